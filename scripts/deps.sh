@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libxml2-dev libxslt1-dev
   libeigen3-dev
+  libgeographiclib-dev
 )
 
 missing=()
