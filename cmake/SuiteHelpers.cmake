@@ -41,3 +41,5 @@ function(suite_tests label)
     PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+include(SuiteVersion)
