@@ -48,6 +48,8 @@ const DoubleCase DOUBLE_CASES[] = {
     {"+infinity", false, 0.0},
     {"1e400", false, 0.0},
     {"-1e400", false, 0.0},
+    {"1e-400", false, 0.0}, // underflows to zero: out of range too
+    {"4.9e-324", true, 4.9e-324},
     {"+-1", false, 0.0},
     {"- 1", false, 0.0},
     {"1e", false, 1.0},
