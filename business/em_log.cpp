@@ -1,0 +1,17 @@
+#include "business/em_log.h"
+
+#include "business/input_rules.h"
+#include "business/rule_codes.h"
+
+namespace Business_Inertial
+{
+
+bool CEmLog::F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const
+{
+    bool ok = CSpeedSensor::F_check(options, violations);
+    if (options.m_advancedParameters)
+        ok = Business::F_checkValidInput(m_bias, Business::RuleCode::sensorBiasInvalid, violations, *this) && ok;
+    return ok;
+}
+
+} // namespace Business_Inertial

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "business/business_object.h"
+#include "business/checkable.h"
+#include "business/lever_arm.h"
+
+namespace Business_Processing_Ins
+{
+
+// Heave calculation: the lever arm of the centre of gravity.
+class CHeaveCalculationParameters : public Business::CBusinessObject, public Business::ICheckable
+{
+public:
+    Business_Installation::CLeverArm& F_getCogLeverArm() { return m_cogLeverArm; }
+    const Business_Installation::CLeverArm& F_getCogLeverArm() const { return m_cogLeverArm; }
+
+    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override
+    {
+        return m_cogLeverArm.F_check(options, violations);
+    }
+
+private:
+    Business_Installation::CLeverArm m_cogLeverArm;
+};
+
+} // namespace Business_Processing_Ins
