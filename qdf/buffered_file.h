@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/file.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Storage_Qdf
+{
+
+// A file of raw bytes with 64-bit positions that avoids system calls: the bytes written are gathered
+// in one write window, and reads in mode 0 are served from two read windows (read-ahead blocks) so
+// that scans moving back and forth over a few kilobytes do not touch the disk.
+//
+// Modes: 0 read (the file must exist), 1 create (an existing file is replaced), 2 update (read and
+// write, the file must exist). Every owner that writes sets a write-buffer size before opening.
+// Reads in modes 1 and 2 see every byte written so far, buffered or not.
+//
+// The logical size is the size found at open, grown by the writes. With P_setFollowGrowth(true) a
+// reader in mode 0 asks the system for the size on each F_getSize, so it sees a file that another
+// program is still writing.
+//
+// Not shared between threads. All operations answer false on failure and report nothing.
+class CBufferedFile
+{
+public:
+    enum E_mode
+    {
+        modeRead = 0,
+        modeCreate = 1,
+        modeUpdate = 2,
+    };
+
+    CBufferedFile();
+    CBufferedFile(const CBufferedFile&) = delete;
+    CBufferedFile& operator=(const CBufferedFile&) = delete;
+    ~CBufferedFile();
+
+    // Buffer geometry, set before F_open. The write buffer is allocated in modes 1 and 2; in mode 0
+    // a read-block size above 0 allocates two read windows of that size (0: direct reads).
+    void P_setWriteBufferSize(std::uint32_t bytes) { m_writeBufferSize = bytes; }
+    void P_setReadBlockSize(std::uint32_t bytes) { m_readBlockSize = bytes; }
+    void P_setFollowGrowth(bool follow) { m_followGrowth = follow; }
+
+    bool F_open(const std::string& path, int mode);
+    // Writes the write window, closes and frees the buffer; false when writing or closing failed
+    // (the file is closed anyway).
+    bool F_close();
+    bool F_isOpen() const { return m_open; }
+    bool F_isWritable() const { return m_open && m_mode != modeRead; }
+    int F_getMode() const { return m_mode; }
+
+    // Reads count bytes at the position and advances it; fails, reading nothing and leaving the
+    // position, when fewer than count bytes lie before the logical size.
+    bool F_read(void* buffer, std::uint64_t count)
+    {
+        const _S_window& window = m_readWindows[m_lastWindow];
+        if (m_position >= window.start && m_position - window.start < window.length &&
+            count <= window.length - (m_position - window.start))
+        {
+            std::memcpy(buffer, window.data + (m_position - window.start), static_cast<std::size_t>(count));
+            m_position += count;
+            return true;
+        }
+        return F_readSlow(buffer, count);
+    }
+
+    // Writes count bytes at the position (modes 1 and 2) and advances it.
+    bool F_write(const void* bytes, std::uint64_t count)
+    {
+        if (m_writeCount != 0 && m_position == m_writeStart + m_writeCount &&
+            count <= m_writeCapacity - m_writeCount)
+        {
+            std::memcpy(m_buffer.get() + m_writeCount, bytes, static_cast<std::size_t>(count));
+            m_writeCount += count;
+            m_position += count;
+            if (m_position > m_size)
+                m_size = m_position;
+            return true;
+        }
+        return F_writeSlow(bytes, count);
+    }
+
+    // Moves the logical position; false when closed or beyond the logical size.
+    bool F_seek(std::uint64_t position)
+    {
+        if (!m_open || position > m_size)
+            return false;
+        m_position = position;
+        return true;
+    }
+
+    std::uint64_t F_getPosition() const { return m_position; }
+    // The logical size; in mode 0 with growth following, the system's current size (taken as the
+    // new logical size).
+    bool F_getSize(std::uint64_t& size);
+    // The logical size as last known, without asking the system.
+    std::uint64_t F_getKnownSize() const { return m_size; }
+    // The system's current size of the open file, leaving the logical size alone.
+    bool F_getSystemSize(std::uint64_t& size) const;
+
+    // Writes the write window to the file (no commit to the disk).
+    bool F_writeBuffer();
+    // Writes the write window and asks the system to commit the file's data to the disk.
+    bool F_commit();
+
+private:
+    struct _S_window
+    {
+        std::uint64_t start = 0;
+        std::uint64_t length = 0;
+        std::uint8_t* data = nullptr;
+    };
+
+    bool F_readSlow(void* buffer, std::uint64_t count);
+    bool F_writeSlow(const void* bytes, std::uint64_t count);
+    bool F_readDirect(std::uint64_t position, std::uint8_t* buffer, std::uint64_t count);
+    bool F_writeDirect(std::uint64_t position, const std::uint8_t* bytes, std::uint64_t count);
+    bool F_fillWindow(int window, std::uint64_t position, std::uint64_t count, bool backwards);
+    void P_resetWindows();
+
+    Platform::CFile m_file;
+    std::uint32_t m_writeBufferSize;
+    std::uint32_t m_readBlockSize;
+    bool m_followGrowth;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    bool m_open;
+    int m_mode;
+    std::uint64_t m_position;
+    std::uint64_t m_size;
+    // Write window: m_writeCount buffered bytes that belong at m_writeStart.
+    std::uint64_t m_writeStart;
+    std::uint64_t m_writeCount;
+    std::uint64_t m_writeCapacity;
+    // Read windows (mode 0): each a range of positions with the half of the buffer that holds it.
+    _S_window m_readWindows[2];
+    int m_lastWindow;
+};
+
+} // namespace Storage_Qdf

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "qdf/qdf_packet.h"
+#include "qdf/qdf_packet_def.h"
+#include "qdf/qdf_records.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Storage_Qdf
+{
+
+class CQdfFile;
+
+// One channel of a QDF file with a read cursor: reads the channel's packets forwards or backwards
+// by following the links in the packet heads, without reading the packets of other channels (only
+// a missing link makes a read walk over them by their sizes or step back through their trails).
+//
+// The cursor sits between packets: F_readNextPacket returns the packet at the cursor and moves past
+// it, F_readPreviousPacket returns the packet before the cursor and moves onto it, so a forward read
+// followed by a backward read returns the same packet twice.
+//   - Forwards from the start: F_readNextPacket until false (the first call finds the first packet).
+//   - Backwards from the end: P_setPosition(file.F_getEndPosition()), then F_readPreviousPacket
+//     until false; a cursor at (or beyond) the end finds the channel's last complete packet even
+//     when the file ends with a truncated packet. (F_readLastPacket puts the cursor on the last
+//     packet, so the next backward read returns the packet before it and the next forward read the
+//     last packet itself.)
+// The remembered positions are hints: every head reached gets the full frame check, and a damaged
+// packet ends the read with false, never returns bytes.
+//
+// Reads of the read-only build (a file that may still be growing): a cursor that points beyond the
+// end known to the file object while the system's size covers it makes F_readNextPacket fail, so
+// that the caller refreshes the end with CQdfFile::F_getEndPosition and reads again.
+//
+// Created by CQdfFile::F_addChannel and owned by the file. Used by one thread at a time.
+class CQdfChannel
+{
+public:
+    CQdfChannel(CQdfFile& file, std::uint16_t id, const std::string& name, const std::string& description,
+                const CQdfPacketDef& packetDef);
+    CQdfChannel(const CQdfChannel&) = delete;
+    CQdfChannel& operator=(const CQdfChannel&) = delete;
+    virtual ~CQdfChannel() = default;
+
+    CQdfFile& F_getFile() const { return *m_file; }
+    std::uint16_t F_getId() const { return m_record.channelId; }
+    std::string F_getName() const;
+    std::string F_getDescription() const;
+    std::uint16_t F_getPacketDefId() const { return m_record.packetDefId; }
+    const CQdfPacketDef& F_getPacketDef() const { return *m_packetDef; }
+    // The 84-byte channel record as written in the file's table.
+    const _S_qdfChannelRecord& F_getRecord() const { return m_record; }
+
+    // Reads the payload of the channel's next packet into buffer and reports its size in
+    // countRead; head (when given) receives the packet's head. False at the end of the channel, on a
+    // damaged packet, and when the payload is larger than bufferSize (countRead then tells the
+    // bytes copied and the cursor stays).
+    bool F_readNextPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
+                          _S_qdfPacketHead* head = nullptr);
+    // Reads the payload of the channel's packet before the cursor; false before the first packet.
+    bool F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
+                              _S_qdfPacketHead* head = nullptr);
+    // Puts the cursor on the channel's first packet; false when the channel has none.
+    bool F_readFirstPacket(_S_qdfPacketHead* head = nullptr);
+    // Puts the cursor on the channel's last packet; false when the channel has none.
+    bool F_readLastPacket(_S_qdfPacketHead* head = nullptr);
+    // Puts the cursor on the channel's packet of that index (the index in its head), searching by
+    // interpolation between packets of known index; false when no such packet is found.
+    bool F_seekPacket(std::uint32_t index);
+    // Appends the packet's bytes as a packet of this channel (CQdfFile::F_writePacket).
+    bool F_writePacket(const CQdfPacket& packet);
+    bool F_writePacket(const void* payload, std::uint32_t size);
+    // Overwrites the payload of the channel's packet just before the cursor; fails, writing
+    // nothing, unless that packet is valid and its payload is exactly size bytes.
+    bool F_rewritePacketPayload(const void* payload, std::uint32_t size);
+    // Sets the cursor and forgets the first, last and previous packets.
+    void P_setPosition(std::uint64_t position);
+
+    // The cursor (0: not yet positioned) and the remembered positions (0: none).
+    std::uint64_t F_getPosition() const { return m_cursor; }
+    std::uint64_t F_getFirstPacketPosition() const { return m_firstPacket; }
+    std::uint64_t F_getLastPacketPosition() const { return m_lastPacket; }
+    std::uint64_t F_getPreviousPacketPosition() const { return m_previousPacket; }
+    // Records the channel's first packet (CQdfFile::F_findFirstPacketOfChannels).
+    void P_setFirstPacketPosition(std::uint64_t position) { m_firstPacket = position; }
+
+private:
+    // The nearest valid packet of this channel that ends at or before position, stepping back
+    // through the trails; false at the data start or at the first invalid frame.
+    bool F_stepBackToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);
+    // The first valid packet of this channel at or after position, skipping other channels by size.
+    bool F_walkToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);
+    // The last valid packet of this channel that ends at or before end, the end of the file known
+    // to the file object: the packet that ends the file, else the nearest valid packet before the
+    // end found by the file's backward scan, then stepping back through the trails.
+    bool F_findLastPacket(std::uint64_t& found, _S_qdfPacketHead& head);
+    // The packet before the cursor (remembered or found through the trails).
+    bool F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head);
+    // Reads the payload of the valid packet at position whose head was checked.
+    bool F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, void* buffer,
+                       std::uint32_t bufferSize, std::uint32_t& countRead);
+    std::uint64_t F_linkBack(std::uint64_t position, const _S_qdfPacketHead& head);
+    bool F_seekBetween(std::uint32_t index, std::uint64_t lowPosition, _S_qdfPacketHead lowHead,
+                       std::uint64_t highPosition, _S_qdfPacketHead highHead);
+    bool P_restorePosition(bool result);
+
+    CQdfFile* m_file;
+    _S_qdfChannelRecord m_record;
+    const CQdfPacketDef* m_packetDef;
+    std::uint64_t m_cursor;
+    std::uint64_t m_firstPacket;
+    std::uint64_t m_lastPacket;
+    std::uint64_t m_previousPacket;
+};
+
+} // namespace Storage_Qdf

@@ -1,0 +1,566 @@
+#include "qdf/qdf_file.h"
+
+#include "qdf/qdf_byte_order.h"
+#include "qdf/qdf_channel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace Storage_Qdf
+{
+
+namespace
+{
+
+constexpr std::uint64_t kMaxLink = 0xFFFFFFFFull;
+
+} // namespace
+
+CQdfFile::CQdfFile(std::uint32_t flushPeriodSeconds, E_qdfFileAccess access)
+    : m_access(access), m_lastFlush(std::chrono::steady_clock::now()),
+      m_flushPeriod(access == E_qdfFileAccess::readOnly ? 0 : std::uint64_t(flushPeriodSeconds) * 1000)
+{
+    if (access == E_qdfFileAccess::readOnly)
+    {
+        // Reads go straight to the file so that a file still being written is seen as it is.
+        m_file.P_setWriteBufferSize(kReadOnlyWriteBufferSize);
+        m_file.P_setReadBlockSize(0);
+        m_file.P_setFollowGrowth(true);
+    }
+    else
+    {
+        m_file.P_setWriteBufferSize(kWriteBufferSize);
+        m_file.P_setReadBlockSize(kReadBlockSize);
+    }
+}
+
+CQdfFile::~CQdfFile()
+{
+    m_file.F_close();
+}
+
+bool CQdfFile::F_open(const std::string& path, int mode)
+{
+    if (m_access == E_qdfFileAccess::readOnly && mode != CBufferedFile::modeRead)
+    {
+        m_file.F_close();
+        return false;
+    }
+    m_dataStart = 0;
+    m_writeStates.clear();
+    return m_file.F_open(path, mode);
+}
+
+bool CQdfFile::F_openForUpdate(const std::string& path)
+{
+    return F_open(path, CBufferedFile::modeUpdate);
+}
+
+bool CQdfFile::F_close()
+{
+    return m_file.F_close();
+}
+
+bool CQdfFile::F_isOpen() const
+{
+    return m_file.F_isOpen();
+}
+
+void CQdfFile::P_flush()
+{
+    if (m_file.F_isWritable())
+        m_file.F_commit();
+    m_lastFlush = std::chrono::steady_clock::now();
+}
+
+void CQdfFile::P_flushWhenDue()
+{
+    if (m_flushPeriod.count() == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_lastFlush || now - m_lastFlush > m_flushPeriod)
+        P_flush();
+}
+
+bool CQdfFile::F_readRecord(std::uint8_t* bytes, std::size_t size)
+{
+    return F_read(bytes, size);
+}
+
+bool CQdfFile::F_readHeader(_S_qdfHeader* header)
+{
+    _S_qdfHeader record;
+    if (!F_readHeaderRecord(record) || !record.F_isAcceptable())
+        return false;
+    if (header)
+        *header = record;
+
+    // The table is read whole, so its size is checked against the bytes present first.
+    const std::uint64_t tableSize = std::uint64_t(record.channelCount) * _S_qdfChannelRecord::kSize;
+    const std::uint64_t position = F_getPosition();
+    const std::uint64_t end = F_getKnownEndPosition();
+    if (position > end || tableSize > end - position)
+        return false;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(tableSize), 0);
+    if (!F_read(table.data(), tableSize))
+        return false;
+
+    for (std::uint16_t d = 0; d < record.packetDefCount; ++d)
+    {
+        _S_qdfPacketDefRecord defRecord;
+        if (!F_readPacketDefRecord(defRecord))
+            return false;
+        CQdfPacketDef* packetDef = F_insertPacketDef(defRecord.packetDefId, defRecord.version, false);
+        if (!packetDef)
+            return false;
+        for (std::uint16_t f = 0; f < defRecord.fieldCount; ++f)
+        {
+            _S_qdfFieldDefRecord fieldRecord;
+            if (!F_readFieldDefRecord(fieldRecord))
+                return false;
+            if (!packetDef->F_addField(F_getTextField(fieldRecord.name, sizeof fieldRecord.name),
+                                       F_getTextField(fieldRecord.description, sizeof fieldRecord.description),
+                                       fieldRecord.count, fieldRecord.type, fieldRecord.nature))
+                return false;
+        }
+    }
+    m_dataStart = F_getPosition();
+
+    for (std::uint16_t c = 0; c < record.channelCount; ++c)
+    {
+        _S_qdfChannelRecord channelRecord;
+        channelRecord.P_decode(table.data() + std::size_t(c) * _S_qdfChannelRecord::kSize);
+        if (!F_addChannel(channelRecord.channelId, F_getTextField(channelRecord.name, sizeof channelRecord.name),
+                          F_getTextField(channelRecord.description, sizeof channelRecord.description),
+                          channelRecord.packetDefId))
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t CQdfFile::F_getPosition() const
+{
+    return m_file.F_isOpen() ? m_file.F_getPosition() : 0;
+}
+
+bool CQdfFile::F_setPosition(std::uint64_t position)
+{
+    return m_file.F_seek(position);
+}
+
+std::uint64_t CQdfFile::F_getDataStartPosition()
+{
+    if (m_dataStart != 0 || !F_isOpen())
+        return m_dataStart;
+    const std::uint64_t saved = F_getPosition();
+    const std::uint64_t end = F_getKnownEndPosition();
+    std::uint64_t position = 0;
+    _S_qdfHeader header;
+    bool ok = F_setPosition(0) && F_readHeaderRecord(header) && header.F_isAcceptable();
+    if (ok)
+    {
+        position = _S_qdfHeader::kSize + std::uint64_t(header.channelCount) * _S_qdfChannelRecord::kSize;
+        for (std::uint16_t d = 0; ok && d < header.packetDefCount; ++d)
+        {
+            _S_qdfPacketDefRecord defRecord;
+            ok = position <= end && F_setPosition(position) && F_readPacketDefRecord(defRecord);
+            position += _S_qdfPacketDefRecord::kSize + std::uint64_t(defRecord.fieldCount) * _S_qdfFieldDefRecord::kSize;
+        }
+        ok = ok && position <= end;
+    }
+    F_setPosition(saved);
+    if (ok)
+        m_dataStart = position;
+    return m_dataStart;
+}
+
+std::uint64_t CQdfFile::F_getEndPosition()
+{
+    std::uint64_t size = 0;
+    if (!m_file.F_getSize(size))
+        return 0;
+    return size;
+}
+
+std::uint64_t CQdfFile::F_getKnownEndPosition() const
+{
+    return m_file.F_isOpen() ? m_file.F_getKnownSize() : 0;
+}
+
+bool CQdfFile::F_getSystemEndPosition(std::uint64_t& end) const
+{
+    return m_file.F_getSystemSize(end);
+}
+
+std::uint32_t CQdfFile::F_getScanBlockSize() const
+{
+    return m_access == E_qdfFileAccess::readOnly ? kReadOnlyScanBlockSize : kScanBlockSize;
+}
+
+bool CQdfFile::F_read(void* buffer, std::uint64_t count)
+{
+    return m_file.F_read(buffer, count);
+}
+
+bool CQdfFile::F_readPacketTrail(_S_qdfPacketTrail& trail)
+{
+    std::uint8_t bytes[_S_qdfPacketTrail::kSize];
+    if (!F_readRecord(bytes, sizeof bytes))
+        return false;
+    trail.P_decode(bytes);
+    return true;
+}
+
+bool CQdfFile::F_readPacketHead(_S_qdfPacketHead& head)
+{
+    std::uint8_t bytes[_S_qdfPacketHead::kSize];
+    if (!F_readRecord(bytes, sizeof bytes))
+        return false;
+    head.P_decode(bytes);
+    return true;
+}
+
+bool CQdfFile::F_readFieldDefRecord(_S_qdfFieldDefRecord& record)
+{
+    std::uint8_t bytes[_S_qdfFieldDefRecord::kSize];
+    if (!F_readRecord(bytes, sizeof bytes))
+        return false;
+    record.P_decode(bytes);
+    return true;
+}
+
+bool CQdfFile::F_readPacketDefRecord(_S_qdfPacketDefRecord& record)
+{
+    std::uint8_t bytes[_S_qdfPacketDefRecord::kSize];
+    if (!F_readRecord(bytes, sizeof bytes))
+        return false;
+    record.P_decode(bytes);
+    return true;
+}
+
+bool CQdfFile::F_readChannelRecord(_S_qdfChannelRecord& record)
+{
+    std::uint8_t bytes[_S_qdfChannelRecord::kSize];
+    if (!F_readRecord(bytes, sizeof bytes))
+        return false;
+    record.P_decode(bytes);
+    return true;
+}
+
+bool CQdfFile::F_readHeaderRecord(_S_qdfHeader& header)
+{
+    std::uint8_t bytes[_S_qdfHeader::kSize];
+    if (!F_readRecord(bytes, sizeof bytes))
+        return false;
+    header.P_decode(bytes);
+    return true;
+}
+
+bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::uint32_t size)
+{
+    if (!m_file.F_isWritable() || size > kQdfMaxPayloadSize || (size > 0 && !payload))
+        return false;
+    const std::uint64_t position = m_file.F_getPosition();
+    _S_channelWriteState& state = m_writeStates[channelId];
+    const bool hasPrevious = state.count > 0 && state.lastPosition < position;
+    const std::uint64_t distance = hasPrevious ? position - state.lastPosition : 0;
+    // Packets of one channel more than 4 GiB apart get no link; readers walk instead.
+    const std::uint32_t link = distance <= kMaxLink ? static_cast<std::uint32_t>(distance) : 0;
+
+    _S_qdfPacketHead head;
+    head.marker[0] = head.marker[1] = '$';
+    head.channelId = channelId;
+    head.size = size + kQdfMinPacketSize;
+    head.index = state.count;
+    head.distanceBack = link;
+    head.distanceForward = 0;
+    _S_qdfPacketTrail trail;
+    trail.marker[0] = trail.marker[1] = '!';
+    trail.channelId = channelId;
+    trail.size = head.size;
+    std::uint8_t headBytes[_S_qdfPacketHead::kSize];
+    std::uint8_t trailBytes[_S_qdfPacketTrail::kSize];
+    head.P_encode(headBytes);
+    trail.P_encode(trailBytes);
+
+    bool ok = m_file.F_write(headBytes, sizeof headBytes) && m_file.F_write(payload, size) &&
+              m_file.F_write(trailBytes, sizeof trailBytes);
+    if (ok)
+    {
+        const std::uint64_t previous = state.lastPosition;
+        state.lastPosition = position;
+        ++state.count;
+        if (link != 0)
+        {
+            // Complete the previous packet's forward link, after checking it is still that packet.
+            const std::uint64_t end = m_file.F_getPosition();
+            std::uint8_t previousBytes[_S_qdfPacketHead::kSize];
+            _S_qdfPacketHead previousHead;
+            ok = m_file.F_seek(previous) && m_file.F_read(previousBytes, sizeof previousBytes);
+            if (ok)
+            {
+                previousHead.P_decode(previousBytes);
+                ok = previousHead.F_isPlausible() && previousHead.channelId == channelId;
+            }
+            if (ok)
+            {
+                std::uint8_t linkBytes[4];
+                P_putLe32(linkBytes, link);
+                ok = m_file.F_seek(previous + 16) && m_file.F_write(linkBytes, sizeof linkBytes);
+            }
+            ok = m_file.F_seek(end) && ok;
+        }
+    }
+    P_flushWhenDue();
+    return ok;
+}
+
+bool CQdfFile::F_rewritePacketPayload(const void* payload, std::uint32_t size)
+{
+    if (!m_file.F_isWritable() || size > kQdfMaxPayloadSize || (size > 0 && !payload))
+        return false;
+    const std::uint64_t position = F_getPosition();
+    _S_qdfPacketHead head;
+    bool ok = F_readValidPacketAt(position, head) && head.size == size + kQdfMinPacketSize;
+    if (ok)
+        ok = F_setPosition(position + _S_qdfPacketHead::kSize) && F_write(payload, size);
+    F_setPosition(position);
+    P_flushWhenDue();
+    return ok;
+}
+
+bool CQdfFile::F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head)
+{
+    const std::uint64_t end = F_getKnownEndPosition();
+    if (position > end || end - position < _S_qdfPacketHead::kSize)
+        return false;
+    _S_qdfPacketHead candidate;
+    if (!F_setPosition(position) || !F_readPacketHead(candidate) || !candidate.F_isPlausible() ||
+        candidate.size > end - position)
+        return false;
+    _S_qdfPacketTrail trail;
+    if (!F_setPosition(position + candidate.size - _S_qdfPacketTrail::kSize) || !F_readPacketTrail(trail) ||
+        !F_isValidFrame(candidate, trail))
+        return false;
+    if (!F_setPosition(position + _S_qdfPacketHead::kSize))
+        return false;
+    head = candidate;
+    return true;
+}
+
+bool CQdfFile::F_checkCandidate(std::uint64_t candidate, _S_qdfPacketHead& head)
+{
+    if (!F_readValidPacketAt(candidate, head))
+        return false;
+    return F_setPosition(candidate);
+}
+
+bool CQdfFile::F_readNextPacket(_S_qdfPacketHead& head)
+{
+    if (!F_isOpen())
+        return false;
+    const std::uint64_t start = F_getPosition();
+    const std::uint64_t end = F_getKnownEndPosition();
+    const std::uint32_t blockSize = F_getScanBlockSize();
+    std::uint8_t block[kReadOnlyScanBlockSize];
+    bool previousDollar = false;
+    for (std::uint64_t blockStart = start; blockStart < end;)
+    {
+        const std::uint64_t count = std::min<std::uint64_t>(blockSize, end - blockStart);
+        if (!F_setPosition(blockStart) || !F_read(block, count))
+            break;
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            if (block[i] != '$')
+            {
+                previousDollar = false;
+                continue;
+            }
+            if (previousDollar && F_checkCandidate(blockStart + i - 1, head))
+                return true;
+            previousDollar = true;
+        }
+        blockStart += count;
+    }
+    F_setPosition(start);
+    return false;
+}
+
+bool CQdfFile::F_readPreviousPacket(_S_qdfPacketHead& head)
+{
+    if (!F_isOpen())
+        return false;
+    const std::uint64_t start = F_getPosition();
+    if (start < 2)
+        return false;
+    const std::uint32_t blockSize = F_getScanBlockSize();
+    std::uint8_t block[kReadOnlyScanBlockSize];
+    bool nextDollar = false;
+    for (std::uint64_t blockEnd = start; blockEnd > 0;)
+    {
+        const std::uint64_t blockStart = blockEnd > blockSize ? blockEnd - blockSize : 0;
+        const std::uint64_t count = blockEnd - blockStart;
+        if (!F_setPosition(blockStart) || !F_read(block, count))
+            break;
+        for (std::uint64_t i = count; i-- > 0;)
+        {
+            if (block[i] != '$')
+            {
+                nextDollar = false;
+                continue;
+            }
+            if (nextDollar && F_checkCandidate(blockStart + i, head))
+                return true;
+            nextDollar = true;
+        }
+        blockEnd = blockStart;
+    }
+    F_setPosition(start);
+    return false;
+}
+
+bool CQdfFile::F_writeHeader(const _S_qdfHeader& header)
+{
+    if (!m_file.F_isWritable())
+        return false;
+    _S_qdfHeader record = header;
+    record.channelCount = static_cast<std::uint16_t>(m_channelOrder.size());
+    record.packetDefCount = static_cast<std::uint16_t>(m_packetDefOrder.size());
+
+    std::vector<std::uint8_t> bytes(_S_qdfHeader::kSize);
+    record.P_encode(bytes.data());
+    for (const CQdfChannel* channel : m_channelOrder)
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + _S_qdfChannelRecord::kSize);
+        channel->F_getRecord().P_encode(bytes.data() + at);
+    }
+    for (const CQdfPacketDef* packetDef : m_packetDefOrder)
+    {
+        _S_qdfPacketDefRecord defRecord;
+        defRecord.packetDefId = packetDef->F_getId();
+        defRecord.version = packetDef->F_getVersion();
+        defRecord.fieldCount = packetDef->F_getFieldCount();
+        std::size_t at = bytes.size();
+        bytes.resize(at + _S_qdfPacketDefRecord::kSize);
+        defRecord.P_encode(bytes.data() + at);
+        for (std::uint16_t f = 0; f < packetDef->F_getFieldCount(); ++f)
+        {
+            at = bytes.size();
+            bytes.resize(at + _S_qdfFieldDefRecord::kSize);
+            packetDef->F_getFieldDef(f)->F_getRecord().P_encode(bytes.data() + at);
+        }
+    }
+    const std::uint64_t position = F_getPosition();
+    if (!F_write(bytes.data(), bytes.size()))
+        return false;
+    if (position == 0)
+        m_dataStart = F_getPosition();
+    return true;
+}
+
+bool CQdfFile::F_write(const void* bytes, std::uint64_t count)
+{
+    return m_file.F_write(bytes, count);
+}
+
+bool CQdfFile::F_findFirstPacketOfChannels(const std::vector<CQdfChannel*>* channels)
+{
+    const std::uint64_t dataStart = F_getDataStartPosition();
+    if (dataStart == 0)
+        return false;
+    const std::uint64_t saved = F_getPosition();
+    std::unordered_map<std::uint16_t, CQdfChannel*> wanted;
+    for (CQdfChannel* channel : channels ? *channels : m_channelOrder)
+        wanted.emplace(channel->F_getId(), channel);
+
+    const std::uint64_t end = F_getKnownEndPosition();
+    std::uint64_t position = std::max(saved, dataStart);
+    bool ok = true;
+    while (!wanted.empty() && position <= end && end - position >= _S_qdfPacketHead::kSize)
+    {
+        _S_qdfPacketHead head;
+        if (!F_setPosition(position) || !F_readPacketHead(head) || !head.F_isPlausible())
+        {
+            ok = false;
+            break;
+        }
+        // A packet whose trail lies beyond the end is a truncated last packet: the end of the data.
+        if (head.size > end - position)
+            break;
+        if (!F_readValidPacketAt(position, head))
+        {
+            ok = false;
+            break;
+        }
+        const auto found = wanted.find(head.channelId);
+        if (found != wanted.end())
+        {
+            found->second->P_setFirstPacketPosition(position);
+            wanted.erase(found);
+        }
+        position += head.size;
+    }
+    if (ok)
+    {
+        for (auto& entry : wanted)
+            entry.second->P_setFirstPacketPosition(0);
+    }
+    F_setPosition(saved);
+    return ok;
+}
+
+CQdfPacketDef* CQdfFile::F_addPacketDef(std::uint16_t id, std::uint32_t version)
+{
+    return F_insertPacketDef(id, version, true);
+}
+
+CQdfPacketDef* CQdfFile::F_insertPacketDef(std::uint16_t id, std::uint32_t version, bool forWriting)
+{
+    if (m_packetDefOrder.size() >= 0xFFFF || m_packetDefs.count(id) != 0)
+        return nullptr;
+    auto packetDef = std::make_unique<CQdfPacketDef>(id, version);
+    packetDef->P_setRefuseEmptyFields(forWriting);
+    CQdfPacketDef* added = packetDef.get();
+    m_packetDefs.emplace(id, std::move(packetDef));
+    m_packetDefOrder.push_back(added);
+    return added;
+}
+
+CQdfChannel* CQdfFile::F_addChannel(std::uint16_t id, const std::string& name, const std::string& description,
+                                    std::uint16_t packetDefId)
+{
+    const auto packetDef = m_packetDefs.find(packetDefId);
+    if (packetDef == m_packetDefs.end() || m_channelOrder.size() >= 0xFFFF || m_channels.count(id) != 0)
+        return nullptr;
+    auto channel = std::make_unique<CQdfChannel>(*this, id, name, description, *packetDef->second);
+    CQdfChannel* added = channel.get();
+    m_channels.emplace(id, std::move(channel));
+    m_channelOrder.push_back(added);
+    return added;
+}
+
+CQdfPacketDef* CQdfFile::F_getPacketDef(std::uint16_t id) const
+{
+    const auto found = m_packetDefs.find(id);
+    return found == m_packetDefs.end() ? nullptr : found->second.get();
+}
+
+CQdfChannel* CQdfFile::F_getChannel(std::uint16_t id) const
+{
+    const auto found = m_channels.find(id);
+    return found == m_channels.end() ? nullptr : found->second.get();
+}
+
+CQdfChannel* CQdfFile::F_getChannelByName(const std::string& name) const
+{
+    for (CQdfChannel* channel : m_channelOrder)
+    {
+        if (channel->F_getName() == name)
+            return channel;
+    }
+    return nullptr;
+}
+
+} // namespace Storage_Qdf

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "qdf/buffered_file.h"
+#include "qdf/qdf_file_position.h"
+#include "qdf/qdf_packet_def.h"
+#include "qdf/qdf_records.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Storage_Qdf
+{
+
+class CQdfChannel;
+
+// Which build of the library a file object behaves as. Both read and write identical files.
+enum class E_qdfFileAccess
+{
+    // The engine's, the decoder's and the importers' build: creates, reads and updates files, with
+    // a 65536-byte write buffer and two 32768-byte read windows.
+    readWrite,
+    // The GUI's build: reads only (modes 1 and 2 are refused), reads straight from the file and
+    // follows a file that another program is still writing: F_getEndPosition asks the system for
+    // the current size, and a packet is seen once its trail is written.
+    readOnly,
+};
+
+// An open QDF file with its packet definitions and channels in memory.
+//
+// Writing a file:
+//   CQdfFile file(flushSeconds);
+//   file.F_open(path, 1);
+//   CQdfPacketDef* def = file.F_addPacketDef(id, version); def->F_addField(...) ...
+//   CQdfChannel* channel = file.F_addChannel(channelId, "NAME", "description", id);
+//   _S_qdfHeader header; header.P_setCreator(...); header.P_setCreationDate(...);
+//   file.F_writeHeader(header);              // at position 0; the counts come from the lists
+//   file.F_writePacket(channelId, payload, size) or channel->F_writePacket(packet) ...
+//   file.F_close();
+// Each packet is appended at the end and linked to the previous packet of its channel written
+// through this object (the previous head's forward link is patched).
+//
+// Reading a file:
+//   file.F_open(path, 0) (or F_openForUpdate); file.F_readHeader();
+//   then channel reads (CQdfChannel, CQdfFixedSizePacketChannel) or whole-file scans
+//   (F_readNextPacket, F_readPreviousPacket), optionally F_findFirstPacketOfChannels first.
+//
+// Every packet head the library reaches, by link, by walk or by scan, gets the full frame check
+// (head "$$", trail "!!", equal channel and size at both ends, size above 27, trail inside the
+// file) before its bytes are used; a damaged stretch is skipped by the scans and ends the walks.
+//
+// Operations answer false (or none) on failure and report nothing. A file object is used by one
+// thread at a time. It owns its definitions and channels; they live as long as the object.
+class CQdfFile
+{
+public:
+    static constexpr std::uint32_t kWriteBufferSize = 65536;
+    static constexpr std::uint32_t kReadBlockSize = 32768;
+    static constexpr std::uint32_t kReadOnlyWriteBufferSize = 50000;
+    static constexpr std::uint32_t kScanBlockSize = 128;
+    static constexpr std::uint32_t kReadOnlyScanBlockSize = 512;
+
+    // flushPeriodSeconds: when above 0, written data is committed to the disk after a packet
+    // write or rewrite once that many seconds have passed since the last commit.
+    explicit CQdfFile(std::uint32_t flushPeriodSeconds = 0, E_qdfFileAccess access = E_qdfFileAccess::readWrite);
+    CQdfFile(const CQdfFile&) = delete;
+    CQdfFile& operator=(const CQdfFile&) = delete;
+    virtual ~CQdfFile();
+
+    E_qdfFileAccess F_getAccess() const { return m_access; }
+
+    // Mode 0 read, 1 create (an existing file is replaced). The read-only build refuses mode 1.
+    virtual bool F_open(const std::string& path, int mode);
+    // Opens an existing file for reading and writing (mode 2); refused by the read-only build.
+    virtual bool F_openForUpdate(const std::string& path);
+    // Writes what is still buffered and closes; false when that failed (closed anyway).
+    virtual bool F_close();
+    virtual bool F_isOpen() const;
+    // Commits the written data to the disk when the file is open for writing.
+    virtual void P_flush();
+    // Reads header, channel table and definitions at the position (normally 0) and creates the
+    // definitions and channels; the position is left at the data start. Fails on a bad magic, a
+    // zero count, a short table, a duplicate id or field name, a field that cannot be (see
+    // CQdfPacketDef::F_addField) or a channel whose definition does not exist; what was added
+    // before the failure stays in the object. header, when given, receives the 123-byte header.
+    virtual bool F_readHeader(_S_qdfHeader* header = nullptr);
+    // The current position, 0 when closed.
+    virtual std::uint64_t F_getPosition() const;
+    // False when closed or beyond the end.
+    virtual bool F_setPosition(std::uint64_t position);
+    // The position right after the last field record (computed once, then remembered); 0 when the
+    // header cannot be read.
+    virtual std::uint64_t F_getDataStartPosition();
+    // The end of the file. The read-only build asks the system for the current size and takes it
+    // as the new end.
+    virtual std::uint64_t F_getEndPosition();
+    // Reads count bytes at the position.
+    virtual bool F_read(void* buffer, std::uint64_t count);
+    virtual bool F_readPacketTrail(_S_qdfPacketTrail& trail);
+    virtual bool F_readPacketHead(_S_qdfPacketHead& head);
+    virtual bool F_readFieldDefRecord(_S_qdfFieldDefRecord& record);
+    virtual bool F_readPacketDefRecord(_S_qdfPacketDefRecord& record);
+    virtual bool F_readChannelRecord(_S_qdfChannelRecord& record);
+    virtual bool F_readHeaderRecord(_S_qdfHeader& header);
+    // Appends one framed packet at the position (the end of the file) on channelId: index = the
+    // number of packets written on the channel through this object, distance back to the channel's
+    // previous packet, and that packet's forward link patched. A distance that does not fit 32 bits
+    // is written as 0 (no link). A failure after the packet was written leaves it in the file with
+    // its back-link incomplete.
+    virtual bool F_writePacket(std::uint16_t channelId, const void* payload, std::uint32_t size);
+    // Overwrites the payload of the packet at the position; fails, writing nothing, unless a valid
+    // packet of exactly size payload bytes starts there. The position is kept.
+    virtual bool F_rewritePacketPayload(const void* payload, std::uint32_t size);
+    // Finds the first valid packet at or after the position (damaged bytes are skipped); the
+    // position is left on it. False at the end, with head untouched and the position kept.
+    virtual bool F_readNextPacket(_S_qdfPacketHead& head);
+    // Finds the nearest valid packet that starts before the position; the position is left on it.
+    virtual bool F_readPreviousPacket(_S_qdfPacketHead& head);
+    // Writes header, channel records and definitions at the position; the two counts are taken
+    // from the lists.
+    virtual bool F_writeHeader(const _S_qdfHeader& header);
+    virtual bool F_write(const void* bytes, std::uint64_t count);
+    // Walks the packets from the position (the data start right after F_readHeader) and records the
+    // first packet of each listed channel (all channels when none); a channel without packet gets 0.
+    // Fails on a damaged packet before every channel was found; a truncated last packet ends the
+    // walk like the end of the file. The position is kept.
+    virtual bool F_findFirstPacketOfChannels(const std::vector<CQdfChannel*>* channels = nullptr);
+
+    // Adds a definition for writing (it refuses fields of byte size 0); none when the id exists
+    // or 65535 definitions exist.
+    CQdfPacketDef* F_addPacketDef(std::uint16_t id, std::uint32_t version);
+    // Adds a channel; none when no definition of that id exists, the channel id exists or 65535
+    // channels exist. Name and description are cut to 16 and 64 characters.
+    CQdfChannel* F_addChannel(std::uint16_t id, const std::string& name, const std::string& description,
+                              std::uint16_t packetDefId);
+
+    CQdfPacketDef* F_getPacketDef(std::uint16_t id) const;
+    CQdfChannel* F_getChannel(std::uint16_t id) const;
+    // The first channel of that exact name, or none.
+    CQdfChannel* F_getChannelByName(const std::string& name) const;
+    // In the order they were added (the order of the file's tables).
+    const std::vector<CQdfPacketDef*>& F_getPacketDefs() const { return m_packetDefOrder; }
+    const std::vector<CQdfChannel*>& F_getChannels() const { return m_channelOrder; }
+
+    // Reads the head at position and applies the full frame check: "$$", size above 27, the trail
+    // inside the end known to this object, "!!" and equal channel and size. On success the position
+    // is left right after the head (on the payload); on failure it is unspecified.
+    bool F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head);
+    // The end known to this object, without asking the system.
+    std::uint64_t F_getKnownEndPosition() const;
+    // The system's current size of the open file.
+    bool F_getSystemEndPosition(std::uint64_t& end) const;
+    std::uint32_t F_getScanBlockSize() const;
+
+private:
+    struct _S_channelWriteState
+    {
+        std::uint64_t lastPosition = 0;
+        std::uint32_t count = 0;
+    };
+
+    CQdfPacketDef* F_insertPacketDef(std::uint16_t id, std::uint32_t version, bool forWriting);
+    bool F_readRecord(std::uint8_t* bytes, std::size_t size);
+    void P_flushWhenDue();
+    bool F_checkCandidate(std::uint64_t candidate, _S_qdfPacketHead& head);
+
+    E_qdfFileAccess m_access;
+    CBufferedFile m_file;
+    std::map<std::uint16_t, std::unique_ptr<CQdfPacketDef>> m_packetDefs;
+    std::vector<CQdfPacketDef*> m_packetDefOrder;
+    std::map<std::uint16_t, std::unique_ptr<CQdfChannel>> m_channels;
+    std::vector<CQdfChannel*> m_channelOrder;
+    CQdfFilePosition m_dataStart;
+    std::unordered_map<std::uint16_t, _S_channelWriteState> m_writeStates;
+    std::chrono::steady_clock::time_point m_lastFlush;
+    std::chrono::milliseconds m_flushPeriod;
+};
+
+} // namespace Storage_Qdf

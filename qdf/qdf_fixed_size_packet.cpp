@@ -1,0 +1,169 @@
+#include "qdf/qdf_fixed_size_packet.h"
+
+#include "qdf/qdf_byte_order.h"
+
+#include <cstring>
+#include <utility>
+
+namespace Storage_Qdf
+{
+
+CQdfFixedSizePacket::CQdfFixedSizePacket(const CQdfPacketDef& packetDef) : m_packetDef(&packetDef)
+{
+    if (packetDef.F_isFixedSize())
+        m_buffer = std::make_unique<std::uint8_t[]>(packetDef.F_getTotalSize());
+}
+
+CQdfFixedSizePacket::CQdfFixedSizePacket(const CQdfFixedSizePacket& other)
+    : CQdfPacket(other), m_packetDef(other.m_packetDef)
+{
+    if (other.m_buffer)
+    {
+        m_buffer = std::make_unique<std::uint8_t[]>(other.F_getSize());
+        std::memcpy(m_buffer.get(), other.m_buffer.get(), other.F_getSize());
+    }
+}
+
+CQdfFixedSizePacket& CQdfFixedSizePacket::operator=(const CQdfFixedSizePacket& other)
+{
+    if (this != &other)
+    {
+        CQdfFixedSizePacket copy(other);
+        m_packetDef = copy.m_packetDef;
+        m_buffer = std::move(copy.m_buffer);
+    }
+    return *this;
+}
+
+CQdfFixedSizePacket::~CQdfFixedSizePacket() = default;
+
+const std::uint8_t* CQdfFixedSizePacket::F_getFieldBytes(std::uint16_t index, std::uint32_t width) const
+{
+    std::uint32_t offset = 0;
+    if (!m_buffer || !m_packetDef->F_getFieldOffset(index, offset))
+        return nullptr;
+    const std::uint32_t size = F_getSize();
+    if (width > size || offset > size - width)
+        return nullptr;
+    return m_buffer.get() + offset;
+}
+
+std::uint8_t* CQdfFixedSizePacket::F_getFieldBytes(std::uint16_t index, std::uint32_t width)
+{
+    return const_cast<std::uint8_t*>(std::as_const(*this).F_getFieldBytes(index, width));
+}
+
+bool CQdfFixedSizePacket::F_getDate(Tools_DateTime::CDateTime& date) const
+{
+    return F_getFieldDate(0, date);
+}
+
+bool CQdfFixedSizePacket::F_getFieldByte(std::uint16_t index, std::uint8_t& value) const
+{
+    const std::uint8_t* bytes = F_getFieldBytes(index, 1);
+    if (!bytes)
+        return false;
+    value = F_getLe8(bytes);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_setFieldByte(std::uint16_t index, std::uint8_t value)
+{
+    std::uint8_t* bytes = F_getFieldBytes(index, 1);
+    if (!bytes)
+        return false;
+    P_putLe8(bytes, value);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_getFieldWord(std::uint16_t index, std::uint16_t& value) const
+{
+    const std::uint8_t* bytes = F_getFieldBytes(index, 2);
+    if (!bytes)
+        return false;
+    value = F_getLe16(bytes);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_setFieldWord(std::uint16_t index, std::uint16_t value)
+{
+    std::uint8_t* bytes = F_getFieldBytes(index, 2);
+    if (!bytes)
+        return false;
+    P_putLe16(bytes, value);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_getFieldDword(std::uint16_t index, std::uint32_t& value) const
+{
+    const std::uint8_t* bytes = F_getFieldBytes(index, 4);
+    if (!bytes)
+        return false;
+    value = F_getLe32(bytes);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_setFieldDword(std::uint16_t index, std::uint32_t value)
+{
+    std::uint8_t* bytes = F_getFieldBytes(index, 4);
+    if (!bytes)
+        return false;
+    P_putLe32(bytes, value);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_getFieldFloat(std::uint16_t index, float& value) const
+{
+    const std::uint8_t* bytes = F_getFieldBytes(index, 4);
+    if (!bytes)
+        return false;
+    value = F_getLeFloat(bytes);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_setFieldFloat(std::uint16_t index, float value)
+{
+    std::uint8_t* bytes = F_getFieldBytes(index, 4);
+    if (!bytes)
+        return false;
+    P_putLeFloat(bytes, value);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_getFieldDouble(std::uint16_t index, double& value) const
+{
+    const std::uint8_t* bytes = F_getFieldBytes(index, 8);
+    if (!bytes)
+        return false;
+    value = F_getLeDouble(bytes);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_setFieldDouble(std::uint16_t index, double value)
+{
+    std::uint8_t* bytes = F_getFieldBytes(index, 8);
+    if (!bytes)
+        return false;
+    P_putLeDouble(bytes, value);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_getFieldDate(std::uint16_t index, Tools_DateTime::CDateTime& value) const
+{
+    const std::uint8_t* bytes = F_getFieldBytes(index, 8);
+    if (!bytes)
+        return false;
+    value.P_setTicks(F_getLe64(bytes), Tools_DateTime::CDateTime::E_valid);
+    return true;
+}
+
+bool CQdfFixedSizePacket::F_setFieldDate(std::uint16_t index, const Tools_DateTime::CDateTime& value)
+{
+    std::uint8_t* bytes = F_getFieldBytes(index, 8);
+    if (!bytes)
+        return false;
+    P_putLe64(bytes, value.F_getTicks());
+    return true;
+}
+
+} // namespace Storage_Qdf
