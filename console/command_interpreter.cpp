@@ -1,0 +1,259 @@
+#include "console/command_interpreter.h"
+
+#include "foundation/process_line.h"
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+
+namespace Application
+{
+
+namespace
+{
+
+constexpr std::size_t c_readSize = 1024;
+// An interactive or file line keeps at most this many characters (a buffer of 1024 with its zero).
+constexpr std::size_t c_interactiveLineLength = 1023;
+
+void P_cutAtZero(std::string& line)
+{
+    const std::size_t zero = line.find('\0');
+    if (zero != std::string::npos)
+        line.resize(zero);
+}
+
+} // namespace
+
+CCommandInterpreter::CCommandInterpreter(bool interactive, CConsoleOutput& output)
+    : m_interactive(interactive), m_output(output)
+{
+    P_addCommand("quit", "quit this application", [this](const std::vector<std::string>&) {
+        P_setQuit(true);
+        return 0;
+    });
+    P_addCommand("help", "display list of commands", [this](const std::vector<std::string>&) { return F_help(); });
+    P_addCommand("call", "execute commands from a file",
+                 [this](const std::vector<std::string>& words) { return F_call(words); });
+    P_addCommand("echo", "print text to the standard output",
+                 [this](const std::vector<std::string>& words) { return F_echo(words); });
+}
+
+void CCommandInterpreter::P_addCommand(const std::string& name, const std::string& helpText, T_callback callback)
+{
+    for (_S_command& command : m_commands)
+    {
+        if (command.m_name == name)
+        {
+            command.m_helpText = helpText;
+            command.m_callback = std::move(callback);
+            return;
+        }
+    }
+    m_commands.push_back({name, helpText, std::move(callback)});
+}
+
+bool CCommandInterpreter::F_readLine(CStandardInput& input, std::string& line)
+{
+    return m_interactive ? F_readInteractiveLine(input, line) : F_readRemoteLine(input, line);
+}
+
+bool CCommandInterpreter::F_readRemoteLine(CStandardInput& input, std::string& line)
+{
+    char buffer[c_readSize];
+    std::size_t end = m_pending.find_first_of("\r\n");
+    while (end == std::string::npos && !F_isQuit())
+    {
+        const std::size_t got = input.F_read(buffer, sizeof buffer);
+        if (got == 0)
+        {
+            P_setQuit(true);
+            break;
+        }
+        std::size_t used = 0;
+        while (used < got && buffer[used] != '\0')
+            ++used;
+        m_pending.append(buffer, used);
+        end = m_pending.find_first_of("\r\n");
+    }
+    if (end == std::string::npos)
+    {
+        // Input that ends without a line end is never executed.
+        line.clear();
+        return false;
+    }
+    line.assign(m_pending, 0, end);
+    std::size_t consumed = end + 1;
+    if (consumed < m_pending.size() && (m_pending[consumed] == '\r' || m_pending[consumed] == '\n'))
+        ++consumed;
+    m_pending.erase(0, consumed);
+    return true;
+}
+
+bool CCommandInterpreter::F_readInteractiveLine(CStandardInput& input, std::string& line)
+{
+    char buffer[c_readSize];
+    while (true)
+    {
+        const std::size_t end = m_pending.find('\n');
+        if (end != std::string::npos)
+        {
+            if (m_discardRest)
+            {
+                // The tail of a line that was too long: dropped, reading goes on after it.
+                m_pending.erase(0, end + 1);
+                m_discardRest = false;
+                continue;
+            }
+            line.assign(m_pending, 0, end);
+            m_pending.erase(0, end + 1);
+            break;
+        }
+        if (m_discardRest)
+            m_pending.clear();
+        else if (m_pending.size() >= c_interactiveLineLength)
+        {
+            line.assign(m_pending, 0, c_interactiveLineLength);
+            m_pending.clear();
+            m_discardRest = true;
+            break;
+        }
+        const std::size_t got = input.F_read(buffer, sizeof buffer);
+        if (got == 0)
+        {
+            if (m_pending.empty() || m_discardRest)
+                return false;
+            line = std::move(m_pending);
+            m_pending.clear();
+            break;
+        }
+        m_pending.append(buffer, got);
+    }
+    P_cutAtZero(line);
+    if (line.size() > c_interactiveLineLength)
+        line.resize(c_interactiveLineLength);
+    return true;
+}
+
+bool CCommandInterpreter::F_readLine(std::istream& stream, std::string& line)
+{
+    if (!std::getline(stream, line))
+        return false;
+    P_cutAtZero(line);
+    if (line.size() > c_interactiveLineLength)
+        line.resize(c_interactiveLineLength);
+    return true;
+}
+
+template <class T_input>
+int CCommandInterpreter::F_runLoop(T_input& input)
+{
+    std::string line;
+    while (!F_isQuit())
+    {
+        if (m_interactive)
+            m_output.P_writeOutput("\r\n? ");
+        if (!F_readLine(input, line))
+            break;
+        P_executeLine(line);
+    }
+    return 0;
+}
+
+int CCommandInterpreter::F_runCommands(CStandardInput& input)
+{
+    return F_runLoop(input);
+}
+
+int CCommandInterpreter::F_runCommands(std::istream& stream)
+{
+    return F_runLoop(stream);
+}
+
+void CCommandInterpreter::P_executeLine(std::string line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.size() > Communication_Process::CProcessLine::c_maxLineLength)
+        line.resize(Communication_Process::CProcessLine::c_maxLineLength);
+
+    std::vector<std::string> words;
+    if (!Communication_Process::CProcessLine::F_splitWords(line, words))
+    {
+        m_output.P_writeError("syntax error on command line\n");
+        return;
+    }
+    if (words.empty() || words.front().front() == '#')
+        return;
+    for (const _S_command& command : m_commands)
+    {
+        if (command.m_name == words.front())
+        {
+            // A copy: the command may change the table while it runs.
+            const T_callback callback = command.m_callback;
+            if (callback)
+                callback(words);
+            return;
+        }
+    }
+    m_output.P_writeError("'" + words.front() + "' is not a valid command.\n");
+}
+
+int CCommandInterpreter::F_help()
+{
+    std::string text;
+    for (const _S_command& command : m_commands)
+        text += command.m_name + " :\t" + command.m_helpText + "\n";
+    m_output.P_writeOutput(text);
+    return 0;
+}
+
+int CCommandInterpreter::F_call(const std::vector<std::string>& words)
+{
+    if (words.size() != 2)
+    {
+        m_output.P_writeError("syntax error\nUsage: call <file>\n");
+        return -1;
+    }
+    const std::string& name = words[1];
+    if (m_callDepth >= c_maxCallDepth)
+    {
+        m_output.P_writeError("failed to call " + name + ": more than " + std::to_string(c_maxCallDepth) +
+                              " nested calls\n");
+        return -1;
+    }
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(name, error))
+        file.open(name);
+    if (!file.is_open())
+    {
+        m_output.P_writeError("failed to open " + name + "\n");
+        return -1;
+    }
+    // A "quit" in the file ends only the file.
+    P_setQuit(false);
+    ++m_callDepth;
+    F_runCommands(file);
+    --m_callDepth;
+    P_setQuit(false);
+    return 0;
+}
+
+int CCommandInterpreter::F_echo(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t n = 1; n < words.size(); ++n)
+    {
+        if (n > 1)
+            text += ' ';
+        text += words[n];
+    }
+    text += '\n';
+    m_output.P_writeOutput(text);
+    return 0;
+}
+
+} // namespace Application

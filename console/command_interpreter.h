@@ -1,0 +1,83 @@
+#pragma once
+
+#include "console/console_output.h"
+#include "console/standard_input.h"
+
+#include <atomic>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Application
+{
+
+// The command table and the command loop of a console program. Lines come from the console
+// (interactive mode), from the GUI through a pipe (remote mode) or from a file ("call"); each is cut
+// into words and the command named by the first word is called with all of them.
+class CCommandInterpreter
+{
+public:
+    // Receives the words of the line, the command name first; 0 done, -1 refused for its arguments.
+    // The interpreter ignores the value.
+    using T_callback = std::function<int(const std::vector<std::string>& words)>;
+
+    // "call" may nest this deep; a deeper call (a file calling itself) is refused with an error.
+    static constexpr int c_maxCallDepth = 16;
+
+    explicit CCommandInterpreter(bool interactive, CConsoleOutput& output = CConsoleOutput::F_standard());
+    virtual ~CCommandInterpreter() = default;
+    CCommandInterpreter(const CCommandInterpreter&) = delete;
+    CCommandInterpreter& operator=(const CCommandInterpreter&) = delete;
+
+    // Adds a command, or replaces the help text and callback of the command of that exact name,
+    // which keeps its place in the table.
+    void P_addCommand(const std::string& name, const std::string& helpText, T_callback callback);
+
+    // The next line of the standard input, without its line end; false when there is none. In
+    // remote mode a line ends at a carriage return or a line feed (CR LF and LF both end one line),
+    // the end of the input sets the quit flag, and bytes after the last line end are never used.
+    bool F_readLine(CStandardInput& input, std::string& line);
+    // The next line of a file; false at its end.
+    bool F_readLine(std::istream& stream, std::string& line);
+
+    // Reads and executes lines until the quit flag is set or the input ends. Answers 0.
+    int F_runCommands(CStandardInput& input);
+    int F_runCommands(std::istream& stream);
+
+    // Executes one line: cuts it into words and calls its command (comment lines do nothing).
+    void P_executeLine(std::string line);
+
+    bool F_isQuit() const { return m_quit.load(); }
+    void P_setQuit(bool quit) { m_quit.store(quit); }
+    bool F_isInteractive() const { return m_interactive; }
+    CConsoleOutput& F_getOutput() { return m_output; }
+
+private:
+    struct _S_command
+    {
+        std::string m_name;
+        std::string m_helpText;
+        T_callback m_callback;
+    };
+
+    template <class T_input>
+    int F_runLoop(T_input& input);
+
+    bool F_readRemoteLine(CStandardInput& input, std::string& line);
+    bool F_readInteractiveLine(CStandardInput& input, std::string& line);
+
+    int F_help();
+    int F_call(const std::vector<std::string>& words);
+    int F_echo(const std::vector<std::string>& words);
+
+    std::vector<_S_command> m_commands;
+    std::atomic<bool> m_quit{false};
+    const bool m_interactive;
+    CConsoleOutput& m_output;
+    std::string m_pending;
+    bool m_discardRest = false;
+    int m_callDepth = 0;
+};
+
+} // namespace Application

@@ -1,0 +1,100 @@
+#include "console/console_app.h"
+
+#include "foundation/version_info.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Application
+{
+
+CConsoleApp* CConsoleApp::s_application = nullptr;
+
+CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments, 0, CConsoleOutput::F_standard())
+{
+}
+
+CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments, int inputFd, CConsoleOutput& output)
+    : m_output(output), m_standardInput(inputFd)
+{
+    for (int n = 0; n < argumentCount && arguments != nullptr; ++n)
+        m_arguments.emplace_back(arguments[n] != nullptr ? arguments[n] : "");
+    s_application = this;
+}
+
+CConsoleApp::~CConsoleApp()
+{
+    if (s_application == this)
+        s_application = nullptr;
+}
+
+CConsoleApp* CConsoleApp::F_getApp()
+{
+    return s_application;
+}
+
+int CConsoleApp::F_run()
+{
+    return 0;
+}
+
+int CConsoleApp::F_findArgument(const std::string& text) const
+{
+    const auto found = std::find(m_arguments.begin(), m_arguments.end(), text);
+    return found == m_arguments.end() ? -1 : static_cast<int>(found - m_arguments.begin());
+}
+
+void CConsoleApp::P_removeArgument(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_arguments.size()))
+        m_arguments.erase(m_arguments.begin() + index);
+}
+
+void CConsoleApp::P_printError(const std::string& text)
+{
+    m_output.P_writeError(text + "\n");
+}
+
+void CConsoleApp::P_printVersion()
+{
+    CVersionInfo version;
+    version.P_load();
+    m_output.P_writeOutput("\nFile description: " + version.F_getFileDescription() +
+                           "\nFile version: " + version.F_getFileVersion() +
+                           "\nBuild number: " + version.F_getBuildNumber() +
+                           "\nReleased: " + version.F_getBuildReleaseDate() +
+                           "\nProduct: " + version.F_getProductName() +
+                           "\nProduct version: " + version.F_getProductVersion() +
+                           "\nCopyright: " + version.F_getLegalCopyright() + "\n\n");
+}
+
+bool CConsoleApp::F_readStandardOptions(std::vector<std::string>& arguments)
+{
+    const auto find = [&arguments](const char* option) { return std::find(arguments.begin(), arguments.end(), option); };
+
+    if (auto remote = find("/remote"); remote != arguments.end())
+    {
+        m_remote = true;
+        arguments.erase(remote);
+    }
+    if (auto autostart = find("/autostart"); autostart != arguments.end())
+    {
+        const auto value = autostart + 1;
+        std::string word = value != arguments.end() ? *value : std::string();
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (word != "on" && word != "off")
+            return false;
+        m_autostart = word == "on";
+        arguments.erase(autostart, value + 1);
+    }
+    if (auto version = find("/version"); version != arguments.end())
+    {
+        arguments.erase(version);
+        P_printVersion();
+    }
+    return true;
+}
+
+} // namespace Application

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <mutex>
+#include <string_view>
+
+namespace Application
+{
+
+// The standard output and error of a console program. The notifiers are called from several
+// threads and the command loop writes beside them, so each text goes out whole, with one write,
+// under one lock: lines never interleave.
+class CConsoleOutput
+{
+public:
+    CConsoleOutput(int outputFd, int errorFd);
+    CConsoleOutput(const CConsoleOutput&) = delete;
+    CConsoleOutput& operator=(const CConsoleOutput&) = delete;
+
+    // The program's own standard output and error (descriptors 1 and 2).
+    static CConsoleOutput& F_standard();
+
+    // A write to a closed stream is lost; it never fails the caller.
+    void P_writeOutput(std::string_view text);
+    void P_writeError(std::string_view text);
+
+private:
+    void P_write(int fd, std::string_view text);
+
+    std::mutex m_mutex;
+    int m_outputFd;
+    int m_errorFd;
+};
+
+} // namespace Application

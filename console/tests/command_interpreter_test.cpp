@@ -1,0 +1,223 @@
+#include "console/command_handler.h"
+#include "console/command_interpreter.h"
+#include "console_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Application;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+class CFakeJob : public Communication_Interface::IExporter
+{
+public:
+    int F_start() override { return ++m_starts, 0; }
+    int F_stop() override { return ++m_stops, 0; }
+    int m_starts = 0;
+    int m_stops = 0;
+};
+
+struct _S_run
+{
+    std::string m_output;
+    std::string m_error;
+    int m_starts = 0;
+    int m_stops = 0;
+};
+
+// Runs the command loop of an interpreter with the command handler over the given standard input.
+// With a chunk size, the input arrives in records of that many bytes (one read each).
+_S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
+{
+    int ends[2] = {-1, -1};
+    if (chunk == 0)
+    {
+        EXPECT_EQ(::pipe(ends), 0);
+        EXPECT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    }
+    else
+    {
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+        for (std::size_t at = 0; at < input.size(); at += chunk)
+        {
+            const std::size_t size = std::min(chunk, input.size() - at);
+            EXPECT_EQ(::send(ends[1], input.data() + at, size, 0), static_cast<ssize_t>(size));
+        }
+    }
+    ::close(ends[1]);
+
+    _S_run result;
+    CFakeJob job;
+    {
+        Console_Test::CCapturedConsole console;
+        CStandardInput standardInput(ends[0]);
+        {
+            CCommandInterpreter interpreter(interactive, console.F_console());
+            CExporterCommandHandler handler(interpreter, job);
+            EXPECT_TRUE(Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
+        }
+        console.P_finish(result.m_output, result.m_error);
+    }
+    ::close(ends[0]);
+    result.m_starts = job.m_starts;
+    result.m_stops = job.m_stops;
+    return result;
+}
+
+class CommandFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/console-calls-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::string F_write(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = m_folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::filesystem::path m_folder;
+};
+
+} // namespace
+
+TEST(CommandInterpreter, RunsCommandsAndReportsErrors)
+{
+    struct Case
+    {
+        const char* line;
+        const char* output;
+        const char* error;
+        int starts;
+        int stops;
+    };
+    const Case cases[] = {
+        {"", "", "", 0, 0},
+        {"   \t ", "", "", 0, 0},
+        {"# start", "", "", 0, 0},
+        {"#start", "", "", 0, 0},
+        {"echo  one \t two", "one two\n", "", 0, 0},
+        {"echo", "\n", "", 0, 0},
+        {"echo \"a\"\"\"\"b\"", "a\"\"b\n", "", 0, 0},
+        {"echo \"a\"b", "", "syntax error on command line\n", 0, 0},
+        {"frobnicate x", "", "'frobnicate' is not a valid command.\n", 0, 0},
+        {"Start", "", "'Start' is not a valid command.\n", 0, 0},
+        {"call a b", "", "syntax error\nUsage: call <file>\n", 0, 0},
+        {"call", "", "syntax error\nUsage: call <file>\n", 0, 0},
+        {"call /nonexistent/commands.txt", "", "failed to open /nonexistent/commands.txt\n", 0, 0},
+        {"start extra", "", "syntax error\nusage : start\n", 0, 0},
+        {"stop now please", "", "syntax error\nusage : stop\n", 0, 0},
+        {"start", "", "", 1, 0},
+        {"  stop", "", "", 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const _S_run run = F_run(std::string(c.line) + "\n", false);
+        EXPECT_EQ(run.m_output, c.output) << c.line;
+        EXPECT_EQ(run.m_error, c.error) << c.line;
+        EXPECT_EQ(run.m_starts, c.starts) << c.line;
+        EXPECT_EQ(run.m_stops, c.stops) << c.line;
+    }
+}
+
+TEST(CommandInterpreter, HelpListsTheCommandsInTableOrder)
+{
+    const _S_run run = F_run("help\n", false);
+    EXPECT_EQ(run.m_output, "quit :\tQuit this application\n"
+                            "help :\tdisplay list of commands\n"
+                            "call :\texecute commands from a file\n"
+                            "echo :\tprint text to the standard output\n"
+                            "start :\tStart the process\n"
+                            "stop :\tStop the process\n"
+                            "exit :\tQuit this application\n");
+}
+
+TEST(CommandInterpreter, RemoteLinesAreTheSameWhateverTheChunks)
+{
+    // CR LF and LF both end a line; the bytes after the last line end are never executed.
+    const std::string input = "start\r\necho a  \"b c\"\n\nstop\r\necho never";
+    for (std::size_t chunk : {std::size_t(0), std::size_t(1), std::size_t(3)})
+    {
+        const _S_run run = F_run(input, false, chunk);
+        EXPECT_EQ(run.m_output, "a b c\n") << chunk;
+        EXPECT_EQ(run.m_error, "") << chunk;
+        EXPECT_EQ(run.m_starts, 1) << chunk;
+        EXPECT_EQ(run.m_stops, 1) << chunk;
+    }
+}
+
+TEST(CommandInterpreter, QuitAndExitEndTheLoop)
+{
+    for (const char* input : {"quit\necho no\n", "exit\necho no\n", "quit"})
+    {
+        const _S_run run = F_run(input, false);
+        EXPECT_EQ(run.m_output, "") << input;
+        EXPECT_EQ(run.m_error, "") << input;
+    }
+}
+
+TEST(CommandInterpreter, InteractiveModePromptsAndCutsLongLines)
+{
+    const std::string longLine = "echo " + std::string(2000, 'a');
+    const _S_run run = F_run("\n# note\n" + longLine + "\necho next\necho last", true);
+    const std::string prompt = "\r\n? ";
+    EXPECT_EQ(run.m_output, prompt + prompt + prompt + std::string(1018, 'a') + "\n" + prompt + "next\n" + prompt +
+                                "last\n" + prompt);
+    EXPECT_EQ(run.m_error, "");
+}
+
+TEST_F(CommandFiles, CallRunsAFileAndItsQuitEndsOnlyTheFile)
+{
+    const std::string path = F_write("my commands.txt", "echo one\r\n# skipped\nstart\nquit\necho two\n");
+    const _S_run run = F_run("call \"" + path + "\"\necho after\n", false);
+    EXPECT_EQ(run.m_output, "one\nafter\n");
+    EXPECT_EQ(run.m_error, "");
+    EXPECT_EQ(run.m_starts, 1);
+}
+
+TEST_F(CommandFiles, CallOfAFileThatCallsItselfStopsAtTheDepthLimit)
+{
+    const std::string path = (m_folder / "self.txt").string();
+    F_write("self.txt", "echo x\ncall " + path + "\n");
+    const _S_run run = F_run("call " + path + "\necho after\n", false);
+    std::string expected;
+    for (int n = 0; n < CCommandInterpreter::c_maxCallDepth; ++n)
+        expected += "x\n";
+    EXPECT_EQ(run.m_output, expected + "after\n");
+    EXPECT_EQ(run.m_error, "failed to call " + path + ": more than 16 nested calls\n");
+}
+
+TEST(CommandInterpreter, WakeUpEndsABlockedRead)
+{
+    for (bool interactive : {false, true})
+    {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        Console_Test::CCapturedConsole console;
+        CStandardInput standardInput(ends[0]);
+        CCommandInterpreter interpreter(interactive, console.F_console());
+        std::thread waker([&] {
+            std::this_thread::sleep_for(50ms);
+            standardInput.P_wakeUp();
+        });
+        // The input stays open: only the wake-up can end the loop.
+        EXPECT_TRUE(Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
+        waker.join();
+        EXPECT_TRUE(standardInput.F_isWoken());
+        std::string line;
+        EXPECT_FALSE(interpreter.F_readLine(standardInput, line));
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+}
