@@ -1,3 +1,4 @@
+#include "business/code_keywords.h"
 #include "business/gui_message_catalogue.h"
 #include "business/lever_arm.h"
 #include "business/numerical_input.h"
@@ -135,6 +136,45 @@ TEST(NumericalInput, SetValueAndAssignmentReplaceTheWholeState)
     const CNumericalInput<double>& self = input;
     input = self;
     EXPECT_EQ(input.F_getValue(), 7.0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CodeKeywords, TextFormsReadBack)
+{
+    using namespace Business;
+    struct _S_case
+    {
+        TCodeKeywords table;
+        int32_t code;
+        const char* text;
+    };
+    const _S_case cases[] = {
+        {Keywords::s_zuptMode, 100, "tr-zupt"},
+        {Keywords::s_zuptMode, 6, "6"},
+        {Keywords::s_depthSource, 2, "2"},
+        {Keywords::s_saturation, -1, "none"},
+        {Keywords::s_axis, 4, "xs2"},
+        {Keywords::s_alignmentMode, 1, "gyrocompas"},
+        {Keywords::s_mountingLocation, 1, "gyro-stabilized-platform"},
+    };
+    for (const _S_case& c : cases)
+    {
+        EXPECT_EQ(F_codeToText(c.table, c.code), c.text);
+        int32_t code = 12345;
+        EXPECT_TRUE(F_textToCode(c.table, c.text, code)) << c.text;
+        EXPECT_EQ(code, c.code);
+    }
+    int32_t code = 7;
+    EXPECT_FALSE(F_textToCode(Keywords::s_axis, "ALL", code));
+    EXPECT_FALSE(F_textToCode(Keywords::s_axis, "1.5", code));
+    EXPECT_EQ(code, 7);
+    ASSERT_NE(F_findCode(Keywords::s_userSdMode, 0), nullptr);
+    EXPECT_STREQ(F_findCode(Keywords::s_userSdMode, 0)->m_label, "Raw data");
+    EXPECT_EQ(F_findCode(Keywords::s_calibrationMode, 5), nullptr);
 }
 
 } // namespace
