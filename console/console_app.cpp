@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 
 namespace Application
 {
 
-CConsoleApp* CConsoleApp::s_application = nullptr;
+std::atomic<CConsoleApp*> CConsoleApp::s_application{nullptr};
 
 CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments)
     : CConsoleApp(argumentCount, arguments, 0, CConsoleOutput::F_standard())
@@ -25,8 +26,27 @@ CConsoleApp::CConsoleApp(int argumentCount, const char* const* arguments, int in
 
 CConsoleApp::~CConsoleApp()
 {
-    if (s_application == this)
-        s_application = nullptr;
+    if (m_interruptInstalled)
+        std::signal(SIGINT, SIG_DFL);
+    CConsoleApp* self = this;
+    s_application.compare_exchange_strong(self, nullptr);
+}
+
+void CConsoleApp::P_installInterruptHandler(std::function<void()> handler)
+{
+    m_standardInput.P_setInterruptHandler(std::move(handler));
+    struct sigaction action = {};
+    action.sa_handler = &CConsoleApp::P_onInterruptSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    m_interruptInstalled = ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+void CConsoleApp::P_onInterruptSignal(int /*signal*/)
+{
+    // Only async-signal-safe work here: one write to a pipe.
+    if (CConsoleApp* application = s_application.load())
+        application->m_standardInput.P_interrupt();
 }
 
 CConsoleApp* CConsoleApp::F_getApp()

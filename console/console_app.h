@@ -7,6 +7,8 @@
 #include "console/standard_input.h"
 #include "foundation/process_interfaces.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,11 @@ public:
     // Safe from any thread (the worker's, at the end of its job) and from a signal handler.
     void P_endCommandLoop() { m_standardInput.P_wakeUp(); }
 
+    // Ctrl-C (SIGINT) no longer ends the program: the handler is called on the main thread, at the
+    // command loop's next wait for input (a program stops its job there). The default handling
+    // comes back when the application object is destroyed.
+    void P_installInterruptHandler(std::function<void()> handler);
+
     // The remote notifier in remote mode, the interactive one otherwise.
     template <Communication_Interface::E_jobKind T_kind>
     std::unique_ptr<Communication_Interface::IJobNotification<T_kind>> F_createNotifier()
@@ -92,13 +99,16 @@ public:
     }
 
 private:
-    static CConsoleApp* s_application;
+    static void P_onInterruptSignal(int signal);
+
+    static std::atomic<CConsoleApp*> s_application;
 
     std::vector<std::string> m_arguments;
     CConsoleOutput& m_output;
     CStandardInput m_standardInput;
     bool m_remote = false;
     bool m_autostart = true;
+    bool m_interruptInstalled = false;
 };
 
 } // namespace Application

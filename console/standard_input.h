@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 namespace Application
 {
@@ -26,9 +27,19 @@ public:
     void P_wakeUp();
     bool F_isWoken() const;
 
+    // The handler that a pending or later read calls, on the reading thread, after P_interrupt; the
+    // read then goes on waiting. Set it before the reads start.
+    void P_setInterruptHandler(std::function<void()> handler);
+    // Asks the reading thread to call the interrupt handler. Safe from a signal handler.
+    void P_interrupt();
+
 private:
+    void P_takeInterrupts();
+
     int m_fd;
     Communication_Process::CProcessPipe m_wakeUp;
+    Communication_Process::CProcessPipe m_interrupt;
+    std::function<void()> m_interruptHandler;
     std::atomic<bool> m_woken{false};
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 using namespace Application;
@@ -118,4 +120,41 @@ TEST(ConsoleApp, TheEndOfTheJobEndsTheCommandLoop)
         ::close(ends[0]);
         ::close(ends[1]);
     }
+}
+
+TEST(ConsoleApp, InterruptCallsItsHandlerOnTheCommandLoop)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    Console_Test::CCapturedConsole console;
+    {
+        const char* arguments[] = {"program"};
+        CConsoleApp application(1, arguments, ends[0], console.F_console());
+        application.P_setRemote(true);
+        application.P_setAutostart(false);
+        CInstantJob job(application);
+        int interrupts = 0;
+        std::thread::id loopThread;
+        std::thread::id handlerThread;
+        application.P_installInterruptHandler([&] {
+            ++interrupts;
+            handlerThread = std::this_thread::get_id();
+            // The loop goes on reading after the handler: this line ends it.
+            EXPECT_EQ(::write(ends[1], "quit\n", 5), 5);
+        });
+        std::thread signaller([] {
+            std::this_thread::sleep_for(50ms);
+            ::kill(::getpid(), SIGINT);
+        });
+        EXPECT_TRUE(Console_Test::F_runBounded(application.F_getStandardInput(), [&] {
+            loopThread = std::this_thread::get_id();
+            application.F_runCommandLoop(job);
+        }));
+        signaller.join();
+        EXPECT_EQ(interrupts, 1);
+        EXPECT_EQ(handlerThread, loopThread);
+        EXPECT_EQ(job.m_starts, 0);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
 }

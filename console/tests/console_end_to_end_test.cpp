@@ -108,6 +108,19 @@ TEST(ConsoleEndToEnd, RemoteJobStartsOnStartAndEndsOnStop)
     process.P_close();
 }
 
+TEST(ConsoleEndToEnd, InterruptStopsTheJobAndTheProgramEndsWithIt)
+{
+    CRecorder recorder;
+    CTestProcess process(&recorder);
+    ASSERT_TRUE(process.F_startRemote({c_program, "/remote", "/steps", "1000", "/interval", "10"}, false));
+    ASSERT_TRUE(recorder.F_waitForProgress(1));
+    ASSERT_EQ(::kill(process.F_getProcessId(), SIGINT), 0);
+    P_expectEnd(process);
+    EXPECT_TRUE(process.F_waitForReceivers());
+    EXPECT_EQ(recorder.F_messages(), Events{"1 stopped by user"});
+    EXPECT_EQ(process.F_getExitCode(), 3);
+}
+
 TEST(ConsoleEndToEnd, TwoChildrenRunTheirJobsAtOnce)
 {
     CRecorder first;

@@ -1,6 +1,6 @@
 // A console program of the exporter kind, built only for the tests: its job sends one message per
-// text argument, then reports progress step by step, honours "stop", and ends the command loop when
-// the job is over.
+// text argument, then reports progress step by step, honours "stop" and Ctrl-C, and ends the
+// command loop when the job is over.
 //
 //   console_test_program [/remote] [/autostart on|off] [/version] [/steps N] [/interval MS]
 //                        [/level N] [/stderr TEXT] [text...]
@@ -116,6 +116,8 @@ public:
         int exitCode = 0;
         {
             CTestManager manager(*notifier, m_settings);
+            // Ctrl-C stops the job; the program ends with it.
+            P_installInterruptHandler([&manager] { manager.F_stop(); });
             F_runCommandLoop(manager);
             exitCode = manager.F_finish();
         }
