@@ -328,6 +328,8 @@ bool CQdfChannel::F_seekBetween(std::uint32_t index, std::uint64_t lowPosition, 
                                 std::uint64_t highPosition, _S_qdfPacketHead highHead)
 {
     std::uint64_t lastEstimate = 0;
+    std::uint64_t position = 0;
+    _S_qdfPacketHead head;
     for (int step = 0;; ++step)
     {
         if (highHead.index <= lowHead.index + 1 || highPosition <= lowPosition + lowHead.size)
@@ -346,8 +348,6 @@ bool CQdfChannel::F_seekBetween(std::uint32_t index, std::uint64_t lowPosition, 
 
         // The first packet of this channel at or after the estimate, else the upper bound's
         // predecessor.
-        std::uint64_t position = 0;
-        _S_qdfPacketHead head;
         _S_qdfPacketHead any;
         bool found = m_file->F_setPosition(estimate) && m_file->F_readNextPacket(any) &&
                      F_walkToChannel(m_file->F_getPosition(), position, head) && position < highPosition;
@@ -403,6 +403,8 @@ bool CQdfChannel::F_seekBetween(std::uint32_t index, std::uint64_t lowPosition, 
             highHead = head;
         }
     }
+    m_cursor = position;
+    m_previousPacket = F_linkBack(position, head);
     return true;
 }
 

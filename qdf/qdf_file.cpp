@@ -83,11 +83,6 @@ void CQdfFile::P_flushWhenDue()
         P_flush();
 }
 
-bool CQdfFile::F_readRecord(std::uint8_t* bytes, std::size_t size)
-{
-    return F_read(bytes, size);
-}
-
 bool CQdfFile::F_readHeader(_S_qdfHeader* header)
 {
     _S_qdfHeader record;
@@ -205,56 +200,32 @@ bool CQdfFile::F_read(void* buffer, std::uint64_t count)
 
 bool CQdfFile::F_readPacketTrail(_S_qdfPacketTrail& trail)
 {
-    std::uint8_t bytes[_S_qdfPacketTrail::kSize];
-    if (!F_readRecord(bytes, sizeof bytes))
-        return false;
-    trail.P_decode(bytes);
-    return true;
+    return F_readDecoded(trail);
 }
 
 bool CQdfFile::F_readPacketHead(_S_qdfPacketHead& head)
 {
-    std::uint8_t bytes[_S_qdfPacketHead::kSize];
-    if (!F_readRecord(bytes, sizeof bytes))
-        return false;
-    head.P_decode(bytes);
-    return true;
+    return F_readDecoded(head);
 }
 
 bool CQdfFile::F_readFieldDefRecord(_S_qdfFieldDefRecord& record)
 {
-    std::uint8_t bytes[_S_qdfFieldDefRecord::kSize];
-    if (!F_readRecord(bytes, sizeof bytes))
-        return false;
-    record.P_decode(bytes);
-    return true;
+    return F_readDecoded(record);
 }
 
 bool CQdfFile::F_readPacketDefRecord(_S_qdfPacketDefRecord& record)
 {
-    std::uint8_t bytes[_S_qdfPacketDefRecord::kSize];
-    if (!F_readRecord(bytes, sizeof bytes))
-        return false;
-    record.P_decode(bytes);
-    return true;
+    return F_readDecoded(record);
 }
 
 bool CQdfFile::F_readChannelRecord(_S_qdfChannelRecord& record)
 {
-    std::uint8_t bytes[_S_qdfChannelRecord::kSize];
-    if (!F_readRecord(bytes, sizeof bytes))
-        return false;
-    record.P_decode(bytes);
-    return true;
+    return F_readDecoded(record);
 }
 
 bool CQdfFile::F_readHeaderRecord(_S_qdfHeader& header)
 {
-    std::uint8_t bytes[_S_qdfHeader::kSize];
-    if (!F_readRecord(bytes, sizeof bytes))
-        return false;
-    header.P_decode(bytes);
-    return true;
+    return F_readDecoded(header);
 }
 
 bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::uint32_t size)

@@ -164,7 +164,16 @@ private:
     };
 
     CQdfPacketDef* F_insertPacketDef(std::uint16_t id, std::uint32_t version, bool forWriting);
-    bool F_readRecord(std::uint8_t* bytes, std::size_t size);
+    // Reads exactly one record's bytes at the position and decodes them.
+    template <class TRecord>
+    bool F_readDecoded(TRecord& record)
+    {
+        std::uint8_t bytes[TRecord::kSize];
+        if (!F_read(bytes, sizeof bytes))
+            return false;
+        record.P_decode(bytes);
+        return true;
+    }
     void P_flushWhenDue();
     bool F_checkCandidate(std::uint64_t candidate, _S_qdfPacketHead& head);
 

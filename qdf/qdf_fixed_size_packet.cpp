@@ -60,92 +60,52 @@ bool CQdfFixedSizePacket::F_getDate(Tools_DateTime::CDateTime& date) const
 
 bool CQdfFixedSizePacket::F_getFieldByte(std::uint16_t index, std::uint8_t& value) const
 {
-    const std::uint8_t* bytes = F_getFieldBytes(index, 1);
-    if (!bytes)
-        return false;
-    value = F_getLe8(bytes);
-    return true;
+    return F_getFieldValue<std::uint8_t, F_getLe8>(index, 1, value);
 }
 
 bool CQdfFixedSizePacket::F_setFieldByte(std::uint16_t index, std::uint8_t value)
 {
-    std::uint8_t* bytes = F_getFieldBytes(index, 1);
-    if (!bytes)
-        return false;
-    P_putLe8(bytes, value);
-    return true;
+    return F_setFieldValue<std::uint8_t, P_putLe8>(index, 1, value);
 }
 
 bool CQdfFixedSizePacket::F_getFieldWord(std::uint16_t index, std::uint16_t& value) const
 {
-    const std::uint8_t* bytes = F_getFieldBytes(index, 2);
-    if (!bytes)
-        return false;
-    value = F_getLe16(bytes);
-    return true;
+    return F_getFieldValue<std::uint16_t, F_getLe16>(index, 2, value);
 }
 
 bool CQdfFixedSizePacket::F_setFieldWord(std::uint16_t index, std::uint16_t value)
 {
-    std::uint8_t* bytes = F_getFieldBytes(index, 2);
-    if (!bytes)
-        return false;
-    P_putLe16(bytes, value);
-    return true;
+    return F_setFieldValue<std::uint16_t, P_putLe16>(index, 2, value);
 }
 
 bool CQdfFixedSizePacket::F_getFieldDword(std::uint16_t index, std::uint32_t& value) const
 {
-    const std::uint8_t* bytes = F_getFieldBytes(index, 4);
-    if (!bytes)
-        return false;
-    value = F_getLe32(bytes);
-    return true;
+    return F_getFieldValue<std::uint32_t, F_getLe32>(index, 4, value);
 }
 
 bool CQdfFixedSizePacket::F_setFieldDword(std::uint16_t index, std::uint32_t value)
 {
-    std::uint8_t* bytes = F_getFieldBytes(index, 4);
-    if (!bytes)
-        return false;
-    P_putLe32(bytes, value);
-    return true;
+    return F_setFieldValue<std::uint32_t, P_putLe32>(index, 4, value);
 }
 
 bool CQdfFixedSizePacket::F_getFieldFloat(std::uint16_t index, float& value) const
 {
-    const std::uint8_t* bytes = F_getFieldBytes(index, 4);
-    if (!bytes)
-        return false;
-    value = F_getLeFloat(bytes);
-    return true;
+    return F_getFieldValue<float, F_getLeFloat>(index, 4, value);
 }
 
 bool CQdfFixedSizePacket::F_setFieldFloat(std::uint16_t index, float value)
 {
-    std::uint8_t* bytes = F_getFieldBytes(index, 4);
-    if (!bytes)
-        return false;
-    P_putLeFloat(bytes, value);
-    return true;
+    return F_setFieldValue<float, P_putLeFloat>(index, 4, value);
 }
 
 bool CQdfFixedSizePacket::F_getFieldDouble(std::uint16_t index, double& value) const
 {
-    const std::uint8_t* bytes = F_getFieldBytes(index, 8);
-    if (!bytes)
-        return false;
-    value = F_getLeDouble(bytes);
-    return true;
+    return F_getFieldValue<double, F_getLeDouble>(index, 8, value);
 }
 
 bool CQdfFixedSizePacket::F_setFieldDouble(std::uint16_t index, double value)
 {
-    std::uint8_t* bytes = F_getFieldBytes(index, 8);
-    if (!bytes)
-        return false;
-    P_putLeDouble(bytes, value);
-    return true;
+    return F_setFieldValue<double, P_putLeDouble>(index, 8, value);
 }
 
 bool CQdfFixedSizePacket::F_getFieldDate(std::uint16_t index, Tools_DateTime::CDateTime& value) const

@@ -59,6 +59,25 @@ protected:
     std::uint8_t* F_getFieldBytes(std::uint16_t index, std::uint32_t width);
 
 private:
+    template <typename TValue, TValue (*get)(const std::uint8_t*)>
+    bool F_getFieldValue(std::uint16_t index, std::uint32_t width, TValue& value) const
+    {
+        const std::uint8_t* bytes = F_getFieldBytes(index, width);
+        if (!bytes)
+            return false;
+        value = get(bytes);
+        return true;
+    }
+    template <typename TValue, void (*put)(std::uint8_t*, TValue)>
+    bool F_setFieldValue(std::uint16_t index, std::uint32_t width, TValue value)
+    {
+        std::uint8_t* bytes = F_getFieldBytes(index, width);
+        if (!bytes)
+            return false;
+        put(bytes, value);
+        return true;
+    }
+
     const CQdfPacketDef* m_packetDef;
     std::unique_ptr<std::uint8_t[]> m_buffer;
 };
