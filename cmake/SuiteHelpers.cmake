@@ -43,3 +43,4 @@ function(suite_tests label)
 endfunction()
 
 include(SuiteVersion)
+include(SuiteFuzz)
