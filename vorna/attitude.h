@@ -1,0 +1,55 @@
+// Quaternion algebra, frames, attitude angles and the NaN-aware scalar helpers of the filter.
+//
+// Frames: geographic n (x north, y west, z up); body b (x forward, y left, z up); computation frame v
+// (local level, turned about the vertical by the azimuth offset C); earth frame Geo (y along the polar
+// axis, z at longitude 0, x at longitude 90 deg east).
+// Quaternions are four doubles, scalar first, Hamilton product; R(q_XY) maps frame-Y coordinates into
+// frame X. Nothing here renormalises: callers keep their quaternions unit. Vectors are three doubles.
+// An output may not alias an input of the same call. None of these functions can fail.
+#ifndef VORNA_ATTITUDE_H
+#define VORNA_ATTITUDE_H
+
+namespace vorna_constants {
+inline constexpr double kRadToDeg = 57.29577951308232;
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kTwoPi = 6.283185307179586;
+}  // namespace vorna_constants
+
+// out = R(q)·v, with R built from the squared terms (a non-unit q scales the result by |q|²).
+void vorna_quatRotateVectorDcm(const double* q, const double* v, double* out);
+// out = R(q)ᵀ·v.
+void vorna_quatRotateVectorInverse(const double* q, const double* v, double* out);
+// out = p ⊗ r.
+void vorna_quatMultiply(const double* p, const double* r, double* out);
+// R(q) column by column: R00, R10, R20, R01, R11, R21, R02, R12, R22.
+void vorna_quatToDcm(const double* q, double* out);
+// Quaternion of the rotation vector phi; below a norm of 1e-10 (or NaN) the first-order form (1, phi/2).
+void vorna_rotationVectorToQuat(const double* phi, double* out);
+// Conjugate (q0, -q1, -q2, -q3).
+void vorna_quatConjugate(const double* q, double* out);
+
+// Quaternion of a rotation by a about z, then b about y, then c about x: qz(a) ⊗ qy(b) ⊗ qx(c).
+void vorna_eulerZyxToQuat(double a, double b, double c, double* out);
+// Inverse of vorna_eulerZyxToQuat for a unit quaternion: yaw a, pitch b, roll c.
+void vorna_quatToEulerZyx(const double* q, double* a, double* b, double* c);
+
+// Attitude angles of an attitude quaternion (computation frame, or a frame derived from it, to body):
+// heading psiV clockwise from the frame's x axis, roll positive right side down, pitch positive nose down.
+void vorna_attitudeAngles(const double* q, double* heading, double* roll, double* pitch);
+// Heading from north: psiV + C, raised once by 2π when negative.
+double vorna_headingFromNorth(double headingV, double azimuthOffset);
+// Azimuth offset C of a position quaternion q_Geo,v: the angle that turns the computation frame into the
+// geographic frame.
+double vorna_azimuthOffset(const double* qGeoV);
+// Latitude in [-π/2, π/2] and longitude in [0, 2π) of a position quaternion q_Geo,v.
+void vorna_positionLatLon(const double* qGeoV, double* latitude, double* longitude);
+
+// x raised to y with the special cases the numeric code relies on (NaN for a negative base and a
+// non-integer exponent, 1 for a zero exponent, NaN for |x| = 1 and an infinite exponent).
+double vorna_powSafe(double x, double y);
+// √(a² + b²) without overflow.
+double vorna_hypotSafe(double a, double b);
+// Four-quadrant arctangent: NaN for a NaN argument, ±π/4 or ±3π/4 for two infinities, ±π/2 or 0 on x = 0.
+double vorna_atan2Safe(double y, double x);
+
+#endif  // VORNA_ATTITUDE_H

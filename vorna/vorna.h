@@ -1,0 +1,215 @@
+/*
+ * Public C interface of the navigation filter library (libvorna.so).
+ *
+ * The library holds one filter run at a time in a single process-wide state block; every entry point
+ * works on that one instance and none is re-entrant: call them all from one thread.
+ *
+ * Records crossing this interface are little-endian, with 32-bit signed integers, 64-bit IEEE doubles
+ * and natural alignment; their sizes and field offsets are fixed (checked below at compile time).
+ * Angles are radians, lengths metres, speeds m/s, times seconds unless a field says otherwise.
+ *
+ * Order of one run: VORNA_PreInitialize; VORNA_InitializeInitStructure,
+ * VORNA_InitializeExtendedInitStructure, VORNA_PrepareSigilDataInitialize; the caller completes the
+ * records; VORNA_Initialize; VORNA_PostInitialize; processing; VORNA_Terminate.
+ *
+ * This header is plain C so that any client can use it.
+ */
+#ifndef VORNA_VORNA_H
+#define VORNA_VORNA_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(VORNA_BUILDING_LIBRARY)
+#define VORNA_API __attribute__((visibility("default")))
+#else
+#define VORNA_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result of every entry point that reports a status. */
+typedef int32_t VORNA_Status;
+enum {
+  VORNA_STATUS_OK = 0,
+  VORNA_STATUS_ERROR = 1,
+  VORNA_STATUS_BAD_PARAMETER = 2,
+  VORNA_STATUS_BAD_INITIALIZATION = 3
+};
+
+/* Four ASCII characters, the first in the most significant byte ("gps1" is 0x67707331). */
+typedef int32_t VORNA_SensorCode;
+
+/* Start values of a run (160 bytes). Filled by VORNA_InitializeInitStructure, completed by the
+ * caller and given to VORNA_Initialize, which may write alignmentState back. */
+typedef struct VORNA_InitStructure {
+  int32_t imuRate;         /* Hz: 1, 10, 50, 100, 200; anything else counts as 100 */
+  int32_t reserved1;       /* stored and returned only */
+  int32_t systemModel;     /* the model given to VORNA_InitializeInitStructure */
+  int32_t systemType;      /* 0..5, scale of VORNA_SetSystType */
+  int32_t applicationType; /* 0 or 1, scale of VORNA_SetAppliType */
+  int32_t imuKind;         /* chooses the IMU-kind noise class */
+  int32_t noiseClass;      /* chooses the system noise class */
+  int32_t vehicleType;     /* 0..3, for the vehicle limits */
+  int32_t altitudeMode;    /* for the vehicle limits */
+  double latitude;         /* rad */
+  double longitude;        /* rad */
+  double altitude;         /* m; the geoid height is added before use */
+  double heading;          /* rad; the wander angle is added before use */
+  double roll;             /* rad, about the body x axis */
+  double pitch;            /* rad, about the body y axis */
+  double velocity[3];      /* m/s */
+  double wanderAngle;      /* rad */
+  int32_t alignmentState;  /* 0..4; 4 means no alignment phase */
+  double smoothingFactor;  /* used when smoothingDisabled is 0 */
+  int32_t internalSensorFrame; /* 0 or 1 */
+  int32_t reserved2;           /* stored and returned only */
+  int32_t backwardRun;         /* low byte non-zero: backward run */
+  int32_t smoothingDisabled;   /* non-zero: smoothing factor 1.0 */
+  int32_t diagonalCovarianceOnly; /* 1: the merge uses covariance diagonals only */
+  int32_t platformMount;          /* 0, or 1 for the gyro-stabilised mount */
+} VORNA_InitStructure;
+
+/* Initial uncertainties and state switches of a run (456 bytes). */
+typedef struct VORNA_ExtendedInitStructure {
+  double horizontalPositionSd; /* m */
+  double altitudeSd;           /* m */
+  double velocitySd[3];        /* m/s */
+  double levelSd;              /* rad, roll and pitch */
+  double headingSd;            /* rad */
+  double extraSd1;
+  double extraSd2;
+  int32_t headingAlignment;    /* 1: the heading must be aligned */
+  double extraValue;
+  double errorStateSeeds[9];
+  double errorStateBlockA[12];
+  double errorStateBlockB[12];
+  int32_t stateGroupSwitches[23]; /* 1: the optional state group is estimated */
+  int32_t restoreAttitudeMode;    /* 1: restore-attitude mode */
+  int32_t imuPreCorrection;       /* 1: coning/sculling pre-correction of the IMU samples */
+} VORNA_ExtendedInitStructure;
+
+/* Parameters of one ZUPT kind (48 bytes). */
+typedef struct VORNA_ZuptDescriptor {
+  int32_t mode;
+  double noiseSd;
+  int32_t useVelocityNoise;
+  double velocityNoise;
+  int32_t usePositionNoise;
+  double positionNoise;
+} VORNA_ZuptDescriptor;
+
+/* Inertial data prepared for the GNSS feedback (288 bytes). */
+typedef struct VORNA_PrepareSigilData {
+  double vector0[3];
+  double block24[9];
+  double block96[9];
+  double vector168[3];
+  double imuPeriod;     /* s; signed (negative backwards) once refreshed from a run */
+  int32_t flag;         /* its low byte is used */
+  double block208[9];
+  double value280;
+} VORNA_PrepareSigilData;
+
+/* Library version: minor in the high byte and major in the low byte of the first field. */
+typedef struct VORNA_BaseVersion {
+  uint16_t majorMinor; /* 5890: 2.23 */
+  uint8_t patch;       /* 3 */
+} VORNA_BaseVersion;
+
+/* Versions. */
+VORNA_API const char* VORNA_GetVornaVersion(void);
+VORNA_API VORNA_Status VORNA_GetApiVersion(int32_t* version);
+VORNA_API VORNA_Status VORNA_GetBaseVersion(VORNA_BaseVersion* version);
+
+/* Init structures. */
+VORNA_API VORNA_Status VORNA_InitializeInitStructure(VORNA_InitStructure* init, int32_t systemModel);
+VORNA_API VORNA_Status VORNA_InitializeExtendedInitStructure(VORNA_ExtendedInitStructure* extended);
+VORNA_API VORNA_Status VORNA_InitializeZuptDescriptor(VORNA_ZuptDescriptor* descriptor);
+VORNA_API VORNA_Status VORNA_PrepareSigilDataInitialize(VORNA_PrepareSigilData* data);
+
+/* Life cycle. */
+VORNA_API VORNA_Status VORNA_PreInitialize(void);
+VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_ExtendedInitStructure* extended);
+VORNA_API VORNA_Status VORNA_Terminate(void);
+VORNA_API VORNA_Status VORNA_GetInitParameters(VORNA_InitStructure* init);
+VORNA_API VORNA_Status VORNA_GetExtendedInitStructure(VORNA_ExtendedInitStructure* extended);
+VORNA_API VORNA_Status VORNA_SaveVornaConfig(void);
+VORNA_API VORNA_Status VORNA_RestoreVornaConfig(void);
+VORNA_API uint16_t VORNA_GetKalmanImuCount(void);
+VORNA_API VORNA_Status VORNA_SetEmulationMode(int32_t mode);
+
+/* Entry points that accept any arguments, do nothing and return 0. */
+#ifdef __cplusplus
+VORNA_API VORNA_Status VORNA_PostInitialize(...);
+VORNA_API VORNA_Status VORNA_SetBeaconPosition(...);
+VORNA_API VORNA_Status VORNA_GetBeaconPosition(...);
+VORNA_API VORNA_Status VORNA_SetCelerity(...);
+VORNA_API VORNA_Status VORNA_GetCelerity(...);
+VORNA_API VORNA_Status VORNA_SetExtSensorRefFrame(...);
+VORNA_API VORNA_Status VORNA_GetExtSensorRefFrame(...);
+#else
+VORNA_API VORNA_Status VORNA_PostInitialize();
+VORNA_API VORNA_Status VORNA_SetBeaconPosition();
+VORNA_API VORNA_Status VORNA_GetBeaconPosition();
+VORNA_API VORNA_Status VORNA_SetCelerity();
+VORNA_API VORNA_Status VORNA_GetCelerity();
+VORNA_API VORNA_Status VORNA_SetExtSensorRefFrame();
+VORNA_API VORNA_Status VORNA_GetExtSensorRefFrame();
+#endif
+
+/* WGS84 conversions (stateless; safe to call at any time). Earth-centred X at longitude 0, Y at 90 deg
+ * east, Z to the north pole. A null output pointer gives status 2. */
+VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double height, double* x, double* y,
+                                       double* z);
+VORNA_API VORNA_Status VORNA_ECEFToLLA(double x, double y, double z, double* latitude, double* longitude,
+                                       double* height);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+/* The layouts are part of the interface. */
+#ifdef __cplusplus
+#define VORNA_STATIC_ASSERT(c, m) static_assert(c, m)
+#else
+#define VORNA_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#endif
+VORNA_STATIC_ASSERT(sizeof(VORNA_InitStructure) == 160, "VORNA_InitStructure size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, altitudeMode) == 32, "altitudeMode offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, latitude) == 40, "latitude offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, velocity) == 88, "velocity offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, wanderAngle) == 112, "wanderAngle offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, alignmentState) == 120, "alignmentState offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, smoothingFactor) == 128, "smoothingFactor offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, internalSensorFrame) == 136, "internalSensorFrame offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, backwardRun) == 144, "backwardRun offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InitStructure, platformMount) == 156, "platformMount offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_ExtendedInitStructure) == 456, "VORNA_ExtendedInitStructure size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, levelSd) == 40, "levelSd offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, headingAlignment) == 72, "headingAlignment offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, extraValue) == 80, "extraValue offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateSeeds) == 88, "errorStateSeeds offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateBlockA) == 160, "errorStateBlockA offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateBlockB) == 256, "errorStateBlockB offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, stateGroupSwitches) == 352, "stateGroupSwitches offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, restoreAttitudeMode) == 444, "restoreAttitudeMode offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, imuPreCorrection) == 448, "imuPreCorrection offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_ZuptDescriptor) == 48, "VORNA_ZuptDescriptor size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ZuptDescriptor, noiseSd) == 8, "noiseSd offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ZuptDescriptor, velocityNoise) == 24, "velocityNoise offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ZuptDescriptor, positionNoise) == 40, "positionNoise offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_PrepareSigilData) == 288, "VORNA_PrepareSigilData size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, block24) == 24, "block24 offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, block96) == 96, "block96 offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, vector168) == 168, "vector168 offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, imuPeriod) == 192, "imuPeriod offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, flag) == 200, "flag offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, block208) == 208, "block208 offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, value280) == 280, "value280 offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_BaseVersion, patch) == 2, "patch offset");
+#undef VORNA_STATIC_ASSERT
+
+#endif /* VORNA_VORNA_H */
