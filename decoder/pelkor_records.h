@@ -1,0 +1,106 @@
+#pragma once
+
+// Decoded telegram records: one record per layout of pelkor_layouts.h, holding the four header bytes,
+// the payload fields converted from big-endian to host order, and the checksum. Values are kept as
+// the telegram carries them (no scaling). Telegrams that share a layout share its record and decoder.
+
+#include "decoder/pelkor_layouts.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace Communication_Protocol_Pelkor
+{
+
+static_assert(sizeof(float) == 4 && sizeof(double) == 8, "telegram floats are IEEE single and double");
+
+// The big-endian value of sizeof(T) bytes.
+template <class T>
+inline T F_readBigEndian(const std::uint8_t* bytes)
+{
+    if constexpr (sizeof(T) == 1)
+    {
+        return std::bit_cast<T>(bytes[0]);
+    }
+    else
+    {
+        using T_unsigned = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+        T_unsigned value = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            value = static_cast<T_unsigned>((value << 8) | bytes[i]);
+        return std::bit_cast<T>(value);
+    }
+}
+
+#define PELKOR_RECORD_FIELD(offset, type, name) type name{};
+#define PELKOR_RECORD_ARRAY(offset, type, name, count) type name[count]{};
+#define PELKOR_SIZE_FIELD(offset, type, name) +sizeof(type)
+#define PELKOR_SIZE_ARRAY(offset, type, name, count) +sizeof(type) * (count)
+#define PELKOR_OFFSET_FIELD(offset, type, name) \
+    if (position != (offset))                  \
+        return false;                          \
+    position += sizeof(type);
+#define PELKOR_OFFSET_ARRAY(offset, type, name, count) \
+    if (position != (offset))                         \
+        return false;                                 \
+    position += sizeof(type) * (count);
+
+#define PELKOR_DECLARE_RECORD(layout, recordName, byte3)                                                  \
+    struct _S_##recordName                                                                                \
+    {                                                                                                 \
+        static constexpr std::size_t c_size =                                                         \
+            4 PELKOR_LAYOUT_##layout(PELKOR_SIZE_FIELD, PELKOR_SIZE_ARRAY) + 2;                       \
+        std::uint8_t sync{};                                                                          \
+        std::uint8_t length{};                                                                        \
+        std::uint8_t telegramId{};                                                                    \
+        std::uint8_t byte3{};                                                                         \
+        PELKOR_LAYOUT_##layout(PELKOR_RECORD_FIELD, PELKOR_RECORD_ARRAY) std::uint16_t checksum{};    \
+    };                                                                                                \
+    constexpr bool F_hasContiguousOffsets##layout()                                                   \
+    {                                                                                                 \
+        std::size_t position = 4;                                                                     \
+        PELKOR_LAYOUT_##layout(PELKOR_OFFSET_FIELD, PELKOR_OFFSET_ARRAY) return true;                 \
+    }                                                                                                 \
+    static_assert(F_hasContiguousOffsets##layout(), "field offsets of " #layout " do not follow the types"); \
+    /* Copies a frame of the layout (c_size bytes, validated before) into the record. */             \
+    void P_decode##layout(const std::uint8_t* frame, _S_##recordName& record);                            \
+    inline void P_decode(const std::uint8_t* frame, _S_##recordName& record) { P_decode##layout(frame, record); }
+
+PELKOR_LAYOUTS(PELKOR_DECLARE_RECORD)
+
+#undef PELKOR_DECLARE_RECORD
+
+// The record type of each layout by the layout's name (Layout::InsGpsV13 is _S_insGpsV13); None
+// stands for the telegrams without a decoder.
+namespace Layout
+{
+struct None
+{
+    static constexpr std::size_t c_size = 0;
+};
+#define PELKOR_LAYOUT_ALIAS(layout, recordName, byte3) using layout = _S_##recordName;
+PELKOR_LAYOUTS(PELKOR_LAYOUT_ALIAS)
+#undef PELKOR_LAYOUT_ALIAS
+} // namespace Layout
+
+// Every fixed-size telegram of the table has exactly the size of its layout.
+#define PELKOR_CHECK_SIZE(handler, id, version, size, checksum, generation, layout)              \
+    static_assert(Layout::layout::c_size == 0 || Layout::layout::c_size == (size),               \
+                  "size of " #handler " differs from its layout");
+PELKOR_TELEGRAMS(PELKOR_CHECK_SIZE, PELKOR_CHECK_SIZE)
+#undef PELKOR_CHECK_SIZE
+
+// Decodes a frame of length bytes into the record; false, record untouched, when the length is not
+// the layout's size. For callers that hold frames the parser has not checked.
+template <class T_record>
+bool F_decodeFrame(const std::uint8_t* frame, std::size_t length, T_record& record)
+{
+    if (frame == nullptr || length != T_record::c_size)
+        return false;
+    P_decode(frame, record);
+    return true;
+}
+
+} // namespace Communication_Protocol_Pelkor
