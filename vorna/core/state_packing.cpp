@@ -33,18 +33,6 @@ void misalignmentQuat(double a, double b, double* q) {
   vorna_rotationVectorToQuat(phi, q);
 }
 
-void tiltAzimuthToQuat(double u, double v, double azimuth, double* q) {
-  const double d = std::sqrt(1.0 - (u * u + v * v));
-  const double f = std::sqrt(0.5 * (1.0 + d));
-  const double qt[4] = {f, -v / (2.0 * f), u / (2.0 * f), 0.0};
-  const double halfKappa = 0.5 * std::atan(-u * v / ((1.0 + d) - u * u));
-  const double kappa[4] = {std::cos(halfKappa), 0.0, 0.0, -std::sin(halfKappa)};
-  double r[4];
-  vorna_quatMultiplyVerticalRotation(qt, kappa, r);
-  const double alpha[4] = {std::cos(azimuth / 2.0), 0.0, 0.0, std::sin(azimuth / 2.0)};
-  vorna_quatMultiplyVerticalRotation(r, alpha, q);
-}
-
 void thirdRowToAttitudeQuat(const double* y, double* q) {
   const double d = std::sqrt(1.0 - (y[0] * y[0] + y[1] * y[1]));
   const double h = 0.5 * (d + 1.0);
@@ -59,6 +47,18 @@ void thirdRowToAttitudeQuat(const double* y, double* q) {
 
 }  // namespace
 
+void vorna_errorVectorToQuat(double u, double v, double azimuth, double* q) {
+  const double d = std::sqrt(1.0 - (u * u + v * v));
+  const double f = std::sqrt(0.5 * (1.0 + d));
+  const double qt[4] = {f, -v / (2.0 * f), u / (2.0 * f), 0.0};
+  const double halfKappa = 0.5 * std::atan(-u * v / ((1.0 + d) - u * u));
+  const double kappa[4] = {std::cos(halfKappa), 0.0, 0.0, -std::sin(halfKappa)};
+  double r[4];
+  vorna_quatMultiplyVerticalRotation(qt, kappa, r);
+  const double alpha[4] = {std::cos(azimuth / 2.0), 0.0, 0.0, std::sin(azimuth / 2.0)};
+  vorna_quatMultiplyVerticalRotation(r, alpha, q);
+}
+
 StateUnitDivisors vorna_standardStateUnitDivisors() {
   using namespace vorna_state_units;
   return {kPosition, kAzimuth, kAttitude, kGyroBias, kGyroScaleFactor, kAccBias, kAccScaleFactor, kGyroMisalignment};
@@ -70,7 +70,7 @@ void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t p
   std::memset(&out, 0, sizeof(out));
 
   if (positionForm == kPositionFormTiltAzimuth) {
-    tiltAzimuthToQuat(x[1] / divisors.position, x[2] / divisors.position, x[3] / divisors.azimuth, out.positionQuat);
+    vorna_errorVectorToQuat(x[1] / divisors.position, x[2] / divisors.position, x[3] / divisors.azimuth, out.positionQuat);
   } else {
     const double phi[3] = {x[1] / divisors.position, x[2] / divisors.position, x[3] / divisors.azimuth};
     vorna_rotationVectorToQuat(phi, out.positionQuat);

@@ -90,6 +90,10 @@ struct SigmaUnpackInputs {
   const double (*gyroMisalignmentSubstitutes)[2];  // four pairs (considered group 22)
 };
 
+// Position error quaternion of the tilt-and-azimuth form: tilt angles (alpha, beta) and azimuth c in
+// radians; alpha² + beta² must stay below 1.
+void vorna_errorVectorToQuat(double alpha, double beta, double c, double* q);
+
 void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t positionForm, const double* column,
                              const StateUnitDivisors& divisors, StateQuantities& out);
 // Returns the length n of the column written.

@@ -50,10 +50,20 @@ void setSlotTables(VornaState& s) {
   for (int k = 0; k < 6; ++k) s.zupt.kindSlots[k] = s.libraryConstants.zuptKindSlots[k];
 }
 
+SensorSdTables activeSdTables(std::int32_t setup, const SensorSdTables& defaults, const SensorSdTables& user) {
+  if (setup == kSetupUser) return user;
+  if (setup == kSetupNone) return SensorSdTables{};
+  return defaults;
+}
+
 void setSensorDefaults(VornaState& s) {
   SensorConfiguration& sc = s.sensorConfiguration;
-  sc.minimumSdActive = s.libraryConstants.minimumSdDefaults;
-  sc.maximumSdActive = s.libraryConstants.maximumSdDefaults;
+  // The set-up words are kept from run to run, so the active tables follow them rather than
+  // reading "none" over default values.
+  sc.minimumSdActive = activeSdTables(s.configuration.minimumSdSetup, s.libraryConstants.minimumSdDefaults,
+                                      sc.minimumSdUser);
+  sc.maximumSdActive = activeSdTables(s.configuration.maximumSdSetup, s.libraryConstants.maximumSdDefaults,
+                                      sc.maximumSdUser);
   for (auto& mode : sc.positionMode) mode = 2;
   for (auto& mode : sc.speedMode) mode = 2;
   for (auto& mode : sc.rangeMode) mode = 2;

@@ -140,6 +140,21 @@ TEST_F(LifeCycle, KeptSettingsSurviveANewRunAndRunValuesDoNot) {
   EXPECT_EQ(state.configuration.atmosphericPressure, 101325.0);
 }
 
+TEST_F(LifeCycle, ActiveSdTablesFollowTheKeptSetUp) {
+  state.configuration.minimumSdSetup = kSetupNone;
+  state.configuration.maximumSdSetup = kSetupDefault;
+  state.sensorConfiguration.maximumSdUser.speed[4] = 3.0;
+  ASSERT_EQ(VORNA_PreInitialize(), 0);
+  EXPECT_EQ(state.sensorConfiguration.minimumSdActive.position[0], 0.0);
+  EXPECT_EQ(state.sensorConfiguration.minimumSdActive.distance, 0.0);
+  EXPECT_EQ(state.sensorConfiguration.maximumSdActive.speed[4], 1000000.0);
+  state.configuration.minimumSdSetup = kSetupUser;
+  state.configuration.maximumSdSetup = kSetupUser;
+  ASSERT_EQ(VORNA_PreInitialize(), 0);
+  EXPECT_EQ(state.sensorConfiguration.minimumSdActive.position[0], 0.03);
+  EXPECT_EQ(state.sensorConfiguration.maximumSdActive.speed[4], 3.0);
+}
+
 TEST_F(LifeCycle, InitializeCopiesAndDerivesTheConfiguration) {
   init.imuRate = 200;
   init.systemType = 3;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <random>
 
+#include "vorna/geodesy.h"
+
 namespace {
 
 const int kForms[] = {kPositionFormPlain, kPositionFormTiltAzimuth, kPositionFormThirdRow};
@@ -176,6 +178,24 @@ TEST_F(UnpackFixture, ConsideredGyroMisalignmentTakesTheLastFourColumns) {
     EXPECT_EQ(out->columns[21 + i].gyroMatrix[7], substitutes[i][1]);
   }
   EXPECT_EQ(out->columns[20].gyroMatrix[6], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatePacking, ErrorVectorQuaternionCarriesTiltAndAzimuth) {
+  const double cases[][3] = {{0.0, 0.0, 0.0}, {1e-5, -2e-5, 0.3}, {0.2, 0.1, -2.0}, {-0.5, 0.6, 3.0}};
+  for (const auto& c : cases) {
+    double q[4], up[3];
+    vorna_errorVectorToQuat(c[0], c[1], c[2], q);
+    EXPECT_NEAR(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3], 1.0, 1e-15);
+    vorna_quatUpInBody(q, up);
+    EXPECT_NEAR(up[0], -c[0], 1e-15);
+    EXPECT_NEAR(up[1], -c[1], 1e-15);
+    EXPECT_NEAR(std::atan2(2 * (q[1] * q[2] + q[0] * q[3]), q[0] * q[0] + q[1] * q[1] - q[2] * q[2] - q[3] * q[3]),
+                c[2], 1e-14);
+  }
 }
 
 }  // namespace
