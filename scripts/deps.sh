@@ -11,6 +11,7 @@ packages=(
   locales
   libeigen3-dev
   libgeographiclib-dev
+  libgdal-dev
 )
 
 missing=()
