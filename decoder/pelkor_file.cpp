@@ -1,0 +1,176 @@
+#include "decoder/pelkor_file.h"
+
+#include "decoder/frame_search.h"
+#include "decoder/pelkor_frame.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace Storage_Pelkor
+{
+
+using Communication_Protocol_Pelkor::c_syncByte;
+using Platform::CFileException;
+
+CPelkorFile::CPelkorFile()
+    : m_buffer(std::make_unique<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0), m_bufferLength(0), m_position(0)
+{
+}
+
+CPelkorFile::~CPelkorFile() = default;
+
+bool CPelkorFile::Open(const std::string& path, unsigned openFlags, CFileException* error)
+{
+    m_bufferStart = 0;
+    m_bufferLength = 0;
+    m_position = 0;
+    if ((openFlags & (modeWrite | modeReadWrite | modeCreate)) != 0)
+    {
+        if (error != nullptr)
+            error->P_set(CFileException::accessDenied, EACCES, path);
+        return false;
+    }
+    return CFile::Open(path, openFlags, error);
+}
+
+void CPelkorFile::Close()
+{
+    m_bufferStart = 0;
+    m_bufferLength = 0;
+    m_position = 0;
+    CFile::Close();
+}
+
+std::uint64_t CPelkorFile::GetPosition() const
+{
+    return m_position;
+}
+
+std::uint64_t CPelkorFile::Seek(std::int64_t offset, E_seekOrigin origin)
+{
+    if (!F_isOpen())
+        throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+    std::int64_t base = 0;
+    if (origin == current)
+        base = static_cast<std::int64_t>(m_position);
+    else if (origin == end)
+        base = static_cast<std::int64_t>(GetLength());
+    if ((offset < 0 && base + offset < 0) ||
+        (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset))
+        throw CFileException(CFileException::badSeek, EINVAL, GetFilePath());
+    m_position = static_cast<std::uint64_t>(base + offset);
+    return m_position;
+}
+
+void CPelkorFile::Write(const void*, std::size_t)
+{
+    throw CFileException(CFileException::accessDenied, EACCES, GetFilePath());
+}
+
+bool CPelkorFile::F_fill()
+{
+    if (!F_isOpen())
+        throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+    const std::int64_t got = F_readAt(m_position, m_buffer.get(), c_readAheadSize);
+    if (got < 0)
+        CFileException::P_throwFromErrno(errno, GetFilePath());
+    m_bufferStart = m_position;
+    m_bufferLength = static_cast<std::size_t>(got);
+    return got > 0;
+}
+
+std::size_t CPelkorFile::Read(void* buffer, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count)
+    {
+        if (m_position >= m_bufferStart && m_position - m_bufferStart < m_bufferLength)
+        {
+            const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
+            const std::size_t chunk = std::min(count - done, m_bufferLength - offset);
+            std::memcpy(out + done, m_buffer.get() + offset, chunk);
+            done += chunk;
+            m_position += chunk;
+        }
+        else if (count - done >= c_readAheadSize)
+        {
+            if (!F_isOpen())
+                throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
+            const std::int64_t got = F_readAt(m_position, out + done, count - done);
+            if (got < 0)
+                CFileException::P_throwFromErrno(errno, GetFilePath());
+            done += static_cast<std::size_t>(got);
+            m_position += static_cast<std::uint64_t>(got);
+            break; // a direct read is short only at the end
+        }
+        else if (!F_fill())
+        {
+            break;
+        }
+    }
+    return done;
+}
+
+bool CPelkorFile::F_readFrame(std::uint8_t* frame, std::size_t& length)
+{
+    // Whole frame in the buffer: the common case.
+    if (m_position >= m_bufferStart && m_position - m_bufferStart + 2 <= m_bufferLength)
+    {
+        const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
+        const std::uint8_t* bytes = m_buffer.get() + offset;
+        if (bytes[0] != c_syncByte || bytes[1] < 4)
+        {
+            frame[0] = bytes[0];
+            frame[1] = bytes[1];
+            m_position += 2;
+            length = 2;
+            return false;
+        }
+        if (offset + bytes[1] <= m_bufferLength)
+        {
+            length = bytes[1];
+            std::memcpy(frame, bytes, length);
+            m_position += length;
+            return true;
+        }
+    }
+
+    const std::uint64_t start = m_position;
+    const std::size_t head = Read(frame, 2);
+    if (head < 2)
+    {
+        m_position = start;
+        length = 0;
+        return false;
+    }
+    if (frame[0] != c_syncByte || frame[1] < 4)
+    {
+        length = 2;
+        return false;
+    }
+    const std::size_t rest = static_cast<std::size_t>(frame[1]) - 2;
+    if (Read(frame + 2, rest) != rest)
+    {
+        m_position = start;
+        length = 0;
+        return false;
+    }
+    length = frame[1];
+    return true;
+}
+
+bool CPelkorFile::F_findNextFrame(std::uint64_t* skipped)
+{
+    const std::uint64_t start = m_position;
+    std::uint64_t passed = 0;
+    const bool found =
+        F_searchNextFrame([this](std::uint8_t* buffer, std::size_t count) { return Read(buffer, count); }, passed);
+    m_position = found ? start + passed : start;
+    if (skipped != nullptr)
+        *skipped = passed;
+    return found;
+}
+
+} // namespace Storage_Pelkor
