@@ -148,11 +148,14 @@ T F_sampleValue(unsigned n)
     if (std::memcmp(a.name, b.name, sizeof(type) * (count)) != 0) \
         return #name;
 #define PELKOR_TEST_FILL(layout, recordName, byte3)                                                        \
-    inline void P_fill(Communication_Protocol_Pelkor::_S_##recordName& record, std::uint8_t id,            \
-                       std::uint8_t version, unsigned n)                                                   \
+    inline void P_setHeader(Communication_Protocol_Pelkor::_S_##recordName& record, std::uint8_t id,       \
+                            std::uint8_t version)                                                          \
     {                                                                                                      \
         record.telegramId = id;                                                                            \
         record.byte3 = version;                                                                            \
+    }                                                                                                      \
+    inline void P_fill(Communication_Protocol_Pelkor::_S_##recordName& record, unsigned n)                 \
+    {                                                                                                      \
         PELKOR_LAYOUT_##layout(PELKOR_TEST_FILL_FIELD, PELKOR_TEST_FILL_ARRAY)                             \
     }                                                                                                      \
     /* The name of the first payload field that differs, or empty. */                                      \
@@ -173,7 +176,8 @@ template <class T_record>
 T_record F_sampleRecord(std::uint8_t id, std::uint8_t version, unsigned seed = 0)
 {
     T_record record;
-    P_fill(record, id, version, seed);
+    P_setHeader(record, id, version);
+    P_fill(record, seed);
     return record;
 }
 

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "decoder/pelkor_file.h"
+#include "decoder/pelkor_frame.h"
+#include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Application_PelkorDecode
+{
+
+// The input raw logs of a decoding run: their paths, put in recording order (alphabetically or
+// "smart", by the dates and IMU clocks found in each file), then read as one byte stream whose
+// offsets run across the files in order. Frames cut across two files are joined.
+//
+// Reading operations raise Platform::CFileException when a system read fails or a file of the list
+// cannot be opened on the way, so that the stream never ends early in silence.
+class CPelkorFileSet
+{
+public:
+    // What the smart sort knows of one file.
+    struct _S_fileChronoInfo
+    {
+        std::string path;
+        bool hasImuSpan = false;   // at least two IMU frames
+        double imuFrequency = 0.0; // Hz, whole number; 0 when unknown
+        std::uint32_t firstImuTimeTag = 0; // 0.1 ms within the day
+        std::uint16_t firstImuCounter = 0;
+        std::uint32_t lastImuTimeTag = 0;
+        std::uint16_t lastImuCounter = 0;
+        bool imuDatesUsable = false;
+        Tools_DateTime::CDateTime firstImuDate;
+        Tools_DateTime::CDateTime lastImuDate;
+        bool usblDatesUsable = false;
+        Tools_DateTime::CDateTime firstUsblDate;
+        Tools_DateTime::CDateTime lastUsblDate;
+        bool haldorDatesUsable = false;
+        Tools_DateTime::CDateTime firstHaldorDate;
+        Tools_DateTime::CDateTime lastHaldorDate;
+    };
+
+    CPelkorFileSet(Communication_Interface::IImporterNotification* notifier, std::vector<std::string> paths,
+                   std::uint64_t beginScanSize, std::uint64_t endScanSize, std::int32_t forwardLookFrameCount,
+                   std::uint16_t maxMissingCount, double maxImuClockError);
+    ~CPelkorFileSet();
+    CPelkorFileSet(const CPelkorFileSet&) = delete;
+    CPelkorFileSet& operator=(const CPelkorFileSet&) = delete;
+
+    const std::vector<std::string>& F_getPaths() const { return m_paths; }
+
+    // By the full path text, character codes compared; always true.
+    bool F_sortAlphabetically();
+    // By USBL dates, Haldor dates, IMU dates or IMU clock chaining, the first key every file
+    // offers; false, list unchanged, when a file cannot be scanned (reported) or the files cannot
+    // be ordered (not reported).
+    bool F_sortSmart();
+
+    // The sum of the file sizes; false when a file cannot be opened.
+    bool F_getTotalSize(std::uint64_t& size) const;
+
+    // Opens the first file at its start (the stream offset 0); false when it cannot be opened.
+    bool F_openFirstFile();
+    void P_closeFile();
+    // Stream offset of the next byte to read.
+    std::uint64_t F_getPosition() const;
+
+    // Reads up to count bytes across file ends; the count read, less than asked only at the end of
+    // the last file.
+    std::size_t F_read(void* buffer, std::size_t count);
+    // Moves by offset bytes from the current position, across files; a move past either end of the
+    // stream stops there. False when a file on the way cannot be opened.
+    bool F_seek(std::int64_t offset);
+    // As Storage_Pelkor::CPelkorFile::F_readFrame, over the stream.
+    bool F_readFrame(std::uint8_t* frame, std::size_t& length);
+    // Moves to the next plausible frame start from the current position; false at the end of the
+    // stream, position unchanged. skipped: the bytes passed over.
+    bool F_resynchronize(std::uint64_t& skipped);
+    // Looks ahead from the current position for the INS generation, over up to the forward-look
+    // frame count of valid frames; the position is restored. False when none is found.
+    bool F_detectGeneration(Communication_Protocol_Pelkor::E_insGeneration& generation);
+
+    // Parts of the smart sort.
+    bool F_collectChronoInfo(const std::string& path, _S_fileChronoInfo& info);
+    bool F_detectFileGeneration(Storage_Pelkor::CPelkorFile& file,
+                                Communication_Protocol_Pelkor::E_insGeneration& generation) const;
+    bool F_chainByImuClock(std::vector<_S_fileChronoInfo>& records) const;
+    bool F_isImuContinuation(const _S_fileChronoInfo& earlier, const _S_fileChronoInfo& later) const;
+
+private:
+    bool F_openFile(std::size_t index);
+    bool F_openFileOrThrow(std::size_t index);
+    bool F_sortByDates(std::vector<_S_fileChronoInfo>& records, Tools_DateTime::CDateTime _S_fileChronoInfo::*first,
+                       Tools_DateTime::CDateTime _S_fileChronoInfo::*last) const;
+    void P_report(int level, const std::string& text) const;
+
+    Communication_Interface::IImporterNotification* m_notifier;
+    std::vector<std::string> m_paths;
+    std::uint64_t m_beginScanSize;
+    std::uint64_t m_endScanSize;
+    std::int32_t m_forwardLookFrameCount;
+    std::uint16_t m_maxMissingCount;
+    double m_maxImuClockError;
+    bool m_hasCurrentFile;
+    std::size_t m_currentFile;
+    std::uint64_t m_currentStart; // stream offset of the open file's first byte
+    std::uint64_t m_currentSize;
+    Storage_Pelkor::CPelkorFile m_file;
+};
+
+} // namespace Application_PelkorDecode
