@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Storage_GenericText
+{
+
+// A column-oriented text file of some equipment, read as records (lines) cut at a record separator and
+// split into columns at any character of a column separator. Each separator keeps at most its first
+// 10 bytes.
+class CGenericTextFile : public Platform::CFile
+{
+public:
+    static constexpr std::size_t MAX_SEPARATOR_LENGTH = 10;
+
+    CGenericTextFile(const std::string& columnSeparator, const std::string& recordSeparator);
+
+    // Opens for reading and starts at the beginning. CFile::Open works too.
+    bool Open(const std::string& path, unsigned openFlags, Platform::CFileException* error = nullptr) override;
+
+    // The next record without its separator; lines have no length limit. A separator that fails
+    // part-way is tried again from the byte that broke it, so "a CR CR LF b" splits on the CR LF.
+    // False when the end of the file came before any byte (and always with an empty record separator).
+    bool F_readLine(std::string& line);
+    // Replaces the columns with those of the line: n separators give n + 1 columns, empty ones included.
+    void F_splitLine(const std::string& line, std::vector<std::string>& columns) const;
+
+    const std::string& F_getColumnSeparator() const { return m_columnSeparator; }
+    const std::string& F_getRecordSeparator() const { return m_recordSeparator; }
+
+private:
+    // False at the end of the file or on a read error.
+    bool F_nextByte(char& byte);
+
+    std::string m_columnSeparator;
+    std::string m_recordSeparator;
+    // The column separator's characters, each as its UTF-8 bytes.
+    std::vector<std::string> m_columnCharacters;
+    std::vector<char> m_buffer;
+    std::size_t m_bufferPosition = 0;
+    uint64_t m_filePosition = 0;
+};
+
+} // namespace Storage_GenericText

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/date_time.h"
+#include "foundation/qdf_cache/avl_tree.h"
+#include "qdf/qdf_file_position.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Application
+{
+
+// What the GUI has learnt about its QDF files, per file and channel: where the first and the last
+// packet lie, and which packet index belongs to which packet date (a time index that keeps at most
+// 2000 dates once it has been searched). Loader threads and the GUI thread use one cache together:
+// each table has its own lock, taken for the whole of one operation, and no operation takes two.
+class CQdfFileCache
+{
+public:
+    using T_timeIndex = Tools_DateTime::CAVLTree<>;
+
+    static constexpr uint32_t TIME_INDEX_MAXIMUM_COUNT = 2000;
+    static constexpr uint32_t TIME_INDEX_DROP_COUNT = 100;
+    // Every key holds the path from this character on.
+    static constexpr std::size_t PATH_POSITION = 19;
+
+    CQdfFileCache() = default;
+    CQdfFileCache(const CQdfFileCache&) = delete;
+    CQdfFileCache& operator=(const CQdfFileCache&) = delete;
+    virtual ~CQdfFileCache();
+
+    bool F_getFirstPacketPosition(const std::string& path, const std::string& channel,
+                                  Storage_Qdf::CQdfFilePosition& position) const;
+    void P_setFirstPacketPosition(const std::string& path, const std::string& channel,
+                                  const Storage_Qdf::CQdfFilePosition& position);
+    bool F_getLastPacketPosition(const std::string& path, const std::string& channel,
+                                 Storage_Qdf::CQdfFilePosition& position) const;
+    void P_setLastPacketPosition(const std::string& path, const std::string& channel,
+                                 const Storage_Qdf::CQdfFilePosition& position);
+
+    // Looks the date up in the channel's time index (bounding it, and creating it empty when there is
+    // none). True for a known date: its packet index in indexBefore, both dates invalid. Otherwise
+    // false, with the nearest known dates below and above and their indexes; a date that does not
+    // exist comes back invalid (its index 0).
+    bool F_findTimeBracket(const std::string& path, const std::string& channel, const Tools_DateTime::CDateTime& date,
+                           uint32_t& indexBefore, Tools_DateTime::CDateTime& dateBefore, uint32_t& indexAfter,
+                           Tools_DateTime::CDateTime& dateAfter);
+    // Records a packet date with its index in the channel (an invalid date is not recorded).
+    void P_addTimePosition(const std::string& path, const std::string& channel, uint32_t packetIndex,
+                           const Tools_DateTime::CDateTime& date);
+
+    // Drop every entry of the file (exact, case-sensitive path).
+    void P_removeFirstPacketPositions(const std::string& path);
+    void P_removeLastPacketPositions(const std::string& path);
+    void P_removeTimeIndexes(const std::string& path);
+
+    // The channel's name padded with blanks to 16 characters, " - ", then the path.
+    static std::string F_makeKey(const std::string& path, const std::string& channel);
+
+    // The number of dates in the channel's time index; false when it has none.
+    bool F_getTimeIndexCount(const std::string& path, const std::string& channel, uint32_t& count) const;
+    // A copy-free look at one time index under its lock, for diagnostics and tests.
+    template <class F>
+    bool F_visitTimeIndex(const std::string& path, const std::string& channel, F visitor) const
+    {
+        std::lock_guard<std::mutex> lock(m_timeIndexLock);
+        const auto found = m_timeIndexes.find(F_makeKey(path, channel));
+        if (found == m_timeIndexes.end())
+            return false;
+        visitor(*found->second);
+        return true;
+    }
+
+private:
+    using T_positions = std::map<std::string, Storage_Qdf::CQdfFilePosition>;
+
+    static bool F_getPosition(std::mutex& lock, const T_positions& table, const std::string& key,
+                              Storage_Qdf::CQdfFilePosition& position);
+    static void P_removeFile(std::mutex& lock, T_positions& table, const std::string& path);
+    static bool F_keyHoldsPath(const std::string& key, const std::string& path);
+
+    mutable std::mutex m_firstPositionLock;
+    T_positions m_firstPositions;
+    mutable std::mutex m_lastPositionLock;
+    T_positions m_lastPositions;
+    mutable std::mutex m_timeIndexLock;
+    std::map<std::string, std::unique_ptr<T_timeIndex>> m_timeIndexes;
+};
+
+} // namespace Application
