@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libxml2-dev libxslt1-dev
+  libsqlite3-dev
   locales
   libeigen3-dev
   libgeographiclib-dev
