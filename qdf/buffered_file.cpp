@@ -153,6 +153,10 @@ bool CBufferedFile::F_fillWindow(int index, std::uint64_t position, std::uint64_
         const std::uint64_t wanted = std::max(position + count, std::min(m_size, position + block / 8));
         start = wanted > block ? wanted - block : 0;
     }
+    // Blocks that start on a page boundary cost the system less to copy.
+    const std::uint64_t aligned = start & ~std::uint64_t(kPageSize - 1);
+    if (position + count - aligned <= block)
+        start = aligned;
     const std::uint64_t length = std::min(block, m_size - start);
     window.length = 0;
     const std::int64_t got = m_file.F_readAt(start, window.data, length);
@@ -161,6 +165,66 @@ bool CBufferedFile::F_fillWindow(int index, std::uint64_t position, std::uint64_
     window.start = start;
     window.length = static_cast<std::uint64_t>(got);
     return true;
+}
+
+int CBufferedFile::F_windowFor(std::uint64_t position, std::uint64_t count)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const int candidate = attempt == 0 ? m_lastWindow : 1 - m_lastWindow;
+        const _S_window& window = m_readWindows[candidate];
+        if (position >= window.start && position - window.start < window.length)
+            return candidate;
+    }
+    // Refill the window used less recently; a reader moving towards the start of the file gets a
+    // block that ends after the bytes it needs.
+    const _S_window& last = m_readWindows[m_lastWindow];
+    const bool backwards = last.length > 0 && position < last.start;
+    const int index = 1 - m_lastWindow;
+    return F_fillWindow(index, position, count, backwards) ? index : -1;
+}
+
+const std::uint8_t* CBufferedFile::F_peekSlow(std::uint64_t position, std::uint64_t count)
+{
+    if (!m_open || m_mode != modeRead || m_readBlockSize == 0 || count > m_readBlockSize || count > m_size ||
+        position > m_size - count)
+        return nullptr;
+    int index = F_windowFor(position, count);
+    if (index < 0)
+        return nullptr;
+    const _S_window* window = &m_readWindows[index];
+    if (count > window->length - (position - window->start))
+    {
+        // The window holds the start of the range only: read the whole range into the other one.
+        index = 1 - index;
+        if (!F_fillWindow(index, position, count, false))
+            return nullptr;
+        window = &m_readWindows[index];
+        if (count > window->length)
+            return nullptr;
+    }
+    m_lastWindow = index;
+    return window->data + (position - window->start);
+}
+
+std::uint8_t* CBufferedFile::F_appendInPlaceSlow(std::uint64_t count)
+{
+    if (!F_isWritable() || count == 0 || count > m_writeCapacity || count > UINT64_MAX - m_position)
+        return nullptr;
+    if (m_writeCount != 0 && m_position != m_writeStart + m_writeCount)
+        return nullptr;
+    if (m_writeCount + count > m_writeCapacity && !F_makeRoom(m_position))
+        return nullptr;
+    if (m_writeCount + count > m_writeCapacity && !F_writeBuffer())
+        return nullptr;
+    if (m_writeCount == 0)
+        m_writeStart = m_position;
+    std::uint8_t* place = m_buffer.get() + m_writeCount;
+    m_writeCount += count;
+    m_position += count;
+    if (m_position > m_size)
+        m_size = m_position;
+    return place;
 }
 
 bool CBufferedFile::F_readSlow(void* buffer, std::uint64_t count)
@@ -186,22 +250,9 @@ bool CBufferedFile::F_readSlow(void* buffer, std::uint64_t count)
         {
             while (remaining > 0)
             {
-                int index = -1;
-                for (int attempt = 0; attempt < 2 && index < 0; ++attempt)
-                {
-                    const int candidate = attempt == 0 ? m_lastWindow : 1 - m_lastWindow;
-                    const _S_window& window = m_readWindows[candidate];
-                    if (position >= window.start && position - window.start < window.length)
-                        index = candidate;
-                }
+                const int index = F_windowFor(position, remaining);
                 if (index < 0)
-                {
-                    const _S_window& last = m_readWindows[m_lastWindow];
-                    const bool backwards = last.length > 0 && position < last.start;
-                    index = 1 - m_lastWindow;
-                    if (!F_fillWindow(index, position, remaining, backwards))
-                        return false;
-                }
+                    return false;
                 m_lastWindow = index;
                 const _S_window& window = m_readWindows[index];
                 const std::uint64_t offset = position - window.start;
@@ -251,6 +302,24 @@ bool CBufferedFile::F_writeBuffer()
     return true;
 }
 
+bool CBufferedFile::F_makeRoom(std::uint64_t position)
+{
+    // Write the window up to its last page boundary and keep the rest at the start of the buffer:
+    // the next writes then start on a page boundary, which the system handles faster. A full
+    // window that appends at its end is the only one worth keeping a tail of.
+    const std::uint64_t end = m_writeStart + m_writeCount;
+    const std::uint64_t boundary = end & ~std::uint64_t(kPageSize - 1);
+    if (position != end || boundary <= m_writeStart)
+        return F_writeBuffer();
+    const std::uint64_t written = boundary - m_writeStart;
+    if (!F_writeDirect(m_writeStart, m_buffer.get(), written))
+        return false;
+    std::memmove(m_buffer.get(), m_buffer.get() + written, static_cast<std::size_t>(m_writeCount - written));
+    m_writeStart = boundary;
+    m_writeCount -= written;
+    return true;
+}
+
 bool CBufferedFile::F_writeSlow(const void* bytes, std::uint64_t count)
 {
     if (!F_isWritable())
@@ -292,9 +361,10 @@ bool CBufferedFile::F_writeSlow(const void* bytes, std::uint64_t count)
             const std::uint64_t offset = position - m_writeStart;
             if (offset == m_writeCapacity)
             {
-                if (!F_writeBuffer())
+                if (!F_makeRoom(position))
                     return false;
-                m_writeStart = position;
+                if (m_writeCount == 0)
+                    m_writeStart = position;
                 continue;
             }
             if (m_writeCount == 0 && remaining >= m_writeCapacity)

@@ -26,6 +26,8 @@ namespace Storage_Qdf
 class CBufferedFile
 {
 public:
+    static constexpr std::uint32_t kPageSize = 4096;
+
     enum E_mode
     {
         modeRead = 0,
@@ -101,6 +103,45 @@ public:
     // The system's current size of the open file, leaving the logical size alone.
     bool F_getSystemSize(std::uint64_t& size) const;
 
+    // Zero-copy access used by the QDF layer on its hot paths; none of them moves the position.
+    //
+    // Mode 0 with read windows: the count bytes at position, served from a read window (refilled
+    // when needed); none when the file has no read windows, count exceeds a read block, the range
+    // runs past the logical size or the read fails. Valid until the next operation on the file.
+    const std::uint8_t* F_peek(std::uint64_t position, std::uint64_t count)
+    {
+        const _S_window& window = m_readWindows[m_lastWindow];
+        if (position >= window.start && position - window.start < window.length &&
+            count <= window.length - (position - window.start))
+            return window.data + (position - window.start);
+        return F_peekSlow(position, count);
+    }
+    // Modes 1 and 2: where the count bytes of a write at the position go when they can be put in
+    // the write window in one piece (the position and size then advance as with F_write); none
+    // when they cannot (use F_write).
+    std::uint8_t* F_appendInPlace(std::uint64_t count)
+    {
+        if (m_writeCount != 0 && m_position == m_writeStart + m_writeCount && count <= m_writeCapacity - m_writeCount)
+        {
+            std::uint8_t* place = m_buffer.get() + m_writeCount;
+            m_writeCount += count;
+            m_position += count;
+            if (m_position > m_size)
+                m_size = m_position;
+            return place;
+        }
+        return F_appendInPlaceSlow(count);
+    }
+    // Modes 1 and 2: the buffered bytes of [position, position + count) when they all lie in the
+    // write window (they may be changed in place), else none.
+    std::uint8_t* F_getBuffered(std::uint64_t position, std::uint64_t count)
+    {
+        if (m_writeCount == 0 || position < m_writeStart || count > m_writeCount ||
+            position - m_writeStart > m_writeCount - count)
+            return nullptr;
+        return m_buffer.get() + (position - m_writeStart);
+    }
+
     // Writes the write window to the file (no commit to the disk).
     bool F_writeBuffer();
     // Writes the write window and asks the system to commit the file's data to the disk.
@@ -115,9 +156,14 @@ private:
     };
 
     bool F_readSlow(void* buffer, std::uint64_t count);
+    const std::uint8_t* F_peekSlow(std::uint64_t position, std::uint64_t count);
+    std::uint8_t* F_appendInPlaceSlow(std::uint64_t count);
+    // The read window holding position (refilled when none does); -1 when the read fails.
+    int F_windowFor(std::uint64_t position, std::uint64_t count);
     bool F_writeSlow(const void* bytes, std::uint64_t count);
     bool F_readDirect(std::uint64_t position, std::uint8_t* buffer, std::uint64_t count);
     bool F_writeDirect(std::uint64_t position, const std::uint8_t* bytes, std::uint64_t count);
+    bool F_makeRoom(std::uint64_t position);
     bool F_fillWindow(int window, std::uint64_t position, std::uint64_t count, bool backwards);
     void P_resetWindows();
 

@@ -3,6 +3,7 @@
 #include "qdf/qdf_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Storage_Qdf
 {
@@ -50,20 +51,19 @@ std::uint64_t CQdfChannel::F_linkBack(std::uint64_t position, const _S_qdfPacket
     return position - head.distanceBack;
 }
 
-bool CQdfChannel::F_walkToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head)
+bool CQdfChannel::F_walkToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head,
+                                  const std::uint8_t** bytes)
 {
-    _S_qdfPacketHead candidate;
     for (;;)
     {
-        if (!m_file->F_readValidPacketAt(position, candidate))
+        if (!m_file->F_readValidPacketAt(position, head, bytes))
             return false;
-        if (candidate.channelId == F_getId())
+        if (head.channelId == F_getId())
         {
             found = position;
-            head = candidate;
             return true;
         }
-        position += candidate.size;
+        position += head.size;
     }
 }
 
@@ -93,15 +93,17 @@ bool CQdfChannel::F_stepBackToChannel(std::uint64_t position, std::uint64_t& fou
     return false;
 }
 
-bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head)
+bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head, const std::uint8_t** bytes)
 {
     if (m_previousPacket != 0 && m_previousPacket < m_cursor &&
-        m_file->F_readValidPacketAt(m_previousPacket, head) && head.channelId == F_getId())
+        m_file->F_readValidPacketAt(m_previousPacket, head, bytes) && head.channelId == F_getId())
     {
         found = m_previousPacket;
         return true;
     }
     // No link, or a link that does not lead to a packet of this channel: step back from the cursor.
+    if (bytes)
+        *bytes = nullptr;
     // From the end of the file, look for the last complete packet first (the file may end with a
     // truncated packet, or the cursor came from a link beyond the end).
     if (m_cursor >= m_file->F_getKnownEndPosition())
@@ -109,12 +111,18 @@ bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& h
     return F_stepBackToChannel(m_cursor, found, head);
 }
 
-bool CQdfChannel::F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, void* buffer,
-                                std::uint32_t bufferSize, std::uint32_t& countRead)
+bool CQdfChannel::F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, const std::uint8_t* bytes,
+                                void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead)
 {
     const std::uint32_t payloadSize = head.F_getPayloadSize();
     const std::uint32_t count = std::min(payloadSize, bufferSize);
-    if (!m_file->F_setPosition(position + _S_qdfPacketHead::kSize) || (count > 0 && !m_file->F_read(buffer, count)))
+    if (bytes)
+    {
+        if (count > 0)
+            std::memcpy(buffer, bytes + _S_qdfPacketHead::kSize, count);
+    }
+    else if (!m_file->F_setPosition(position + _S_qdfPacketHead::kSize) ||
+             (count > 0 && !m_file->F_read(buffer, count)))
         return false;
     countRead = count;
     return count == payloadSize;
@@ -153,8 +161,9 @@ bool CQdfChannel::F_readNextPacket(void* buffer, std::uint32_t bufferSize, std::
 
     std::uint64_t position = 0;
     _S_qdfPacketHead packetHead;
-    if (!F_walkToChannel(m_cursor, position, packetHead) ||
-        !F_readPayload(position, packetHead, buffer, bufferSize, countRead))
+    const std::uint8_t* bytes = nullptr;
+    if (!F_walkToChannel(m_cursor, position, packetHead, &bytes) ||
+        !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead))
         return P_restorePosition(false);
 
     if (position > m_lastPacket)
@@ -174,8 +183,9 @@ bool CQdfChannel::F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, s
         return false;
     std::uint64_t position = 0;
     _S_qdfPacketHead packetHead;
-    if (!F_findPreviousPacket(position, packetHead) ||
-        !F_readPayload(position, packetHead, buffer, bufferSize, countRead))
+    const std::uint8_t* bytes = nullptr;
+    if (!F_findPreviousPacket(position, packetHead, &bytes) ||
+        !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead))
     {
         m_previousPacket = 0;
         return P_restorePosition(false);

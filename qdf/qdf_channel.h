@@ -89,16 +89,19 @@ private:
     // through the trails; false at the data start or at the first invalid frame.
     bool F_stepBackToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);
     // The first valid packet of this channel at or after position, skipping other channels by size.
-    bool F_walkToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);
+    // bytes (when given) receives the packet's bytes when the file could serve them without copying.
+    bool F_walkToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head,
+                         const std::uint8_t** bytes = nullptr);
     // The last valid packet of this channel that ends at or before end, the end of the file known
     // to the file object: the packet that ends the file, else the nearest valid packet before the
     // end found by the file's backward scan, then stepping back through the trails.
     bool F_findLastPacket(std::uint64_t& found, _S_qdfPacketHead& head);
     // The packet before the cursor (remembered or found through the trails).
-    bool F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head);
-    // Reads the payload of the valid packet at position whose head was checked.
-    bool F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, void* buffer,
-                       std::uint32_t bufferSize, std::uint32_t& countRead);
+    bool F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head, const std::uint8_t** bytes = nullptr);
+    // Reads the payload of the valid packet at position whose frame was checked (from bytes when
+    // given, else from the file).
+    bool F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, const std::uint8_t* bytes,
+                       void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead);
     std::uint64_t F_linkBack(std::uint64_t position, const _S_qdfPacketHead& head);
     bool F_seekBetween(std::uint32_t index, std::uint64_t lowPosition, _S_qdfPacketHead lowHead,
                        std::uint64_t highPosition, _S_qdfPacketHead highHead);

@@ -49,6 +49,8 @@ bool CQdfFile::F_open(const std::string& path, int mode)
     }
     m_dataStart = 0;
     m_writeStates.clear();
+    m_writeStateIndexes.clear();
+    m_lastWriteState = 0;
     return m_file.F_open(path, mode);
 }
 
@@ -178,11 +180,6 @@ std::uint64_t CQdfFile::F_getEndPosition()
     return size;
 }
 
-std::uint64_t CQdfFile::F_getKnownEndPosition() const
-{
-    return m_file.F_isOpen() ? m_file.F_getKnownSize() : 0;
-}
-
 bool CQdfFile::F_getSystemEndPosition(std::uint64_t& end) const
 {
     return m_file.F_getSystemSize(end);
@@ -228,12 +225,81 @@ bool CQdfFile::F_readHeaderRecord(_S_qdfHeader& header)
     return F_readDecoded(header);
 }
 
+CQdfFile::_S_channelWriteState& CQdfFile::F_findWriteState(std::uint16_t channelId)
+{
+    constexpr std::size_t kLinearLimit = 32;
+    if (m_writeStates.size() <= kLinearLimit)
+    {
+        for (std::size_t i = 0; i < m_writeStates.size(); ++i)
+        {
+            if (m_writeStates[i].channelId == channelId)
+            {
+                m_lastWriteState = i;
+                return m_writeStates[i];
+            }
+        }
+    }
+    else
+    {
+        const auto found = m_writeStateIndexes.find(channelId);
+        if (found != m_writeStateIndexes.end())
+        {
+            m_lastWriteState = found->second;
+            return m_writeStates[found->second];
+        }
+    }
+    m_lastWriteState = m_writeStates.size();
+    _S_channelWriteState state;
+    state.channelId = channelId;
+    m_writeStates.push_back(state);
+    if (m_writeStates.size() > kLinearLimit)
+    {
+        if (m_writeStateIndexes.empty())
+        {
+            for (std::size_t i = 0; i < m_writeStates.size(); ++i)
+                m_writeStateIndexes.emplace(m_writeStates[i].channelId, i);
+        }
+        else
+            m_writeStateIndexes.emplace(channelId, m_lastWriteState);
+    }
+    return m_writeStates.back();
+}
+
+bool CQdfFile::F_patchForwardLink(std::uint64_t previous, std::uint16_t channelId, std::uint32_t link)
+{
+    // The previous packet's head, after checking it still is that channel's packet.
+    _S_qdfPacketHead head;
+    if (std::uint8_t* buffered = m_file.F_getBuffered(previous, _S_qdfPacketHead::kSize))
+    {
+        head.P_decode(buffered);
+        if (!head.F_isPlausible() || head.channelId != channelId)
+            return false;
+        P_putLe32(buffered + 16, link);
+        return true;
+    }
+    const std::uint64_t end = m_file.F_getPosition();
+    std::uint8_t bytes[_S_qdfPacketHead::kSize];
+    bool ok = m_file.F_seek(previous) && m_file.F_read(bytes, sizeof bytes);
+    if (ok)
+    {
+        head.P_decode(bytes);
+        ok = head.F_isPlausible() && head.channelId == channelId;
+    }
+    if (ok)
+    {
+        std::uint8_t linkBytes[4];
+        P_putLe32(linkBytes, link);
+        ok = m_file.F_seek(previous + 16) && m_file.F_write(linkBytes, sizeof linkBytes);
+    }
+    return m_file.F_seek(end) && ok;
+}
+
 bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::uint32_t size)
 {
     if (!m_file.F_isWritable() || size > kQdfMaxPayloadSize || (size > 0 && !payload))
         return false;
     const std::uint64_t position = m_file.F_getPosition();
-    _S_channelWriteState& state = m_writeStates[channelId];
+    _S_channelWriteState& state = F_getWriteState(channelId);
     const bool hasPrevious = state.count > 0 && state.lastPosition < position;
     const std::uint64_t distance = hasPrevious ? position - state.lastPosition : 0;
     // Packets of one channel more than 4 GiB apart get no link; readers walk instead.
@@ -250,13 +316,24 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
     trail.marker[0] = trail.marker[1] = '!';
     trail.channelId = channelId;
     trail.size = head.size;
-    std::uint8_t headBytes[_S_qdfPacketHead::kSize];
-    std::uint8_t trailBytes[_S_qdfPacketTrail::kSize];
-    head.P_encode(headBytes);
-    trail.P_encode(trailBytes);
 
-    bool ok = m_file.F_write(headBytes, sizeof headBytes) && m_file.F_write(payload, size) &&
-              m_file.F_write(trailBytes, sizeof trailBytes);
+    bool ok = true;
+    if (std::uint8_t* place = m_file.F_appendInPlace(head.size))
+    {
+        head.P_encode(place);
+        if (size > 0)
+            std::memcpy(place + _S_qdfPacketHead::kSize, payload, size);
+        trail.P_encode(place + _S_qdfPacketHead::kSize + size);
+    }
+    else
+    {
+        std::uint8_t headBytes[_S_qdfPacketHead::kSize];
+        std::uint8_t trailBytes[_S_qdfPacketTrail::kSize];
+        head.P_encode(headBytes);
+        trail.P_encode(trailBytes);
+        ok = m_file.F_write(headBytes, sizeof headBytes) && m_file.F_write(payload, size) &&
+             m_file.F_write(trailBytes, sizeof trailBytes);
+    }
     if (ok)
     {
         const std::uint64_t previous = state.lastPosition;
@@ -264,26 +341,15 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
         ++state.count;
         if (link != 0)
         {
-            // Complete the previous packet's forward link, after checking it is still that packet.
-            const std::uint64_t end = m_file.F_getPosition();
-            std::uint8_t previousBytes[_S_qdfPacketHead::kSize];
-            _S_qdfPacketHead previousHead;
-            ok = m_file.F_seek(previous) && m_file.F_read(previousBytes, sizeof previousBytes);
-            if (ok)
-            {
-                previousHead.P_decode(previousBytes);
-                ok = previousHead.F_isPlausible() && previousHead.channelId == channelId;
-            }
-            if (ok)
-            {
-                std::uint8_t linkBytes[4];
-                P_putLe32(linkBytes, link);
-                ok = m_file.F_seek(previous + 16) && m_file.F_write(linkBytes, sizeof linkBytes);
-            }
-            ok = m_file.F_seek(end) && ok;
+            std::uint8_t* buffered = m_file.F_getBuffered(previous, _S_qdfPacketHead::kSize);
+            if (buffered && buffered[0] == '$' && buffered[1] == '$' && F_getLe16(buffered + 2) == channelId)
+                P_putLe32(buffered + 16, link);
+            else
+                ok = F_patchForwardLink(previous, channelId, link);
         }
     }
-    P_flushWhenDue();
+    if (m_flushPeriod.count() != 0)
+        P_flushWhenDue();
     return ok;
 }
 
@@ -301,16 +367,38 @@ bool CQdfFile::F_rewritePacketPayload(const void* payload, std::uint32_t size)
     return ok;
 }
 
-bool CQdfFile::F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head)
+bool CQdfFile::F_readValidPacketAtSlow(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes)
 {
+    if (bytes)
+        *bytes = nullptr;
     const std::uint64_t end = F_getKnownEndPosition();
     if (position > end || end - position < _S_qdfPacketHead::kSize)
         return false;
     _S_qdfPacketHead candidate;
+    _S_qdfPacketTrail trail;
+    if (m_file.F_isOpen())
+    {
+        // Served from a read window when possible: the whole packet in one piece.
+        if (const std::uint8_t* headBytes = m_file.F_peek(position, _S_qdfPacketHead::kSize))
+        {
+            candidate.P_decode(headBytes);
+            if (!candidate.F_isPlausible() || candidate.size > end - position)
+                return false;
+            if (const std::uint8_t* packet = m_file.F_peek(position, candidate.size))
+            {
+                trail.P_decode(packet + candidate.size - _S_qdfPacketTrail::kSize);
+                if (!F_isValidFrame(candidate, trail) || !m_file.F_seek(position + _S_qdfPacketHead::kSize))
+                    return false;
+                if (bytes)
+                    *bytes = packet;
+                head = candidate;
+                return true;
+            }
+        }
+    }
     if (!F_setPosition(position) || !F_readPacketHead(candidate) || !candidate.F_isPlausible() ||
         candidate.size > end - position)
         return false;
-    _S_qdfPacketTrail trail;
     if (!F_setPosition(position + candidate.size - _S_qdfPacketTrail::kSize) || !F_readPacketTrail(trail) ||
         !F_isValidFrame(candidate, trail))
         return false;

@@ -147,11 +147,44 @@ public:
     const std::vector<CQdfChannel*>& F_getChannels() const { return m_channelOrder; }
 
     // Reads the head at position and applies the full frame check: "$$", size above 27, the trail
-    // inside the end known to this object, "!!" and equal channel and size. On success the position
-    // is left right after the head (on the payload); on failure it is unspecified.
-    bool F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head);
+    // inside the end known to this object, "!!" and equal channel and size. On success head holds
+    // the packet's head and the position is left right after it (on the payload); on failure both
+    // are unspecified. When bytes is
+    // given it receives the packet's bytes (head to trail) if they could be served from a read
+    // window without copying, valid until the next operation on the file, else none.
+    //
+    // This and the packet writes read and write the buffered file directly while it is open; a
+    // derived class that keeps its packets elsewhere leaves it closed (see CGnssProcessedFile).
+    bool F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes = nullptr)
+    {
+        // Inline path: the whole packet in one read window (the common case of every channel read).
+        const std::uint64_t end = m_file.F_getKnownSize();
+        if (bytes && m_file.F_isOpen() && position <= end && end - position >= _S_qdfPacketHead::kSize)
+        {
+            if (const std::uint8_t* headBytes = m_file.F_peek(position, _S_qdfPacketHead::kSize))
+            {
+                // The fields are checked in place and decoded once the frame is known to be valid
+                // (decoding into a local and copying it costs more than the whole check).
+                const std::uint32_t size = F_getLe32(headBytes + 4);
+                if (headBytes[0] != '$' || headBytes[1] != '$' || size < kQdfMinPacketSize || size > end - position)
+                    return false;
+                if (const std::uint8_t* packet = m_file.F_peek(position, size))
+                {
+                    const std::uint8_t* trail = packet + size - _S_qdfPacketTrail::kSize;
+                    if (trail[0] != '!' || trail[1] != '!' || F_getLe16(trail + 2) != F_getLe16(packet + 2) ||
+                        F_getLe32(trail + 4) != size)
+                        return false;
+                    m_file.F_seek(position + _S_qdfPacketHead::kSize);
+                    *bytes = packet;
+                    head.P_decode(packet);
+                    return true;
+                }
+            }
+        }
+        return F_readValidPacketAtSlow(position, head, bytes);
+    }
     // The end known to this object, without asking the system.
-    std::uint64_t F_getKnownEndPosition() const;
+    std::uint64_t F_getKnownEndPosition() const { return m_file.F_isOpen() ? m_file.F_getKnownSize() : 0; }
     // The system's current size of the open file.
     bool F_getSystemEndPosition(std::uint64_t& end) const;
     std::uint32_t F_getScanBlockSize() const;
@@ -159,9 +192,20 @@ public:
 private:
     struct _S_channelWriteState
     {
+        std::uint16_t channelId = 0;
         std::uint64_t lastPosition = 0;
         std::uint32_t count = 0;
     };
+
+    _S_channelWriteState& F_getWriteState(std::uint16_t channelId)
+    {
+        if (m_lastWriteState < m_writeStates.size() && m_writeStates[m_lastWriteState].channelId == channelId)
+            return m_writeStates[m_lastWriteState];
+        return F_findWriteState(channelId);
+    }
+    _S_channelWriteState& F_findWriteState(std::uint16_t channelId);
+    bool F_patchForwardLink(std::uint64_t previous, std::uint16_t channelId, std::uint32_t link);
+    bool F_readValidPacketAtSlow(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes);
 
     CQdfPacketDef* F_insertPacketDef(std::uint16_t id, std::uint32_t version, bool forWriting);
     // Reads exactly one record's bytes at the position and decodes them.
@@ -184,7 +228,11 @@ private:
     std::map<std::uint16_t, std::unique_ptr<CQdfChannel>> m_channels;
     std::vector<CQdfChannel*> m_channelOrder;
     CQdfFilePosition m_dataStart;
-    std::unordered_map<std::uint16_t, _S_channelWriteState> m_writeStates;
+    // Write states in the order channels were first written; looked up by a linear search from the
+    // last one used while there are few, through the index beyond.
+    std::vector<_S_channelWriteState> m_writeStates;
+    std::unordered_map<std::uint16_t, std::size_t> m_writeStateIndexes;
+    std::size_t m_lastWriteState = 0;
     std::chrono::steady_clock::time_point m_lastFlush;
     std::chrono::milliseconds m_flushPeriod;
 };

@@ -1,7 +1,5 @@
 #include "qdf/qdf_records.h"
 
-#include "qdf/qdf_byte_order.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -136,50 +134,6 @@ void _S_qdfFieldDefRecord::P_decode(const std::uint8_t* bytes)
     count = static_cast<std::int32_t>(F_getLe32(bytes + 31));
     std::memcpy(description, bytes + 35, 64);
     nature = F_getLe8(bytes + 99);
-}
-
-void _S_qdfPacketHead::P_encode(std::uint8_t* bytes) const
-{
-    bytes[0] = static_cast<std::uint8_t>(marker[0]);
-    bytes[1] = static_cast<std::uint8_t>(marker[1]);
-    P_putLe16(bytes + 2, channelId);
-    P_putLe32(bytes + 4, size);
-    P_putLe32(bytes + 8, index);
-    P_putLe32(bytes + 12, distanceBack);
-    P_putLe32(bytes + 16, distanceForward);
-}
-
-void _S_qdfPacketHead::P_decode(const std::uint8_t* bytes)
-{
-    marker[0] = static_cast<char>(bytes[0]);
-    marker[1] = static_cast<char>(bytes[1]);
-    channelId = F_getLe16(bytes + 2);
-    size = F_getLe32(bytes + 4);
-    index = F_getLe32(bytes + 8);
-    distanceBack = F_getLe32(bytes + 12);
-    distanceForward = F_getLe32(bytes + 16);
-}
-
-void _S_qdfPacketTrail::P_encode(std::uint8_t* bytes) const
-{
-    bytes[0] = static_cast<std::uint8_t>(marker[0]);
-    bytes[1] = static_cast<std::uint8_t>(marker[1]);
-    P_putLe16(bytes + 2, channelId);
-    P_putLe32(bytes + 4, size);
-}
-
-void _S_qdfPacketTrail::P_decode(const std::uint8_t* bytes)
-{
-    marker[0] = static_cast<char>(bytes[0]);
-    marker[1] = static_cast<char>(bytes[1]);
-    channelId = F_getLe16(bytes + 2);
-    size = F_getLe32(bytes + 4);
-}
-
-bool F_isValidFrame(const _S_qdfPacketHead& head, const _S_qdfPacketTrail& trail)
-{
-    return head.F_isPlausible() && trail.F_isPlausible() && head.channelId == trail.channelId &&
-           head.size == trail.size;
 }
 
 } // namespace Storage_Qdf

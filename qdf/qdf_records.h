@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qdf/qdf_byte_order.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -120,8 +122,27 @@ struct _S_qdfPacketHead
     bool F_isPlausible() const { return marker[0] == '$' && marker[1] == '$' && size >= kQdfMinPacketSize; }
     std::uint32_t F_getPayloadSize() const { return size - kQdfMinPacketSize; }
 
-    void P_encode(std::uint8_t* bytes) const;
-    void P_decode(const std::uint8_t* bytes);
+    // Inline: packet heads are read and written once per packet.
+    void P_encode(std::uint8_t* bytes) const
+    {
+        bytes[0] = static_cast<std::uint8_t>(marker[0]);
+        bytes[1] = static_cast<std::uint8_t>(marker[1]);
+        P_putLe16(bytes + 2, channelId);
+        P_putLe32(bytes + 4, size);
+        P_putLe32(bytes + 8, index);
+        P_putLe32(bytes + 12, distanceBack);
+        P_putLe32(bytes + 16, distanceForward);
+    }
+    void P_decode(const std::uint8_t* bytes)
+    {
+        marker[0] = static_cast<char>(bytes[0]);
+        marker[1] = static_cast<char>(bytes[1]);
+        channelId = F_getLe16(bytes + 2);
+        size = F_getLe32(bytes + 4);
+        index = F_getLe32(bytes + 8);
+        distanceBack = F_getLe32(bytes + 12);
+        distanceForward = F_getLe32(bytes + 16);
+    }
 };
 
 // Trail of a data packet, 8 bytes.
@@ -135,12 +156,28 @@ struct _S_qdfPacketTrail
 
     bool F_isPlausible() const { return marker[0] == '!' && marker[1] == '!' && size >= kQdfMinPacketSize; }
 
-    void P_encode(std::uint8_t* bytes) const;
-    void P_decode(const std::uint8_t* bytes);
+    void P_encode(std::uint8_t* bytes) const
+    {
+        bytes[0] = static_cast<std::uint8_t>(marker[0]);
+        bytes[1] = static_cast<std::uint8_t>(marker[1]);
+        P_putLe16(bytes + 2, channelId);
+        P_putLe32(bytes + 4, size);
+    }
+    void P_decode(const std::uint8_t* bytes)
+    {
+        marker[0] = static_cast<char>(bytes[0]);
+        marker[1] = static_cast<char>(bytes[1]);
+        channelId = F_getLe16(bytes + 2);
+        size = F_getLe32(bytes + 4);
+    }
 };
 
 // The frame check applied wherever a packet is validated: head "$$", trail "!!", both sizes above
 // 27, and the same channel id and size at both ends.
-bool F_isValidFrame(const _S_qdfPacketHead& head, const _S_qdfPacketTrail& trail);
+inline bool F_isValidFrame(const _S_qdfPacketHead& head, const _S_qdfPacketTrail& trail)
+{
+    return head.F_isPlausible() && trail.F_isPlausible() && head.channelId == trail.channelId &&
+           head.size == trail.size;
+}
 
 } // namespace Storage_Qdf
