@@ -59,6 +59,25 @@ bool CGenericTextFile::Open(const std::string& path, unsigned openFlags, Platfor
     return CFile::Open(path, openFlags, error);
 }
 
+std::uint64_t CGenericTextFile::GetPosition() const
+{
+    return m_filePosition - (m_buffer.size() - m_bufferPosition);
+}
+
+std::uint64_t CGenericTextFile::Seek(std::int64_t offset, E_seekOrigin origin)
+{
+    std::int64_t target = offset;
+    if (origin == current)
+        target += static_cast<std::int64_t>(GetPosition());
+    else if (origin == end)
+        target += static_cast<std::int64_t>(GetLength());
+    const std::uint64_t position = CFile::Seek(target, begin);
+    m_buffer.clear();
+    m_bufferPosition = 0;
+    m_filePosition = position;
+    return position;
+}
+
 bool CGenericTextFile::F_nextByte(char& byte)
 {
     if (m_bufferPosition == m_buffer.size())

@@ -21,6 +21,10 @@ public:
 
     // Opens for reading and starts at the beginning. CFile::Open works too.
     bool Open(const std::string& path, unsigned openFlags, Platform::CFileException* error = nullptr) override;
+    // The position of the next byte that F_readLine reads.
+    std::uint64_t GetPosition() const override;
+    // Moves where F_readLine goes on reading.
+    std::uint64_t Seek(std::int64_t offset, E_seekOrigin origin) override;
 
     // The next record without its separator; lines have no length limit. A separator that fails
     // part-way is tried again from the byte that broke it, so "a CR CR LF b" splits on the CR LF.

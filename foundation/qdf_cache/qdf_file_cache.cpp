@@ -1,26 +1,14 @@
 #include "foundation/qdf_cache/qdf_file_cache.h"
 
-
 namespace Application
 {
+
+using Tools_DateTime::CDateTimeSpan;
+
 namespace
 {
 
-using Tools_DateTime::CDateTime;
-using Tools_DateTime::CDateTimeSpan;
-
-// Dates are kept as signed tick counts; a count that does not fit is no date the index can order.
-CDateTimeSpan F_toKey(const CDateTime& date)
-{
-    if (!date.F_isValid() || date.F_getTicks() > CDateTime::MAX_CALENDAR_TICKS)
-        return CDateTimeSpan(0, CDateTimeSpan::E_invalid);
-    return CDateTimeSpan(static_cast<int64_t>(date.F_getTicks()));
-}
-
-CDateTime F_toDate(const CDateTimeSpan& key)
-{
-    return CDateTime(static_cast<uint64_t>(key.F_getTicks()));
-}
+const CDateTimeSpan c_noDate(0, CDateTimeSpan::E_invalid);
 
 } // namespace
 
@@ -98,13 +86,13 @@ void CQdfFileCache::P_setLastPacketPosition(const std::string& path, const std::
     m_lastPositions.insert_or_assign(key, position);
 }
 
-bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string& channel, const CDateTime& date,
-                                      uint32_t& indexBefore, CDateTime& dateBefore, uint32_t& indexAfter,
-                                      CDateTime& dateAfter)
+bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string& channel, const CDateTimeSpan& date,
+                                      uint32_t& indexBefore, CDateTimeSpan& dateBefore, uint32_t& indexAfter,
+                                      CDateTimeSpan& dateAfter)
 {
     const std::string key = F_makeKey(path, channel);
     indexBefore = indexAfter = 0;
-    dateBefore = dateAfter = CDateTime();
+    dateBefore = dateAfter = c_noDate;
 
     std::lock_guard<std::mutex> lock(m_timeIndexLock);
     std::unique_ptr<T_timeIndex>& index = m_timeIndexes[key];
@@ -116,24 +104,24 @@ bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string
 
     CDateTimeSpan lowerKey, upperKey;
     uint32_t lowerValue = 0, upperValue = 0;
-    switch (index->F_findBracket(F_toKey(date), lowerKey, lowerValue, upperKey, upperValue))
+    switch (index->F_findBracket(date, lowerKey, lowerValue, upperKey, upperValue))
     {
     case T_timeIndex::E_exact:
         indexBefore = lowerValue;
         return true;
     case T_timeIndex::E_lowerAndUpper:
         indexBefore = lowerValue;
-        dateBefore = F_toDate(lowerKey);
+        dateBefore = lowerKey;
         indexAfter = upperValue;
-        dateAfter = F_toDate(upperKey);
+        dateAfter = upperKey;
         return false;
     case T_timeIndex::E_lowerOnly:
         indexBefore = lowerValue;
-        dateBefore = F_toDate(lowerKey);
+        dateBefore = lowerKey;
         return false;
     case T_timeIndex::E_upperOnly:
         indexAfter = upperValue;
-        dateAfter = F_toDate(upperKey);
+        dateAfter = upperKey;
         return false;
     default:
         return false;
@@ -141,15 +129,14 @@ bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string
 }
 
 void CQdfFileCache::P_addTimePosition(const std::string& path, const std::string& channel, uint32_t packetIndex,
-                                      const CDateTime& date)
+                                      const CDateTimeSpan& date)
 {
-    const CDateTimeSpan dateKey = F_toKey(date);
     const std::string key = F_makeKey(path, channel);
     std::lock_guard<std::mutex> lock(m_timeIndexLock);
     std::unique_ptr<T_timeIndex>& index = m_timeIndexes[key];
     if (!index)
         index = std::make_unique<T_timeIndex>();
-    index->P_insert(dateKey, packetIndex);
+    index->P_insert(date, packetIndex);
 }
 
 void CQdfFileCache::P_removeFirstPacketPositions(const std::string& path)

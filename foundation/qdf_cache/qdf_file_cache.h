@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/date_time.h"
+#include "foundation/date_time_span.h"
 #include "foundation/qdf_cache/avl_tree.h"
 #include "qdf/qdf_file_position.h"
 
@@ -41,16 +41,19 @@ public:
     void P_setLastPacketPosition(const std::string& path, const std::string& channel,
                                  const Storage_Qdf::CQdfFilePosition& position);
 
+    // Packet dates are file times: spans of ticks from the file's time origin.
+    //
     // Looks the date up in the channel's time index (bounding it, and creating it empty when there is
     // none). True for a known date: its packet index in indexBefore, both dates invalid. Otherwise
     // false, with the nearest known dates below and above and their indexes; a date that does not
-    // exist comes back invalid (its index 0).
-    bool F_findTimeBracket(const std::string& path, const std::string& channel, const Tools_DateTime::CDateTime& date,
-                           uint32_t& indexBefore, Tools_DateTime::CDateTime& dateBefore, uint32_t& indexAfter,
-                           Tools_DateTime::CDateTime& dateAfter);
+    // exist comes back invalid (its index 0). An invalid date knows nothing.
+    bool F_findTimeBracket(const std::string& path, const std::string& channel,
+                           const Tools_DateTime::CDateTimeSpan& date, uint32_t& indexBefore,
+                           Tools_DateTime::CDateTimeSpan& dateBefore, uint32_t& indexAfter,
+                           Tools_DateTime::CDateTimeSpan& dateAfter);
     // Records a packet date with its index in the channel (an invalid date is not recorded).
     void P_addTimePosition(const std::string& path, const std::string& channel, uint32_t packetIndex,
-                           const Tools_DateTime::CDateTime& date);
+                           const Tools_DateTime::CDateTimeSpan& date);
 
     // Drop every entry of the file (exact, case-sensitive path).
     void P_removeFirstPacketPositions(const std::string& path);

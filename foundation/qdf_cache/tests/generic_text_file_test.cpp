@@ -61,6 +61,20 @@ TEST_F(GenericText, ReadsRecords)
     const std::string longLine(1000, 'q');
     EXPECT_EQ(F_readAll(longLine + "\r\n" + longLine, "\r\n"), (V{longLine, longLine}));
 
+    CGenericTextFile file(",", "\r\n");
+    ASSERT_TRUE(file.Open(F_write("ab\r\ncd\r\nef"), Platform::CFile::modeRead));
+    std::string line;
+    ASSERT_TRUE(file.F_readLine(line));
+    EXPECT_EQ(file.GetPosition(), 4u);
+    EXPECT_EQ(file.GetLength(), 10u);
+    EXPECT_EQ(file.Seek(-2, Platform::CFile::end), 8u);
+    ASSERT_TRUE(file.F_readLine(line));
+    EXPECT_EQ(line, "ef");
+    EXPECT_FALSE(file.F_readLine(line));
+    EXPECT_EQ(file.Seek(4, Platform::CFile::begin), 4u);
+    ASSERT_TRUE(file.F_readLine(line));
+    EXPECT_EQ(line, "cd");
+
     CGenericTextFile cut("0123456789AB", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(cut.F_getColumnSeparator(), "0123456789");
     EXPECT_EQ(cut.F_getRecordSeparator().size(), 10u); // five whole characters

@@ -6,7 +6,7 @@ namespace
 {
 
 using Application::CQdfFileCache;
-using Tools_DateTime::CDateTime;
+using Tools_DateTime::CDateTimeSpan;
 
 const std::string c_path = "C:\\data\\a.qdf";
 
@@ -21,7 +21,7 @@ TEST(QdfFileCache, KeysAndRemovalByPath)
     cache.P_setFirstPacketPosition(c_path, "GNSS_PVT", 130);
     cache.P_setFirstPacketPosition("/other.qdf", "UTC", 140);
     cache.P_setLastPacketPosition(c_path, "UTC", 900);
-    cache.P_addTimePosition(c_path, "UTC", 1, CDateTime(1000));
+    cache.P_addTimePosition(c_path, "UTC", 1, CDateTimeSpan(1000));
 
     Storage_Qdf::CQdfFilePosition position;
     ASSERT_TRUE(cache.F_getFirstPacketPosition(c_path, "UTC", position));
@@ -50,21 +50,21 @@ TEST(QdfFileCache, TimeBrackets)
 {
     CQdfFileCache cache;
     uint32_t before = 77, after = 77;
-    CDateTime dateBefore(5), dateAfter(5);
-    EXPECT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTime(1000), before, dateBefore, after, dateAfter));
+    CDateTimeSpan dateBefore(5), dateAfter(5);
+    EXPECT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1000), before, dateBefore, after, dateAfter));
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_FALSE(dateAfter.F_isValid());
     uint32_t count = 99;
     ASSERT_TRUE(cache.F_getTimeIndexCount(c_path, "UTC", count)); // an empty index is left behind
     EXPECT_EQ(count, 0u);
 
-    const CDateTime t1(1000), t2(2000), t3(3000);
+    const CDateTimeSpan t1(1000), t2(2000), t3(3000);
     cache.P_addTimePosition(c_path, "UTC", 10, t1);
     cache.P_addTimePosition(c_path, "UTC", 20, t2);
     cache.P_addTimePosition(c_path, "UTC", 30, t3);
-    cache.P_addTimePosition(c_path, "UTC", 99, CDateTime()); // not a date: ignored
+    cache.P_addTimePosition(c_path, "UTC", 99, CDateTimeSpan(0, CDateTimeSpan::E_invalid)); // not a date: ignored
 
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTime(2500), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(2500), before, dateBefore, after, dateAfter));
     EXPECT_EQ(before, 20u);
     EXPECT_EQ(dateBefore, t2);
     EXPECT_EQ(after, 30u);
@@ -75,41 +75,52 @@ TEST(QdfFileCache, TimeBrackets)
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_FALSE(dateAfter.F_isValid());
 
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTime(500), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(500), before, dateBefore, after, dateAfter));
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_EQ(after, 10u);
     EXPECT_EQ(dateAfter, t1);
+
+    // File times before the origin order as well; an invalid date knows nothing.
+    cache.P_addTimePosition(c_path, "UTC", 5, CDateTimeSpan(-500));
+    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(-400), before, dateBefore, after, dateAfter));
+    EXPECT_EQ(before, 5u);
+    EXPECT_EQ(dateBefore, CDateTimeSpan(-500));
+    EXPECT_EQ(dateAfter, t1);
+    EXPECT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(2000, CDateTimeSpan::E_invalid), before,
+                                         dateBefore, after, dateAfter));
+    EXPECT_FALSE(dateBefore.F_isValid());
+    EXPECT_FALSE(dateAfter.F_isValid());
 
     cache.P_addTimePosition(c_path, "UTC", 21, t2); // the same date again: one entry, the new index
     ASSERT_TRUE(cache.F_findTimeBracket(c_path, "UTC", t2, before, dateBefore, after, dateAfter));
     EXPECT_EQ(before, 21u);
     ASSERT_TRUE(cache.F_getTimeIndexCount(c_path, "UTC", count));
-    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(count, 4u);
 }
 
 TEST(QdfFileCache, SearchedIndexesKeepAtMost2000Dates)
 {
     CQdfFileCache cache;
     for (uint32_t i = 0; i < 2500; ++i)
-        cache.P_addTimePosition(c_path, "NEVER_SEARCHED", i, CDateTime(1000 + i));
+        cache.P_addTimePosition(c_path, "NEVER_SEARCHED", i, CDateTimeSpan(1000 + i));
     uint32_t count = 0;
     ASSERT_TRUE(cache.F_getTimeIndexCount(c_path, "NEVER_SEARCHED", count));
     EXPECT_EQ(count, 2500u);
 
     uint32_t before = 0, after = 0;
-    CDateTime dateBefore, dateAfter;
-    cache.F_findTimeBracket(c_path, "UTC", CDateTime(1), before, dateBefore, after, dateAfter);
+    CDateTimeSpan dateBefore, dateAfter;
+    cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1), before, dateBefore, after, dateAfter);
     for (uint32_t i = 0; i < 1999; ++i)
-        cache.P_addTimePosition(c_path, "UTC", i, CDateTime(1000 + i));
+        cache.P_addTimePosition(c_path, "UTC", i, CDateTimeSpan(1000 + i));
     ASSERT_TRUE(cache.F_getTimeIndexCount(c_path, "UTC", count));
     EXPECT_EQ(count, 1999u);
-    cache.P_addTimePosition(c_path, "UTC", 1999, CDateTime(1000 + 1999));
+    cache.P_addTimePosition(c_path, "UTC", 1999, CDateTimeSpan(1000 + 1999));
     ASSERT_TRUE(cache.F_getTimeIndexCount(c_path, "UTC", count));
     EXPECT_EQ(count, 1900u);
     // The 100 oldest went.
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTime(1050), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1050), before, dateBefore, after, dateAfter));
     EXPECT_FALSE(dateBefore.F_isValid());
-    EXPECT_EQ(dateAfter, CDateTime(1100));
+    EXPECT_EQ(dateAfter, CDateTimeSpan(1100));
     EXPECT_EQ(after, 100u);
 }
 

@@ -12,7 +12,7 @@ namespace
 {
 
 using Application::CQdfFileCache;
-using Tools_DateTime::CDateTime;
+using Tools_DateTime::CDateTimeSpan;
 
 TEST(QdfFileCacheThreads, LoadersAndTheGuiThreadShareTheCache)
 {
@@ -28,9 +28,9 @@ TEST(QdfFileCacheThreads, LoadersAndTheGuiThreadShareTheCache)
             const std::string channel = t < 2 ? "UTC" : "INS_NAV";
             for (uint32_t i = 0; i < c_packets; ++i)
             {
-                const CDateTime date(1000000 + 10ull * ((i * 7919u) % c_packets));
+                const CDateTimeSpan date(1000000 + 10ull * ((i * 7919u) % c_packets));
                 uint32_t before = 0, after = 0;
-                CDateTime dateBefore, dateAfter;
+                CDateTimeSpan dateBefore, dateAfter;
                 if (!cache.F_findTimeBracket(path, channel, date, before, dateBefore, after, dateAfter))
                     cache.P_addTimePosition(path, channel, (i * 7919u) % c_packets, date);
                 if (i % 100 == 0)
