@@ -4,8 +4,9 @@ namespace
 {
 
 // Deviations of rows 0..rows-1 (leading dimension ld, cols columns) from mean, then their weighted
-// outer-product sum into p (rows x rows). Products commute exactly, so mirroring the upper triangle
-// gives the same numbers as forming every element.
+// outer-product sum into p (rows x rows). The sum of every element runs over the columns in index
+// order, accumulated column after column into the upper triangle; products commute exactly, so the
+// mirrored lower triangle holds the same numbers as forming every element would.
 void deviationCovariance(double* x, int ld, int rows, int cols, const double* mean,
                          const FilterWeights& weights, double* p)
 {
@@ -21,13 +22,28 @@ void deviationCovariance(double* x, int ld, int rows, int cols, const double* me
     {
         for (int i = 0; i <= j; ++i)
         {
-            double sum = 0.0;
-            for (int k = 1; k < cols; ++k)
+            p[i + j * rows] = 0.0;
+        }
+    }
+    for (int k = 1; k < cols; ++k)
+    {
+        const double* column = x + k * ld;
+        for (int j = 0; j < rows; ++j)
+        {
+            const double xj = column[j];
+            double* target = p + j * rows;
+            for (int i = 0; i <= j; ++i)
             {
-                sum += x[i + k * ld] * x[j + k * ld];
+                target[i] += column[i] * xj;
             }
+        }
+    }
+    for (int j = 0; j < rows; ++j)
+    {
+        for (int i = 0; i <= j; ++i)
+        {
             const double central = cols > 0 ? weights.w0c * x[i] * x[j] : 0.0;
-            const double value = central + weights.wc * sum;
+            const double value = central + weights.wc * p[i + j * rows];
             p[i + j * rows] = value;
             p[j + i * rows] = value;
         }
