@@ -212,6 +212,30 @@ void BM_RawRead(benchmark::State& state)
     });
 }
 
+// Not a ratio reference: the raw read that also looks at every byte it reads (a sum of 64-bit
+// words), to tell the memory traffic of touching the data from the library's own work.
+void BM_RawReadTouched(benchmark::State& state)
+{
+    const std::uint64_t bytes = g_packets * kPacketBytes;
+    std::vector<std::uint64_t> buffer(CQdfFile::kWriteBufferSize / sizeof(std::uint64_t));
+    P_measure(state, bytes, g_packets, nullptr, 0, [&] {
+        const int handle = ::open(F_path("raw.bin").c_str(), O_RDONLY | O_CLOEXEC);
+        if (handle < 0)
+            return false;
+        std::uint64_t done = 0;
+        std::uint64_t sum = 0;
+        for (ssize_t got; (got = ::read(handle, buffer.data(), CQdfFile::kWriteBufferSize)) > 0;)
+        {
+            done += static_cast<std::uint64_t>(got);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t); ++i)
+                sum += buffer[i];
+        }
+        benchmark::DoNotOptimize(sum);
+        ::close(handle);
+        return done == bytes;
+    });
+}
+
 void BM_QdfWrite(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
@@ -258,6 +282,7 @@ int main(int argc, char** argv)
     };
     configure(benchmark::RegisterBenchmark("raw/write", BM_RawWrite));
     configure(benchmark::RegisterBenchmark("raw/read", BM_RawRead));
+    configure(benchmark::RegisterBenchmark("raw/read_touching_bytes", BM_RawReadTouched));
     for (int channels : {1, 5})
     {
         const std::string suffix = "/channels:" + std::to_string(channels);
