@@ -107,6 +107,33 @@ std::string CXmlElement::F_getText() const
     return F_takeXmlString(xmlNodeGetContent(m_node));
 }
 
+namespace
+{
+
+void P_appendLiteralText(const xmlNode* node, std::string& text)
+{
+    for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+    {
+        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content != nullptr)
+            text += reinterpret_cast<const char*>(child->content);
+        else if (child->type == XML_ELEMENT_NODE)
+            P_appendLiteralText(child, text);
+    }
+}
+
+} // namespace
+
+std::string CXmlElement::F_getLiteralText() const
+{
+    if (m_node == nullptr)
+        return {};
+    if ((m_node->type == XML_TEXT_NODE || m_node->type == XML_CDATA_SECTION_NODE) && m_node->content != nullptr)
+        return reinterpret_cast<const char*>(m_node->content);
+    std::string text;
+    P_appendLiteralText(m_node, text);
+    return text;
+}
+
 bool CXmlElement::F_setText(const std::string& text) const
 {
     if (m_node == nullptr || text.size() > static_cast<std::size_t>(INT_MAX) || !F_isValidUtf8(text))
@@ -122,6 +149,17 @@ bool CXmlElement::F_setText(const std::string& text) const
 bool CXmlElement::F_hasAttribute(const std::string& name) const
 {
     return m_node != nullptr && xmlHasProp(m_node, F_xml(name)) != nullptr;
+}
+
+CXmlElement CXmlElement::F_getAttributeNode(const std::string& name) const
+{
+    if (m_node == nullptr || m_node->type != XML_ELEMENT_NODE)
+        return CXmlElement();
+    // xmlHasProp may answer a DTD declaration, which is no attribute node of the element.
+    xmlAttrPtr attribute = xmlHasProp(m_node, F_xml(name));
+    if (attribute == nullptr || attribute->type != XML_ATTRIBUTE_NODE)
+        return CXmlElement();
+    return CXmlElement(reinterpret_cast<xmlNode*>(attribute));
 }
 
 bool CXmlElement::F_getAttribute(const std::string& name, std::string& value) const

@@ -32,11 +32,16 @@ public:
 
     // The concatenated text of the element and its descendants.
     std::string F_getText() const;
+    // The same without expanding entity references: only the text and CDATA nodes themselves
+    // count. For an attribute handle, the attribute's value read the same way.
+    std::string F_getLiteralText() const;
     // Replaces the element's content by one text node; false (element unchanged) when the text
     // is not valid UTF-8 or the handle is null.
     bool F_setText(const std::string& text) const;
 
     bool F_hasAttribute(const std::string& name) const;
+    // A handle on the attribute node of that name (for F_getLiteralText), or a null handle.
+    CXmlElement F_getAttributeNode(const std::string& name) const;
     // False (value untouched) when the element has no such attribute.
     bool F_getAttribute(const std::string& name, std::string& value) const;
     // False (element unchanged) when the value is not valid UTF-8 or the handle is null.

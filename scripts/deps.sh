@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libxml2-dev libxslt1-dev
+  libxml2-dev libxslt1-dev libxml2-utils
   libsqlite3-dev
   locales
   libeigen3-dev

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/xml_document.h"
+#include "storage_xml/xml_parse_error.h"
+
+#include <memory>
+#include <string>
+
+namespace Storage_Xml
+{
+
+// Loads the document and validates it against the schema file (no namespace), collecting every
+// error. True when it loads and is valid; the document, when asked for, then holds it.
+// False with parseError set when the document does not load or is not valid; false with
+// parseError null when the schema itself cannot be read or compiled.
+// The document is read without network access and without expanding entities.
+bool F_loadValidatedXmlDocument(const std::string& documentPath, const std::string& schemaPath,
+                                std::unique_ptr<CXmlParseError>& parseError,
+                                Platform::CXmlDocument* document = nullptr);
+
+} // namespace Storage_Xml
