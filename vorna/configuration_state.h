@@ -80,7 +80,18 @@ struct ConfigurationState {
   double geoidHeight;
   std::int32_t geoidHeightSet;
   std::int32_t displacementCalibInstruction;
+  std::int32_t displacementCalibMode;  // the filter's calibration mode (internal 0, 2, 3, 4)
   double sigilPreviousPosition[3];
+  // Gravity model: 0 values from the gravity grids, 2 the values set by the caller.
+  std::int32_t dovMode;
+  double gravityAnomaly;           // m/s²
+  double deflectionOfVertical[2];  // xi, eta (rad)
+  std::int32_t depthCalculationMode;  // 0 standard ocean, 1 constant density, 2 density profile
+  std::int32_t densityProfileInterpolation;
+  std::int32_t zuptInUse;             // set by navigation mode 2
+  double relativeSpeedZuptSd;         // sigma of the relative-speed ZUPT (rotation-ZUPT noise 2·sigma·sqrt(T))
+  double verticalAccelerationNoiseSd;        // m/s², set by a navigation-mode change of system type 4
+  double verticalAccelerationNoiseVariance;  // per IMU sample
 };
 
 // Copies the kept settings from one record into another.

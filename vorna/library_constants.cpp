@@ -51,6 +51,7 @@ LibraryConstants vorna_libraryConstantsAtLoad() {
   fillTables(c.maximumSdDefaults, 1000000.0, 1000000.0, 1000000.0, 1000000.0, 1000000.0, 1000000.0);
   for (int k = 0; k < 6; ++k) c.zuptKindSlots[k] = static_cast<std::int16_t>(52 + k);
   c.defaultRejectionThreshold = 5.0;
+  c.headingVarianceThreshold = 3.0462e-06;
   c.waterDensity = 1000.0;
   c.constantAlignmentDuration = 300.0;
   c.constantAlignmentDurationRestore = 30.0;

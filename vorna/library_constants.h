@@ -57,6 +57,7 @@ struct LibraryConstants {
   SensorSdTables maximumSdDefaults;
   std::int16_t zuptKindSlots[6];                 // 52 .. 57
   double defaultRejectionThreshold;              // 5.0
+  double headingVarianceThreshold;               // rad², heading variance below which navigation starts
   double waterDensity;                           // kg/m³
   double constantAlignmentDuration;              // s, without restore-attitude mode
   double constantAlignmentDurationRestore;       // s, in restore-attitude mode

@@ -59,6 +59,11 @@ void vorna_restoreConfiguration(VornaState& state) {
   to.maximumSdSetup = from.maximumSdSetup;
   to.rejectionThresholdSetup = from.rejectionThresholdSetup;
   to.attenuationThreshold = from.attenuationThreshold;
+  to.depthCalculationMode = from.depthCalculationMode;
+  to.densityProfileInterpolation = from.densityProfileInterpolation;
+  if (from.dovMode == 0 || from.dovMode == 2) {
+    to.dovMode = from.dovMode;
+  }
 
   // Every per-sensor array goes back to its own entry.
   state.sensorConfiguration = saved.sensors;

@@ -55,8 +55,18 @@ struct SensorConfiguration {
   std::uint8_t gnssQualityDefault[kPositionSensorCount][kGnssQualityFlagCount];
 };
 
+// One position fix of a position sensor.
+struct PositionInput {
+  double latitude;   // rad
+  double longitude;  // rad
+  double values[3];  // two standard deviations (m) and a third value, read by the position model
+  double time;       // s
+  std::int32_t quality;
+};
+
 // The last measurement given per sensor and its validity fields. Completed with the measurement inputs.
 struct SensorMeasurementInputs {
+  PositionInput position[kPositionSensorCount];
   std::uint8_t altitudeFlagA[kAltitudeSensorCount];
   std::uint8_t altitudeFlagB[kAltitudeSensorCount];
   std::int16_t rangeRingSlots[kRangeSensorCount];  // 40 .. 49

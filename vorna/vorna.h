@@ -160,6 +160,161 @@ VORNA_API VORNA_Status VORNA_SetExtSensorRefFrame();
 VORNA_API VORNA_Status VORNA_GetExtSensorRefFrame();
 #endif
 
+/* Angles of a mounting (rad): a record becomes the quaternion Qzyx(yaw = -heading, pitch, roll). */
+typedef struct SensorAngles {
+  double heading;
+  double roll;
+  double pitch;
+} SensorAngles;
+
+/* Mounting angles (rad) and scale factor of a speed sensor. */
+typedef struct SpeedSensorParameters {
+  double heading;
+  double roll;
+  double pitch;
+  double scaleFactor;
+} SpeedSensorParameters;
+
+/* A water-density profile: its time (s) and `count` levels of three doubles each: salinity,
+ * temperature (deg C), pressure (Pa). */
+typedef struct VORNA_DensityProfileRecord {
+  double profileTime;
+  const double* levels;
+} VORNA_DensityProfileRecord;
+
+/* Aiding-sensor configuration, keyed by sensor code. A code that an entry point does not accept (an
+ * unknown code, or one of another sensor kind) gives status 2 and changes nothing; so does a null
+ * pointer. Vectors are three doubles. */
+VORNA_API VORNA_Status VORNA_SetSensorLeverArm(VORNA_SensorCode code, const double* leverArm);
+VORNA_API VORNA_Status VORNA_GetSensorLeverArm(VORNA_SensorCode code, double* leverArm);
+VORNA_API VORNA_Status VORNA_SetSensorBias(VORNA_SensorCode code, const double* bias);
+VORNA_API VORNA_Status VORNA_GetSensorBias(VORNA_SensorCode code, double* bias);
+VORNA_API VORNA_Status VORNA_SetSensorOffset(VORNA_SensorCode code, double offset);
+VORNA_API VORNA_Status VORNA_GetSensorOffset(VORNA_SensorCode code, double* offset);
+VORNA_API VORNA_Status VORNA_SetSsrMisalignment(VORNA_SensorCode code, double heading, double roll, double pitch);
+VORNA_API VORNA_Status VORNA_GetSsrMisalignment(VORNA_SensorCode code, SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_SetSsrScaleFactor(VORNA_SensorCode code, double scaleFactor);
+VORNA_API VORNA_Status VORNA_GetSsrScaleFactor(VORNA_SensorCode code, double* scaleFactor);
+/* Either pointer may be null; the calibration instruction (0 to 4) is accepted for "dv1x" and "odo1". */
+VORNA_API VORNA_Status VORNA_SetSpeedSsrParam(VORNA_SensorCode code, const SpeedSensorParameters* parameters,
+                                              const int32_t* calibrationInstruction);
+VORNA_API VORNA_Status VORNA_GetSpeedSsrParam(VORNA_SensorCode code, SpeedSensorParameters* parameters,
+                                              int32_t* calibrationInstruction);
+/* Mounting angles of a speed sensor relative to the IMU from both rough codes and fine angles; stores
+ * nothing. */
+VORNA_API VORNA_Status VORNA_ComputeSpeedSsrParam(const int32_t* imuRoughCode, const SensorAngles* imuFineAngles,
+                                                  const SensorAngles* extraRotation, const int32_t* sensorRoughCode,
+                                                  const SensorAngles* sensorFineAngles, SensorAngles* result);
+VORNA_API VORNA_Status VORNA_SetSensorOpMode(VORNA_SensorCode code, int32_t mode);
+VORNA_API VORNA_Status VORNA_GetSensorOpMode(VORNA_SensorCode code, int32_t* mode);
+/* Standard-deviation limits: `which` 1 reads the default table, anything else the user table. The
+ * set-up codes are "dflt", "user" and "none". */
+VORNA_API VORNA_Status VORNA_SetSensorMinimumSd(VORNA_SensorCode code, double sd);
+VORNA_API VORNA_Status VORNA_GetSensorMinimumSd(VORNA_SensorCode code, int32_t which, double* sd);
+VORNA_API VORNA_Status VORNA_SetupSensorMinimumSd(VORNA_SensorCode setup);
+VORNA_API VORNA_Status VORNA_GetSensorMinimumSdSetup(VORNA_SensorCode* setup);
+VORNA_API VORNA_Status VORNA_SetSensorMaximumSd(VORNA_SensorCode code, double sd);
+VORNA_API VORNA_Status VORNA_GetSensorMaximumSd(VORNA_SensorCode code, int32_t which, double* sd);
+VORNA_API VORNA_Status VORNA_SetupSensorMaximumSd(VORNA_SensorCode setup);
+VORNA_API VORNA_Status VORNA_GetSensorMaximumSdSetup(VORNA_SensorCode* setup);
+VORNA_API VORNA_Status VORNA_SetRejectionThreshold(VORNA_SensorCode code, double threshold);
+VORNA_API VORNA_Status VORNA_GetRejectionThreshold(VORNA_SensorCode code, int32_t which, double* threshold);
+VORNA_API VORNA_Status VORNA_SetupRejectionThreshold(VORNA_SensorCode setup);
+VORNA_API VORNA_Status VORNA_GetRejectionThresholdSetup(VORNA_SensorCode* setup);
+VORNA_API VORNA_Status VORNA_SetAttenuationThreshold(double threshold);
+VORNA_API VORNA_Status VORNA_GetAttenuationThreshold(double* threshold);
+/* Position-sensor priority 0, 1 or 14. */
+VORNA_API VORNA_Status VORNA_SetPosSsrPriority(int32_t priority);
+VORNA_API VORNA_Status VORNA_GetPosSsrPriority(int32_t which, int32_t* priority);
+VORNA_API VORNA_Status VORNA_SetupPosSsrPriority(VORNA_SensorCode setup);
+VORNA_API VORNA_Status VORNA_GetPosSsrPrioritySetup(VORNA_SensorCode* setup);
+/* GNSS quality filter of a position sensor: bits 1 to 5 of the mask (0x3E all set). */
+VORNA_API VORNA_Status VORNA_SetGnssQualFilter(VORNA_SensorCode code, int32_t mask);
+VORNA_API VORNA_Status VORNA_GetGnssQualFilter(VORNA_SensorCode code, int32_t which, uint8_t* mask);
+VORNA_API VORNA_Status VORNA_SetupGnssQualFilter(VORNA_SensorCode setup);
+VORNA_API VORNA_Status VORNA_GetGnssQualFilterSetup(VORNA_SensorCode* setup);
+
+/* Configuration parameters of a run. */
+VORNA_API VORNA_Status VORNA_SetSystType(int32_t systemType);
+VORNA_API VORNA_Status VORNA_GetSystType(int32_t* systemType);
+VORNA_API VORNA_Status VORNA_SetAppliType(int32_t applicationType);
+VORNA_API VORNA_Status VORNA_GetAppliType(int32_t* applicationType);
+VORNA_API VORNA_Status VORNA_SetGPSMode(int32_t mode);
+VORNA_API VORNA_Status VORNA_GetGPSMode(int32_t* mode);
+VORNA_API VORNA_Status VORNA_SetIntSsrFrame(int32_t frame);
+VORNA_API VORNA_Status VORNA_GetIntSsrFrame(int32_t* frame);
+VORNA_API VORNA_Status VORNA_SetSmoothingTime(double time);
+VORNA_API VORNA_Status VORNA_GetSmoothingTime(double* time);
+VORNA_API VORNA_Status VORNA_SetInconsistentCoefficient(double coefficient);
+VORNA_API VORNA_Status VORNA_GetInconsistentCoefficient(double* coefficient);
+VORNA_API VORNA_Status VORNA_SetVornaAlgoType(int32_t type);
+VORNA_API VORNA_Status VORNA_GetVornaAlgoType(int32_t* type);
+/* Options 0 to 5; setting 0, 2 or 4 sets the option after it as well. */
+VORNA_API VORNA_Status VORNA_SetComputationalOption(int32_t option, int32_t value);
+VORNA_API VORNA_Status VORNA_GetComputationalOption(int32_t option, int32_t* value);
+VORNA_API VORNA_Status VORNA_SetGeoidHeight(double height);
+VORNA_API VORNA_Status VORNA_GetGeoidHeight(double* height);
+VORNA_API VORNA_Status VORNA_SetCurrentParameters(double sigma, double time, double distance);
+VORNA_API VORNA_Status VORNA_GetCurrentParameters(double* sigma, double* time, double* distance);
+VORNA_API VORNA_Status VORNA_SetDOVSensorOpMode(int32_t mode);
+VORNA_API VORNA_Status VORNA_GetDOVSensorOpMode(int32_t* mode);
+VORNA_API VORNA_Status VORNA_SetGravityAnormalityAndDeflection(double anomaly, double xi, double eta);
+VORNA_API VORNA_Status VORNA_GetGravityAnormalityAndDeflection(double* anomaly, double* xi, double* eta);
+VORNA_API VORNA_Status VORNA_SetWaterDensity(double density);
+VORNA_API VORNA_Status VORNA_GetWaterDensity(double* density);
+VORNA_API VORNA_Status VORNA_SetAtmosphericPressure(double pressure);
+VORNA_API VORNA_Status VORNA_GetAtmosphericPressure(double* pressure);
+/* Linear interpolation between (t0, p0) and (t1, p1); equal times give status 2. */
+VORNA_API VORNA_Status VORNA_InterpolateAtmosphericPressure(double t0, double p0, double t1, double p1, double t,
+                                                            double* pressure);
+/* "stdo" standard ocean, "avrd" constant density, "denp" density profile. */
+VORNA_API VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
+VORNA_API VORNA_Status VORNA_GetDepthCalculationMode(VORNA_SensorCode* mode);
+VORNA_API VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
+VORNA_API VORNA_Status VORNA_GetEnableDensityProfileInterpolation(int32_t* enable);
+/* Keeps a copy of the profile (resampled to 1000 levels when longer). */
+VORNA_API VORNA_Status VORNA_LoadDensityProfile(int32_t count, const VORNA_DensityProfileRecord* profile);
+VORNA_API VORNA_Status VORNA_UnloadDensityProfile(void);
+VORNA_API VORNA_Status VORNA_SetDisplacementSsrCalibInstruction(int32_t instruction);
+VORNA_API VORNA_Status VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction);
+VORNA_API VORNA_Status VORNA_GetDisplacementSsrCalibMode(int32_t* mode);
+VORNA_API VORNA_Status VORNA_GetHeadingStdThresholdForNavigation(double* thresholdDegrees);
+VORNA_API VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples);
+
+/* Mounting of the IMU. */
+VORNA_API VORNA_Status VORNA_SetRoughBodyMisalignment(int32_t code);
+VORNA_API VORNA_Status VORNA_GetRoughBodyMisalignment(int32_t* code);
+VORNA_API VORNA_Status VORNA_SetFineBodyMisalignment(const SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_GetFineBodyMisalignment(SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_GetBodyMisalignment(SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_SetVehicleMisalignment(const SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_GetVehicleMisalignment(SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_SetAdapterPlateMisalignment(const SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_GetAdapterPlateMisalignment(SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_SetBasePlateMisalignment(const SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_GetBasePlateMisalignment(SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_SetSensorPlateformOrientation(const SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_GetSensorPlateformOrientation(SensorAngles* angles);
+VORNA_API VORNA_Status VORNA_SetBodyLeverArm(const double* leverArm);
+VORNA_API VORNA_Status VORNA_GetBodyLeverArm(double* leverArm);
+
+/* Navigation, vehicle, ZUPT and altitude modes. */
+VORNA_API VORNA_Status VORNA_SetNavMode(int32_t mode);
+VORNA_API VORNA_Status VORNA_GetNavMode(int32_t* mode);
+VORNA_API VORNA_Status VORNA_SetVehicleType(int32_t type);
+VORNA_API VORNA_Status VORNA_GetVehicleType(int32_t* type);
+VORNA_API VORNA_Status VORNA_SetZUPTMode(int32_t mode);
+VORNA_API VORNA_Status VORNA_GetZUPTMode(int32_t* mode);
+VORNA_API VORNA_Status VORNA_SetAltitudeMode(int32_t mode);
+VORNA_API VORNA_Status VORNA_GetAltitudeMode(int32_t* mode);
+/* One ZUPT kind: "zupt", "trzu", "rozu", "pozu" or "rszu". */
+VORNA_API VORNA_Status VORNA_SetZUPTParameters(VORNA_ZuptDescriptor descriptor, VORNA_SensorCode code);
+VORNA_API VORNA_Status VORNA_GetZUPTParameters(VORNA_ZuptDescriptor* descriptor, VORNA_SensorCode code);
+
+/* Tuning by name ("SECTION.name"): 0 for a known key (also when its value was out of range and
+ * ignored), 2 for an unknown key, or the status of the setting the key forwards to. */
+VORNA_API int32_t VORNA_SetAdvancedParameterValue(const char* key, const double* value);
+
 /* WGS84 conversions (stateless; safe to call at any time). Earth-centred X at longitude 0, Y at 90 deg
  * east, Z to the north pole. A null output pointer gives status 2. */
 VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double height, double* x, double* y,
@@ -210,6 +365,9 @@ VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, flag) == 200, "flag offset"
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, block208) == 208, "block208 offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, value280) == 280, "value280 offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_BaseVersion, patch) == 2, "patch offset");
+VORNA_STATIC_ASSERT(sizeof(SensorAngles) == 24, "SensorAngles size");
+VORNA_STATIC_ASSERT(sizeof(SpeedSensorParameters) == 32, "SpeedSensorParameters size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_DensityProfileRecord, levels) == 8, "levels offset");
 #undef VORNA_STATIC_ASSERT
 
 #endif /* VORNA_VORNA_H */

@@ -13,6 +13,8 @@
 #include "vorna/configuration_state.h"
 #include "vorna/core/filter_core_state.h"
 #include "vorna/core/non_finite_constants.h"
+#include "vorna/density_profile.h"
+#include "vorna/filter_tuning.h"
 #include "vorna/library_constants.h"
 #include "vorna/saved_configuration.h"
 #include "vorna/sensor_configuration.h"
@@ -39,6 +41,7 @@ struct ImuPreCorrectionMemory {
 // Heap parts of the state; each has one owner that allocates it, and VORNA_Terminate frees them all.
 struct HeapParts {
   std::unique_ptr<double[]> mergeWorkBuffer;
+  std::unique_ptr<DensityProfile> densityProfile;
 };
 
 struct VornaState {
@@ -53,6 +56,7 @@ struct VornaState {
   SensorActiveFlags sensorActive;
   SensorStatusTable sensorStatus;
   ZuptConfiguration zupt;
+  FilterTuning tuning;
   ImuInput imuInput;
   ImuPreCorrectionMemory imuPreCorrection;
   FilterCoreState core;

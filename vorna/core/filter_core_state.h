@@ -45,6 +45,7 @@ struct KalmanState {
   std::uint16_t cyclesWithMeasurements[3];
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
+  std::uint8_t displacementCalibrationConverged;
 };
 
 // Strapdown navigation solution of the IMU step.
@@ -61,6 +62,7 @@ struct StrapdownState {
 struct ImuStepState {
   std::uint32_t sampleCounter;
   std::int32_t phaseWord;
+  std::uint8_t endOfStop;  // raised when the navigation mode leaves the stop mode (2) for 1
 };
 
 // Navigation history rings: newest index and fill count of each ring.

@@ -24,6 +24,7 @@ void clearRecords(VornaState& s) {
   vorna_clearSensorConfiguration(s.sensorConfiguration);
   vorna_clearRunConfiguration(s.configuration);
   for (auto& kind : s.zupt.kinds) vorna_clearRecord(kind);
+  vorna_initFilterTuning(s.tuning);
 }
 
 void runModuleInitialisers(VornaState& s) {
