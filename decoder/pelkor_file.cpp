@@ -113,30 +113,8 @@ std::size_t CPelkorFile::Read(void* buffer, std::size_t count)
     return done;
 }
 
-bool CPelkorFile::F_readFrame(std::uint8_t* frame, std::size_t& length)
+bool CPelkorFile::F_readFrameSlow(std::uint8_t* frame, std::size_t& length)
 {
-    // Whole frame in the buffer: the common case.
-    if (m_position >= m_bufferStart && m_position - m_bufferStart + 2 <= m_bufferLength)
-    {
-        const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
-        const std::uint8_t* bytes = m_buffer.get() + offset;
-        if (bytes[0] != c_syncByte || bytes[1] < 4)
-        {
-            frame[0] = bytes[0];
-            frame[1] = bytes[1];
-            m_position += 2;
-            length = 2;
-            return false;
-        }
-        if (offset + bytes[1] <= m_bufferLength)
-        {
-            length = bytes[1];
-            std::memcpy(frame, bytes, length);
-            m_position += length;
-            return true;
-        }
-    }
-
     const std::uint64_t start = m_position;
     const std::size_t head = Read(frame, 2);
     if (head < 2)

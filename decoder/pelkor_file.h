@@ -1,11 +1,17 @@
 #pragma once
 
+#include "decoder/pelkor_frame.h"
 #include "platform/file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Storage_Pelkor
 {
@@ -36,7 +42,31 @@ public:
     // - false, length 2: the first byte is not "$" or the length byte is below 4; the file stays
     //   after those two bytes (the caller steps back one byte and searches);
     // - false, length 0: the data ends before the frame does; the position is unchanged.
-    bool F_readFrame(std::uint8_t* frame, std::size_t& length);
+    bool F_readFrame(std::uint8_t* frame, std::size_t& length)
+    {
+        // A whole frame in the read-ahead buffer: the common case, inline.
+        if (m_position >= m_bufferStart && m_position - m_bufferStart + 2 <= m_bufferLength)
+        {
+            const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
+            const std::uint8_t* bytes = m_buffer.get() + offset;
+            if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 && offset + bytes[1] <= m_bufferLength &&
+                offset + 128 <= c_readAheadSize)
+            {
+                length = bytes[1];
+                // Fixed-size copies are far cheaper than one of the exact length; the bytes past
+                // the frame stay within both the read-ahead buffer and the caller's 256 bytes.
+                if (length <= 64)
+                    P_copyBlock<64>(frame, bytes);
+                else if (length <= 128)
+                    P_copyBlock<128>(frame, bytes);
+                else
+                    std::memcpy(frame, bytes, length);
+                m_position += length;
+                return true;
+            }
+        }
+        return F_readFrameSlow(frame, length);
+    }
 
     // Positions the file on the next plausible frame from the current position (see
     // F_searchNextFrame); on failure the position is unchanged. skipped, when given, receives the
@@ -44,6 +74,20 @@ public:
     bool F_findNextFrame(std::uint64_t* skipped = nullptr);
 
 private:
+    // Copies T_size bytes with plain 16-byte moves (a block copy instruction costs more to start
+    // than such a small copy takes).
+    template <std::size_t T_size>
+    static void P_copyBlock(std::uint8_t* to, const std::uint8_t* from)
+    {
+#if defined(__SSE2__)
+        for (std::size_t i = 0; i < T_size; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+        std::memcpy(to, from, T_size);
+#endif
+    }
+
+    bool F_readFrameSlow(std::uint8_t* frame, std::size_t& length);
     // Reads into the buffer from the current position; false at the end of the file.
     bool F_fill();
 

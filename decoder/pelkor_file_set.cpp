@@ -194,16 +194,8 @@ bool CPelkorFileSet::F_seek(std::int64_t offset)
     return true;
 }
 
-bool CPelkorFileSet::F_readFrame(std::uint8_t* frame, std::size_t& length)
+bool CPelkorFileSet::F_readFrameAcrossFiles(std::uint8_t* frame, std::size_t& length)
 {
-    // Within one file the file's own frame read serves; a frame cut by the end of a file that has
-    // a successor is joined across the two.
-    if (m_hasCurrentFile)
-    {
-        const bool read = m_file.F_readFrame(frame, length);
-        if (read || length == 2 || m_currentFile + 1 >= m_paths.size())
-            return read;
-    }
     const std::size_t head = F_read(frame, 2);
     if (head < 2)
     {

@@ -75,7 +75,18 @@ public:
     // stream stops there. False when a file on the way cannot be opened.
     bool F_seek(std::int64_t offset);
     // As Storage_Pelkor::CPelkorFile::F_readFrame, over the stream.
-    bool F_readFrame(std::uint8_t* frame, std::size_t& length);
+    bool F_readFrame(std::uint8_t* frame, std::size_t& length)
+    {
+        // Within one file the file's own frame read serves; a frame cut by the end of a file that
+        // has a successor is joined across the two.
+        if (m_hasCurrentFile)
+        {
+            const bool read = m_file.F_readFrame(frame, length);
+            if (read || length == 2 || m_currentFile + 1 >= m_paths.size())
+                return read;
+        }
+        return F_readFrameAcrossFiles(frame, length);
+    }
     // Moves to the next plausible frame start from the current position; false at the end of the
     // stream, position unchanged. skipped: the bytes passed over.
     bool F_resynchronize(std::uint64_t& skipped);
@@ -91,6 +102,7 @@ public:
     bool F_isImuContinuation(const _S_fileChronoInfo& earlier, const _S_fileChronoInfo& later) const;
 
 private:
+    bool F_readFrameAcrossFiles(std::uint8_t* frame, std::size_t& length);
     bool F_openFile(std::size_t index);
     bool F_openFileOrThrow(std::size_t index);
     bool F_sortByDates(std::vector<_S_fileChronoInfo>& records, Tools_DateTime::CDateTime _S_fileChronoInfo::*first,

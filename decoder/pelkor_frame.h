@@ -4,6 +4,7 @@
 // included), the telegram id, the version (for id 0 the equipment type), the payload and a
 // big-endian 16-bit checksum of every byte before it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -66,8 +67,18 @@ struct _S_frameCheck
 
 // Every known telegram, in handler order.
 const _S_telegramInfo* F_getTelegramTable(std::size_t& count);
+
+// Row + 1 of every (id, version byte) in the telegram table, 0 for an unknown pair (defined with
+// the table; read on every frame, hence inline).
+extern const std::array<std::uint8_t, 65536> c_telegramRowOf;
+extern const std::array<_S_telegramInfo, 121> c_telegramRows;
+
 // The telegram of that id and version byte, or none. Id 0 takes any version byte.
-const _S_telegramInfo* F_findTelegram(std::uint8_t id, std::uint8_t version);
+inline const _S_telegramInfo* F_findTelegram(std::uint8_t id, std::uint8_t version)
+{
+    const std::uint8_t row = c_telegramRowOf[id * 256u + version];
+    return row == 0 ? nullptr : &c_telegramRows[row - 1u];
+}
 bool F_isKnownId(std::uint8_t id);
 
 // Checksums of the bytes before the last two; the low 16 bits are the checksum.

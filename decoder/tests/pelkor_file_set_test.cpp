@@ -1,6 +1,7 @@
 #include "capturing_notifier.h"
 #include "decoder/pelkor_file_set.h"
 #include "telegram_fixtures.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,13 @@ namespace PelkorTest
 {
 
 using Communication_Protocol_Pelkor::c_syncByte;
+using T_bytes = std::vector<std::uint8_t>;
+
+inline void P_append(T_bytes& bytes, const T_bytes& more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
 using Communication_Protocol_Pelkor::E_checksum;
 
 template <class T>

@@ -325,6 +325,33 @@ TEST(PelkorTelegrams, ChecksumVariantsOnEdgeFrames)
     }
 }
 
+// The word-wise sums against a byte-by-byte reference, for every length and bytes on both sides
+// of 0x7F.
+TEST(PelkorTelegrams, ChecksumsMatchTheirDefinitionAtEveryLength)
+{
+    std::vector<std::uint8_t> bytes(600);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : bytes)
+    {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(seed >> 16);
+    }
+    for (std::size_t length = 0; length <= bytes.size(); ++length)
+    {
+        // A copy of exactly the length, so that a read past it is caught.
+        const std::vector<std::uint8_t> frame(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        int unsignedSum = 0;
+        int signedSum = 0;
+        for (std::size_t i = 0; i + 2 < length; ++i)
+        {
+            unsignedSum += frame[i];
+            signedSum += static_cast<std::int8_t>(frame[i]);
+        }
+        ASSERT_EQ(P::F_sumBytes(frame.data(), frame.size()), unsignedSum & 0xFFFF) << length;
+        ASSERT_EQ(P::F_sumSignedBytes(frame.data(), frame.size()), signedSum & 0xFFFF) << length;
+    }
+}
+
 TEST(PelkorTelegrams, RejectedFramesAndTheirFlags)
 {
     struct _S_case

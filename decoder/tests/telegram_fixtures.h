@@ -3,7 +3,6 @@
 // Telegrams made in code for the collector, file-set, fuzz and benchmark fixtures.
 
 #include "pelkor_frame_builder.h"
-#include "test_files.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,6 +2,8 @@
 
 // A temporary folder per test, and the writing of byte fixtures into it.
 
+#include "pelkor_frame_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,13 +16,6 @@
 
 namespace PelkorTest
 {
-
-using T_bytes = std::vector<std::uint8_t>;
-
-inline void P_append(T_bytes& bytes, const T_bytes& more)
-{
-    bytes.insert(bytes.end(), more.begin(), more.end());
-}
 
 class CTempDirectory
 {
