@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ const _S_packetDef s_navigation{90, 2, {{"date", CQdfFieldDef::typeDate, 1, 0, "
 
 std::string F_sampleDescriptionPath()
 {
-    return std::string(TEST_DATA_DIR) + "/../../data/dataModel.xml";
+    // business/data, beside the tests' folder (tests/data itself may not exist).
+    return (std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path() / "data" / "dataModel.xml").string();
 }
 
 // A description holding only the given packetDefinition and layer elements.
