@@ -92,6 +92,23 @@ PELKOR_LAYOUTS(PELKOR_LAYOUT_ALIAS)
 PELKOR_TELEGRAMS(PELKOR_CHECK_SIZE, PELKOR_CHECK_SIZE)
 #undef PELKOR_CHECK_SIZE
 
+// The configuration field telegram (OrvikConfiguration, variable size): the field number at byte 4
+// and its value from byte 5; the frame is 7 bytes longer than the value.
+constexpr std::uint8_t c_maxConfigurationField = 42;
+
+struct _S_insConfigurationField
+{
+    std::uint8_t fieldNumber = 0;
+    const std::uint8_t* value = nullptr; // into the frame
+    std::size_t valueSize = 0;
+};
+
+// The value size of a field number; 0 above 42.
+std::size_t F_getConfigurationValueSize(std::uint8_t fieldNumber);
+// False, field untouched, when the frame is shorter than 7 bytes, its field number is above 42 or
+// its length is not its value size + 7.
+bool F_decodeConfigurationField(const std::uint8_t* frame, std::size_t length, _S_insConfigurationField& field);
+
 // Decodes a frame of length bytes into the record; false, record untouched, when the length is not
 // the layout's size. For callers that hold frames the parser has not checked.
 template <class T_record>

@@ -48,8 +48,10 @@ public:
     bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled, std::uint32_t,           \
                        std::uint32_t) override                                                               \
     {                                                                                                        \
-        for (std::size_t i = 0; i < length; ++i)                                                             \
-            m_sum += frame[i];                                                                               \
+        P::_S_insConfigurationField field;                                                                   \
+        if (P::F_decodeConfigurationField(frame, length, field))                                             \
+            for (std::size_t i = 0; i < field.valueSize; ++i)                                                \
+                m_sum += field.value[i];                                                                     \
         handled = true;                                                                                      \
         return true;                                                                                         \
     }

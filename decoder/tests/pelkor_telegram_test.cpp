@@ -424,6 +424,37 @@ TEST(PelkorTelegrams, InsGenerationOfTelegrams)
     EXPECT_FALSE(P::F_getInsGeneration(tooShort, sizeof tooShort, generation));
 }
 
+TEST(PelkorTelegrams, ConfigurationFields)
+{
+    struct _S_case
+    {
+        std::uint8_t field;
+        std::size_t valueSize;
+    };
+    const _S_case cases[] = {{0, 1}, {29, 1}, {42, 1}, {33, 2}, {16, 4}, {30, 5}, {21, 7}, {23, 8},
+                             {31, 16}, {35, 26}, {1, 12}, {41, 12}};
+    for (const _S_case& testCase : cases)
+    {
+        SCOPED_TRACE(int(testCase.field));
+        std::vector<std::uint8_t> payload(1 + testCase.valueSize, 0x5C);
+        payload[0] = testCase.field;
+        const std::vector<std::uint8_t> frame = F_buildFrame(20, 0x10, payload, E_trailer::unsignedSum);
+        P::_S_insConfigurationField field;
+        ASSERT_TRUE(P::F_decodeConfigurationField(frame.data(), frame.size(), field));
+        EXPECT_EQ(field.fieldNumber, testCase.field);
+        EXPECT_EQ(field.valueSize, testCase.valueSize);
+        EXPECT_EQ(field.value, frame.data() + 5);
+        // One byte short of its value: refused.
+        const std::vector<std::uint8_t> shorter = F_buildFrame(
+            20, 0x10, std::vector<std::uint8_t>(payload.begin(), payload.end() - 1), E_trailer::unsignedSum);
+        EXPECT_FALSE(P::F_decodeConfigurationField(shorter.data(), shorter.size(), field));
+    }
+    const std::vector<std::uint8_t> unknownField = F_buildFrame(20, 0x10, {43, 1}, E_trailer::unsignedSum);
+    P::_S_insConfigurationField field;
+    EXPECT_FALSE(P::F_decodeConfigurationField(unknownField.data(), unknownField.size(), field));
+    EXPECT_EQ(P::F_getConfigurationValueSize(43), 0u);
+}
+
 TEST(PelkorParser, DispatchEdges)
 {
     CRecordingParser parser;
