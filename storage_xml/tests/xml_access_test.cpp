@@ -57,7 +57,7 @@ TEST(DomHelpers, TextAndNumberAttributes)
     const Platform::CXmlElement root = document.F_getRoot();
     std::string text = "kept";
     EXPECT_FALSE(Storage_Xml::F_getAttribute(root, "absent", text));
-    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(text, "");
     EXPECT_TRUE(Storage_Xml::F_getAttribute(root, "empty", text));
     EXPECT_EQ(text, "");
     EXPECT_TRUE(Storage_Xml::F_hasAttribute(root, "empty"));
@@ -311,16 +311,16 @@ TEST(StorageXmlException, StorageMessages)
 {
     const Platform::CXmlDocument document = parse("<adaptor data='x'/>");
     const Platform::CXmlElement element = document.F_getRoot();
-    EXPECT_EQ(Storage_Xml::F_newAttributeAccessException(element, "decimalSeparator")->F_getMessage(),
+    EXPECT_EQ(Storage_Xml::F_createAttributeAccessException(element, "decimalSeparator")->F_getMessage(),
               "cannot access to attribute 'decimalSeparator' on element 'adaptor'");
     const std::string value = "ab";
-    EXPECT_EQ(Storage_Xml::F_newBadAttributeValueException(element, &value, "data")->F_getMessage(),
+    EXPECT_EQ(Storage_Xml::F_createBadAttributeValueException(element, &value, "data")->F_getMessage(),
               "bad attribute value ('data'=\"ab\") on element 'adaptor'");
-    const auto error = Storage_Xml::F_newBadAttributeValueException(element, nullptr, "data");
+    const auto error = Storage_Xml::F_createBadAttributeValueException(element, nullptr, "data");
     EXPECT_EQ(error->F_getMessage(), "bad attribute value ('data') on element 'adaptor'");
     EXPECT_TRUE(error->F_isSet());
     EXPECT_EQ(error->F_getCode(), 1);
-    EXPECT_EQ(Storage_Xml::F_newMissingElementException("adaptors")->F_getMessage(), "element 'adaptors' is missing");
+    EXPECT_EQ(Storage_Xml::F_createElementMissingException("adaptors")->F_getMessage(), "element 'adaptors' is missing");
 }
 
 } // namespace
