@@ -17,7 +17,7 @@ using Business_Processing::CUserProcessingPeriod;
 // The whole data: both bounds open, typed as empty texts and valid.
 CUserProcessingPeriod wholeData()
 {
-    const CUserProcessingPeriod::TTimeInput open(std::string(), CProcessingTime(CProcessingTime::E_undefined));
+    const CUserProcessingPeriod::TTimeInput open{std::string(), CProcessingTime(CProcessingTime::E_undefined)};
     return CUserProcessingPeriod(open, open);
 }
 
