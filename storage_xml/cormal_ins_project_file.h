@@ -36,6 +36,15 @@ public:
     // The folder of a project file: absolute (from the current directory) and canonical.
     static std::string F_projectFolderOf(const std::string& projectPath);
 
+    // Reads a GUI project file (root "cormalInsProject") into a new parameter set, owned by the
+    // caller, and writes the trace of the read to "dump.tkprjx.txt" in the current directory. None
+    // when the file does not load or is no project file (without a message), or when a part of it
+    // is refused (with an error message naming it).
+    static std::unique_ptr<Business_Processing_Ins::CPelkorInsParameters>
+    F_load(const std::string& projectPath, const std::string& roverPathOverride,
+           const TSubstitutions& fileSubstitutions, const TSubstitutions& baseStationSubstitutions,
+           Communication_Interface::IRizevarcessorNotification& notifier);
+
     const std::string& F_getRoverPathOverride() const { return m_roverPathOverride; }
     const TSubstitutions& F_getFileSubstitutions() const { return m_fileSubstitutions; }
     const TSubstitutions& F_getBaseStationSubstitutions() const { return m_baseStationSubstitutions; }
@@ -78,6 +87,14 @@ public:
     bool F_getLocationDefault() const { return m_locationDefault; }
     void P_setLocationDefault(bool onPlatform) { m_locationDefault = onPlatform; }
 
+    // Why the read was refused: the first reason noted wins (the innermost reader notes first).
+    void P_noteRefusal(const std::string& reason)
+    {
+        if (m_refusal.empty())
+            m_refusal = reason;
+    }
+    const std::string& F_getRefusal() const { return m_refusal; }
+
     // The program's trace of project reads.
     static CProjectTraceStream& F_getTrace() { return CProjectTraceStream::F_get(); }
 
@@ -95,6 +112,7 @@ private:
     Business_UserInterface_Text::CPhysicalValueAdaptor* m_scaleAdaptor = nullptr;
     bool m_scaled = false;
     bool m_locationDefault = false;
+    std::string m_refusal;
 };
 
 } // namespace Storage_Xml
