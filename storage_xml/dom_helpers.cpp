@@ -152,6 +152,22 @@ bool F_getBoolAttribute(const Platform::CXmlElement& element, const std::string&
     return F_getAttribute(element, name, text) && F_textToBool(text, value);
 }
 
+std::string F_replaceEvery(const std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty() || from == to)
+        return text;
+    std::string result;
+    std::size_t position = 0;
+    for (std::size_t found = text.find(from); found != std::string::npos; found = text.find(from, position))
+    {
+        result.append(text, position, found - position);
+        result += to;
+        position = found + from.size();
+    }
+    result.append(text, position, std::string::npos);
+    return result;
+}
+
 bool F_textToEnum(const std::string& text, int32_t& value, Business::TCodeKeywords table, bool anyNumber)
 {
     for (const Business::_S_codeKeyword& row : table)
@@ -198,20 +214,7 @@ std::string F_unescapeText(const std::string& text)
         {"\\t", "\t"},   {"\\v", "\v"}, {"\\'", "'"}, {"\\\"", "\""}, {"\\?", "?"}};
     std::string result = text;
     for (const auto& [sequence, replacement] : sequences)
-    {
-        std::string next;
-        next.reserve(result.size());
-        std::size_t position = 0;
-        for (std::size_t found = result.find(sequence); found != std::string::npos;
-             found = result.find(sequence, position))
-        {
-            next.append(result, position, found - position);
-            next += replacement;
-            position = found + 2;
-        }
-        next.append(result, position, std::string::npos);
-        result = std::move(next);
-    }
+        result = F_replaceEvery(result, sequence, replacement);
     return result;
 }
 

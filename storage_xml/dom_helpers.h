@@ -63,6 +63,9 @@ bool F_getEnumNodeValue(const Platform::CXmlElement& node, int32_t& value, Busin
                         bool anyNumber);
 bool F_textToEnum(const std::string& text, int32_t& value, Business::TCodeKeywords table, bool anyNumber);
 
+// Every occurrence of from, left to right, replaced by to.
+std::string F_replaceEvery(const std::string& text, const std::string& from, const std::string& to);
+
 // Replaces the escape sequences \\, \a, \b, \f, \n, \r, \t, \v, \', \" and \?, in that order, each
 // over the whole text; a backslash before any other character stays.
 std::string F_unescapeText(const std::string& text);

@@ -1,24 +1,21 @@
 #include "storage_xml/xml_document_functions.h"
 
+#include "foundation/numeric_value_adaptor.h"
 #include "storage_xml/dom_exception.h"
 
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 namespace Storage_Xml
 {
 
 namespace
 {
-
-constexpr int32_t c_maximumPrecision = 1100;
 
 void P_requireNode(const Platform::CXmlElement& node)
 {
@@ -196,16 +193,12 @@ Platform::CXmlElement F_appendChildElement(const Platform::CXmlElement& parent, 
 
 std::string F_formatDouble(double value, int32_t precision)
 {
-    std::vector<char> buffer(64 + static_cast<std::size_t>(std::clamp(precision, 0, c_maximumPrecision)) + 320);
-    std::to_chars_result result{};
-    if (precision < -1)
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 6);
-    else
-        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
-                               precision < 0 ? 6 : std::min(precision, c_maximumPrecision));
-    if (result.ec != std::errc())
-        return {};
-    return std::string(buffer.data(), result.ptr);
+    if (precision >= -1)
+        return Business_UserInterface_Text::CNumericValueAdaptor::F_toFixedText(value, precision);
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
 bool F_setAttribute(const Platform::CXmlElement& element, const std::string& name, const std::string& text)

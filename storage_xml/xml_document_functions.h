@@ -38,8 +38,7 @@ bool F_getOrCreateChildElement(const Platform::CXmlElement& parent, const std::s
 // A new element of that name appended as the parent's last child; raises as above.
 Platform::CXmlElement F_appendChildElement(const Platform::CXmlElement& parent, const std::string& name);
 
-// "%.*f" with the precision, "%g" when it is below -1 (-1 itself formats like "%f"). Precisions
-// above 1100 are taken as 1100: a double has no further nonzero decimal.
+// "%.*f" with the precision, "%g" when it is below -1 (-1 itself formats like "%f").
 std::string F_formatDouble(double value, int32_t precision);
 
 // Creates or replaces the attribute.
