@@ -94,6 +94,7 @@ public:
             m_refusal = reason;
     }
     const std::string& F_getRefusal() const { return m_refusal; }
+    void P_setRefusal(const std::string& reason) { m_refusal = reason; }
 
     // The program's trace of project reads.
     static CProjectTraceStream& F_getTrace() { return CProjectTraceStream::F_get(); }

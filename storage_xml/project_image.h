@@ -83,8 +83,9 @@ struct _S_modeEntry : _S_periodEntry
 struct _S_zuptEntry : _S_periodEntry
 {
     TKeywordValue m_mode{0};
-    TKeywordValue m_carModel{-1};
-    TKeywordValue m_zuptAuto{-1};
+    // Absent settings hold "default"; an entry gives both or is of the mode form.
+    TKeywordValue m_carModel{-2};
+    TKeywordValue m_zuptAuto{-2};
 };
 
 // The enabled flag and the period lists of one aiding sensor (or DVL track).

@@ -3,6 +3,7 @@
 #include "business/rule_violation.h"
 #include "parameters/pelkor_ins_rules.h"
 #include "storage_xml/dom_helpers.h"
+#include "storage_xml/project_field_readers.h"
 
 #include <string>
 
@@ -11,15 +12,6 @@ namespace Storage_Xml
 
 namespace
 {
-
-std::string F_replaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    if (from.empty() || from == to)
-        return text;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // One end as the period keeps it: no text, and a defined time only for a time that was read.
 TProcessingTimeInput F_periodEnd(const TProcessingTimeInput& read, bool present)
@@ -48,7 +40,7 @@ bool F_readProcessingTimeAttribute(const Platform::CXmlElement& node, const std:
     Business_Processing::CProcessingTime time = value.F_getValue();
     const bool read = adaptor.F_parse(text, time);
     const std::string stored =
-        F_replaceAll(text, adaptor.F_getSpanAdaptor().F_getDecimalSeparator(), fileDecimalSeparator);
+        F_withFileSeparator(text, adaptor.F_getSpanAdaptor().F_getDecimalSeparator(), fileDecimalSeparator);
     if (read)
         value = TProcessingTimeInput(stored, time);
     else

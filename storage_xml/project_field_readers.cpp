@@ -1,0 +1,361 @@
+#include "storage_xml/project_field_readers.h"
+
+#include "foundation/date_time_adaptor.h"
+#include "parameters/engine_keywords.h"
+#include "storage_xml/dom_helpers.h"
+#include "storage_xml/storage_xml_exception.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Storage_Xml
+{
+
+namespace ProjectKeywords
+{
+namespace
+{
+
+using Business::_S_codeKeyword;
+
+const _S_codeKeyword depthSource[] = {{0, "auto", nullptr}, {1, "pressure", nullptr}, {2, "depth", nullptr}};
+const _S_codeKeyword heave[] = {{0, "off", nullptr}, {0, "false", nullptr}, {0, "0", nullptr},
+                                {0, "no", nullptr},  {1, "on", nullptr},    {1, "true", nullptr},
+                                {1, "1", nullptr},   {1, "yes", nullptr},   {2, "both", nullptr}};
+const _S_codeKeyword saturation[] = {{0, "none", nullptr}, {1, "land", nullptr}, {2, "sea", nullptr}, {3, "air", nullptr}};
+const _S_codeKeyword vehicleType[] = {
+    {0, "Unknown", nullptr}, {1, "Wheeled", nullptr}, {2, "Tracked", nullptr}, {3, "Amphibious", nullptr}};
+const _S_codeKeyword accelerometer[] = {
+    {1, "qa-700", nullptr},       {2, "qa-2000", nullptr},     {3, "qa-3000", nullptr},  {4, "felsa", nullptr},
+    {5, "ms-9002", nullptr},      {6, "ms-9005", nullptr},     {7, "ms-9010", nullptr},  {8, "rs-9010", nullptr},
+    {9, "vexo-750", nullptr},     {10, "vexo-750-v2", nullptr}, {12, "vexo-750-hp1", nullptr},
+    {1, "qa-750", nullptr},       {4, "pavek-3000", nullptr}};
+const _S_codeKeyword navigationMode[] = {{5, "Travel lock", nullptr}, {0, "None", nullptr},
+                                         {1, "Traveling", nullptr},   {2, "Firing", nullptr},
+                                         {3, "Firing on the move", nullptr}, {4, "Aero", nullptr}};
+const _S_codeKeyword zuptMode[] = {{-1, "live", nullptr},         {0, "none", nullptr},    {1, "10-m/s", nullptr},
+                                   {2, "0.1-m/s", nullptr},       {3, "0.01-m/s-auto", nullptr},
+                                   {4, "no-rotation", nullptr},   {5, "car-model", nullptr},
+                                   {7, "position", nullptr},      {9, "tr-zupt", nullptr}};
+const _S_codeKeyword zuptSetting[] = {{-2, "default", nullptr}, {1, "on", nullptr}, {0, "off", nullptr}};
+const _S_codeKeyword waterType[] = {{0, "salty", nullptr}, {1, "fresh", nullptr}};
+const _S_codeKeyword roughMisalignment[] = {
+    {0, "front-left-top", nullptr},     {1, "front-top-right", nullptr},     {2, "front-right-bottom", nullptr},
+    {3, "front-bottom-left", nullptr},  {4, "back-right-top", nullptr},      {5, "back-top-left", nullptr},
+    {6, "back-left-bottom", nullptr},   {7, "back-bottom-right", nullptr},   {8, "left-back-top", nullptr},
+    {9, "left-top-front", nullptr},     {10, "left-front-bottom", nullptr},  {11, "left-bottom-back", nullptr},
+    {12, "right-front-top", nullptr},   {13, "right-top-back", nullptr},     {14, "right-back-bottom", nullptr},
+    {15, "right-bottom-front", nullptr}, {16, "top-front-left", nullptr},    {17, "top-left-back", nullptr},
+    {18, "top-back-right", nullptr},    {19, "top-right-front", nullptr},    {20, "bottom-back-left", nullptr},
+    {21, "bottom-left-front", nullptr}, {22, "bottom-front-right", nullptr}, {23, "bottom-right-back", nullptr}};
+
+// The engine's equipment keywords of the types 1 to 31, then two older names.
+const std::vector<_S_codeKeyword>& F_equipmentRows()
+{
+    static const std::vector<_S_codeKeyword> rows = [] {
+        std::vector<_S_codeKeyword> built;
+        for (const _S_codeKeyword& row : PelkorIns::EngineKeywords::s_equipmentType)
+            if (row.m_code >= 1 && row.m_code <= 31)
+                built.push_back(row);
+        built.push_back({3, "imu-neris", nullptr});
+        built.push_back({10, "imu-wyndals", nullptr});
+        return built;
+    }();
+    return rows;
+}
+
+} // namespace
+
+const Business::TCodeKeywords s_depthSource(depthSource);
+const Business::TCodeKeywords s_heave(heave);
+const Business::TCodeKeywords s_saturation(saturation);
+const Business::TCodeKeywords s_vehicleType(vehicleType);
+const Business::TCodeKeywords s_accelerometer(accelerometer);
+const Business::TCodeKeywords s_navigationMode(navigationMode);
+const Business::TCodeKeywords s_zuptMode(zuptMode);
+const Business::TCodeKeywords s_zuptSetting(zuptSetting);
+const Business::TCodeKeywords s_waterType(waterType);
+const Business::TCodeKeywords s_roughMisalignment(roughMisalignment);
+
+Business::TCodeKeywords F_system()
+{
+    return PelkorIns::EngineKeywords::s_system;
+}
+
+Business::TCodeKeywords F_gyro()
+{
+    return PelkorIns::EngineKeywords::s_gyroType;
+}
+
+Business::TCodeKeywords F_equipment()
+{
+    return F_equipmentRows();
+}
+
+} // namespace ProjectKeywords
+
+namespace
+{
+
+constexpr const char* c_open = "=\"";
+constexpr const char* c_close = "\"";
+
+void P_trace(const std::string& text)
+{
+    CCormalInsProjectFile::F_getTrace() << text;
+}
+
+void P_traceQuoted(const std::string& text)
+{
+    P_trace(c_open + text + c_close);
+}
+
+// A real as a stream writes it by default: six significant digits.
+std::string F_streamText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    return std::string(buffer, result.ptr);
+}
+
+bool F_missing(CCormalInsProjectFile& context, const char* name)
+{
+    context.P_noteRefusal(F_createAttributeAccessException(context.F_getCurrentNode(), name)->F_getMessage());
+    return false;
+}
+
+bool F_bad(CCormalInsProjectFile& context, const char* name, const std::string& text)
+{
+    context.P_noteRefusal(F_createBadAttributeValueException(context.F_getCurrentNode(), &text, name)->F_getMessage());
+    return false;
+}
+
+// Whether the attribute is to be read; false with absent set for an absent one.
+bool F_isPresent(CCormalInsProjectFile& context, const char* name, std::string& text)
+{
+    return F_getAttribute(context.F_getCurrentNode(), name, text);
+}
+
+// The adapted value of a text: read by the adaptor when there is one, kept as typed otherwise.
+void P_adapt(CCormalInsProjectFile& context, const std::string& text, TAdaptedValue& value,
+             const Business_UserInterface_Text::CNumericValueAdaptor* adaptor)
+{
+    value.m_adaptor = adaptor;
+    double number = 0.0;
+    if (adaptor == nullptr)
+    {
+        value.m_value = Business_UserInterface_Text::CNumericalInput<double>(text);
+        return;
+    }
+    const std::string stored = F_withFileSeparator(text, adaptor->F_getDecimalSeparator(), context.F_getFileDecimalSeparator());
+    if (adaptor->F_parse(text, number))
+        value.m_value = Business_UserInterface_Text::CNumericalInput<double>(stored, number);
+    else
+        value.m_value = Business_UserInterface_Text::CNumericalInput<double>(stored);
+}
+
+} // namespace
+
+std::string F_withFileSeparator(std::string text, const std::string& adaptorSeparator, const std::string& fileSeparator)
+{
+    if (adaptorSeparator.empty() || adaptorSeparator == fileSeparator)
+        return text;
+    for (std::size_t at = text.find(adaptorSeparator); at != std::string::npos;
+         at = text.find(adaptorSeparator, at + fileSeparator.size()))
+        text.replace(at, adaptorSeparator.size(), fileSeparator);
+    return text;
+}
+
+void P_traceInput(const TAdaptedValue& value)
+{
+    const bool set = value.m_value.F_isSet();
+    if (set)
+        P_traceQuoted(value.m_value.F_getText());
+    if (!value.m_value.F_isValid())
+        return;
+    if (set)
+        P_trace(" ( ");
+    P_traceQuoted(F_streamText(value.m_value.F_getValue()));
+    if (set)
+        P_trace(" )");
+}
+
+bool F_readFlagField(CCormalInsProjectFile& context, const char* name, TFlagValue& value, E_presence presence)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (!value.m_present)
+    {
+        if (presence == E_presence::E_mandatory)
+            return F_missing(context, name);
+        P_traceQuoted(value.m_value ? "true" : "false");
+        return true;
+    }
+    if (!F_textToBool(text, value.m_value))
+    {
+        value.m_present = false;
+        return F_bad(context, name, text);
+    }
+    P_traceQuoted(value.m_value ? "true" : "false");
+    return true;
+}
+
+bool F_readTextField(CCormalInsProjectFile& context, const char* name, TTextValue& value, E_presence presence,
+                     bool traceAbsent)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (!value.m_present)
+    {
+        if (presence == E_presence::E_mandatory)
+            return F_missing(context, name);
+        if (traceAbsent)
+            P_traceQuoted(value.m_value);
+        return true;
+    }
+    value.m_value = text;
+    P_traceQuoted(text);
+    return true;
+}
+
+bool F_readKeywordField(CCormalInsProjectFile& context, const char* name, TKeywordValue& value,
+                        Business::TCodeKeywords table, E_presence presence)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (value.m_present && !F_textToEnum(text, value.m_value, table, true))
+    {
+        value.m_present = false;
+        return F_bad(context, name, text);
+    }
+    if (!value.m_present && presence == E_presence::E_mandatory)
+        return F_missing(context, name);
+    const Business::_S_codeKeyword* row = Business::F_findCode(table, value.m_value);
+    P_traceQuoted(row != nullptr && row->m_keyword != nullptr ? row->m_keyword : "???");
+    P_trace("(" + std::to_string(value.m_value) + ")");
+    return true;
+}
+
+bool F_readAdaptedField(CCormalInsProjectFile& context, const char* name, TAdaptedValue& value,
+                        const Business_UserInterface_Text::CNumericValueAdaptor* adaptor, E_presence presence)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (!value.m_present)
+    {
+        if (presence == E_presence::E_mandatory)
+            return F_missing(context, name);
+        P_traceInput(value);
+        return true;
+    }
+    P_adapt(context, text, value, adaptor);
+    P_traceInput(value);
+    return true;
+}
+
+bool F_readSpanField(CCormalInsProjectFile& context, const char* name, TSpanValue& value)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (value.m_present)
+    {
+        double seconds = 0.0;
+        if (!F_getRealAttribute(context.F_getCurrentNode(), name, seconds) || std::fabs(seconds * 1.0e7) >= 9.2e18)
+        {
+            value.m_present = false;
+            return F_bad(context, name, text);
+        }
+        value.m_value = Tools_DateTime::CDateTimeSpan(std::llround(seconds * 1.0e7));
+    }
+    P_traceQuoted(std::to_string(value.m_value.F_getTicks()));
+    return true;
+}
+
+bool F_readDateField(CCormalInsProjectFile& context, const char* name, TDateValue& value)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (!value.m_present)
+        return true;
+    Business_UserInterface_Text::CDateTimeAdaptor adaptor;
+    adaptor.P_initIso(3);
+    Tools_DateTime::CDateTime date;
+    if (!adaptor.F_parse(text, date) || !date.F_isValid())
+    {
+        value.m_present = false;
+        return F_bad(context, name, text);
+    }
+    value.m_value = date;
+    std::string shown;
+    adaptor.F_format(date, shown, 3);
+    P_traceQuoted(shown);
+    return true;
+}
+
+bool F_readRealField(CCormalInsProjectFile& context, const char* name, TRealValue& value)
+{
+    std::string text;
+    value.m_present = F_isPresent(context, name, text);
+    if (!value.m_present)
+        return F_missing(context, name);
+    if (!F_getRealAttribute(context.F_getCurrentNode(), name, value.m_value))
+    {
+        value.m_present = false;
+        return F_bad(context, name, text);
+    }
+    P_traceQuoted(F_streamText(value.m_value));
+    return true;
+}
+
+void P_readAdaptedText(CCormalInsProjectFile& context, TAdaptedValue& value,
+                       const Business_UserInterface_Text::CNumericValueAdaptor* adaptor, bool onlyWhenNotEmpty)
+{
+    std::string text;
+    F_getNodeText(context.F_getCurrentNode(), text);
+    if (onlyWhenNotEmpty && text.empty())
+        return;
+    P_adapt(context, text, value, adaptor);
+    value.m_present = true;
+}
+
+bool F_readKeywordText(CCormalInsProjectFile& context, TKeywordValue& value, Business::TCodeKeywords table)
+{
+    std::string text;
+    F_getNodeText(context.F_getCurrentNode(), text);
+    value.m_present = F_textToEnum(text, value.m_value, table, false);
+    if (!value.m_present)
+        context.P_noteRefusal(F_createBadElementValueException(context.F_getCurrentNode().F_getName())->F_getMessage() +
+                              ": \"" + text + "\"");
+    return value.m_present;
+}
+
+bool F_readChildElement(CCormalInsProjectFile& context, const char* name, E_presence presence, bool& present,
+                        const TContentReader& content)
+{
+    const Platform::CXmlElement former = context.F_getCurrentNode();
+    const Platform::CXmlElement child = former.F_getFirstChild(name);
+    present = static_cast<bool>(child);
+    if (!present)
+    {
+        if (presence == E_presence::E_optional)
+            return true;
+        context.P_noteRefusal(F_createElementMissingException(name)->F_getMessage() + " in element '" +
+                              former.F_getName() + "'");
+        return false;
+    }
+    context.P_setCurrentNode(child);
+    const bool read = content();
+    context.P_setCurrentNode(former);
+    return read;
+}
+
+bool F_readChildElement(CCormalInsProjectFile& context, const char* name, E_presence presence,
+                        const TContentReader& content)
+{
+    bool present = false;
+    return F_readChildElement(context, name, presence, present, content);
+}
+
+} // namespace Storage_Xml
