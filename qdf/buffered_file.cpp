@@ -49,8 +49,8 @@ bool CBufferedFile::F_open(const std::string& path, int mode)
     std::uint64_t bufferSize = 0;
     if (mode == modeRead)
         bufferSize = 2ull * m_readBlockSize;
-    else
-        bufferSize = m_writeBufferSize;
+    else if (m_writeBufferSize > 0)
+        bufferSize = std::uint64_t(m_writeBufferSize) + kPageSize;
     if (bufferSize > 0)
     {
         m_buffer.reset(new (std::nothrow) std::uint8_t[bufferSize]);
@@ -141,22 +141,12 @@ bool CBufferedFile::F_writeDirect(std::uint64_t position, const std::uint8_t* by
     return m_file.F_writeAt(position, bytes, count) == static_cast<std::int64_t>(count);
 }
 
-bool CBufferedFile::F_fillWindow(int index, std::uint64_t position, std::uint64_t count, bool backwards)
+bool CBufferedFile::F_fillWindow(int index, std::uint64_t position)
 {
+    // The aligned block that holds position: a reader going either way then reads each byte once.
     _S_window& window = m_readWindows[index];
     const std::uint64_t block = m_readBlockSize;
-    std::uint64_t start = position;
-    if (backwards)
-    {
-        // A reader walking towards the start of the file: place the block so that it ends a little
-        // after the bytes needed, and the next reads (earlier in the file) hit it too.
-        const std::uint64_t wanted = std::max(position + count, std::min(m_size, position + block / 8));
-        start = wanted > block ? wanted - block : 0;
-    }
-    // Blocks that start on a page boundary cost the system less to copy.
-    const std::uint64_t aligned = start & ~std::uint64_t(kPageSize - 1);
-    if (position + count - aligned <= block)
-        start = aligned;
+    const std::uint64_t start = position - position % block;
     const std::uint64_t length = std::min(block, m_size - start);
     window.length = 0;
     const std::int64_t got = m_file.F_readAt(start, window.data, length);
@@ -167,7 +157,7 @@ bool CBufferedFile::F_fillWindow(int index, std::uint64_t position, std::uint64_
     return true;
 }
 
-int CBufferedFile::F_windowFor(std::uint64_t position, std::uint64_t count)
+int CBufferedFile::F_windowFor(std::uint64_t position)
 {
     for (int attempt = 0; attempt < 2; ++attempt)
     {
@@ -176,12 +166,9 @@ int CBufferedFile::F_windowFor(std::uint64_t position, std::uint64_t count)
         if (position >= window.start && position - window.start < window.length)
             return candidate;
     }
-    // Refill the window used less recently; a reader moving towards the start of the file gets a
-    // block that ends after the bytes it needs.
-    const _S_window& last = m_readWindows[m_lastWindow];
-    const bool backwards = last.length > 0 && position < last.start;
+    // Refill the window used less recently.
     const int index = 1 - m_lastWindow;
-    return F_fillWindow(index, position, count, backwards) ? index : -1;
+    return F_fillWindow(index, position) ? index : -1;
 }
 
 const std::uint8_t* CBufferedFile::F_peekSlow(std::uint64_t position, std::uint64_t count)
@@ -189,22 +176,15 @@ const std::uint8_t* CBufferedFile::F_peekSlow(std::uint64_t position, std::uint6
     if (!m_open || m_mode != modeRead || m_readBlockSize == 0 || count > m_readBlockSize || count > m_size ||
         position > m_size - count)
         return nullptr;
-    int index = F_windowFor(position, count);
+    const int index = F_windowFor(position);
     if (index < 0)
         return nullptr;
-    const _S_window* window = &m_readWindows[index];
-    if (count > window->length - (position - window->start))
-    {
-        // The window holds the start of the range only: read the whole range into the other one.
-        index = 1 - index;
-        if (!F_fillWindow(index, position, count, false))
-            return nullptr;
-        window = &m_readWindows[index];
-        if (count > window->length)
-            return nullptr;
-    }
     m_lastWindow = index;
-    return window->data + (position - window->start);
+    const _S_window& window = m_readWindows[index];
+    // A range that runs into the next block is not in one piece in memory.
+    if (count > window.length - (position - window.start))
+        return nullptr;
+    return window.data + (position - window.start);
 }
 
 std::uint8_t* CBufferedFile::F_appendInPlaceSlow(std::uint64_t count)
@@ -250,7 +230,7 @@ bool CBufferedFile::F_readSlow(void* buffer, std::uint64_t count)
         {
             while (remaining > 0)
             {
-                const int index = F_windowFor(position, remaining);
+                const int index = F_windowFor(position);
                 if (index < 0)
                     return false;
                 m_lastWindow = index;
@@ -304,12 +284,17 @@ bool CBufferedFile::F_writeBuffer()
 
 bool CBufferedFile::F_makeRoom(std::uint64_t position)
 {
-    // Write the window up to its last page boundary and keep the rest at the start of the buffer:
-    // the next writes then start on a page boundary, which the system handles faster. A full
-    // window that appends at its end is the only one worth keeping a tail of.
+    // Write the window up to its last unit boundary (else its last page boundary) and keep the rest
+    // at the start of the buffer: the next flush is then a whole aligned unit, which the system
+    // handles fastest. A full window that appends at its end is the only one worth keeping a tail of.
     const std::uint64_t end = m_writeStart + m_writeCount;
-    const std::uint64_t boundary = end & ~std::uint64_t(kPageSize - 1);
-    if (position != end || boundary <= m_writeStart)
+    if (position != end)
+        return F_writeBuffer();
+    const std::uint64_t unit = m_writeBufferSize;
+    std::uint64_t boundary = unit > 0 ? end - end % unit : 0;
+    if (boundary <= m_writeStart)
+        boundary = end & ~std::uint64_t(kPageSize - 1);
+    if (boundary <= m_writeStart)
         return F_writeBuffer();
     const std::uint64_t written = boundary - m_writeStart;
     if (!F_writeDirect(m_writeStart, m_buffer.get(), written))

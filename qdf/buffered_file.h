@@ -14,6 +14,12 @@ namespace Storage_Qdf
 // in one write window, and reads in mode 0 are served from two read windows (read-ahead blocks) so
 // that scans moving back and forth over a few kilobytes do not touch the disk.
 //
+// The system copies whole, aligned blocks fastest, so a read window always holds the aligned block
+// of the read-block size that contains the position (readers going forwards or backwards then read
+// every byte once), and the write window is flushed in whole units of the write-buffer size at
+// positions that are multiples of it. So that the last packets appended before a unit boundary can
+// still be completed in memory, the write window has one page of run-on beyond the unit.
+//
 // Modes: 0 read (the file must exist), 1 create (an existing file is replaced), 2 update (read and
 // write, the file must exist). Every owner that writes sets a write-buffer size before opening.
 // Reads in modes 1 and 2 see every byte written so far, buffered or not.
@@ -40,8 +46,9 @@ public:
     CBufferedFile& operator=(const CBufferedFile&) = delete;
     ~CBufferedFile();
 
-    // Buffer geometry, set before F_open. The write buffer is allocated in modes 1 and 2; in mode 0
-    // a read-block size above 0 allocates two read windows of that size (0: direct reads).
+    // Buffer geometry, set before F_open. The write buffer (the flush unit, plus one page of run-on)
+    // is allocated in modes 1 and 2; in mode 0 a read-block size above 0 allocates two read windows
+    // of that size (0: direct reads).
     void P_setWriteBufferSize(std::uint32_t bytes) { m_writeBufferSize = bytes; }
     void P_setReadBlockSize(std::uint32_t bytes) { m_readBlockSize = bytes; }
     void P_setFollowGrowth(bool follow) { m_followGrowth = follow; }
@@ -107,7 +114,8 @@ public:
     //
     // Mode 0 with read windows: the count bytes at position, served from a read window (refilled
     // when needed); none when the file has no read windows, count exceeds a read block, the range
-    // runs past the logical size or the read fails. Valid until the next operation on the file.
+    // runs past the logical size, crosses the end of the aligned block that holds its start (read it
+    // with F_read) or the read fails. Valid until the next operation on the file.
     const std::uint8_t* F_peek(std::uint64_t position, std::uint64_t count)
     {
         const _S_window& window = m_readWindows[m_lastWindow];
@@ -116,10 +124,31 @@ public:
             return window.data + (position - window.start);
         return F_peekSlow(position, count);
     }
+    // Mode 0: the bytes of the read window used last from position to that window's end, their
+    // count in available; none when that window does not hold position (nothing is read). Every
+    // byte served lies before the logical size. Valid until the next operation on the file.
+    const std::uint8_t* F_peekLoaded(std::uint64_t position, std::uint64_t& available) const
+    {
+        const _S_window& window = m_readWindows[m_lastWindow];
+        // A position before the window wraps to a large offset.
+        const std::uint64_t offset = position - window.start;
+        if (offset >= window.length)
+            return nullptr;
+        available = window.length - offset;
+        return window.data + offset;
+    }
     // Modes 1 and 2: where the count bytes of a write at the position go when they can be put in
     // the write window in one piece (the position and size then advance as with F_write); none
     // when they cannot (use F_write).
     std::uint8_t* F_appendInPlace(std::uint64_t count)
+    {
+        if (std::uint8_t* place = F_appendInWindow(count))
+            return place;
+        return F_appendInPlaceSlow(count);
+    }
+    // The same when the bytes fit behind the window's bytes without writing anything to the file
+    // (so pointers from F_getBuffered stay valid); none otherwise.
+    std::uint8_t* F_appendInWindow(std::uint64_t count)
     {
         if (m_writeCount != 0 && m_position == m_writeStart + m_writeCount && count <= m_writeCapacity - m_writeCount)
         {
@@ -130,7 +159,7 @@ public:
                 m_size = m_position;
             return place;
         }
-        return F_appendInPlaceSlow(count);
+        return nullptr;
     }
     // Modes 1 and 2: the buffered bytes of [position, position + count) when they all lie in the
     // write window (they may be changed in place), else none.
@@ -159,12 +188,12 @@ private:
     const std::uint8_t* F_peekSlow(std::uint64_t position, std::uint64_t count);
     std::uint8_t* F_appendInPlaceSlow(std::uint64_t count);
     // The read window holding position (refilled when none does); -1 when the read fails.
-    int F_windowFor(std::uint64_t position, std::uint64_t count);
+    int F_windowFor(std::uint64_t position);
     bool F_writeSlow(const void* bytes, std::uint64_t count);
     bool F_readDirect(std::uint64_t position, std::uint8_t* buffer, std::uint64_t count);
     bool F_writeDirect(std::uint64_t position, const std::uint8_t* bytes, std::uint64_t count);
     bool F_makeRoom(std::uint64_t position);
-    bool F_fillWindow(int window, std::uint64_t position, std::uint64_t count, bool backwards);
+    bool F_fillWindow(int window, std::uint64_t position);
     void P_resetWindows();
 
     Platform::CFile m_file;
@@ -176,7 +205,8 @@ private:
     int m_mode;
     std::uint64_t m_position;
     std::uint64_t m_size;
-    // Write window: m_writeCount buffered bytes that belong at m_writeStart.
+    // Write window: m_writeCount buffered bytes that belong at m_writeStart; m_writeCapacity is the
+    // unit (m_writeBufferSize) plus the run-on page.
     std::uint64_t m_writeStart;
     std::uint64_t m_writeCount;
     std::uint64_t m_writeCapacity;

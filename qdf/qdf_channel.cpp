@@ -128,8 +128,8 @@ bool CQdfChannel::F_readPayload(std::uint64_t position, const _S_qdfPacketHead& 
     return count == payloadSize;
 }
 
-bool CQdfChannel::F_readNextPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                                   _S_qdfPacketHead* head)
+bool CQdfChannel::F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
+                                       _S_qdfPacketHead* head)
 {
     countRead = 0;
     if (!m_file->F_isOpen())
@@ -175,8 +175,8 @@ bool CQdfChannel::F_readNextPacket(void* buffer, std::uint32_t bufferSize, std::
     return true;
 }
 
-bool CQdfChannel::F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                                       _S_qdfPacketHead* head)
+bool CQdfChannel::F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
+                                           _S_qdfPacketHead* head)
 {
     countRead = 0;
     if (m_cursor == 0 || !m_file->F_isOpen())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qdf/qdf_byte_order.h"
+#include "qdf/qdf_file.h"
 #include "qdf/qdf_packet.h"
 #include "qdf/qdf_packet_def.h"
 #include "qdf/qdf_records.h"
@@ -9,8 +11,6 @@
 
 namespace Storage_Qdf
 {
-
-class CQdfFile;
 
 // One channel of a QDF file with a read cursor: reads the channel's packets forwards or backwards
 // by following the links in the packet heads, without reading the packets of other channels (only
@@ -56,10 +56,48 @@ public:
     // damaged packet, and when the payload is larger than bufferSize (countRead then tells the
     // bytes copied and the cursor stays).
     bool F_readNextPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                          _S_qdfPacketHead* head = nullptr);
+                          _S_qdfPacketHead* head = nullptr)
+    {
+        // The common case in line: the packet at the cursor is this channel's, lies in the file's
+        // read window with a valid frame and fits the buffer. Anything else takes the full path.
+        if (const std::uint8_t* packet = m_cursor != 0 ? m_file->F_peekValidPacket(m_cursor) : nullptr)
+        {
+            const std::uint32_t size = F_getLe32(packet + 4);
+            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize)
+            {
+                P_copyPayload(packet, size, buffer, countRead, head);
+                const std::uint64_t position = m_cursor;
+                if (position > m_lastPacket)
+                    m_lastPacket = position;
+                m_previousPacket = position;
+                const std::uint32_t forward = F_getLe32(packet + 16);
+                m_cursor = position + (forward != 0 ? forward : size);
+                return true;
+            }
+        }
+        return F_readNextPacketSlow(buffer, bufferSize, countRead, head);
+    }
     // Reads the payload of the channel's packet before the cursor; false before the first packet.
     bool F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
-                              _S_qdfPacketHead* head = nullptr);
+                              _S_qdfPacketHead* head = nullptr)
+    {
+        // In line: the remembered previous packet, in the read window, of this channel, fitting.
+        const std::uint64_t position = m_previousPacket;
+        if (const std::uint8_t* packet =
+                position != 0 && position < m_cursor ? m_file->F_peekValidPacket(position) : nullptr)
+        {
+            const std::uint32_t size = F_getLe32(packet + 4);
+            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize)
+            {
+                P_copyPayload(packet, size, buffer, countRead, head);
+                m_cursor = position;
+                const std::uint32_t back = F_getLe32(packet + 12);
+                m_previousPacket = back != 0 && back <= position ? position - back : 0;
+                return true;
+            }
+        }
+        return F_readPreviousPacketSlow(buffer, bufferSize, countRead, head);
+    }
     // Puts the cursor on the channel's first packet; false when the channel has none.
     bool F_readFirstPacket(_S_qdfPacketHead* head = nullptr);
     // Puts the cursor on the channel's last packet; false when the channel has none.
@@ -85,6 +123,20 @@ public:
     void P_setFirstPacketPosition(std::uint64_t position) { m_firstPacket = position; }
 
 private:
+    bool F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
+                              _S_qdfPacketHead* head);
+    bool F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
+                                  _S_qdfPacketHead* head);
+    // The payload (and head, when asked) of a checked packet of size bytes that fits the buffer.
+    static void P_copyPayload(const std::uint8_t* packet, std::uint32_t size, void* buffer, std::uint32_t& countRead,
+                              _S_qdfPacketHead* head)
+    {
+        const std::uint32_t payloadSize = size - kQdfMinPacketSize;
+        P_copyBytes(buffer, packet + _S_qdfPacketHead::kSize, payloadSize);
+        countRead = payloadSize;
+        if (head)
+            head->P_decode(packet);
+    }
     // The nearest valid packet of this channel that ends at or before position, stepping back
     // through the trails; false at the data start or at the first invalid frame.
     bool F_stepBackToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);

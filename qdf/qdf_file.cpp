@@ -296,6 +296,42 @@ bool CQdfFile::F_patchForwardLink(std::uint64_t previous, std::uint16_t channelI
 
 bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::uint32_t size)
 {
+    // In line, the common case: the channel written last or next in the cycle, a packet that goes
+    // into the write window in one piece, the previous head of the channel there to patch, no
+    // periodic commit. Anything else takes the full path.
+    const std::size_t stateCount = m_writeStates.size();
+    if (m_lastWriteState < stateCount && size <= kQdfMaxPayloadSize && (payload || size == 0) &&
+        m_flushPeriod.count() == 0)
+    {
+        std::size_t index = m_lastWriteState;
+        if (m_writeStates[index].channelId != channelId)
+            index = index + 1 < stateCount ? index + 1 : 0;
+        _S_channelWriteState& state = m_writeStates[index];
+        const std::uint64_t position = m_file.F_getPosition();
+        const std::uint64_t distance = position - state.lastPosition;
+        if (state.channelId == channelId && state.count > 0 && state.lastPosition < position && distance <= kMaxLink)
+        {
+            const _S_frame frame(channelId, size, state.count, static_cast<std::uint32_t>(distance));
+            std::uint8_t* previous = m_file.F_getBuffered(state.lastPosition, _S_qdfPacketHead::kSize);
+            if (previous && F_getLe32(previous) == static_cast<std::uint32_t>(frame.front))
+            {
+                if (std::uint8_t* place = m_file.F_appendInWindow(frame.total))
+                {
+                    frame.P_put(place, payload, size);
+                    P_putLe32(previous + 16, static_cast<std::uint32_t>(distance));
+                    m_lastWriteState = index;
+                    state.lastPosition = position;
+                    ++state.count;
+                    return true;
+                }
+            }
+        }
+    }
+    return F_writePacketSlow(channelId, payload, size);
+}
+
+bool CQdfFile::F_writePacketSlow(std::uint16_t channelId, const void* payload, std::uint32_t size)
+{
     if (!m_file.F_isWritable() || size > kQdfMaxPayloadSize || (size > 0 && !payload))
         return false;
     const std::uint64_t position = m_file.F_getPosition();
@@ -304,33 +340,17 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
     const std::uint64_t distance = hasPrevious ? position - state.lastPosition : 0;
     // Packets of one channel more than 4 GiB apart get no link; readers walk instead.
     const std::uint32_t link = distance <= kMaxLink ? static_cast<std::uint32_t>(distance) : 0;
-
-    _S_qdfPacketHead head;
-    head.marker[0] = head.marker[1] = '$';
-    head.channelId = channelId;
-    head.size = size + kQdfMinPacketSize;
-    head.index = state.count;
-    head.distanceBack = link;
-    head.distanceForward = 0;
-    _S_qdfPacketTrail trail;
-    trail.marker[0] = trail.marker[1] = '!';
-    trail.channelId = channelId;
-    trail.size = head.size;
+    const _S_frame frame(channelId, size, state.count, link);
 
     bool ok = true;
-    if (std::uint8_t* place = m_file.F_appendInPlace(head.size))
-    {
-        head.P_encode(place);
-        if (size > 0)
-            std::memcpy(place + _S_qdfPacketHead::kSize, payload, size);
-        trail.P_encode(place + _S_qdfPacketHead::kSize + size);
-    }
+    if (std::uint8_t* place = m_file.F_appendInPlace(frame.total))
+        frame.P_put(place, payload, size);
     else
     {
         std::uint8_t headBytes[_S_qdfPacketHead::kSize];
         std::uint8_t trailBytes[_S_qdfPacketTrail::kSize];
-        head.P_encode(headBytes);
-        trail.P_encode(trailBytes);
+        frame.P_putHead(headBytes);
+        P_putLe64(trailBytes, frame.back);
         ok = m_file.F_write(headBytes, sizeof headBytes) && m_file.F_write(payload, size) &&
              m_file.F_write(trailBytes, sizeof trailBytes);
     }
@@ -341,8 +361,10 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
         ++state.count;
         if (link != 0)
         {
+            // The previous head, still "$$" of this channel, is patched in the write window when it
+            // is there.
             std::uint8_t* buffered = m_file.F_getBuffered(previous, _S_qdfPacketHead::kSize);
-            if (buffered && buffered[0] == '$' && buffered[1] == '$' && F_getLe16(buffered + 2) == channelId)
+            if (buffered && F_getLe32(buffered) == static_cast<std::uint32_t>(frame.front))
                 P_putLe32(buffered + 16, link);
             else
                 ok = F_patchForwardLink(previous, channelId, link);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qdf/buffered_file.h"
+#include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_file_position.h"
 #include "qdf/qdf_packet_def.h"
 #include "qdf/qdf_records.h"
@@ -157,31 +158,33 @@ public:
     // derived class that keeps its packets elsewhere leaves it closed (see CGnssProcessedFile).
     bool F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes = nullptr)
     {
-        // Inline path: the whole packet in one read window (the common case of every channel read).
-        const std::uint64_t end = m_file.F_getKnownSize();
-        if (bytes && m_file.F_isOpen() && position <= end && end - position >= _S_qdfPacketHead::kSize)
+        if (const std::uint8_t* packet = F_peekValidPacket(position))
         {
-            if (const std::uint8_t* headBytes = m_file.F_peek(position, _S_qdfPacketHead::kSize))
-            {
-                // The fields are checked in place and decoded once the frame is known to be valid
-                // (decoding into a local and copying it costs more than the whole check).
-                const std::uint32_t size = F_getLe32(headBytes + 4);
-                if (headBytes[0] != '$' || headBytes[1] != '$' || size < kQdfMinPacketSize || size > end - position)
-                    return false;
-                if (const std::uint8_t* packet = m_file.F_peek(position, size))
-                {
-                    const std::uint8_t* trail = packet + size - _S_qdfPacketTrail::kSize;
-                    if (trail[0] != '!' || trail[1] != '!' || F_getLe16(trail + 2) != F_getLe16(packet + 2) ||
-                        F_getLe32(trail + 4) != size)
-                        return false;
-                    m_file.F_seek(position + _S_qdfPacketHead::kSize);
-                    *bytes = packet;
-                    head.P_decode(packet);
-                    return true;
-                }
-            }
+            if (bytes)
+                *bytes = packet;
+            head.P_decode(packet);
+            return true;
         }
         return F_readValidPacketAtSlow(position, head, bytes);
+    }
+    // The fast path of F_readValidPacketAt for the channel reads: the packet's bytes (head to trail)
+    // when the whole packet lies in the read window used last and passes the same full frame check,
+    // the position then left right after its head; none otherwise, nothing read and the position
+    // kept (F_readValidPacketAt then decides). Valid until the next operation on the file.
+    const std::uint8_t* F_peekValidPacket(std::uint64_t position)
+    {
+        std::uint64_t available = 0;
+        const std::uint8_t* packet = m_file.F_peekLoaded(position, available);
+        if (!packet || available < kQdfMinPacketSize)
+            return nullptr;
+        // "$$", channel and size in one load; the trail must be "!!" with the same channel and size.
+        const std::uint64_t front = F_getLe64(packet);
+        const std::uint32_t size = static_cast<std::uint32_t>(front >> 32);
+        if ((front & 0xFFFFu) != kHeadMarker || size < kQdfMinPacketSize || size > available ||
+            F_getLe64(packet + size - _S_qdfPacketTrail::kSize) != ((front & ~std::uint64_t(0xFFFFu)) | kTrailMarker))
+            return nullptr;
+        m_file.F_seek(position + _S_qdfPacketHead::kSize);
+        return packet;
     }
     // The end known to this object, without asking the system.
     std::uint64_t F_getKnownEndPosition() const { return m_file.F_isOpen() ? m_file.F_getKnownSize() : 0; }
@@ -190,6 +193,40 @@ public:
     std::uint32_t F_getScanBlockSize() const;
 
 private:
+    // The two marker bytes "$$" and "!!" read as a little-endian 16-bit value.
+    static constexpr std::uint64_t kHeadMarker = 0x2424u;
+    static constexpr std::uint64_t kTrailMarker = 0x2121u;
+
+    // The fixed bytes of a packet being written: head "$$", channel, size, index, back link and a
+    // forward link 0; trail "!!", channel, size.
+    struct _S_frame
+    {
+        _S_frame(std::uint16_t channelId, std::uint32_t payloadSize, std::uint32_t index, std::uint32_t link)
+            : total(payloadSize + kQdfMinPacketSize),
+              front(kHeadMarker | (std::uint64_t(channelId) << 16) | (std::uint64_t(total) << 32)),
+              links(index | (std::uint64_t(link) << 32)), back(kTrailMarker | (front & ~std::uint64_t(0xFFFFu)))
+        {
+        }
+        void P_putHead(std::uint8_t* bytes) const
+        {
+            P_putLe64(bytes, front);
+            P_putLe64(bytes + 8, links);
+            P_putLe32(bytes + 16, 0);
+        }
+        // The whole packet at place (total bytes).
+        void P_put(std::uint8_t* place, const void* payload, std::uint32_t payloadSize) const
+        {
+            P_putHead(place);
+            P_copyBytes(place + _S_qdfPacketHead::kSize, payload, payloadSize);
+            P_putLe64(place + _S_qdfPacketHead::kSize + payloadSize, back);
+        }
+
+        std::uint32_t total;
+        std::uint64_t front; // head bytes 0-7
+        std::uint64_t links; // head bytes 8-15
+        std::uint64_t back;  // the trail
+    };
+
     struct _S_channelWriteState
     {
         std::uint16_t channelId = 0;
@@ -199,11 +236,24 @@ private:
 
     _S_channelWriteState& F_getWriteState(std::uint16_t channelId)
     {
-        if (m_lastWriteState < m_writeStates.size() && m_writeStates[m_lastWriteState].channelId == channelId)
-            return m_writeStates[m_lastWriteState];
+        // The channel written last, else the one written after it the last time round: interleaved
+        // channels are written in a cycle.
+        const std::size_t count = m_writeStates.size();
+        if (m_lastWriteState < count)
+        {
+            if (m_writeStates[m_lastWriteState].channelId == channelId)
+                return m_writeStates[m_lastWriteState];
+            const std::size_t next = m_lastWriteState + 1 < count ? m_lastWriteState + 1 : 0;
+            if (m_writeStates[next].channelId == channelId)
+            {
+                m_lastWriteState = next;
+                return m_writeStates[next];
+            }
+        }
         return F_findWriteState(channelId);
     }
     _S_channelWriteState& F_findWriteState(std::uint16_t channelId);
+    bool F_writePacketSlow(std::uint16_t channelId, const void* payload, std::uint32_t size);
     bool F_patchForwardLink(std::uint64_t previous, std::uint16_t channelId, std::uint32_t link);
     bool F_readValidPacketAtSlow(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes);
 

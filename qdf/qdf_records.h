@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // The fixed records of a QDF file as they lie on disk: little-endian, unpadded. Each record
@@ -171,6 +172,31 @@ struct _S_qdfPacketTrail
         size = F_getLe32(bytes + 4);
     }
 };
+
+// Copies count bytes between buffers that do not overlap. The short payloads of most packets take
+// a few moves in line instead of a call.
+inline void P_copyBytes(void* to, const void* from, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(to);
+    const auto* in = static_cast<const std::uint8_t*>(from);
+    if (count >= 16 && count <= 64)
+    {
+        // Two copies of a fixed width that overlap in the middle.
+        if (count <= 32)
+        {
+            std::memcpy(out, in, 16);
+            std::memcpy(out + count - 16, in + count - 16, 16);
+        }
+        else
+        {
+            std::memcpy(out, in, 32);
+            std::memcpy(out + count - 32, in + count - 32, 32);
+        }
+        return;
+    }
+    if (count > 0)
+        std::memcpy(out, in, count);
+}
 
 // The frame check applied wherever a packet is validated: head "$$", trail "!!", both sizes above
 // 27, and the same channel id and size at both ends.
