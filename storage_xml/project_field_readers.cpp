@@ -2,6 +2,7 @@
 
 #include "foundation/date_time_adaptor.h"
 #include "parameters/engine_keywords.h"
+#include "storage_xml/pelkor_ins_parameters_keywords.h"
 #include "storage_xml/dom_helpers.h"
 #include "storage_xml/storage_xml_exception.h"
 
@@ -20,7 +21,6 @@ namespace
 
 using Business::_S_codeKeyword;
 
-const _S_codeKeyword depthSource[] = {{0, "auto", nullptr}, {1, "pressure", nullptr}, {2, "depth", nullptr}};
 const _S_codeKeyword heave[] = {{0, "off", nullptr}, {0, "false", nullptr}, {0, "0", nullptr},
                                 {0, "no", nullptr},  {1, "on", nullptr},    {1, "true", nullptr},
                                 {1, "1", nullptr},   {1, "yes", nullptr},   {2, "both", nullptr}};
@@ -41,34 +41,8 @@ const _S_codeKeyword zuptMode[] = {{-1, "live", nullptr},         {0, "none", nu
                                    {7, "position", nullptr},      {9, "tr-zupt", nullptr}};
 const _S_codeKeyword zuptSetting[] = {{-2, "default", nullptr}, {1, "on", nullptr}, {0, "off", nullptr}};
 const _S_codeKeyword waterType[] = {{0, "salty", nullptr}, {1, "fresh", nullptr}};
-const _S_codeKeyword roughMisalignment[] = {
-    {0, "front-left-top", nullptr},     {1, "front-top-right", nullptr},     {2, "front-right-bottom", nullptr},
-    {3, "front-bottom-left", nullptr},  {4, "back-right-top", nullptr},      {5, "back-top-left", nullptr},
-    {6, "back-left-bottom", nullptr},   {7, "back-bottom-right", nullptr},   {8, "left-back-top", nullptr},
-    {9, "left-top-front", nullptr},     {10, "left-front-bottom", nullptr},  {11, "left-bottom-back", nullptr},
-    {12, "right-front-top", nullptr},   {13, "right-top-back", nullptr},     {14, "right-back-bottom", nullptr},
-    {15, "right-bottom-front", nullptr}, {16, "top-front-left", nullptr},    {17, "top-left-back", nullptr},
-    {18, "top-back-right", nullptr},    {19, "top-right-front", nullptr},    {20, "bottom-back-left", nullptr},
-    {21, "bottom-left-front", nullptr}, {22, "bottom-front-right", nullptr}, {23, "bottom-right-back", nullptr}};
-
-// The engine's equipment keywords of the types 1 to 31, then two older names.
-const std::vector<_S_codeKeyword>& F_equipmentRows()
-{
-    static const std::vector<_S_codeKeyword> rows = [] {
-        std::vector<_S_codeKeyword> built;
-        for (const _S_codeKeyword& row : PelkorIns::EngineKeywords::s_equipmentType)
-            if (row.m_code >= 1 && row.m_code <= 31)
-                built.push_back(row);
-        built.push_back({3, "imu-neris", nullptr});
-        built.push_back({10, "imu-wyndals", nullptr});
-        return built;
-    }();
-    return rows;
-}
-
 } // namespace
 
-const Business::TCodeKeywords s_depthSource(depthSource);
 const Business::TCodeKeywords s_heave(heave);
 const Business::TCodeKeywords s_saturation(saturation);
 const Business::TCodeKeywords s_vehicleType(vehicleType);
@@ -77,7 +51,6 @@ const Business::TCodeKeywords s_navigationMode(navigationMode);
 const Business::TCodeKeywords s_zuptMode(zuptMode);
 const Business::TCodeKeywords s_zuptSetting(zuptSetting);
 const Business::TCodeKeywords s_waterType(waterType);
-const Business::TCodeKeywords s_roughMisalignment(roughMisalignment);
 
 Business::TCodeKeywords F_system()
 {
@@ -91,7 +64,17 @@ Business::TCodeKeywords F_gyro()
 
 Business::TCodeKeywords F_equipment()
 {
-    return F_equipmentRows();
+    return ParameterKeywords::s_insEquipment;
+}
+
+Business::TCodeKeywords F_depthSource()
+{
+    return ParameterKeywords::s_depthSource;
+}
+
+Business::TCodeKeywords F_roughMisalignment()
+{
+    return ParameterKeywords::s_roughMisalignment;
 }
 
 } // namespace ProjectKeywords

@@ -26,7 +26,6 @@ enum class E_presence
 // The keyword tables of the project file.
 namespace ProjectKeywords
 {
-extern const Business::TCodeKeywords s_depthSource;
 extern const Business::TCodeKeywords s_heave;
 extern const Business::TCodeKeywords s_saturation;
 extern const Business::TCodeKeywords s_vehicleType;
@@ -35,11 +34,12 @@ extern const Business::TCodeKeywords s_navigationMode;
 extern const Business::TCodeKeywords s_zuptMode;
 extern const Business::TCodeKeywords s_zuptSetting;
 extern const Business::TCodeKeywords s_waterType;
-extern const Business::TCodeKeywords s_roughMisalignment;
-// The tables shared with the engine's own keywords, taken when first used.
+// The tables the project file shares with the engine's keywords and the parameters file.
 Business::TCodeKeywords F_system();
 Business::TCodeKeywords F_gyro();
 Business::TCodeKeywords F_equipment();
+Business::TCodeKeywords F_depthSource();
+Business::TCodeKeywords F_roughMisalignment();
 } // namespace ProjectKeywords
 
 bool F_readFlagField(CCormalInsProjectFile& context, const char* name, TFlagValue& value,

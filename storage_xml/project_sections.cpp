@@ -152,7 +152,7 @@ bool F_readSensor(CCormalInsProjectFile& context, CSensorEntry& entry)
         !F_readKeywordField(context, "location", entry.m_location, Business::Keywords::s_mountingLocation, c_optional))
         return false;
     if (entry.m_kind == E::E_depthSensor &&
-        !F_readKeywordField(context, "source", entry.m_source, ProjectKeywords::s_depthSource, c_optional))
+        !F_readKeywordField(context, "source", entry.m_source, ProjectKeywords::F_depthSource(), c_optional))
         return false;
     if (entry.m_kind != E::E_dvl && !F_readDataSource(context, entry.m_dataSource))
         return false;
@@ -319,7 +319,7 @@ bool F_readIns(CCormalInsProjectFile& context, CProjectImage& image)
                F_readChildElement(context, "roughMisalignment", c_mandatory,
                                   [&] {
                                       return F_readKeywordText(context, ins.m_roughMisalignment,
-                                                               ProjectKeywords::s_roughMisalignment);
+                                                               ProjectKeywords::F_roughMisalignment());
                                   }) &&
                F_readMisalignment(context, "fineMisalignment", c_mandatory, ins.m_fineMisalignment) &&
                F_readDataSource(context, ins.m_dataSource);
