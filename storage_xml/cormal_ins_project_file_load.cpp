@@ -9,6 +9,7 @@
 #include "platform/xml_document.h"
 #include "storage_xml/dom_helpers.h"
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -33,8 +34,13 @@ mode_t F_currentUmask()
     std::string line;
     while (std::getline(status, line))
     {
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        if (line.rfind("Umask:", 0) != 0)
+            continue;
+        const std::size_t start = line.find_first_not_of(" \t", 6);
+        unsigned int mask = 0;
+        if (start != std::string::npos &&
+            std::from_chars(line.data() + start, line.data() + line.size(), mask, 8).ec == std::errc())
+            return static_cast<mode_t>(mask & 0777);
     }
     return 022;
 }
