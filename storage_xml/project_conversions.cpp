@@ -190,6 +190,10 @@ std::string F_resolveInFolder(const CCormalInsProjectFile& context, const std::s
 
 TInput F_modelInput(const TAdaptedValue& value)
 {
+    // A value that was read is held as the parameters file gives it: the value alone. A text that
+    // did not read is kept as typed, not valid, for the checks to report.
+    if (value.m_value.F_isValid())
+        return TInput(value.m_value.F_getValue());
     return value.m_value;
 }
 

@@ -10,7 +10,8 @@ namespace Storage_Xml
 
 class CCormalInsProjectFile;
 
-// The input as the parameter set keeps it.
+// The input as the parameter set keeps it: a value that was read as the value alone (no text, as
+// the parameters file gives it), a text that did not read as typed and not valid.
 Business_UserInterface_Text::CNumericalInput<double> F_modelInput(const TAdaptedValue& value);
 
 // "file identifier.channel", empty parts skipped: false when either comes out empty.
