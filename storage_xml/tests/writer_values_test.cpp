@@ -79,9 +79,10 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
     } cases[] = {
         {"user SD",
          [](CCormalInsProject& p) {
-             CUserSd* sd = p.F_getVornaParameters().F_getAidingSensorParameters(p.F_getAidingSensors()[0].get())
-                               ->F_getUserSds()[0].get();
-             const_cast<CUserSd*>(sd)->P_setValue(TInput("0,5"));
+             p.F_getVornaParameters()
+                 .F_getAidingSensorParameters(p.F_getAidingSensors()[0].get())
+                 ->F_getUserSds()[0]
+                 ->P_setValue(TInput("0,5"));
          },
          {"'0,5'", "'value'", "gps 'GPS1' > userSd"}},
         {"minimum SD",
@@ -135,8 +136,7 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
          {"'DVL1'", "no processing parameters"}},
         {"synchronized output without data source",
          [](CCormalInsProject& p) {
-             const_cast<CSynchronizedOutput&>(*p.F_getOutputs()[0]->F_getSynchronizedOutputs()[0])
-                 .F_setDataSource(nullptr, "");
+             p.F_getOutputs()[0]->F_getSynchronizedOutputs()[0]->F_setDataSource(nullptr, "");
          },
          {"synchronized", "no data source"}},
     };
@@ -159,7 +159,7 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
 TEST_F(WriterValues, TextsAFileCannotCarryGiveADomError)
 {
     const auto project = makeFullProject(m_folder.string());
-    const_cast<Business_Inertial::CAidingSensor&>(*project->F_getAidingSensors()[0]).P_setLabel("GPS\x01");
+    project->F_getAidingSensors()[0]->P_setLabel("GPS\x01");
     EXPECT_FALSE(P_write(*project));
     ASSERT_NE(m_error, nullptr);
     EXPECT_EQ(m_error->F_getCode(), Storage_Xml::CDomException::s_invalidArgument);
