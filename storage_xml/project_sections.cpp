@@ -609,9 +609,11 @@ bool F_readProjectSections(CProjectImage& image, CCormalInsProjectFile& context)
         {"dataFile 'output'", F_readOutputDataFile},
         {"ins", F_readIns},
         {"gyroStabilizedMount", F_readMount},
+        // Before the sensors, as in the parameters file: a GPS may take its data from the GNSS
+        // engine only when the GNSS processing is enabled.
+        {"gnssProcessing", F_readGnssProcessing},
         {"sensors", F_readSensors},
         {"insProcessing", F_readInsProcessing},
-        {"gnssProcessing", F_readGnssProcessing},
         {"output", F_readOutput},
         {"advancedParameters", F_readAdvancedParameters},
     };

@@ -169,6 +169,9 @@ TEST_F(ProjectLoader, RefusalsGiveNoneAndTheirMessages)
          {failed + "section gnssProcessing: the elevation mask '95' is outside -90 to 90 degrees"}},
         {R"(<dataFile id="output" path="out/result.qdf"/>)", "",
          {failed + "section dataFile 'output': the project has no data file 'output'"}},
+        {"<altitude>12</altitude>", "",
+         {failed + "section insProcessing: element 'position' needs its latitude, longitude and altitude"}},
+
     };
     for (const _S_case& c : cases)
     {
@@ -185,6 +188,46 @@ TEST_F(ProjectLoader, RefusalsGiveNoneAndTheirMessages)
         for (std::size_t index = 0; index < messages.size(); ++index)
             EXPECT_EQ(messages[index].substr(0, c.m_messages[index].size()), c.m_messages[index]);
     }
+}
+
+TEST_F(ProjectLoader, GpsFedByTheGnssEngine)
+{
+    auto parameters = load(variant("project_job.xml", R"(<dataSource path="aux.GPS"/>)",
+                                   R"(<dataSource path="internal.gnssEngine"/>)"));
+    ASSERT_NE(parameters, nullptr) << (m_notifier.m_messages.empty() ? "" : m_notifier.m_messages[0].second);
+    EXPECT_TRUE(parameters->F_getAidingSensors()[0]->F_isFedByGnssEngine());
+
+    m_notifier.m_messages.clear();
+    std::string text = F_contentOf(m_folder / "project_job.xml");
+    text.replace(text.find(R"(<gnssProcessing enabled="true")"), 30, R"(<gnssProcessing enabled="false")");
+    std::ofstream(m_folder / "project_job.xml", std::ios::binary) << text;
+    EXPECT_EQ(load(m_folder / "project_job.xml"), nullptr);
+    ASSERT_EQ(m_notifier.m_messages.size(), 1u);
+    EXPECT_NE(m_notifier.m_messages[0].second.find("needs an enabled GNSS processing"), std::string::npos);
+}
+
+TEST_F(ProjectLoader, SensorsStartOnAnEnabledMount)
+{
+    auto parameters = load(variant("project_job.xml", R"(<gyroStabilizedMount enabled="false">)",
+                                   R"(<gyroStabilizedMount enabled="true">)"));
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_NE(parameters->F_getGyroStabilizedMount(), nullptr);
+    // The gps says "vehicle"; the dvl says nothing and so is on the platform.
+    EXPECT_EQ(parameters->F_getAidingSensors()[0]->F_getSensor().F_getMountingLocation(), 0);
+    EXPECT_EQ(parameters->F_getAidingSensors()[1]->F_getSensor().F_getMountingLocation(), 1);
+}
+
+TEST_F(ProjectLoader, AnAutomaticPositionNeedsNoCoordinates)
+{
+    const std::string position = R"(<position mode="user-defined" horizontalAccuracy="5" verticalAccuracy="10">
+        <latitude>48.5</latitude>
+        <longitude>-4.25</longitude>
+        <altitude>12</altitude>
+      </position>)";
+    auto parameters = load(variant("project_job.xml", position, R"(<position mode="automatic"/>)"));
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->F_getFilterParameters().F_getInitialConditions().F_getPositionMode(),
+              ::Business_Processing_Ins::CInitialConditions::s_positionAutomatic);
 }
 
 TEST_F(ProjectLoader, NegativePeriodBoundIsKept)
