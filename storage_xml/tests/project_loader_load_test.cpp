@@ -80,7 +80,7 @@ TEST_F(ProjectLoader, ReadsTheJobAndWritesItsTrace)
     EXPECT_EQ(parameters->F_findInputFile("ins")->F_getPath(), folder + "/data/ins.qdf");
     EXPECT_EQ(parameters->F_getInputFileOrder(), (std::vector<std::string>{"ins", "aux", "internal"}));
     EXPECT_TRUE(parameters->F_getProcessingTimeReference().F_getOrigin().F_isValid());
-    EXPECT_EQ(parameters->F_getAidingSensors().size(), 6u); // gps, both dvl tracks, depth, usbl, em log
+    EXPECT_EQ(parameters->F_getAidingSensors().size(), 7u); // gps, both dvl tracks, depth, usbl, em log, pressure
     EXPECT_EQ(parameters->F_getGnssProcessingParameters().F_getElevationMask(), -11);
     double gain = 0.0;
     EXPECT_TRUE(parameters->F_getFilterParameters().F_getAdvancedParameter("gain", gain));
