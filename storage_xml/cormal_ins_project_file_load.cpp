@@ -4,7 +4,7 @@
 #include "storage_xml/project_image.h"
 #include "storage_xml/project_sections.h"
 
-#include "foundation/date_time_adaptor.h"
+#include "storage_xml/element_readers.h"
 #include "parameters/adaptor_library.h"
 #include "platform/xml_document.h"
 #include "storage_xml/dom_helpers.h"
@@ -97,10 +97,8 @@ bool F_readUtcOrigin(CCormalInsProjectFile& context)
     std::string text;
     if (!F_getAttribute(context.F_getCurrentNode(), "utcOrigin", text))
         return true;
-    Business_UserInterface_Text::CDateTimeAdaptor adaptor;
-    adaptor.P_initIso(3);
     Tools_DateTime::CDateTime origin;
-    if (!adaptor.F_parse(text, origin) || !origin.F_isValid())
+    if (!F_parseFileDateTime(text, origin))
     {
         context.P_noteRefusal("bad attribute value ('utcOrigin'=\"" + text + "\") on element 'cormalInsProject'");
         return false;

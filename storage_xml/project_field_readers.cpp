@@ -2,13 +2,12 @@
 
 #include "foundation/date_time_adaptor.h"
 #include "parameters/engine_keywords.h"
+#include "storage_xml/element_readers.h"
 #include "storage_xml/pelkor_ins_parameters_keywords.h"
 #include "storage_xml/dom_helpers.h"
 #include "storage_xml/storage_xml_exception.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <vector>
 
 namespace Storage_Xml
@@ -245,12 +244,14 @@ bool F_readSpanField(CCormalInsProjectFile& context, const char* name, TSpanValu
     if (value.m_present)
     {
         double seconds = 0.0;
-        if (!F_getRealAttribute(context.F_getCurrentNode(), name, seconds) || std::fabs(seconds * 1.0e7) >= 9.2e18)
+        const bool read = F_getRealAttribute(context.F_getCurrentNode(), name, seconds);
+        const Tools_DateTime::CDateTimeSpan span = F_secondsToSpan(seconds);
+        if (!read || !span.F_isValid())
         {
             value.m_present = false;
             return F_bad(context, name, text);
         }
-        value.m_value = Tools_DateTime::CDateTimeSpan(std::llround(seconds * 1.0e7));
+        value.m_value = span;
     }
     P_traceQuoted(std::to_string(value.m_value.F_getTicks()));
     return true;
@@ -262,15 +263,15 @@ bool F_readDateField(CCormalInsProjectFile& context, const char* name, TDateValu
     value.m_present = F_isPresent(context, name, text);
     if (!value.m_present)
         return true;
-    Business_UserInterface_Text::CDateTimeAdaptor adaptor;
-    adaptor.P_initIso(3);
     Tools_DateTime::CDateTime date;
-    if (!adaptor.F_parse(text, date) || !date.F_isValid())
+    if (!F_parseFileDateTime(text, date))
     {
         value.m_present = false;
         return F_bad(context, name, text);
     }
     value.m_value = date;
+    Business_UserInterface_Text::CDateTimeAdaptor adaptor;
+    adaptor.P_initIso(3);
     std::string shown;
     adaptor.F_format(date, shown, 3);
     P_traceQuoted(shown);
