@@ -5,13 +5,13 @@
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/small_kernels.h"
 #include "vorna/core/whole_state_initialisation.h"
+#include "vorna/init_models.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
 constexpr double kMinimumAlignedHeadingSd = 0.034906585039886556;  // 2 deg
-constexpr double kKalmanRate = 1.0;                                 // Hz
 
 bool isKnownImuRate(std::int32_t rate) { return rate == 1 || rate == 10 || rate == 50 || rate == 100 || rate == 200; }
 
@@ -100,15 +100,6 @@ void storeInitialUncertainties(VornaState& s, const VORNA_InitStructure& init,
   lower(u.levelFloor, u.level);
   lower(u.headingAlignedFloor, u.headingAligned);
   lower(u.headingNotAlignedFloor, u.headingNotAligned);
-}
-
-void initTimeBases(VornaState& s) {
-  ConfigurationState& c = s.configuration;
-  c.imuPeriod = 1.0 / c.imuRate;
-  c.frameUpdatePeriod = 1.0 / s.libraryConstants.frameUpdateRate;
-  c.kalmanPeriod = 1.0 / kKalmanRate;
-  c.frameUpdateImuCount = vorna_roundToCount16(c.frameUpdatePeriod / c.imuPeriod);
-  c.kalmanImuCount = vorna_roundToCount16(c.kalmanPeriod / c.imuPeriod);
 }
 
 void initHeadingHypotheses(KalmanState& k, bool hypotheses) {
@@ -206,27 +197,40 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   }
   c.platformMountFlag = init->platformMount;
 
-  // Initialisation models. Present so far: time bases, state layout with its filter weights, heading
-  // hypotheses, signed periods, alignment flags. The parameter store with the noise variances, the
-  // history windows, the initial error state, the vehicle limits, the navigation frame, the initial
-  // sigma points and covariance, the alignment time, the ZUPT noise and standard ZUPT set-up, the
-  // horizontal covariance, the heave module and the gravity grids join here with their modules.
-  initTimeBases(s);
+  // Initialisation models, in their order. The heave module and the gravity grids join at the end
+  // with their modules.
+  vorna_initParameterStore(s);
+  vorna_initTimeBases(s);
+  vorna_initWindowLengths(c.imuPeriod, s.core.histories);
   kalman.layout = layout;
   std::memcpy(kalman.configuredGroups, layout.stateGroupEstimated, sizeof(kalman.configuredGroups));
   vorna_initFilterWeights(kalman.layout, kalman.weights);
   initHeadingHypotheses(kalman, hypotheses);
+  double x0[kMaxStateCount];
+  vorna_initErrorState(s, x0);
 
   const bool backward = (init->backwardRun & 0xFF) != 0;
   c.timeDirection = backward ? -c.imuPeriod : c.imuPeriod;
   c.signedFrameUpdatePeriod = backward ? -c.frameUpdatePeriod : c.frameUpdatePeriod;
   c.signedKalmanPeriod = backward ? -c.kalmanPeriod : c.kalmanPeriod;
 
+  s.core.navigationUpdate.vehicleLimits = vorna_initVehicleLimits(init->vehicleType, init->altitudeMode, c.imuPeriod);
+  const double altitude = init->altitude + c.geoidHeight;
+  vorna_initNavFrame(s.core.strapdown, init->velocity, init->latitude, init->longitude, init->wanderAngle, altitude,
+                     init->heading + init->wanderAngle, init->roll, init->pitch);
+  s.core.imuStep.verticalReferenceAltitude = altitude;
+  kalman.calibratedSensorSlot = 14;
+  vorna_initSigmaPoints(s, x0);
+  vorna_initCovariance(kalman);
+  s.core.imuStep.alignmentTime = vorna_alignmentTime(init->latitude);
+
   const bool coarse = c.alignmentState < 2;
   for (int k = 0; k < 6; ++k) {
     c.zuptStarterFlags[k] = coarse ? 1 : s.libraryConstants.zuptStarterFlagDefaults[k];
   }
   c.coarseAlignment = coarse ? 1 : 0;
+  vorna_initZuptNoise(c.kalmanPeriod, s.zupt, kalman);
+  vorna_initHorizontalCovariance(kalman.errorModel, init->heading, 6378137.0, kalman);
 
   for (auto& value : c.sigilPreviousPosition) value = 0.0;
   c.gravityGridsLoaded = 0;

@@ -141,6 +141,11 @@ VORNA_API VORNA_Status VORNA_RestoreVornaConfig(void);
 VORNA_API uint16_t VORNA_GetKalmanImuCount(void);
 VORNA_API VORNA_Status VORNA_SetEmulationMode(int32_t mode);
 
+/* Processing. One IMU sample (body frame: rad and m/s increments over the sample, in time order; the
+ * backward pass gives them negated, last sample first); flag's low byte is 1 for a missed sample.
+ * Returns 1 when either pointer is null (the sample is not processed), else 0. */
+VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement, int32_t flag);
+
 /* Entry points that accept any arguments, do nothing and return 0. */
 #ifdef __cplusplus
 VORNA_API VORNA_Status VORNA_PostInitialize(...);

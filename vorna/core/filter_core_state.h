@@ -8,17 +8,29 @@
 
 #include <cstdint>
 
+#include "vorna/core/corrected_navigation.h"
+#include "vorna/core/imu_step.h"
+#include "vorna/core/inter_cycle_accumulation.h"
 #include "vorna/core/kalman_state_layout.h"
+#include "vorna/core/navigation_history.h"
+#include "vorna/core/process_noise_model.h"
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/state_packing.h"
+#include "vorna/core/validity_guard.h"
+#include "vorna/navigation_frame.h"
 
 inline constexpr int kHypothesisSlots = 17;
 inline constexpr int kHypothesisStoreSize = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
-inline constexpr int kNavigationHistoryCount = 12;
+inline constexpr int kNavigationHistoryCount = kNavigationHistoryRingCount;
 inline constexpr int kAidingSlotCount = 99;
-// Ring capacities of the navigation histories at IMU periods of 0.01 s and below.
-inline constexpr std::uint16_t kDefaultHistoryCapacities[kNavigationHistoryCount] = {951, 201, 39, 21, 51, 201,
-                                                                                     101, 201, 39, 21, 51, 201};
+
+// Initial horizontal covariance of the run.
+struct HorizontalCovariance {
+  double block[4];            // 2 × 2, column by column (rad²)
+  double alongHeadingVariance;
+  double acrossHeadingSd;
+  double variances[9];
+};
 
 // Kalman state: layout, sigma points and weights, the estimate fed to the IMU step, heading hypotheses.
 struct KalmanState {
@@ -46,46 +58,34 @@ struct KalmanState {
   std::uint16_t chosenHypothesis;
   std::uint8_t hypothesisDecided;
   std::uint8_t displacementCalibrationConverged;
+  // Published with a new correction by the Kalman cycle; the IMU step fades it in.
+  std::uint8_t newCorrection;
+  std::uint8_t relativePointingActive;
+  double relativePointingReference[kBaseStateCount];
+  std::uint8_t startLeverArmA;    // group-swap request of the lever-arm group
+  std::int32_t calibratedSensorSlot;  // 14, 29 or 91
+  // Initialisation models.
+  ProcessNoiseModel noiseModel;
+  double initialStateSd[kMaxStateCount];
+  HorizontalCovariance horizontalCovariance;
+  std::int32_t zuptVelocityNoiseCount;
+  std::int32_t zuptPositionNoiseCount;
 };
 
-// Strapdown navigation solution of the IMU step.
-struct StrapdownState {
-  double attitudeQuat[4];          // q_bv
-  double positionQuat[4];          // q_Geo,v
-  double previousPositionQuat[4];
-  double altitude;                 // m
-  double velocity[3];              // m/s, computation frame
-  double previousVelocity[3];
-};
 
-// IMU step sequencing.
-struct ImuStepState {
-  std::uint32_t sampleCounter;
-  std::int32_t phaseWord;
-  std::uint8_t endOfStop;  // raised when the navigation mode leaves the stop mode (2) for 1
-};
 
-// Navigation history rings: newest index and fill count of each ring.
-struct NavigationHistoryState {
-  std::uint16_t newestIndex[kNavigationHistoryCount];
-  std::uint16_t count[kNavigationHistoryCount];
-};
 
 // Aiding-data preparation: four per-slot code arrays (slots 1 to 99).
 struct AidingDataStageState {
   std::int32_t perSlotCodes[4][kAidingSlotCount];
 };
 
+// Navigation update stage: the motion limits of the vehicle type.
 struct NavigationUpdateStageState {
   double values[3];
+  VehicleLimits vehicleLimits;
 };
 
-// Accumulations between Kalman cycles.
-struct AccumulationRecord {
-  double quatA[4];
-  double quatB[4];
-  double sampleWeight;
-};
 
 struct VelocityUpdateRecord {
   std::int32_t fields[8];
@@ -108,10 +108,6 @@ struct FilterUpdateInstance {
   MeasurementStageState measurement;
 };
 
-// Corrected-navigation sub-step: outputs with their two enable flags, and its persistent memory.
-struct CorrectedNavigationState {
-  std::uint8_t outputEnable[2];
-};
 
 struct SigilModuleState {
   double accumulators[9];
