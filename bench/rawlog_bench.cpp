@@ -2,13 +2,17 @@
 //
 // A log of IMU telegrams (Imu 0x10, 43 bytes) with one navigation telegram (OrvikNav 0x22, 90
 // bytes) every tenth frame, 256 MB by default, is read through the input file set frame by frame,
-// each frame validated and dispatched to a parser that handles nothing; the plain read reads the
-// same file in 1 MiB blocks. Both run in the same process on the same (cached) file, and the frame
-// figure carries its ratio to the plain read.
+// each frame validated in place and dispatched to a parser that handles nothing. The plain read,
+// the reference of the ratio, reads the same file in blocks of the frame reader's buffer size into
+// one reused buffer and adds up its 64-bit words, so that it brings every byte to the processor as
+// a reader must. The earlier reference, 1 MiB blocks whose bytes are never looked at (the kernel's
+// copy alone), is kept beside it with its own ratio. All run in the same process on the same
+// (cached) file.
 //
 // RAWLOG_BENCH_MB overrides the size; RAWLOG_BENCH_DIR the folder of the file (default: the
 // temporary folder).
 
+#include "decoder/pelkor_file.h"
 #include "decoder/pelkor_file_set.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_parser.h"
@@ -33,6 +37,7 @@ namespace P = Communication_Protocol_Pelkor;
 std::string g_path;
 std::uint64_t g_size = 0;
 double g_plainMBps = 0;
+double g_untouchedMBps = 0;
 
 void P_writeLog(std::uint64_t megabytes)
 {
@@ -59,17 +64,25 @@ void P_writeLog(std::uint64_t megabytes)
     }
 }
 
-// One pass of 1 MiB reads; the bytes read.
-std::uint64_t F_plainRead()
+// One pass of reads of blockSize bytes into one buffer; the bytes read. With touch, every 64-bit
+// word read is added up.
+std::uint64_t F_plainRead(std::size_t blockSize, bool touch)
 {
     Platform::CFile file(g_path, Platform::CFile::modeRead);
-    std::vector<std::uint8_t> buffer(1 << 20);
+    std::vector<std::uint64_t> buffer(blockSize / sizeof(std::uint64_t));
     std::uint64_t total = 0;
-    for (std::size_t got; (got = file.Read(buffer.data(), buffer.size())) > 0;)
+    std::uint64_t sum = 0;
+    for (std::size_t got; (got = file.Read(buffer.data(), blockSize)) > 0;)
     {
+        if (touch)
+        {
+            for (std::size_t i = 0; i < got / sizeof(std::uint64_t); ++i)
+                sum += buffer[i];
+        }
         benchmark::DoNotOptimize(buffer.data());
         total += got;
     }
+    benchmark::DoNotOptimize(sum);
     return total;
 }
 
@@ -78,11 +91,11 @@ std::uint64_t F_frameRead(std::uint64_t& frames)
 {
     Application_PelkorDecode::CPelkorFileSet set(nullptr, {g_path}, 4096, 4096, 200, 10, 5.0);
     P::CPelkorParser parser;
-    std::uint8_t frame[P::c_frameBufferSize];
+    const std::uint8_t* frame = nullptr;
     std::size_t length = 0;
     std::uint64_t total = 0;
     frames = 0;
-    while (set.F_readFrame(frame, length))
+    while (set.F_readFrameInPlace(frame, length))
     {
         P::_S_frameCheck check;
         if (!P::F_validateFrame(P::insGenerationIII, frame, length, check))
@@ -95,19 +108,30 @@ std::uint64_t F_frameRead(std::uint64_t& frames)
     return total;
 }
 
-void BM_PlainRead(benchmark::State& state)
+double F_measurePlainRead(benchmark::State& state, std::size_t blockSize, bool touch)
 {
     double seconds = 0;
     std::uint64_t bytes = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        bytes += F_plainRead();
+        bytes += F_plainRead(blockSize, touch);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    g_plainMBps = static_cast<double>(bytes) / 1e6 / seconds;
+    const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / seconds;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-    state.counters["MB/s"] = g_plainMBps;
+    state.counters["MB/s"] = megabytesPerSecond;
+    return megabytesPerSecond;
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    g_plainMBps = F_measurePlainRead(state, Storage_Pelkor::CPelkorFile::c_readAheadSize, true);
+}
+
+void BM_PlainReadUntouched1MiB(benchmark::State& state)
+{
+    g_untouchedMBps = F_measurePlainRead(state, 1 << 20, false);
 }
 
 void BM_FrameReadValidateDispatch(benchmark::State& state)
@@ -128,10 +152,12 @@ void BM_FrameReadValidateDispatch(benchmark::State& state)
     state.counters["MB/s"] = megabytesPerSecond;
     state.counters["frames/s"] = static_cast<double>(frames) * static_cast<double>(state.iterations()) / seconds;
     state.counters["ratio_to_plain_%"] = g_plainMBps > 0 ? 100.0 * megabytesPerSecond / g_plainMBps : 0.0;
+    state.counters["ratio_to_untouched_%"] = g_untouchedMBps > 0 ? 100.0 * megabytesPerSecond / g_untouchedMBps : 0.0;
 }
 
-// The plain read runs first, so that the ratio is taken against this run's figure.
+// The plain reads run first, so that the ratios are taken against this run's figures.
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PlainReadUntouched1MiB)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FrameReadValidateDispatch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
@@ -140,7 +166,7 @@ int main(int argc, char** argv)
 {
     const char* megabytes = std::getenv("RAWLOG_BENCH_MB");
     P_writeLog(megabytes != nullptr ? std::strtoull(megabytes, nullptr, 10) : 256);
-    F_plainRead(); // into the page cache
+    F_plainRead(1 << 20, false); // into the page cache
     std::printf("log: %s, %.1f MB\n", g_path.c_str(), static_cast<double>(g_size) / 1e6);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,7 +14,8 @@ using Communication_Protocol_Pelkor::c_syncByte;
 using Platform::CFileException;
 
 CPelkorFile::CPelkorFile()
-    : m_buffer(std::make_unique<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0), m_bufferLength(0), m_position(0)
+    : m_buffer(std::make_unique<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0), m_bufferLength(0), m_offset(0),
+      m_frame{}
 {
 }
 
@@ -24,7 +25,7 @@ bool CPelkorFile::Open(const std::string& path, unsigned openFlags, CFileExcepti
 {
     m_bufferStart = 0;
     m_bufferLength = 0;
-    m_position = 0;
+    m_offset = 0;
     if ((openFlags & (modeWrite | modeReadWrite | modeCreate)) != 0)
     {
         if (error != nullptr)
@@ -38,13 +39,27 @@ void CPelkorFile::Close()
 {
     m_bufferStart = 0;
     m_bufferLength = 0;
-    m_position = 0;
+    m_offset = 0;
     CFile::Close();
 }
 
 std::uint64_t CPelkorFile::GetPosition() const
 {
-    return m_position;
+    return F_position();
+}
+
+void CPelkorFile::P_moveTo(std::uint64_t position)
+{
+    if (position >= m_bufferStart && position - m_bufferStart <= m_bufferLength)
+    {
+        m_offset = static_cast<std::size_t>(position - m_bufferStart);
+    }
+    else
+    {
+        m_bufferStart = position;
+        m_bufferLength = 0;
+        m_offset = 0;
+    }
 }
 
 std::uint64_t CPelkorFile::Seek(std::int64_t offset, E_seekOrigin origin)
@@ -53,14 +68,14 @@ std::uint64_t CPelkorFile::Seek(std::int64_t offset, E_seekOrigin origin)
         throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
     std::int64_t base = 0;
     if (origin == current)
-        base = static_cast<std::int64_t>(m_position);
+        base = static_cast<std::int64_t>(F_position());
     else if (origin == end)
         base = static_cast<std::int64_t>(GetLength());
     if ((offset < 0 && base + offset < 0) ||
         (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset))
         throw CFileException(CFileException::badSeek, EINVAL, GetFilePath());
-    m_position = static_cast<std::uint64_t>(base + offset);
-    return m_position;
+    P_moveTo(static_cast<std::uint64_t>(base + offset));
+    return F_position();
 }
 
 void CPelkorFile::Write(const void*, std::size_t)
@@ -72,11 +87,13 @@ bool CPelkorFile::F_fill()
 {
     if (!F_isOpen())
         throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
-    const std::int64_t got = F_readAt(m_position, m_buffer.get(), c_readAheadSize);
+    const std::uint64_t position = F_position();
+    const std::int64_t got = F_readAt(position, m_buffer.get(), c_readAheadSize);
     if (got < 0)
         CFileException::P_throwFromErrno(errno, GetFilePath());
-    m_bufferStart = m_position;
+    m_bufferStart = position;
     m_bufferLength = static_cast<std::size_t>(got);
+    m_offset = 0;
     return got > 0;
 }
 
@@ -86,23 +103,23 @@ std::size_t CPelkorFile::Read(void* buffer, std::size_t count)
     std::size_t done = 0;
     while (done < count)
     {
-        if (m_position >= m_bufferStart && m_position - m_bufferStart < m_bufferLength)
+        if (m_offset < m_bufferLength)
         {
-            const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
-            const std::size_t chunk = std::min(count - done, m_bufferLength - offset);
-            std::memcpy(out + done, m_buffer.get() + offset, chunk);
+            const std::size_t chunk = std::min(count - done, m_bufferLength - m_offset);
+            std::memcpy(out + done, m_buffer.get() + m_offset, chunk);
             done += chunk;
-            m_position += chunk;
+            m_offset += chunk;
         }
         else if (count - done >= c_readAheadSize)
         {
             if (!F_isOpen())
                 throw CFileException(CFileException::invalidFile, EBADF, GetFilePath());
-            const std::int64_t got = F_readAt(m_position, out + done, count - done);
+            const std::uint64_t position = F_position();
+            const std::int64_t got = F_readAt(position, out + done, count - done);
             if (got < 0)
                 CFileException::P_throwFromErrno(errno, GetFilePath());
             done += static_cast<std::size_t>(got);
-            m_position += static_cast<std::uint64_t>(got);
+            P_moveTo(position + static_cast<std::uint64_t>(got));
             break; // a direct read is short only at the end
         }
         else if (!F_fill())
@@ -115,11 +132,11 @@ std::size_t CPelkorFile::Read(void* buffer, std::size_t count)
 
 bool CPelkorFile::F_readFrameSlow(std::uint8_t* frame, std::size_t& length)
 {
-    const std::uint64_t start = m_position;
+    const std::uint64_t start = F_position();
     const std::size_t head = Read(frame, 2);
     if (head < 2)
     {
-        m_position = start;
+        P_moveTo(start);
         length = 0;
         return false;
     }
@@ -131,7 +148,7 @@ bool CPelkorFile::F_readFrameSlow(std::uint8_t* frame, std::size_t& length)
     const std::size_t rest = static_cast<std::size_t>(frame[1]) - 2;
     if (Read(frame + 2, rest) != rest)
     {
-        m_position = start;
+        P_moveTo(start);
         length = 0;
         return false;
     }
@@ -139,13 +156,34 @@ bool CPelkorFile::F_readFrameSlow(std::uint8_t* frame, std::size_t& length)
     return true;
 }
 
+bool CPelkorFile::F_readFrameInPlaceSlow(const std::uint8_t*& frame, std::size_t& length)
+{
+    const std::uint8_t* head = m_offset + 2 <= m_bufferLength ? m_buffer.get() + m_offset : nullptr;
+    if (head == nullptr || (head[0] == c_syncByte && head[1] >= 4))
+    {
+        // The buffer ends inside the frame, or does not hold the position: refilled from the frame's
+        // start, it holds the whole frame unless the file ends first.
+        F_fill();
+        if (m_bufferLength >= 2 && m_buffer[0] == c_syncByte && m_buffer[1] >= 4 && m_buffer[1] <= m_bufferLength)
+        {
+            frame = m_buffer.get();
+            length = m_buffer[1];
+            m_offset = length;
+            return true;
+        }
+    }
+    // A bad head or the end of the data: the copying read answers and positions as it documents.
+    frame = m_frame;
+    return F_readFrameSlow(m_frame, length);
+}
+
 bool CPelkorFile::F_findNextFrame(std::uint64_t* skipped)
 {
-    const std::uint64_t start = m_position;
+    const std::uint64_t start = F_position();
     std::uint64_t passed = 0;
     const bool found =
         F_searchNextFrame([this](std::uint8_t* buffer, std::size_t count) { return Read(buffer, count); }, passed);
-    m_position = found ? start + passed : start;
+    P_moveTo(found ? start + passed : start);
     if (skipped != nullptr)
         *skipped = passed;
     return found;

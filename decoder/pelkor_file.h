@@ -45,9 +45,9 @@ public:
     bool F_readFrame(std::uint8_t* frame, std::size_t& length)
     {
         // A whole frame in the read-ahead buffer: the common case, inline.
-        if (m_position >= m_bufferStart && m_position - m_bufferStart + 2 <= m_bufferLength)
+        const std::size_t offset = m_offset;
+        if (offset + 2 <= m_bufferLength)
         {
-            const std::size_t offset = static_cast<std::size_t>(m_position - m_bufferStart);
             const std::uint8_t* bytes = m_buffer.get() + offset;
             if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 && offset + bytes[1] <= m_bufferLength &&
                 offset + 128 <= c_readAheadSize)
@@ -61,11 +61,31 @@ public:
                     P_copyBlock<128>(frame, bytes);
                 else
                     std::memcpy(frame, bytes, length);
-                m_position += length;
+                m_offset = offset + length;
                 return true;
             }
         }
         return F_readFrameSlow(frame, length);
+    }
+
+    // F_readFrame without the copy: frame points at the frame's bytes in the read-ahead buffer, or
+    // at a copy inside the file for a frame the buffer cannot hold whole or a bad head (length 2).
+    // The bytes stay valid until the next operation on the file.
+    bool F_readFrameInPlace(const std::uint8_t*& frame, std::size_t& length)
+    {
+        const std::size_t offset = m_offset;
+        if (offset + 2 <= m_bufferLength)
+        {
+            const std::uint8_t* bytes = m_buffer.get() + offset;
+            if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 && offset + bytes[1] <= m_bufferLength)
+            {
+                frame = bytes;
+                length = bytes[1];
+                m_offset = offset + length;
+                return true;
+            }
+        }
+        return F_readFrameInPlaceSlow(frame, length);
     }
 
     // Positions the file on the next plausible frame from the current position (see
@@ -88,13 +108,20 @@ private:
     }
 
     bool F_readFrameSlow(std::uint8_t* frame, std::size_t& length);
+    bool F_readFrameInPlaceSlow(const std::uint8_t*& frame, std::size_t& length);
     // Reads into the buffer from the current position; false at the end of the file.
     bool F_fill();
+    // Moves the position; the buffer is kept when the position stays within it (or at its end),
+    // and emptied at the new position otherwise.
+    void P_moveTo(std::uint64_t position);
+    std::uint64_t F_position() const { return m_bufferStart + m_offset; }
 
+    // The position is m_bufferStart + m_offset, with m_offset at most m_bufferLength.
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::uint64_t m_bufferStart;  // file position of m_buffer[0]
     std::size_t m_bufferLength;   // valid bytes in the buffer
-    std::uint64_t m_position;     // logical position
+    std::size_t m_offset;         // position within the buffer
+    std::uint8_t m_frame[Communication_Protocol_Pelkor::c_frameBufferSize]; // F_readFrameInPlace's copy
 };
 
 } // namespace Storage_Pelkor

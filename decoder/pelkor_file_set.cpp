@@ -65,7 +65,8 @@ CPelkorFileSet::CPelkorFileSet(Communication_Interface::IImporterNotification* n
       m_hasCurrentFile(false),
       m_currentFile(0),
       m_currentStart(0),
-      m_currentSize(0)
+      m_currentSize(0),
+      m_joinedFrame{}
 {
 }
 

@@ -87,6 +87,19 @@ public:
         }
         return F_readFrameAcrossFiles(frame, length);
     }
+    // As Storage_Pelkor::CPelkorFile::F_readFrameInPlace, over the stream: a frame joined across two
+    // files is a copy inside the set. The bytes stay valid until the next operation on the set.
+    bool F_readFrameInPlace(const std::uint8_t*& frame, std::size_t& length)
+    {
+        if (m_hasCurrentFile)
+        {
+            const bool read = m_file.F_readFrameInPlace(frame, length);
+            if (read || length == 2 || m_currentFile + 1 >= m_paths.size())
+                return read;
+        }
+        frame = m_joinedFrame;
+        return F_readFrameAcrossFiles(m_joinedFrame, length);
+    }
     // Moves to the next plausible frame start from the current position; false at the end of the
     // stream, position unchanged. skipped: the bytes passed over.
     bool F_resynchronize(std::uint64_t& skipped);
@@ -121,6 +134,7 @@ private:
     std::uint64_t m_currentStart; // stream offset of the open file's first byte
     std::uint64_t m_currentSize;
     Storage_Pelkor::CPelkorFile m_file;
+    std::uint8_t m_joinedFrame[Communication_Protocol_Pelkor::c_frameBufferSize]; // F_readFrameInPlace's copy
 };
 
 } // namespace Application_PelkorDecode

@@ -3,11 +3,6 @@
 #include "decoder/pelkor_layouts.h"
 
 #include <array>
-#include <cstring>
-
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 namespace Communication_Protocol_Pelkor
 {
@@ -69,6 +64,35 @@ constexpr _S_lookup F_buildLookup()
 
 constexpr _S_lookup c_lookup = F_buildLookup();
 
+constexpr std::uint8_t F_flip(E_checksum checksum, int generation)
+{
+    if (checksum == E_checksum::byGeneration)
+    {
+        if (generation == insGenerationII)
+            return 0;
+        if (generation == insGenerationIII)
+            return 0x80;
+        return c_checksumNeedsGeneration;
+    }
+    return checksum == E_checksum::sumSigned ? 0x80 : 0;
+}
+
+constexpr std::array<_S_frameRule, c_telegramCount + 1> F_buildRules()
+{
+    std::array<_S_frameRule, c_telegramCount + 1> rules{};
+    // The unknown pair: no frame is 1 byte long, and no checksum applies.
+    rules[0] = _S_frameRule{1, {c_checksumNeedsGeneration, c_checksumNeedsGeneration, c_checksumNeedsGeneration,
+                                c_checksumNeedsGeneration}};
+    for (std::size_t i = 0; i < c_telegramCount; ++i)
+    {
+        const _S_telegramInfo& row = c_telegrams[i];
+        rules[i + 1].size = row.size;
+        for (int generation = 0; generation < 4; ++generation)
+            rules[i + 1].flipByGeneration[generation] = F_flip(row.checksum, generation);
+    }
+    return rules;
+}
+
 // F_findTelegram on this file's own tables, which need no indirection through the symbol table.
 inline const _S_telegramInfo* F_findLocally(std::uint8_t id, std::uint8_t version)
 {
@@ -80,6 +104,7 @@ inline const _S_telegramInfo* F_findLocally(std::uint8_t id, std::uint8_t versio
 
 const std::array<std::uint8_t, 65536> c_telegramRowOf = c_lookup.rowOf;
 const std::array<_S_telegramInfo, 121> c_telegramRows = c_telegrams;
+const std::array<_S_frameRule, 122> c_frameRules = F_buildRules();
 
 const _S_telegramInfo* F_getTelegramTable(std::size_t& count)
 {
@@ -92,65 +117,17 @@ bool F_isKnownId(std::uint8_t id)
     return c_lookup.knownId[id];
 }
 
-namespace
-{
-
-// The sum of the bytes before the last two. A signed byte b is (b ^ 0x80) - 128, so the signed sum
-// is the sum of the flipped bytes less 128 per byte. With SSE2, sixteen bytes at a time (the last
-// sixteen of the range masked to the bytes not yet added, so nothing beyond the range is read).
-template <bool T_signed>
-std::uint32_t F_sum(const std::uint8_t* frame, std::size_t length)
-{
-    constexpr std::uint8_t c_flip = T_signed ? 0x80 : 0;
-    const std::size_t count = length > 2 ? length - 2 : 0;
-    std::uint64_t sum = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
-    if (count >= 16)
-    {
-        alignas(16) static constexpr std::uint8_t c_masks[32] = {0,    0,    0,    0,    0,    0,    0,    0,
-                                                                 0,    0,    0,    0,    0,    0,    0,    0,
-                                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        const __m128i flip = _mm_set1_epi8(static_cast<char>(c_flip));
-        const __m128i zero = _mm_setzero_si128();
-        __m128i total = zero;
-        for (; i + 16 <= count; i += 16)
-        {
-            const __m128i bytes = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + i)), flip);
-            total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
-        }
-        if (i < count)
-        {
-            const __m128i last = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + count - 16)), flip);
-            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c_masks + (count - i)));
-            total = _mm_add_epi64(total, _mm_sad_epu8(_mm_and_si128(last, mask), zero));
-            i = count;
-        }
-        sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(total)) +
-              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
-    }
-#endif
-    for (; i < count; ++i)
-        sum += static_cast<std::uint8_t>(frame[i] ^ c_flip);
-    if constexpr (T_signed)
-        sum -= 128u * static_cast<std::uint64_t>(count);
-    return static_cast<std::uint32_t>(sum & 0xFFFFu);
-}
-
-} // namespace
-
 int F_sumBytes(const std::uint8_t* frame, std::size_t length)
 {
-    return static_cast<int>(F_sum<false>(frame, length));
+    return static_cast<int>(F_frameSum(frame, length > 2 ? length - 2 : 0, 0));
 }
 
 int F_sumSignedBytes(const std::uint8_t* frame, std::size_t length)
 {
-    return static_cast<int>(F_sum<true>(frame, length));
+    return static_cast<int>(F_frameSum(frame, length > 2 ? length - 2 : 0, 0x80));
 }
 
-bool F_validateFrame(int generation, const std::uint8_t* frame, std::size_t length, _S_frameCheck& check)
+bool F_checkFrame(int generation, const std::uint8_t* frame, std::size_t length, _S_frameCheck& check)
 {
     check = _S_frameCheck();
     if (frame == nullptr || length < c_minFrameLength || frame[0] != c_syncByte)
@@ -191,7 +168,7 @@ bool F_validateFrame(int generation, const std::uint8_t* frame, std::size_t leng
         return false;
     }
 
-    const std::uint32_t sum = checksum == E_checksum::sumSigned ? F_sum<true>(frame, length) : F_sum<false>(frame, length);
+    const std::uint32_t sum = F_frameSum(frame, length - 2, checksum == E_checksum::sumSigned ? 0x80 : 0);
     const unsigned trailer = (static_cast<unsigned>(frame[length - 2]) << 8) | frame[length - 1];
     if (sum != trailer)
     {

@@ -36,9 +36,11 @@ PELKOR_TELEGRAMS(PELKOR_DEFINE_HANDLER, PELKOR_DEFINE_VARIABLE_HANDLER)
 
 namespace
 {
-#define PELKOR_ENUMERATE(handler, id, version, size, checksum, generation, layout) telegram##handler,
-enum E_telegram : std::uint16_t
+// Row + 1 of each telegram, as c_telegramRowOf gives it.
+#define PELKOR_ENUMERATE(handler, id, version, size, checksum, generation, layout) row##handler,
+enum E_row : std::uint8_t
 {
+    rowUnknown,
     PELKOR_TELEGRAMS(PELKOR_ENUMERATE, PELKOR_ENUMERATE)
 };
 #undef PELKOR_ENUMERATE
@@ -47,31 +49,33 @@ enum E_telegram : std::uint16_t
 bool CPelkorParser::F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                             std::uint32_t positionHigh)
 {
-    if (frame == nullptr || length < 4)
-        return false;
-    if (length > c_frameBufferSize)
-        return true;
+    if (frame == nullptr || length < 4 || length > c_frameBufferSize) [[unlikely]]
+        return frame != nullptr && length > c_frameBufferSize;
 
-    const _S_telegramInfo* telegram = F_findTelegram(frame[2], frame[3]);
-    // A fixed-size handler decodes its layout's bytes: a shorter or longer frame is not that telegram.
-    if (telegram == nullptr || (telegram->size != 0 && telegram->size != length))
+    const std::uint8_t row = c_telegramRowOf[F_readBigEndian16(frame + 2)];
+    const std::uint8_t size = c_frameRules[row].size;
+    // A fixed-size handler decodes its layout's bytes: a shorter or longer frame is not that telegram
+    // (the unknown pair's size, 1, matches no frame).
+    if (size != length && size != 0)
         return F_onUnknownTelegram(frame, length, positionLow, positionHigh);
 
     bool handled = false;
     bool result = true;
-    switch (static_cast<E_telegram>(telegram->index))
+    switch (static_cast<E_row>(row))
     {
 #define PELKOR_DISPATCH(handler, id, version, size, checksum, generation, layout)  \
-    case telegram##handler:                                                        \
+    case row##handler:                                                             \
         result = F_on##handler(frame, handled, positionLow, positionHigh);         \
         break;
 #define PELKOR_DISPATCH_VARIABLE(handler, id, version, size, checksum, generation, layout) \
-    case telegram##handler:                                                                \
+    case row##handler:                                                                     \
         result = F_on##handler(frame, length, handled, positionLow, positionHigh);         \
         break;
         PELKOR_TELEGRAMS(PELKOR_DISPATCH, PELKOR_DISPATCH_VARIABLE)
 #undef PELKOR_DISPATCH
 #undef PELKOR_DISPATCH_VARIABLE
+    case rowUnknown:
+        break;
     }
     if (handled)
         return result;

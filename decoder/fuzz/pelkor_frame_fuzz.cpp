@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,21 +84,33 @@ void P_parseFrame(const std::uint8_t* bytes, std::size_t length, std::uint64_t p
                    static_cast<std::uint32_t>(position >> 32));
     P::E_insGeneration generation;
     P::F_getInsGeneration(frame.data(), frame.size(), generation);
+    // The inline validation and the full check must agree on every frame.
+    for (int each = P::insGenerationUnknown; each <= P::insGenerationUnknownReported; ++each)
+    {
+        P::_S_frameCheck fast;
+        P::_S_frameCheck full;
+        const bool fastAnswer = P::F_validateFrame(each, frame.data(), frame.size(), fast);
+        const bool fullAnswer = P::F_checkFrame(each, frame.data(), frame.size(), full);
+        if (fastAnswer != fullAnswer || std::memcmp(&fast, &full, sizeof fast) != 0)
+            __builtin_trap();
+    }
 }
 
-// The decoding loop of one raw log: read, validate, parse, resynchronise after damage.
-void P_readFile(const std::string& path)
+// The decoding loop of one raw log: read (copied or in place), validate, parse, resynchronise
+// after damage.
+void P_readFile(const std::string& path, bool inPlace)
 {
     Storage_Pelkor::CPelkorFile file;
     if (!file.Open(path, Storage_Pelkor::CPelkorFile::modeRead))
         return;
     CDecodingParser parser;
-    std::uint8_t frame[P::c_frameBufferSize];
+    std::uint8_t copy[P::c_frameBufferSize];
+    const std::uint8_t* frame = copy;
     std::size_t length = 0;
     for (int i = 0; i < c_maxFrames; ++i)
     {
         const std::uint64_t position = file.GetPosition();
-        if (!file.F_readFrame(frame, length))
+        if (!(inPlace ? file.F_readFrameInPlace(frame, length) : file.F_readFrame(copy, length)))
         {
             if (length != 2)
                 break;
@@ -120,21 +133,22 @@ void P_readFile(const std::string& path)
     }
 }
 
-void P_readSet(const std::vector<std::string>& paths, std::uint8_t control)
+void P_readSet(const std::vector<std::string>& paths, std::uint8_t control, bool inPlace)
 {
     Application_PelkorDecode::CPelkorFileSet set(nullptr, paths, 64 + control, 64 + control / 2, 20, 10, 5.0);
     std::uint64_t total = 0;
     if (!set.F_getTotalSize(total))
         return;
     CDecodingParser parser;
-    std::uint8_t frame[P::c_frameBufferSize];
+    std::uint8_t copy[P::c_frameBufferSize];
+    const std::uint8_t* frame = copy;
     std::size_t length = 0;
     P::E_insGeneration generation = P::insGenerationUnknown;
     set.F_detectGeneration(generation);
     for (int i = 0; i < c_maxFrames; ++i)
     {
         const std::uint64_t position = set.F_getPosition();
-        if (!set.F_readFrame(frame, length))
+        if (!(inPlace ? set.F_readFrameInPlace(frame, length) : set.F_readFrame(copy, length)))
         {
             std::uint64_t skipped = 0;
             if (length != 2 || !set.F_seek(-1) || !set.F_resynchronize(skipped))
@@ -211,7 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string whole = F_memoryFile(0, log.data(), log.size());
     if (whole.empty())
         return 0;
-    P_readFile(whole);
+    const bool inPlace = (size & 1) != 0;
+    P_readFile(whole, inPlace);
 
     // The same bytes cut into three files at points the mode byte chooses.
     const std::size_t cut1 = log.size() * ((mode >> 1) & 7) / 8;
@@ -220,6 +235,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paths.push_back(F_memoryFile(0, log.data(), cut1));
     paths.push_back(F_memoryFile(1, log.data() + cut1, cut2 - cut1));
     paths.push_back(F_memoryFile(2, log.data() + cut2, log.size() - cut2));
-    P_readSet(paths, static_cast<std::uint8_t>(size));
+    P_readSet(paths, static_cast<std::uint8_t>(size), !inPlace);
     return 0;
 }

@@ -54,6 +54,18 @@ struct PelkorFileSet : ::testing::Test
     {
         return CPelkorFileSet(&m_notifier, std::move(paths), beginScan, endScan, 200, 10, 5.0);
     }
+
+    // A frame read by copy or in place; the bytes end in m_frame either way.
+    bool F_read(CPelkorFileSet& set, bool inPlace)
+    {
+        if (!inPlace)
+            return set.F_readFrame(m_frame, m_length);
+        const std::uint8_t* frame = nullptr;
+        const bool read = set.F_readFrameInPlace(frame, m_length);
+        if (read || m_length == 2)
+            std::memcpy(m_frame, frame, m_length);
+        return read;
+    }
 };
 
 TEST_F(PelkorFileSet, OneStreamAcrossFiles)
@@ -93,27 +105,35 @@ TEST_F(PelkorFileSet, FrameCutAcrossTwoFilesIsJoined)
     const T_bytes frames = PelkorTest::F_imuLog(0, 100, 3);
     const T_bytes first(frames.begin(), frames.begin() + 43 + 20);
     const T_bytes second(frames.begin() + 43 + 20, frames.end());
-    CPelkorFileSet set = F_set(F_files({first, second}));
-    for (int i = 0; i < 3; ++i)
+    for (bool inPlace : {false, true})
     {
-        ASSERT_TRUE(set.F_readFrame(m_frame, m_length)) << i;
-        EXPECT_EQ(std::memcmp(m_frame, frames.data() + 43 * i, 43), 0);
+        SCOPED_TRACE(inPlace ? "in place" : "copied");
+        CPelkorFileSet set = F_set(F_files({first, second}));
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(F_read(set, inPlace)) << i;
+            EXPECT_EQ(std::memcmp(m_frame, frames.data() + 43 * i, 43), 0);
+        }
+        EXPECT_FALSE(F_read(set, inPlace));
+        EXPECT_EQ(m_length, 0u);
     }
-    EXPECT_FALSE(set.F_readFrame(m_frame, m_length));
-    EXPECT_EQ(m_length, 0u);
 }
 
 TEST_F(PelkorFileSet, TruncatedLastFrameEndsTheStreamAtItsStart)
 {
     const T_bytes frame = PelkorTest::F_imuV10(1, 10);
     const T_bytes cut(frame.begin(), frame.begin() + 10);
-    CPelkorFileSet set = F_set(F_files({frame, F_join({frame, T_bytes(cut.begin(), cut.begin() + 5)}),
-                                        T_bytes(cut.begin() + 5, cut.end())}));
-    ASSERT_TRUE(set.F_readFrame(m_frame, m_length));
-    ASSERT_TRUE(set.F_readFrame(m_frame, m_length));
-    EXPECT_FALSE(set.F_readFrame(m_frame, m_length));
-    EXPECT_EQ(m_length, 0u);
-    EXPECT_EQ(set.F_getPosition(), 86u);
+    for (bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "copied");
+        CPelkorFileSet set = F_set(F_files({frame, F_join({frame, T_bytes(cut.begin(), cut.begin() + 5)}),
+                                            T_bytes(cut.begin() + 5, cut.end())}));
+        ASSERT_TRUE(F_read(set, inPlace));
+        ASSERT_TRUE(F_read(set, inPlace));
+        EXPECT_FALSE(F_read(set, inPlace));
+        EXPECT_EQ(m_length, 0u);
+        EXPECT_EQ(set.F_getPosition(), 86u);
+    }
 }
 
 TEST_F(PelkorFileSet, ResynchronisesAcrossFiles)

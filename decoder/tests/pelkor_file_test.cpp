@@ -42,6 +42,20 @@ struct PelkorFile : ::testing::Test
     {
         ASSERT_TRUE(m_file.Open(m_dir.F_write("log.bin", bytes), CPelkorFile::modeRead));
     }
+
+    // A frame read by copy or in place; the bytes end in m_frame either way.
+    bool F_read(bool inPlace)
+    {
+        if (!inPlace)
+            return m_file.F_readFrame(m_frame, m_length);
+        const std::uint8_t* frame = nullptr;
+        const bool read = m_file.F_readFrameInPlace(frame, m_length);
+        if (frame == nullptr)
+            return false;
+        if (read || m_length == 2)
+            std::memcpy(m_frame, frame, m_length);
+        return read;
+    }
 };
 
 TEST_F(PelkorFile, ReadsFramesToTheEndAcrossTheReadAhead)
@@ -51,14 +65,42 @@ TEST_F(PelkorFile, ReadsFramesToTheEndAcrossTheReadAhead)
     for (std::size_t i = 0; i < count; ++i)
         P_append(bytes, F_imuFrame(static_cast<std::uint8_t>(0x40 + i % 50)));
     P_open(bytes);
-    for (std::size_t i = 0; i < count; ++i)
+    for (bool inPlace : {false, true})
     {
-        ASSERT_TRUE(m_file.F_readFrame(m_frame, m_length)) << i;
-        ASSERT_EQ(m_length, 43u);
-        ASSERT_EQ(std::memcmp(m_frame, bytes.data() + i * 43, 43), 0) << i;
+        SCOPED_TRACE(inPlace ? "in place" : "copied");
+        m_file.Seek(0, CPelkorFile::begin);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(F_read(inPlace)) << i;
+            ASSERT_EQ(m_length, 43u);
+            ASSERT_EQ(std::memcmp(m_frame, bytes.data() + i * 43, 43), 0) << i;
+            ASSERT_EQ(m_file.GetPosition(), (i + 1) * 43);
+        }
+        EXPECT_FALSE(F_read(inPlace));
+        EXPECT_EQ(m_length, 0u);
+        EXPECT_EQ(m_file.GetPosition(), bytes.size());
     }
-    EXPECT_FALSE(m_file.F_readFrame(m_frame, m_length));
-    EXPECT_EQ(m_length, 0u);
+}
+
+// In place, a frame cut by the end of the read-ahead is read whole from the buffer once refilled,
+// and the bytes stay valid until the next operation.
+TEST_F(PelkorFile, InPlaceFramesPointIntoTheReadAhead)
+{
+    T_bytes bytes = F_garbage(CPelkorFile::c_readAheadSize - 20);
+    const T_bytes frame = F_imuFrame();
+    P_append(bytes, frame);
+    P_append(bytes, frame);
+    P_open(bytes);
+    EXPECT_FALSE(F_read(true)); // the garbage fills the buffer from the start; the first frame is cut
+    EXPECT_EQ(m_length, 2u);
+    m_file.Seek(static_cast<std::int64_t>(CPelkorFile::c_readAheadSize) - 20, CPelkorFile::begin);
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::uint8_t* inPlace = nullptr;
+        ASSERT_TRUE(m_file.F_readFrameInPlace(inPlace, m_length)) << i;
+        ASSERT_EQ(m_length, 43u);
+        EXPECT_EQ(std::memcmp(inPlace, frame.data(), 43), 0) << i;
+    }
     EXPECT_EQ(m_file.GetPosition(), bytes.size());
 }
 
@@ -68,28 +110,37 @@ TEST_F(PelkorFile, TruncatedLastFrameLeavesThePositionAtItsStart)
     const T_bytes second = F_imuFrame();
     bytes.insert(bytes.end(), second.begin(), second.begin() + 30);
     P_open(bytes);
-    ASSERT_TRUE(m_file.F_readFrame(m_frame, m_length));
-    EXPECT_FALSE(m_file.F_readFrame(m_frame, m_length));
-    EXPECT_EQ(m_length, 0u);
-    EXPECT_EQ(m_file.GetPosition(), 43u);
-    // A single byte left gives the same answer.
-    m_file.Seek(static_cast<std::int64_t>(bytes.size()) - 1, CPelkorFile::begin);
-    EXPECT_FALSE(m_file.F_readFrame(m_frame, m_length));
-    EXPECT_EQ(m_length, 0u);
-    EXPECT_EQ(m_file.GetPosition(), bytes.size() - 1);
+    for (bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "copied");
+        m_file.Seek(0, CPelkorFile::begin);
+        ASSERT_TRUE(F_read(inPlace));
+        EXPECT_FALSE(F_read(inPlace));
+        EXPECT_EQ(m_length, 0u);
+        EXPECT_EQ(m_file.GetPosition(), 43u);
+        // A single byte left gives the same answer.
+        m_file.Seek(static_cast<std::int64_t>(bytes.size()) - 1, CPelkorFile::begin);
+        EXPECT_FALSE(F_read(inPlace));
+        EXPECT_EQ(m_length, 0u);
+        EXPECT_EQ(m_file.GetPosition(), bytes.size() - 1);
+    }
 }
 
 TEST_F(PelkorFile, BadHeadsConsumeTwoBytes)
 {
-    for (const T_bytes& head : {T_bytes{P::c_syncByte, 3}, T_bytes{'#', 43}})
+    for (bool inPlace : {false, true})
     {
-        T_bytes bytes = head;
-        P_append(bytes, F_imuFrame());
-        P_open(bytes);
-        EXPECT_FALSE(m_file.F_readFrame(m_frame, m_length));
-        EXPECT_EQ(m_length, 2u);
-        EXPECT_EQ(m_file.GetPosition(), 2u);
-        m_file.Close();
+        for (const T_bytes& head : {T_bytes{P::c_syncByte, 3}, T_bytes{'#', 43}})
+        {
+            T_bytes bytes = head;
+            P_append(bytes, F_imuFrame());
+            P_open(bytes);
+            EXPECT_FALSE(F_read(inPlace));
+            EXPECT_EQ(m_length, 2u);
+            EXPECT_EQ(std::memcmp(m_frame, head.data(), 2), 0);
+            EXPECT_EQ(m_file.GetPosition(), 2u);
+            m_file.Close();
+        }
     }
 }
 

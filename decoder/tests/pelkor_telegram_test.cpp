@@ -183,6 +183,59 @@ TEST(PelkorTelegrams, EveryTelegramValidatesDispatchesAndDecodes)
     }
 }
 
+// The inline validation decides a passing frame itself: it must answer, and fill check, exactly as
+// the full check does, for good frames and for every damage one changed byte or length makes.
+TEST(PelkorTelegrams, InlineValidationAgreesWithTheFullCheck)
+{
+    const auto sameAnswer = [](const std::vector<std::uint8_t>& frame) {
+        for (int generation : {-1, 0, 1, 2, 3, 7})
+        {
+            P::_S_frameCheck fast;
+            P::_S_frameCheck full;
+            fast.checksumError = true;
+            full.unknownId = true;
+            const bool fastAnswer = P::F_validateFrame(generation, frame.data(), frame.size(), fast);
+            const bool fullAnswer = P::F_checkFrame(generation, frame.data(), frame.size(), full);
+            if (fastAnswer != fullAnswer || F_describe(fast) != F_describe(full) || fast.id != full.id ||
+                fast.version != full.version || fast.lengthByte != full.lengthByte)
+                return ::testing::AssertionFailure() << "generation " << generation << ": " << F_describe(fast)
+                                                     << " against " << F_describe(full);
+        }
+        return ::testing::AssertionSuccess();
+    };
+    int passed = 0;
+    for (const _S_row& row : F_allRows())
+    {
+        SCOPED_TRACE(row.info->name);
+        for (E_trailer trailer : {E_trailer::unsignedSum, E_trailer::signedSum})
+        {
+            const std::vector<std::uint8_t> frame = row.build(trailer);
+            ASSERT_TRUE(sameAnswer(frame));
+            P::_S_frameCheck check;
+            passed += P::F_validateFrame(P::insGenerationIII, frame.data(), frame.size(), check);
+            for (std::size_t at = 0; at < frame.size(); ++at)
+            {
+                for (std::uint8_t change : {0x01, 0x80})
+                {
+                    std::vector<std::uint8_t> damaged = frame;
+                    damaged[at] ^= change;
+                    ASSERT_TRUE(sameAnswer(damaged)) << "byte " << at;
+                }
+            }
+            for (std::size_t length : {std::size_t{0}, std::size_t{5}, frame.size() - 1, frame.size() + 1})
+            {
+                std::vector<std::uint8_t> resized = frame;
+                resized.resize(length, 0);
+                ASSERT_TRUE(sameAnswer(resized)) << "length " << length;
+            }
+        }
+    }
+    EXPECT_GT(passed, 100);
+    EXPECT_TRUE(sameAnswer({}));
+    P::_S_frameCheck check;
+    EXPECT_FALSE(P::F_validateFrame(P::insGenerationII, nullptr, 43, check));
+}
+
 TEST(PelkorTelegrams, FogAccTakesAnyEquipmentByte)
 {
     P::_S_insFogAcc record = PelkorTest::F_sampleRecord<P::_S_insFogAcc>(0, 0x10);
