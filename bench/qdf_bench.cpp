@@ -2,10 +2,13 @@
 //
 // 10 million packets of 40-byte payload (68 bytes framed), in one channel and in five interleaved
 // channels: write, read forwards, read backwards (through CQdfChannel, the five channels side by
-// side). In the same run the
-// raw write and read of the same number of bytes in blocks of the QDF write-buffer size give the
-// reference; each QDF figure carries its ratio to it. Memory is reported as the growth of the
-// resident set during the run (it must not grow with the file).
+// side). In the same run the raw sequential write and read of the same number of bytes give the
+// reference, with the library's buffer sizes and touching the bytes as the library must: the raw
+// write fills its 65536-byte buffer before each write of it (the library's write unit), the raw
+// read reads 32768-byte blocks (the library's read window) and loads every byte of them. Each QDF
+// figure carries its ratio to that reference, and to the plain kernel copy (a raw read that never
+// looks at its bytes) for information. Memory is reported as the growth of the resident set during
+// the run (it must not grow with the file).
 //
 // QDF_BENCH_PACKETS overrides the packet count; QDF_BENCH_DIR the folder of the files (default:
 // the temporary folder).
@@ -40,6 +43,7 @@ std::uint64_t g_packets = 10000000;
 std::filesystem::path g_folder;
 double g_rawWriteMBps = 0;
 double g_rawReadMBps = 0;
+double g_rawCopyMBps = 0;
 
 std::string F_path(const char* name)
 {
@@ -71,7 +75,7 @@ long F_residentKiB()
 // reference (when given) and the resident-set growth.
 template <class TBody>
 void P_measure(benchmark::State& state, std::uint64_t bytes, std::uint64_t packets, double* rawMBps,
-               double referenceMBps, TBody body)
+               double referenceMBps, TBody body, double copyMBps = 0)
 {
     const long residentBefore = F_residentKiB();
     const double userBefore = F_cpuSeconds(false);
@@ -96,6 +100,8 @@ void P_measure(benchmark::State& state, std::uint64_t bytes, std::uint64_t packe
         *rawMBps = mbps;
     if (referenceMBps > 0)
         state.counters["ratio_to_raw"] = mbps / referenceMBps;
+    if (copyMBps > 0)
+        state.counters["ratio_to_copy"] = mbps / copyMBps;
     state.counters["rss_growth_KiB"] = static_cast<double>(F_residentKiB() - residentBefore);
     // Per packet, in nanoseconds: the library's own work (user) and the system's (copies).
     state.counters["user_ns/pkt"] = (F_cpuSeconds(false) - userBefore) * 1e9 / static_cast<double>(packets);
@@ -179,7 +185,7 @@ bool F_readQdf(const std::string& path, bool backwards)
 void BM_RawWrite(benchmark::State& state)
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
-    std::vector<std::uint8_t> buffer(CQdfFile::kWriteBufferSize, 0x5A);
+    std::vector<std::uint8_t> buffer(CQdfFile::kWriteBufferSize);
     P_measure(state, bytes, g_packets, &g_rawWriteMBps, 0, [&] {
         const int handle = ::open(F_path("raw.bin").c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644);
         if (handle < 0)
@@ -187,6 +193,8 @@ void BM_RawWrite(benchmark::State& state)
         for (std::uint64_t done = 0; done < bytes;)
         {
             const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - done));
+            // The bytes of a writer are new each time.
+            std::memset(buffer.data(), static_cast<int>(done >> 16), chunk);
             if (::write(handle, buffer.data(), chunk) != static_cast<ssize_t>(chunk))
                 return false;
             done += chunk;
@@ -195,45 +203,41 @@ void BM_RawWrite(benchmark::State& state)
     });
 }
 
-void BM_RawRead(benchmark::State& state)
+// Reads the raw file in blocks of the library's read window; when touch is set every byte read is
+// loaded (a sum of 64-bit words), as any reader of the data does.
+bool F_readRaw(bool touch)
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
-    std::vector<std::uint8_t> buffer(CQdfFile::kWriteBufferSize);
-    P_measure(state, bytes, g_packets, &g_rawReadMBps, 0, [&] {
-        const int handle = ::open(F_path("raw.bin").c_str(), O_RDONLY | O_CLOEXEC);
-        if (handle < 0)
-            return false;
-        std::uint64_t done = 0;
-        for (ssize_t got; (got = ::read(handle, buffer.data(), buffer.size())) > 0;)
-            done += static_cast<std::uint64_t>(got);
-        benchmark::DoNotOptimize(buffer.data());
-        ::close(handle);
-        return done == bytes;
-    });
-}
-
-// Not a ratio reference: the raw read that also looks at every byte it reads (a sum of 64-bit
-// words), to tell the memory traffic of touching the data from the library's own work.
-void BM_RawReadTouched(benchmark::State& state)
-{
-    const std::uint64_t bytes = g_packets * kPacketBytes;
-    std::vector<std::uint64_t> buffer(CQdfFile::kWriteBufferSize / sizeof(std::uint64_t));
-    P_measure(state, bytes, g_packets, nullptr, 0, [&] {
-        const int handle = ::open(F_path("raw.bin").c_str(), O_RDONLY | O_CLOEXEC);
-        if (handle < 0)
-            return false;
-        std::uint64_t done = 0;
-        std::uint64_t sum = 0;
-        for (ssize_t got; (got = ::read(handle, buffer.data(), CQdfFile::kWriteBufferSize)) > 0;)
+    std::vector<std::uint64_t> buffer(CQdfFile::kReadBlockSize / sizeof(std::uint64_t));
+    const int handle = ::open(F_path("raw.bin").c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    std::uint64_t done = 0;
+    std::uint64_t sum = 0;
+    for (ssize_t got; (got = ::read(handle, buffer.data(), CQdfFile::kReadBlockSize)) > 0;)
+    {
+        done += static_cast<std::uint64_t>(got);
+        if (touch)
         {
-            done += static_cast<std::uint64_t>(got);
             for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t); ++i)
                 sum += buffer[i];
         }
-        benchmark::DoNotOptimize(sum);
-        ::close(handle);
-        return done == bytes;
-    });
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    benchmark::DoNotOptimize(sum);
+    ::close(handle);
+    return done == bytes;
+}
+
+void BM_RawRead(benchmark::State& state)
+{
+    P_measure(state, g_packets * kPacketBytes, g_packets, &g_rawReadMBps, 0, [] { return F_readRaw(true); });
+}
+
+// Not the ratio reference: the raw read that never looks at its bytes, i.e. the kernel's copy alone.
+void BM_RawReadCopyOnly(benchmark::State& state)
+{
+    P_measure(state, g_packets * kPacketBytes, g_packets, &g_rawCopyMBps, 0, [] { return F_readRaw(false); });
 }
 
 void BM_QdfWrite(benchmark::State& state)
@@ -247,15 +251,17 @@ void BM_QdfWrite(benchmark::State& state)
 void BM_QdfReadForward(benchmark::State& state)
 {
     const std::string path = F_path(state.range(0) == 1 ? "one.qdf" : "five.qdf");
-    P_measure(state, g_packets * kPacketBytes, g_packets, nullptr, g_rawReadMBps,
-              [&] { return F_readQdf(path, false); });
+    P_measure(
+        state, g_packets * kPacketBytes, g_packets, nullptr, g_rawReadMBps, [&] { return F_readQdf(path, false); },
+        g_rawCopyMBps);
 }
 
 void BM_QdfReadBackward(benchmark::State& state)
 {
     const std::string path = F_path(state.range(0) == 1 ? "one.qdf" : "five.qdf");
-    P_measure(state, g_packets * kPacketBytes, g_packets, nullptr, g_rawReadMBps,
-              [&] { return F_readQdf(path, true); });
+    P_measure(
+        state, g_packets * kPacketBytes, g_packets, nullptr, g_rawReadMBps, [&] { return F_readQdf(path, true); },
+        g_rawCopyMBps);
 }
 
 } // namespace
@@ -282,7 +288,7 @@ int main(int argc, char** argv)
     };
     configure(benchmark::RegisterBenchmark("raw/write", BM_RawWrite));
     configure(benchmark::RegisterBenchmark("raw/read", BM_RawRead));
-    configure(benchmark::RegisterBenchmark("raw/read_touching_bytes", BM_RawReadTouched));
+    configure(benchmark::RegisterBenchmark("raw/read_copy_only", BM_RawReadCopyOnly));
     for (int channels : {1, 5})
     {
         const std::string suffix = "/channels:" + std::to_string(channels);
