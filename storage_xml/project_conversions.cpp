@@ -199,19 +199,10 @@ TInput F_modelInput(const TAdaptedValue& value)
 
 bool F_splitDataSourceReference(const std::string& reference, std::string& identifier, std::string& channel)
 {
-    identifier.clear();
-    channel.clear();
-    std::size_t part = 0;
-    std::size_t start = 0;
-    while (start <= reference.size() && part < 2)
-    {
-        std::size_t end = reference.find('.', start);
-        if (end == std::string::npos)
-            end = reference.size();
-        if (end > start)
-            (part++ == 0 ? identifier : channel) = reference.substr(start, end - start);
-        start = end + 1;
-    }
+    // File identifiers never hold a ".", channel labels may: only the first "." separates them.
+    const std::size_t dot = reference.find('.');
+    identifier = reference.substr(0, dot);
+    channel = dot == std::string::npos ? std::string() : reference.substr(dot + 1);
     return !identifier.empty() && !channel.empty();
 }
 

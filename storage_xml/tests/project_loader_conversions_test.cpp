@@ -114,8 +114,8 @@ TEST_F(ProjectConversions, DataSourceReferences)
         const char* m_channel;
     };
     const _S_case cases[] = {
-        {"f1.imu", true, "f1", "imu"},     {"f1.imu.v2", true, "f1", "imu"}, {"f1..imu", true, "f1", "imu"},
-        {".f1.imu", true, "f1", "imu"},    {"f1.", false, "f1", ""},         {"f1", false, "f1", ""},
+        {"f1.imu", true, "f1", "imu"},     {"f1.imu.v2", true, "f1", "imu.v2"}, {"f1..imu", true, "f1", ".imu"},
+        {".f1.imu", false, "", "f1.imu"},  {"f1.", false, "f1", ""},            {"f1", false, "f1", ""},
         {"", false, "", ""},
     };
     for (const _S_case& c : cases)

@@ -648,7 +648,7 @@ TEST_F(WriterRoundTrip, TheEngineReadsWhatTheProjectHolds)
 }
 // The writer keeps a channel label's dots ("file03.GPS.1"); the engine must cut the reference at
 // its first dot only, since identifiers never hold one. Enable once the reader does.
-TEST_F(WriterRoundTrip, DISABLED_ChannelLabelsWithADotReachTheEngineWhole)
+TEST_F(WriterRoundTrip, ChannelLabelsWithADotReachTheEngineWhole)
 {
     const auto project = makeFullProject(m_folder.string());
     ProjectLoaderTest::CRecordingNotifier notifier;
