@@ -239,13 +239,14 @@ void vorna_initErrorState(VornaState& s, double* x0) {
   std::fill_n(x0, kMaxStateCount, 0.0);
   const InitParameters& init = s.initParameters;
   const double* seed = s.extendedInitParameters.errorStateSeeds;
-  // Position: the given position quaternion against the perturbed one.
+  // Position: the given position quaternion against the perturbed one, as a rotation of the computation
+  // frame (the form the correction applies, q_true = q ⊗ conj(δq)).
   double given[4], perturbed[4], conj[4], dq[4];
   vorna_positionQuatFromLatLon(init.latitude, init.longitude, init.wanderAngle, given);
   vorna_positionQuatFromLatLon(init.latitude - seed[0], init.longitude - seed[1], init.wanderAngle + seed[2],
                                perturbed);
   vorna_quatConjugate(perturbed, conj);
-  vorna_quatMultiply(given, conj, dq);
+  vorna_quatMultiply(conj, given, dq);
   if (dq[0] < 0.0) {
     for (double& value : dq) value = -value;
   }

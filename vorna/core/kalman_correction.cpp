@@ -161,8 +161,10 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
   out.waterCurrent[1] = geographic[1];
 
   // 9. LBL beacons.
+  // The 30 beacon states never fit the 26 of the store beside the base states; the bound keeps the reads
+  // inside the vector whatever the flags say.
   const int b = g[StateGroup::lblBeaconOffsets];
-  if (in.beaconEstimation && b >= 0) {
+  if (in.beaconEstimation && b >= 0 && b + 3 * kLblBeaconCount <= kMaxStateCount) {
     for (int j = 0; j < kLblBeaconCount; ++j) {
       if (beacons.inUse[j] == 0) continue;
       const double* ref = beacons.reference[j];
