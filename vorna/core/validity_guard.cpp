@@ -6,10 +6,11 @@
 
 namespace {
 
+// x·0 is 0 for a finite x and NaN for NaN and ±∞, so one sum tells whether any value is not finite.
 bool anyNonFinite(const double* values, int count) {
-  bool found = false;
-  for (int i = 0; i < count; ++i) found |= !std::isfinite(values[i]);
-  return found;
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i) sum += values[i] * 0.0;
+  return sum != 0.0 || std::isnan(sum);
 }
 
 bool scanNonFinite(const CorrectedSolution& c, const LblBeaconTable& beacons, const GuardedSolution& s,
