@@ -197,8 +197,8 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   }
   c.platformMountFlag = init->platformMount;
 
-  // Initialisation models, in their order. The heave module and the gravity grids join at the end
-  // with their modules.
+  // Initialisation models, in their order. The standard ZUPT set-up of the first initialisation, the
+  // heave tuning, the heave module and the gravity grids join at the end with their modules.
   vorna_initParameterStore(s);
   vorna_initTimeBases(s);
   vorna_initWindowLengths(c.imuPeriod, s.core.histories);
