@@ -126,6 +126,7 @@ TEST(StrapdownAlgorithmError, ScullingDriftIsWithinTheFirstOrderBound) {
   std::printf("sculling 2 deg, 2 m/s2 at 0.25 Hz, 100 Hz: vertical velocity drift %.4e m/s in %.0f s, bound %.4e m/s\n",
               verticalVelocityError, duration, bound);
   EXPECT_LE(std::fabs(verticalVelocityError), 1.05 * bound);
+  EXPECT_GE(std::fabs(verticalVelocityError), 0.8 * bound);  // and it is that error, at its size
 }
 
 // Schuler period 2π·√(R/g) of the horizontal error, about 84.4 min at 45 deg.
