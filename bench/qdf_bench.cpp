@@ -5,7 +5,8 @@
 // side). In the same run the raw sequential write and read of the same number of bytes give the
 // reference, with the library's buffer sizes and touching the bytes as the library must: the raw
 // write fills its 65536-byte buffer before each write of it (the library's write unit), the raw
-// read reads 32768-byte blocks (the library's read window) and loads every byte of them. Each QDF
+// read reads 32768-byte blocks (the library's read window) and loads a word of every 64-byte cache
+// line of them (every byte reaches the processor, with the least work on it). Each QDF
 // figure carries its ratio to that reference, and to the plain kernel copy (a raw read that never
 // looks at its bytes) for information. Memory is reported as the growth of the resident set during
 // the run (it must not grow with the file).
@@ -203,8 +204,8 @@ void BM_RawWrite(benchmark::State& state)
     });
 }
 
-// Reads the raw file in blocks of the library's read window; when touch is set every byte read is
-// loaded (a sum of 64-bit words), as any reader of the data does.
+// Reads the raw file in blocks of the library's read window; when touch is set every cache line
+// read is loaded (a sum of one 64-bit word per 64 bytes), as any reader of the data must.
 bool F_readRaw(bool touch)
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
@@ -219,7 +220,7 @@ bool F_readRaw(bool touch)
         done += static_cast<std::uint64_t>(got);
         if (touch)
         {
-            for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t); ++i)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t); i += 8)
                 sum += buffer[i];
         }
         benchmark::DoNotOptimize(buffer.data());

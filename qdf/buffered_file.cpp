@@ -8,7 +8,8 @@ namespace Storage_Qdf
 
 CBufferedFile::CBufferedFile()
     : m_writeBufferSize(0), m_readBlockSize(0), m_followGrowth(false), m_open(false), m_mode(modeRead),
-      m_position(0), m_size(0), m_writeStart(0), m_writeCount(0), m_writeCapacity(0), m_lastWindow(0)
+      m_position(0), m_size(0), m_writeStart(0), m_writeCount(0), m_writeCapacity(0), m_lastWindow(0),
+      m_current(&m_readWindows[0])
 {
 }
 
@@ -24,7 +25,7 @@ void CBufferedFile::P_resetWindows()
         window.start = 0;
         window.length = 0;
     }
-    m_lastWindow = 0;
+    P_useWindow(0);
 }
 
 bool CBufferedFile::F_open(const std::string& path, int mode)
@@ -179,7 +180,7 @@ const std::uint8_t* CBufferedFile::F_peekSlow(std::uint64_t position, std::uint6
     const int index = F_windowFor(position);
     if (index < 0)
         return nullptr;
-    m_lastWindow = index;
+    P_useWindow(index);
     const _S_window& window = m_readWindows[index];
     // A range that runs into the next block is not in one piece in memory.
     if (count > window.length - (position - window.start))
@@ -233,7 +234,7 @@ bool CBufferedFile::F_readSlow(void* buffer, std::uint64_t count)
                 const int index = F_windowFor(position);
                 if (index < 0)
                     return false;
-                m_lastWindow = index;
+                P_useWindow(index);
                 const _S_window& window = m_readWindows[index];
                 const std::uint64_t offset = position - window.start;
                 const std::uint64_t chunk = std::min(remaining, window.length - offset);

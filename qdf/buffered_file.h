@@ -65,7 +65,7 @@ public:
     // position, when fewer than count bytes lie before the logical size.
     bool F_read(void* buffer, std::uint64_t count)
     {
-        const _S_window& window = m_readWindows[m_lastWindow];
+        const _S_window& window = *m_current;
         if (m_position >= window.start && m_position - window.start < window.length &&
             count <= window.length - (m_position - window.start))
         {
@@ -118,7 +118,7 @@ public:
     // with F_read) or the read fails. Valid until the next operation on the file.
     const std::uint8_t* F_peek(std::uint64_t position, std::uint64_t count)
     {
-        const _S_window& window = m_readWindows[m_lastWindow];
+        const _S_window& window = *m_current;
         if (position >= window.start && position - window.start < window.length &&
             count <= window.length - (position - window.start))
             return window.data + (position - window.start);
@@ -129,7 +129,7 @@ public:
     // byte served lies before the logical size. Valid until the next operation on the file.
     const std::uint8_t* F_peekLoaded(std::uint64_t position, std::uint64_t& available) const
     {
-        const _S_window& window = m_readWindows[m_lastWindow];
+        const _S_window& window = *m_current;
         // A position before the window wraps to a large offset.
         const std::uint64_t offset = position - window.start;
         if (offset >= window.length)
@@ -137,29 +137,44 @@ public:
         available = window.length - offset;
         return window.data + offset;
     }
+    // Moves the position to one inside the bytes F_peekLoaded served last (no check needed).
+    void P_seekLoaded(std::uint64_t position) { m_position = position; }
     // Modes 1 and 2: where the count bytes of a write at the position go when they can be put in
     // the write window in one piece (the position and size then advance as with F_write); none
     // when they cannot (use F_write).
     std::uint8_t* F_appendInPlace(std::uint64_t count)
     {
-        if (std::uint8_t* place = F_appendInWindow(count))
-            return place;
-        return F_appendInPlaceSlow(count);
-    }
-    // The same when the bytes fit behind the window's bytes without writing anything to the file
-    // (so pointers from F_getBuffered stay valid); none otherwise.
-    std::uint8_t* F_appendInWindow(std::uint64_t count)
-    {
         if (m_writeCount != 0 && m_position == m_writeStart + m_writeCount && count <= m_writeCapacity - m_writeCount)
         {
             std::uint8_t* place = m_buffer.get() + m_writeCount;
-            m_writeCount += count;
-            m_position += count;
-            if (m_position > m_size)
-                m_size = m_position;
+            P_commitAppend(count);
             return place;
         }
-        return nullptr;
+        return F_appendInPlaceSlow(count);
+    }
+    // For a record that completes an earlier one: where count bytes written at the position would go
+    // in the write window without a flush, when the position is at the end of the window's bytes and
+    // the earlierCount bytes at earlier lie in the window too (given in earlierBytes, to change in
+    // place); none otherwise. Nothing changes until P_commitAppend(count).
+    std::uint8_t* F_placeInWindow(std::uint64_t count, std::uint64_t earlier, std::uint64_t earlierCount,
+                                  std::uint8_t*& earlierBytes) const
+    {
+        const std::uint64_t end = m_writeStart + m_writeCount;
+        if (m_writeCount == 0 || m_position != end || count > m_writeCapacity - m_writeCount || earlier < m_writeStart ||
+            earlier > end || earlierCount > end - earlier)
+            return nullptr;
+        std::uint8_t* window = m_buffer.get();
+        earlierBytes = window + (earlier - m_writeStart);
+        return window + m_writeCount;
+    }
+    // Takes the count bytes placed by F_placeInWindow into the window: position and size advance as
+    // with F_write.
+    void P_commitAppend(std::uint64_t count)
+    {
+        m_writeCount += count;
+        m_position += count;
+        if (m_position > m_size)
+            m_size = m_position;
     }
     // Modes 1 and 2: the buffered bytes of [position, position + count) when they all lie in the
     // write window (they may be changed in place), else none.
@@ -195,6 +210,11 @@ private:
     bool F_makeRoom(std::uint64_t position);
     bool F_fillWindow(int window, std::uint64_t position);
     void P_resetWindows();
+    void P_useWindow(int index)
+    {
+        m_lastWindow = index;
+        m_current = &m_readWindows[index];
+    }
 
     Platform::CFile m_file;
     std::uint32_t m_writeBufferSize;
@@ -213,6 +233,8 @@ private:
     // Read windows (mode 0): each a range of positions with the half of the buffer that holds it.
     _S_window m_readWindows[2];
     int m_lastWindow;
+    // The window used last (m_readWindows[m_lastWindow]), where every read looks first.
+    const _S_window* m_current;
 };
 
 } // namespace Storage_Qdf

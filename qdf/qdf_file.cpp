@@ -15,6 +15,14 @@ namespace
 
 constexpr std::uint64_t kMaxLink = 0xFFFFFFFFull;
 
+// Copies a payload of more than 64 bytes and answers true; out of line, so that the in-line packet
+// write needs no saved registers and ends in a jump.
+[[gnu::noinline]] bool F_copyLargePayload(std::uint8_t* to, const void* from, std::uint32_t count)
+{
+    std::memcpy(to, from, count);
+    return true;
+}
+
 } // namespace
 
 CQdfFile::CQdfFile(std::uint32_t flushPeriodSeconds, E_qdfFileAccess access)
@@ -309,22 +317,24 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
         _S_channelWriteState& state = m_writeStates[index];
         const std::uint64_t position = m_file.F_getPosition();
         const std::uint64_t distance = position - state.lastPosition;
-        if (state.channelId == channelId && state.count > 0 && state.lastPosition < position && distance <= kMaxLink)
+        std::uint8_t* previous = nullptr;
+        std::uint8_t* place = nullptr;
+        const _S_frame frame(channelId, size, state.count, static_cast<std::uint32_t>(distance));
+        if (state.channelId == channelId && state.count > 0 && state.lastPosition < position && distance <= kMaxLink &&
+            (place = m_file.F_placeInWindow(frame.total, state.lastPosition, _S_qdfPacketHead::kSize, previous)) &&
+            F_getLe32(previous) == static_cast<std::uint32_t>(frame.front))
         {
-            const _S_frame frame(channelId, size, state.count, static_cast<std::uint32_t>(distance));
-            std::uint8_t* previous = m_file.F_getBuffered(state.lastPosition, _S_qdfPacketHead::kSize);
-            if (previous && F_getLe32(previous) == static_cast<std::uint32_t>(frame.front))
-            {
-                if (std::uint8_t* place = m_file.F_appendInWindow(frame.total))
-                {
-                    frame.P_put(place, payload, size);
-                    P_putLe32(previous + 16, static_cast<std::uint32_t>(distance));
-                    m_lastWriteState = index;
-                    state.lastPosition = position;
-                    ++state.count;
-                    return true;
-                }
-            }
+            m_file.P_commitAppend(frame.total);
+            frame.P_putHead(place);
+            P_putLe64(place + _S_qdfPacketHead::kSize + size, frame.back);
+            P_putLe32(previous + 16, static_cast<std::uint32_t>(distance));
+            m_lastWriteState = index;
+            state.lastPosition = position;
+            ++state.count;
+            if (size > 64)
+                return F_copyLargePayload(place + _S_qdfPacketHead::kSize, payload, size);
+            P_copyBytes(place + _S_qdfPacketHead::kSize, payload, size);
+            return true;
         }
     }
     return F_writePacketSlow(channelId, payload, size);

@@ -183,7 +183,7 @@ public:
         if ((front & 0xFFFFu) != kHeadMarker || size < kQdfMinPacketSize || size > available ||
             F_getLe64(packet + size - _S_qdfPacketTrail::kSize) != ((front & ~std::uint64_t(0xFFFFu)) | kTrailMarker))
             return nullptr;
-        m_file.F_seek(position + _S_qdfPacketHead::kSize);
+        m_file.P_seekLoaded(position + _S_qdfPacketHead::kSize);
         return packet;
     }
     // The end known to this object, without asking the system.
@@ -229,9 +229,9 @@ private:
 
     struct _S_channelWriteState
     {
-        std::uint16_t channelId = 0;
         std::uint64_t lastPosition = 0;
         std::uint32_t count = 0;
+        std::uint16_t channelId = 0;
     };
 
     _S_channelWriteState& F_getWriteState(std::uint16_t channelId)

@@ -173,29 +173,41 @@ struct _S_qdfPacketTrail
     }
 };
 
-// Copies count bytes between buffers that do not overlap. The short payloads of most packets take
-// a few moves in line instead of a call.
+// Copies count bytes between buffers that do not overlap. Up to 64 bytes (the short payloads of
+// most packets) take a few moves in line, two of a fixed width that overlap in the middle; larger
+// counts call memcpy.
 inline void P_copyBytes(void* to, const void* from, std::size_t count)
 {
     auto* out = static_cast<std::uint8_t*>(to);
     const auto* in = static_cast<const std::uint8_t*>(from);
-    if (count >= 16 && count <= 64)
-    {
-        // Two copies of a fixed width that overlap in the middle.
-        if (count <= 32)
-        {
-            std::memcpy(out, in, 16);
-            std::memcpy(out + count - 16, in + count - 16, 16);
-        }
-        else
-        {
-            std::memcpy(out, in, 32);
-            std::memcpy(out + count - 32, in + count - 32, 32);
-        }
-        return;
-    }
-    if (count > 0)
+    if (count > 64)
         std::memcpy(out, in, count);
+    else if (count >= 32)
+    {
+        std::memcpy(out, in, 32);
+        std::memcpy(out + count - 32, in + count - 32, 32);
+    }
+    else if (count >= 16)
+    {
+        std::memcpy(out, in, 16);
+        std::memcpy(out + count - 16, in + count - 16, 16);
+    }
+    else if (count >= 8)
+    {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + count - 8, in + count - 8, 8);
+    }
+    else if (count >= 4)
+    {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + count - 4, in + count - 4, 4);
+    }
+    else if (count > 0)
+    {
+        out[0] = in[0];
+        out[count / 2] = in[count / 2];
+        out[count - 1] = in[count - 1];
+    }
 }
 
 // The frame check applied wherever a packet is validated: head "$$", trail "!!", both sizes above
