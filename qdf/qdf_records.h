@@ -173,6 +173,19 @@ struct _S_qdfPacketTrail
     }
 };
 
+namespace Detail
+{
+
+// The first and the last width bytes of count (width <= count <= 2 * width).
+template <std::size_t width>
+inline void P_copyEnds(std::uint8_t* out, const std::uint8_t* in, std::size_t count)
+{
+    std::memcpy(out, in, width);
+    std::memcpy(out + count - width, in + count - width, width);
+}
+
+} // namespace Detail
+
 // Copies count bytes between buffers that do not overlap. Up to 64 bytes (the short payloads of
 // most packets) take a few moves in line, two of a fixed width that overlap in the middle; larger
 // counts call memcpy.
@@ -183,25 +196,13 @@ inline void P_copyBytes(void* to, const void* from, std::size_t count)
     if (count > 64)
         std::memcpy(out, in, count);
     else if (count >= 32)
-    {
-        std::memcpy(out, in, 32);
-        std::memcpy(out + count - 32, in + count - 32, 32);
-    }
+        Detail::P_copyEnds<32>(out, in, count);
     else if (count >= 16)
-    {
-        std::memcpy(out, in, 16);
-        std::memcpy(out + count - 16, in + count - 16, 16);
-    }
+        Detail::P_copyEnds<16>(out, in, count);
     else if (count >= 8)
-    {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + count - 8, in + count - 8, 8);
-    }
+        Detail::P_copyEnds<8>(out, in, count);
     else if (count >= 4)
-    {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + count - 4, in + count - 4, 4);
-    }
+        Detail::P_copyEnds<4>(out, in, count);
     else if (count > 0)
     {
         out[0] = in[0];

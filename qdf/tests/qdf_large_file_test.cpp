@@ -41,7 +41,7 @@ std::vector<Packet> F_makePackets(std::size_t count, std::uint32_t seed)
         Packet packet;
         const std::uint32_t pick = next();
         packet.channel = static_cast<std::uint16_t>(pick % 10 == 0 ? 1 + next() % 3 : 1 + i % 3);
-        std::size_t size = 16 + next() % 120;
+        std::size_t size = next() % 136;
         if (pick % 97 == 0)
             size = 0;
         else if (pick % 211 == 0)
