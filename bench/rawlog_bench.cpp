@@ -7,7 +7,8 @@
 // one reused buffer and adds up its 64-bit words, so that it brings every byte to the processor as
 // a reader must. The earlier reference, 1 MiB blocks whose bytes are never looked at (the kernel's
 // copy alone), is kept beside it with its own ratio. All run in the same process on the same
-// (cached) file.
+// (cached) file; the frame benchmark alternates a plain pass with each frame pass and takes its
+// ratio from those plain passes.
 //
 // RAWLOG_BENCH_MB overrides the size; RAWLOG_BENCH_DIR the folder of the file (default: the
 // temporary folder).
@@ -36,7 +37,6 @@ namespace P = Communication_Protocol_Pelkor;
 
 std::string g_path;
 std::uint64_t g_size = 0;
-double g_plainMBps = 0;
 double g_untouchedMBps = 0;
 
 void P_writeLog(std::uint64_t megabytes)
@@ -126,7 +126,7 @@ double F_measurePlainRead(benchmark::State& state, std::size_t blockSize, bool t
 
 void BM_PlainRead(benchmark::State& state)
 {
-    g_plainMBps = F_measurePlainRead(state, Storage_Pelkor::CPelkorFile::c_readAheadSize, true);
+    F_measurePlainRead(state, Storage_Pelkor::CPelkorFile::c_readAheadSize, true);
 }
 
 void BM_PlainReadUntouched1MiB(benchmark::State& state)
@@ -134,31 +134,42 @@ void BM_PlainReadUntouched1MiB(benchmark::State& state)
     g_untouchedMBps = F_measurePlainRead(state, 1 << 20, false);
 }
 
+// Each iteration reads the log twice, plainly and frame by frame, so that the ratio compares passes
+// made under the same load of the machine.
 void BM_FrameReadValidateDispatch(benchmark::State& state)
 {
     std::uint64_t bytes = 0;
     std::uint64_t frames = 0;
     double seconds = 0;
+    std::uint64_t plainBytes = 0;
+    double plainSeconds = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
+        plainBytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize, true);
+        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
         bytes += F_frameRead(frames);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double pass = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += pass;
+        state.SetIterationTime(pass);
     }
     if (bytes / state.iterations() != g_size)
         state.SkipWithError("the log was not read to its end");
     const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / seconds;
+    const double plainMegabytesPerSecond = static_cast<double>(plainBytes) / 1e6 / plainSeconds;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["MB/s"] = megabytesPerSecond;
     state.counters["frames/s"] = static_cast<double>(frames) * static_cast<double>(state.iterations()) / seconds;
-    state.counters["ratio_to_plain_%"] = g_plainMBps > 0 ? 100.0 * megabytesPerSecond / g_plainMBps : 0.0;
+    state.counters["plain_MB/s"] = plainMegabytesPerSecond;
+    state.counters["ratio_to_plain_%"] = 100.0 * megabytesPerSecond / plainMegabytesPerSecond;
     state.counters["ratio_to_untouched_%"] = g_untouchedMBps > 0 ? 100.0 * megabytesPerSecond / g_untouchedMBps : 0.0;
 }
 
-// The plain reads run first, so that the ratios are taken against this run's figures.
+// The untouched read runs first, so that its ratio is taken against this run's figure.
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PlainReadUntouched1MiB)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_FrameReadValidateDispatch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FrameReadValidateDispatch)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 
 } // namespace
 

@@ -126,9 +126,10 @@ inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
     std::uint64_t sum = 0;
     std::size_t i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    // Whole blocks of sixteen bytes, and the last sixteen bytes of the range masked to those not yet
-    // added. Eight to fifteen bytes are two overlapping words, the second shifted
-    // clear of the first.
+    // Whole blocks of sixteen bytes, the last seven or fewer unrolled and entered by their count (one
+    // jump in place of a loop for most frames), then the last sixteen bytes of the range masked to
+    // those not yet added. Eight to fifteen bytes are two overlapping words, the second shifted clear
+    // of the first.
     if (count >= 16)
     {
         alignas(16) static constexpr std::uint8_t c_tailMasks[32] = {
@@ -141,8 +142,20 @@ inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
         };
         const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c_tailMasks + count % 16));
         __m128i total = _mm_sad_epu8(_mm_and_si128(load(count - 16), tail), zero);
-        for (; i + 16 <= count; i += 16)
+        for (; count - i >= 128; i += 16)
             total = _mm_add_epi64(total, _mm_sad_epu8(load(i), zero));
+        const std::size_t base = i;
+        switch ((count - i) / 16 % 8)
+        {
+        case 7: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 96), zero)); [[fallthrough]];
+        case 6: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 80), zero)); [[fallthrough]];
+        case 5: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 64), zero)); [[fallthrough]];
+        case 4: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 48), zero)); [[fallthrough]];
+        case 3: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 32), zero)); [[fallthrough]];
+        case 2: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 16), zero)); [[fallthrough]];
+        case 1: total = _mm_add_epi64(total, _mm_sad_epu8(load(base), zero)); [[fallthrough]];
+        default: break;
+        }
         sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
         i = count;
     }
