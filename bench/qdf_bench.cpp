@@ -136,11 +136,14 @@ bool F_writeQdf(const std::string& path, int channels)
     if (!file.F_writeHeader(_S_qdfHeader()))
         return false;
     std::uint8_t payload[kPayloadSize];
+    std::uint16_t channel = 1;
     for (std::uint64_t i = 0; i < g_packets; ++i)
     {
         P_fillPayload(payload, i);
-        if (!file.F_writePacket(static_cast<std::uint16_t>(i % channels + 1), payload, kPayloadSize))
+        if (!file.F_writePacket(channel, payload, kPayloadSize))
             return false;
+        // The channels in turn (a counter: a division per packet would cost more than the write).
+        channel = channel == channels ? 1 : static_cast<std::uint16_t>(channel + 1);
     }
     return file.F_close();
 }

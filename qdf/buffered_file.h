@@ -152,16 +152,18 @@ public:
         }
         return F_appendInPlaceSlow(count);
     }
-    // For a record that completes an earlier one: where count bytes written at the position would go
-    // in the write window without a flush, when the position is at the end of the window's bytes and
-    // the earlierCount bytes at earlier lie in the window too (given in earlierBytes, to change in
-    // place); none otherwise. Nothing changes until P_commitAppend(count).
+    // For a record that completes an earlier one, at earlier (before the position): where count
+    // bytes written at the position would go in the write window without a flush, when the position
+    // is at the end of the window's bytes and the earlierCount bytes at earlier lie in the window too
+    // (given in earlierBytes, to change in place); none otherwise. Nothing changes until
+    // P_commitAppend(count).
     std::uint8_t* F_placeInWindow(std::uint64_t count, std::uint64_t earlier, std::uint64_t earlierCount,
                                   std::uint8_t*& earlierBytes) const
     {
+        // An empty window fails the test on earlier, since earlier lies before the position.
         const std::uint64_t end = m_writeStart + m_writeCount;
-        if (m_writeCount == 0 || m_position != end || count > m_writeCapacity - m_writeCount || earlier < m_writeStart ||
-            earlier > end || earlierCount > end - earlier)
+        if (m_position != end || count > m_writeCapacity - m_writeCount || earlier < m_writeStart ||
+            earlierCount > end - earlier)
             return nullptr;
         std::uint8_t* window = m_buffer.get();
         earlierBytes = window + (earlier - m_writeStart);

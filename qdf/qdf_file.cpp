@@ -308,33 +308,37 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
     // into the write window in one piece, the previous head of the channel there to patch, no
     // periodic commit. Anything else takes the full path.
     const std::size_t stateCount = m_writeStates.size();
-    if (m_lastWriteState < stateCount && size <= kQdfMaxPayloadSize && (payload || size == 0) &&
-        m_flushPeriod.count() == 0)
+    std::size_t index = m_lastWriteState;
+    if (index < stateCount && m_writeStates[index].channelId != channelId)
+        index = index + 1 < stateCount ? index + 1 : 0;
+    if (index < stateCount && m_flushPeriod.count() == 0 && size <= kQdfMaxPayloadSize && (payload || size == 0))
     {
-        std::size_t index = m_lastWriteState;
-        if (m_writeStates[index].channelId != channelId)
-            index = index + 1 < stateCount ? index + 1 : 0;
         _S_channelWriteState& state = m_writeStates[index];
         const std::uint64_t position = m_file.F_getPosition();
-        const std::uint64_t distance = position - state.lastPosition;
+        const std::uint64_t previousPosition = state.lastPosition;
         std::uint8_t* previous = nullptr;
         std::uint8_t* place = nullptr;
-        const _S_frame frame(channelId, size, state.count, static_cast<std::uint32_t>(distance));
-        if (state.channelId == channelId && state.count > 0 && state.lastPosition < position && distance <= kMaxLink &&
-            (place = m_file.F_placeInWindow(frame.total, state.lastPosition, _S_qdfPacketHead::kSize, previous)) &&
-            F_getLe32(previous) == static_cast<std::uint32_t>(frame.front))
+        if (state.channelId == channelId && state.count > 0 && previousPosition < position &&
+            position - previousPosition <= kMaxLink &&
+            (place = m_file.F_placeInWindow(size + kQdfMinPacketSize, previousPosition, _S_qdfPacketHead::kSize,
+                                            previous)))
         {
-            m_file.P_commitAppend(frame.total);
-            frame.P_putHead(place);
-            P_putLe64(place + _S_qdfPacketHead::kSize + size, frame.back);
-            P_putLe32(previous + 16, static_cast<std::uint32_t>(distance));
-            m_lastWriteState = index;
-            state.lastPosition = position;
-            ++state.count;
-            if (size > 64)
-                return F_copyLargePayload(place + _S_qdfPacketHead::kSize, payload, size);
-            P_copyBytes(place + _S_qdfPacketHead::kSize, payload, size);
-            return true;
+            const auto distance = static_cast<std::uint32_t>(position - previousPosition);
+            const _S_frame frame(channelId, size, state.count, distance);
+            if (F_getLe32(previous) == static_cast<std::uint32_t>(frame.front))
+            {
+                m_file.P_commitAppend(frame.total);
+                frame.P_putHead(place);
+                P_putLe64(place + _S_qdfPacketHead::kSize + size, frame.back);
+                P_putLe32(previous + 16, distance);
+                m_lastWriteState = index;
+                state.lastPosition = position;
+                ++state.count;
+                if (size > 64)
+                    return F_copyLargePayload(place + _S_qdfPacketHead::kSize, payload, size);
+                P_copyBytes(place + _S_qdfPacketHead::kSize, payload, size);
+                return true;
+            }
         }
     }
     return F_writePacketSlow(channelId, payload, size);
