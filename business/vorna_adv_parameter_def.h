@@ -7,7 +7,7 @@
 namespace Business_Processing_Ins
 {
 
-// One advanced filter parameter as its specification file describes it.
+// One advanced filter parameter as its definition file describes it: name, label and description.
 class CVornaAdvParameterDef : public Business::CBusinessObject
 {
 public:
