@@ -38,6 +38,66 @@ const _S_codeKeyword* F_findCode(TCodeKeywords table, int32_t code)
     return nullptr;
 }
 
+namespace CodeSpaces
+{
+namespace
+{
+
+using enum E_keywordUse;
+constexpr int32_t c_no = c_noCode;
+
+// Both sides number the systems alike; the GUI does not offer the last two.
+constexpr _S_codeSpaceRow systemRows[] = {
+    // keyword       GUI            engine
+    {"default",      0, E_name,     0, E_name},
+    {"maritime",     1, E_name,     1, E_name},
+    {"hydrographic", 2, E_name,     2, E_name},
+    {"land",         3, E_name,     3, E_name},
+    {"airborne",     4, E_name,     4, E_name},
+    {"rail",         c_no, E_none,  5, E_name},
+    {"spatial",      c_no, E_none,  6, E_name},
+};
+
+// -1: not given, so the INS's own default applies; the files leave it out.
+constexpr _S_codeSpaceRow applicationRows[] = {
+    // keyword  GUI            engine
+    {"default", c_no, E_none,  -1, E_shown},
+    {"civil",   0, E_name,     0, E_name},
+    {"militar", 1, E_name,     1, E_name},
+};
+
+// -1: not given, as for the application. The engine's messages name only the three classic
+// modes; the others (0 "none" included) are read, and shown as unknown codes.
+constexpr _S_codeSpaceRow saturationRows[] = {
+    // keyword         GUI            engine
+    {"default",        c_no, E_none,  -1, E_shown},
+    {"none",           0, E_name,     0, E_read},
+    {"land",           1, E_name,     1, E_name},
+    {"sea",            2, E_name,     2, E_name},
+    {"air",            3, E_name,     3, E_name},
+    {"mil-land",       4, E_name,     4, E_read},
+    {"mil-sea",        5, E_name,     5, E_read},
+    {"mil-air",        6, E_name,     6, E_read},
+    {"land-shock",     7, E_name,     7, E_read},
+    {"sea-shock",      8, E_name,     8, E_read},
+    {"air-shock",      9, E_name,     9, E_read},
+    {"mil-land-shock", 10, E_name,    10, E_read},
+    {"mil-sea-shock",  11, E_name,    11, E_read},
+    {"mil-air-shock",  12, E_name,    12, E_read},
+    {"max",            13, E_name,    13, E_read},
+    {"mil-max",        14, E_name,    14, E_read},
+    {"max-shock",      15, E_name,    15, E_read},
+    {"mil-max-shock",  16, E_name,    16, E_read},
+};
+
+} // namespace
+
+constinit const _S_codeSpace s_system = CodeSpace::TViews<systemRows>::s_space;
+constinit const _S_codeSpace s_application = CodeSpace::TViews<applicationRows>::s_space;
+constinit const _S_codeSpace s_saturation = CodeSpace::TViews<saturationRows>::s_space;
+
+} // namespace CodeSpaces
+
 namespace Keywords
 {
 namespace
@@ -50,17 +110,10 @@ const _S_codeKeyword mountingLocation[] = {
 const _S_codeKeyword depthSource[] = {
     {0, "auto", "Automatic"},
     {1, "pressure", "Pressure"},
-    {2, nullptr, "Depth"},
+    {2, "depth", "Depth"},
 };
 const _S_codeKeyword algorithm[] = {{0, "basic", nullptr}, {1, "optimized", nullptr}, {2, "gyrocompass", nullptr}};
 const _S_codeKeyword initialDirection[] = {{0, "forward", nullptr}, {1, "backward", nullptr}};
-const _S_codeKeyword system[] = {
-    {0, "default", nullptr}, {1, "maritime", nullptr}, {2, "hydrographic", nullptr},
-    {3, "land", nullptr},    {4, "airborne", nullptr},
-};
-const _S_codeKeyword application[] = {{0, "civil", nullptr}, {1, "militar", nullptr}};
-const _S_codeKeyword saturation[] = {
-    {-1, "none", nullptr}, {1, "land", nullptr}, {2, "sea", nullptr}, {3, "air", nullptr}};
 const _S_codeKeyword alignmentMode[] = {
     {0, "coarse", nullptr}, {1, "gyrocompas", nullptr}, {2, "prepare-ip", nullptr}, {3, "prepare-full-perf", nullptr},
     {4, "none", nullptr},
@@ -105,9 +158,6 @@ const TCodeKeywords s_mountingLocation(mountingLocation);
 const TCodeKeywords s_depthSource(depthSource);
 const TCodeKeywords s_algorithm(algorithm);
 const TCodeKeywords s_initialDirection(initialDirection);
-const TCodeKeywords s_system(system);
-const TCodeKeywords s_application(application);
-const TCodeKeywords s_saturation(saturation);
 const TCodeKeywords s_alignmentMode(alignmentMode);
 const TCodeKeywords s_positionMode(positionMode);
 const TCodeKeywords s_waterMethod(waterMethod);

@@ -11,18 +11,20 @@ namespace PelkorIns
 // The keyword of the code in the table, or "unknown-" followed by the code in signed decimal.
 std::string F_keywordOrUnknown(Business::TCodeKeywords table, int32_t code);
 
-// The engine's names of its enumerated settings.
+// The code spaces of the INS's identification (the filter run's are in business/code_keywords.h).
+namespace CodeSpaces
+{
+extern const Business::_S_codeSpace s_equipment;
+extern const Business::_S_codeSpace s_accelerometer;
+extern const Business::_S_codeSpace s_vehicleType;
+} // namespace CodeSpaces
+
+// The settings that every file and message names alike. The alignment modes are
+// Business::Keywords::s_alignmentMode.
 namespace EngineKeywords
 {
-extern const Business::TCodeKeywords s_equipmentType;
-extern const Business::TCodeKeywords s_accelerometerType;
 extern const Business::TCodeKeywords s_gyroType;
-extern const Business::TCodeKeywords s_frame;
-extern const Business::TCodeKeywords s_vehicleType;
-extern const Business::TCodeKeywords s_system;
-extern const Business::TCodeKeywords s_application;
-extern const Business::TCodeKeywords s_saturation;
-extern const Business::TCodeKeywords s_alignmentMode;
+extern const Business::TCodeKeywords s_frame; // the INS's internal sensor frame, in messages only
 } // namespace EngineKeywords
 
 } // namespace PelkorIns

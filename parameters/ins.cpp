@@ -13,12 +13,12 @@ bool CIns::F_check(const Business::_S_checkOptions&, Business::TRuleViolationLis
 
 std::string CIns::F_getEquipmentTypeKeyword(int32_t type)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_equipmentType, type);
+    return F_keywordOrUnknown(CodeSpaces::s_equipment.m_engineNames, type);
 }
 
 std::string CIns::F_getAccelerometerTypeKeyword(int32_t type)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_accelerometerType, type);
+    return F_keywordOrUnknown(CodeSpaces::s_accelerometer.m_engineNames, type);
 }
 
 std::string CIns::F_getGyroTypeKeyword(int32_t type)
@@ -33,7 +33,7 @@ std::string CIns::F_getFrameKeyword(int32_t frame)
 
 std::string CIns::F_getVehicleTypeKeyword(int32_t type)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_vehicleType, type);
+    return F_keywordOrUnknown(CodeSpaces::s_vehicleType.m_engineNames, type);
 }
 
 } // namespace PelkorIns::Business_Inertial

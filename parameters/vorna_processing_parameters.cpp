@@ -196,22 +196,22 @@ void CVornaProcessingParameters::P_updateProfileTimes(const Tools_DateTime::CDat
 
 std::string CVornaProcessingParameters::F_getSystemKeyword(int32_t system)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_system, system);
+    return F_keywordOrUnknown(Business::CodeSpaces::s_system.m_engineNames, system);
 }
 
 std::string CVornaProcessingParameters::F_getApplicationKeyword(int32_t application)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_application, application);
+    return F_keywordOrUnknown(Business::CodeSpaces::s_application.m_engineNames, application);
 }
 
 std::string CVornaProcessingParameters::F_getSaturationKeyword(int32_t saturation)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_saturation, saturation);
+    return F_keywordOrUnknown(Business::CodeSpaces::s_saturation.m_engineNames, saturation);
 }
 
 std::string CVornaProcessingParameters::F_getAlignmentModeKeyword(int32_t mode)
 {
-    return F_keywordOrUnknown(EngineKeywords::s_alignmentMode, mode);
+    return F_keywordOrUnknown(Business::Keywords::s_alignmentMode, mode);
 }
 
 bool CVornaProcessingParameters::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const

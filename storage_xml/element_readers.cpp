@@ -22,22 +22,23 @@ const TKeywordTable gpsIdTable(gpsId);
 } // namespace
 
 // Where the project file's, the GUI's or the writer's table has the same rows, it is taken.
-const TKeywordTable& s_depthSource = ParameterKeywords::s_depthSource;
+const TKeywordTable& s_depthSource = Business::Keywords::s_depthSource;
 const TKeywordTable& s_location = Business::Keywords::s_mountingLocation;
 const TKeywordTable& s_altitudeReference = Business::Keywords::s_altitudeReference;
 const TKeywordTable& s_heave = ProjectKeywords::s_heave;
 const TKeywordTable& s_alignmentMode = Business::Keywords::s_alignmentMode;
-const TKeywordTable& s_saturation = ProjectKeywords::s_saturation;
-const TKeywordTable& s_application = Business::Keywords::s_application;
-const TKeywordTable& s_system = PelkorIns::EngineKeywords::s_system;
+const TKeywordTable& s_saturation = Business::CodeSpaces::s_saturation.m_engineRead;
+const TKeywordTable& s_application = Business::CodeSpaces::s_application.m_engineRead;
+const TKeywordTable& s_system = Business::CodeSpaces::s_system.m_engineRead;
 const TKeywordTable& s_initialDirection = Business::Keywords::s_initialDirection;
 const TKeywordTable& s_algorithm = Business::Keywords::s_algorithm;
 const TKeywordTable& s_startingMode = startingModeTable;
-const TKeywordTable& s_vehicleType = ProjectKeywords::s_vehicleType;
+const TKeywordTable& s_vehicleType = PelkorIns::CodeSpaces::s_vehicleType.m_engineRead;
 const TKeywordTable& s_gyro = PelkorIns::EngineKeywords::s_gyroType;
-const TKeywordTable& s_accelerometer = ProjectKeywords::s_accelerometer;
-// Types 1 to 31 with their keywords, then "imu-neris" 3 and "imu-wyndals" 10.
-const TKeywordTable& s_equipment = ParameterKeywords::s_insEquipment;
+// The engine's own codes: the GUI's accelerometer 10 ("vexo-750-hp1") reads as 12.
+const TKeywordTable& s_accelerometer = PelkorIns::CodeSpaces::s_accelerometer.m_engineRead;
+// Types 1 to 36 with their keywords, then "imu-neris" 3 and "imu-wyndals" 10.
+const TKeywordTable& s_equipment = PelkorIns::CodeSpaces::s_equipment.m_engineRead;
 const TKeywordTable& s_calibrationMode = Business::Keywords::s_calibrationMode;
 const TKeywordTable& s_navigationMode = ProjectKeywords::s_navigationMode;
 const TKeywordTable& s_altitudeMode = Business::Keywords::s_altitudeMode;

@@ -224,11 +224,13 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, con
     F_setEnumAttribute(element, "initialDirection", parameters.F_getInitialDirection(),
                        Business::Keywords::s_initialDirection);
     if (parameters.F_getSystem() != CVornaProcessingParameters::s_systemDefault)
-        F_setEnumAttribute(element, "system", parameters.F_getSystem(), Business::Keywords::s_system);
+        F_setEnumAttribute(element, "system", parameters.F_getSystem(), Business::CodeSpaces::s_system.m_gui);
     if (parameters.F_getApplication() != CVornaProcessingParameters::s_applicationNotGiven)
-        F_setEnumAttribute(element, "application", parameters.F_getApplication(), Business::Keywords::s_application);
+        F_setEnumAttribute(element, "application", parameters.F_getApplication(),
+                           Business::CodeSpaces::s_application.m_gui);
     if (parameters.F_getSaturation() != CVornaProcessingParameters::s_saturationNone)
-        F_setEnumAttribute(element, "saturation", parameters.F_getSaturation(), ParameterKeywords::s_saturation);
+        F_setEnumAttribute(element, "saturation", parameters.F_getSaturation(),
+                           Business::CodeSpaces::s_saturation.m_gui);
     if (parameters.F_getAlignmentMode() != CVornaProcessingParameters::s_alignmentCoarse)
         F_setEnumAttribute(element, "alignmentMode", parameters.F_getAlignmentMode(),
                            Business::Keywords::s_alignmentMode);

@@ -105,9 +105,10 @@ bool F_saveIns(const Business_Project::CCormalInsProject& project, const Platfor
     Platform::CXmlElement element;
     F_getOrCreateChildElement(root, "ins", element);
     if (ins.F_getEquipment() != 0)
-        F_setEnumAttribute(element, "equipment", ins.F_getEquipment(), ParameterKeywords::s_insEquipment);
+        F_setEnumAttribute(element, "equipment", ins.F_getEquipment(), PelkorIns::CodeSpaces::s_equipment.m_gui);
     if (ins.F_getAccelerometer() != 0)
-        F_setEnumAttribute(element, "accelerometer", ins.F_getAccelerometer(), ParameterKeywords::s_accelerometer);
+        F_setEnumAttribute(element, "accelerometer", ins.F_getAccelerometer(),
+                                       PelkorIns::CodeSpaces::s_accelerometer.m_gui);
     if (ins.F_getGyro() != 0)
         F_setEnumAttribute(element, "gyro", ins.F_getGyro(), PelkorIns::EngineKeywords::s_gyroType);
     Platform::CXmlElement rough;
@@ -150,7 +151,7 @@ bool F_saveDepthSensor(const Business_Project::CCormalInsProject& project,
     return F_saveMountedSensor(
         project, sensor, "depthSensor", root, files, sensors, failure,
         [&sensor](const Platform::CXmlElement& element) {
-            F_setEnumAttribute(element, "source", sensor.F_getDepthSource(), ParameterKeywords::s_depthSource);
+            F_setEnumAttribute(element, "source", sensor.F_getDepthSource(), Business::Keywords::s_depthSource);
         },
         [&sensor, failure](const Platform::CXmlElement& element) {
             if (sensor.F_getDepthOffset().F_isBlank())

@@ -23,14 +23,6 @@ using Business::_S_codeKeyword;
 const _S_codeKeyword heave[] = {{0, "off", nullptr}, {0, "false", nullptr}, {0, "0", nullptr},
                                 {0, "no", nullptr},  {1, "on", nullptr},    {1, "true", nullptr},
                                 {1, "1", nullptr},   {1, "yes", nullptr},   {2, "both", nullptr}};
-const _S_codeKeyword saturation[] = {{0, "none", nullptr}, {1, "land", nullptr}, {2, "sea", nullptr}, {3, "air", nullptr}};
-const _S_codeKeyword vehicleType[] = {
-    {0, "Unknown", nullptr}, {1, "Wheeled", nullptr}, {2, "Tracked", nullptr}, {3, "Amphibious", nullptr}};
-const _S_codeKeyword accelerometer[] = {
-    {1, "qa-700", nullptr},       {2, "qa-2000", nullptr},     {3, "qa-3000", nullptr},  {4, "felsa", nullptr},
-    {5, "ms-9002", nullptr},      {6, "ms-9005", nullptr},     {7, "ms-9010", nullptr},  {8, "rs-9010", nullptr},
-    {9, "vexo-750", nullptr},     {10, "vexo-750-v2", nullptr}, {12, "vexo-750-hp1", nullptr},
-    {1, "qa-750", nullptr},       {4, "pavek-3000", nullptr}};
 const _S_codeKeyword navigationMode[] = {{5, "Travel lock", nullptr}, {0, "None", nullptr},
                                          {1, "Traveling", nullptr},   {2, "Firing", nullptr},
                                          {3, "Firing on the move", nullptr}, {4, "Aero", nullptr}};
@@ -43,38 +35,10 @@ const _S_codeKeyword waterType[] = {{0, "salty", nullptr}, {1, "fresh", nullptr}
 } // namespace
 
 const Business::TCodeKeywords s_heave(heave);
-const Business::TCodeKeywords s_saturation(saturation);
-const Business::TCodeKeywords s_vehicleType(vehicleType);
-const Business::TCodeKeywords s_accelerometer(accelerometer);
 const Business::TCodeKeywords s_navigationMode(navigationMode);
 const Business::TCodeKeywords s_zuptMode(zuptMode);
 const Business::TCodeKeywords s_zuptSetting(zuptSetting);
 const Business::TCodeKeywords s_waterType(waterType);
-
-Business::TCodeKeywords F_system()
-{
-    return PelkorIns::EngineKeywords::s_system;
-}
-
-Business::TCodeKeywords F_gyro()
-{
-    return PelkorIns::EngineKeywords::s_gyroType;
-}
-
-Business::TCodeKeywords F_equipment()
-{
-    return ParameterKeywords::s_insEquipment;
-}
-
-Business::TCodeKeywords F_depthSource()
-{
-    return ParameterKeywords::s_depthSource;
-}
-
-Business::TCodeKeywords F_roughMisalignment()
-{
-    return ParameterKeywords::s_roughMisalignment;
-}
 
 } // namespace ProjectKeywords
 

@@ -27,19 +27,10 @@ enum class E_presence
 namespace ProjectKeywords
 {
 extern const Business::TCodeKeywords s_heave;
-extern const Business::TCodeKeywords s_saturation;
-extern const Business::TCodeKeywords s_vehicleType;
-extern const Business::TCodeKeywords s_accelerometer;
 extern const Business::TCodeKeywords s_navigationMode;
 extern const Business::TCodeKeywords s_zuptMode;
 extern const Business::TCodeKeywords s_zuptSetting;
 extern const Business::TCodeKeywords s_waterType;
-// The tables the project file shares with the engine's keywords and the parameters file.
-Business::TCodeKeywords F_system();
-Business::TCodeKeywords F_gyro();
-Business::TCodeKeywords F_equipment();
-Business::TCodeKeywords F_depthSource();
-Business::TCodeKeywords F_roughMisalignment();
 } // namespace ProjectKeywords
 
 bool F_readFlagField(CCormalInsProjectFile& context, const char* name, TFlagValue& value,

@@ -4,6 +4,7 @@
 #include "parameters/pelkor_ins_parameters.h"
 #include "storage_xml/cormal_ins_project_file.h"
 #include "storage_xml/dom_helpers.h"
+#include "storage_xml/element_readers.h"
 #include "storage_xml/project_conversions.h"
 #include "storage_xml/project_field_readers.h"
 #include "storage_xml/project_period_reader.h"
@@ -152,7 +153,7 @@ bool F_readSensor(CCormalInsProjectFile& context, CSensorEntry& entry)
         !F_readKeywordField(context, "location", entry.m_location, Business::Keywords::s_mountingLocation, c_optional))
         return false;
     if (entry.m_kind == E::E_depthSensor &&
-        !F_readKeywordField(context, "source", entry.m_source, ProjectKeywords::F_depthSource(), c_optional))
+        !F_readKeywordField(context, "source", entry.m_source, ReaderKeywords::s_depthSource, c_optional))
         return false;
     if (entry.m_kind != E::E_dvl && !F_readDataSource(context, entry.m_dataSource))
         return false;
@@ -309,17 +310,17 @@ bool F_readIns(CCormalInsProjectFile& context, CProjectImage& image)
 {
     _S_insEntry& ins = image.m_ins;
     const bool read = F_readChildElement(context, "ins", c_mandatory, [&] {
-        return F_readKeywordField(context, "vehicleType", ins.m_vehicleType, ProjectKeywords::s_vehicleType,
+        return F_readKeywordField(context, "vehicleType", ins.m_vehicleType, ReaderKeywords::s_vehicleType,
                                   c_optional) &&
                F_readFlagField(context, "Brexa2_5compat", ins.m_compatibility) &&
-               F_readKeywordField(context, "equipment", ins.m_equipment, ProjectKeywords::F_equipment(), c_optional) &&
-               F_readKeywordField(context, "accelerometer", ins.m_accelerometer, ProjectKeywords::s_accelerometer,
+               F_readKeywordField(context, "equipment", ins.m_equipment, ReaderKeywords::s_equipment, c_optional) &&
+               F_readKeywordField(context, "accelerometer", ins.m_accelerometer, ReaderKeywords::s_accelerometer,
                                   c_optional) &&
-               F_readKeywordField(context, "gyro", ins.m_gyro, ProjectKeywords::F_gyro(), c_optional) &&
+               F_readKeywordField(context, "gyro", ins.m_gyro, ReaderKeywords::s_gyro, c_optional) &&
                F_readChildElement(context, "roughMisalignment", c_mandatory,
                                   [&] {
                                       return F_readKeywordText(context, ins.m_roughMisalignment,
-                                                               ProjectKeywords::F_roughMisalignment());
+                                                               ReaderKeywords::s_roughMisalignment);
                                   }) &&
                F_readMisalignment(context, "fineMisalignment", c_mandatory, ins.m_fineMisalignment) &&
                F_readDataSource(context, ins.m_dataSource);
@@ -421,10 +422,10 @@ bool F_readInsProcessing(CCormalInsProjectFile& context, CProjectImage& image)
                                c_optional) &&
             F_readKeywordField(context, "initialDirection", processing.m_initialDirection,
                                Business::Keywords::s_initialDirection, c_optional) &&
-            F_readKeywordField(context, "system", processing.m_system, ProjectKeywords::F_system(), c_optional) &&
-            F_readKeywordField(context, "application", processing.m_application, Business::Keywords::s_application,
+            F_readKeywordField(context, "system", processing.m_system, ReaderKeywords::s_system, c_optional) &&
+            F_readKeywordField(context, "application", processing.m_application, ReaderKeywords::s_application,
                                c_optional) &&
-            F_readKeywordField(context, "saturation", processing.m_saturation, ProjectKeywords::s_saturation,
+            F_readKeywordField(context, "saturation", processing.m_saturation, ReaderKeywords::s_saturation,
                                c_optional) &&
             F_readKeywordField(context, "alignmentMode", processing.m_alignmentMode,
                                Business::Keywords::s_alignmentMode, c_optional) &&

@@ -155,8 +155,8 @@ TEST(CodeKeywords, TextFormsReadBack)
     const _S_case cases[] = {
         {Keywords::s_zuptMode, 100, "tr-zupt"},
         {Keywords::s_zuptMode, 6, "6"},
-        {Keywords::s_depthSource, 2, "2"},
-        {Keywords::s_saturation, -1, "none"},
+        {Keywords::s_depthSource, 2, "depth"},
+        {CodeSpaces::s_saturation.m_gui, 0, "none"},
         {Keywords::s_axis, 4, "xs2"},
         {Keywords::s_alignmentMode, 1, "gyrocompas"},
         {Keywords::s_mountingLocation, 1, "gyro-stabilized-platform"},
