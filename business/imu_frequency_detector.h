@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/date_time_span.h"
+
 #include <cstdint>
 
 namespace Business_Inertial
@@ -13,8 +15,8 @@ class CImuFrequencyDetector
 {
 public:
     static constexpr std::uint16_t c_counterModulo = 6000;
-    static constexpr std::uint32_t c_timeModulo = 864000000; // one day in 0.1 ms
-    static constexpr double c_timeUnitsPerSecond = 10000.0;
+    static constexpr std::uint32_t c_timeModulo = Tools_DateTime::c_insTimeUnitsPerDay;
+    static constexpr double c_timeUnitsPerSecond = Tools_DateTime::c_insTimeUnitsPerSecond;
 
     // maxCounterStep: the largest counter step between two records that still counts as consecutive.
     explicit CImuFrequencyDetector(std::uint16_t maxCounterStep);

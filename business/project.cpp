@@ -130,7 +130,8 @@ Business_Graphics::C1DGraphicSheet* CProject::F_addGraphicSheet()
     if (period.F_getStart().F_isUsable() && period.F_getEnd().F_isUsable() && period.F_getDuration() >= 1.0)
         sheet->P_setPeriod(period);
     else
-        sheet->P_setPeriod(CProcessingPeriod(CProcessingTime(), CProcessingTime(Tools_DateTime::CDateTimeSpan(36000000000))));
+        sheet->P_setPeriod(CProcessingPeriod(
+            CProcessingTime(), CProcessingTime(Tools_DateTime::CDateTimeSpan(3600 * Tools_DateTime::c_ticksPerSecond))));
     return sheet;
 }
 

@@ -1,6 +1,7 @@
 #include "decoder/chrono_info_collector.h"
 
 #include "decoder/pelkor_records.h"
+#include "foundation/date_time_span.h"
 
 #include <cmath>
 
@@ -14,13 +15,13 @@ namespace
 
 constexpr const char* c_imuKindChanged =
     "the IMU data should be encoded using the same telegram type and version into the whole file.";
-constexpr double c_secondsPerDay = 86400.0;
+constexpr double c_secondsPerDay = Tools_DateTime::c_secondsPerDay;
 
 // A float date in seconds as a time tag in 0.1 ms, kept modulo 2^32. A value that no 64-bit count
 // can hold (not finite, or beyond 2^63 units) gives 0, like a telegram without time.
 std::uint32_t F_timeTagOfSeconds(double seconds)
 {
-    const double units = seconds * 10000.0;
+    const double units = seconds * static_cast<double>(Tools_DateTime::c_insTimeUnitsPerSecond);
     if (!std::isfinite(units) || units >= 9223372036854775808.0 || units < -9223372036854775808.0)
         return 0;
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(units)));
@@ -186,7 +187,7 @@ bool CChronoInfoCollector::F_onInsUtcV13(const std::uint8_t* frame, bool& handle
     P::_S_insUtcV13 record;
     P::P_decodeInsUtcV13(frame, record);
     handled = true;
-    P_onUtc(record.utcYear, record.utcMonth, record.utcDay, record.utcTime / 10000.0);
+    P_onUtc(record.utcYear, record.utcMonth, record.utcDay, record.utcTime / static_cast<double>(Tools_DateTime::c_insTimeUnitsPerSecond));
     return true;
 }
 

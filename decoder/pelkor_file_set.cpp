@@ -2,6 +2,7 @@
 
 #include "decoder/chrono_info_collector.h"
 #include "decoder/frame_search.h"
+#include "foundation/date_time_span.h"
 #include "platform/format_message.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace
 constexpr const char* c_scanFailed = "failed to collect absolute time synchronization in the input file %1.";
 constexpr const char* c_generationNotFound = "failed to detect the INS generation.";
 constexpr std::uint16_t c_counterModulo = 6000;
-constexpr std::int64_t c_timeTagsPerDay = 864000000;
+constexpr std::int64_t c_timeTagsPerDay = Tools_DateTime::c_insTimeUnitsPerDay;
 
 // Counts 1 or 2 implied by a frame whose checksum holds. Every telegram that implies a generation
 // has a fixed checksum variant, so the check needs no generation.
@@ -355,7 +356,7 @@ bool CPelkorFileSet::F_collectChronoInfo(const std::string& path, _S_fileChronoI
             const std::uint64_t behind = info.firstImuDate.F_getTicks() - info.lastImuDate.F_getTicks();
             const std::uint64_t days = (behind + CDateTime::TICKS_PER_DAY - 1) / CDateTime::TICKS_PER_DAY;
             Tools_DateTime::CDateTimeSpan span;
-            span.P_setSeconds(static_cast<double>(days) * 86400.0);
+            span.P_setSeconds(static_cast<double>(days) * static_cast<double>(Tools_DateTime::c_secondsPerDay));
             info.lastImuDate += span;
         }
         info.imuDatesUsable = !datePresent ? true : F_inOrder(info.firstImuDate, info.lastImuDate);
@@ -385,7 +386,9 @@ bool CPelkorFileSet::F_isImuContinuation(const _S_fileChronoInfo& earlier, const
     if (later.firstImuCounter <= earlier.lastImuCounter)
         frames += c_counterModulo;
     frames -= earlier.lastImuCounter;
-    const double expectedUnits = static_cast<std::uint16_t>(frames) / earlier.imuFrequency * 10000.0 + 0.5;
+    const double expectedUnits = static_cast<std::uint16_t>(frames) / earlier.imuFrequency *
+                                     static_cast<double>(Tools_DateTime::c_insTimeUnitsPerSecond) +
+                                 0.5;
     const std::uint64_t expected = static_cast<std::uint64_t>(std::min(expectedUnits, 1.8e19));
     // Time tags run modulo one day; equal tags are a day apart.
     std::int64_t measured = static_cast<std::int64_t>(later.firstImuTimeTag) - earlier.lastImuTimeTag;

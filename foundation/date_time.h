@@ -39,8 +39,8 @@ public:
         E_localNow
     };
 
-    static constexpr int64_t TICKS_PER_SECOND = 10000000;
-    static constexpr int64_t TICKS_PER_DAY = 864000000000;
+    static constexpr int64_t TICKS_PER_SECOND = c_ticksPerSecond;
+    static constexpr int64_t TICKS_PER_DAY = c_ticksPerDay;
     // Ticks of 1970-01-01 00:00:00 UTC.
     static constexpr uint64_t UNIX_EPOCH_TICKS = 116444736000000000ull;
     static constexpr uint64_t MAX_CALENDAR_TICKS = 0x7FFFFFFFFFFFFFFFull;

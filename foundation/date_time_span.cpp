@@ -16,7 +16,7 @@ void CDateTimeSpan::P_setDayHourMinuteSecond(
     overflow |= __builtin_add_overflow(value, int64_t{minutes}, &value);
     overflow |= __builtin_mul_overflow(value, int64_t{60}, &value);
     overflow |= __builtin_add_overflow(value, int64_t{seconds}, &value);
-    overflow |= __builtin_mul_overflow(value, int64_t{10000000}, &value);
+    overflow |= __builtin_mul_overflow(value, c_ticksPerSecond, &value);
     overflow |= __builtin_add_overflow(value, int64_t{extraTicks}, &value);
     m_ticks = overflow ? 0 : value;
     m_status = overflow ? E_invalid : E_valid;
@@ -24,7 +24,7 @@ void CDateTimeSpan::P_setDayHourMinuteSecond(
 
 void CDateTimeSpan::P_setSeconds(double seconds)
 {
-    const double product = seconds * 10000000.0;
+    const double product = seconds * static_cast<double>(c_ticksPerSecond);
     const double rounded = product >= 0.0 ? product + 0.5 : product - 0.5;
     // 2^63 as a double; anything at or beyond it (or NaN) has no tick count.
     constexpr double limit = 9223372036854775808.0;
@@ -40,7 +40,8 @@ void CDateTimeSpan::P_setSeconds(double seconds)
 
 double CDateTimeSpan::F_getSeconds() const
 {
-    return static_cast<double>(m_ticks % 10000000) / 10000000.0 + static_cast<double>(m_ticks / 10000000);
+    return static_cast<double>(m_ticks % c_ticksPerSecond) / static_cast<double>(c_ticksPerSecond) +
+           static_cast<double>(m_ticks / c_ticksPerSecond);
 }
 
 CDateTimeSpan CDateTimeSpan::operator+(const CDateTimeSpan& other) const

@@ -5,6 +5,15 @@
 namespace Tools_DateTime
 {
 
+// Every date and span counts 100-ns ticks.
+inline constexpr int64_t c_ticksPerSecond = 10000000;
+inline constexpr int64_t c_secondsPerDay = 86400;
+inline constexpr int64_t c_ticksPerDay = c_secondsPerDay * c_ticksPerSecond;
+// The INS's time tags count units of 0.1 ms.
+inline constexpr int64_t c_insTimeUnitsPerSecond = 10000;
+inline constexpr int64_t c_ticksPerInsTimeUnit = c_ticksPerSecond / c_insTimeUnitsPerSecond;
+inline constexpr int64_t c_insTimeUnitsPerDay = c_secondsPerDay * c_insTimeUnitsPerSecond;
+
 // A signed duration in 100-ns ticks with a validity flag; overflow gives an invalid span.
 class CDateTimeSpan
 {

@@ -16,7 +16,7 @@ namespace Storage_Xml
 namespace
 {
 
-constexpr int64_t c_ticksPerSecond = 10000000;
+using Tools_DateTime::c_ticksPerSecond;
 
 bool F_saveThreeValues(const Platform::CXmlElement& element, const Business_Installation::CThreeAxisValues& values,
                        const std::array<const char*, 3>& names, std::string* failure)

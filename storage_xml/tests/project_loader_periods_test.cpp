@@ -15,7 +15,7 @@ namespace
 
 using ProjectLoaderTest::CRecordingNotifier;
 
-constexpr int64_t c_ticksPerSecond = 10000000;
+using Tools_DateTime::c_ticksPerSecond;
 
 struct _S_end
 {
