@@ -143,6 +143,11 @@ int CPelkorInsWorkerThread::Run()
         m_notifier.P_onMessage(E_error, error.what());
         succeeded = false;
     }
+    catch (...)
+    {
+        m_notifier.P_onMessage(E_error, "processing failed on an unexpected error.");
+        succeeded = false;
+    }
     try
     {
         // 25. A GNSS worker that was started is stopped whichever step ended the run.
@@ -351,19 +356,18 @@ void CPelkorInsWorkerThread::P_settleUtcOrigin(TParameters& parameters, bool& or
         const Business_Processing::CQdfDataSource* imuSource = parameters.F_getInsDataSource();
         if (const Business_Processing::CQdfDataFile* file = imuSource ? imuSource->F_getDataFile() : nullptr)
         {
-            Tools_DateTime::CDateTime origin = file->F_getUtcOrigin() + file->F_getTimeOffset();
-            origin.P_setStatus(Tools_DateTime::CDateTime::E_valid);
-            reference.P_setOrigin(origin);
+            // An origin that does not compute stays unknown rather than becoming a made-up date.
+            const Tools_DateTime::CDateTime origin = file->F_getUtcOrigin() + file->F_getTimeOffset();
+            if (origin.F_isValid())
+                reference.P_setOrigin(origin);
         }
     }
     else
     {
         originDefaulted = false;
     }
-    Tools_DateTime::CDateTime origin = reference.F_getOrigin();
-    origin.P_setStatus(Tools_DateTime::CDateTime::E_valid);
-    parameters.F_getOutputDataFile().P_setUtcOrigin(origin);
-    parameters.F_getOutputDataFile().P_setUtcOriginGiven(true);
+    parameters.F_getOutputDataFile().P_setUtcOrigin(reference.F_getOrigin());
+    parameters.F_getOutputDataFile().P_setUtcOriginGiven(reference.F_getOrigin().F_isValid());
 }
 
 bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)

@@ -34,6 +34,8 @@ public:
     bool m_longPass = false;      // the forward pass waits for the stop
     int64_t m_lastImuSeconds = 600;
     std::atomic<int> m_deleteCount{0};
+    Tools_DateTime::CDateTime m_outputOrigin;
+    bool m_outputOriginGiven = false;
 
 protected:
     std::string F_getSettingsPath() const override { return m_settingsPath; }
@@ -65,7 +67,12 @@ protected:
         time = Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(m_lastImuSeconds * 10000000LL));
         return true;
     }
-    bool F_createOutputs(TParameters&, uint32_t, bool) override { return true; }
+    bool F_createOutputs(TParameters& parameters, uint32_t, bool) override
+    {
+        m_outputOrigin = parameters.F_getOutputDataFile().F_getUtcOrigin();
+        m_outputOriginGiven = parameters.F_getOutputDataFile().F_isUtcOriginGiven();
+        return true;
+    }
     bool F_runForwardPass(TParameters&, int32_t, int32_t, bool& aborted, const Business_Processing::CProcessingTime&,
                           const Business_Processing::CProcessingTime&) override
     {
@@ -163,6 +170,22 @@ TEST_F(RunSequence, SuccessfulRunReportsStartAndCompletion)
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::succeeded);
     EXPECT_EQ(m_worker->F_getReleaseLibraryName(), "libvorna.so");
     EXPECT_EQ(m_worker->F_getDebugLibraryName(), "libvornad.so");
+}
+
+TEST_F(RunSequence, OutputFileTakesTheImuFileOriginWithItsOffset)
+{
+    F_run(c_data + "/job_file_origin.xml");
+    Tools_DateTime::CDateTime expected;
+    expected.P_setDateTime(2024, 3, 4, 23, 59, 58, 5000000);
+    EXPECT_EQ(m_worker->m_outputOrigin, expected);
+    EXPECT_TRUE(m_worker->m_outputOriginGiven);
+}
+
+TEST_F(RunSequence, OutputFileOriginStaysUnknownWithoutOne)
+{
+    F_run(c_data + "/job.xml");
+    EXPECT_FALSE(m_worker->m_outputOrigin.F_isValid());
+    EXPECT_FALSE(m_worker->m_outputOriginGiven);
 }
 
 TEST_F(RunSequence, FileThatNoReaderAcceptsGivesMessage3AndTheSchemaReport)
