@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/format_message.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The engine's user-visible texts: the catalogue (ids 0 to 53) and the program's string table
+// (ids 100 and up), both formatted with the platform's insert syntax ("%1", "%1!d!", "%1!u!").
+namespace Application_PelkorIns
+{
+
+// Levels of the messages sent to the job's notifier.
+enum E_messageLevel : int
+{
+    E_info = 0,
+    E_warning = 1,
+    E_error = 2
+};
+
+using TMessageInserts = std::vector<Platform::CMessageArg>;
+
+// The text of the id with its inserts filled, written to text and answered. An id without a text
+// gives "Error message not defined (message id=<id>)".
+std::string& F_formatMessage(std::string& text, uint32_t id, const TMessageInserts& inserts = {});
+// The same, answered by value.
+std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts = {});
+
+// The stored text of an id without its inserts filled; null when the id has none.
+const char* F_findMessageText(uint32_t id);
+
+// Ids of the texts that the engine's shell and run raise.
+namespace MessageId
+{
+constexpr uint32_t comInitializationFailed = 0;
+constexpr uint32_t commandLineSyntax = 2;
+constexpr uint32_t parameterFileLoadFailed = 3;
+constexpr uint32_t parameterCheckFailed = 4;
+constexpr uint32_t ephemerisReserved = 10;
+constexpr uint32_t clockReserved = 11;
+constexpr uint32_t processingStarting = 28;
+constexpr uint32_t processingCompleted = 29;
+constexpr uint32_t processingAborted = 30;
+constexpr uint32_t roverFileNotPrepared = 35;
+constexpr uint32_t gnssTimeInconsistency = 40;
+constexpr uint32_t outOfStraightnessEnabled = 53;
+constexpr uint32_t programName = 100;
+constexpr uint32_t loadingGnssFiles = 221;
+constexpr uint32_t gnssFilesLoaded = 222;
+constexpr uint32_t preparingRoverFile = 223;
+constexpr uint32_t roverFileReady = 224;
+constexpr uint32_t switchingBackwardData = 225;
+constexpr uint32_t featureNotImplemented = 564;
+constexpr uint32_t imuStartDateMissing = 581;
+constexpr uint32_t imuEndDateMissing = 582;
+constexpr uint32_t processingPeriodInconsistent = 583;
+constexpr uint32_t vornaLibraryLoadFailed = 596;
+constexpr uint32_t unknownFileIdentifier = 597;
+constexpr uint32_t schemaUnknownError = 602;
+constexpr uint32_t schemaError = 603;
+constexpr uint32_t gnssEngineMissing = 608;
+constexpr uint32_t noGnssEngineSensor = 617;
+constexpr uint32_t noDefaultZuptStatus = 624;
+} // namespace MessageId
+
+} // namespace Application_PelkorIns

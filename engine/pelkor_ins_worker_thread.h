@@ -1,0 +1,207 @@
+#pragma once
+
+#include "business/processing_time.h"
+#include "engine/pelkor_ins_config_file.h"
+#include "engine/pelkor_ins_messages.h"
+#include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
+#include "foundation/thread.h"
+#include "parameters/pelkor_ins_parameters.h"
+#include "platform/event.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Application_PelkorIns
+{
+
+class CPelkorInsManager;
+
+// Identifier -> path, compared case-sensitively.
+using TPathOverrides = std::map<std::string, std::string>;
+
+// How the last run of a worker ended.
+enum class E_runResult
+{
+    none,      // no run has ended
+    succeeded, // every step succeeded
+    failed,    // a step failed
+    stopped    // a stop request ended it
+};
+
+// The thread that performs one processing job: settings, filter library load test, parameter set,
+// inputs, filter initialisation, GNSS engine, outputs and passes, then the completion report and
+// the clean-up. Every call into the filter library is made from this thread.
+//
+// The steps that the inputs, the filter initialisation, the outputs, the passes and the GNSS engine
+// provide are the virtual operations below; until they are built each one fails with message 564
+// naming what is missing.
+class CPelkorInsWorkerThread : public Tools::CThread
+{
+public:
+    using TParameters = Business_Processing_Ins::CPelkorInsParameters;
+    using TNotification = Communication_Interface::IRizevarcessorNotification;
+
+    CPelkorInsWorkerThread(TNotification& notifier, CPelkorInsManager* manager);
+    ~CPelkorInsWorkerThread() override;
+
+    // Creates and loads the settings file (the program path with ".conf.xml" added); a missing or
+    // unreadable file leaves the defaults. Always true.
+    bool InitInstance() override;
+    // The whole run; answers 0.
+    int Run() override;
+    // Starts a run unless one is running (false then).
+    bool F_start() override;
+    // Sets the stop event and waits until the run has ended; true when the thread has ended too.
+    bool F_stop() override;
+
+    // The run inputs, copied in before each start.
+    void P_setRunInputs(const std::string& parametersFile, const TPathOverrides& fileOverrides,
+                        const TPathOverrides& baseStationOverrides, const std::string& roverPath);
+    const std::string& F_getParametersFile() const { return m_parametersFile; }
+    const TPathOverrides& F_getFileOverrides() const { return m_fileOverrides; }
+    const TPathOverrides& F_getBaseStationOverrides() const { return m_baseStationOverrides; }
+    const std::string& F_getRoverPath() const { return m_roverPath; }
+
+    // The result of the last run that ended.
+    E_runResult F_getRunResult() const { return m_runResult.load(); }
+    bool F_hasRunEnded() const { return m_runEnded.F_isSet(); }
+
+    // The library names the last run read from its settings.
+    const std::string& F_getDebugLibraryName() const { return m_debugLibraryName; }
+    const std::string& F_getReleaseLibraryName() const { return m_releaseLibraryName; }
+
+    // The settings of the run; none outside a run.
+    Application_PelkorIns_Configuration::CPelkorInsConfigFile* F_getSettings() const { return m_settings.get(); }
+
+    // Reports the schema errors of a parameters file that could not be loaded, against the schema
+    // the settings name (relative: from the program's folder): message 603 for each error, 602
+    // when the schema gave no error object. True when there is no schema or the file is valid.
+    bool F_reportSchemaErrors(const std::string& parametersFile);
+
+    // The running program's path and its folder.
+    static std::string F_getProgramPath();
+    static std::string F_getProgramFolder();
+
+protected:
+    // The settings file of the run: the program path with ".conf.xml" added.
+    virtual std::string F_getSettingsPath() const;
+    // Sends the text of the id at the level.
+    void P_sendMessage(int level, uint32_t id, const TMessageInserts& inserts = {});
+    TNotification& F_getNotifier() const { return m_notifier; }
+    // A zero wait on the stop event.
+    bool F_isStopSignalled() const { return m_stopEvent.F_isSet(); }
+    // Pending steps end with this: message 564 naming the step, at level error; answers false.
+    bool F_reportMissingStep(const std::string& step);
+
+    void P_requestStop() override { m_stopEvent.P_set(); }
+
+    // Steps of the run built elsewhere. Each reports its own failure.
+    virtual bool F_gnssEngineIsAvailable();
+    // Cleans the aiding-sensor labels, then checks the parameter set.
+    virtual bool F_checkParameters(TParameters& parameters);
+    virtual bool F_openInputFiles(TParameters& parameters);
+    virtual bool F_createReaders(TParameters& parameters);
+    // Aiding sensors of the GPS kind that take their data from the GNSS engine.
+    virtual uint32_t F_countGnssEngineSensors(const TParameters& parameters);
+    // Finds each input file's UTC origin; sets originDefaulted when the IMU file's origin had to be
+    // fixed to today.
+    virtual bool F_searchUtcSynchronisation(TParameters& parameters, bool& originDefaulted);
+    // Density-profile times, the readers' time origins and the sensor adapters.
+    virtual bool F_createSensorAdapters(TParameters& parameters);
+    virtual bool F_detectImuFrequency(TParameters& parameters, int32_t& equipmentType, int32_t& sensorFrame,
+                                      uint32_t& frequency);
+    virtual bool F_checkVornaVersion();
+    virtual bool F_initializeVorna(TParameters& parameters, int32_t equipmentType, int32_t sensorFrame,
+                                   int32_t vehicleType, uint32_t frequency, int32_t& systemType);
+    // False when the equipment has no default ZUPT status for the system (the run goes on).
+    virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType, int32_t systemType);
+    // The smoothing data input and the IMU pass buffer of the optimized algorithm.
+    virtual bool F_prepareSmoothingData(TParameters& parameters);
+    virtual bool F_checkGnssEngineVersion();
+    virtual bool F_startGnssWorker(int32_t dynamicsMode, bool closeCoupling);
+    virtual bool F_prepareSigilCollector(double span, double rate);
+    // The time of the first and of the last IMU record; false, without a message, when it cannot be
+    // read.
+    virtual bool F_readFirstImuTime(Business_Processing::CProcessingTime& time);
+    virtual bool F_readLastImuTime(Business_Processing::CProcessingTime& time);
+    virtual bool F_loadGnssFiles(TParameters& parameters);
+    virtual bool F_checkRoverFile();
+    virtual bool F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,
+                                          const Tools_DateTime::CDateTime& utcEnd);
+    virtual bool F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart, const Tools_DateTime::CDateTime& utcEnd,
+                                    bool bothEndsUndefined);
+    virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
+    virtual bool F_createOutputs(TParameters& parameters, uint32_t frequency, bool originDefaulted);
+    // Processing that starts from the end of the data.
+    virtual bool F_startFromEnd(TParameters& parameters);
+    // The forward pass, which runs the backward pass for the optimized algorithm; sets aborted when
+    // it meets the stop event.
+    virtual bool F_runForwardPass(TParameters& parameters, int32_t equipmentType, int32_t systemType, bool& aborted,
+                                  const Business_Processing::CProcessingTime& start,
+                                  const Business_Processing::CProcessingTime& end);
+    virtual bool F_hasBackwardTemporaryFile();
+    // Rewrites the backward temporary file in forward time order.
+    virtual bool F_switchBackwardData();
+    // Creates the smoothing output file and runs the smoothing pass.
+    virtual bool F_runSmoothingPass(TParameters& parameters, bool& aborted);
+    virtual bool F_writeHeave(TParameters& parameters);
+    // Unloads the GNSS files and stops the GNSS worker.
+    virtual void P_stopGnssEngine();
+    // Asks the GNSS engine to abandon a merge in progress.
+    virtual void P_abandonGnssMerge();
+    // Deletes the readers, adapters, heave buffers, output files and channels of the run.
+    virtual void P_deleteRunObjects();
+
+private:
+    // The local state of one run.
+    struct _S_run
+    {
+        std::unique_ptr<TParameters> m_parameters;
+        bool m_libraryUsable = false;
+        bool m_gnss = false;
+        bool m_gnssStarted = false;
+        bool m_originDefaulted = false;
+        bool m_started = false;
+        bool m_aborted = false;
+        int32_t m_equipmentType = 0;
+        int32_t m_sensorFrame = 0;
+        int32_t m_systemType = 0;
+        uint32_t m_frequency = 0;
+        Business_Processing::CProcessingTime m_start;
+        Business_Processing::CProcessingTime m_end;
+        std::chrono::steady_clock::time_point m_startTime;
+    };
+
+    // Steps 1 to 25 of the run; false at the first that fails.
+    bool F_runSteps(_S_run& run);
+    bool F_testVornaLibrary(_S_run& run);
+    void P_makeOverridesAbsolute();
+    bool F_loadParameters(_S_run& run);
+    void P_warnUnknownFileOverrides(const TParameters& parameters);
+    void P_settleUtcOrigin(TParameters& parameters, bool& originDefaulted);
+    bool F_setProcessingTimes(_S_run& run);
+    bool F_prepareGnssFiles(_S_run& run);
+    bool F_runPasses(_S_run& run);
+    // Message 29 or 30 with the elapsed time.
+    void P_reportEnd(bool succeeded, std::chrono::steady_clock::time_point since);
+
+    TNotification& m_notifier;
+    CPelkorInsManager* m_manager;
+    std::unique_ptr<Application_PelkorIns_Configuration::CPelkorInsConfigFile> m_settings;
+    Platform::CEvent m_stopEvent{true, false};
+    Platform::CEvent m_runEnded{true, false};
+    std::string m_parametersFile;
+    TPathOverrides m_fileOverrides;
+    TPathOverrides m_baseStationOverrides;
+    std::string m_roverPath;
+    std::string m_debugLibraryName;
+    std::string m_releaseLibraryName;
+    std::atomic<E_runResult> m_runResult{E_runResult::none};
+};
+
+} // namespace Application_PelkorIns

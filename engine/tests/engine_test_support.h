@@ -1,0 +1,99 @@
+#pragma once
+
+// Helpers of the engine's tests: captured console streams and a notifier that records.
+
+#include "console/console_output.h"
+#include "foundation/process_interfaces.h"
+
+#include <condition_variable>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Engine_Test
+{
+
+// A file in memory that a console writes to.
+class CMemoryFile
+{
+public:
+    CMemoryFile() : m_fd(::memfd_create("engine-test", MFD_CLOEXEC)) {}
+    ~CMemoryFile() { ::close(m_fd); }
+    CMemoryFile(const CMemoryFile&) = delete;
+    CMemoryFile& operator=(const CMemoryFile&) = delete;
+    int F_fd() const { return m_fd; }
+    std::string F_text() const
+    {
+        std::string text;
+        char buffer[4096];
+        ssize_t got = 0;
+        off_t offset = 0;
+        while ((got = ::pread(m_fd, buffer, sizeof buffer, offset)) > 0)
+        {
+            text.append(buffer, static_cast<std::size_t>(got));
+            offset += got;
+        }
+        return text;
+    }
+
+private:
+    int m_fd;
+};
+
+// Standard output and error of an in-process program.
+struct CCapturedConsole
+{
+    CMemoryFile m_output;
+    CMemoryFile m_error;
+    Application::CConsoleOutput m_console{m_output.F_fd(), m_error.F_fd()};
+};
+
+// Every message as "level text" and every progress value, in order.
+class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification
+{
+public:
+    void P_onProgress(float percent) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_progress.push_back(percent);
+        m_changed.notify_all();
+    }
+    void P_onMessage(int level, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_messages.push_back(std::to_string(level) + " " + text);
+        m_changed.notify_all();
+    }
+    // Waits for a message that starts with the text.
+    bool F_waitForMessage(const std::string& start, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] {
+            for (const std::string& message : m_messages)
+                if (message.rfind(start, 0) == 0)
+                    return true;
+            return false;
+        });
+    }
+    std::vector<std::string> F_messages()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+    std::vector<float> F_progress()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_progress;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_messages;
+    std::vector<float> m_progress;
+};
+
+} // namespace Engine_Test

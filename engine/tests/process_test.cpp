@@ -1,0 +1,182 @@
+// The engine program as a real child over real pipes, as the GUI runs it.
+#include "foundation/process.h"
+#include "foundation/process_pipe.h"
+#include "foundation/tests/process_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+using Communication_Process::CProcess;
+using Communication_Process::CProcessPipe;
+
+namespace
+{
+
+const std::string c_data = TEST_DATA_DIR;
+
+// A child whose standard output is gathered on a thread and whose standard input stays open until
+// the test ends.
+class CChild
+{
+public:
+    explicit CChild(const std::vector<std::string>& arguments)
+    {
+        EXPECT_TRUE(m_input.F_create());
+        EXPECT_TRUE(m_output.F_create());
+        EXPECT_TRUE(m_error.F_create());
+        EXPECT_TRUE(m_process.F_start(arguments, false, m_input.F_getReadEnd(), m_output.F_getWriteEnd(),
+                                      m_error.F_getWriteEnd()));
+        m_input.P_closeReadEnd();
+        m_output.P_closeWriteEnd();
+        m_error.P_closeWriteEnd();
+        m_outputReader = std::thread([this] { P_gather(m_output.F_getReadEnd(), m_outputText); });
+        m_errorReader = std::thread([this] { P_gather(m_error.F_getReadEnd(), m_errorText); });
+    }
+    ~CChild()
+    {
+        if (m_process.F_isRunning())
+            m_process.P_kill();
+        m_input.P_closeWriteEnd();
+        m_outputReader.join();
+        m_errorReader.join();
+    }
+
+    CProcess& F_process() { return m_process; }
+    // Waits until the output holds the text.
+    bool F_waitForOutput(const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (F_output().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // Both outputs once the child has ended and closed them.
+    void P_finish(std::string& output, std::string& error)
+    {
+        Process_Test::P_expectEnd(m_process);
+        m_outputReader.join();
+        m_errorReader.join();
+        output = m_outputText;
+        error = m_errorText;
+        m_outputReader = std::thread([] {});
+        m_errorReader = std::thread([] {});
+    }
+
+private:
+    std::string F_output()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_outputText;
+    }
+    void P_gather(int fd, std::string& text)
+    {
+        char buffer[512];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    CProcessPipe m_input;
+    CProcessPipe m_output;
+    CProcessPipe m_error;
+    CProcess m_process;
+    std::mutex m_mutex;
+    std::string m_outputText;
+    std::string m_errorText;
+    std::thread m_outputReader;
+    std::thread m_errorReader;
+};
+
+std::size_t F_count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)
+{
+    CChild child({PELKOR_INS_PROGRAM, "/remote", c_data + "/job.xml"});
+    std::string output;
+    std::string error;
+    child.P_finish(output, error);
+    EXPECT_EQ(output, "message error \"feature not implemented: parameter check\"\r\n"
+                      "message error \"the parameter check failed.\"\r\n"
+                      "progress 100.000000\r\n");
+    EXPECT_EQ(F_count(output, "progress 100"), 1u);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(child.F_process().F_getExitCode(), 2);
+    EXPECT_EQ(child.F_process().F_getTerminationSignal(), 0);
+}
+
+TEST(EngineProcess, RemoteJobThatNoReaderAcceptsReportsTheSchemaErrors)
+{
+    CChild child({PELKOR_INS_PROGRAM, "/remote", c_data + "/not_a_job.xml"});
+    std::string output;
+    std::string error;
+    child.P_finish(output, error);
+    // The reader names what it refused, then the run reports the load and the schema's findings.
+    EXPECT_EQ(output.rfind("message error \"element 'outputFile' is missing\"\r\n"
+                           "message error \"failed to load the parameter file.\"\r\n"
+                           "message error \"failed to validate the parameter file: ",
+                           0),
+              0u)
+        << output;
+    EXPECT_GE(F_count(output, "message error \"failed to validate the parameter file: "), 1u) << output;
+    EXPECT_EQ(F_count(output, "progress 100"), 1u);
+    EXPECT_EQ(output.substr(output.size() - 21), "progress 100.000000\r\n");
+    EXPECT_EQ(child.F_process().F_getExitCode(), 2);
+}
+
+TEST(EngineProcess, InterruptDuringALongStepStopsTheRun)
+{
+    ::setenv("PELKOR_STUB_PASS_MS", "60000", 1);
+    CChild child({PELKOR_INS_STUB_PROGRAM, "/remote", c_data + "/job.xml"});
+    ::unsetenv("PELKOR_STUB_PASS_MS");
+    ASSERT_TRUE(child.F_waitForOutput("performing forward pass"));
+    ASSERT_EQ(::kill(child.F_process().F_getProcessId(), SIGINT), 0);
+    std::string output;
+    std::string error;
+    child.P_finish(output, error);
+    EXPECT_EQ(F_count(output, "message info \"processing aborted after 00:00:"), 1u) << output;
+    EXPECT_EQ(F_count(output, "processing completed"), 0u);
+    EXPECT_EQ(F_count(output, "progress 100"), 1u);
+    EXPECT_EQ(child.F_process().F_getExitCode(), 3);
+    EXPECT_EQ(child.F_process().F_getTerminationSignal(), 0);
+}
+
+TEST(EngineProcess, InteractiveRunToTheEndExitsWithZero)
+{
+    CChild child({PELKOR_INS_STUB_PROGRAM, c_data + "/job.xml"});
+    std::string output;
+    std::string error;
+    child.P_finish(output, error);
+    EXPECT_NE(output.find("info : processing completed in 00:00:00\n"), std::string::npos) << output;
+    EXPECT_EQ(child.F_process().F_getExitCode(), 0);
+}
+
+TEST(EngineProcess, CommandLineErrorExitsWithMinusOne)
+{
+    CChild child({PELKOR_INS_PROGRAM, "/ephemeris", c_data + "/job.xml"});
+    std::string output;
+    std::string error;
+    child.P_finish(output, error);
+    EXPECT_EQ(error, "/ephemeris option reserved for future use.\nError : command line syntax is not valid!\n");
+    EXPECT_EQ(output.rfind("  Usage : PelkorIns", 0), 0u);
+    EXPECT_EQ(child.F_process().F_getExitCode(), 255);
+}
