@@ -165,14 +165,19 @@ void vorna_depthCorrectionTable(const double* salinity, const double* temperatur
   double resampled[kDepthTableCapacity];
   vorna_linspace(first, last, m, resampledPressure);
   vorna_interpolateLinear(pressure, delta, n, resampledPressure, m, resampled);
+  // Each three-point window, halved, is the integral over one step, so the sum of the first k + 1
+  // windows belongs to the pressure p(k+1); the table starts at the first pressure with no correction,
+  // so that the surface stays at zero depth and a uniform δ gives δ·(p − p(0)) exactly.
   const double h = (last - first) / (m - 1);
+  table.pressure[0] = resampledPressure[0];
+  table.correction[0] = 0.0;
   for (int k = 0; k < m - 2; ++k) {
-    table.pressure[k] = resampledPressure[k];
-    table.correction[k] = resampled[k] + 4.0 * resampled[k + 1] + resampled[k + 2];
+    table.pressure[k + 1] = resampledPressure[k + 1];
+    table.correction[k + 1] = resampled[k] + 4.0 * resampled[k + 1] + resampled[k + 2];
   }
-  vorna_cumulativeSum(table.correction, m - 2);
-  for (int k = 0; k < m - 2; ++k) table.correction[k] *= h / 6.0;
-  table.count = m - 2;
+  vorna_cumulativeSum(table.correction, m - 1);
+  for (int k = 1; k < m - 1; ++k) table.correction[k] *= h / 6.0;
+  table.count = m - 1;
 }
 
 void vorna_depthModuleInitialize(DepthModuleState& module) {

@@ -73,7 +73,8 @@ bool vorna_pressureToDepth(const PressureConversionInputs& inputs, DepthModuleSt
 void vorna_seawaterDensity(const double* salinity, const double* temperature, const double* pressure, int count,
                            double* density);
 
-// The correction table of a profile of n levels sorted by pressure (dbar) at the latitude (rad). A
+// The correction table of a profile of n levels sorted by pressure (dbar) at the latitude (rad): the
+// integral of the specific-volume difference to the standard ocean, from 0 at the first pressure. A
 // profile of fewer than three levels gives an empty table.
 void vorna_depthCorrectionTable(const double* salinity, const double* temperature, const double* pressure, int n,
                                 double latitude, DepthCorrectionTable& table);
