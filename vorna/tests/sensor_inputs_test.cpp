@@ -12,6 +12,8 @@
 
 #include "config_test_support.h"
 #include "vorna/attitude.h"
+#include "vorna/core/aiding_data_preparation.h"
+#include "vorna/core/aiding_sensor_management.h"
 #include "vorna/geodesy.h"
 
 namespace {
@@ -287,6 +289,33 @@ TEST_F(SensorInputsTest, AllZuptStatus) {
   EXPECT_EQ(VORNA_GetAllZuptStatus(&untouched), 2);
   EXPECT_EQ(untouched.speed, 5);
   EXPECT_EQ(untouched.starter, 5);
+}
+
+// The two stages on the library state: a depth sensor's pressure through the IMU-step stage, a reset
+// request through the management.
+TEST_F(SensorInputsTest, StagesOnTheLibraryState) {
+  ASSERT_EQ(VORNA_SetSensorOpMode(code("dpt1"), 0), 0);
+  ASSERT_EQ(VORNA_SetAltitudeSensorMode(code("dpt1"), code("pres")), 0);
+  ASSERT_EQ(VORNA_SetDepthCalculationMode(code("stdo")), 0);
+  VORNA_AltitudeRecord a = altitude(0.1);
+  a.altitude = 101325.0 + 50.0 * 1e4;
+  a.flagB = 1;
+  ASSERT_EQ(VORNA_SetSensorAltitude(code("dpt1"), &a), 0);
+  vorna_altitudeDepthStep(state, false, false);
+  VORNA_SensorCode used = 0;
+  ASSERT_EQ(VORNA_GetAltitudeSensorModeUsed(code("dpt1"), &used), 0);
+  EXPECT_EQ(used, code("pres"));
+  EXPECT_EQ(state.core.aidingData.persistent.heldFlag[8], 0) << "altitude mode 1 does not list the depth sensors";
+  EXPECT_EQ(state.sensorInputs.altitude[8].altitude, a.altitude) << "the input keeps the pressure";
+
+  ASSERT_EQ(VORNA_SetSensorOpMode(code("gps1"), 0), 0);
+  const VORNA_PositionRecord p = position(2.0);
+  ASSERT_EQ(VORNA_SetSensorPosition(code("gps1"), &p), 0);
+  ASSERT_EQ(VORNA_ResetPositionUsingExternalSensor(code("gps1")), 0);
+  vorna_updateSensorStatuses(state);
+  EXPECT_EQ(state.sensorInputs.positionReset[0], 0) << "the request is consumed";
+  EXPECT_GT(state.core.aidingData.input.inflation[0], 1.0);
+  EXPECT_EQ(state.sensorActive.flags[1], 1);
 }
 
 TEST_F(SensorInputsTest, PreInitializeClearsTheInputs) {
