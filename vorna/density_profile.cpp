@@ -57,7 +57,10 @@ VORNA_API VORNA_Status VORNA_LoadDensityProfile(int32_t count, const VORNA_Densi
 }
 
 VORNA_API VORNA_Status VORNA_UnloadDensityProfile(void) {
-  vorna_state().core.depth.profileChanged = 1;
+  VornaState& s = vorna_state();
+  // No levels: the depth step's next table is empty, so the profile mode gives no depth.
+  if (s.heap.densityProfile) s.heap.densityProfile->levelCount = 0;
+  s.core.depth.profileChanged = 1;
   return VORNA_STATUS_OK;
 }
 

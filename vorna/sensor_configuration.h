@@ -64,13 +64,57 @@ struct PositionInput {
   std::int32_t quality;
 };
 
-// The last measurement given per sensor and its validity fields. Completed with the measurement inputs.
+// A one-axis speed: value (m/s), standard deviation (m/s), time argument (s).
+struct SpeedInput {
+  double speedValue;
+  double speedAux1;
+  double speedAux2;
+};
+
+// A range to a beacon, kept under the beacon's own code.
+struct RangeInput {
+  double beaconId;
+  double beacon[4];  // latitude, longitude (rad), altitude (m), measured range (m)
+  double sd;         // m
+  double time;       // s
+};
+
+// An altitude (or depth as negative altitude, or a pressure in Pa).
+struct AltitudeInput {
+  double altitude;
+  double sd;
+  double value3;
+  double time;
+  std::int32_t quality;  // type word
+  std::uint8_t valid;    // a measurement arrived since the last Kalman step
+};
+
+// Altitude-sensor modes of VORNA_SetAltitudeSensorMode.
+inline constexpr std::int32_t kAltitudeSensorAltitude = 0;  // "alti"
+inline constexpr std::int32_t kAltitudeSensorPressure = 1;  // "pres"
+inline constexpr std::int32_t kAltitudeSensorAuto = 2;      // "auto"
+inline constexpr std::int32_t kAltitudeSensorOff = 3;       // any other code
+// What the aiding-data preparation made of an altitude sensor's last measurement.
+inline constexpr std::int32_t kAltitudeUsedNone = 0;
+inline constexpr std::int32_t kAltitudeUsedAltitude = 1;
+inline constexpr std::int32_t kAltitudeUsedPressure = 2;
+
+// The last measurement given per sensor and its validity fields.
 struct SensorMeasurementInputs {
   PositionInput position[kPositionSensorCount];
   std::uint8_t altitudeFlagA[kAltitudeSensorCount];
   std::uint8_t altitudeFlagB[kAltitudeSensorCount];
-  std::int16_t rangeRingSlots[kRangeSensorCount];  // 40 .. 49
-  std::int32_t rangeRingPosition;
+  std::int16_t rangeRingSlots[kRangeSensorCount];  // 40 .. 49: the slot of each range entry
+  std::int32_t rangeRingPosition;                  // the entry of the last range stored
+  SpeedInput speed[kSpeedSensorCount];
+  RangeInput range[kRangeSensorCount];
+  AltitudeInput altitude[kAltitudeSensorCount];
+  double altitudeSharedTime;  // s
+  double distance[3];         // m, m, s
+  std::uint8_t positionReset[kPositionSensorCount];
+  std::uint8_t altitudeReset[kAltitudeSensorCount];
+  std::int32_t altitudeSensorMode[kAltitudeSensorCount];
+  std::int32_t altitudeModeUsed[kAltitudeSensorCount];  // kAltitudeUsed*
 };
 
 // One flag per slot: 1 when the slot's data is to be used by the next Kalman step.

@@ -316,6 +316,104 @@ VORNA_API VORNA_Status VORNA_GetAltitudeMode(int32_t* mode);
 VORNA_API VORNA_Status VORNA_SetZUPTParameters(VORNA_ZuptDescriptor descriptor, VORNA_SensorCode code);
 VORNA_API VORNA_Status VORNA_GetZUPTParameters(VORNA_ZuptDescriptor* descriptor, VORNA_SensorCode code);
 
+/* Aiding measurements, stored until the next Kalman step. Doubles unless marked; offsets in bytes. */
+
+/* A position fix (64 bytes). */
+typedef struct VORNA_PositionRecord {
+  double latitude;   /* 0: rad */
+  double longitude;  /* 8: rad */
+  double sdNorth;    /* 16: m */
+  double sdEast;     /* 24: m */
+  double covariance; /* 32: m², north-east */
+  double time;       /* 40: s, time argument of the fix (-1: the Kalman epoch) */
+  double reserved;   /* 48: not read */
+  int32_t quality;   /* 56: fix quality (4: RTK fixed, 5: RTK float) */
+} VORNA_PositionRecord;
+
+/* A one-axis speed (24 bytes). */
+typedef struct VORNA_SpeedRecord {
+  double speedValue; /* 0: m/s */
+  double speedAux1;  /* 8: standard deviation, m/s */
+  double speedAux2;  /* 16: time argument, s */
+} VORNA_SpeedRecord;
+
+/* A range to a beacon (56 bytes). */
+typedef struct VORNA_RangeRecord {
+  double beaconId;        /* 0: identifier of the beacon */
+  double beaconLatitude;  /* 8: rad */
+  double beaconLongitude; /* 16: rad */
+  double beaconAltitude;  /* 24: m */
+  double range;           /* 32: m */
+  double sd;              /* 40: m */
+  double time;            /* 48: time argument, s */
+} VORNA_RangeRecord;
+
+/* An altitude, a depth as negative altitude, or a pressure (56 bytes). */
+typedef struct VORNA_AltitudeRecord {
+  double altitude;    /* 0: m, or Pa for a depth sensor that delivers pressure */
+  double sd;          /* 8: m */
+  double value3;      /* 16 */
+  uint8_t flagA;      /* 24: 1 keeps a measured altitude (the sensor's data are valid) */
+  uint8_t padA[3];
+  uint8_t flagB;      /* 28: 1 subtracts the atmospheric pressure from a pressure */
+  uint8_t padB[3];
+  double time;        /* 32: time argument, s */
+  int32_t quality;    /* 40: type word (GNSS fix quality) */
+  int32_t padQuality;
+  double sharedTime;  /* 48: s, one value for all altitude sensors */
+} VORNA_AltitudeRecord;
+
+/* A travelled distance (24 bytes). */
+typedef struct VORNA_DistanceRecord {
+  double distance; /* 0: m */
+  double sd;       /* 8: m */
+  double time;     /* 16: time argument, s */
+} VORNA_DistanceRecord;
+
+/* Usable flags of the five ZUPT kinds and the ZUPT starter flag. */
+typedef struct VORNA_AllZuptStatus {
+  int32_t speed;
+  int32_t transverse;
+  int32_t rotation;
+  int32_t position;
+  int32_t relativeSpeed;
+  int32_t starter;
+} VORNA_AllZuptStatus;
+
+/* Measurement inputs. A null record, a code of another kind, an unknown code and a standard deviation
+ * that is NaN or negative give status 2 and store nothing. A range is kept under its own beacon code. */
+VORNA_API VORNA_Status VORNA_SetSensorPosition(VORNA_SensorCode code, const VORNA_PositionRecord* record);
+VORNA_API VORNA_Status VORNA_GetSensorPosition(VORNA_SensorCode code, VORNA_PositionRecord* record);
+/* flag 1 is accepted for "mspd" only: a speed along the heading, turned into the body x axis. */
+VORNA_API VORNA_Status VORNA_SetSensorSpeed(VORNA_SensorCode code, const VORNA_SpeedRecord* record, int32_t flag);
+VORNA_API VORNA_Status VORNA_GetSensorSpeed(VORNA_SensorCode code, VORNA_SpeedRecord* record);
+VORNA_API VORNA_Status VORNA_SetSensorRange(VORNA_SensorCode code, const VORNA_RangeRecord* record);
+/* Writes every field but beaconId. */
+VORNA_API VORNA_Status VORNA_GetSensorRange(VORNA_SensorCode code, VORNA_RangeRecord* record);
+VORNA_API VORNA_Status VORNA_SetRangeSortingByID(int32_t sorting);
+VORNA_API VORNA_Status VORNA_GetRangeSortingByID(int32_t* sorting);
+VORNA_API VORNA_Status VORNA_SetSensorAltitude(VORNA_SensorCode code, const VORNA_AltitudeRecord* record);
+VORNA_API VORNA_Status VORNA_GetSensorAltitude(VORNA_SensorCode code, VORNA_AltitudeRecord* record);
+/* "alti", "pres" or "auto" (any other code switches the sensor's altitude use off). */
+VORNA_API VORNA_Status VORNA_SetAltitudeSensorMode(VORNA_SensorCode code, VORNA_SensorCode mode);
+VORNA_API VORNA_Status VORNA_GetAltitudeSensorMode(VORNA_SensorCode code, VORNA_SensorCode* mode);
+/* What the filter made of the sensor's last measurement: "alti", "pres" or "none". */
+VORNA_API VORNA_Status VORNA_GetAltitudeSensorModeUsed(VORNA_SensorCode code, VORNA_SensorCode* mode);
+/* The code is not read: there is one distance sensor ("odo1"). */
+VORNA_API VORNA_Status VORNA_SetSensorDistance(VORNA_SensorCode code, const VORNA_DistanceRecord* record);
+VORNA_API VORNA_Status VORNA_GetSensorDistance(VORNA_SensorCode code, VORNA_DistanceRecord* record);
+/* Asks the next Kalman step to reset the position ("gps1", "gps2", "gps3", "mgps") or the altitude
+ * ("gpa1", "gpa2", "mgpa") from the sensor's next measurement. */
+VORNA_API VORNA_Status VORNA_ResetPositionUsingExternalSensor(VORNA_SensorCode code);
+VORNA_API VORNA_Status VORNA_ResetAltitudeUsingExternalSensor(VORNA_SensorCode code);
+/* Status of a sensor in the last Kalman step: 0 not used, 1 accepted, 2 accepted with inflated noise,
+ * 3 rejected, 4 accepted by the wide test, 5 to 10 the further codes of the filter. */
+VORNA_API VORNA_Status VORNA_GetSensorStatus(VORNA_SensorCode code, int32_t* status);
+/* The status reduced for a user: 0 not used, 2 accepted (1 or 2 above), 1 any other use. */
+VORNA_API VORNA_Status VORNA_GetUserSensorStatus(VORNA_SensorCode code, int32_t* status);
+VORNA_API VORNA_Status VORNA_GetAllZuptStatus(VORNA_AllZuptStatus* status);
+VORNA_API VORNA_Status VORNA_GetZuptStarterStatus(int32_t* status);
+
 /* Tuning by name ("SECTION.name"): 0 for a known key (also when its value was out of range and
  * ignored), 2 for an unknown key, or the status of the setting the key forwards to. */
 VORNA_API int32_t VORNA_SetAdvancedParameterValue(const char* key, const double* value);
@@ -373,6 +471,21 @@ VORNA_STATIC_ASSERT(offsetof(VORNA_BaseVersion, patch) == 2, "patch offset");
 VORNA_STATIC_ASSERT(sizeof(SensorAngles) == 24, "SensorAngles size");
 VORNA_STATIC_ASSERT(sizeof(SpeedSensorParameters) == 32, "SpeedSensorParameters size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_DensityProfileRecord, levels) == 8, "levels offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_PositionRecord) == 64, "VORNA_PositionRecord size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PositionRecord, time) == 40, "position time offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_PositionRecord, quality) == 56, "position quality offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_SpeedRecord) == 24, "VORNA_SpeedRecord size");
+VORNA_STATIC_ASSERT(sizeof(VORNA_RangeRecord) == 56, "VORNA_RangeRecord size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_RangeRecord, range) == 32, "range offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_RangeRecord, time) == 48, "range time offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_AltitudeRecord) == 56, "VORNA_AltitudeRecord size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, flagA) == 24, "flagA offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, flagB) == 28, "flagB offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, time) == 32, "altitude time offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, quality) == 40, "altitude quality offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, sharedTime) == 48, "sharedTime offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_DistanceRecord) == 24, "VORNA_DistanceRecord size");
+VORNA_STATIC_ASSERT(sizeof(VORNA_AllZuptStatus) == 24, "VORNA_AllZuptStatus size");
 #undef VORNA_STATIC_ASSERT
 
 #endif /* VORNA_VORNA_H */

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/corrected_navigation.h"
 #include "vorna/core/imu_step.h"
 #include "vorna/core/inter_cycle_accumulation.h"
@@ -18,6 +19,7 @@
 #include "vorna/core/state_packing.h"
 #include "vorna/core/validity_guard.h"
 #include "vorna/navigation_frame.h"
+#include "vorna/seawater.h"
 
 inline constexpr int kHypothesisSlots = 17;
 inline constexpr int kHypothesisStoreSize = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
@@ -75,9 +77,13 @@ struct KalmanState {
 
 
 
-// Aiding-data preparation: four per-slot code arrays (slots 1 to 99).
+// Aiding-data preparation and aiding-sensor management: four per-slot code arrays (slots 1 to 99), the
+// Kalman input record, the persistent record of both stages and the preparation's outputs.
 struct AidingDataStageState {
   std::int32_t perSlotCodes[4][kAidingSlotCount];
+  KalmanInputRecord input;
+  AidingPersistentRecord persistent;
+  AidingPreparationOutputs outputs;
 };
 
 // Navigation update stage: the motion limits of the vehicle type.
@@ -115,9 +121,6 @@ struct SigilModuleState {
   std::uint8_t firstCall;
 };
 
-struct DepthModuleState {
-  std::uint8_t profileChanged;
-};
 
 // Forward/backward merge, including the junction memory between merged time slots.
 struct MergeState {};

@@ -3,7 +3,6 @@
 #include "vorna/core/imu_step_stages.h"
 
 void vorna_gyrocompassReferenceStep(VornaState&) {}
-void vorna_altitudeDepthStep(VornaState&, bool, bool) {}
 void vorna_storeInitialAttitudeAngles(VornaState&) {}
 void vorna_alignmentStateStep(VornaState&, bool) {}
 bool vorna_resetDecision(VornaState&, bool) { return false; }

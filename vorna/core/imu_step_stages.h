@@ -9,7 +9,8 @@ struct VornaState;
 
 // Gyro-stabilised mount: the gyrocompass reference of a Kalman sample.
 void vorna_gyrocompassReferenceStep(VornaState& state);
-// Altitude and depth aiding, ZUPT activation and the vertical-channel gains of the sample.
+// Altitude and depth aiding, ZUPT activation and the vertical-channel gains of the sample: the
+// aiding-data preparation (aiding_data_preparation.h).
 void vorna_altitudeDepthStep(VornaState& state, bool kalmanCycleDue, bool frameUpdateDue);
 // The angles of the initial attitude, for the restore-attitude check.
 void vorna_storeInitialAttitudeAngles(VornaState& state);

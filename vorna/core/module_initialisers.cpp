@@ -8,6 +8,7 @@ void vorna_initAidingDataStage(NonFiniteConstants& constants, AidingDataStageSta
   for (auto& codes : stage.perSlotCodes) {
     for (auto& code : codes) code = 5;
   }
+  vorna_initAidingPersistentRecord(stage.persistent);
 }
 
 void vorna_initNavigationUpdateStage(NonFiniteConstants& constants, NavigationUpdateStageState& stage) {
@@ -66,5 +67,5 @@ void vorna_initCorrectedNavigationModule(NonFiniteConstants& constants, Correcte
 
 void vorna_initDepthModule(NonFiniteConstants& constants, DepthModuleState& state) {
   vorna_setNonFiniteConstants(constants);
-  vorna_clearRecord(state);
+  vorna_depthModuleInitialize(state);
 }

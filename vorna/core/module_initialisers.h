@@ -6,7 +6,8 @@
 #include "vorna/core/filter_core_state.h"
 #include "vorna/core/non_finite_constants.h"
 
-// Aiding-data preparation: every per-slot code 5, all else zero.
+// Aiding-data preparation: every per-slot code 5, the persistent record at its start values, all else
+// zero.
 void vorna_initAidingDataStage(NonFiniteConstants& constants, AidingDataStageState& stage);
 // Navigation update stage: all zero.
 void vorna_initNavigationUpdateStage(NonFiniteConstants& constants, NavigationUpdateStageState& stage);
@@ -26,7 +27,7 @@ void vorna_initFilterUpdateModule(NonFiniteConstants& constants, FilterUpdateIns
 // Corrected-navigation sub-step: outputs cleared with both enable flags 1; persistent memory cleared.
 void vorna_initCorrectedNavigationModule(NonFiniteConstants& constants, CorrectedNavigationState& state);
 void vorna_resetCorrectedNavigationMemory(CorrectedNavigationState& state);
-// Depth module (pressure-to-depth conversion).
+// Depth module (pressure-to-depth conversion): vorna_depthModuleInitialize with the constants refreshed.
 void vorna_initDepthModule(NonFiniteConstants& constants, DepthModuleState& state);
 
 #endif  // VORNA_CORE_MODULE_INITIALISERS_H
