@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/1d_curve.h"
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/owned_list.h"
 
 #include <cstdint>

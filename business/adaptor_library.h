@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/processing_time_adaptor.h"
 #include "foundation/geographic_position_adaptor.h"
 #include "foundation/physical_value_adaptor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/processing_time.h"
 #include "business/processing_time_reference.h"
 #include "foundation/date_time_adaptor.h"

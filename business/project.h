@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/1d_graphic_sheet.h"
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/data_model.h"
 #include "business/iv_settings.h"
 #include "business/owned_list.h"

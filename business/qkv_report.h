@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/base_station.h"
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/owned_list.h"
 
 #include <cstdint>

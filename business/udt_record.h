@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/udt_coordinate_transformation.h"
 #include "business/udt_field.h"
 #include "business/udt_filter.h"

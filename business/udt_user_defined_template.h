@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/udt_data_source.h"
 #include "business/udt_parameter.h"
 #include "business/udt_record.h"

@@ -3,7 +3,7 @@
 #include "business/aiding_sensor_parameters.h"
 #include "business/altitude_mode.h"
 #include "business/atmospheric_pressure_parameters.h"
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/calibration_mode.h"
 #include "business/checkable.h"
 #include "business/current_modeling.h"

@@ -51,5 +51,6 @@ const _S_versionBlock g_programVersionBlock = {
 } // namespace Application
 ]=])
   target_sources(${target} PRIVATE "${source}")
-  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  # The generated block needs the foundation's header only, whatever the program links.
+  target_include_directories(${target} PRIVATE "$<TARGET_PROPERTY:foundation,INTERFACE_INCLUDE_DIRECTORIES>")
 endfunction()

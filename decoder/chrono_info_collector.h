@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/imu_frequency_detector.h"
+#include "foundation/imu_frequency_detector.h"
 #include "decoder/pelkor_parser.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"

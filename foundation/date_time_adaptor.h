@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time.h"
 #include "foundation/numeric_value_adaptor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/business_object.h"
+#include "foundation/business_object.h"
 #include "business/checkable.h"
 
 #include <string>

@@ -22,17 +22,28 @@ for p in "${packages[@]}"; do
   fi
 done
 
-# The number-conversion tests also run under a comma-decimal locale.
-ensure_test_locale() {
-  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+# Runs a command as root: directly when this is root, else through sudo. Without sudo the script
+# says what it needed and stops.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "deps.sh: '$*' needs root, and sudo is not installed; run this script as root" >&2
+    exit 1
   fi
 }
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
-fi
+# The number-conversion tests also run under a comma-decimal locale.
+ensure_test_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if ! as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null; then
+      echo "deps.sh: localedef could not build the locale de_DE.UTF-8 the tests need" >&2
+      exit 1
+    fi
+  fi
+}
 
 if [ ${#missing[@]} -eq 0 ]; then
   ensure_test_locale
@@ -41,6 +52,6 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+as_root apt-get update -qq
+as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 ensure_test_locale

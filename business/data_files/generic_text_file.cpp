@@ -1,4 +1,4 @@
-#include "foundation/qdf_cache/generic_text_file.h"
+#include "business/data_files/generic_text_file.h"
 
 #include <algorithm>
 

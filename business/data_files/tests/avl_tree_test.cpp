@@ -1,4 +1,4 @@
-#include "foundation/qdf_cache/avl_tree.h"
+#include "business/data_files/avl_tree.h"
 
 #include <gtest/gtest.h>
 

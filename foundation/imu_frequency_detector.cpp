@@ -1,4 +1,4 @@
-#include "business/imu_frequency_detector.h"
+#include "foundation/imu_frequency_detector.h"
 
 namespace Business_Inertial
 {

@@ -1,4 +1,4 @@
-#include "foundation/qdf_cache/data_file_type.h"
+#include "business/data_files/data_file_type.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
-#include "foundation/qdf_cache/generic_text_file_detector.h"
+#include "business/data_files/generic_text_file_detector.h"
 
 #include "business/generic_text_definition.h"
 #include "foundation/date_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
-#include "foundation/qdf_cache/generic_text_file.h"
+#include "business/data_files/generic_text_file.h"
 
 #include <map>
 

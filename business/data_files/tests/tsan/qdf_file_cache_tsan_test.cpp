@@ -1,5 +1,5 @@
 // Runs under ThreadSanitizer: loader threads and a "GUI" thread use one cache together.
-#include "foundation/qdf_cache/qdf_file_cache.h"
+#include "business/data_files/qdf_file_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/qdf_cache/qdf_file_cache.h"
+#include "business/data_files/qdf_file_cache.h"
 
 #include <gtest/gtest.h>
 

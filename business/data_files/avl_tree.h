@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/qdf_cache/avl_node.h"
+#include "business/data_files/avl_node.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/date_time_span.h"
-#include "foundation/qdf_cache/avl_tree.h"
+#include "business/data_files/avl_tree.h"
 #include "qdf/qdf_file_position.h"
 
 #include <cstdint>

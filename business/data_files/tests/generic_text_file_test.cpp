@@ -1,6 +1,6 @@
 #include "business/generic_text_definition.h"
-#include "foundation/qdf_cache/generic_text_file.h"
-#include "foundation/qdf_cache/generic_text_file_detector.h"
+#include "business/data_files/generic_text_file.h"
+#include "business/data_files/generic_text_file_detector.h"
 
 #include <gtest/gtest.h>
 
