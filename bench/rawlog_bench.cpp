@@ -2,15 +2,18 @@
 //
 // A recording of IMU telegrams (Imu 0x10, 43 bytes) with one navigation telegram (OrvikNav 0x22,
 // 90 bytes) every tenth frame, 256 MB by default, is cut into several input files at byte counts
-// that fall inside frames, as a logger that splits its files by size leaves them. The decoding pass
-// reads them as the decoding worker does: through the input file set, frame by frame into the
-// caller's buffer, each frame validated with the generation known so far and handed to a parser
-// whose handlers take nothing, so that every frame comes out through F_onUnhandledTelegram with its
-// stream position; a frame that fails would go through the bad-frame recovery. The plain read, the
-// reference of the ratio, reads the same files in turn in blocks of the file reader's read-ahead
-// size into one reused buffer and adds up its 64-bit words, so that it brings every byte to the
-// processor as a reader must. Each iteration of the decoding benchmark makes one plain pass and one
-// decoding pass, so the ratio of a repetition compares passes made under the same load.
+// that fall inside frames, as a logger that splits its files by size leaves them. The files are read
+// as the decoding worker reads them: through the input file set, frame by frame into the caller's
+// buffer, a bad frame head followed by the step back and the resynchronisation.
+// - BM_FrameRead: the frame reading alone; every frame comes out counted, its bytes summed into the
+//   stream length and its last byte looked at.
+// - BM_DecodingPass: the worker's loop without its outputs: each frame also validated with the
+//   generation known so far (found when a telegram needs it) and handed with its stream position to
+//   a parser whose handlers take nothing, so that it comes out through F_onUnhandledTelegram.
+// The plain read, the reference of the ratios, reads the same files in turn in blocks of the file
+// reader's read-ahead size into one reused buffer and adds up its 64-bit words, so that it brings
+// every byte to the processor as a reader must. Each iteration makes one plain pass and one pass
+// of the benchmark's own, so the ratio of a repetition compares passes made under the same load.
 //
 // RAWLOG_BENCH_MB overrides the size, RAWLOG_BENCH_FILES the number of files (default 4),
 // RAWLOG_BENCH_DIR their folder (default: the temporary folder). The files get unique names and
@@ -241,46 +244,47 @@ public:
 
 struct _S_passResult
 {
-    std::uint64_t bytes = 0;  // of the frames handed out
+    std::uint64_t bytes = 0; // of the frames that came out
     std::uint64_t frames = 0;
     std::uint64_t recoveries = 0;
-    bool inOrder = false;
+    bool inOrder = true;
 };
 
-// One decoding pass, the worker's loop without its outputs: read, validate (finding the generation
-// when a telegram needs it), recover after a bad frame, hand each valid frame on with its position.
-_S_passResult F_decodingPass()
+// One pass over the files. With T_decode each frame is validated and parsed as the decoding worker
+// does; without, it comes out as read. A frame that cannot be used goes through the bad-frame
+// recovery: back to the byte after its first one, then on to the next plausible frame.
+template <bool T_decode>
+_S_passResult F_pass()
 {
     Application_PelkorDecode::CPelkorFileSet set(nullptr, g_paths, 4096, 4096, 200, 10, 5.0);
     CFrameSink sink;
     _S_passResult result;
     if (!set.F_openFirstFile())
-        return result;
+        return _S_passResult{0, 0, 0, false};
     std::uint8_t frame[P::c_frameBufferSize];
     std::size_t length = 0;
     std::uint64_t position = 0;
+    std::uint64_t lastBytes = 0;
     int generation = P::insGenerationUnknown;
     for (;;)
     {
-        bool valid = false;
-        if (set.F_readFrame(frame, length))
+        bool usable = set.F_readFrame(frame, length);
+        if (!usable && length == 0)
+            break; // the end of the data
+        if (usable && T_decode)
         {
             P::_S_frameCheck check;
-            valid = P::F_validateFrame(generation, frame, length, check);
-            if (!valid && check.unsupported && !check.unknownId && !check.unknownVersion && !check.sizeError)
+            usable = P::F_validateFrame(generation, frame, length, check);
+            if (!usable && check.unsupported && !check.unknownId && !check.unknownVersion && !check.sizeError)
             {
                 P::E_insGeneration found = P::insGenerationUnknown;
                 if (!set.F_detectGeneration(found))
                     break;
                 generation = found;
-                valid = P::F_validateFrame(generation, frame, length, check);
+                usable = P::F_validateFrame(generation, frame, length, check);
             }
         }
-        else if (length == 0)
-        {
-            break; // the end of the data
-        }
-        if (!valid)
+        if (!usable)
         {
             std::uint64_t skipped = 0;
             ++result.recoveries;
@@ -289,14 +293,28 @@ _S_passResult F_decodingPass()
             position += 1 + skipped;
             continue;
         }
-        if (!sink.F_parse(frame, length, static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(position >> 32)))
-            break;
+        if constexpr (T_decode)
+        {
+            if (!sink.F_parse(frame, length, static_cast<std::uint32_t>(position),
+                              static_cast<std::uint32_t>(position >> 32)))
+                break;
+        }
+        else
+        {
+            lastBytes += frame[length - 1];
+            result.bytes += length;
+            ++result.frames;
+        }
         position += length;
     }
-    benchmark::DoNotOptimize(sink.m_lastByteSum);
-    result.bytes = sink.m_bytes;
-    result.frames = sink.m_frames;
-    result.inOrder = sink.m_inOrder;
+    if constexpr (T_decode)
+    {
+        lastBytes = sink.m_lastByteSum;
+        result.bytes = sink.m_bytes;
+        result.frames = sink.m_frames;
+        result.inOrder = sink.m_inOrder;
+    }
+    benchmark::DoNotOptimize(lastBytes);
     return result;
 }
 
@@ -316,9 +334,9 @@ void BM_PlainRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-// Each iteration reads the files twice, plainly and through the decoding pass; the iteration time
-// is the decoding pass's.
-void BM_DecodingPass(benchmark::State& state)
+// Each iteration reads the files twice, plainly and by the pass; the iteration time is the pass's.
+template <bool T_decode>
+void P_measurePass(benchmark::State& state)
 {
     std::uint64_t bytes = 0;
     std::uint64_t frames = 0;
@@ -332,7 +350,7 @@ void BM_DecodingPass(benchmark::State& state)
         plainBytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize);
         plainSeconds += F_secondsSince(start);
         start = std::chrono::steady_clock::now();
-        const _S_passResult pass = F_decodingPass();
+        const _S_passResult pass = F_pass<T_decode>();
         const double passSeconds = F_secondsSince(start);
         seconds += passSeconds;
         state.SetIterationTime(passSeconds);
@@ -342,7 +360,7 @@ void BM_DecodingPass(benchmark::State& state)
     }
     if (!complete)
     {
-        state.SkipWithError("the decoding pass did not hand out every frame of the files in order");
+        state.SkipWithError("the pass did not bring out every frame of the files in order");
         return;
     }
     const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / seconds;
@@ -354,7 +372,18 @@ void BM_DecodingPass(benchmark::State& state)
     state.counters["ratio_to_plain_%"] = 100.0 * megabytesPerSecond / plainMegabytesPerSecond;
 }
 
+void BM_FrameRead(benchmark::State& state)
+{
+    P_measurePass<false>(state);
+}
+
+void BM_DecodingPass(benchmark::State& state)
+{
+    P_measurePass<true>(state);
+}
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FrameRead)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_DecodingPass)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 
 std::uint64_t F_environmentNumber(const char* name, std::uint64_t fallback)
