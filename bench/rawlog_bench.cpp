@@ -88,10 +88,16 @@ struct CRemoveCreated
 int F_createUnique(const std::filesystem::path& folder, std::string& path)
 {
     if (g_createdCount >= static_cast<std::sig_atomic_t>(c_maxFiles))
+    {
+        errno = EMFILE;
         return -1;
+    }
     std::string name = (folder / "rawlog-bench-XXXXXX").string();
     if (name.size() >= c_maxPath)
+    {
+        errno = ENAMETOOLONG;
         return -1;
+    }
     char* slot = g_createdPaths[g_createdCount];
     std::memcpy(slot, name.c_str(), name.size() + 1);
     // Signals wait while the name is made and recorded, so that none leaves the file behind.
