@@ -71,12 +71,19 @@ extern "C" void P_onSignal(int signal)
     std::raise(signal);
 }
 
-// Removes the files on every way out of main.
+extern "C" void P_removeCreatedAtExit()
+{
+    P_removeCreated();
+}
+
+// Removes the files on every way out of main: its return, std::exit (Google Benchmark exits so on
+// some errors), an abort or an interrupting signal.
 struct CRemoveCreated
 {
     CRemoveCreated()
     {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::atexit(P_removeCreatedAtExit);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
             std::signal(signal, P_onSignal);
     }
     ~CRemoveCreated() { P_removeCreated(); }
