@@ -1,33 +1,45 @@
-// Raw-log reading speed against a plain read of the same bytes.
+// Raw-log reading speed of the decoder against a plain read of the same bytes.
 //
-// A log of IMU telegrams (Imu 0x10, 43 bytes) with one navigation telegram (OrvikNav 0x22, 90
-// bytes) every tenth frame, 256 MB by default, is read through the input file set frame by frame,
-// each frame validated in place and dispatched to a parser that handles nothing. The plain read,
-// the reference of the ratio, reads the same file in blocks of the frame reader's buffer size into
-// one reused buffer and adds up its 64-bit words, so that it brings every byte to the processor as
-// a reader must. The earlier reference, 1 MiB blocks whose bytes are never looked at (the kernel's
-// copy alone), is kept beside it with its own ratio. All run in the same process on the same
-// (cached) file; the frame benchmark alternates a plain pass with each frame pass and takes its
-// ratio from those plain passes.
+// A recording of IMU telegrams (Imu 0x10, 43 bytes) with one navigation telegram (OrvikNav 0x22,
+// 90 bytes) every tenth frame, 256 MB by default, is cut into several input files at byte counts
+// that fall inside frames, as a logger that splits its files by size leaves them. The files are read
+// as the decoding worker reads them: through the input file set, frame by frame into the caller's
+// buffer, a bad frame head followed by the step back and the resynchronisation.
+// - BM_FrameRead: the frame reading alone; every frame comes out counted, its bytes summed into the
+//   stream length and its last byte looked at.
+// - BM_DecodingPass: the worker's loop without its outputs: each frame also validated with the
+//   generation known so far (found when a telegram needs it) and handed with its stream position to
+//   a parser whose handlers take nothing, so that it comes out through F_onUnhandledTelegram.
+// The plain read, the reference of the ratios, reads the same files in turn in blocks of the file
+// reader's read-ahead size into one reused buffer and adds up its 64-bit words, so that it brings
+// every byte to the processor as a reader must. Each iteration makes one plain pass and one pass
+// of the benchmark's own, so the ratio of a repetition compares passes made under the same load.
 //
-// RAWLOG_BENCH_MB overrides the size; RAWLOG_BENCH_DIR the folder of the file (default: the
-// temporary folder).
+// RAWLOG_BENCH_MB overrides the size, RAWLOG_BENCH_FILES the number of files (default 4),
+// RAWLOG_BENCH_DIR their folder (default: the temporary folder). The files get unique names and
+// are removed however the program ends, an interrupting signal included.
 
 #include "decoder/pelkor_file.h"
 #include "decoder/pelkor_file_set.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_parser.h"
-#include "platform/file.h"
 #include "decoder/tests/telegram_fixtures.h"
+#include "platform/file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -35,153 +47,398 @@ namespace
 
 namespace P = Communication_Protocol_Pelkor;
 
-std::string g_path;
-std::uint64_t g_size = 0;
-double g_untouchedMBps = 0;
+// ---------------------------------------------------------------------------------------------
+// Temporary input files
 
-void P_writeLog(std::uint64_t megabytes)
+constexpr std::size_t c_maxFiles = 64;
+constexpr std::size_t c_maxPath = 4096;
+
+// The names in a form a signal handler may read: it removes the files and ends as the signal would.
+char g_createdPaths[c_maxFiles][c_maxPath];
+volatile std::sig_atomic_t g_createdCount = 0;
+
+void P_removeCreated() noexcept
 {
-    const char* folder = std::getenv("RAWLOG_BENCH_DIR");
-    g_path = ((folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path()) /
-              "rawlog-bench.bin")
-                 .string();
-    std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
+    for (std::sig_atomic_t i = 0; i < g_createdCount; ++i)
+        ::unlink(g_createdPaths[i]);
+    g_createdCount = 0;
+}
+
+extern "C" void P_onSignal(int signal)
+{
+    P_removeCreated();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+extern "C" void P_removeCreatedAtExit()
+{
+    P_removeCreated();
+}
+
+// Removes the files on every way out of main: its return, std::exit (Google Benchmark exits so on
+// some errors), an abort or an interrupting signal.
+struct CRemoveCreated
+{
+    CRemoveCreated()
+    {
+        std::atexit(P_removeCreatedAtExit);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT})
+            std::signal(signal, P_onSignal);
+    }
+    ~CRemoveCreated() { P_removeCreated(); }
+    CRemoveCreated(const CRemoveCreated&) = delete;
+    CRemoveCreated& operator=(const CRemoveCreated&) = delete;
+};
+
+// A new empty file of a unique name in folder, opened for writing; -1 when none can be made.
+int F_createUnique(const std::filesystem::path& folder, std::string& path)
+{
+    if (g_createdCount >= static_cast<std::sig_atomic_t>(c_maxFiles))
+    {
+        errno = EMFILE;
+        return -1;
+    }
+    std::string name = (folder / "rawlog-bench-XXXXXX").string();
+    if (name.size() >= c_maxPath)
+    {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    char* slot = g_createdPaths[g_createdCount];
+    std::memcpy(slot, name.c_str(), name.size() + 1);
+    // Signals wait while the name is made and recorded, so that none leaves the file behind.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    const int descriptor = ::mkostemp(slot, O_CLOEXEC);
+    if (descriptor >= 0)
+        g_createdCount = g_createdCount + 1;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    path = slot;
+    return descriptor;
+}
+
+bool F_writeAll(int descriptor, const std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0)
+    {
+        const ssize_t put = ::write(descriptor, bytes, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The recording
+
+std::vector<std::string> g_paths;
+std::uint64_t g_size = 0;
+std::uint64_t g_frames = 0;
+
+// Writes about megabytes of telegrams as one stream cut into files of equal shares, block by block.
+bool F_writeRecording(const std::filesystem::path& folder, std::uint64_t megabytes, std::size_t files)
+{
+    const std::uint64_t target = megabytes * 1000000;
+    const std::uint64_t share = target / files;
     std::vector<std::uint8_t> block;
     std::uint32_t counter = 0;
-    const std::uint64_t target = megabytes * 1000000;
-    while (g_size < target)
+    std::string path;
+    int descriptor = -1;
+    std::uint64_t inFile = 0; // bytes in the open file
+    bool written = true;
+    while (written && g_size < target)
     {
         block.clear();
         for (int i = 0; i < 10000; ++i, ++counter)
         {
             const std::uint32_t timeTag = (counter * 50) % 864000000u;
             PelkorTest::P_append(block, PelkorTest::F_imuV10(static_cast<std::uint16_t>(counter % 6000), timeTag));
+            ++g_frames;
             if (counter % 10 == 0)
+            {
                 PelkorTest::P_append(block, PelkorTest::F_orvikNavV22(timeTag));
+                ++g_frames;
+            }
         }
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+        // The block goes to the open file up to its share, the rest to the next ones; the last file
+        // takes whatever remains.
+        for (std::size_t done = 0; written && done < block.size();)
+        {
+            if (descriptor < 0)
+            {
+                descriptor = F_createUnique(folder, path);
+                if (descriptor < 0)
+                {
+                    std::fprintf(stderr, "rawlog_bench: cannot create a file in %s: %s\n", folder.c_str(),
+                                 std::strerror(errno));
+                    return false;
+                }
+                g_paths.push_back(path);
+                inFile = 0;
+            }
+            const bool last = g_paths.size() == files;
+            const std::size_t count =
+                last ? block.size() - done : static_cast<std::size_t>(std::min<std::uint64_t>(block.size() - done, share - inFile));
+            written = F_writeAll(descriptor, block.data() + done, count);
+            done += count;
+            inFile += count;
+            if (written && !last && inFile == share)
+            {
+                written = ::close(descriptor) == 0;
+                descriptor = -1;
+            }
+        }
         g_size += block.size();
     }
+    const int error = errno;
+    if (descriptor >= 0 && ::close(descriptor) != 0)
+        written = false;
+    if (!written || g_paths.size() != files)
+    {
+        std::fprintf(stderr, "rawlog_bench: cannot write %s: %s\n", path.c_str(),
+                     written ? "too few bytes for the files" : std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
-// One pass of reads of blockSize bytes into one buffer; the bytes read. With touch, every 64-bit
-// word read is added up.
-std::uint64_t F_plainRead(std::size_t blockSize, bool touch)
+// ---------------------------------------------------------------------------------------------
+// The passes
+
+// One plain pass over the files in order, blockSize bytes at a time into one buffer, every 64-bit
+// word added up; the bytes read.
+std::uint64_t F_plainRead(std::size_t blockSize)
 {
-    Platform::CFile file(g_path, Platform::CFile::modeRead);
     std::vector<std::uint64_t> buffer(blockSize / sizeof(std::uint64_t));
     std::uint64_t total = 0;
     std::uint64_t sum = 0;
-    for (std::size_t got; (got = file.Read(buffer.data(), blockSize)) > 0;)
+    for (const std::string& path : g_paths)
     {
-        if (touch)
+        Platform::CFile file(path, Platform::CFile::modeRead);
+        for (std::size_t got; (got = file.Read(buffer.data(), blockSize)) > 0;)
         {
             for (std::size_t i = 0; i < got / sizeof(std::uint64_t); ++i)
                 sum += buffer[i];
+            benchmark::DoNotOptimize(buffer.data());
+            total += got;
         }
-        benchmark::DoNotOptimize(buffer.data());
-        total += got;
     }
     benchmark::DoNotOptimize(sum);
     return total;
 }
 
-// One decoding pass: frames read, validated and dispatched; the bytes of the valid frames.
-std::uint64_t F_frameRead(std::uint64_t& frames)
+// Takes every frame in its fallback, as a consumer that handles none of these telegrams.
+class CFrameSink : public P::CPelkorParser
 {
-    Application_PelkorDecode::CPelkorFileSet set(nullptr, {g_path}, 4096, 4096, 200, 10, 5.0);
-    P::CPelkorParser parser;
-    const std::uint8_t* frame = nullptr;
-    std::size_t length = 0;
-    std::uint64_t total = 0;
-    frames = 0;
-    while (set.F_readFrameInPlace(frame, length))
+public:
+    bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                               std::uint32_t positionHigh) override
     {
-        P::_S_frameCheck check;
-        if (!P::F_validateFrame(P::insGenerationIII, frame, length, check))
-            break;
-        const std::uint64_t position = total;
-        parser.F_parse(frame, length, static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(position >> 32));
-        total += length;
-        ++frames;
+        const std::uint64_t position = (std::uint64_t{positionHigh} << 32) | positionLow;
+        m_inOrder = m_inOrder && position == m_bytes;
+        m_bytes += length;
+        m_lastByteSum += frame[length - 1];
+        ++m_frames;
+        return true;
     }
-    return total;
+
+    std::uint64_t m_bytes = 0;
+    std::uint64_t m_frames = 0;
+    std::uint64_t m_lastByteSum = 0;
+    bool m_inOrder = true;
+};
+
+struct _S_passResult
+{
+    std::uint64_t bytes = 0; // of the frames that came out
+    std::uint64_t frames = 0;
+    std::uint64_t recoveries = 0;
+    bool inOrder = true;
+};
+
+// One pass over the files. With T_decode each frame is validated and parsed as the decoding worker
+// does; without, it comes out as read. A frame that cannot be used goes through the bad-frame
+// recovery: back to the byte after its first one, then on to the next plausible frame.
+template <bool T_decode>
+_S_passResult F_pass()
+{
+    Application_PelkorDecode::CPelkorFileSet set(nullptr, g_paths, 4096, 4096, 200, 10, 5.0);
+    CFrameSink sink;
+    _S_passResult result;
+    if (!set.F_openFirstFile())
+        return _S_passResult{0, 0, 0, false};
+    std::uint8_t frame[P::c_frameBufferSize];
+    std::size_t length = 0;
+    std::uint64_t position = 0;
+    std::uint64_t lastBytes = 0;
+    int generation = P::insGenerationUnknown;
+    for (;;)
+    {
+        bool usable = set.F_readFrame(frame, length);
+        if (!usable && length == 0)
+            break; // the end of the data
+        if (usable && T_decode)
+        {
+            P::_S_frameCheck check;
+            usable = P::F_validateFrame(generation, frame, length, check);
+            if (!usable && check.unsupported && !check.unknownId && !check.unknownVersion && !check.sizeError)
+            {
+                P::E_insGeneration found = P::insGenerationUnknown;
+                if (!set.F_detectGeneration(found))
+                    break;
+                generation = found;
+                usable = P::F_validateFrame(generation, frame, length, check);
+            }
+        }
+        if (!usable)
+        {
+            std::uint64_t skipped = 0;
+            ++result.recoveries;
+            if (!set.F_seek(1 - static_cast<std::int64_t>(length)) || !set.F_resynchronize(skipped))
+                break;
+            position += 1 + skipped;
+            continue;
+        }
+        if constexpr (T_decode)
+        {
+            if (!sink.F_parse(frame, length, static_cast<std::uint32_t>(position),
+                              static_cast<std::uint32_t>(position >> 32)))
+                break;
+        }
+        else
+        {
+            lastBytes += frame[length - 1];
+            result.bytes += length;
+            ++result.frames;
+        }
+        position += length;
+    }
+    if constexpr (T_decode)
+    {
+        lastBytes = sink.m_lastByteSum;
+        result.bytes = sink.m_bytes;
+        result.frames = sink.m_frames;
+        result.inOrder = sink.m_inOrder;
+    }
+    benchmark::DoNotOptimize(lastBytes);
+    return result;
 }
 
-double F_measurePlainRead(benchmark::State& state, std::size_t blockSize, bool touch)
+double F_secondsSince(std::chrono::steady_clock::time_point start)
 {
-    double seconds = 0;
-    std::uint64_t bytes = 0;
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        bytes += F_plainRead(blockSize, touch);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / seconds;
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-    state.counters["MB/s"] = megabytesPerSecond;
-    return megabytesPerSecond;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Benchmarks
 
 void BM_PlainRead(benchmark::State& state)
 {
-    F_measurePlainRead(state, Storage_Pelkor::CPelkorFile::c_readAheadSize, true);
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_PlainReadUntouched1MiB(benchmark::State& state)
-{
-    g_untouchedMBps = F_measurePlainRead(state, 1 << 20, false);
-}
-
-// Each iteration reads the log twice, plainly and frame by frame, so that the ratio compares passes
-// made under the same load of the machine.
-void BM_FrameReadValidateDispatch(benchmark::State& state)
+// Each iteration reads the files twice, plainly and by the pass; the iteration time is the pass's.
+template <bool T_decode>
+void P_measurePass(benchmark::State& state)
 {
     std::uint64_t bytes = 0;
     std::uint64_t frames = 0;
     double seconds = 0;
     std::uint64_t plainBytes = 0;
     double plainSeconds = 0;
+    bool complete = true;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        plainBytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize, true);
-        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        plainBytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize);
+        plainSeconds += F_secondsSince(start);
         start = std::chrono::steady_clock::now();
-        bytes += F_frameRead(frames);
-        const double pass = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        seconds += pass;
-        state.SetIterationTime(pass);
+        const _S_passResult pass = F_pass<T_decode>();
+        const double passSeconds = F_secondsSince(start);
+        seconds += passSeconds;
+        state.SetIterationTime(passSeconds);
+        complete = complete && pass.bytes == g_size && pass.frames == g_frames && pass.recoveries == 0 && pass.inOrder;
+        bytes += pass.bytes;
+        frames += pass.frames;
     }
-    if (bytes / state.iterations() != g_size)
-        state.SkipWithError("the log was not read to its end");
+    if (!complete)
+    {
+        state.SkipWithError("the pass did not bring out every frame of the files in order");
+        return;
+    }
     const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / seconds;
     const double plainMegabytesPerSecond = static_cast<double>(plainBytes) / 1e6 / plainSeconds;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["MB/s"] = megabytesPerSecond;
-    state.counters["frames/s"] = static_cast<double>(frames) * static_cast<double>(state.iterations()) / seconds;
+    state.counters["frames/s"] = static_cast<double>(frames) / seconds;
     state.counters["plain_MB/s"] = plainMegabytesPerSecond;
     state.counters["ratio_to_plain_%"] = 100.0 * megabytesPerSecond / plainMegabytesPerSecond;
-    state.counters["ratio_to_untouched_%"] = g_untouchedMBps > 0 ? 100.0 * megabytesPerSecond / g_untouchedMBps : 0.0;
 }
 
-// The untouched read runs first, so that its ratio is taken against this run's figure.
+void BM_FrameRead(benchmark::State& state)
+{
+    P_measurePass<false>(state);
+}
+
+void BM_DecodingPass(benchmark::State& state)
+{
+    P_measurePass<true>(state);
+}
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_PlainReadUntouched1MiB)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_FrameReadValidateDispatch)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
+BENCHMARK(BM_FrameRead)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
+BENCHMARK(BM_DecodingPass)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
+
+std::uint64_t F_environmentNumber(const char* name, std::uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* megabytes = std::getenv("RAWLOG_BENCH_MB");
-    P_writeLog(megabytes != nullptr ? std::strtoull(megabytes, nullptr, 10) : 256);
-    F_plainRead(1 << 20, false); // into the page cache
-    std::printf("log: %s, %.1f MB\n", g_path.c_str(), static_cast<double>(g_size) / 1e6);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const std::uint64_t megabytes = F_environmentNumber("RAWLOG_BENCH_MB", 256);
+    const std::uint64_t files = F_environmentNumber("RAWLOG_BENCH_FILES", 4);
+    if (megabytes == 0 || files == 0 || files > c_maxFiles)
+    {
+        std::fprintf(stderr, "rawlog_bench: RAWLOG_BENCH_MB must be above 0, RAWLOG_BENCH_FILES from 1 to %zu\n",
+                     c_maxFiles);
+        return 1;
+    }
+    const char* folder = std::getenv("RAWLOG_BENCH_DIR");
+    CRemoveCreated removeCreated;
+    try
+    {
+        if (!F_writeRecording(folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path(),
+                              megabytes, static_cast<std::size_t>(files)))
+            return 1;
+        F_plainRead(1 << 20); // into the page cache
+        std::printf("recording: %zu files in %s, %.1f MB, %llu frames\n", g_paths.size(),
+                    std::filesystem::path(g_paths.front()).parent_path().c_str(), static_cast<double>(g_size) / 1e6,
+                    static_cast<unsigned long long>(g_frames));
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "rawlog_bench: %s\n", error.what());
+        return 1;
+    }
     benchmark::Shutdown();
-    std::filesystem::remove(g_path);
     return 0;
 }
