@@ -140,8 +140,12 @@ bool CReaderAtmosphericPressure::F_readNext(TTime& time)
     {
         if (!(result && F_readSample(true, m_t2, m_p2)))
         {
-            result = false;
-            m_t1 = TTime::F_invalid();
+            // The last packet is still delivered when it has not been; the end comes after it.
+            if (!(result && m_t1.F_isUsable() && !(m_sampleTime == m_t1)))
+            {
+                result = false;
+                m_t1 = TTime::F_invalid();
+            }
             m_t2 = TTime::F_invalid();
         }
     }
@@ -226,9 +230,13 @@ bool CReaderAtmosphericPressure::F_readPrevious(TTime& time)
     {
         if (!(result && F_readSample(false, m_t1, m_p1)))
         {
-            result = false;
+            // The first packet is still delivered when it has not been; the end comes after it.
+            if (!(result && m_t2.F_isUsable() && !(m_sampleTime == m_t2)))
+            {
+                result = false;
+                m_t2 = TTime::F_invalid();
+            }
             m_t1 = TTime::F_invalid();
-            m_t2 = TTime::F_invalid();
         }
     }
 

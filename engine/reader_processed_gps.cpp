@@ -27,6 +27,8 @@ bool CReaderProcessedGps::F_isSupported(const Storage_Qdf::CQdfChannel& channel)
 std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderProcessedGps::F_createPacket(
     const Storage_Qdf::CQdfChannel& channel) const
 {
+    if (!F_isSupported(channel))
+        return nullptr;
     return Application_Readers::F_makePacket<CQdfGpsPacketV3>(channel.F_getPacketDef());
 }
 
