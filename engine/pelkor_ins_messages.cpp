@@ -158,6 +158,11 @@ constexpr _S_text s_texts[] = {
     {624, "failed to get default zupt status for equipment %1."},
     {626, "GNSS init command failed."},
     {629, "    Water density profile %1 loaded in memory slot %2. (simulation time %3)"},
+    {640, "failed to read the water density profile of the database '%1'."},
+    {641, "missing utc synchronization data for the file %1. Give the utc origin of the file in the parameters."},
+    {642, "the transponder code '%1' of the sensor '%2' is not a transponder number (0 to 65535)."},
+    {643, "failed to get the VORNA API version (%1)."},
+    {644, "failed to load the water density profile of the database '%1' into VORNA (%2)."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };
@@ -199,6 +204,23 @@ std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
     std::string text;
     return F_formatMessage(text, id, inserts);
+}
+
+const char* F_getVornaStatusText(int32_t status)
+{
+    switch (status)
+    {
+    case 0:
+        return "ok";
+    case 1:
+        return "error";
+    case 2:
+        return "bad parameter";
+    case 3:
+        return "bad initialization";
+    default:
+        return "unknown status";
+    }
 }
 
 } // namespace Application_PelkorIns

@@ -27,6 +27,10 @@ std::string& F_formatMessage(std::string& text, uint32_t id, const TMessageInser
 // The same, answered by value.
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts = {});
 
+// The text of a filter-library status: "ok", "error", "bad parameter", "bad initialization",
+// "unknown status" for any other value.
+const char* F_getVornaStatusText(int32_t status);
+
 // The stored text of an id without its inserts filled; null when the id has none.
 const char* F_findMessageText(uint32_t id);
 
@@ -37,8 +41,18 @@ constexpr uint32_t comInitializationFailed = 0;
 constexpr uint32_t commandLineSyntax = 2;
 constexpr uint32_t parameterFileLoadFailed = 3;
 constexpr uint32_t parameterCheckFailed = 4;
+constexpr uint32_t inputFileOpenFailed = 5;
+constexpr uint32_t inputFileHeaderFailed = 6;
+constexpr uint32_t utcSearchFailed = 7;
+constexpr uint32_t utcOriginDiffers = 8;
 constexpr uint32_t ephemerisReserved = 10;
 constexpr uint32_t clockReserved = 11;
+constexpr uint32_t vornaVersion = 12;
+constexpr uint32_t unsupportedSensorClass = 22;
+constexpr uint32_t imuSourceChosen = 23;
+constexpr uint32_t sensorSourceChosen = 24;
+constexpr uint32_t mountSourceChosen = 25;
+constexpr uint32_t liveDataSourceChosen = 27;
 constexpr uint32_t processingStarting = 28;
 constexpr uint32_t processingCompleted = 29;
 constexpr uint32_t processingAborted = 30;
@@ -51,7 +65,22 @@ constexpr uint32_t gnssFilesLoaded = 222;
 constexpr uint32_t preparingRoverFile = 223;
 constexpr uint32_t roverFileReady = 224;
 constexpr uint32_t switchingBackwardData = 225;
+constexpr uint32_t vornaIncompatible = 501;
+constexpr uint32_t imuFrequencyUnsupported = 502;
+constexpr uint32_t imuSourceMissing = 527;
+constexpr uint32_t imuSourceIncompatible = 528;
+constexpr uint32_t sensorClassUnsupported = 529;
+constexpr uint32_t sensorSourceIncompatible = 530;
+constexpr uint32_t sensorSourceMissing = 531;
+constexpr uint32_t mountSourceMissing = 532;
+constexpr uint32_t mountSourceIncompatible = 533;
+constexpr uint32_t sourceShared = 534;
+constexpr uint32_t imuFrequencyNotDetected = 535;
+constexpr uint32_t imuFrequencyBad = 536;
+constexpr uint32_t liveDataSourceMissing = 562;
+constexpr uint32_t liveDataSourceIncompatible = 563;
 constexpr uint32_t featureNotImplemented = 564;
+constexpr uint32_t synchronizedOutputSourceIncompatible = 565;
 constexpr uint32_t imuStartDateMissing = 581;
 constexpr uint32_t imuEndDateMissing = 582;
 constexpr uint32_t processingPeriodInconsistent = 583;
@@ -62,6 +91,12 @@ constexpr uint32_t schemaError = 603;
 constexpr uint32_t gnssEngineMissing = 608;
 constexpr uint32_t noGnssEngineSensor = 617;
 constexpr uint32_t noDefaultZuptStatus = 624;
+constexpr uint32_t densityProfileLoaded = 629;
+constexpr uint32_t densityProfileUnreadable = 640;
+constexpr uint32_t utcOriginMissing = 641;
+constexpr uint32_t transponderCodeTooLarge = 642;
+constexpr uint32_t vornaApiVersionFailed = 643;
+constexpr uint32_t densityProfileLoadFailed = 644;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

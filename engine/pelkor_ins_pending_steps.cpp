@@ -1,5 +1,5 @@
-// The steps of the run that the inputs, the filter initialisation, the outputs, the passes and the
-// GNSS engine provide. Until each is built it fails with message 564 naming what is missing, so a
+// The steps of the run that the sensor adapters, the filter initialisation, the outputs, the passes
+// and the GNSS engine provide. Until each is built it fails with message 564 naming what is missing, so a
 // run that reaches one ends with that reason.
 #include "engine/pelkor_ins_worker_thread.h"
 
@@ -12,45 +12,12 @@ bool CPelkorInsWorkerThread::F_gnssEngineIsAvailable()
     return false;
 }
 
-bool CPelkorInsWorkerThread::F_checkParameters(TParameters& /*parameters*/)
+bool CPelkorInsWorkerThread::F_createSensorAdapters(TParameters& parameters)
 {
-    return F_reportMissingStep("parameter check");
-}
-
-bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& /*parameters*/)
-{
-    return F_reportMissingStep("opening the input data files");
-}
-
-bool CPelkorInsWorkerThread::F_createReaders(TParameters& /*parameters*/)
-{
-    return F_reportMissingStep("data readers");
-}
-
-uint32_t CPelkorInsWorkerThread::F_countGnssEngineSensors(const TParameters& /*parameters*/)
-{
-    return 0;
-}
-
-bool CPelkorInsWorkerThread::F_searchUtcSynchronisation(TParameters& /*parameters*/, bool& /*originDefaulted*/)
-{
-    return F_reportMissingStep("UTC synchronisation search");
-}
-
-bool CPelkorInsWorkerThread::F_createSensorAdapters(TParameters& /*parameters*/)
-{
+    const Tools_DateTime::CDateTime& origin = parameters.F_getProcessingTimeReference().F_getOrigin();
+    parameters.F_getFilterParameters().P_updateProfileTimes(origin);
+    P_setReaderTimeOrigins(parameters);
     return F_reportMissingStep("aiding sensor adapters");
-}
-
-bool CPelkorInsWorkerThread::F_detectImuFrequency(TParameters& /*parameters*/, int32_t& /*equipmentType*/,
-                                                  int32_t& /*sensorFrame*/, uint32_t& /*frequency*/)
-{
-    return F_reportMissingStep("IMU frequency detection");
-}
-
-bool CPelkorInsWorkerThread::F_checkVornaVersion()
-{
-    return F_reportMissingStep("VORNA version check");
 }
 
 bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& /*parameters*/, int32_t /*equipmentType*/,
@@ -84,18 +51,6 @@ bool CPelkorInsWorkerThread::F_startGnssWorker(int32_t /*dynamicsMode*/, bool /*
 bool CPelkorInsWorkerThread::F_prepareSigilCollector(double /*span*/, double /*rate*/)
 {
     return F_reportMissingStep("SIGIL data collector");
-}
-
-bool CPelkorInsWorkerThread::F_readFirstImuTime(Business_Processing::CProcessingTime& /*time*/)
-{
-    // Message 581 names what failed.
-    return false;
-}
-
-bool CPelkorInsWorkerThread::F_readLastImuTime(Business_Processing::CProcessingTime& /*time*/)
-{
-    // Message 582 names what failed.
-    return false;
 }
 
 bool CPelkorInsWorkerThread::F_loadGnssFiles(TParameters& /*parameters*/)
@@ -170,10 +125,6 @@ void CPelkorInsWorkerThread::P_stopGnssEngine()
 }
 
 void CPelkorInsWorkerThread::P_abandonGnssMerge()
-{
-}
-
-void CPelkorInsWorkerThread::P_deleteRunObjects()
 {
 }
 

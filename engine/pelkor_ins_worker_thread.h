@@ -2,12 +2,18 @@
 
 #include "business/processing_time.h"
 #include "engine/pelkor_ins_config_file.h"
+#include "engine/reader.h"
+#include "engine/reader_for_synchro.h"
+#include "engine/reader_gyro_stabilized_mount.h"
+#include "engine/reader_imu.h"
+#include "engine/reader_live_data.h"
 #include "engine/pelkor_ins_messages.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "foundation/thread.h"
 #include "parameters/pelkor_ins_parameters.h"
 #include "platform/event.h"
+#include "qdf/qdf_file.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Application_PelkorIns
 {
@@ -45,6 +53,34 @@ class CPelkorInsWorkerThread : public Tools::CThread
 public:
     using TParameters = Business_Processing_Ins::CPelkorInsParameters;
     using TNotification = Communication_Interface::IRizevarcessorNotification;
+    using TSensor = PelkorIns::Business_Inertial::CAidingSensor;
+    // A data source already bound: its data file and channel name.
+    using TBoundSource = std::pair<const Business_Processing::CQdfDataFile*, std::string>;
+    using TBoundSources = std::vector<TBoundSource>;
+    // One water record handed to the filter library: salinity, temperature, pressure.
+    struct _S_waterRecord
+    {
+        double salinity = 0.0;
+        double temperature = 0.0;
+        double pressure = 0.0;
+    };
+    // How the density profile in force is chosen.
+    struct _S_densityProfileChoice
+    {
+        static constexpr int32_t s_byTime = 0;
+        static constexpr int32_t s_byPosition = 1;
+        int32_t m_selection = s_byTime;
+        bool m_interpolate = false;
+    };
+    // The profiles the selection counts as current and as loaded (indices, -1 none).
+    struct _S_densityProfileState
+    {
+        int32_t m_current = -1;
+        int32_t m_neighbour = -1;
+        bool m_beforeFirst = false;
+        int32_t m_slot0 = -1;
+        int32_t m_slot1 = -1;
+    };
 
     CPelkorInsWorkerThread(TNotification& notifier, CPelkorInsManager* manager);
     ~CPelkorInsWorkerThread() override;
@@ -83,6 +119,39 @@ public:
     // when the schema gave no error object. True when there is no schema or the file is valid.
     bool F_reportSchemaErrors(const std::string& parametersFile);
 
+    // The open QDF file of an input data file of the run; none when it was not opened.
+    Storage_Qdf::CQdfFile* F_findOpenInputFile(const Business_Processing::CQdfDataFile* dataFile) const;
+    // The readers of the run (none before they are created).
+    Application_Readers_Ins::CReaderImu* F_getImuReader() const { return m_imuReader.get(); }
+    Application_Readers_Ins::CReaderLiveData* F_getLiveDataReader() const { return m_liveDataReader.get(); }
+    Application_Readers_Ins::CReaderGyroStabilizedMount* F_getMountReader() const { return m_mountReader.get(); }
+    const std::vector<std::unique_ptr<Application_Readers::CReaderForSynchro>>& F_getSynchroReaders() const
+    {
+        return m_synchroReaders;
+    }
+    // The reader of an aiding sensor; none when it has none.
+    Application_Readers::CReader* F_getSensorReader(const TSensor& sensor) const;
+    // Source text ("identifier.channel") -> the reader bound to it.
+    const std::map<std::string, Application_Readers::CReader*>& F_getUsedSources() const { return m_usedSources; }
+    const TBoundSources& F_getBoundSources() const { return m_boundSources; }
+    const _S_densityProfileState& F_getDensityProfileState() const { return m_densityProfiles; }
+
+    // The UTC origin of one open file from its first UTC packet near its start: true with a valid
+    // origin when found, true with an invalid one when the file has no usable UTC packet within
+    // reach, false on a read error, a malformed packet or a stop request. The file's position is
+    // kept.
+    bool F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin);
+    // The records of the one profile of a water-profile database, in the order they were recorded.
+    // The database is opened read-only and never created; false when it cannot be opened, has no
+    // single profile or no record of it.
+    static bool F_readWaterRecords(const std::string& databasePath, std::vector<_S_waterRecord>& records);
+    // Chooses the density profiles in force at time and loads those that changed into the filter
+    // library; false, with a message naming the database, when a chosen profile cannot be read.
+    bool F_loadDensityProfile(TParameters& parameters, const _S_densityProfileChoice& choice,
+                              const Business_Processing::CProcessingTime& time,
+                              const Business_Processing::CProcessingTime& start,
+                              const Business_Processing::CProcessingTime& end, bool backward);
+
     // The running program's path and its folder.
     static std::string F_getProgramPath();
     static std::string F_getProgramFolder();
@@ -116,6 +185,26 @@ protected:
     virtual bool F_detectImuFrequency(TParameters& parameters, int32_t& equipmentType, int32_t& sensorFrame,
                                       uint32_t& frequency);
     virtual bool F_checkVornaVersion();
+
+    // Reader binding. A candidate channel for a reader, in the input files' order: the first whose
+    // name begins with the kind text, else the first supported one; sources in the exclusion list
+    // are skipped.
+    bool F_findDataSource(TParameters& parameters, const Application_Readers::CReader& reader, const char* kind,
+                          std::string& fileIdentifier, std::string& channelName, const TBoundSources* exclusion);
+    // Opens the reader on the source's channel; false when the source is already bound.
+    bool F_bindReader(TParameters& parameters, Application_Readers::CReader& reader,
+                      const Business_Processing::CQdfDataSource& source);
+    // Fewer than two users (IMU, enabled aiding sensors, mount) name that file and channel.
+    bool F_isSourceFree(const TParameters& parameters, const Business_Processing::CQdfDataSource& source) const;
+    // The reader of the sensor's class; none for a class without one.
+    std::unique_ptr<Application_Readers::CReader> F_createSensorReader(const TSensor& sensor,
+                                                                      const TParameters& parameters,
+                                                                      bool explicitSource);
+    // Every bound reader gets the parameter set's UTC origin and its time offset from it.
+    void P_setReaderTimeOrigins(TParameters& parameters);
+    // The current inertial position (radians) for the choice of a density profile by position;
+    // false while there is none.
+    virtual bool F_getInertialPosition(double& latitude, double& longitude);
     virtual bool F_initializeVorna(TParameters& parameters, int32_t equipmentType, int32_t sensorFrame,
                                    int32_t vehicleType, uint32_t frequency, int32_t& systemType);
     // False when the equipment has no default ZUPT status for the system (the run goes on).
@@ -187,6 +276,12 @@ private:
     bool F_setProcessingTimes(_S_run& run);
     bool F_prepareGnssFiles(_S_run& run);
     bool F_runPasses(_S_run& run);
+    // The file of some bound source of the run.
+    bool F_isFileUsed(const Business_Processing::CQdfDataFile* dataFile) const;
+    // Adds the source to the bound sources.
+    void P_addBoundSource(const Business_Processing::CQdfDataSource& source);
+    // Counts, reads and loads one profile into the filter library.
+    bool F_loadProfile(TParameters& parameters, int32_t index, int slot, const Business_Processing::CProcessingTime& time);
     // Message 29 or 30 with the elapsed time.
     void P_reportEnd(bool succeeded, std::chrono::steady_clock::time_point since);
 
@@ -202,6 +297,18 @@ private:
     std::string m_debugLibraryName;
     std::string m_releaseLibraryName;
     std::atomic<E_runResult> m_runResult{E_runResult::none};
+
+    // Objects of a run. The files are declared before the readers, which refer to their channels.
+    std::map<const Business_Processing::CQdfDataFile*, std::unique_ptr<Storage_Qdf::CQdfFile>> m_inputFiles;
+    std::unique_ptr<Application_Readers_Ins::CReaderImu> m_imuReader;
+    std::unique_ptr<Application_Readers_Ins::CReaderLiveData> m_liveDataReader;
+    std::unique_ptr<Application_Readers_Ins::CReaderGyroStabilizedMount> m_mountReader;
+    std::vector<std::unique_ptr<Application_Readers::CReaderForSynchro>> m_synchroReaders;
+    std::map<const TSensor*, std::unique_ptr<Application_Readers::CReader>> m_sensorReaders;
+    std::map<std::string, Application_Readers::CReader*> m_usedSources;
+    TBoundSources m_boundSources;
+    uint32_t m_processedGnssReaderCount = 0;
+    _S_densityProfileState m_densityProfiles;
 };
 
 } // namespace Application_PelkorIns

@@ -6,7 +6,9 @@
 #include "foundation/process_interfaces.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <sys/mman.h>
@@ -49,6 +51,32 @@ struct CCapturedConsole
     CMemoryFile m_output;
     CMemoryFile m_error;
     Application::CConsoleOutput m_console{m_output.F_fd(), m_error.F_fd()};
+};
+
+// A fresh folder of the test process, removed with its content.
+class CTemporaryFolder
+{
+public:
+    CTemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        m_path = ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+    }
+    ~CTemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    CTemporaryFolder(const CTemporaryFolder&) = delete;
+    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
+    std::string F_path(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
+    const std::string& F_folder() const { return m_path; }
+
+private:
+    std::string m_path;
 };
 
 // Every message as "level text" and every progress value, in order.

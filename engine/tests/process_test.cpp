@@ -115,8 +115,7 @@ TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpe
     std::string output;
     std::string error;
     child.P_finish(output, error);
-    EXPECT_EQ(output, "message error \"feature not implemented: parameter check\"\r\n"
-                      "message error \"the parameter check failed.\"\r\n"
+    EXPECT_EQ(output, "message error \"failed to open input file: " + c_data + "/mission.qdf.\"\r\n"
                       "progress 100.000000\r\n");
     EXPECT_EQ(F_count(output, "progress 100"), 1u);
     EXPECT_EQ(error, "");

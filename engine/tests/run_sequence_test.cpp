@@ -229,11 +229,12 @@ TEST_F(RunSequence, LibraryThatLoadsButIsNotTheFilterLibraryIsRefused)
     EXPECT_EQ(F_run(c_data + "/job.xml"), (Events{"2 failed to load the VORNA library 'libm.so.6'."}));
 }
 
-TEST_F(RunSequence, StepsStillToBeBuiltNameWhatIsMissing)
+TEST_F(RunSequence, MissingInputFileEndsTheRunAfterTheParameterCheck)
 {
     m_worker->m_realChecks = true;
-    EXPECT_EQ(F_run(c_data + "/job.xml"),
-              (Events{"2 feature not implemented: parameter check", "2 the parameter check failed."}));
+    const Events messages = F_run(c_data + "/job.xml");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "2 failed to open input file: " + c_data + "/mission.qdf.");
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::failed);
 }
 

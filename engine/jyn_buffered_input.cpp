@@ -1,0 +1,155 @@
+#include "engine/jyn_buffered_input.h"
+
+#include "platform/file_exception.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace Application_PelkorIns
+{
+
+namespace
+{
+
+// A new empty file of a unique name in the temporary folder; empty when none could be made.
+std::string F_makeTemporaryFile()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        return {};
+    std::string pattern = (folder / "MRGXXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return std::string(name.data());
+}
+
+void P_remove(std::string& path)
+{
+    if (!path.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        path.clear();
+    }
+}
+
+void P_close(Storage::CBufferFile& file)
+{
+    if (!file.F_isBufferOpen())
+        return;
+    try
+    {
+        file.Close();
+    }
+    catch (const Platform::CFileException&)
+    {
+        // The file is closed anyway and deleted right after.
+    }
+}
+
+} // namespace
+
+CJynBufferedInput::~CJynBufferedInput()
+{
+    P_removeFiles();
+}
+
+void CJynBufferedInput::P_removeFiles()
+{
+    P_close(m_forward);
+    P_close(m_backward);
+    P_remove(m_forwardPath);
+    P_remove(m_backwardPath);
+}
+
+bool CJynBufferedInput::F_open(std::int32_t mode)
+{
+    P_removeFiles();
+    m_forwardCount = m_backwardCount = m_remaining = 0;
+    m_forwardPath = F_makeTemporaryFile();
+    m_backwardPath = m_forwardPath.empty() ? std::string() : F_makeTemporaryFile();
+    if (m_forwardPath.empty() || m_backwardPath.empty())
+    {
+        P_removeFiles();
+        return false;
+    }
+    m_mode = m_direction = mode;
+    const unsigned flags = Platform::CFile::modeCreate | Platform::CFile::modeReadWrite;
+    if (!m_forward.Open(m_forwardPath, flags) || !m_backward.Open(m_backwardPath, flags))
+    {
+        P_removeFiles();
+        return false;
+    }
+    return true;
+}
+
+bool CJynBufferedInput::F_write(const void* data, std::size_t size)
+{
+    Storage::CBufferFile& file = m_direction == 0 ? m_forward : m_backward;
+    if (!file.F_isBufferOpen())
+        return false;
+    try
+    {
+        file.Write(data, size);
+    }
+    catch (const Platform::CFileException&)
+    {
+        return false;
+    }
+    ++(m_direction == 0 ? m_forwardCount : m_backwardCount);
+    return true;
+}
+
+bool CJynBufferedInput::F_prepareRead()
+{
+    if (m_forwardCount != m_backwardCount || m_mode == c_modeFromEnd || !m_forward.F_isBufferOpen() ||
+        !m_backward.F_isBufferOpen())
+        return false;
+    try
+    {
+        m_forward.Flush();
+        m_backward.Flush();
+        m_forward.Seek(0, Platform::CFile::begin);
+        m_backward.Seek(0, Platform::CFile::end);
+    }
+    catch (const Platform::CFileException&)
+    {
+        return false;
+    }
+    m_remaining = m_forwardCount;
+    return true;
+}
+
+bool CJynBufferedInput::F_read(void* forwardRecord, void* backwardRecord, std::size_t size)
+{
+    --m_remaining;
+    if (!m_forward.F_isBufferOpen() || !m_backward.F_isBufferOpen())
+        return false;
+    const auto back = -static_cast<std::int64_t>(size);
+    try
+    {
+        if (m_forward.Read(forwardRecord, size) != size)
+            return false;
+        if (m_backward.GetPosition() < size)
+            return false;
+        m_backward.Seek(back, Platform::CFile::current);
+        if (m_backward.Read(backwardRecord, size) != size)
+            return false;
+        m_backward.Seek(back, Platform::CFile::current);
+    }
+    catch (const Platform::CFileException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+} // namespace Application_PelkorIns
