@@ -2,7 +2,7 @@
 // interface version.
 #include "engine/pelkor_ins_worker_thread.h"
 
-#include "business/imu_frequency_detector.h"
+#include "foundation/imu_frequency_detector.h"
 #include "vorna/vorna.h"
 
 #include <algorithm>
