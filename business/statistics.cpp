@@ -145,12 +145,14 @@ bool CStatistics::F_computeRobustStatistics(double fraction, double& lowerValue,
         }
     }
 
+    // The window then takes every value within the fences (a value on a fence included) and no
+    // value beyond them: the first outlier is left out like the others.
     const double half = 1.5 * (v[b] - v[a]);
     const double lowerFence = m - half;
     const double upperFence = m + half;
-    while (a > 0 && v[a] > lowerFence)
+    while (a > 0 && v[a - 1] >= lowerFence)
         --a;
-    while (b < n - 1 && v[b] < upperFence)
+    while (b < n - 1 && v[b + 1] <= upperFence)
         ++b;
 
     lowerValue = v[a];

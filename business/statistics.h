@@ -81,7 +81,7 @@ public:
     // the values are not sorted, there are none, or the width is not a positive finite number.
     bool F_computeHistogram(double binWidth, THistogram& bins) const;
     // The summary of the values that lie within 1.5 times the spread of the central fraction
-    // around the median. False when the values are not sorted or there are none; also false when
+    // around the median (a value on a fence included, every value beyond left out). False when the values are not sorted or there are none; also false when
     // the window holds a single value (mean and sd are then left untouched).
     bool F_computeRobustStatistics(double fraction, double& lowerValue, double& upperValue, double& mean,
                                    double& sd, double& median, uint32_t& count) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace Business_UserInterface_Text
 {
@@ -125,6 +126,243 @@ bool F_getUInt(const std::vector<uint8_t>& archive, std::size_t& position, int b
         value |= static_cast<uint32_t>(archive[position + static_cast<std::size_t>(i)]) << (8 * i);
     position += static_cast<std::size_t>(bytes);
     return true;
+}
+
+// The signs that end a group of digits besides the fixed ones: the adaptor's own, so that its
+// texts read back.
+struct _S_separatorSigns
+{
+    const std::string& m_degree;
+    const std::string& m_minute;
+    const std::string& m_second;
+    const std::string& m_decimal;
+};
+
+struct _S_angle
+{
+    double m_degrees = 0.0;
+    double m_minutes = 0.0;
+    double m_seconds = 0.0;
+};
+
+bool F_isHemisphereLetter(char c)
+{
+    return c == 'N' || c == 'n' || c == 'E' || c == 'e' || c == 'S' || c == 's' || c == 'W' || c == 'w';
+}
+
+// Takes off the sign: a leading sign or letter, else a trailing letter. False for a letter of the
+// other kind (E or W for a latitude, N or S for a longitude).
+bool F_takeSign(std::string& work, bool latitude, bool& negative)
+{
+    char letter = 0;
+    const char first = work.front();
+    if (first == '+' || first == '-' || F_isHemisphereLetter(first))
+    {
+        letter = first;
+        work.erase(0, 1);
+    }
+    else if (F_isHemisphereLetter(work.back()))
+    {
+        letter = work.back();
+        work.pop_back();
+    }
+    switch (letter)
+    {
+    case 'E':
+    case 'e':
+    case 'W':
+    case 'w':
+        if (latitude)
+            return false;
+        break;
+    case 'N':
+    case 'n':
+    case 'S':
+    case 's':
+        if (!latitude)
+            return false;
+        break;
+    default:
+        break;
+    }
+    negative = letter == '-' || letter == 'S' || letter == 's' || letter == 'W' || letter == 'w';
+    return true;
+}
+
+// The separator that starts at position, and its length in bytes; none when no separator does.
+E_separator F_separatorAt(const std::string& work, std::size_t position, const _S_separatorSigns& signs,
+                          std::size_t& length)
+{
+    static const std::string degreeSign = "\u00B0";
+    length = 1;
+    if (F_startsWith(work, position, degreeSign))
+    {
+        length = degreeSign.size();
+        return E_separator::degree;
+    }
+    if (F_startsWith(work, position, signs.m_degree))
+    {
+        length = signs.m_degree.size();
+        return E_separator::degree;
+    }
+    switch (work[position])
+    {
+    case ' ':
+        return E_separator::blank;
+    case 'D':
+    case 'd':
+        return E_separator::degree;
+    case '.':
+        return E_separator::point;
+    case ',':
+        return E_separator::comma;
+    case 'M':
+    case 'm':
+    case '\'':
+        return E_separator::minute;
+    case '"':
+        return E_separator::second;
+    default:
+        break;
+    }
+    const std::pair<const std::string*, E_separator> ownSigns[] = {{&signs.m_minute, E_separator::minute},
+                                                                   {&signs.m_second, E_separator::second},
+                                                                   {&signs.m_decimal, E_separator::point}};
+    for (const auto& [sign, separator] : ownSigns)
+        if (F_startsWith(work, position, *sign))
+        {
+            length = sign->size();
+            return separator;
+        }
+    return E_separator::none;
+}
+
+// Cuts the text into groups of digits, each ended by one separator (the last group by none).
+// False for any other character, or a separator after no digit.
+bool F_splitGroups(const std::string& work, const _S_separatorSigns& signs, std::vector<_S_group>& groups)
+{
+    _S_group current;
+    std::size_t position = 0;
+    while (position < work.size())
+    {
+        const char c = work[position];
+        if (F_isDigit(c))
+        {
+            current.m_digits += c;
+            ++position;
+            continue;
+        }
+        std::size_t length = 1;
+        const E_separator separator = F_separatorAt(work, position, signs, length);
+        if (separator == E_separator::none || current.m_digits.empty())
+            return false;
+        current.m_separator = separator;
+        groups.push_back(current);
+        current = _S_group();
+        position += length;
+    }
+    if (!current.m_digits.empty())
+        groups.push_back(current);
+    return true;
+}
+
+// One group: whole degrees, or the NMEA form written with no decimals (degrees and whole minutes
+// run together, then the comma).
+bool F_readOneGroup(const std::vector<_S_group>& groups, bool nmeaComma, std::size_t nmeaDegreeDigits,
+                    _S_angle& angle)
+{
+    const std::string& digits = groups[0].m_digits;
+    if (nmeaComma && digits.size() == nmeaDegreeDigits + 2)
+    {
+        angle.m_degrees = F_digitsValue(digits.substr(0, nmeaDegreeDigits));
+        angle.m_minutes = F_digitsValue(digits.substr(nmeaDegreeDigits));
+        return angle.m_minutes <= 59.0;
+    }
+    angle.m_degrees = F_digitsValue(digits);
+    return true;
+}
+
+// Two groups: degrees and whole minutes, the NMEA form (degrees and minutes run together, then
+// the minutes' decimals), or decimal degrees.
+bool F_readTwoGroups(const std::vector<_S_group>& groups, std::size_t nmeaDegreeDigits, _S_angle& angle)
+{
+    if (F_isDegreeRole(groups[0].m_separator))
+    {
+        angle.m_degrees = F_digitsValue(groups[0].m_digits);
+        angle.m_minutes = F_digitsValue(groups[1].m_digits);
+        return angle.m_minutes <= 59.0;
+    }
+    if (groups[0].m_separator == E_separator::point && groups[0].m_digits.size() == nmeaDegreeDigits + 2)
+    {
+        angle.m_degrees = F_digitsValue(groups[0].m_digits.substr(0, nmeaDegreeDigits));
+        const std::string wholeMinutes = groups[0].m_digits.substr(nmeaDegreeDigits);
+        if (F_digitsValue(wholeMinutes) > 59.0)
+            return false;
+        angle.m_minutes = F_digitsValue(wholeMinutes, groups[1].m_digits);
+        return true;
+    }
+    if (F_isDecimalRole(groups[0].m_separator))
+    {
+        angle.m_degrees = F_digitsValue(groups[0].m_digits, groups[1].m_digits);
+        return true;
+    }
+    return false;
+}
+
+// Three groups: degrees and decimal minutes, or degrees, minutes and whole seconds.
+bool F_readThreeGroups(const std::vector<_S_group>& groups, _S_angle& angle)
+{
+    if (!F_isDegreeRole(groups[0].m_separator))
+        return false;
+    angle.m_degrees = F_digitsValue(groups[0].m_digits);
+    if (F_isDecimalRole(groups[1].m_separator))
+    {
+        if (F_digitsValue(groups[1].m_digits) > 59.0)
+            return false;
+        angle.m_minutes = F_digitsValue(groups[1].m_digits, groups[2].m_digits);
+        return true;
+    }
+    if (F_isMinuteRole(groups[1].m_separator))
+    {
+        angle.m_minutes = F_digitsValue(groups[1].m_digits);
+        angle.m_seconds = F_digitsValue(groups[2].m_digits);
+        return angle.m_minutes <= 59.0 && angle.m_seconds <= 59.0;
+    }
+    return false;
+}
+
+// Four groups: degrees, minutes and decimal seconds.
+bool F_readFourGroups(const std::vector<_S_group>& groups, _S_angle& angle)
+{
+    if (!F_isDegreeRole(groups[0].m_separator) || !F_isMinuteRole(groups[1].m_separator) ||
+        !F_isDecimalRole(groups[2].m_separator))
+        return false;
+    angle.m_degrees = F_digitsValue(groups[0].m_digits);
+    angle.m_minutes = F_digitsValue(groups[1].m_digits);
+    if (angle.m_minutes > 59.0 || F_digitsValue(groups[2].m_digits) > 59.0)
+        return false;
+    angle.m_seconds = F_digitsValue(groups[2].m_digits, groups[3].m_digits);
+    return true;
+}
+
+// The angle that the groups of digits write, by their count and separators; false for a form
+// that is none of the notations, or minutes or seconds above 59.
+bool F_readGroups(const std::vector<_S_group>& groups, bool nmeaComma, std::size_t nmeaDegreeDigits,
+                  _S_angle& angle)
+{
+    switch (groups.size())
+    {
+    case 1:
+        return F_readOneGroup(groups, nmeaComma, nmeaDegreeDigits, angle);
+    case 2:
+        return F_readTwoGroups(groups, nmeaDegreeDigits, angle);
+    case 3:
+        return F_readThreeGroups(groups, angle);
+    case 4:
+        return F_readFourGroups(groups, angle);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -250,44 +488,9 @@ bool CLatitudeLongitudeAdaptor::F_parse(const std::string& text, double& value,
     std::string work = F_trimBlanks(text);
     if (work.empty())
         return false;
-
-    // The sign: a leading sign or letter, else a trailing letter.
     bool negative = false;
-    char letter = 0;
-    const char first = work.front();
-    const char last = work.back();
-    if (first == '+' || first == '-' || first == 'N' || first == 'n' || first == 'E' || first == 'e' ||
-        first == 'S' || first == 's' || first == 'W' || first == 'w')
-    {
-        letter = first;
-        work.erase(0, 1);
-    }
-    else if (last == 'N' || last == 'n' || last == 'E' || last == 'e' || last == 'S' || last == 's' ||
-             last == 'W' || last == 'w')
-    {
-        letter = last;
-        work.pop_back();
-    }
-    switch (letter)
-    {
-    case 'E':
-    case 'e':
-    case 'W':
-    case 'w':
-        if (m_latitude)
-            return false;
-        break;
-    case 'N':
-    case 'n':
-    case 'S':
-    case 's':
-        if (!m_latitude)
-            return false;
-        break;
-    default:
-        break;
-    }
-    negative = letter == '-' || letter == 'S' || letter == 's' || letter == 'W' || letter == 'w';
+    if (!F_takeSign(work, m_latitude, negative))
+        return false;
 
     work = F_trimBlanks(work);
     bool nmeaComma = false;
@@ -297,148 +500,15 @@ bool CLatitudeLongitudeAdaptor::F_parse(const std::string& text, double& value,
         nmeaComma = true;
     }
 
-    // Groups of digits, each ended by one separator.
     std::vector<_S_group> groups;
-    _S_group current;
-    std::size_t position = 0;
-    while (position < work.size())
-    {
-        const char c = work[position];
-        if (F_isDigit(c))
-        {
-            current.m_digits += c;
-            ++position;
-            continue;
-        }
-        E_separator separator = E_separator::none;
-        std::size_t length = 1;
-        // The adaptor's own signs and decimal separator are read too, so that its texts read back.
-        if (F_startsWith(work, position, "\u00B0") || F_startsWith(work, position, m_degreeSign))
-        {
-            separator = E_separator::degree;
-            length =
-                F_startsWith(work, position, "\u00B0") ? std::string("\u00B0").size() : m_degreeSign.size();
-        }
-        else if (c == ' ')
-            separator = E_separator::blank;
-        else if (c == 'D' || c == 'd')
-            separator = E_separator::degree;
-        else if (c == '.')
-            separator = E_separator::point;
-        else if (c == ',')
-            separator = E_separator::comma;
-        else if (c == 'M' || c == 'm' || c == '\'')
-            separator = E_separator::minute;
-        else if (c == '"')
-            separator = E_separator::second;
-        else if (F_startsWith(work, position, m_minuteSign))
-        {
-            separator = E_separator::minute;
-            length = m_minuteSign.size();
-        }
-        else if (F_startsWith(work, position, m_secondSign))
-        {
-            separator = E_separator::second;
-            length = m_secondSign.size();
-        }
-        else if (F_startsWith(work, position, F_getDecimalSeparator()))
-        {
-            separator = E_separator::point;
-            length = F_getDecimalSeparator().size();
-        }
-        if (separator == E_separator::none || current.m_digits.empty())
-            return false;
-        current.m_separator = separator;
-        groups.push_back(current);
-        current = _S_group();
-        position += length;
-    }
-    if (!current.m_digits.empty())
-        groups.push_back(current);
-
-    const std::size_t nmeaDegreeDigits = m_latitude ? 2 : 3;
-    double degrees = 0.0;
-    double minutes = 0.0;
-    double seconds = 0.0;
-    switch (groups.size())
-    {
-    case 1:
-        if (nmeaComma && groups[0].m_digits.size() == nmeaDegreeDigits + 2)
-        {
-            // The NMEA form written with no decimals: degrees and whole minutes run together.
-            degrees = F_digitsValue(groups[0].m_digits.substr(0, nmeaDegreeDigits));
-            minutes = F_digitsValue(groups[0].m_digits.substr(nmeaDegreeDigits));
-            if (minutes > 59.0)
-                return false;
-        }
-        else
-        {
-            degrees = F_digitsValue(groups[0].m_digits);
-        }
-        break;
-    case 2:
-        if (F_isDegreeRole(groups[0].m_separator))
-        {
-            degrees = F_digitsValue(groups[0].m_digits);
-            minutes = F_digitsValue(groups[1].m_digits);
-            if (minutes > 59.0)
-                return false;
-        }
-        else if (groups[0].m_separator == E_separator::point &&
-                 groups[0].m_digits.size() == nmeaDegreeDigits + 2)
-        {
-            degrees = F_digitsValue(groups[0].m_digits.substr(0, nmeaDegreeDigits));
-            const std::string wholeMinutes = groups[0].m_digits.substr(nmeaDegreeDigits);
-            if (F_digitsValue(wholeMinutes) > 59.0)
-                return false;
-            minutes = F_digitsValue(wholeMinutes, groups[1].m_digits);
-        }
-        else if (F_isDecimalRole(groups[0].m_separator))
-        {
-            degrees = F_digitsValue(groups[0].m_digits, groups[1].m_digits);
-        }
-        else
-        {
-            return false;
-        }
-        break;
-    case 3:
-        if (!F_isDegreeRole(groups[0].m_separator))
-            return false;
-        degrees = F_digitsValue(groups[0].m_digits);
-        if (F_isDecimalRole(groups[1].m_separator))
-        {
-            if (F_digitsValue(groups[1].m_digits) > 59.0)
-                return false;
-            minutes = F_digitsValue(groups[1].m_digits, groups[2].m_digits);
-        }
-        else if (F_isMinuteRole(groups[1].m_separator))
-        {
-            minutes = F_digitsValue(groups[1].m_digits);
-            seconds = F_digitsValue(groups[2].m_digits);
-            if (minutes > 59.0 || seconds > 59.0)
-                return false;
-        }
-        else
-        {
-            return false;
-        }
-        break;
-    case 4:
-        if (!F_isDegreeRole(groups[0].m_separator) || !F_isMinuteRole(groups[1].m_separator) ||
-            !F_isDecimalRole(groups[2].m_separator))
-            return false;
-        degrees = F_digitsValue(groups[0].m_digits);
-        minutes = F_digitsValue(groups[1].m_digits);
-        if (minutes > 59.0 || F_digitsValue(groups[2].m_digits) > 59.0)
-            return false;
-        seconds = F_digitsValue(groups[2].m_digits, groups[3].m_digits);
-        break;
-    default:
+    const _S_separatorSigns signs{m_degreeSign, m_minuteSign, m_secondSign, F_getDecimalSeparator()};
+    if (!F_splitGroups(work, signs, groups))
         return false;
-    }
+    _S_angle angle;
+    if (!F_readGroups(groups, nmeaComma, m_latitude ? 2 : 3, angle))
+        return false;
 
-    double result = degrees + minutes / 60.0 + seconds / 3600.0;
+    double result = angle.m_degrees + angle.m_minutes / 60.0 + angle.m_seconds / 3600.0;
     if (negative)
         result = -result;
     const double limit = m_latitude ? 90.0 : 180.0;

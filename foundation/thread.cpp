@@ -1,7 +1,12 @@
 #include "foundation/thread.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <exception>
 #include <system_error>
+#include <utility>
+
+#include <unistd.h>
 
 namespace Tools
 {
@@ -22,9 +27,27 @@ int CThread::Run()
     return 0;
 }
 
+void CThread::P_onException(const std::string& text)
+{
+    // One write, so that the line is not interleaved with the output of other threads.
+    const std::string line = "worker thread ended by an exception: " + text + "\n";
+    std::size_t written = 0;
+    while (written < line.size())
+    {
+        const ssize_t result = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            break;
+        written += static_cast<std::size_t>(result);
+    }
+}
+
 void CThread::P_main()
 {
     int exitCode = -1;
+    bool failed = false;
+    std::string exceptionText;
     try
     {
         if (InitInstance())
@@ -32,13 +55,32 @@ void CThread::P_main()
             exitCode = Run();
         }
     }
+    catch (const std::exception& exception)
+    {
+        failed = true;
+        exceptionText = exception.what();
+    }
     catch (...)
     {
+        failed = true;
+        exceptionText = "exception of unknown type";
+    }
+    if (failed)
+    {
         exitCode = -1;
+        try
+        {
+            P_onException(exceptionText);
+        }
+        catch (...)
+        {
+            // The report failed too; the exit code and the kept text still tell it.
+        }
     }
     {
         std::lock_guard<std::mutex> lock(m_endMutex);
         m_exitCode = exitCode;
+        m_exceptionText = std::move(exceptionText);
         m_running = false;
     }
     m_endCondition.notify_all();
@@ -61,6 +103,10 @@ bool CThread::F_start()
     P_join();
     m_stopRequested = false;
     m_exitCode = STILL_RUNNING;
+    {
+        std::lock_guard<std::mutex> lock(m_endMutex);
+        m_exceptionText.clear();
+    }
     m_running = true;
     try
     {
@@ -145,6 +191,12 @@ bool CThread::F_isRunning() const
 int CThread::F_getExitCode() const
 {
     return m_exitCode;
+}
+
+std::string CThread::F_getExceptionText() const
+{
+    std::lock_guard<std::mutex> lock(m_endMutex);
+    return m_exceptionText;
 }
 
 bool CThread::F_isStopRequested() const

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace Tools
@@ -37,7 +38,8 @@ public:
 
     // Runs first on the new thread; false skips Run and ends the thread with exit code -1.
     virtual bool InitInstance();
-    // The thread's work; its result is the exit code. An exception that escapes ends the thread with -1.
+    // The thread's work; its result is the exit code. An exception that escapes ends the thread with -1
+    // and is reported (P_onException).
     virtual int Run();
 
     // Last resort: there is no safe way to kill a thread, so this raises the stop request, waits for the
@@ -55,6 +57,8 @@ public:
     bool F_isRunning() const;
     // STILL_RUNNING while running; the last run's code afterwards (0 before the first run).
     int F_getExitCode() const;
+    // The text of the exception that ended the last run; empty while running and when none did.
+    std::string F_getExceptionText() const;
 
 protected:
     // Wakes the derived thread's loop; called from the owner's thread while the thread still runs.
@@ -63,6 +67,10 @@ protected:
     bool F_isStopRequested() const;
     // For derived destructors: asks the loop to end (P_requestStop and the flag) and joins.
     void P_stopAndJoin();
+    // Called on the thread when an exception escaped InitInstance or Run, with its text. The base
+    // writes "worker thread ended by an exception: <text>" to the standard error; a thread with a
+    // notifier may report it there instead.
+    virtual void P_onException(const std::string& text);
 
 private:
     void P_main();
@@ -72,7 +80,8 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_exitCode{0};
-    std::mutex m_endMutex;
+    std::string m_exceptionText; // guarded by m_endMutex
+    mutable std::mutex m_endMutex;
     std::condition_variable m_endCondition;
 };
 

@@ -105,25 +105,55 @@ TEST(Statistics, HistogramBinsAreCentredOnMultiplesOfTheWidth)
     EXPECT_TRUE(bins.empty());
 }
 
+// The sample standard deviation (n - 1 divisor) of the values.
+double sampleSd(const std::vector<double>& values)
+{
+    double mean = 0;
+    for (double x : values)
+        mean += x / static_cast<double>(values.size());
+    double sum = 0;
+    for (double x : values)
+        sum += (x - mean) * (x - mean);
+    return std::sqrt(sum / static_cast<double>(values.size() - 1));
+}
+
 TEST(Statistics, RobustSummaryLeavesOutliersBeyondTheFences)
 {
-    auto statisticsOwner = makeStatistics({1, 2, 3, 4, 5, 6, 100, 200});
-    CStatistics& statistics = *statisticsOwner;
-    _S_robust r;
-    EXPECT_FALSE(statistics.F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
+    // Half of the values lie in the central window 3..6 (median 4.5, fences 0 and 9) or 2..6
+    // (median 4, fences -2 and 10).
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double median;
+        std::vector<double> kept;
+        double keptMedian;
+    };
+    const Case cases[] = {
+        {"two outliers above", {1, 2, 3, 4, 5, 6, 100, 200}, 4.5, {1, 2, 3, 4, 5, 6}, 3.5},
+        {"an outlier below, two above", {-50, 1, 2, 3, 4, 5, 6, 100, 200}, 4, {1, 2, 3, 4, 5, 6}, 3.5},
+        {"a value on each fence", {-2, 1, 2, 3, 4, 5, 6, 10, 200}, 4, {-2, 1, 2, 3, 4, 5, 6, 10}, 3.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto statistics = makeStatistics(c.values);
+        _S_robust r;
+        EXPECT_FALSE(statistics->F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
 
-    statistics.P_computeMedian();
-    EXPECT_DOUBLE_EQ(statistics.F_getMedian(), 4.5);
-    ASSERT_TRUE(statistics.F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
-    EXPECT_EQ(r.count, 7u);
-    EXPECT_DOUBLE_EQ(r.lower, 1);
-    EXPECT_DOUBLE_EQ(r.upper, 100);
-    EXPECT_DOUBLE_EQ(r.median, 4);
-    EXPECT_DOUBLE_EQ(r.mean, 121.0 / 7.0);
-    double sum = 0;
-    for (double x : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 100.0})
-        sum += (x - 121.0 / 7.0) * (x - 121.0 / 7.0);
-    EXPECT_NEAR(r.sd, std::sqrt(sum / 6.0), 1e-9);
+        statistics->P_computeMedian();
+        EXPECT_DOUBLE_EQ(statistics->F_getMedian(), c.median);
+        ASSERT_TRUE(statistics->F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
+        EXPECT_EQ(r.count, c.kept.size());
+        EXPECT_DOUBLE_EQ(r.lower, c.kept.front());
+        EXPECT_DOUBLE_EQ(r.upper, c.kept.back());
+        EXPECT_DOUBLE_EQ(r.median, c.keptMedian);
+        double sum = 0;
+        for (double x : c.kept)
+            sum += x;
+        EXPECT_DOUBLE_EQ(r.mean, sum / static_cast<double>(c.kept.size()));
+        EXPECT_NEAR(r.sd, sampleSd(c.kept), 1e-9);
+    }
 }
 
 TEST(Statistics, RobustSummaryOfOneValueReportsItButAnswersFalse)

@@ -179,6 +179,20 @@ TEST(ConsoleEndToEnd, CommandErrorsAndOptionErrorsGoToStandardError)
     }
 }
 
+TEST(ConsoleEndToEnd, ExceptionOfTheJobReachesStandardErrorWithItsText)
+{
+    CRecorder recorder;
+    CTestProcess process(&recorder);
+    ASSERT_TRUE(process.F_startRemote({c_program, "/remote", "/throw", "disk full", "before the failure"}, false));
+    // The job fails whether "quit" comes before or after its exception; the program then ends.
+    EXPECT_TRUE(process.F_sendLine({"quit"}));
+    P_expectEnd(process);
+    EXPECT_TRUE(process.F_waitForReceivers());
+    EXPECT_EQ(recorder.F_messages(), Events{"0 before the failure"});
+    EXPECT_EQ(process.F_errorText(), "worker thread ended by an exception: disk full\n");
+    EXPECT_EQ(process.F_getExitCode(), 255); // the thread's -1
+}
+
 TEST(ConsoleEndToEnd, InteractiveModeWritesConsoleText)
 {
     int exitCode = -1;

@@ -3,12 +3,12 @@
 #include "decoder/pelkor_parser.h"
 #include "decoder/pelkor_records.h"
 #include "pelkor_frame_builder.h"
+#include "pelkor_telegram_rows.h"
 #include "recording_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,55 +20,15 @@ using PelkorTest::CRecordingParser;
 using PelkorTest::E_trailer;
 using PelkorTest::F_buildFrame;
 
-// One row of the telegram table with a frame builder and a decoding check of its layout.
-struct _S_row
-{
-    const P::_S_telegramInfo* info;
-    std::function<std::vector<std::uint8_t>(E_trailer)> build;
-    // Decodes a frame of the row and answers the first field that differs from the built one.
-    std::function<std::string(const std::uint8_t*)> firstDifference;
-    bool hasDecoder = false;
-};
+using _S_row = PelkorTest::_S_telegramRow;
 
-template <class T_record>
-_S_row F_makeRow(const P::_S_telegramInfo* info)
-{
-    _S_row row{info, {}, {}, T_record::c_size != 0};
-    if constexpr (T_record::c_size == 0)
-    {
-        // Raw payload; the variable-size configuration telegram gets field 29 (one byte).
-        std::vector<std::uint8_t> payload = info->size == 0 ? std::vector<std::uint8_t>{29, 0xF3}
-                                                            : std::vector<std::uint8_t>(info->size - 6u, 0xA5);
-        row.build = [info, payload](E_trailer trailer) { return F_buildFrame(info->id, info->version, payload, trailer); };
-        row.firstDifference = [](const std::uint8_t*) { return std::string(); };
-    }
-    else
-    {
-        const T_record record = PelkorTest::F_sampleRecord<T_record>(info->id, info->version, info->index);
-        row.build = [record](E_trailer trailer) { return F_buildFrame(record, trailer); };
-        row.firstDifference = [record](const std::uint8_t* frame) {
-            T_record decoded;
-            P::P_decode(frame, decoded);
-            if (decoded.sync != P::c_syncByte || decoded.length != T_record::c_size ||
-                decoded.telegramId != record.telegramId)
-                return std::string("header");
-            return PelkorTest::F_firstDifference(record, decoded);
-        };
-    }
-    return row;
-}
-
+// Every row, one per entry of the telegram table.
 std::vector<_S_row> F_allRows()
 {
-    std::vector<_S_row> rows;
-    std::size_t index = 0;
+    std::vector<_S_row> rows = PelkorTest::F_getTelegramRows();
     std::size_t count = 0;
-    const P::_S_telegramInfo* table = P::F_getTelegramTable(count);
-#define PELKOR_TEST_ROW(handler, id, version, size, checksum, generation, layout) \
-    rows.push_back(F_makeRow<P::Layout::layout>(&table[index++]));
-    PELKOR_TELEGRAMS(PELKOR_TEST_ROW, PELKOR_TEST_ROW)
-#undef PELKOR_TEST_ROW
-    EXPECT_EQ(index, count);
+    P::F_getTelegramTable(count);
+    EXPECT_EQ(rows.size(), count);
     return rows;
 }
 

@@ -23,19 +23,12 @@ class CommaLocale : public ::testing::Test
   protected:
     void SetUp() override
     {
-        for (const char* name :
-             {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE"})
-        {
-            if (std::setlocale(LC_ALL, name) != nullptr)
-            {
-                char probe[16];
-                std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-                if (std::string(probe) == "1,5")
-                    return;
-            }
-        }
-        std::setlocale(LC_ALL, "C");
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ||
+                    std::setlocale(LC_ALL, "de_DE.utf8") != nullptr)
+            << "no de_DE locale installed (scripts/deps.sh installs it)";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_EQ(std::string(probe), "1,5");
     }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };

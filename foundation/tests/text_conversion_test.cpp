@@ -78,17 +78,30 @@ TEST(TextConversion, Double)
     EXPECT_EQ(value, 0.1); // correctly rounded
 }
 
+// Puts the process locale back when a test that changed it ends, also on a failed assertion.
+class CLocaleRestorer
+{
+public:
+    CLocaleRestorer()
+    {
+        const char* previous = std::setlocale(LC_ALL, nullptr);
+        m_saved = previous ? previous : "C";
+    }
+    CLocaleRestorer(const CLocaleRestorer&) = delete;
+    CLocaleRestorer& operator=(const CLocaleRestorer&) = delete;
+    ~CLocaleRestorer() { std::setlocale(LC_ALL, m_saved.c_str()); }
+
+private:
+    std::string m_saved;
+};
+
 TEST(TextConversion, DoubleUnderCommaDecimalLocale)
 {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-    {
-        GTEST_SKIP() << "no de_DE locale installed";
-    }
+    const CLocaleRestorer restorer;
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "de_DE.utf8") != nullptr)
+        << "no de_DE locale installed (scripts/deps.sh installs it)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     P_checkDoubles();
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(TextConversion, SignedIntegers)

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -75,6 +77,42 @@ public:
     int Run() override { throw std::runtime_error("boom"); }
 };
 
+// Throws from the step it is told, and keeps the report instead of writing it to the standard error.
+class CReportingThread : public Tools::CThread
+{
+public:
+    enum E_throw
+    {
+        E_none,
+        E_fromInit,
+        E_fromRun,
+        E_notAnException
+    };
+    explicit CReportingThread(E_throw where) : m_where(where) {}
+    ~CReportingThread() override { P_stopAndJoin(); }
+
+    bool InitInstance() override
+    {
+        if (m_where == E_fromInit)
+            throw std::invalid_argument("no settings file");
+        return true;
+    }
+    int Run() override
+    {
+        if (m_where == E_fromRun)
+            throw std::runtime_error("disk full");
+        if (m_where == E_notAnException)
+            throw 42;
+        return 5;
+    }
+
+    E_throw m_where;
+    std::vector<std::string> m_reports;
+
+protected:
+    void P_onException(const std::string& text) override { m_reports.push_back(text); }
+};
+
 } // namespace
 
 TEST(Thread, StartRestartAndStop)
@@ -121,9 +159,42 @@ TEST(Thread, ExitCodesOfFailures)
     EXPECT_EQ(failing.F_getExitCode(), -1);
 
     CThrowingThread throwing;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(throwing.F_start());
     ASSERT_TRUE(throwing.F_stopAndWait(5s));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "worker thread ended by an exception: boom\n");
     EXPECT_EQ(throwing.F_getExitCode(), -1);
+    EXPECT_EQ(throwing.F_getExceptionText(), "boom");
+}
+
+TEST(Thread, EscapedExceptionIsReportedWithItsTextAndForgottenByTheNextRun)
+{
+    const struct
+    {
+        CReportingThread::E_throw where;
+        const char* text;
+    } cases[] = {
+        {CReportingThread::E_fromInit, "no settings file"},
+        {CReportingThread::E_fromRun, "disk full"},
+        {CReportingThread::E_notAnException, "exception of unknown type"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CReportingThread thread(c.where);
+        ASSERT_TRUE(thread.F_start());
+        ASSERT_TRUE(thread.F_stopAndWait(5s));
+        EXPECT_EQ(thread.F_getExitCode(), -1);
+        EXPECT_EQ(thread.F_getExceptionText(), c.text);
+        EXPECT_EQ(thread.m_reports, std::vector<std::string>{c.text});
+
+        thread.m_where = CReportingThread::E_none;
+        ASSERT_TRUE(thread.F_start());
+        ASSERT_TRUE(thread.F_stopAndWait(5s));
+        EXPECT_EQ(thread.F_getExitCode(), 5);
+        EXPECT_EQ(thread.F_getExceptionText(), "");
+        EXPECT_EQ(thread.m_reports.size(), 1u);
+    }
 }
 
 TEST(Thread, TerminateRecordsExitCodeOne)

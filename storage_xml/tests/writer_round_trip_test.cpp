@@ -1,13 +1,6 @@
 // Projects written by the engine parameters writer and read back by the engine's reader: the
 // parameter set holds what the project holds, and every written file is valid for the schema.
 
-#include "storage_xml/pelkor_ins_parameters_writer.h"
-#include "writer_projects.h"
-
-#include <gtest/gtest.h>
-
-#if __has_include("storage_xml/pelkor_ins_parameters_reader.h")
-#define WRITER_HAS_ENGINE_READER 1
 #include "parameters/atmospheric_pressure_sensor.h"
 #include "parameters/gps.h"
 #include "parameters/output_parameters.h"
@@ -16,8 +9,11 @@
 #include "parameters/zupt.h"
 #include "project_loader_test_support.h"
 #include "storage_xml/pelkor_ins_parameters_reader.h"
+#include "storage_xml/pelkor_ins_parameters_writer.h"
 #include "storage_xml/xml_document_functions.h"
-#endif
+#include "writer_projects.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,8 +101,6 @@ const struct
              output->P_setHeave(false);
      }},
 };
-
-#ifdef WRITER_HAS_ENGINE_READER
 
 // One text for what a parameter set holds and one for what the engine must receive of a project;
 // the round trip holds when both are equal. Values go through the precision that the file gives
@@ -586,14 +580,10 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     return dump.F_text();
 }
 
-#endif
-
 TEST_F(WriterRoundTrip, EveryWrittenFileIsValidForTheSchema)
 {
-    if (!std::filesystem::exists(s_schema))
-        GTEST_SKIP() << "no schema at " << s_schema;
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    ASSERT_TRUE(std::filesystem::exists(s_schema)) << "no schema at " << s_schema;
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is not installed";
     std::vector<std::string> paths;
     for (const auto& variant : s_variants)
     {
@@ -615,21 +605,11 @@ TEST_F(WriterRoundTrip, EveryWrittenFileIsValidForTheSchema)
     }
 }
 
-#ifdef WRITER_HAS_ENGINE_READER
-// The channel label of the full project without its dot (see the test below).
-void P_undotChannelLabel(CCormalInsProject& project)
-{
-    const auto& gps = project.F_getAidingSensors()[0];
-    project.F_setAidingSensorDataSource(gps.get(), project.F_getAidingSensorDataSource(gps.get())->F_getDataFile(),
-                                        "GPS1");
-}
-
 TEST_F(WriterRoundTrip, TheEngineReadsWhatTheProjectHolds)
 {
     for (const auto& variant : s_variants)
     {
         const auto project = makeFullProject(m_folder.string());
-        P_undotChannelLabel(*project);
         variant.m_change(*project);
         const std::string path = P_write(*project, variant.m_expertMode, std::string(variant.m_name) + ".xml");
         ProjectLoaderTest::CRecordingNotifier notifier;
@@ -646,8 +626,9 @@ TEST_F(WriterRoundTrip, TheEngineReadsWhatTheProjectHolds)
     ASSERT_NE(parameters, nullptr);
     EXPECT_EQ(dumpParameters(*parameters), dumpProject(*minimal, false));
 }
+
 // The writer keeps a channel label's dots ("file03.GPS.1"); the engine must cut the reference at
-// its first dot only, since identifiers never hold one. Enable once the reader does.
+// its first dot only, since identifiers never hold one.
 TEST_F(WriterRoundTrip, ChannelLabelsWithADotReachTheEngineWhole)
 {
     const auto project = makeFullProject(m_folder.string());
@@ -657,11 +638,5 @@ TEST_F(WriterRoundTrip, ChannelLabelsWithADotReachTheEngineWhole)
     ASSERT_NE(parameters, nullptr);
     EXPECT_EQ(dumpParameters(*parameters), dumpProject(*project, true));
 }
-#else
-TEST_F(WriterRoundTrip, TheEngineReadsWhatTheProjectHolds)
-{
-    GTEST_SKIP() << "the engine's reader of the parameters file is not built";
-}
-#endif
 
 } // namespace

@@ -162,8 +162,7 @@ TEST(ValidatedXmlDocument, EverySchemaErrorIsCollected)
     EXPECT_NE(parseError->F_getReason().find("'x'"), std::string::npos);
     EXPECT_EQ(parseError->F_getAllErrors()[2].m_line, 5);
 
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is not installed";
     EXPECT_EQ(xmllintErrorCount(s_data + "/three_errors.xsd", s_data + "/three_errors.xml"), 3);
 }
 

@@ -1,15 +1,17 @@
 // A console program of the exporter kind, built only for the tests: its job sends one message per
 // text argument, then reports progress step by step, honours "stop" and Ctrl-C, and ends the
-// command loop when the job is over.
+// command loop when the job is over. With /throw, the job throws an exception of that text after
+// its messages, and the loop goes on until "quit" or the end of the input.
 //
 //   console_test_program [/remote] [/autostart on|off] [/version] [/steps N] [/interval MS]
-//                        [/level N] [/stderr TEXT] [text...]
+//                        [/level N] [/stderr TEXT] [/throw TEXT] [text...]
 #include "console/console_app.h"
 #include "foundation/text_conversion.h"
 #include "foundation/thread.h"
 #include "platform/event.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct _S_jobSettings
     uint32_t m_intervalMs = 20;
     int32_t m_level = 0;
     std::string m_errorText;
+    std::string m_exceptionText;
 };
 
 class CTestWorker : public Tools::CThread
@@ -42,6 +45,8 @@ public:
             Application::CConsoleApp::F_getApp()->F_getOutput().P_writeError(m_settings.m_errorText + "\n");
         for (const std::string& text : m_settings.m_texts)
             m_notification.P_onMessage(m_settings.m_level, text);
+        if (!m_settings.m_exceptionText.empty())
+            throw std::runtime_error(m_settings.m_exceptionText);
         int exitCode = 0;
         for (uint32_t step = 1; step <= m_settings.m_steps; ++step)
         {
@@ -134,13 +139,16 @@ private:
         {
             const std::string& argument = arguments[n];
             const bool hasValue = n + 1 < arguments.size();
-            if (argument == "/steps" || argument == "/interval" || argument == "/level" || argument == "/stderr")
+            if (argument == "/steps" || argument == "/interval" || argument == "/level" || argument == "/stderr" ||
+                argument == "/throw")
             {
                 if (!hasValue)
                     return false;
                 const std::string& value = arguments[++n];
                 if (argument == "/stderr")
                     m_settings.m_errorText = value;
+                else if (argument == "/throw")
+                    m_settings.m_exceptionText = value;
                 else if (argument == "/level" ? !Tools::F_textToInt(value, m_settings.m_level)
                                               : !Tools::F_textToUInt(value, argument == "/steps"
                                                                                 ? m_settings.m_steps
