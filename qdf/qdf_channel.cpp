@@ -300,6 +300,31 @@ std::uint32_t CQdfChannel::F_readNextPackets(void* buffer, std::uint32_t payload
                     break;
                 packet += step;
                 available -= step;
+                // While the packets lie the same distance apart (both links equal to it), a counted
+                // loop over those that lie whole in the window: the next packet's address does not
+                // wait for the load of its link.
+                if (link == 0 || available < size)
+                    continue;
+                const std::uint64_t links = step | (std::uint64_t(step) << 32);
+                const std::uint64_t fit = (available - size) / step + 1;
+                const std::uint64_t limit = std::min<std::uint64_t>(fit, count - done);
+                std::uint64_t k = 0;
+                for (; k < limit; ++k, packet += step)
+                {
+                    if (F_getLe64(packet) != front || F_getLe64(packet + size - _S_qdfPacketTrail::kSize) != back ||
+                        F_getLe64(packet + 12) != links)
+                        break;
+                    P_copyBytes(out + k * payloadSize, packet + _S_qdfPacketHead::kSize, payloadSize);
+                }
+                if (k == 0)
+                    continue;
+                out += k * payloadSize;
+                done += static_cast<std::uint32_t>(k);
+                previous = cursor + (k - 1) * step;
+                cursor += k * step;
+                if (k == fit)
+                    break; // the next packet does not lie whole in the window
+                available -= k * step;
             }
             if (done != start)
             {
