@@ -143,12 +143,13 @@ bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& h
 {
     if (m_previousPacket != 0 && m_previousPacket < m_cursor)
     {
-        if (m_file->F_readValidPacketAt(m_previousPacket, head, bytes) && head.channelId == F_getId())
+        if (m_file->F_readValidPacketAt(m_previousPacket, head, bytes) && head.channelId == F_getId() &&
+            F_linksToCursor(m_previousPacket, head.size, head.distanceForward))
         {
             found = m_previousPacket;
             return true;
         }
-        // A link that does not lead to a packet of this channel.
+        // A link that does not lead to the packet of this channel before the cursor.
         m_file->P_setDamaged();
     }
     // Step back from the cursor.

@@ -88,13 +88,15 @@ public:
     bool F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                               _S_qdfPacketHead* head = nullptr)
     {
-        // In line: the remembered previous packet, in the read window, of this channel, fitting.
+        // In line: the remembered previous packet, in the read window, of this channel, linking to
+        // the cursor, fitting.
         const std::uint64_t position = m_previousPacket;
         if (const std::uint8_t* packet =
                 position != 0 && position < m_cursor ? m_file->F_peekValidPacket(position) : nullptr)
         {
             const std::uint32_t size = F_getLe32(packet + 4);
-            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize)
+            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize &&
+                F_linksToCursor(position, size, F_getLe32(packet + 16)))
             {
                 P_copyPayload(packet, size, buffer, countRead, head);
                 m_cursor = position;
@@ -141,6 +143,14 @@ private:
                               _S_qdfPacketHead* head);
     bool F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                                   _S_qdfPacketHead* head);
+    // Whether the packet at position (of size bytes, forward link forward) is the one whose link
+    // leads to the cursor, or that ends right before it without a link: so is every remembered
+    // previous packet, whether it was read last or reached through the cursor's link back.
+    bool F_linksToCursor(std::uint64_t position, std::uint32_t size, std::uint32_t forward) const
+    {
+        const std::uint64_t gap = m_cursor - position;
+        return forward != 0 ? gap == forward : gap == size;
+    }
     // The payload (and head, when asked) of a checked packet of size bytes that fits the buffer.
     static void P_copyPayload(const std::uint8_t* packet, std::uint32_t size, void* buffer, std::uint32_t& countRead,
                               _S_qdfPacketHead* head)

@@ -52,7 +52,8 @@ enum class E_qdfFileAccess
 //
 // Every packet head the library reaches, by link, by walk or by scan, gets the full frame check
 // (head "$$", trail "!!", equal channel and size at both ends, size above 27, trail inside the
-// file) before its bytes are used; a damaged stretch is skipped by the scans and ends the walks.
+// file) before its bytes are used; a damaged stretch is skipped by the scans and passed by the
+// channel reads, which mark the file damaged (F_isDamaged).
 //
 // Operations answer false (or none) on failure and report nothing. A file object is used by one
 // thread at a time. It owns its definitions and channels; they live as long as the object.

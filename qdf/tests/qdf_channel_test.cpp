@@ -153,6 +153,11 @@ TEST(QdfChannel, DamageTable)
              P_putAt(bytes, positions[2] + 16, static_cast<std::uint32_t>(positions[6] - positions[2]));
          },
          {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+        {"back link skipping a packet",
+         [](auto& bytes, auto& positions) {
+             P_putAt(bytes, positions[6] + 12, static_cast<std::uint32_t>(positions[6] - positions[2]));
+         },
+         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
         {"back link into a payload",
          [](auto& bytes, auto& positions) { P_flip(bytes, positions[4] + 12, 0x04); },
          {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
