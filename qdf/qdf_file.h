@@ -210,6 +210,7 @@ public:
     void P_clearDamaged() { m_damaged = false; }
     // True when the bytes at position are the start of a packet cut off by the end known to this
     // object: a head "$$" whose size reaches beyond the end, or the first bytes of such a head.
+    // Moves the position.
     bool F_isCutByEnd(std::uint64_t position);
 
     // The end known to this object, without asking the system.
