@@ -2,17 +2,20 @@
 //
 // 10 million packets of 40-byte payload (68 bytes framed), in one channel and in five interleaved
 // channels: write, read forwards, read backwards (through CQdfChannel, the five channels side by
-// side). In the same run the raw sequential write and read of the same number of bytes give the
-// reference, with the library's buffer sizes and touching the bytes as the library must: the raw
-// write fills its 65536-byte buffer before each write of it (the library's write unit), the raw
-// read reads 32768-byte blocks (the library's read window) and loads a word of every 64-byte cache
-// line of them (every byte reaches the processor, with the least work on it). Each QDF
-// figure carries its ratio to that reference, and to the plain kernel copy (a raw read that never
-// looks at its bytes) for information. Memory is reported as the growth of the resident set during
-// the run (it must not grow with the file).
+// side) and the batch read (CQdfChannel::F_readNextPackets, 256 packets a call, of the first
+// channel: the IMU's in the engine). Every repetition of a QDF figure first runs its raw reference on the same number of
+// bytes, with the library's buffer sizes and touching the bytes as the library must: the raw write
+// fills its 65536-byte buffer before each write of it (the library's write unit), the raw read
+// reads 32768-byte blocks (the library's read window) and loads a word of every 64-byte cache line
+// of them (every byte reaches the processor, with the least work on it). ratio_to_raw is the QDF
+// speed over that reference's speed in the same repetition, so a slow or fast moment of the machine
+// weighs on both; reads also give ratio_to_copy, against the plain kernel copy (a raw read that
+// never looks at its bytes) of the same repetition, for information. Memory is reported as the
+// growth of the resident set during the run (it must not grow with the file).
 //
 // QDF_BENCH_PACKETS overrides the packet count; QDF_BENCH_DIR the folder of the files (default:
-// the temporary folder).
+// the temporary folder). The files are created once the arguments are read, under unique names,
+// and removed at every end of the program (an interrupt included).
 
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,16 +43,68 @@ namespace
 
 constexpr std::uint32_t kPayloadSize = 40;
 constexpr std::uint32_t kPacketBytes = kPayloadSize + 28;
+constexpr std::uint32_t kBatchPackets = 256;
 
 std::uint64_t g_packets = 10000000;
-std::filesystem::path g_folder;
-double g_rawWriteMBps = 0;
-double g_rawReadMBps = 0;
-double g_rawCopyMBps = 0;
 
-std::string F_path(const char* name)
+// The benchmark's files: made with mkostemp once the arguments are read, removed by the destructor
+// at the end of main or exit, and by the signal handler on an interrupt.
+class CTempFiles
 {
-    return (g_folder / name).string();
+public:
+    enum E_file
+    {
+        raw,
+        one,
+        five,
+        count
+    };
+
+    ~CTempFiles() { P_removeAll(); }
+
+    bool F_create(const std::filesystem::path& folder)
+    {
+        static const char* const names[count] = {"qdf-bench-raw-", "qdf-bench-one-", "qdf-bench-five-"};
+        for (int f = 0; f < count; ++f)
+        {
+            const std::string pattern = (folder / (std::string(names[f]) + "XXXXXX")).string();
+            if (pattern.size() >= sizeof m_paths[f])
+                return false;
+            std::memcpy(m_paths[f], pattern.c_str(), pattern.size() + 1);
+            const int handle = ::mkostemp(m_paths[f], O_CLOEXEC);
+            if (handle < 0)
+            {
+                m_paths[f][0] = '\0';
+                return false;
+            }
+            ::close(handle);
+        }
+        return true;
+    }
+    // unlink only: safe in a signal handler.
+    void P_removeAll()
+    {
+        for (char* path : m_paths)
+        {
+            if (path[0] != '\0')
+                ::unlink(path);
+            path[0] = '\0';
+        }
+    }
+    std::string F_path(E_file file) const { return m_paths[file]; }
+    bool m_written[count] = {false, false, false};
+
+private:
+    char m_paths[count][4096] = {};
+};
+
+CTempFiles g_files;
+
+extern "C" void P_onSignal(int signal)
+{
+    g_files.P_removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 double F_cpuSeconds(bool system)
@@ -63,7 +119,7 @@ long F_residentKiB()
 {
     long pages = 0;
     long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    if (FILE* statm = std::fopen("/proc/self/statm", "re"))
     {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
             resident = 0;
@@ -72,39 +128,51 @@ long F_residentKiB()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Runs body once per iteration, timing it, and reports MB/s, packets/s, the ratio to the raw
-// reference (when given) and the resident-set growth.
 template <class TBody>
-void P_measure(benchmark::State& state, std::uint64_t bytes, std::uint64_t packets, double* rawMBps,
-               double referenceMBps, TBody body, double copyMBps = 0)
+bool F_time(TBody& body, double& seconds)
 {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = body();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ok;
+}
+
+// Runs body once per iteration (one per repetition), timing it, and reports MB/s (of the file's
+// bytes) and packets/s (of the packets the body handles).
+// When given, reference (and copy) run first in the same iteration, and ratio_to_raw (and
+// ratio_to_copy) are body's speed over theirs in it. Also reported: the resident-set growth and the
+// CPU time per packet of the whole iteration (references included when present).
+template <class TBody, class TReference = bool (*)(), class TCopy = bool (*)()>
+void P_measure(benchmark::State& state, std::uint64_t packets, TBody body, TReference reference = nullptr,
+               TCopy copy = nullptr)
+{
+    const std::uint64_t bytes = g_packets * kPacketBytes;
     const long residentBefore = F_residentKiB();
     const double userBefore = F_cpuSeconds(false);
     const double systemBefore = F_cpuSeconds(true);
     double seconds = 0;
+    double referenceSeconds = 0;
+    double copySeconds = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        if (!body())
+        if ((reference && !F_time(reference, referenceSeconds)) || (copy && !F_time(copy, copySeconds)) ||
+            !F_time(body, seconds))
         {
             state.SkipWithError("operation failed");
             return;
         }
-        const auto stop = std::chrono::steady_clock::now();
-        seconds = std::chrono::duration<double>(stop - start).count();
         state.SetIterationTime(seconds);
     }
-    const double mbps = static_cast<double>(bytes) / seconds / 1e6;
-    state.counters["MB/s"] = mbps;
+    state.counters["MB/s"] = static_cast<double>(bytes) / seconds / 1e6;
     state.counters["packets/s"] = static_cast<double>(packets) / seconds;
-    if (rawMBps)
-        *rawMBps = mbps;
-    if (referenceMBps > 0)
-        state.counters["ratio_to_raw"] = mbps / referenceMBps;
-    if (copyMBps > 0)
-        state.counters["ratio_to_copy"] = mbps / copyMBps;
+    if (reference)
+    {
+        state.counters["raw_MB/s"] = static_cast<double>(bytes) / referenceSeconds / 1e6;
+        state.counters["ratio_to_raw"] = referenceSeconds / seconds;
+    }
+    if (copy)
+        state.counters["ratio_to_copy"] = copySeconds / seconds;
     state.counters["rss_growth_KiB"] = static_cast<double>(F_residentKiB() - residentBefore);
-    // Per packet, in nanoseconds: the library's own work (user) and the system's (copies).
     state.counters["user_ns/pkt"] = (F_cpuSeconds(false) - userBefore) * 1e9 / static_cast<double>(packets);
     state.counters["sys_ns/pkt"] = (F_cpuSeconds(true) - systemBefore) * 1e9 / static_cast<double>(packets);
 }
@@ -115,10 +183,15 @@ void P_fillPayload(std::uint8_t* payload, std::uint64_t counter)
     std::memcpy(payload, &counter, sizeof counter);
 }
 
-bool F_writeQdf(const std::string& path, int channels)
+CTempFiles::E_file F_fileOf(int channels)
+{
+    return channels == 1 ? CTempFiles::one : CTempFiles::five;
+}
+
+bool F_writeQdf(int channels)
 {
     CQdfFile file;
-    if (!file.F_open(path, 1))
+    if (!file.F_open(g_files.F_path(F_fileOf(channels)), 1))
         return false;
     CQdfPacketDef* def = file.F_addPacketDef(0, 3);
     if (!def || !def->F_addField("date", "Date", 1, CQdfFieldDef::typeDate, 0))
@@ -145,22 +218,48 @@ bool F_writeQdf(const std::string& path, int channels)
         // The channels in turn (a counter: a division per packet would cost more than the write).
         channel = channel == channels ? 1 : static_cast<std::uint16_t>(channel + 1);
     }
-    return file.F_close();
+    const bool ok = file.F_close();
+    g_files.m_written[F_fileOf(channels)] = ok;
+    return ok;
 }
 
-// Reads every channel of the file, forwards from the start or backwards from the end. The
-// channels are read side by side, one packet of each in turn, as a reader merging sensors by time
-// does, so the file is crossed once whatever the number of channels.
-bool F_readQdf(const std::string& path, bool backwards)
+// The file the reads need, written (untimed) when no write benchmark made it in this run.
+bool F_haveQdf(int channels)
+{
+    return g_files.m_written[F_fileOf(channels)] || F_writeQdf(channels);
+}
+
+enum class E_read
+{
+    forward,
+    backward,
+    batch,
+};
+
+// The packets of the first channel of a file of that many channels (written in turn).
+std::uint64_t F_firstChannelPackets(int channels)
+{
+    return (g_packets + static_cast<std::uint64_t>(channels) - 1) / static_cast<std::uint64_t>(channels);
+}
+
+// Reads every channel of the file, forwards from the start or backwards from the end, one packet
+// a call: the channels side by side, one packet of each in turn, as a reader merging sensors by time
+// does, so the file is crossed once whatever the number of channels. The batch read takes the first
+// channel only, as the engine's IMU feed does (in the file of five channels, the IMU's packets among
+// those of four other sensors): the file is crossed once as well. The packets' counters are checked.
+bool F_readQdf(int channels, E_read how)
 {
     CQdfFile file;
-    if (!file.F_open(path, 0) || !file.F_readHeader())
+    if (!file.F_open(g_files.F_path(F_fileOf(channels)), 0) || !file.F_readHeader())
         return false;
-    std::uint8_t payload[kPayloadSize];
+    std::vector<std::uint8_t> payloads(std::size_t(kBatchPackets) * kPayloadSize);
     std::uint32_t count = 0;
     std::uint64_t packets = 0;
+    std::uint64_t sum = 0;
     std::vector<CQdfChannel*> active = file.F_getChannels();
-    if (backwards)
+    if (how == E_read::batch)
+        active.resize(1);
+    if (how == E_read::backward)
     {
         for (CQdfChannel* channel : active)
             channel->P_setPosition(file.F_getEndPosition());
@@ -171,40 +270,55 @@ bool F_readQdf(const std::string& path, bool backwards)
     {
         for (std::size_t i = 0; i < active.size();)
         {
-            const bool read = backwards ? active[i]->F_readPreviousPacket(payload, sizeof payload, count)
-                                        : active[i]->F_readNextPacket(payload, sizeof payload, count);
-            if (read)
+            std::uint32_t read = 0;
+            if (how == E_read::batch)
+                read = active[i]->F_readNextPackets(payloads.data(), kPayloadSize, kBatchPackets);
+            else if (how == E_read::backward
+                         ? active[i]->F_readPreviousPacket(payloads.data(), kPayloadSize, count)
+                         : active[i]->F_readNextPacket(payloads.data(), kPayloadSize, count))
+                read = 1;
+            for (std::uint32_t k = 0; k < read; ++k)
             {
-                ++packets;
-                ++i;
+                std::uint64_t counter = 0;
+                std::memcpy(&counter, payloads.data() + std::size_t(k) * kPayloadSize, sizeof counter);
+                sum += counter;
             }
+            packets += read;
+            if (read == (how == E_read::batch ? kBatchPackets : 1))
+                ++i;
             else
                 active.erase(active.begin() + static_cast<long>(i));
         }
-        benchmark::DoNotOptimize(payload);
+        benchmark::DoNotOptimize(payloads.data());
     }
-    return packets == g_packets;
+    // Channel 1 holds the counters 0, n, 2n, ... of the n channels.
+    const std::uint64_t expected = how == E_read::batch ? F_firstChannelPackets(channels) : g_packets;
+    const std::uint64_t step = how == E_read::batch ? static_cast<std::uint64_t>(channels) : 1;
+    return packets == expected && sum == step * (expected * (expected - 1) / 2) && !file.F_isDamaged();
 }
 
-void BM_RawWrite(benchmark::State& state)
+bool F_writeRaw()
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
     std::vector<std::uint8_t> buffer(CQdfFile::kWriteBufferSize);
-    P_measure(state, bytes, g_packets, &g_rawWriteMBps, 0, [&] {
-        const int handle = ::open(F_path("raw.bin").c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644);
-        if (handle < 0)
-            return false;
-        for (std::uint64_t done = 0; done < bytes;)
+    const int handle = ::open(g_files.F_path(CTempFiles::raw).c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644);
+    if (handle < 0)
+        return false;
+    for (std::uint64_t done = 0; done < bytes;)
+    {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - done));
+        // The bytes of a writer are new each time.
+        std::memset(buffer.data(), static_cast<int>(done >> 16), chunk);
+        if (::write(handle, buffer.data(), chunk) != static_cast<ssize_t>(chunk))
         {
-            const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - done));
-            // The bytes of a writer are new each time.
-            std::memset(buffer.data(), static_cast<int>(done >> 16), chunk);
-            if (::write(handle, buffer.data(), chunk) != static_cast<ssize_t>(chunk))
-                return false;
-            done += chunk;
+            ::close(handle);
+            return false;
         }
-        return ::close(handle) == 0;
-    });
+        done += chunk;
+    }
+    const bool ok = ::close(handle) == 0;
+    g_files.m_written[CTempFiles::raw] = ok;
+    return ok;
 }
 
 // Reads the raw file in blocks of the library's read window; when touch is set every cache line
@@ -213,7 +327,7 @@ bool F_readRaw(bool touch)
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
     std::vector<std::uint64_t> buffer(CQdfFile::kReadBlockSize / sizeof(std::uint64_t));
-    const int handle = ::open(F_path("raw.bin").c_str(), O_RDONLY | O_CLOEXEC);
+    const int handle = ::open(g_files.F_path(CTempFiles::raw).c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0)
         return false;
     std::uint64_t done = 0;
@@ -233,60 +347,79 @@ bool F_readRaw(bool touch)
     return done == bytes;
 }
 
-void BM_RawRead(benchmark::State& state)
+// The raw file the reads need, written (untimed) when the raw write did not run before.
+bool F_haveRaw()
 {
-    P_measure(state, g_packets * kPacketBytes, g_packets, &g_rawReadMBps, 0, [] { return F_readRaw(true); });
+    return g_files.m_written[CTempFiles::raw] || F_writeRaw();
 }
 
-// Not the ratio reference: the raw read that never looks at its bytes, i.e. the kernel's copy alone.
+bool F_readRawTouching()
+{
+    return F_readRaw(true);
+}
+
+bool F_readRawCopyOnly()
+{
+    return F_readRaw(false);
+}
+
+void BM_RawWrite(benchmark::State& state)
+{
+    P_measure(state, g_packets, F_writeRaw);
+}
+
+void BM_RawRead(benchmark::State& state)
+{
+    if (!F_haveRaw())
+        return state.SkipWithError("cannot write the raw file");
+    P_measure(state, g_packets, F_readRawTouching);
+}
+
+// The raw read that never looks at its bytes, i.e. the kernel's copy alone.
 void BM_RawReadCopyOnly(benchmark::State& state)
 {
-    P_measure(state, g_packets * kPacketBytes, g_packets, &g_rawCopyMBps, 0, [] { return F_readRaw(false); });
+    if (!F_haveRaw())
+        return state.SkipWithError("cannot write the raw file");
+    P_measure(state, g_packets, F_readRawCopyOnly);
 }
 
 void BM_QdfWrite(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
-    const std::string path = F_path(channels == 1 ? "one.qdf" : "five.qdf");
-    P_measure(state, g_packets * kPacketBytes, g_packets, nullptr, g_rawWriteMBps,
-              [&] { return F_writeQdf(path, channels); });
+    P_measure(state, g_packets, [channels] { return F_writeQdf(channels); }, F_writeRaw);
+}
+
+void P_measureRead(benchmark::State& state, E_read how)
+{
+    const int channels = static_cast<int>(state.range(0));
+    if (!F_haveRaw() || !F_haveQdf(channels))
+        return state.SkipWithError("cannot write the files to read");
+    const std::uint64_t packets = how == E_read::batch ? F_firstChannelPackets(channels) : g_packets;
+    P_measure(state, packets, [channels, how] { return F_readQdf(channels, how); }, F_readRawTouching,
+              F_readRawCopyOnly);
 }
 
 void BM_QdfReadForward(benchmark::State& state)
 {
-    const std::string path = F_path(state.range(0) == 1 ? "one.qdf" : "five.qdf");
-    P_measure(
-        state, g_packets * kPacketBytes, g_packets, nullptr, g_rawReadMBps, [&] { return F_readQdf(path, false); },
-        g_rawCopyMBps);
+    P_measureRead(state, E_read::forward);
 }
 
 void BM_QdfReadBackward(benchmark::State& state)
 {
-    const std::string path = F_path(state.range(0) == 1 ? "one.qdf" : "five.qdf");
-    P_measure(
-        state, g_packets * kPacketBytes, g_packets, nullptr, g_rawReadMBps, [&] { return F_readQdf(path, true); },
-        g_rawCopyMBps);
+    P_measureRead(state, E_read::backward);
+}
+
+void BM_QdfReadBatch(benchmark::State& state)
+{
+    P_measureRead(state, E_read::batch);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (const char* packets = std::getenv("QDF_BENCH_PACKETS"))
-        g_packets = std::strtoull(packets, nullptr, 10);
-    std::string pattern = ((std::getenv("QDF_BENCH_DIR") ? std::filesystem::path(std::getenv("QDF_BENCH_DIR"))
-                                                          : std::filesystem::temp_directory_path()) /
-                           "qdf-bench-XXXXXX")
-                              .string();
-    if (!::mkdtemp(pattern.data()))
-    {
-        std::perror("qdf_bench: cannot create its folder");
-        return 1;
-    }
-    g_folder = pattern;
-
-    // Registered in this order so that the raw references exist before the ratios and every read
-    // finds the file its write produced.
+    // Registered in this order so that every read finds the file its write produced (a read whose
+    // write was filtered out writes the file first, untimed).
     auto configure = [](benchmark::internal::Benchmark* b) {
         b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     };
@@ -299,11 +432,30 @@ int main(int argc, char** argv)
         configure(benchmark::RegisterBenchmark(("qdf/write" + suffix).c_str(), BM_QdfWrite)->Arg(channels));
         configure(benchmark::RegisterBenchmark(("qdf/read_forward" + suffix).c_str(), BM_QdfReadForward)->Arg(channels));
         configure(benchmark::RegisterBenchmark(("qdf/read_backward" + suffix).c_str(), BM_QdfReadBackward)->Arg(channels));
+        configure(benchmark::RegisterBenchmark(("qdf/read_batch" + suffix).c_str(), BM_QdfReadBatch)->Arg(channels));
     }
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    if (const char* packets = std::getenv("QDF_BENCH_PACKETS"))
+        g_packets = std::strtoull(packets, nullptr, 10);
+    if (g_packets == 0)
+    {
+        std::fprintf(stderr, "qdf_bench: QDF_BENCH_PACKETS must be a count above 0\n");
+        return 1;
+    }
+    const char* folder = std::getenv("QDF_BENCH_DIR");
+    std::signal(SIGINT, P_onSignal);
+    std::signal(SIGTERM, P_onSignal);
+    std::signal(SIGHUP, P_onSignal);
+    if (!g_files.F_create(folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path()))
+    {
+        std::perror("qdf_bench: cannot create its files");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_folder, error);
+    g_files.P_removeAll();
     return 0;
 }

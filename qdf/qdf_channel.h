@@ -26,7 +26,11 @@ namespace Storage_Qdf
 //     packet, so the next backward read returns the packet before it and the next forward read the
 //     last packet itself.)
 // The remembered positions are hints: every head reached gets the full frame check, and a damaged
-// packet ends the read with false, never returns bytes.
+// packet never returns bytes. A packet reached through a forward link must be this channel's and
+// link back by the same distance. Damage does not end the reads: a link that leads nowhere sound, a
+// damaged head or trail, or bytes that are no packet are passed by scanning for the next valid
+// packet forwards (or the nearest one before, backwards), and the file is marked damaged
+// (CQdfFile::F_isDamaged), so that a caller can tell a complete read from one with losses.
 //
 // Reads of the read-only build (a file that may still be growing): a cursor that points beyond the
 // end known to the file object while the system's size covers it makes F_readNextPacket fail, so
@@ -52,9 +56,9 @@ public:
     const _S_qdfChannelRecord& F_getRecord() const { return m_record; }
 
     // Reads the payload of the channel's next packet into buffer and reports its size in
-    // countRead; head (when given) receives the packet's head. False at the end of the channel, on a
-    // damaged packet, and when the payload is larger than bufferSize (countRead then tells the
-    // bytes copied and the cursor stays).
+    // countRead; head (when given) receives the packet's head. False at the end of the channel and
+    // when the payload is larger than bufferSize (countRead then tells the bytes copied and the
+    // cursor stays). Damaged packets are passed, the file marked damaged.
     bool F_readNextPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                           _S_qdfPacketHead* head = nullptr)
     {
@@ -63,7 +67,9 @@ public:
         if (const std::uint8_t* packet = m_cursor != 0 ? m_file->F_peekValidPacket(m_cursor) : nullptr)
         {
             const std::uint32_t size = F_getLe32(packet + 4);
-            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize)
+            // Reached through a forward link, the packet must link back by the same distance.
+            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize &&
+                (m_cursorLink == 0 || F_getLe32(packet + 12) == m_cursorLink))
             {
                 P_copyPayload(packet, size, buffer, countRead, head);
                 const std::uint64_t position = m_cursor;
@@ -71,6 +77,7 @@ public:
                     m_lastPacket = position;
                 m_previousPacket = position;
                 const std::uint32_t forward = F_getLe32(packet + 16);
+                m_cursorLink = forward;
                 m_cursor = position + (forward != 0 ? forward : size);
                 return true;
             }
@@ -81,16 +88,19 @@ public:
     bool F_readPreviousPacket(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                               _S_qdfPacketHead* head = nullptr)
     {
-        // In line: the remembered previous packet, in the read window, of this channel, fitting.
+        // In line: the remembered previous packet, in the read window, of this channel, linking to
+        // the cursor, fitting.
         const std::uint64_t position = m_previousPacket;
         if (const std::uint8_t* packet =
                 position != 0 && position < m_cursor ? m_file->F_peekValidPacket(position) : nullptr)
         {
             const std::uint32_t size = F_getLe32(packet + 4);
-            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize)
+            if (F_getLe16(packet + 2) == m_record.channelId && size - kQdfMinPacketSize <= bufferSize &&
+                F_linksToCursor(position, size, F_getLe32(packet + 16)))
             {
                 P_copyPayload(packet, size, buffer, countRead, head);
                 m_cursor = position;
+                m_cursorLink = 0;
                 const std::uint32_t back = F_getLe32(packet + 12);
                 m_previousPacket = back != 0 && back <= position ? position - back : 0;
                 return true;
@@ -98,6 +108,12 @@ public:
         }
         return F_readPreviousPacketSlow(buffer, bufferSize, countRead, head);
     }
+    // Batch read: the payloads of the channel's next packets, up to count of them, each of exactly
+    // payloadSize bytes, into buffer one after the other (count x payloadSize bytes). Answers how
+    // many were read: fewer than count at the end of the channel, and before a packet of another
+    // payload size (the cursor then stays on it). Damage is passed as by F_readNextPacket. The
+    // packets that lie whole in the file's read window are taken in place, without a call each.
+    std::uint32_t F_readNextPackets(void* buffer, std::uint32_t payloadSize, std::uint32_t count);
     // Puts the cursor on the channel's first packet; false when the channel has none.
     bool F_readFirstPacket(_S_qdfPacketHead* head = nullptr);
     // Puts the cursor on the channel's last packet; false when the channel has none.
@@ -127,6 +143,14 @@ private:
                               _S_qdfPacketHead* head);
     bool F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                                   _S_qdfPacketHead* head);
+    // Whether the packet at position (of size bytes, forward link forward) is the one whose link
+    // leads to the cursor, or that ends right before it without a link: so is every remembered
+    // previous packet, whether it was read last or reached through the cursor's link back.
+    bool F_linksToCursor(std::uint64_t position, std::uint32_t size, std::uint32_t forward) const
+    {
+        const std::uint64_t gap = m_cursor - position;
+        return forward != 0 ? gap == forward : gap == size;
+    }
     // The payload (and head, when asked) of a checked packet of size bytes that fits the buffer.
     static void P_copyPayload(const std::uint8_t* packet, std::uint32_t size, void* buffer, std::uint32_t& countRead,
                               _S_qdfPacketHead* head)
@@ -138,10 +162,17 @@ private:
             head->P_decode(packet);
     }
     // The nearest valid packet of this channel that ends at or before position, stepping back
-    // through the trails; false at the data start or at the first invalid frame.
-    bool F_stepBackToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);
-    // The first valid packet of this channel at or after position, skipping other channels by size.
-    // bytes (when given) receives the packet's bytes when the file could serve them without copying.
+    // through the trails, or past damaged bytes by the file's backward scan; false at the data
+    // start. fromPacket tells that position is the start of a packet (or the end of the file), so
+    // that bytes before it which are no packet are damage.
+    bool F_stepBackToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head,
+                             bool fromPacket = true);
+    // The nearest valid packet at or after the data start that ends at or before position.
+    bool F_scanBack(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head);
+    // The first valid packet of this channel at or after position, skipping other channels by size
+    // and damaged bytes by the file's forward scan (a packet cut by the end of the file ends the
+    // walk). bytes (when given) receives the packet's bytes when the file could serve them without
+    // copying.
     bool F_walkToChannel(std::uint64_t position, std::uint64_t& found, _S_qdfPacketHead& head,
                          const std::uint8_t** bytes = nullptr);
     // The last valid packet of this channel that ends at or before end, the end of the file known
@@ -166,6 +197,9 @@ private:
     std::uint64_t m_firstPacket;
     std::uint64_t m_lastPacket;
     std::uint64_t m_previousPacket;
+    // The forward link that led from the previous packet to the cursor; 0 when the cursor was not
+    // reached through a link.
+    std::uint32_t m_cursorLink;
 };
 
 } // namespace Storage_Qdf

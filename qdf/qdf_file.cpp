@@ -56,6 +56,7 @@ bool CQdfFile::F_open(const std::string& path, int mode)
         return false;
     }
     m_dataStart = 0;
+    m_damaged = false;
     m_writeStates.clear();
     m_writeStateIndexes.clear();
     m_lastWriteState = 0;
@@ -442,6 +443,23 @@ bool CQdfFile::F_readValidPacketAtSlow(std::uint64_t position, _S_qdfPacketHead&
         return false;
     head = candidate;
     return true;
+}
+
+bool CQdfFile::F_isCutByEnd(std::uint64_t position)
+{
+    const std::uint64_t end = F_getKnownEndPosition();
+    if (position >= end)
+        return false;
+    const std::uint64_t available = std::min<std::uint64_t>(end - position, _S_qdfPacketHead::kSize);
+    std::uint8_t bytes[_S_qdfPacketHead::kSize];
+    if (!F_setPosition(position) || !F_read(bytes, available))
+        return false;
+    if (bytes[0] != '$' || (available >= 2 && bytes[1] != '$'))
+        return false;
+    if (available < 8)
+        return true;
+    const std::uint32_t size = F_getLe32(bytes + 4);
+    return size >= kQdfMinPacketSize && size > end - position;
 }
 
 bool CQdfFile::F_checkCandidate(std::uint64_t candidate, _S_qdfPacketHead& head)

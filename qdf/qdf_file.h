@@ -52,7 +52,8 @@ enum class E_qdfFileAccess
 //
 // Every packet head the library reaches, by link, by walk or by scan, gets the full frame check
 // (head "$$", trail "!!", equal channel and size at both ends, size above 27, trail inside the
-// file) before its bytes are used; a damaged stretch is skipped by the scans and ends the walks.
+// file) before its bytes are used; a damaged stretch is skipped by the scans and passed by the
+// channel reads, which mark the file damaged (F_isDamaged).
 //
 // Operations answer false (or none) on failure and report nothing. A file object is used by one
 // thread at a time. It owns its definitions and channels; they live as long as the object.
@@ -175,27 +176,54 @@ public:
     {
         std::uint64_t available = 0;
         const std::uint8_t* packet = m_file.F_peekLoaded(position, available);
-        if (!packet || available < kQdfMinPacketSize)
-            return nullptr;
-        // "$$", channel and size in one load; the trail must be "!!" with the same channel and size.
-        const std::uint64_t front = F_getLe64(packet);
-        const std::uint32_t size = static_cast<std::uint32_t>(front >> 32);
-        if ((front & 0xFFFFu) != kHeadMarker || size < kQdfMinPacketSize || size > available ||
-            F_getLe64(packet + size - _S_qdfPacketTrail::kSize) != ((front & ~std::uint64_t(0xFFFFu)) | kTrailMarker))
+        if (!packet || !F_isWholeValidPacket(packet, available))
             return nullptr;
         m_file.P_seekLoaded(position + _S_qdfPacketHead::kSize);
         return packet;
     }
+    // The bytes of the read window used last from position to its end (their count in available),
+    // none when that window does not hold position; nothing is read and the position is kept. The
+    // channel's batch reads walk the packets in it in place. Valid until the next operation.
+    const std::uint8_t* F_peekLoaded(std::uint64_t position, std::uint64_t& available) const
+    {
+        return m_file.F_peekLoaded(position, available);
+    }
+    // The full frame check on the bytes of a packet that must lie whole within available bytes.
+    static bool F_isWholeValidPacket(const std::uint8_t* packet, std::uint64_t available)
+    {
+        if (available < kQdfMinPacketSize)
+            return false;
+        // "$$", channel and size in one load; the trail must be "!!" with the same channel and size.
+        const std::uint64_t front = F_getLe64(packet);
+        const std::uint32_t size = static_cast<std::uint32_t>(front >> 32);
+        return (front & 0xFFFFu) == kHeadMarker && size >= kQdfMinPacketSize && size <= available &&
+               F_getLe64(packet + size - _S_qdfPacketTrail::kSize) == ((front & ~std::uint64_t(0xFFFFu)) | kTrailMarker);
+    }
+    // True once a channel read of this file had to pass damaged bytes: a link that led to no valid
+    // packet of its channel, bytes that are no valid packet between packets, a damaged head or trail.
+    // The reads then go on with the next valid packet (forwards) or the nearest valid packet before
+    // (backwards), so the packets returned are sound but some may be missing. A packet cut off by
+    // the end of the file (a truncated file, or one still being written) is the end of the data,
+    // not damage. Cleared by F_open and P_clearDamaged.
+    bool F_isDamaged() const { return m_damaged; }
+    void P_setDamaged() { m_damaged = true; }
+    void P_clearDamaged() { m_damaged = false; }
+    // True when the bytes at position are the start of a packet cut off by the end known to this
+    // object: a head "$$" whose size reaches beyond the end, or the first bytes of such a head.
+    // Moves the position.
+    bool F_isCutByEnd(std::uint64_t position);
+
     // The end known to this object, without asking the system.
     std::uint64_t F_getKnownEndPosition() const { return m_file.F_isOpen() ? m_file.F_getKnownSize() : 0; }
     // The system's current size of the open file.
     bool F_getSystemEndPosition(std::uint64_t& end) const;
     std::uint32_t F_getScanBlockSize() const;
 
-private:
     // The two marker bytes "$$" and "!!" read as a little-endian 16-bit value.
     static constexpr std::uint64_t kHeadMarker = 0x2424u;
     static constexpr std::uint64_t kTrailMarker = 0x2121u;
+
+private:
 
     // The fixed bytes of a packet being written: head "$$", channel, size, index, back link and a
     // forward link 0; trail "!!", channel, size.
@@ -285,6 +313,7 @@ private:
     std::size_t m_lastWriteState = 0;
     std::chrono::steady_clock::time_point m_lastFlush;
     std::chrono::milliseconds m_flushPeriod;
+    bool m_damaged = false;
 };
 
 } // namespace Storage_Qdf

@@ -23,4 +23,12 @@ bool CQdfFixedSizePacketChannel::F_readPreviousPacket(CQdfFixedSizePacket& packe
            count == packet.F_getSize();
 }
 
+std::uint32_t CQdfFixedSizePacketChannel::F_readNextPackets(void* buffer, std::uint32_t count)
+{
+    const CQdfPacketDef& packetDef = m_channel->F_getPacketDef();
+    if (!packetDef.F_isFixedSize())
+        return 0;
+    return m_channel->F_readNextPackets(buffer, packetDef.F_getTotalSize(), count);
+}
+
 } // namespace Storage_Qdf

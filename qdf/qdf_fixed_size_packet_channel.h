@@ -22,6 +22,10 @@ public:
     // True only when the channel read succeeded and its payload filled the packet exactly.
     bool F_readNextPacket(CQdfFixedSizePacket& packet);
     bool F_readPreviousPacket(CQdfFixedSizePacket& packet);
+    // Batch read: the payloads of the channel's next packets, up to count, into buffer one after the
+    // other (count x the definition's total size bytes); answers how many were read (see
+    // CQdfChannel::F_readNextPackets). 0 when the definition is not fixed-size.
+    std::uint32_t F_readNextPackets(void* buffer, std::uint32_t count);
 
 private:
     CQdfChannel* m_channel;

@@ -56,6 +56,13 @@ void P_readChannel(CQdfChannel& channel, std::uint32_t seekIndex)
                 double value = 0;
                 packet->F_getFieldDouble(static_cast<std::uint16_t>(i), value);
             }
+            // Batch reads of a few packets each, into a buffer of exactly that many.
+            channel.P_setPosition(0);
+            constexpr std::uint32_t kBatch = 5;
+            std::vector<std::uint8_t> batch(std::size_t(kBatch) * packet->F_getSize());
+            for (int i = 0; i < kMaxSteps / 10 && reader.F_readNextPackets(batch.data(), kBatch) == kBatch; ++i)
+            {
+            }
         }
     }
 }
@@ -78,6 +85,7 @@ void P_readFile(const std::string& path, E_qdfFileAccess access, std::uint32_t s
     }
     if (!header)
         return;
+    file.P_clearDamaged();
     int channels = 0;
     for (CQdfChannel* channel : file.F_getChannels())
     {

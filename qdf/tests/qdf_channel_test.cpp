@@ -49,15 +49,40 @@ long F_lastValue(CQdfChannel& channel)
     return F_valueOf(payload);
 }
 
+Values F_range(std::uint32_t from, std::uint32_t to)
+{
+    Values values;
+    for (std::uint32_t value = from; value < to; ++value)
+        values.push_back(value);
+    return values;
+}
+
 void P_putAt(std::vector<std::uint8_t>& bytes, std::uint64_t position, std::uint32_t value)
 {
     P_putLe32(bytes.data() + position, value);
 }
 
+// The packet of index k of a channel found by seeking, its value; -1 when the seek fails.
+long F_seekValue(CQdfChannel& channel, std::uint32_t index)
+{
+    std::uint8_t payload[kPayloadSize];
+    std::uint32_t count = 0;
+    if (!channel.F_seekPacket(index) || !channel.F_readNextPacket(payload, sizeof payload, count))
+        return -1;
+    return F_valueOf(payload);
+}
+
+void P_flip(std::vector<std::uint8_t>& bytes, std::uint64_t position, std::uint8_t mask)
+{
+    bytes[position] ^= mask;
+}
+
 } // namespace
 
-// Damaged files: the scans skip damaged packets, the channel reads and the last-packet read stop
-// cleanly before them, and nothing damaged is returned as data.
+// Damaged files: the scans skip damaged packets, the channel reads pass them by scanning on for the
+// next valid packet (forwards) or the nearest valid packet before (backwards) and mark the file
+// damaged; nothing damaged is returned as data. A file cut short is the end of the data, not damage.
+// Channel 1 holds the values 0, 2, 4, 6, channel 2 the values 1, 3, 5.
 TEST(QdfChannel, DamageTable)
 {
     CTempDir dir;
@@ -71,44 +96,79 @@ TEST(QdfChannel, DamageTable)
         std::vector<std::vector<std::uint8_t>> garbage;
         Values scan, oneForward, oneBackward, twoForward, twoBackward;
         long oneLast;
+        std::vector<long> twoSeek; // the values found by seeking indexes 0, 1, 2 of channel 2
         bool firstPacketsFound;
+        bool damaged;
     };
     const std::vector<std::uint8_t> dollars{'$', '$', '$', '$'};
+    const Values all{0, 1, 2, 3, 4, 5, 6};
+    const Values one{0, 2, 4, 6};
+    const Values oneBack{6, 4, 2, 0};
+    const Values two{1, 3, 5};
+    const Values twoBack{5, 3, 1};
+    const std::vector<long> twoSeek{1, 3, 5};
     const Case cases[] = {
-        {"intact", nullptr, {}, {0, 1, 2, 3, 4, 5, 6}, {0, 2, 4, 6}, {6, 4, 2, 0}, {1, 3, 5}, {5, 3, 1}, 6, true},
+        {"intact", nullptr, {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, false},
         {"truncated tail",
-         [](auto& bytes, auto&) { bytes.resize(bytes.size() - 5); },
-         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, {1, 3, 5}, {5, 3, 1}, 4, true},
+         [](auto& bytes, auto&) { bytes.erase(bytes.end() - 5, bytes.end()); },
+         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, two, twoBack, 4, twoSeek, true, false},
         {"cut inside a head",
          [](auto& bytes, auto& positions) { bytes.resize(positions[6] + 10); },
-         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, {1, 3, 5}, {5, 3, 1}, 4, true},
-        // The forward link of the last packet kept points beyond the end.
+         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, two, twoBack, 4, twoSeek, true, false},
+        // The forward links of the last packets kept point beyond the end.
         {"cut before a linked packet",
          [](auto& bytes, auto& positions) { bytes.resize(positions[5]); },
-         {}, {0, 1, 2, 3, 4}, {0, 2, 4}, {4, 2, 0}, {1, 3}, {3, 1}, 4, true},
+         {}, {0, 1, 2, 3, 4}, {0, 2, 4}, {4, 2, 0}, {1, 3}, {3, 1}, 4, {1, 3, -1}, true, false},
+        // Links jump the garbage; nothing crosses it.
         {"stray $$ between packets", nullptr, {{}, {}, {}, dollars, {}, dollars},
-         {0, 1, 2, 3, 4, 5, 6}, {0, 2, 4, 6}, {6, 4, 2, 0}, {1, 3, 5}, {5, 3, 1}, 6, true},
+         all, one, oneBack, two, twoBack, 6, twoSeek, true, false},
         {"head and trail sizes disagree",
          [](auto& bytes, auto& positions) { P_putAt(bytes, positions[3] + kPacketSize - 4, kPacketSize + 4); },
-         {}, {0, 1, 2, 4, 5, 6}, {0, 2, 4, 6}, {6, 4, 2, 0}, {1}, {5}, 6, false},
+         {}, {0, 1, 2, 4, 5, 6}, one, oneBack, {1, 5}, {5, 1}, 6, {1, -1, 5}, false, true},
         {"head size 27",
          [](auto& bytes, auto& positions) { P_putAt(bytes, positions[3] + 4, 27); },
-         {}, {0, 1, 2, 4, 5, 6}, {0, 2, 4, 6}, {6, 4, 2, 0}, {1}, {5}, 6, false},
+         {}, {0, 1, 2, 4, 5, 6}, one, oneBack, {1, 5}, {5, 1}, 6, {1, -1, 5}, false, true},
         {"head and trail size 27",
          [](auto& bytes, auto& positions) {
              P_putAt(bytes, positions[3] + 4, 27);
              P_putAt(bytes, positions[3] + kPacketSize - 4, 27);
          },
-         {}, {0, 1, 2, 4, 5, 6}, {0, 2, 4, 6}, {6, 4, 2, 0}, {1}, {5}, 6, false},
+         {}, {0, 1, 2, 4, 5, 6}, one, oneBack, {1, 5}, {5, 1}, 6, {1, -1, 5}, false, true},
         {"trail channel differs",
          [](auto& bytes, auto& positions) { bytes[positions[4] + kPacketSize - 6] = 2; },
-         {}, {0, 1, 2, 3, 5, 6}, {0, 2}, {6}, {1, 3, 5}, {5, 3, 1}, 6, false},
+         {}, {0, 1, 2, 3, 5, 6}, {0, 2, 6}, {6, 2, 0}, two, twoBack, 6, twoSeek, false, true},
         // A link that lands inside another packet's payload (as a truncated 32-bit link would).
         {"forward link into a payload",
          [](auto& bytes, auto& positions) {
              P_putAt(bytes, positions[0] + 16, static_cast<std::uint32_t>(positions[1] + 24 - positions[0]));
          },
-         {}, {0, 1, 2, 3, 4, 5, 6}, {0}, {6, 4, 2, 0}, {1, 3, 5}, {5, 3, 1}, 6, true},
+         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+        // One flipped bit in the top byte of a forward link: it points far beyond the end.
+        {"forward link beyond the end",
+         [](auto& bytes, auto& positions) { P_flip(bytes, positions[2] + 19, 0x40); },
+         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+        // A link to a valid packet of the channel that does not link back: a packet would be skipped.
+        {"forward link skipping a packet",
+         [](auto& bytes, auto& positions) {
+             P_putAt(bytes, positions[2] + 16, static_cast<std::uint32_t>(positions[6] - positions[2]));
+         },
+         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+        {"back link skipping a packet",
+         [](auto& bytes, auto& positions) {
+             P_putAt(bytes, positions[6] + 12, static_cast<std::uint32_t>(positions[6] - positions[2]));
+         },
+         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+        {"back link into a payload",
+         [](auto& bytes, auto& positions) { P_flip(bytes, positions[4] + 12, 0x04); },
+         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+        // Another channel's damaged packet near the end lies between channel 2's packets and the
+        // end: its backward reads, last packet and seeks step past it.
+        {"damaged head near the end",
+         [](auto& bytes, auto& positions) { bytes[positions[5]] = 'X'; },
+         {}, {0, 1, 2, 3, 4, 6}, one, oneBack, {1, 3}, {3, 1}, 6, {1, 3, -1}, false, true},
+        {"damaged trail at the end",
+         [](auto& bytes, auto& positions) { bytes[positions[6] + kPacketSize - 7] = '?'; },
+         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, two, twoBack, 4, twoSeek, false, true},
     };
     for (const Case& c : cases)
     {
@@ -124,10 +184,12 @@ TEST(QdfChannel, DamageTable)
         }
         for (E_qdfFileAccess access : {E_qdfFileAccess::readWrite, E_qdfFileAccess::readOnly})
         {
+            SCOPED_TRACE(access == E_qdfFileAccess::readWrite ? "read-write" : "read-only");
             CQdfFile file(0, access);
             ASSERT_TRUE(file.F_open(path, 0));
             ASSERT_TRUE(file.F_readHeader());
             EXPECT_EQ(F_scanAll(file), c.scan);
+            EXPECT_FALSE(file.F_isDamaged()); // the whole-file scan skips damage by its nature
             CQdfChannel& one = *file.F_getChannel(1);
             CQdfChannel& two = *file.F_getChannel(2);
             EXPECT_EQ(F_readForward(one), c.oneForward);
@@ -136,9 +198,124 @@ TEST(QdfChannel, DamageTable)
             EXPECT_EQ(F_readBackward(two), c.twoBackward);
             one.P_setPosition(0);
             EXPECT_EQ(F_lastValue(one), c.oneLast);
+            two.P_setPosition(0);
+            EXPECT_EQ((std::vector<long>{F_seekValue(two, 0), F_seekValue(two, 1), F_seekValue(two, 2)}), c.twoSeek);
+            EXPECT_EQ(file.F_isDamaged(), c.damaged);
             file.F_setPosition(file.F_getDataStartPosition());
             EXPECT_EQ(file.F_findFirstPacketOfChannels(), c.firstPacketsFound);
+            file.P_clearDamaged();
+            EXPECT_FALSE(file.F_isDamaged());
         }
+    }
+}
+
+// Batch reads: the packets that lie whole in a read window are taken in place, the rest one by one,
+// so a batch must give the same packets as single reads wherever the read blocks end, stop at the
+// end of the channel and before a packet of another size, and pass damage like a single read.
+TEST(QdfChannel, BatchRead)
+{
+    CTempDir dir;
+    const std::string path = dir.F_file("batch.qdf");
+    // Channel 1 in runs, channel 2 now and then: packets of channel 1 with and without a channel 2
+    // packet between, over a dozen read blocks.
+    std::vector<std::uint16_t> channels;
+    for (int i = 0; i < 9000; ++i)
+        channels.push_back(i % 7 == 3 ? 2 : 1);
+    std::vector<std::uint64_t> positions;
+    P_writeTestFile(path, channels, &positions);
+    Values oneValues;
+    Values twoValues;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        (channels[i] == 1 ? oneValues : twoValues).push_back(static_cast<std::uint32_t>(i));
+
+    auto readBatches = [](CQdfChannel& channel, std::uint32_t batch) {
+        Values values;
+        std::vector<std::uint8_t> buffer(std::size_t(batch) * kPayloadSize);
+        for (std::uint32_t got; (got = channel.F_readNextPackets(buffer.data(), kPayloadSize, batch)) > 0;)
+        {
+            for (std::uint32_t k = 0; k < got; ++k)
+                values.push_back(F_valueOf(buffer.data() + std::size_t(k) * kPayloadSize));
+            if (got < batch)
+                break;
+        }
+        return values;
+    };
+    for (E_qdfFileAccess access : {E_qdfFileAccess::readWrite, E_qdfFileAccess::readOnly})
+    {
+        SCOPED_TRACE(access == E_qdfFileAccess::readWrite ? "read-write" : "read-only");
+        CQdfFile file(0, access);
+        ASSERT_TRUE(file.F_open(path, 0));
+        ASSERT_TRUE(file.F_readHeader());
+        CQdfChannel& one = *file.F_getChannel(1);
+        for (std::uint32_t batch : {1u, 7u, 64u, 1000u, 20000u})
+        {
+            SCOPED_TRACE(batch);
+            one.P_setPosition(0);
+            EXPECT_EQ(readBatches(one, batch), oneValues);
+            std::uint8_t payload[kPayloadSize];
+            EXPECT_EQ(one.F_readNextPackets(payload, kPayloadSize, 1), 0u); // the end stays the end
+            // The cursor sits after the last packet read, as after single reads.
+            std::uint32_t count = 0;
+            ASSERT_TRUE(one.F_readPreviousPacket(payload, sizeof payload, count));
+            EXPECT_EQ(F_valueOf(payload), oneValues.back());
+        }
+        // Single and batch reads mixed, then the fixed-size reader's batch.
+        one.P_setPosition(0);
+        std::uint8_t payload[kPayloadSize];
+        std::uint32_t count = 0;
+        ASSERT_TRUE(one.F_readNextPacket(payload, sizeof payload, count));
+        Values mixed{F_valueOf(payload)};
+        for (std::uint32_t value : readBatches(one, 500))
+            mixed.push_back(value);
+        EXPECT_EQ(mixed, oneValues);
+        CQdfFixedSizePacketChannel reader(*file.F_getChannel(2));
+        std::vector<std::uint8_t> buffer(5000 * kPayloadSize);
+        const std::uint32_t got = reader.F_readNextPackets(buffer.data(), 5000);
+        Values two;
+        for (std::uint32_t k = 0; k < got; ++k)
+            two.push_back(F_valueOf(buffer.data() + std::size_t(k) * kPayloadSize));
+        EXPECT_EQ(two, twoValues);
+        EXPECT_FALSE(file.F_isDamaged());
+    }
+
+    // A packet of another size stops the batch before it; a damaged one is passed, the file marked.
+    {
+        CQdfFile file;
+        ASSERT_TRUE(file.F_open(path, 1));
+        P_declareTestLayout(file);
+        ASSERT_TRUE(file.F_writeHeader(_S_qdfHeader()));
+        for (std::uint32_t i = 0; i < 3000; ++i)
+        {
+            const auto bytes = F_payload(i);
+            ASSERT_TRUE(file.F_writePacket(1, bytes.data(), i == 1000 ? kPayloadSize - 4 : kPayloadSize));
+        }
+        ASSERT_TRUE(file.F_close());
+    }
+    {
+        auto bytes = F_readAll(path);
+        const std::uint64_t dataStart = 123 + 3 * 84 + 8 + 3 * 100;
+        // The trail of entry 2000 (after the shorter one: 4 bytes earlier).
+        bytes[dataStart + 2000 * kPacketSize - 4 + kPacketSize - 8] = '?';
+        P_writeAll(path, bytes);
+    }
+    for (E_qdfFileAccess access : {E_qdfFileAccess::readWrite, E_qdfFileAccess::readOnly})
+    {
+        SCOPED_TRACE(access == E_qdfFileAccess::readWrite ? "read-write" : "read-only");
+        CQdfFile file(0, access);
+        ASSERT_TRUE(file.F_open(path, 0));
+        ASSERT_TRUE(file.F_readHeader());
+        CQdfChannel& one = *file.F_getChannel(1);
+        EXPECT_EQ(readBatches(one, 64), F_range(0, 1000));
+        EXPECT_EQ(readBatches(one, 64), Values{});
+        std::uint8_t payload[kPayloadSize];
+        std::uint32_t count = 0;
+        ASSERT_TRUE(one.F_readNextPacket(payload, sizeof payload, count));
+        EXPECT_EQ(count, kPayloadSize - 4);
+        EXPECT_FALSE(file.F_isDamaged());
+        Values rest = F_range(1001, 3000);
+        rest.erase(rest.begin() + 999); // entry 2000
+        EXPECT_EQ(readBatches(one, 64), rest);
+        EXPECT_TRUE(file.F_isDamaged());
     }
 }
 

@@ -1,7 +1,7 @@
 // Files of many packets of mixed sizes, spread over several read blocks and write units: the bytes
 // are those an independent encoder writes, whatever path each packet took through the write window,
-// and channel reads in both directions and both builds return every packet, or stop cleanly before
-// a damaged one, wherever it lies against the block edges.
+// and channel reads in both directions and both builds return every packet, or every packet but a
+// damaged one, wherever it lies against the block edges.
 
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
@@ -132,7 +132,7 @@ std::vector<std::size_t> F_ofChannel(const std::vector<Packet>& packets, std::ui
 }
 
 // Reads the channel from its start or its end until the first failure; the ids of the packets
-// read (their payloads and heads checked against the packets written).
+// read, found by their indexes (their payloads and heads checked against the packets written).
 std::vector<std::size_t> F_readChannel(CQdfChannel& channel, const std::vector<Packet>& packets, bool backwards)
 {
     const std::vector<std::size_t> ids = F_ofChannel(packets, channel.F_getId());
@@ -150,7 +150,12 @@ std::vector<std::size_t> F_readChannel(CQdfChannel& channel, const std::vector<P
                                   : channel.F_readNextPacket(buffer.data(), 80000, count, &head);
         if (!ok)
             break;
-        const std::size_t k = backwards ? ids.size() - 1 - read.size() : read.size();
+        const std::size_t k = head.index;
+        if (k >= ids.size())
+        {
+            ADD_FAILURE() << "index " << k;
+            break;
+        }
         const Packet& expected = packets[ids[k]];
         EXPECT_EQ(head.index, k);
         EXPECT_EQ(head.channelId, channel.F_getId());
@@ -221,6 +226,7 @@ TEST(QdfLargeFile, ChannelReadsAcrossReadBlocks)
             EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, false), ids) << channel;
             EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, true), F_reversed(ids)) << channel;
         }
+        EXPECT_FALSE(file.F_isDamaged());
 
         // Side by side: one packet of each channel in turn.
         std::vector<std::uint8_t> buffer(80000);
@@ -255,8 +261,8 @@ TEST(QdfLargeFile, ChannelReadsAcrossReadBlocks)
     }
 }
 
-// A damaged packet inside a read block and one across a block edge: the reads of its channel stop
-// right before it from either side, the other channels read on past it by their links.
+// A damaged packet inside a read block and one across a block edge: the reads of its channel pass
+// it from either side and mark the file damaged, the other channels read on past it by their links.
 TEST(QdfLargeFile, DamageAtBlockEdges)
 {
     CTempDir dir;
@@ -299,20 +305,17 @@ TEST(QdfLargeFile, DamageAtBlockEdges)
                 for (std::uint16_t channel : {1, 2, 3})
                 {
                     std::vector<std::size_t> ids = F_ofChannel(packets, channel);
-                    std::vector<std::size_t> before;
-                    std::vector<std::size_t> after;
-                    if (channel == packets[damaged].channel)
-                    {
-                        const auto split = std::find(ids.begin(), ids.end(), damaged);
-                        before.assign(ids.begin(), split);
-                        after.assign(split + 1, ids.end());
-                    }
-                    else
-                        before = after = ids;
+                    const bool hit = channel == packets[damaged].channel;
+                    if (hit)
+                        ids.erase(std::find(ids.begin(), ids.end(), damaged));
                     const std::string what = std::to_string(damaged) + (trail ? " trail" : " head") + " channel " +
                                              std::to_string(channel);
-                    EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, false), before) << what;
-                    EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, true), F_reversed(after)) << what;
+                    file.P_clearDamaged();
+                    EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, false), ids) << what;
+                    EXPECT_EQ(file.F_isDamaged(), hit) << what;
+                    file.P_clearDamaged();
+                    EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, true), F_reversed(ids)) << what;
+                    EXPECT_EQ(file.F_isDamaged(), hit) << what;
                 }
             }
         }
