@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Storage_Xml
@@ -48,10 +49,16 @@ bool F_transformToFile(const std::string& xmlPath, const std::string& styleSheet
     if (fd < 0)
         return false;
     const bool written = F_writeAll(fd, output);
+    struct stat opened = {};
+    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
     const bool closed = ::close(fd) == 0;
     if (written && closed)
         return true;
-    ::unlink(outputPath.c_str());
+    // Only a partial file of ours goes; a device or a link named as the target stays.
+    struct stat named = {};
+    if (regular && ::lstat(outputPath.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+        ::unlink(outputPath.c_str());
     return false;
 }
 

@@ -133,11 +133,10 @@ TEST_F(XsltStyleSheetTest, SheetCannotWriteFiles)
     const std::string folder = F_path("made/deeper");
     CXsltStyleSheet sheet;
     std::string error;
-    ASSERT_TRUE(F_loadSheet(sheet, " xmlns:libxslt=\"http://xmlsoft.org/XSLT/namespace\""
-                                   " extension-element-prefixes=\"libxslt\"",
+    ASSERT_TRUE(F_loadSheet(sheet, "",
                             "<xsl:template match=\"/\"><out>"
-                            "<libxslt:document href=\"" + written + "\" method=\"text\">leak</libxslt:document>"
-                            "<libxslt:document href=\"" + folder + "/x.txt\" method=\"text\">leak</libxslt:document>"
+                            "<xsl:document href=\"" + written + "\" method=\"text\">leak</xsl:document>"
+                            "<xsl:document href=\"" + folder + "/x.txt\" method=\"text\">leak</xsl:document>"
                             "</out></xsl:template>",
                             error))
         << error;
