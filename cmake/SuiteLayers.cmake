@@ -135,7 +135,7 @@ function(suite_layer_tests)
     "business parameters business"
     "business_data_files parameters business/data_files"
     "parameters storage_xml business"
-    "decoder_core business qdf"
+    "decoder_core engine storage_xml"
     "vorna_core foundation vorna"
     "foundation vorna foundation")
   foreach(case IN LISTS cases)

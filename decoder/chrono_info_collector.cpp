@@ -1,5 +1,6 @@
 #include "decoder/chrono_info_collector.h"
 
+#include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "foundation/date_time_span.h"
 
@@ -13,8 +14,6 @@ namespace P = Communication_Protocol_Pelkor;
 namespace
 {
 
-constexpr const char* c_imuKindChanged =
-    "the IMU data should be encoded using the same telegram type and version into the whole file.";
 constexpr double c_secondsPerDay = Tools_DateTime::c_secondsPerDay;
 
 // A float date in seconds as a time tag in 0.1 ms, kept modulo 2^32. A value that no 64-bit count
@@ -75,7 +74,7 @@ bool CChronoInfoCollector::F_onImu(std::uint8_t id, std::uint8_t version, std::u
     else if (m_ins->id != id || m_ins->version != version)
     {
         if (m_notifier != nullptr)
-            m_notifier->P_onMessage(2, c_imuKindChanged);
+            m_notifier->P_onMessage(2, F_formatMessage(MessageId::imuTelegramKindChanged));
         result = false;
     }
     else if (m_ins->firstTimeTag != 0 || m_ins->imuCount != 1)

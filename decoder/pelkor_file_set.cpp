@@ -2,6 +2,7 @@
 
 #include "decoder/chrono_info_collector.h"
 #include "decoder/frame_search.h"
+#include "decoder/pelkor_decode_messages.h"
 #include "foundation/date_time_span.h"
 #include "platform/format_message.h"
 
@@ -22,8 +23,6 @@ using Tools_DateTime::CDateTime;
 namespace
 {
 
-constexpr const char* c_scanFailed = "failed to collect absolute time synchronization in the input file %1.";
-constexpr const char* c_generationNotFound = "failed to detect the INS generation.";
 constexpr std::uint16_t c_counterModulo = 6000;
 constexpr std::int64_t c_timeTagsPerDay = Tools_DateTime::c_insTimeUnitsPerDay;
 
@@ -322,7 +321,7 @@ bool CPelkorFileSet::F_collectChronoInfo(const std::string& path, _S_fileChronoI
             file.Seek(static_cast<std::int64_t>(position), CPelkorFile::begin);
             if (!F_detectFileGeneration(file, found))
             {
-                P_report(2, c_generationNotFound);
+                P_report(2, F_formatMessage(MessageId::insGenerationNotDetected));
                 return false;
             }
             file.Seek(static_cast<std::int64_t>(position + length), CPelkorFile::begin);
@@ -465,7 +464,7 @@ bool CPelkorFileSet::F_sortSmart()
         }
         if (!collected)
         {
-            P_report(2, Platform::F_formatMessage(c_scanFailed, {path}));
+            P_report(2, F_formatMessage(MessageId::timeSynchronisationNotCollected, {path}));
             return false;
         }
         records.push_back(std::move(info));

@@ -1,0 +1,8 @@
+#include "decoder/output_generator.h"
+
+namespace Application_PelkorDecode
+{
+
+COutputGenerator::~COutputGenerator() = default;
+
+} // namespace Application_PelkorDecode

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "decoder/decoding_result.h"
+#include "decoder/pelkor_parser.h"
+
+#include <string>
+#include <vector>
+
+namespace Application_PelkorDecode
+{
+
+// The back-end of a decoding run in one output format: a telegram parser that the worker opens,
+// hands every valid frame (F_parse, which answers whether to go on) and closes.
+class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
+{
+public:
+    ~COutputGenerator() override;
+
+    // Opens the output for the inputs in their decoding order; false when it cannot.
+    virtual bool F_open(const std::vector<std::string>& inputs, const std::string& output) = 0;
+    // Closes the output with the result of the run so far.
+    virtual void P_close(E_decodingResult result) = 0;
+    // True when an output of the run could not be written, also while closing: the run has failed
+    // then, whatever result it was closed with.
+    virtual bool F_hasOutputFailed() const { return false; }
+};
+
+} // namespace Application_PelkorDecode

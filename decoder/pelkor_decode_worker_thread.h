@@ -1,0 +1,117 @@
+#pragma once
+
+#include "decoder/decoding_result.h"
+#include "decoder/pelkor_decode_config_file.h"
+#include "decoder/pelkor_decode_messages.h"
+#include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
+#include "foundation/thread.h"
+#include "platform/event.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Application_PelkorDecode
+{
+
+// Output formats of /f.
+enum E_outputFormat : int32_t
+{
+    E_formatText = 0,
+    E_formatXml = 1,
+    E_formatQdf = 2,
+    E_formatScript = 3
+};
+
+// Input sorting methods of /sort.
+enum E_sortMethod : int32_t
+{
+    E_sortNone = 0,
+    E_sortAlpha = 1,
+    E_sortSmart = 2
+};
+
+// Clock-drift compensation modes of /cud.
+enum E_clockDriftCompensation : int32_t
+{
+    E_compensationAuto = 0,
+    E_compensationNo = 1,
+    E_compensationYes = 2
+};
+
+// The run parameters that the command line gives the worker.
+struct _S_runParameters
+{
+    std::vector<std::string> m_inputs;
+    std::string m_output;
+    int32_t m_format = E_formatQdf;
+    int32_t m_sortMethod = E_sortSmart;
+    uint64_t m_skipOffset = 0;
+    uint64_t m_stopOffset = 0; // 0: none
+    bool m_decipher = true;
+    Tools_DateTime::CDateTime m_utcDate; // invalid: not given
+    int16_t m_maxMissed = -1;            // -1: not given
+    int32_t m_clockDriftCompensation = E_compensationAuto;
+    bool m_syntheticClock = false;
+    bool m_imu5msOffset = true;
+};
+
+// The one worker thread of the decoder: it reads the settings, performs the decoding run of its
+// run parameters and, at the end, reports progress 100 and ends the program's command loop, so that
+// the program ends after the run in interactive and in remote mode.
+//
+// The run itself is F_decode; until it is built it reports message 111 and fails.
+class CPelkorDecodeWorkerThread : public Tools::CThread
+{
+public:
+    using TNotification = Communication_Interface::IImporterNotification;
+    using TSettings = Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile;
+
+    explicit CPelkorDecodeWorkerThread(TNotification& notifier);
+    ~CPelkorDecodeWorkerThread() override;
+
+    // Creates the settings and loads the settings file (the program path with ".conf.xml" added);
+    // a missing or unreadable file leaves the defaults. Always true.
+    bool InitInstance() override;
+    // The run and its end steps; answers 0.
+    int Run() override;
+    // Starts a run unless one is running (false then).
+    bool F_start() override;
+    // Sets the stop event; true when the thread is no longer running.
+    bool F_stop() override;
+
+    // Copied in before each start.
+    void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
+    const _S_runParameters& F_getRunParameters() const { return m_parameters; }
+
+    // How the last run ended.
+    E_decodingResult F_getRunResult() const { return m_runResult.load(); }
+
+protected:
+    // The decoding run; its answer is the run's result.
+    virtual E_decodingResult F_decode();
+    // The settings file of the run.
+    virtual std::string F_getSettingsPath() const;
+
+    TNotification& F_getNotifier() const { return m_notifier; }
+    // The settings of the run; none outside a run.
+    TSettings* F_getSettings() const { return m_settings.get(); }
+    // Sends the text of the id at the level.
+    void P_sendMessage(int level, uint32_t id, const TMessageInserts& inserts = {});
+    // A poll of the stop event, which stays set until the next start.
+    bool F_isStopSignalled() const { return m_stopEvent.F_isSet(); }
+
+    void P_requestStop() override { m_stopEvent.P_set(); }
+
+private:
+    TNotification& m_notifier;
+    std::unique_ptr<TSettings> m_settings;
+    Platform::CEvent m_stopEvent{true, false};
+    _S_runParameters m_parameters;
+    std::atomic<E_decodingResult> m_runResult{E_decodingResult::none};
+};
+
+} // namespace Application_PelkorDecode

@@ -1,0 +1,136 @@
+#include "decoder/qdf_generator.h"
+
+#include "decoder/pelkor_decode_messages.h"
+#include "decoder/program_path.h"
+
+namespace Application_PelkorDecode
+{
+
+namespace
+{
+
+constexpr std::uint8_t c_firstHaldorId = 50;
+constexpr std::uint8_t c_firstUsblId = 100;
+constexpr std::uint8_t c_firstUnknownId = 150;
+
+} // namespace
+
+CQdfGenerator::CQdfGenerator(const TSettings& settings, TNotification& notifier,
+                             const Tools_DateTime::CDateTime& utcStartDate, uint16_t maxMissingImuFrames,
+                             int32_t clockDriftCompensation, bool syntheticClock, bool imu5msOffset)
+    : m_settings(settings),
+      m_notifier(notifier),
+      m_utcStartDate(utcStartDate),
+      m_maxMissingImuFrames(maxMissingImuFrames),
+      m_clockDriftCompensation(clockDriftCompensation),
+      m_syntheticClock(syntheticClock),
+      m_imu5msOffset(imu5msOffset)
+{
+}
+
+CQdfGenerator::~CQdfGenerator()
+{
+    m_usblHandler.reset();
+    m_haldorHandler.reset();
+    m_insHandler.reset();
+    m_report.reset();
+}
+
+std::unique_ptr<CQdfHandler>& CQdfGenerator::F_slot(E_family family)
+{
+    switch (family)
+    {
+    case E_family::usbl:
+        return m_usblHandler;
+    case E_family::haldor:
+        return m_haldorHandler;
+    case E_family::ins:
+        break;
+    }
+    return m_insHandler;
+}
+
+CQdfHandler* CQdfGenerator::F_getHandler(E_family family) const
+{
+    return const_cast<CQdfGenerator*>(this)->F_slot(family).get();
+}
+
+std::unique_ptr<CQdfHandler> CQdfGenerator::F_createHandler(E_family family)
+{
+    const char* name = family == E_family::usbl ? "USBL QDF handler"
+                       : family == E_family::haldor ? "HALDOR QDF handler"
+                                                    : "INS QDF handler";
+    m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::featureNotImplemented, {name}));
+    return nullptr;
+}
+
+bool CQdfGenerator::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                                          std::uint32_t positionHigh)
+{
+    if (length <= 2 || frame[2] >= c_firstUnknownId)
+        return F_onUnknownTelegram(frame, length, positionLow, positionHigh);
+    const E_family family = frame[2] >= c_firstUsblId     ? E_family::usbl
+                            : frame[2] >= c_firstHaldorId ? E_family::haldor
+                                                          : E_family::ins;
+    std::unique_ptr<CQdfHandler>& handler = F_slot(family);
+    if (!handler)
+    {
+        // A handler that could not be built is tried again with the family's next telegram.
+        handler = F_createHandler(family);
+        if (!handler)
+            return false;
+    }
+    const bool goOn = handler->F_parse(frame, length, positionLow, positionHigh);
+    // A disk that refused a packet will refuse the next ones: the run ends rather than lose them.
+    return goOn && !handler->F_hasWriteFailed();
+}
+
+bool CQdfGenerator::F_open(const std::vector<std::string>& inputs, const std::string& output)
+{
+    m_outputPath = output;
+    m_report = std::make_unique<CQdfReport>();
+    for (const std::string& input : inputs)
+        m_report->P_addInputFile(input);
+    return true;
+}
+
+std::string CQdfGenerator::F_getReportPath() const
+{
+    return F_removePathExtension(m_outputPath) + ".log.xml";
+}
+
+void CQdfGenerator::P_close(E_decodingResult result)
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    bool writeFailed = false;
+    for (CQdfHandler* handler : {m_usblHandler.get(), m_haldorHandler.get(), m_insHandler.get()})
+    {
+        if (handler == nullptr)
+            continue;
+        handler->P_close();
+        writeFailed = writeFailed || handler->F_hasWriteFailed();
+    }
+    if (!m_report)
+        return;
+    m_report->P_setResult(writeFailed ? E_decodingResult::failed : result);
+    const std::string path = F_getReportPath();
+    if (!m_report->F_save(path))
+    {
+        m_reportSaveFailed = true;
+        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::reportNotSaved, {path}));
+    }
+}
+
+bool CQdfGenerator::F_hasOutputFailed() const
+{
+    if (m_reportSaveFailed)
+        return true;
+    for (const CQdfHandler* handler : {m_usblHandler.get(), m_haldorHandler.get(), m_insHandler.get()})
+        if (handler != nullptr && handler->F_hasWriteFailed())
+            return true;
+    return false;
+}
+
+} // namespace Application_PelkorDecode

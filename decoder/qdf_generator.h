@@ -1,0 +1,95 @@
+#pragma once
+
+#include "decoder/output_generator.h"
+#include "decoder/pelkor_decode_config_file.h"
+#include "decoder/qdf_handler.h"
+#include "decoder/qdf_report.h"
+#include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Application_PelkorDecode
+{
+
+// The QDF back-end: routes each telegram by its id (0 to 49 INS, 50 to 99 Haldor, 100 to 149 USBL)
+// to the family handler, which it creates with the family's first telegram, and at the end closes
+// the handlers and saves the decoding report (the output path without its extension, ".log.xml").
+//
+// A handler that cannot be built has reported why; the telegram that asked for it is answered
+// false, which ends the decoding. A handler whose packets could not be written to its file ends
+// the decoding the same way, and the report's result is then "failed".
+class CQdfGenerator : public COutputGenerator
+{
+public:
+    using TNotification = Communication_Interface::IImporterNotification;
+    using TSettings = Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile;
+
+    enum class E_family
+    {
+        ins,
+        haldor,
+        usbl
+    };
+
+    // maxMissingImuFrames: 65535 when /maxMissed was not given; compensation: 0 auto, 1 no, 2 yes.
+    CQdfGenerator(const TSettings& settings, TNotification& notifier, const Tools_DateTime::CDateTime& utcStartDate,
+                  uint16_t maxMissingImuFrames, int32_t clockDriftCompensation, bool syntheticClock,
+                  bool imu5msOffset);
+    // Deletes the USBL, the Haldor and the INS handler, in this order, then the report.
+    ~CQdfGenerator() override;
+
+    // The router. A frame of at most 2 bytes or with an id from 150 goes to F_onUnknownTelegram.
+    bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                               std::uint32_t positionHigh) override;
+
+    // Keeps the output path, creates the report and lists the inputs in it; true.
+    bool F_open(const std::vector<std::string>& inputs, const std::string& output) override;
+    // Closes the USBL, the Haldor and the INS handler (those that exist), writes the result and
+    // saves the report; a report that cannot be saved gives message 82 (error). Once only.
+    void P_close(E_decodingResult result) override;
+    // A handler's packet could not be written, or the report could not be saved.
+    bool F_hasOutputFailed() const override;
+
+    const std::string& F_getOutputPath() const { return m_outputPath; }
+    std::string F_getReportPath() const;
+    CQdfReport* F_getReport() const { return m_report.get(); }
+    CQdfHandler* F_getHandler(E_family family) const;
+
+    const TSettings& F_getSettings() const { return m_settings; }
+    TNotification& F_getNotifier() const { return m_notifier; }
+    const Tools_DateTime::CDateTime& F_getUtcStartDate() const { return m_utcStartDate; }
+    uint16_t F_getMaxMissingImuFrames() const { return m_maxMissingImuFrames; }
+    int32_t F_getClockDriftCompensation() const { return m_clockDriftCompensation; }
+    bool F_isSyntheticClock() const { return m_syntheticClock; }
+    bool F_isImu5msOffset() const { return m_imu5msOffset; }
+
+protected:
+    // Builds the family's handler on the generator's settings, output path, notifier and report
+    // (the INS handler with the five INS options too); none when it could not be built, after it
+    // has reported why. The family handlers are built elsewhere; this frame reports message 111.
+    virtual std::unique_ptr<CQdfHandler> F_createHandler(E_family family);
+
+private:
+    std::unique_ptr<CQdfHandler>& F_slot(E_family family);
+
+    const TSettings& m_settings;
+    TNotification& m_notifier;
+    std::string m_outputPath;
+    std::unique_ptr<CQdfReport> m_report;
+    std::unique_ptr<CQdfHandler> m_usblHandler;
+    std::unique_ptr<CQdfHandler> m_haldorHandler;
+    std::unique_ptr<CQdfHandler> m_insHandler;
+    Tools_DateTime::CDateTime m_utcStartDate;
+    uint16_t m_maxMissingImuFrames;
+    int32_t m_clockDriftCompensation;
+    bool m_syntheticClock;
+    bool m_imu5msOffset;
+    bool m_closed = false;
+    bool m_reportSaveFailed = false;
+};
+
+} // namespace Application_PelkorDecode

@@ -1,0 +1,225 @@
+#include "decoder/qdf_handler.h"
+
+#include "decoder/pelkor_decode_messages.h"
+#include "decoder/program_path.h"
+#include "qdf/qdf_byte_order.h"
+#include "qdf/qdf_field_def.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Application_PelkorDecode
+{
+
+namespace
+{
+
+constexpr std::uint8_t c_dateType = 8;
+
+enum class E_date
+{
+    none,       // the definition does not begin with a date of one element
+    unreadable, // the packet is too short for it
+    read
+};
+
+E_date F_readPacketDate(const Storage_Qdf::CQdfPacketDef& definition, const Storage_Qdf::CQdfPacket& packet,
+                        int64_t& date)
+{
+    const Storage_Qdf::CQdfFieldDef* field = definition.F_getFieldCount() > 0 ? definition.F_getFieldDef(0) : nullptr;
+    if (field == nullptr || field->F_getType() != c_dateType || field->F_getCount() != 1)
+        return E_date::none;
+    std::uint32_t offset = 0;
+    const std::uint8_t* data = packet.F_getData();
+    if (!definition.F_getFieldOffset(0, offset) || data == nullptr || packet.F_getSize() < offset ||
+        packet.F_getSize() - offset < 8)
+        return E_date::unreadable;
+    date = static_cast<int64_t>(Storage_Qdf::F_getLe64(data + offset));
+    return E_date::read;
+}
+
+} // namespace
+
+CQdfHandler::CQdfHandler(TNotification& notifier, const std::string& outputPath, const TSettings& settings,
+                         const std::string& kind, CQdfReport& report)
+    : m_notifier(notifier), m_outputPath(outputPath), m_settings(settings), m_kind(kind), m_report(report)
+{
+}
+
+CQdfHandler::~CQdfHandler() = default;
+
+void CQdfHandler::P_report(int level, const std::string& text)
+{
+    m_notifier.P_onMessage(level, text);
+    if (level == E_warning)
+        m_report.P_addWarning(m_kind, text);
+    else if (level == E_error)
+        m_report.P_addError(m_kind, text);
+    else
+        m_report.P_addInfo(m_kind, text);
+}
+
+bool CQdfHandler::F_writeToFile(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)
+{
+    if (channel.F_writePacket(packet))
+        return true;
+    ++m_failedWrites;
+    _S_failures& failures = m_channelFailures[&channel];
+    if (failures.m_count++ == 0)
+    {
+        failures.m_reported = 1;
+        P_report(E_error, F_formatMessage(MessageId::packetWriteFailed, {channel.F_getName()}));
+    }
+    return false;
+}
+
+void CQdfHandler::P_reportUnreportedFailures(const Storage_Qdf::CQdfChannel& channel)
+{
+    const auto found = m_channelFailures.find(&channel);
+    if (found == m_channelFailures.end() || found->second.m_count == found->second.m_reported)
+        return;
+    const uint64_t more = found->second.m_count - found->second.m_reported;
+    found->second.m_reported = found->second.m_count;
+    P_report(E_error, F_formatMessage(MessageId::morePacketWritesFailed,
+                                      {static_cast<unsigned long long>(more), channel.F_getName()}));
+}
+
+bool CQdfHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)
+{
+    int64_t date = 0;
+    switch (F_readPacketDate(channel.F_getPacketDef(), packet, date))
+    {
+    case E_date::none:
+        break;
+    case E_date::unreadable:
+        P_report(E_warning, F_formatMessage(MessageId::packetDateInconsistent, {channel.F_getName()}));
+        return false;
+    case E_date::read:
+    {
+        const auto last = m_lastDates.find(&channel);
+        if (last != m_lastDates.end() && date <= last->second)
+        {
+            P_report(E_warning, F_formatMessage(date == last->second ? MessageId::packetDateDuplicated
+                                                                     : MessageId::packetDateAntiChronological,
+                                                {channel.F_getName()}));
+            return false;
+        }
+        m_lastDates[&channel] = date;
+        break;
+    }
+    }
+    return F_writeToFile(channel, packet);
+}
+
+bool CQdfHandler::F_bufferPacket(Storage_Qdf::CQdfChannel& channel, TPacket& packet)
+{
+    if (!packet)
+        return false;
+    int64_t date = 0;
+    switch (F_readPacketDate(channel.F_getPacketDef(), *packet, date))
+    {
+    case E_date::none:
+        return false;
+    case E_date::unreadable:
+        P_report(E_warning, F_formatMessage(MessageId::packetDateInconsistent, {channel.F_getName()}));
+        return false;
+    case E_date::read:
+        break;
+    }
+    auto found = std::find_if(m_buffers.begin(), m_buffers.end(),
+                              [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
+    if (found == m_buffers.end())
+    {
+        m_buffers.push_back(_S_channelBuffer{&channel, {}});
+        found = m_buffers.end() - 1;
+    }
+    std::list<TPacket>& packets = found->m_packets;
+    // Before the first packet strictly earlier, so that equal dates stay in arrival order towards
+    // the tail and the later arrival is written first.
+    auto place = std::find_if(packets.begin(), packets.end(), [&](const TPacket& buffered) {
+        int64_t bufferedDate = 0;
+        F_readPacketDate(channel.F_getPacketDef(), *buffered, bufferedDate);
+        return bufferedDate < date;
+    });
+    packets.insert(place, std::move(packet));
+    while (packets.size() > c_bufferCapacity)
+        P_writeOldest(*found);
+    return true;
+}
+
+void CQdfHandler::P_writeOldest(_S_channelBuffer& buffer)
+{
+    // The packet is deleted whatever the write answers: a refused date was reported as a warning,
+    // a failed file write as an error.
+    TPacket oldest = std::move(buffer.m_packets.back());
+    buffer.m_packets.pop_back();
+    F_writePacket(*buffer.m_channel, *oldest);
+}
+
+void CQdfHandler::P_flushChannelPackets(Storage_Qdf::CQdfChannel& channel)
+{
+    const auto found = std::find_if(m_buffers.begin(), m_buffers.end(),
+                                    [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
+    if (found == m_buffers.end())
+        return;
+    while (!found->m_packets.empty())
+        P_writeOldest(*found);
+    P_reportUnreportedFailures(channel);
+}
+
+void CQdfHandler::P_flushBufferedPackets()
+{
+    for (_S_channelBuffer& buffer : m_buffers)
+    {
+        while (!buffer.m_packets.empty())
+            P_writeOldest(buffer);
+        P_reportUnreportedFailures(*buffer.m_channel);
+    }
+}
+
+void CQdfHandler::P_releaseChannel(Storage_Qdf::CQdfChannel& channel)
+{
+    P_flushChannelPackets(channel);
+    m_buffers.erase(std::remove_if(m_buffers.begin(), m_buffers.end(),
+                                   [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; }),
+                    m_buffers.end());
+    m_lastDates.erase(&channel);
+    m_channelFailures.erase(&channel);
+}
+
+std::size_t CQdfHandler::F_getBufferedCount(const Storage_Qdf::CQdfChannel& channel) const
+{
+    const auto found = std::find_if(m_buffers.begin(), m_buffers.end(),
+                                    [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
+    return found == m_buffers.end() ? 0 : found->m_packets.size();
+}
+
+bool CQdfHandler::F_getLastPacketDate(const Storage_Qdf::CQdfChannel& channel,
+                                      Tools_DateTime::CDateTimeSpan& date) const
+{
+    const auto found = m_lastDates.find(&channel);
+    if (found == m_lastDates.end())
+        return false;
+    date = Tools_DateTime::CDateTimeSpan(found->second);
+    return true;
+}
+
+void CQdfHandler::P_makeOutputFileNames(uint16_t count, uint16_t index, std::string& dataName,
+                                        std::string& confXmlName, std::string& confHtmlName) const
+{
+    const std::string extension = F_getPathExtension(m_outputPath);
+    std::string stem = m_outputPath.substr(0, m_outputPath.size() - extension.size()) + "-" + m_kind;
+    if (count > 1)
+    {
+        const int width = static_cast<int>(std::log10(static_cast<double>(count)) + 0.5) + 1;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%0*u", width, static_cast<unsigned>(index));
+        stem += suffix;
+    }
+    dataName = stem + extension;
+    confXmlName = stem + ".conf.xml";
+    confHtmlName = stem + ".conf.html";
+}
+
+} // namespace Application_PelkorDecode

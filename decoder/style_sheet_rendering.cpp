@@ -1,0 +1,29 @@
+#include "decoder/style_sheet_rendering.h"
+
+#include "decoder/program_path.h"
+#include "storage_xml/xml_transform.h"
+
+#include <filesystem>
+
+namespace Application_PelkorDecode
+{
+
+void P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
+                             const std::string& styleSheetPath)
+{
+    std::filesystem::path sheet(styleSheetPath);
+    if (sheet.empty())
+        return;
+    if (sheet.is_relative())
+    {
+        const std::string folder = F_getProgramFolder();
+        if (!folder.empty())
+            sheet = (std::filesystem::path(folder) / sheet).lexically_normal();
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(sheet, error))
+        return;
+    Storage_Xml::F_transformToFile(xmlPath, sheet.string(), htmlPath);
+}
+
+} // namespace Application_PelkorDecode

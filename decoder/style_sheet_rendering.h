@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Application_PelkorDecode
+{
+
+// Renders a configuration log (xmlPath) into its HTML page (htmlPath) with the style sheet of the
+// settings. A relative style-sheet path is taken from the decoder program's folder, not from the
+// current folder. When no style sheet exists there nothing happens; the rendering never reports
+// and never stops the decoding, and a rendering that fails leaves no HTML file.
+void P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
+                             const std::string& styleSheetPath);
+
+} // namespace Application_PelkorDecode
