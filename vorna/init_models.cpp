@@ -135,8 +135,9 @@ void rotationVectorOf(const double* q, double* phi) {
   for (int i = 0; i < 3; ++i) phi[i] = k * q[i + 1];
 }
 
-// Standard deviations of the full layout (base states, then every group at its fixed place).
-void fullLayoutSd(const VornaState& s, double* sd) {
+}  // namespace
+
+void vorna_fullLayoutInitialSd(const VornaState& s, double* sd) {
   const InitialUncertainty& u = s.libraryConstants.initialUncertainty;
   const double heading = std::max(u.headingAligned, u.headingNotAligned);
   sd[0] = floored(u.horizontalPosition * kRadius, kMinimumPositionSd);
@@ -164,6 +165,8 @@ void fullLayoutSd(const VornaState& s, double* sd) {
     }
   }
 }
+
+namespace {
 
 // Heading offsets of K hypotheses spread over the circle with the spacing 2π/(K + 1), in ± pairs.
 double hypothesisOffset(int k, int count) {
@@ -302,7 +305,7 @@ void vorna_initSigmaPoints(VornaState& s, const double* x0) {
 
   // Standard deviations of the present states.
   double full[kFullLayoutStateCount];
-  fullLayoutSd(s, full);
+  vorna_fullLayoutInitialSd(s, full);
   std::fill_n(k.initialStateSd, kMaxStateCount, 0.0);
   std::copy_n(full, kBaseStateCount, k.initialStateSd);
   int fullIndex = kBaseStateCount;

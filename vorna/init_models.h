@@ -40,6 +40,10 @@ void vorna_initNavFrame(StrapdownState& strapdown, const double* velocity, doubl
 // hypotheses, the time-update offsets and the derived noise variances.
 void vorna_initSigmaPoints(VornaState& state, const double* x0);
 
+// Initial standard deviations of the 82 states of the full layout (every group at its fixed place), in
+// the state units.
+void vorna_fullLayoutInitialSd(const VornaState& state, double* sd);
+
 // Mean and covariance of the sigma points; the 10 × 10 base block also goes to the base covariance.
 void vorna_initCovariance(KalmanState& kalman);
 

@@ -12,9 +12,13 @@
 #include "vorna/core/corrected_navigation.h"
 #include "vorna/core/imu_step.h"
 #include "vorna/core/inter_cycle_accumulation.h"
+#include "vorna/core/kalman_cycle_state.h"
 #include "vorna/core/kalman_state_layout.h"
 #include "vorna/core/navigation_history.h"
+#include "vorna/core/measurement_gating.h"
 #include "vorna/core/process_noise_model.h"
+#include "vorna/core/sigma_conditioning.h"
+#include "vorna/core/sigma_propagation.h"
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/state_packing.h"
 #include "vorna/core/validity_guard.h"
@@ -101,19 +105,24 @@ struct VelocityUpdateRecord {
 struct PropagationStageState {
   SigmaPointQuantities quantities;  // the unpacked sigma points of the cycle
   VelocityUpdateRecord velocityUpdate;
+  PropagationLatches latches;
+  PropagationWork work;
 };
 
-struct ConditioningStageState {};
+struct ConditioningStageState {
+  ConditioningWork work;
+};
 
-struct MeasurementStageState {};
-
-// One of the two filter instances of the Kalman step.
+// One filter instance of the Kalman step: the main filter (instance 0) or an alternative heading
+// hypothesis (instances 1 and 2), each with its own records so that none leaks into another.
 struct FilterUpdateInstance {
   PropagationStageState propagation;
   ConditioningStageState conditioning;
   MeasurementStageState measurement;
+  MeasurementSlotRecords slotRecords;
 };
 
+inline constexpr int kFilterInstanceCount = 3;
 
 struct SigilModuleState {
   double accumulators[9];
@@ -134,7 +143,8 @@ struct FilterCoreState {
   NavigationUpdateStageState navigationUpdate;
   AccumulationRecord accumulation;
   PropagationStageState imuStepPropagation;
-  FilterUpdateInstance filterInstances[2];
+  FilterUpdateInstance filterInstances[kFilterInstanceCount];
+  KalmanCycleState kalmanCycle;
   CorrectedNavigationState correctedNavigation;
   SigilModuleState sigil;
   DepthModuleState depth;

@@ -16,6 +16,7 @@ void clearRecords(VornaState& s) {
   vorna_clearRecord(core.merge);
   vorna_clearRecord(core.depth);
   vorna_clearRecord(core.sigil);
+  vorna_clearRecord(core.kalmanCycle);
   core.runTimeErrorWord = 0;
   vorna_clearRecord(s.imuInput);
   vorna_clearRecord(s.sensorInputs);
