@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace kernels_test;
@@ -184,6 +185,48 @@ TEST(KernelsDense, LuSolveAndSquareRightDivideMatchOracle)
         EXPECT_EQ(size.columns, c.n);
         const Matrix expectedRight = a.transpose().fullPivLu().solve(b).transpose();
         EXPECT_LT(relativeError(fromArray(xr.data(), c.rhs, c.n), expectedRight), tolerance);
+    }
+}
+
+TEST(KernelsDense, SquareRightDivideSolvesEveryRowAsTheLuSolveDoes)
+{
+    // Rows are solved in blocks; rows with exact zeros (which the LU solve skips) and rows past the
+    // last whole block must come out bit for bit as the LU solve of A^T gives them one at a time.
+    for (const bool singular : {false, true})
+    {
+        SCOPED_TRACE(singular ? "singular" : "regular");
+        const int n = 20;
+        const int r = 79;
+        Matrix a = conditionedMatrix(n, n, 1e3);
+        if (singular)
+        {
+            a.row(4).setZero(); // a zero column of A^T: a zero pivot
+        }
+        Matrix b = randomMatrix(r, n);
+        b.row(0).setZero();
+        b(9, 0) = 0.0;
+        b(17, 5) = -0.0;
+        b(78, 19) = 0.0;
+        b.row(40) = b.row(41); // cancels to zero
+        std::vector<double> x(static_cast<size_t>(r * n), 0.0);
+        MatrixSize size{};
+        EXPECT_EQ(vorna_rightDivide(b.data(), {r, n}, a.data(), {n, n}, x.data(), size), singular ? 1 : 0);
+        const Matrix at = a.transpose();
+        for (int row = 0; row < r; ++row)
+        {
+            std::vector<double> expected = toArray(b.row(row).transpose());
+            vorna_luSolve(at.data(), n, expected.data(), 1);
+            for (int j = 0; j < n; ++j)
+            {
+                const double actual = x[static_cast<size_t>(row + j * r)];
+                const double wanted = expected[static_cast<size_t>(j)];
+                if (!(std::isnan(actual) && std::isnan(wanted)))
+                {
+                    ASSERT_EQ(std::memcmp(&actual, &wanted, sizeof actual), 0)
+                        << "row " << row << ", column " << j << ": " << actual << " vs " << wanted;
+                }
+            }
+        }
     }
 }
 
