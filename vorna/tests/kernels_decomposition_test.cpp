@@ -142,6 +142,25 @@ TEST(KernelsDecomposition, SvdReportsNonConvergenceAndCountsTheLastStep)
     EXPECT_EQ(runSvd(b, needed - 1).status, -1);
 }
 
+TEST(KernelsDecomposition, SvdOfAWideMatrixKeepsItsRotationsInsideU)
+{
+    // Subnormal entries overflow in the reduction; the iteration that follows must still rotate
+    // only the two columns U has (the bidiagonal of a 2 x 3 matrix has order 3).
+    const double tiny = std::ldexp(1.0, -1060);
+    const double a[] = {std::ldexp(1.0, -1074), -tiny, -tiny, -tiny, 1.0, 1.0};
+    std::vector<double> u(4 + 4, 5.0);
+    std::vector<double> v(9, 0.0);
+    double s[2];
+    MatrixSize uSize{};
+    MatrixSize vSize{};
+    std::int32_t count = 0;
+    vorna_svd({2, 3}, a, u.data(), uSize, s, count, v.data(), vSize);
+    for (size_t i = 4; i < u.size(); ++i)
+    {
+        EXPECT_EQ(u[i], 5.0) << i;
+    }
+}
+
 struct EigenResult
 {
     int status = 0;
