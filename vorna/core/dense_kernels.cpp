@@ -276,15 +276,13 @@ int rightDivideSquare(const double* b, int r, const double* a, int n, double* x)
     return firstZeroPivot;
 }
 
-// Householder QR with column pivoting of the m x n work matrix a in place, the reflectors applied
-// to the m x nrhs work matrix b, and the basic solution written to x (n x nrhs). Returns the rank.
-int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
+// Householder QR with column pivoting of the m x n work matrix a in place: R on and above the
+// diagonal, the reflector vectors below it, their scalars in tau and the column order in order.
+void pivotedQrFactor(double* a, int m, int n, double* tau, int* order)
 {
     double vn1[kVornaMaxDimension];
     double vn2[kVornaMaxDimension];
-    double tau[kVornaMaxDimension];
     double work[kVornaMaxDimension];
-    int order[kVornaMaxDimension];
     const int steps = m < n ? m : n;
     for (int j = 0; j < n; ++j)
     {
@@ -320,6 +318,7 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             vorna_applyHouseholder(m - i, n - i - 1, column + i, tau[i], a + i + (i + 1) * m, m, work);
             column[i] = beta;
         }
+        // Downdate the norms of the remaining columns, recomputing those that lost too much.
         for (int j = i + 1; j < n; ++j)
         {
             if (vn1[j] != 0.0)
@@ -352,7 +351,12 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             }
         }
     }
+}
 
+// The number of leading diagonal elements of R above max(m, n)*|R[0][0]|*eps.
+int numericalRank(const double* a, int m, int n)
+{
+    const int steps = m < n ? m : n;
     int rank = 0;
     if (steps > 0)
     {
@@ -363,7 +367,12 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             ++rank;
         }
     }
+    return rank;
+}
 
+// B := Q^T * B for the m x nrhs matrix b, with the reflectors left by pivotedQrFactor.
+void applyReflectorsTransposed(const double* a, int m, int steps, const double* tau, double* b, int nrhs)
+{
     for (int j = 0; j < steps; ++j)
     {
         if (tau[j] == 0.0)
@@ -390,7 +399,13 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             }
         }
     }
+}
 
+// The basic solution x (n x nrhs): the leading rank x rank triangle of R solved against Q^T * B,
+// in the column order; the rows of the other columns stay zero.
+void basicSolution(const double* a, int m, int n, int rank, const int* order, const double* b, int nrhs,
+                   double* x)
+{
     std::memset(x, 0, sizeof(double) * static_cast<size_t>(n) * static_cast<size_t>(nrhs));
     for (int c = 0; c < nrhs; ++c)
     {
@@ -409,6 +424,19 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             }
         }
     }
+}
+
+// Least squares by Householder QR with column pivoting of the m x n work matrix a in place, the
+// reflectors applied to the m x nrhs work matrix b, and the basic solution written to x (n x nrhs).
+// Returns the rank.
+int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
+{
+    double tau[kVornaMaxDimension];
+    int order[kVornaMaxDimension];
+    pivotedQrFactor(a, m, n, tau, order);
+    const int rank = numericalRank(a, m, n);
+    applyReflectorsTransposed(a, m, m < n ? m : n, tau, b, nrhs);
+    basicSolution(a, m, n, rank, order, b, nrhs, x);
     return rank;
 }
 
