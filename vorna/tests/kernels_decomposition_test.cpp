@@ -197,7 +197,7 @@ TEST(KernelsDecomposition, SymmetricEigenAndSquareRootMatchOracle)
         const double tolerance = 50.0 * n * kEps;
         Vector sorted = r.values;
         std::sort(sorted.data(), sorted.data() + n);
-        const Vector expected = symmetricEigenvalues(a);
+        const Vector expected = semidefiniteEigenvalues(a);
         const double scale = expected(n - 1);
         for (int i = 0; i < n; ++i)
         {
@@ -215,7 +215,7 @@ TEST(KernelsDecomposition, SymmetricEigenAndSquareRootMatchOracle)
         const Matrix root = fromArray(s.data(), n, n);
         EXPECT_EQ(root, root.transpose());
         EXPECT_LT(relativeError(product(root, root), a), tolerance);
-        const Matrix oracleRoot = symmetricRoot(a);
+        const Matrix oracleRoot = semidefiniteRoot(a);
         // The root of the smallest eigenvalues is ill-conditioned: sqrt(lambda_max * eps) per element.
         EXPECT_LT((root - oracleRoot).norm(), n * std::sqrt(scale * tolerance));
     }

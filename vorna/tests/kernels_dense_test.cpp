@@ -315,7 +315,7 @@ TEST(KernelsDense, QrSolveMatchesOracleOnFullAndDeficientRank)
         const double tolerance = 100.0 * (c.m + c.n) * c.condition * kEps;
         EXPECT_LT(relativeError(product(a, solution.col(0)), b.col(0)), tolerance);
         // The least-squares residual is the oracle's.
-        const Matrix oracle = minimumNormSolution(a, b.col(1));
+        const Matrix oracle = pivotedQrSolution(a, b.col(1));
         const double expectedResidual = (product(a, oracle) - b.col(1)).norm();
         const double residual = (product(a, solution.col(1)) - b.col(1)).norm();
         EXPECT_NEAR(residual, expectedResidual, tolerance * b.col(1).norm());

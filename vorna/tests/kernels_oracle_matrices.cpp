@@ -1,4 +1,4 @@
-// Test matrices and products.
+// Test matrices, and the Householder QR factorisation they are made with.
 #include "vorna/tests/kernels_test_support.h"
 
 #include <Eigen/QR>
@@ -83,9 +83,9 @@ double relativeError(const Matrix& actual, const Matrix& expected)
     return scale == 0.0 ? actual.norm() : (actual - expected).norm() / scale;
 }
 
-Matrix product(const Matrix& a, const Matrix& b)
+Matrix householderR(const Matrix& a)
 {
-    return a * b;
+    return a.householderQr().matrixQR().triangularView<Eigen::Upper>();
 }
 
 } // namespace kernels_test

@@ -1,10 +1,17 @@
-// Oracle of the singular values.
+// Oracles of the singular value and semi-definite eigen-decompositions, by Jacobi's method.
 #include "vorna/tests/kernels_test_support.h"
 
 #include <Eigen/SVD>
 
 namespace kernels_test
 {
+
+namespace
+{
+
+using SquareSvd = Eigen::JacobiSVD<Matrix, Eigen::NoQRPreconditioner>;
+
+} // namespace
 
 Vector singularValues(const Matrix& a)
 {
@@ -17,7 +24,20 @@ Vector singularValues(const Matrix& a)
     {
         return Vector(0);
     }
-    return Eigen::JacobiSVD<Matrix, Eigen::NoQRPreconditioner>(r.topRows(k)).singularValues();
+    return SquareSvd(r.topRows(k)).singularValues();
+}
+
+Vector semidefiniteEigenvalues(const Matrix& a)
+{
+    const Vector descending = SquareSvd(a).singularValues();
+    return descending.reverse();
+}
+
+Matrix semidefiniteRoot(const Matrix& a)
+{
+    const SquareSvd svd(a, Eigen::ComputeFullV);
+    const Matrix& v = svd.matrixV();
+    return product(v * svd.singularValues().cwiseSqrt().asDiagonal(), v.transpose());
 }
 
 } // namespace kernels_test

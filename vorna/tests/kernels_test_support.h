@@ -42,17 +42,16 @@ Matrix choleskyFactor(const Matrix& spd);
 Matrix choleskySolution(const Matrix& spd, const Matrix& b);
 // A^-1 * B by LU with full pivoting.
 Matrix luSolution(const Matrix& a, const Matrix& b);
-// The minimum-norm least-squares solution of A * X = B (complete orthogonal decomposition).
-Matrix minimumNormSolution(const Matrix& a, const Matrix& b);
-// The least-squares solution of A * X = B by Householder QR with column pivoting.
+// The least-squares solution of A * X = B by Householder QR with column pivoting; when A is
+// rank-deficient, the basic solution of its numerical rank.
 Matrix pivotedQrSolution(const Matrix& a, const Matrix& b);
 // R of the Householder QR factorisation without pivoting (rows x cols, zero below the diagonal).
 Matrix householderR(const Matrix& a);
 // Singular values, descending.
 Vector singularValues(const Matrix& a);
-// Eigenvalues of a symmetric matrix, ascending.
-Vector symmetricEigenvalues(const Matrix& a);
-// V * sqrt(max(lambda, 0)) * V^T from the eigen-decomposition of a symmetric matrix.
-Matrix symmetricRoot(const Matrix& a);
+// The eigenvalues of a symmetric positive semi-definite matrix, ascending: its singular values.
+Vector semidefiniteEigenvalues(const Matrix& a);
+// V * sqrt(lambda) * V^T for a symmetric positive semi-definite matrix A = V * lambda * V^T.
+Matrix semidefiniteRoot(const Matrix& a);
 
 } // namespace kernels_test
