@@ -72,6 +72,7 @@ BENCHMARK(VornaSigmaCovariance)->Name("Vorna/SigmaCovariance26x53");
 
 void EigenSigmaCovariance(benchmark::State& state)
 {
+    // The library forms one triangle and mirrors it; so does the reference, by symmetric rank updates.
     const Matrix x = randomMatrix(kStates, kSigmaPoints);
     const FilterWeights w = weights();
     Matrix d(kStates, kSigmaPoints);
@@ -80,8 +81,10 @@ void EigenSigmaCovariance(benchmark::State& state)
     {
         const Eigen::VectorXd mean = w.w0m * x.col(0) + w.wm * x.rightCols(kSigmaPoints - 1).rowwise().sum();
         d = x.colwise() - mean;
-        p.noalias() = w.wc * d.rightCols(kSigmaPoints - 1) * d.rightCols(kSigmaPoints - 1).transpose();
-        p.noalias() += w.w0c * d.col(0) * d.col(0).transpose();
+        p.setZero();
+        p.selfadjointView<Eigen::Upper>().rankUpdate(d.rightCols(kSigmaPoints - 1), w.wc);
+        p.selfadjointView<Eigen::Upper>().rankUpdate(d.col(0), w.w0c);
+        p.triangularView<Eigen::StrictlyLower>() = p.transpose();
         benchmark::DoNotOptimize(p.data());
     }
 }
@@ -171,28 +174,41 @@ void EigenQrSolve(benchmark::State& state)
 }
 BENCHMARK(EigenQrSolve)->Name("Eigen/QrSolve20x20rhs26");
 
+// The weight matrix of the transform update: Zs^T (N x m) / Pzz' (m x m), N sigma points and m
+// measurement rows.
+void rightDivideArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"N", "m"});
+    b->Args({kTransformColumns, kMeasurementRows});
+    b->Args({kSigmaPoints, 6});
+    b->Args({kSigmaPoints, 3});
+}
+
 void VornaRightDivide(benchmark::State& state)
 {
-    // The weight matrix of the transform update: Zs^T (79 x 20) / Pzz' (20 x 20).
-    const Matrix a = spdMatrix(kMeasurementRows);
-    const Matrix b = randomMatrix(kTransformColumns, kMeasurementRows);
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    const Matrix a = spdMatrix(rows);
+    const Matrix b = randomMatrix(columns, rows);
     std::vector<double> x(static_cast<size_t>(b.size()));
     MatrixSize size{};
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(vorna_rightDivide(b.data(), {kTransformColumns, kMeasurementRows}, a.data(),
-                                                   {kMeasurementRows, kMeasurementRows}, x.data(), size));
+        benchmark::DoNotOptimize(
+            vorna_rightDivide(b.data(), {columns, rows}, a.data(), {rows, rows}, x.data(), size));
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(VornaRightDivide)->Name("Vorna/RightDivide79x20");
+BENCHMARK(VornaRightDivide)->Name("Vorna/RightDivide")->Apply(rightDivideArguments);
 
 void EigenRightDivide(benchmark::State& state)
 {
-    const Matrix a = spdMatrix(kMeasurementRows);
-    const Matrix b = randomMatrix(kTransformColumns, kMeasurementRows);
-    Eigen::PartialPivLU<Matrix> lu(kMeasurementRows);
-    Matrix x(kTransformColumns, kMeasurementRows);
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    const Matrix a = spdMatrix(rows);
+    const Matrix b = randomMatrix(columns, rows);
+    Eigen::PartialPivLU<Matrix> lu(rows);
+    Matrix x(columns, rows);
     for (auto _ : state)
     {
         lu.compute(a.transpose());
@@ -200,7 +216,7 @@ void EigenRightDivide(benchmark::State& state)
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(EigenRightDivide)->Name("Eigen/RightDivide79x20");
+BENCHMARK(EigenRightDivide)->Name("Eigen/RightDivide")->Apply(rightDivideArguments);
 
 } // namespace
 

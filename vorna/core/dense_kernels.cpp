@@ -33,11 +33,11 @@ void transpose(const double* src, int rows, int cols, double* dst)
     }
 }
 
-// LU factorisation with partial pivoting of the n x n matrix a in place, then the solution of
-// A*X = B in place of b (n x nrhs). Returns 0 or the 1-based index of the first zero pivot.
-int luSolveInPlace(double* a, int n, double* b, int nrhs)
+// LU factorisation with partial pivoting of the n x n matrix a in place: the unit lower factor below
+// the diagonal, the upper factor on and above it; pivots[j] is the row exchanged with row j.
+// Returns 0 or the 1-based index of the first zero pivot.
+int luFactorInPlace(double* a, int n, int* pivots)
 {
-    int pivots[kVornaMaxDimension];
     int firstZeroPivot = 0;
     for (int j = 0; j < n; ++j)
     {
@@ -80,6 +80,44 @@ int luSolveInPlace(double* a, int n, double* b, int nrhs)
     {
         firstZeroPivot = n;
     }
+    return firstZeroPivot;
+}
+
+// Forward then back substitution of one right-hand side x (n values, already permuted) with the
+// factors of luFactorInPlace; zero entries are skipped, so a zero stays as it is.
+void luSubstitute(const double* lu, int n, double* x)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        if (x[k] != 0.0)
+        {
+            const double* lk = lu + k * n;
+            for (int i = k + 1; i < n; ++i)
+            {
+                x[i] -= x[k] * lk[i];
+            }
+        }
+    }
+    for (int k = n - 1; k >= 0; --k)
+    {
+        if (x[k] != 0.0)
+        {
+            const double* uk = lu + k * n;
+            x[k] /= uk[k];
+            for (int i = 0; i < k; ++i)
+            {
+                x[i] -= x[k] * uk[i];
+            }
+        }
+    }
+}
+
+// LU factorisation of the n x n matrix a in place, then the solution of A*X = B in place of b
+// (n x nrhs). Returns 0 or the 1-based index of the first zero pivot.
+int luSolveInPlace(double* a, int n, double* b, int nrhs)
+{
+    int pivots[kVornaMaxDimension];
+    const int firstZeroPivot = luFactorInPlace(a, n, pivots);
     for (int j = 0; j + 1 < n; ++j)
     {
         if (pivots[j] != j)
@@ -89,43 +127,162 @@ int luSolveInPlace(double* a, int n, double* b, int nrhs)
     }
     for (int c = 0; c < nrhs; ++c)
     {
-        double* x = b + c * n;
-        for (int k = 0; k < n; ++k)
-        {
-            if (x[k] != 0.0)
-            {
-                const double* lk = a + k * n;
-                for (int i = k + 1; i < n; ++i)
-                {
-                    x[i] -= x[k] * lk[i];
-                }
-            }
-        }
-        for (int k = n - 1; k >= 0; --k)
-        {
-            if (x[k] != 0.0)
-            {
-                const double* uk = a + k * n;
-                x[k] /= uk[k];
-                for (int i = 0; i < k; ++i)
-                {
-                    x[i] -= x[k] * uk[i];
-                }
-            }
-        }
+        luSubstitute(a, n, b + c * n);
     }
     return firstZeroPivot;
 }
 
-// Householder QR with column pivoting of the m x n work matrix a in place, the reflectors applied
-// to the m x nrhs work matrix b, and the basic solution written to x (n x nrhs). Returns the rank.
-int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
+// Rows of X solved together by the blocked substitution (they are independent right-hand sides), as
+// pairs of doubles in vector registers.
+using Pair = double __attribute__((vector_size(16)));
+constexpr int kRowBlock = 8;
+constexpr int kPairs = kRowBlock / 2;
+
+// One block of rows of X*A = B, with A^T = P*L*U factored by luFactorInPlace (lu, n x n) and the
+// columns of B taken in the pivot order perm. The block goes through forward and back substitution
+// for all its rows at once, element by element in the order luSubstitute uses. luSubstitute skips
+// a zero entry where this form multiplies by it; a row that meets one is solved again on its own,
+// so that every row is exactly luSubstitute's.
+void rightDivideRowBlock(const double* lu, int n, const int* perm, const double* b, int r, int firstRow,
+                         int rows, double* x)
+{
+    Pair w[kPairs * kVornaMaxDimension]; // element (t, j) is lane t % 2 of w[j * kPairs + t / 2]
+    for (int j = 0; j < n; ++j)
+    {
+        const double* source = b + firstRow + perm[j] * r;
+        for (int t = 0; t < kRowBlock; ++t)
+        {
+            w[j * kPairs + t / 2][t % 2] = t < rows ? source[t] : 1.0; // padding, never written out
+        }
+    }
+    bool metZero = false;
+    bool rowMetZero[kRowBlock] = {};
+    auto noteZeros = [&](const Pair* acc) {
+        for (int q = 0; q < kPairs; ++q)
+        {
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                if (acc[q][lane] == 0.0)
+                {
+                    rowMetZero[2 * q + lane] = true;
+                    metZero = true;
+                }
+            }
+        }
+    };
+    // Forward: w[., i] -= w[., k] * L[i][k] for k < i, in ascending k.
+    for (int i = 0; i < n; ++i)
+    {
+        Pair* wi = w + i * kPairs;
+        Pair acc[kPairs];
+        for (int q = 0; q < kPairs; ++q)
+        {
+            acc[q] = wi[q];
+        }
+        for (int k = 0; k < i; ++k)
+        {
+            const Pair* wk = w + k * kPairs;
+            const Pair l = {lu[i + k * n], lu[i + k * n]};
+            for (int q = 0; q < kPairs; ++q)
+            {
+                acc[q] -= wk[q] * l;
+            }
+        }
+        for (int q = 0; q < kPairs; ++q)
+        {
+            wi[q] = acc[q];
+        }
+        if (i + 1 < n)
+        {
+            noteZeros(acc);
+        }
+    }
+    // Back: w[., i] -= w[., k] * U[i][k] for k > i, in descending k, then divided by U[i][i].
+    for (int i = n - 1; i >= 0; --i)
+    {
+        Pair* wi = w + i * kPairs;
+        Pair acc[kPairs];
+        for (int q = 0; q < kPairs; ++q)
+        {
+            acc[q] = wi[q];
+        }
+        for (int k = n - 1; k > i; --k)
+        {
+            const Pair* wk = w + k * kPairs;
+            const Pair u = {lu[i + k * n], lu[i + k * n]};
+            for (int q = 0; q < kPairs; ++q)
+            {
+                acc[q] -= wk[q] * u;
+            }
+        }
+        noteZeros(acc);
+        const Pair diagonal = {lu[i + i * n], lu[i + i * n]};
+        for (int q = 0; q < kPairs; ++q)
+        {
+            wi[q] = acc[q] / diagonal;
+        }
+    }
+    for (int t = 0; t < rows; ++t)
+    {
+        double* target = x + firstRow + t;
+        if (metZero && rowMetZero[t])
+        {
+            double y[kVornaMaxDimension];
+            for (int j = 0; j < n; ++j)
+            {
+                y[j] = b[firstRow + t + perm[j] * r];
+            }
+            luSubstitute(lu, n, y);
+            for (int j = 0; j < n; ++j)
+            {
+                target[j * r] = y[j];
+            }
+        }
+        else
+        {
+            for (int j = 0; j < n; ++j)
+            {
+                target[j * r] = w[j * kPairs + t / 2][t % 2];
+            }
+        }
+    }
+}
+
+// X (r x n) with X*A = B for the square n x n matrix A and B r x n; x may be b. Returns 0 or the
+// 1-based index of the first zero pivot of A^T.
+int rightDivideSquare(const double* b, int r, const double* a, int n, double* x)
+{
+    double lu[kVornaWorkCapacity]; // A^T, then its factors
+    transpose(a, n, n, lu);
+    int pivots[kVornaMaxDimension];
+    const int firstZeroPivot = luFactorInPlace(lu, n, pivots);
+    // The row exchanges of A^T are column exchanges of B, made one after the other.
+    int perm[kVornaMaxDimension];
+    for (int j = 0; j < n; ++j)
+    {
+        perm[j] = j;
+    }
+    for (int j = 0; j + 1 < n; ++j)
+    {
+        const int t = perm[j];
+        perm[j] = perm[pivots[j]];
+        perm[pivots[j]] = t;
+    }
+    for (int firstRow = 0; firstRow < r; firstRow += kRowBlock)
+    {
+        const int rows = r - firstRow < kRowBlock ? r - firstRow : kRowBlock;
+        rightDivideRowBlock(lu, n, perm, b, r, firstRow, rows, x);
+    }
+    return firstZeroPivot;
+}
+
+// Householder QR with column pivoting of the m x n work matrix a in place: R on and above the
+// diagonal, the reflector vectors below it, their scalars in tau and the column order in order.
+void pivotedQrFactor(double* a, int m, int n, double* tau, int* order)
 {
     double vn1[kVornaMaxDimension];
     double vn2[kVornaMaxDimension];
-    double tau[kVornaMaxDimension];
     double work[kVornaMaxDimension];
-    int order[kVornaMaxDimension];
     const int steps = m < n ? m : n;
     for (int j = 0; j < n; ++j)
     {
@@ -161,6 +318,7 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             vorna_applyHouseholder(m - i, n - i - 1, column + i, tau[i], a + i + (i + 1) * m, m, work);
             column[i] = beta;
         }
+        // Downdate the norms of the remaining columns, recomputing those that lost too much.
         for (int j = i + 1; j < n; ++j)
         {
             if (vn1[j] != 0.0)
@@ -193,7 +351,12 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             }
         }
     }
+}
 
+// The number of leading diagonal elements of R above max(m, n)*|R[0][0]|*eps.
+int numericalRank(const double* a, int m, int n)
+{
+    const int steps = m < n ? m : n;
     int rank = 0;
     if (steps > 0)
     {
@@ -204,7 +367,12 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             ++rank;
         }
     }
+    return rank;
+}
 
+// B := Q^T * B for the m x nrhs matrix b, with the reflectors left by pivotedQrFactor.
+void applyReflectorsTransposed(const double* a, int m, int steps, const double* tau, double* b, int nrhs)
+{
     for (int j = 0; j < steps; ++j)
     {
         if (tau[j] == 0.0)
@@ -231,7 +399,13 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             }
         }
     }
+}
 
+// The basic solution x (n x nrhs): the leading rank x rank triangle of R solved against Q^T * B,
+// in the column order; the rows of the other columns stay zero.
+void basicSolution(const double* a, int m, int n, int rank, const int* order, const double* b, int nrhs,
+                   double* x)
+{
     std::memset(x, 0, sizeof(double) * static_cast<size_t>(n) * static_cast<size_t>(nrhs));
     for (int c = 0; c < nrhs; ++c)
     {
@@ -250,6 +424,19 @@ int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
             }
         }
     }
+}
+
+// Least squares by Householder QR with column pivoting of the m x n work matrix a in place, the
+// reflectors applied to the m x nrhs work matrix b, and the basic solution written to x (n x nrhs).
+// Returns the rank.
+int qrSolveInPlace(double* a, int m, int n, double* b, int nrhs, double* x)
+{
+    double tau[kVornaMaxDimension];
+    int order[kVornaMaxDimension];
+    pivotedQrFactor(a, m, n, tau, order);
+    const int rank = numericalRank(a, m, n);
+    applyReflectorsTransposed(a, m, m < n ? m : n, tau, b, nrhs);
+    basicSolution(a, m, n, rank, order, b, nrhs, x);
     return rank;
 }
 
@@ -457,24 +644,18 @@ int vorna_rightDivide(const double* b, MatrixSize bSize, const double* a, Matrix
         std::memset(x, 0, sizeof(double) * static_cast<size_t>(r) * static_cast<size_t>(p));
         return 0;
     }
-    double at[kVornaWorkCapacity]; // A^T, q x p
-    double bt[kVornaWorkCapacity]; // B^T, q x r
-    transpose(a, p, q, at);
-    transpose(b, r, q, bt);
-    int status = 0;
     if (p == q)
     {
-        status = luSolveInPlace(at, q, bt, r) == 0 ? 0 : 1;
-        transpose(bt, q, r, x); // X^T is q x r
+        return rightDivideSquare(b, r, a, p, x) == 0 ? 0 : 1;
     }
-    else
-    {
-        double xt[kVornaWorkCapacity]; // X^T, p x r
-        const int rank = qrSolveInPlace(at, q, p, bt, r, xt);
-        status = rank < (p < q ? p : q) ? 1 : 0;
-        transpose(xt, p, r, x);
-    }
-    return status;
+    double at[kVornaWorkCapacity]; // A^T, q x p
+    double bt[kVornaWorkCapacity]; // B^T, q x r
+    double xt[kVornaWorkCapacity]; // X^T, p x r
+    transpose(a, p, q, at);
+    transpose(b, r, q, bt);
+    const int rank = qrSolveInPlace(at, q, p, bt, r, xt);
+    transpose(xt, p, r, x);
+    return rank < (p < q ? p : q) ? 1 : 0;
 }
 
 int vorna_luSolve(const double* a, int n, double* b, int nrhs)

@@ -8,7 +8,8 @@ namespace {
 
 using namespace config_test;
 
-constexpr double kVel = 0.00012120342027738399;
+constexpr double kVel = 0.00012120342027738399;  // the velocity noise of the ZUPT set-ups
+constexpr double kGravity = 9.7803253359;       // normal gravity at the equator
 
 class ConfigZupt : public ConfigTest {
  protected:
@@ -68,7 +69,7 @@ TEST_F(ConfigZupt, ModeSetups) {
   EXPECT_DOUBLE_EQ(kind(2).noiseSd[1], 2 * 0.05 * std::sqrt(1.0));
   EXPECT_EQ(kind(2).velocityNoiseFlag, 1);
   EXPECT_EQ(active(54), 1);
-  EXPECT_DOUBLE_EQ(state.zupt.velocityNoiseVariance, 3.30531054456064e-08);
+  EXPECT_DOUBLE_EQ(state.zupt.velocityNoiseVariance, std::pow(kVel * 3, 2) / 4);
   EXPECT_EQ(kind(3).mode, 1);
   EXPECT_EQ(kind(3).noiseSd[0], 10.0);
   EXPECT_EQ(kind(4).mode, 2);
@@ -136,8 +137,8 @@ TEST_F(ConfigZupt, NavigationModeBringsTheZuptSetupOfItsVehicle) {
   ASSERT_EQ(VORNA_SetNavMode(2), 0);
   EXPECT_EQ(config.zuptModeInternal, 8);
   EXPECT_EQ(kind(3).noiseSd[0], 10.0);
-  EXPECT_DOUBLE_EQ(config.verticalAccelerationNoiseSd, 24.45081333975);
-  EXPECT_DOUBLE_EQ(config.verticalAccelerationNoiseVariance, 24.45081333975 * 24.45081333975 * 1e-4);
+  EXPECT_DOUBLE_EQ(config.verticalAccelerationNoiseSd, 2.5 * kGravity);
+  EXPECT_DOUBLE_EQ(config.verticalAccelerationNoiseVariance, std::pow(2.5 * kGravity * 0.01, 2));
 
   ASSERT_EQ(VORNA_SetNavMode(1), 0);  // the standard set-up, and the end of the stop
   EXPECT_EQ(state.core.imuStep.endOfStop, 1);
@@ -145,7 +146,7 @@ TEST_F(ConfigZupt, NavigationModeBringsTheZuptSetupOfItsVehicle) {
   EXPECT_EQ(kind(0).noiseSd[0], 0.005);
   EXPECT_EQ(kind(1).mode, 0);
   EXPECT_EQ(active(54), 0);
-  EXPECT_DOUBLE_EQ(config.verticalAccelerationNoiseSd, 97.80325335900001);
+  EXPECT_DOUBLE_EQ(config.verticalAccelerationNoiseSd, 10 * kGravity);
 
   ASSERT_EQ(VORNA_SetNavMode(4), 0);
   EXPECT_EQ(config.zuptModeInternal, 3);

@@ -73,7 +73,7 @@ TEST(KernelsDecomposition, SvdMatchesOracleAtFilterSizes)
         const Matrix a = conditionedMatrix(c.rows, c.cols, c.condition, c.deficiency) * 3.0;
         const SvdResult r = runSvd(a);
         ASSERT_EQ(r.status, 0);
-        const Vector expected = Eigen::JacobiSVD<Matrix>(a).singularValues();
+        const Vector expected = singularValues(a);
         const double sMax = expected(0);
         const double tolerance = 50.0 * (c.rows + c.cols) * kEps;
         for (int i = 0; i < r.s.size(); ++i)
@@ -85,14 +85,14 @@ TEST(KernelsDecomposition, SvdMatchesOracleAtFilterSizes)
                 EXPECT_GE(r.s(i - 1), r.s(i));
             }
         }
-        EXPECT_LT((r.u.transpose() * r.u - Matrix::Identity(c.rows, c.rows)).norm(), tolerance);
-        EXPECT_LT((r.v.transpose() * r.v - Matrix::Identity(c.cols, c.cols)).norm(), tolerance);
+        EXPECT_LT((product(r.u.transpose(), r.u) - Matrix::Identity(c.rows, c.rows)).norm(), tolerance);
+        EXPECT_LT((product(r.v.transpose(), r.v) - Matrix::Identity(c.cols, c.cols)).norm(), tolerance);
         Matrix sigma = Matrix::Zero(c.rows, c.cols);
         for (int i = 0; i < r.s.size(); ++i)
         {
             sigma(i, i) = r.s(i);
         }
-        EXPECT_LT(relativeError(r.u * sigma * r.v.transpose(), a), tolerance);
+        EXPECT_LT(relativeError(product(product(r.u, sigma), r.v.transpose()), a), tolerance);
     }
 }
 
@@ -106,14 +106,14 @@ TEST(KernelsDecomposition, SvdSpecialMatrices)
     EXPECT_DOUBLE_EQ(r.s(0), 4.0);
     EXPECT_DOUBLE_EQ(r.s(1), 2.0);
     EXPECT_DOUBLE_EQ(r.s(2), 1.0);
-    EXPECT_LT(relativeError(r.u * r.s.asDiagonal() * r.v.transpose(), d), 1e-15);
+    EXPECT_LT(relativeError(product(r.u * r.s.asDiagonal(), r.v.transpose()), d), 1e-15);
 
     // The zero matrix: zero values, orthogonal U and V.
     r = runSvd(Matrix::Zero(4, 6));
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.s.isZero(0.0));
-    EXPECT_LT((r.u.transpose() * r.u - Matrix::Identity(4, 4)).norm(), 1e-15);
-    EXPECT_LT((r.v.transpose() * r.v - Matrix::Identity(6, 6)).norm(), 1e-15);
+    EXPECT_LT((product(r.u.transpose(), r.u) - Matrix::Identity(4, 4)).norm(), 1e-15);
+    EXPECT_LT((product(r.v.transpose(), r.v) - Matrix::Identity(6, 6)).norm(), 1e-15);
 
     // An empty matrix gives identities and no values.
     r = runSvd(Matrix::Zero(0, 3));
@@ -140,6 +140,25 @@ TEST(KernelsDecomposition, SvdReportsNonConvergenceAndCountsTheLastStep)
     ASSERT_GT(needed, 0);
     EXPECT_EQ(runSvd(b, needed).status, 0);
     EXPECT_EQ(runSvd(b, needed - 1).status, -1);
+}
+
+TEST(KernelsDecomposition, SvdOfAWideMatrixKeepsItsRotationsInsideU)
+{
+    // Subnormal entries overflow in the reduction; the iteration that follows must still rotate
+    // only the two columns U has (the bidiagonal of a 2 x 3 matrix has order 3).
+    const double tiny = std::ldexp(1.0, -1060);
+    const double a[] = {std::ldexp(1.0, -1074), -tiny, -tiny, -tiny, 1.0, 1.0};
+    std::vector<double> u(4 + 4, 5.0);
+    std::vector<double> v(9, 0.0);
+    double s[2];
+    MatrixSize uSize{};
+    MatrixSize vSize{};
+    std::int32_t count = 0;
+    vorna_svd({2, 3}, a, u.data(), uSize, s, count, v.data(), vSize);
+    for (size_t i = 4; i < u.size(); ++i)
+    {
+        EXPECT_EQ(u[i], 5.0) << i;
+    }
 }
 
 struct EigenResult
@@ -178,15 +197,15 @@ TEST(KernelsDecomposition, SymmetricEigenAndSquareRootMatchOracle)
         const double tolerance = 50.0 * n * kEps;
         Vector sorted = r.values;
         std::sort(sorted.data(), sorted.data() + n);
-        const Vector expected = Eigen::SelfAdjointEigenSolver<Matrix>(a).eigenvalues();
+        const Vector expected = semidefiniteEigenvalues(a);
         const double scale = expected(n - 1);
         for (int i = 0; i < n; ++i)
         {
             EXPECT_NEAR(sorted(i), std::max(expected(i), 0.0), tolerance * scale) << i;
             EXPECT_GE(sorted(i), 0.0);
         }
-        EXPECT_LT((r.vectors.transpose() * r.vectors - Matrix::Identity(n, n)).norm(), tolerance);
-        EXPECT_LT((a * r.vectors - r.vectors * r.values.asDiagonal()).norm(), tolerance * scale);
+        EXPECT_LT((product(r.vectors.transpose(), r.vectors) - Matrix::Identity(n, n)).norm(), tolerance);
+        EXPECT_LT((product(a, r.vectors) - r.vectors * r.values.asDiagonal()).norm(), tolerance * scale);
 
         std::vector<double> work = toArray(a);
         std::vector<double> d(static_cast<size_t>(n));
@@ -195,11 +214,8 @@ TEST(KernelsDecomposition, SymmetricEigenAndSquareRootMatchOracle)
         ASSERT_EQ(vorna_symmetricSqrtm(work.data(), n, d.data(), e.data(), s.data()), 0);
         const Matrix root = fromArray(s.data(), n, n);
         EXPECT_EQ(root, root.transpose());
-        EXPECT_LT(relativeError(root * root, a), tolerance);
-        const Eigen::SelfAdjointEigenSolver<Matrix> oracle(a);
-        const Matrix oracleRoot = oracle.eigenvectors() *
-                                  oracle.eigenvalues().cwiseMax(0.0).cwiseSqrt().asDiagonal() *
-                                  oracle.eigenvectors().transpose();
+        EXPECT_LT(relativeError(product(root, root), a), tolerance);
+        const Matrix oracleRoot = semidefiniteRoot(a);
         // The root of the smallest eigenvalues is ill-conditioned: sqrt(lambda_max * eps) per element.
         EXPECT_LT((root - oracleRoot).norm(), n * std::sqrt(scale * tolerance));
     }

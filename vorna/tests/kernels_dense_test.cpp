@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace kernels_test;
@@ -33,7 +34,7 @@ TEST(KernelsDense, MatMultiplyMatchesOracleAtFilterSizes)
         b(0, 0) = 0.0; // skipped entry
         std::vector<double> out(static_cast<size_t>(c.m * c.n), 99.0);
         vorna_matMultiply(c.m, c.n, c.k, a.data(), c.m, b.data(), c.k, out.data(), c.m);
-        EXPECT_LT(relativeError(fromArray(out.data(), c.m, c.n), a * b), 10.0 * c.k * kEps);
+        EXPECT_LT(relativeError(fromArray(out.data(), c.m, c.n), product(a, b)), 10.0 * c.k * kEps);
     }
 }
 
@@ -44,7 +45,7 @@ TEST(KernelsDense, MatMultiplyHonoursLeadingDimensionsAndEmptySizes)
     Matrix b = randomMatrix(3, 2);
     std::vector<double> c(10, 7.0);
     vorna_matMultiply(2, 2, 3, big.data(), 4, b.data(), 3, c.data(), 5);
-    const Matrix expected = big.topRows(2) * b;
+    const Matrix expected = product(big.topRows(2), b);
     for (int j = 0; j < 2; ++j)
     {
         EXPECT_NEAR(c[0 + j * 5], expected(0, j), 1e-14);
@@ -70,7 +71,7 @@ TEST(KernelsDense, TriangularRowSolvesGiveTheKalmanGain)
             SCOPED_TRACE(testing::Message() << "m=" << m << " r=" << r);
             const double condition = 1e6;
             const Matrix s = spdMatrix(m, condition);
-            const Matrix l = Eigen::LLT<Matrix>(s).matrixL();
+            const Matrix l = choleskyFactor(s);
             const Matrix lt = l.transpose();
             const Matrix p = randomMatrix(r, m);
             std::vector<double> work = toArray(p);
@@ -79,7 +80,7 @@ TEST(KernelsDense, TriangularRowSolvesGiveTheKalmanGain)
             EXPECT_EQ(size.rows, r);
             EXPECT_EQ(size.columns, m);
             ASSERT_EQ(vorna_backSolveRows(work.data(), size, l.data(), work.data(), size), 0);
-            const Matrix expected = s.llt().solve(p.transpose()).transpose();
+            const Matrix expected = choleskySolution(s, p.transpose()).transpose();
             EXPECT_LT(relativeError(fromArray(work.data(), r, m), expected), 100.0 * m * condition * kEps);
         }
     }
@@ -109,7 +110,7 @@ TEST(KernelsDense, CholeskyFactorsMatchOracle)
         {
             SCOPED_TRACE(testing::Message() << "n=" << n << " cond=" << condition);
             const Matrix a = spdMatrix(n, condition);
-            const Matrix expectedL = Eigen::LLT<Matrix>(a).matrixL();
+            const Matrix expectedL = choleskyFactor(a);
             const double tolerance = 100.0 * n * condition * kEps;
 
             std::vector<double> lower = toArray(a);
@@ -168,7 +169,7 @@ TEST(KernelsDense, LuSolveAndSquareRightDivideMatchOracle)
         SCOPED_TRACE(testing::Message() << "n=" << c.n << " cond=" << c.condition << " rhs=" << c.rhs);
         const Matrix a = conditionedMatrix(c.n, c.n, c.condition);
         const Matrix b = randomMatrix(c.n, c.rhs);
-        const Matrix expected = a.fullPivLu().solve(b);
+        const Matrix expected = luSolution(a, b);
         const double tolerance = 50.0 * c.n * c.condition * kEps;
 
         std::vector<double> x = toArray(b);
@@ -182,8 +183,50 @@ TEST(KernelsDense, LuSolveAndSquareRightDivideMatchOracle)
         EXPECT_EQ(vorna_rightDivide(bt.data(), {c.rhs, c.n}, a.data(), {c.n, c.n}, xr.data(), size), 0);
         EXPECT_EQ(size.rows, c.rhs);
         EXPECT_EQ(size.columns, c.n);
-        const Matrix expectedRight = a.transpose().fullPivLu().solve(b).transpose();
+        const Matrix expectedRight = luSolution(a.transpose(), b).transpose();
         EXPECT_LT(relativeError(fromArray(xr.data(), c.rhs, c.n), expectedRight), tolerance);
+    }
+}
+
+TEST(KernelsDense, SquareRightDivideSolvesEveryRowAsTheLuSolveDoes)
+{
+    // Rows are solved in blocks; rows with exact zeros (which the LU solve skips) and rows past the
+    // last whole block must come out bit for bit as the LU solve of A^T gives them one at a time.
+    for (const bool singular : {false, true})
+    {
+        SCOPED_TRACE(singular ? "singular" : "regular");
+        const int n = 20;
+        const int r = 79;
+        Matrix a = conditionedMatrix(n, n, 1e3);
+        if (singular)
+        {
+            a.row(4).setZero(); // a zero column of A^T: a zero pivot
+        }
+        Matrix b = randomMatrix(r, n);
+        b.row(0).setZero();
+        b(9, 0) = 0.0;
+        b(17, 5) = -0.0;
+        b(78, 19) = 0.0;
+        b.row(40) = b.row(41); // cancels to zero
+        std::vector<double> x(static_cast<size_t>(r * n), 0.0);
+        MatrixSize size{};
+        EXPECT_EQ(vorna_rightDivide(b.data(), {r, n}, a.data(), {n, n}, x.data(), size), singular ? 1 : 0);
+        const Matrix at = a.transpose();
+        for (int row = 0; row < r; ++row)
+        {
+            std::vector<double> expected = toArray(b.row(row).transpose());
+            vorna_luSolve(at.data(), n, expected.data(), 1);
+            for (int j = 0; j < n; ++j)
+            {
+                const double actual = x[static_cast<size_t>(row + j * r)];
+                const double wanted = expected[static_cast<size_t>(j)];
+                if (!(std::isnan(actual) && std::isnan(wanted)))
+                {
+                    ASSERT_EQ(std::memcmp(&actual, &wanted, sizeof actual), 0)
+                        << "row " << row << ", column " << j << ": " << actual << " vs " << wanted;
+                }
+            }
+        }
     }
 }
 
@@ -255,7 +298,7 @@ TEST(KernelsDense, QrSolveMatchesOracleOnFullAndDeficientRank)
         const int rank = (c.m < c.n ? c.m : c.n) - c.deficiency;
         // A consistent right-hand side, plus one with a residual.
         Matrix b(c.m, 2);
-        b.col(0) = a * randomMatrix(c.n, 1);
+        b.col(0) = product(a, randomMatrix(c.n, 1));
         b.col(1) = randomMatrix(c.m, 1);
         std::vector<double> x(static_cast<size_t>(c.n * 2), 5.0);
         EXPECT_EQ(vorna_qrSolve(a.data(), c.m, c.n, b.data(), 2, x.data()), rank);
@@ -270,11 +313,11 @@ TEST(KernelsDense, QrSolveMatchesOracleOnFullAndDeficientRank)
         EXPECT_EQ(zeroRows, c.n - rank);
 
         const double tolerance = 100.0 * (c.m + c.n) * c.condition * kEps;
-        EXPECT_LT(relativeError(a * solution.col(0), b.col(0)), tolerance);
+        EXPECT_LT(relativeError(product(a, solution.col(0)), b.col(0)), tolerance);
         // The least-squares residual is the oracle's.
-        const Matrix oracle = a.completeOrthogonalDecomposition().solve(b.col(1));
-        const double expectedResidual = (a * oracle - b.col(1)).norm();
-        const double residual = (a * solution.col(1) - b.col(1)).norm();
+        const Matrix oracle = pivotedQrSolution(a, b.col(1));
+        const double expectedResidual = (product(a, oracle) - b.col(1)).norm();
+        const double residual = (product(a, solution.col(1)) - b.col(1)).norm();
         EXPECT_NEAR(residual, expectedResidual, tolerance * b.col(1).norm());
         if (c.deficiency == 0 && c.m >= c.n)
         {
@@ -287,13 +330,13 @@ TEST(KernelsDense, NonSquareRightDivideUsesLeastSquares)
 {
     // X (79 x 20) * A (20 x 26) = B (79 x 26): the measurement-sized case of the transform update.
     const Matrix a = conditionedMatrix(20, 26, 1e3);
-    const Matrix b = randomMatrix(79, 20) * a;
+    const Matrix b = product(randomMatrix(79, 20), a);
     std::vector<double> x(79 * 20, 0.0);
     MatrixSize size{};
     EXPECT_EQ(vorna_rightDivide(b.data(), {79, 26}, a.data(), {20, 26}, x.data(), size), 0);
     EXPECT_EQ(size.rows, 79);
     EXPECT_EQ(size.columns, 20);
-    const Matrix expected = a.transpose().colPivHouseholderQr().solve(b.transpose()).transpose();
+    const Matrix expected = pivotedQrSolution(a.transpose(), b.transpose()).transpose();
     EXPECT_LT(relativeError(fromArray(x.data(), 79, 20), expected), 1e-10);
 }
 
@@ -359,7 +402,7 @@ TEST(KernelsDense, QrFactorMatchesOracleAndApplyHouseholderIsTheReflection)
         ASSERT_EQ(vorna_qrFactor(a.data(), m, n, out.data()), 0);
         MatrixSize size{m, n};
         vorna_clearBelowDiagonal(out.data(), size);
-        const Matrix expected = a.householderQr().matrixQR().triangularView<Eigen::Upper>();
+        const Matrix expected = householderR(a);
         EXPECT_LT(relativeError(fromArray(out.data(), m, n), expected), 1e-12);
     }
 
@@ -369,7 +412,7 @@ TEST(KernelsDense, QrFactorMatchesOracleAndApplyHouseholderIsTheReflection)
     const double tau = 1.2;
     Matrix c = randomMatrix(4, 3);
     c.col(2).setZero();
-    const Matrix expected = (Matrix::Identity(4, 4) - tau * v * v.transpose()) * c;
+    const Matrix expected = product(Matrix::Identity(4, 4) - tau * v * v.transpose(), c);
     double work[3];
     vorna_applyHouseholder(4, 3, v.data(), tau, c.data(), 4, work);
     EXPECT_LT(relativeError(c, expected), 1e-15);

@@ -50,7 +50,7 @@ TEST(KernelsSigma, MeanAndCovarianceMatchTheWeightedSums)
         Matrix expectedP = w.w0c * d.col(0) * d.col(0).transpose();
         if (count > 1)
         {
-            expectedP += w.wc * d.rightCols(count - 1) * d.rightCols(count - 1).transpose();
+            expectedP += w.wc * product(d.rightCols(count - 1), d.rightCols(count - 1).transpose());
         }
         std::vector<double> work = toArray(x);
         std::vector<double> p(static_cast<size_t>(n * n), 0.0);
@@ -80,7 +80,7 @@ TEST(KernelsSigma, SymmetricSetReproducesItsFactor)
     const int count = 2 * n + 1;
     FilterWeights w = weightsFor(count);
     w.w0c = 0.0;
-    const Matrix l = Eigen::LLT<Matrix>(spdMatrix(n, 1e6)).matrixL();
+    const Matrix l = choleskyFactor(spdMatrix(n, 1e6));
     const Vector centre = randomMatrix(n, 1);
     Matrix x(n, count);
     x.col(0) = centre;
@@ -97,7 +97,7 @@ TEST(KernelsSigma, SymmetricSetReproducesItsFactor)
     MatrixSize pSize{};
     std::vector<double> work = toArray(x);
     vorna_sigmaPointCovariance(work.data(), {n, count}, mean.data(), w, p.data(), pSize);
-    EXPECT_LT(relativeError(fromArray(p.data(), n, n), l * l.transpose()), 1e-12);
+    EXPECT_LT(relativeError(fromArray(p.data(), n, n), product(l, l.transpose())), 1e-12);
 }
 
 TEST(KernelsSigma, MeanReadsOnlyTheSharedSigmaPointCount)
@@ -202,7 +202,7 @@ TEST(KernelsSigma, ProductWrittenOverACopy)
 
     vorna_matMulInto(3, 2, 4, a.data(), 3, b.data(), 4, r.data(), {6, 5}, c.data(), 6, cSize);
     Matrix expected = r;
-    expected.topLeftCorner(3, 2) = a * b;
+    expected.topLeftCorner(3, 2) = product(a, b);
     EXPECT_LT(relativeError(fromArray(c.data(), 6, 5), expected), 1e-15);
 }
 

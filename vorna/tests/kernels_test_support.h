@@ -1,12 +1,12 @@
 #pragma once
 
 // Matrices for checking the filter kernels against Eigen, which serves only as the tests' oracle.
+// Eigen's matrix products and decompositions take long to compile, above all with the sanitizers,
+// so they are compiled once, in the kernels_oracle_*.cpp files, behind the plain functions below;
+// the tests use only Eigen's light parts (blocks, element-wise arithmetic, norms) directly.
 
-#include <Eigen/Dense>
+#include <Eigen/Core>
 
-#include <cmath>
-#include <cstdint>
-#include <random>
 #include <vector>
 
 namespace kernels_test
@@ -17,76 +17,41 @@ using Vector = Eigen::VectorXd;
 
 constexpr double kEps = 2.220446049250313e-16;
 
-inline std::mt19937_64& generator()
-{
-    static std::mt19937_64 engine(20261219);
-    return engine;
-}
+// Standard normal entries, from one generator with a fixed seed shared by all tests.
+Matrix randomMatrix(int rows, int cols);
 
-inline Matrix randomMatrix(int rows, int cols)
-{
-    std::normal_distribution<double> normal(0.0, 1.0);
-    Matrix m(rows, cols);
-    for (int j = 0; j < cols; ++j)
-    {
-        for (int i = 0; i < rows; ++i)
-        {
-            m(i, j) = normal(generator());
-        }
-    }
-    return m;
-}
-
-inline Matrix randomOrthogonal(int n)
-{
-    Eigen::HouseholderQR<Matrix> qr(randomMatrix(n, n));
-    return qr.householderQ() * Matrix::Identity(n, n);
-}
+Matrix randomOrthogonal(int n);
 
 // rows x cols with singular values spread logarithmically from 1 down to 1/condition; the last
 // `deficiency` of them are exactly zero.
-inline Matrix conditionedMatrix(int rows, int cols, double condition, int deficiency = 0)
-{
-    const int k = rows < cols ? rows : cols;
-    Matrix s = Matrix::Zero(rows, cols);
-    const int nonZero = k - deficiency;
-    for (int i = 0; i < nonZero; ++i)
-    {
-        const double t = nonZero > 1 ? static_cast<double>(i) / (nonZero - 1) : 0.0;
-        s(i, i) = std::pow(condition, -t);
-    }
-    return randomOrthogonal(rows) * s * randomOrthogonal(cols).transpose();
-}
+Matrix conditionedMatrix(int rows, int cols, double condition, int deficiency = 0);
 
 // Symmetric positive (semi-)definite n x n with the given condition number.
-inline Matrix spdMatrix(int n, double condition, int deficiency = 0)
-{
-    const Matrix q = randomOrthogonal(n);
-    Vector d(n);
-    const int nonZero = n - deficiency;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = nonZero > 1 ? static_cast<double>(i) / (nonZero - 1) : 0.0;
-        d(i) = i < nonZero ? std::pow(condition, -t) : 0.0;
-    }
-    Matrix a = q * d.asDiagonal() * q.transpose();
-    return (a + a.transpose()) * 0.5;
-}
+Matrix spdMatrix(int n, double condition, int deficiency = 0);
 
-inline std::vector<double> toArray(const Matrix& m)
-{
-    return std::vector<double>(m.data(), m.data() + m.size());
-}
+std::vector<double> toArray(const Matrix& m);
+Matrix fromArray(const double* data, int rows, int cols);
+double relativeError(const Matrix& actual, const Matrix& expected);
 
-inline Matrix fromArray(const double* data, int rows, int cols)
-{
-    return Eigen::Map<const Matrix>(data, rows, cols);
-}
+// A * B.
+Matrix product(const Matrix& a, const Matrix& b);
 
-inline double relativeError(const Matrix& actual, const Matrix& expected)
-{
-    const double scale = expected.norm();
-    return scale == 0.0 ? actual.norm() : (actual - expected).norm() / scale;
-}
+// The lower Cholesky factor L of a symmetric positive definite matrix, L * L^T = spd.
+Matrix choleskyFactor(const Matrix& spd);
+// spd^-1 * B by the Cholesky factorisation.
+Matrix choleskySolution(const Matrix& spd, const Matrix& b);
+// A^-1 * B by LU with full pivoting.
+Matrix luSolution(const Matrix& a, const Matrix& b);
+// The least-squares solution of A * X = B by Householder QR with column pivoting; when A is
+// rank-deficient, the basic solution of its numerical rank.
+Matrix pivotedQrSolution(const Matrix& a, const Matrix& b);
+// R of the Householder QR factorisation without pivoting (rows x cols, zero below the diagonal).
+Matrix householderR(const Matrix& a);
+// Singular values, descending.
+Vector singularValues(const Matrix& a);
+// The eigenvalues of a symmetric positive semi-definite matrix, ascending: its singular values.
+Vector semidefiniteEigenvalues(const Matrix& a);
+// V * sqrt(lambda) * V^T for a symmetric positive semi-definite matrix A = V * lambda * V^T.
+Matrix semidefiniteRoot(const Matrix& a);
 
 } // namespace kernels_test
