@@ -6,6 +6,7 @@
 #include "storage_xml/project_conversions.h"
 #include "storage_xml/xml_document_functions.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +112,16 @@ bool F_setDateTimeAttribute(const Platform::CXmlElement& element, const std::str
     if (input.F_isSet())
         text = input.F_getText();
     else if (input.F_isValid() && input.F_getValue().F_isValid())
-        adaptor.F_format(input.F_getValue(), text, adaptor.F_getDecimals());
+    {
+        // More decimals (up to the tick) only when the adaptor's own would lose the date.
+        for (int32_t decimals = std::max(adaptor.F_getDecimals(), 0); decimals <= 7; ++decimals)
+        {
+            adaptor.F_format(input.F_getValue(), text, decimals);
+            Tools_DateTime::CDateTime read;
+            if (adaptor.F_parse(text, read) && read.F_getTicks() == input.F_getValue().F_getTicks())
+                break;
+        }
+    }
     else
         return false;
     return F_setAttribute(element, name, F_fileText(text, applicationSeparator, fileSeparator));
