@@ -192,13 +192,16 @@ bool F_readProject(CCormalInsProject& project, const Platform::CXmlElement& root
     TDataFileIdentifiers identifiers;
     if (!F_loadDataFiles(project, root, folder, identifiers))
     {
-        // The first file the project did not take is the refused one.
         const std::vector<Platform::CXmlElement> files = root.F_getChildren("dataFile");
-        const std::size_t refused = std::min(project.F_getDataFiles().size(), files.size() - 1);
-        if (auto missing = F_findMissingItem(files[refused]))
-            exception = std::move(missing);
-        else
+        for (const Platform::CXmlElement& file : files)
         {
+            exception = F_findMissingItem(file);
+            if (exception)
+                return false;
+        }
+        {
+            // Otherwise a bad value, a repeated identifier or path: in the first file not taken.
+            const std::size_t refused = std::min(project.F_getDataFiles().size(), files.size() - 1);
             std::string id;
             F_getAttribute(files[refused], "id", id);
             exception = std::make_unique<CStorageXmlException>(
