@@ -270,6 +270,10 @@ bool F_saveWater(const CWaterParameters& water, const Platform::CXmlElement& pro
     Platform::CXmlElement element;
     F_getOrCreateChildElement(processing, "water", element);
     F_setEnumAttribute(element, "method", water.F_getMethod(), Business::Keywords::s_waterMethod);
+    // The older form beside it, which the engine's reader of this file knows.
+    if (water.F_getMethod() == CWaterParameters::s_methodStandardOcean ||
+        water.F_getMethod() == CWaterParameters::s_methodAverageDensity)
+        F_setEnumAttribute(element, "type", water.F_getMethod(), ReaderKeywords::s_waterType);
     if (profiles)
     {
         F_setEnumAttribute(element, "profileSelection", water.F_getProfileSelection(),

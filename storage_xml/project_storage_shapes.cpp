@@ -260,10 +260,13 @@ bool F_saveAidingSensorParameters(const Platform::CXmlElement& element,
             return false;
         F_setEnumAttribute(child, "mode", userSd->F_getMode(), Business::Keywords::s_userSdMode);
         P_saveAxis(child, userSd->F_getAxis());
-        if (userSd->F_getMode() != CUserSd::s_modeRawData &&
-            !F_setNumericalInputAttribute(child, "value", userSd->F_getValue(),
-                                          userSd->F_getMode() == CUserSd::s_modeScaled ? scaledAdaptor : fixedAdaptor,
-                                          fileSeparator, applicationSeparator))
+        const bool written =
+            F_setNumericalInputAttribute(child, "value", userSd->F_getValue(),
+                                         userSd->F_getMode() == CUserSd::s_modeScaled ? scaledAdaptor : fixedAdaptor,
+                                         fileSeparator, applicationSeparator);
+        // Raw data needs no value, but the engine's reader of this file takes one in every mode:
+        // a raw-data entry carries it when it has one.
+        if (!written && userSd->F_getMode() != CUserSd::s_modeRawData)
             return false;
     }
     for (const auto& minimumSd : parameters.F_getMinimumSds())
