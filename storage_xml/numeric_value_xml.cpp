@@ -22,9 +22,12 @@ void P_readInput(const std::string& text, const std::string* displaySeparator,
     double value = 0.0;
     const bool parsed = adaptor->F_parse(text, value);
     // The value is read before the separator is exchanged.
-    const std::string shown = displaySeparator != nullptr
-                                  ? F_replaceEvery(text, adaptor->F_getDecimalSeparator(), *displaySeparator)
-                                  : text;
+    std::string shown = displaySeparator != nullptr
+                            ? F_replaceEvery(text, adaptor->F_getDecimalSeparator(), *displaySeparator)
+                            : text;
+    // The files' own separator is always '.', whatever the adaptor's: it is shown as the display's.
+    if (displaySeparator != nullptr && adaptor->F_getDecimalSeparator() != "." && *displaySeparator != ".")
+        shown = F_replaceEvery(shown, ".", *displaySeparator);
     if (parsed)
         input.P_setValue(shown, value);
     else

@@ -103,22 +103,18 @@ TEST_F(AdaptorLibraryFile, RefusedFilesSayWhy)
     EXPECT_EQ(only->F_getAdaptor(CAdaptorLibrary::E_distance)->F_getCurrentUnit().m_symbol, "m");
 }
 
-TEST_F(AdaptorLibraryFile, FailedSaveIsReportedAndLeavesTheFormerFile)
+TEST_F(AdaptorLibraryFile, FailedSaveIsReportedAndLeavesWhatWasThere)
 {
-    const std::string path = P_write("former");
-    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder in the way: no file can take its place, whoever runs the test.
+    const fs::path path = m_folder / "adaptorLibrary.xml";
+    fs::create_directories(path / "kept");
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-    const bool saved = Storage_Xml::F_saveAdaptorLibrary(CAdaptorLibrary(), path, error);
-    fs::permissions(m_folder, fs::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes in a read-only folder";
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(Storage_Xml::F_saveAdaptorLibrary(CAdaptorLibrary(), path.string(), error));
     ASSERT_NE(error, nullptr);
-    EXPECT_NE(error->F_getMessage().find(path), std::string::npos);
-    std::ifstream file(path);
-    std::string content;
-    std::getline(file, content);
-    EXPECT_EQ(content, "former");
+    EXPECT_NE(error->F_getMessage().find(path.string()), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(path / "kept"));
+    // Nothing is left beside it either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
 }
 
 TEST(AdaptorLibraryPath, IsThePerUserConfigurationFolder)
