@@ -14,6 +14,21 @@ void CDataFileTable::P_add(const Business_Processing::CQdfDataFile* dataFile)
     m_entries.emplace_back(dataFile, identifier);
 }
 
+void CDataFileTable::P_setIdentifier(const Business_Processing::CQdfDataFile* dataFile, const std::string& identifier)
+{
+    if (dataFile == nullptr)
+        return;
+    for (TEntry& entry : m_entries)
+    {
+        if (entry.first == dataFile)
+        {
+            entry.second = identifier;
+            return;
+        }
+    }
+    m_entries.emplace_back(dataFile, identifier);
+}
+
 const std::string* CDataFileTable::F_find(const Business_Processing::CQdfDataFile* dataFile) const
 {
     for (const TEntry& entry : m_entries)

@@ -18,6 +18,8 @@ public:
 
     // The file's identifier, a new one when the file is not in the table yet; none is ignored.
     void P_add(const Business_Processing::CQdfDataFile* dataFile);
+    // Gives the file that identifier (a former one of the file is replaced); none is ignored.
+    void P_setIdentifier(const Business_Processing::CQdfDataFile* dataFile, const std::string& identifier);
     // None when the file has no identifier.
     const std::string* F_find(const Business_Processing::CQdfDataFile* dataFile) const;
     // In the order the files were added.

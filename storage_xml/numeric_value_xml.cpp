@@ -3,6 +3,8 @@
 #include "storage_xml/dom_helpers.h"
 #include "storage_xml/xml_document_functions.h"
 
+#include <algorithm>
+
 namespace Storage_Xml
 {
 
@@ -20,9 +22,12 @@ void P_readInput(const std::string& text, const std::string* displaySeparator,
     double value = 0.0;
     const bool parsed = adaptor->F_parse(text, value);
     // The value is read before the separator is exchanged.
-    const std::string shown = displaySeparator != nullptr
-                                  ? F_replaceEvery(text, adaptor->F_getDecimalSeparator(), *displaySeparator)
-                                  : text;
+    std::string shown = displaySeparator != nullptr
+                            ? F_replaceEvery(text, adaptor->F_getDecimalSeparator(), *displaySeparator)
+                            : text;
+    // The files' own separator is always '.', whatever the adaptor's: it is shown as the display's.
+    if (displaySeparator != nullptr && adaptor->F_getDecimalSeparator() != "." && *displaySeparator != ".")
+        shown = F_replaceEvery(shown, ".", *displaySeparator);
     if (parsed)
         input.P_setValue(shown, value);
     else
@@ -35,7 +40,7 @@ bool F_textToWrite(const TDoubleInput& input, const Business_UserInterface_Text:
     if (input.F_isSet())
         text = input.F_getText();
     else if (input.F_isValid() && adaptor != nullptr)
-        adaptor->F_format(input.F_getValue(), text);
+        text = F_formatKeepingValue(*adaptor, input.F_getValue());
     else
         return false;
     text = F_replaceEvery(text, textSeparator, fileSeparator);
@@ -43,6 +48,21 @@ bool F_textToWrite(const TDoubleInput& input, const Business_UserInterface_Text:
 }
 
 } // namespace
+
+std::string F_formatKeepingValue(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double value)
+{
+    // The adaptor's own decimals first; more only when they would lose the value.
+    constexpr int32_t maximumDecimals = 17;
+    std::string text;
+    for (int32_t decimals = std::max(adaptor.F_getDecimals(), 0); decimals <= maximumDecimals; ++decimals)
+    {
+        adaptor.F_formatWithPrecision(value, text, decimals);
+        double read = 0.0;
+        if (adaptor.F_parse(text, read) && read == value)
+            break;
+    }
+    return text;
+}
 
 bool F_getNumericalInputAttribute(const Platform::CXmlElement& element, const std::string& name,
                                   const std::string* displaySeparator,
