@@ -6,6 +6,7 @@
 #include "qdf/qdf_fixed_size_packet_channel.h"
 #include "qdf/qdf_haldor_packets.h"
 #include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_nmea_packets.h"
 #include "qdf/qdf_usbl_packets.h"
 #include "qdf/qdf_vorna_packets.h"
 #include "qdf/tests/qdf_test_support.h"
@@ -23,6 +24,7 @@ namespace
 using namespace Storage_Qdf_Common;
 using namespace Storage_Qdf_Haldor;
 using namespace Storage_Qdf_Ins;
+using namespace Storage_Qdf_Nmea;
 using namespace Storage_Qdf_Usbl;
 using namespace Storage_Qdf_Vorna;
 
@@ -62,7 +64,11 @@ using TCatalogue = std::tuple<
     _S_entry<CQdfVornaUserZuptStatusPacketV1, 10>, _S_entry<CQdfVornaUserZuptMergeStatusPacketV1, 11>,
     _S_entry<CQdfVornaSigilOutputPacketV1, 82>, _S_entry<CQdfVornaSigilCovOutputPacketV1, 154>,
     _S_entry<CQdfVornaSpeedSensorCalibrationPacketV1, 33>,
-    _S_entry<CQdfVornaFogAccErrorEstimatesPacketV1, 104>>;
+    _S_entry<CQdfVornaFogAccErrorEstimatesPacketV1, 104>, _S_entry<CQdfNmeaPKSELPacketV1, 54>,
+    _S_entry<CQdfNmeaGPRMCPacketV1, 38>, _S_entry<CQdfNmeaPKEON_ECHO_ATTPacketV1, 36>,
+    _S_entry<CQdfNmeaPKEON_ECHO_POSPacketV1, 40>, _S_entry<CQdfNmeaPKEON_ECHO_SPDPacketV1, 20>,
+    _S_entry<CQdfNmeaPTSAGPacketV1, 40>, _S_entry<CQdfNmeaPKEON_PPC_DETECPacketV1, 118>,
+    _S_entry<CQdfNmeaPKEON_DBG_PTLBLPacketV1, 40>>;
 
 // A distinct value per (class, field) of the field's value type; texts fill their whole width.
 template <class TValue> TValue F_sample(int seed, std::int32_t count)
