@@ -141,5 +141,6 @@ std::vector<_S_class> F_commonAndInsSensorClasses();
 std::vector<_S_class> F_insNavigationClasses();
 std::vector<_S_class> F_haldorAndUsblClasses();
 std::vector<_S_class> F_vornaClasses();
+std::vector<_S_class> F_nmeaClasses();
 
 } // namespace QdfCatalogueTest

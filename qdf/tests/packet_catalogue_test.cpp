@@ -28,7 +28,7 @@ const std::vector<_S_class>& F_catalogue()
     {
         std::vector<_S_class> all;
         for (auto family : {&F_commonAndInsSensorClasses, &F_insNavigationClasses, &F_haldorAndUsblClasses,
-                            &F_vornaClasses})
+                            &F_vornaClasses, &F_nmeaClasses})
             for (const _S_class& packetClass : family())
                 all.push_back(packetClass);
         return all;
