@@ -135,6 +135,7 @@ function(suite_layer_tests)
     "business parameters business"
     "business_data_files parameters business/data_files"
     "parameters storage_xml business"
+    "exporters_engine storage_xml business"
     "decoder_core business qdf"
     "vorna_core foundation vorna"
     "foundation vorna foundation")
