@@ -113,7 +113,7 @@ inline void P_writeFile(const std::string& path, const std::string& text)
 }
 
 // The golden text of an output; with TEMPLEX_UPDATE_GOLDEN=1 in the environment the output first
-// becomes the golden file (after a deliberate change of the outputs, to be reviewed in the diff).
+// becomes the golden file (after a deliberate change of the outputs, to be checked in the diff).
 inline std::string F_golden(const std::string& goldenPath, const std::string& outputPath)
 {
     const char* update = std::getenv("TEMPLEX_UPDATE_GOLDEN");
