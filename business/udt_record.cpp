@@ -5,6 +5,8 @@
 #include "business/udt_field_variable.h"
 #include "business/udt_user_defined_template.h"
 
+#include <cstdio>
+
 namespace Business_DataIO
 {
 
@@ -101,6 +103,27 @@ CUdtVariable* CUdtRecord::F_findVariable(const std::string& name) const
 {
     const auto found = m_variables.find(name);
     return found == m_variables.end() ? nullptr : found->second.get();
+}
+
+std::string CUdtRecord::F_getText(const IUdtLineContext& context, const Tools_DateTime::CDateTime& origin) const
+{
+    std::string text;
+    for (std::size_t n = 0; n < m_fields.size(); ++n)
+    {
+        if (n != 0)
+            text += m_fieldSeparator;
+        text += m_fields[n]->F_getText(context, origin);
+    }
+    if (m_nmeaChecksum)
+    {
+        unsigned checksum = 0;
+        for (std::size_t n = 1; n < text.size(); ++n)
+            checksum ^= static_cast<unsigned char>(text[n]);
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "*%02X", checksum);
+        text += digits;
+    }
+    return text + m_recordSeparator;
 }
 
 } // namespace Business_DataIO

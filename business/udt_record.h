@@ -49,6 +49,11 @@ public:
     CUdtFieldVariable* F_addVariableField(const std::string& variableName);
     CUdtVariable* F_findVariable(const std::string& name) const;
 
+    // The text of one output line for the context's current values: the fields' texts joined by the
+    // field separator, then, with the NMEA checksum flag, "*" and the XOR of every byte after the
+    // first as two upper-case hexadecimal digits, then the record separator.
+    std::string F_getText(const IUdtLineContext& context, const Tools_DateTime::CDateTime& origin) const;
+
     const CUdtUserDefinedTemplate& F_getOwner() const { return *m_owner; }
     const CUdtDataSource& F_getPrimaryDataSource() const { return *m_primaryDataSource; }
     const std::string& F_getFieldSeparator() const { return m_fieldSeparator; }

@@ -3,12 +3,13 @@
 # check_layer_includes.cmake (the include scan), so both judge by this one table.
 #
 # From the bottom: platform; foundation; console and qdf; business, then its file services; parameters;
-# storage_xml; the programs' folders and the GUI's framework, with the GUI's other folders above the
-# framework. vorna stands alone; only the engine links it.
+# storage_xml; the template data engine of the analyser and the exporters; the programs' folders and
+# the GUI's framework, with the GUI's other folders above the framework. vorna stands alone; only the
+# engine links it.
 
 set(SUITE_LAYER_FOLDERS
   platform foundation console qdf business business/data_files parameters storage_xml vorna
-  engine skylane decoder analyser importers exporters
+  exporters/engine engine skylane decoder analyser importers exporters
   gui/framework gui/app gui/views gui/dialogs)
 
 set(SUITE_LAYER_BELOW_platform "")
@@ -23,6 +24,11 @@ set(SUITE_LAYER_BELOW_vorna "")
 foreach(program_folder skylane decoder analyser importers exporters gui/framework)
   set(SUITE_LAYER_BELOW_${program_folder} storage_xml ${SUITE_LAYER_BELOW_storage_xml})
 endforeach()
+# The template data engine and the data-file table with its UTC search, shared by the analyser and
+# the template exporter.
+set(SUITE_LAYER_BELOW_exporters/engine business ${SUITE_LAYER_BELOW_business})
+list(APPEND SUITE_LAYER_BELOW_analyser exporters/engine)
+list(APPEND SUITE_LAYER_BELOW_exporters exporters/engine)
 set(SUITE_LAYER_BELOW_engine skylane vorna storage_xml ${SUITE_LAYER_BELOW_storage_xml})
 foreach(gui_folder gui/app gui/views gui/dialogs)
   set(SUITE_LAYER_BELOW_${gui_folder} gui/framework ${SUITE_LAYER_BELOW_gui/framework})

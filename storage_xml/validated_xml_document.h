@@ -18,4 +18,12 @@ bool F_loadValidatedXmlDocument(const std::string& documentPath, const std::stri
                                 std::unique_ptr<CXmlParseError>& parseError,
                                 Platform::CXmlDocument* document = nullptr);
 
+// Validates one XML file against one schema file: F_loadValidatedXmlDocument without keeping the
+// document (the template exporter's and the generic-text importer's check of their inputs).
+inline bool F_validateXmlFile(const std::string& xmlPath, const std::string& schemaPath,
+                              std::unique_ptr<CXmlParseError>& parseError)
+{
+    return F_loadValidatedXmlDocument(xmlPath, schemaPath, parseError);
+}
+
 } // namespace Storage_Xml

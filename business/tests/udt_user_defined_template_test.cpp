@@ -194,3 +194,31 @@ TEST(UdtTemplate, ValuesAreFormattedThroughTheFieldFormatter)
 }
 
 } // namespace
+
+TEST(UdtTemplate, RecordTextJoinsTheFieldsAndClosesWithChecksumAndSeparator)
+{
+    CUdtUserDefinedTemplate tpl;
+    ASSERT_NE(tpl.F_addDataSource("nav", "NAV"), nullptr);
+    CMapContext context;
+    const Tools_DateTime::CDateTime origin;
+
+    CUdtRecord* empty = tpl.F_addRecord("nav", ",", "\r\n", false);
+    EXPECT_EQ(empty->F_getText(context, origin), "\r\n");
+    CUdtRecord* emptyChecked = tpl.F_addRecord("nav", ",", "\r\n", true);
+    EXPECT_EQ(emptyChecked->F_getText(context, origin), "*00\r\n");
+    CUdtRecord* single = tpl.F_addRecord("nav", ",", "\n", true);
+    single->F_addConstantField("$");
+    EXPECT_EQ(single->F_getText(context, origin), "$*00\n");
+
+    // An empty field keeps its separators; the checksum covers them, from the second byte on, and
+    // leaves out the record separator.
+    CUdtRecord* record = tpl.F_addRecord("nav", ",", "\r\n", true);
+    record->F_addConstantField("$GPXXX");
+    CUdtFieldDataSource* missing = record->F_addDataSourceField("nav", "latitude");
+    record->F_addConstantField("c");
+    EXPECT_EQ(record->F_getText(context, origin), "$GPXXX,,c*2C\r\n");
+    CValue value;
+    value.P_setInt(7);
+    context.m_values[missing] = value;
+    EXPECT_EQ(record->F_getText(context, origin), "$GPXXX,7,c*1B\r\n");
+}

@@ -1,0 +1,303 @@
+#include "exporters/engine/udt_input_files.h"
+
+#include "business/processing_time.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_field_def.h"
+#include "qdf/qdf_packet_def.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Business_DataIO
+{
+
+namespace
+{
+
+using Tools_DateTime::CDateTime;
+using Tools_DateTime::CDateTimeSpan;
+
+constexpr uint16_t c_utcPacketDefId = 7;
+constexpr uint8_t c_typeDate = 8;
+
+// Restores the file's position on every way out.
+class CPositionKeeper
+{
+public:
+    explicit CPositionKeeper(Storage_Qdf::CQdfFile& file) : m_file(file), m_position(file.F_getPosition()) {}
+    ~CPositionKeeper() { m_file.F_setPosition(m_position); }
+    CPositionKeeper(const CPositionKeeper&) = delete;
+    CPositionKeeper& operator=(const CPositionKeeper&) = delete;
+
+private:
+    Storage_Qdf::CQdfFile& m_file;
+    uint64_t m_position;
+};
+
+// The origin one UTC packet of that class gives; false when the payload is not of the class's size.
+template <class TPacket>
+bool F_decodeUtcOrigin(const Storage_Qdf::CQdfPacketDef& packetDef, const std::vector<uint8_t>& payload,
+                       CDateTime& origin)
+{
+    TPacket packet(packetDef);
+    if (payload.size() != TPacket::F_getPayloadSize() || packet.F_getSize() != payload.size())
+        return false;
+    std::copy(payload.begin(), payload.end(), packet.F_getData());
+    CDateTimeSpan date;
+    uint16_t year = 0;
+    uint8_t month = 0;
+    uint8_t day = 0;
+    uint8_t hour = 0;
+    uint8_t minute = 0;
+    float second = 0.0F;
+    if (!packet.F_getDate(date) || !packet.F_getUtcYear(year) || !packet.F_getUtcMonth(month) ||
+        !packet.F_getUtcDay(day) || !packet.F_getUtcHour(hour) || !packet.F_getUtcMinute(minute) ||
+        !packet.F_getUtcSecond(second))
+        return false;
+    CDateTime utc;
+    utc.P_setDateAndSeconds(year, month, day, hour * 3600.0 + minute * 60.0 + static_cast<double>(second));
+    // A date beyond the signed tick range has no origin.
+    origin = utc.F_isValid() && date.F_getTicks() >= 0 ? utc - date : CDateTime();
+    return true;
+}
+
+} // namespace
+
+CUdtInputFiles::CUdtInputFiles(TReport report, TStopTest stopTest)
+    : m_report(std::move(report)), m_stopTest(std::move(stopTest))
+{
+}
+
+CUdtInputFiles::~CUdtInputFiles()
+{
+    for (auto& [identifier, file] : m_openFiles)
+        file->F_close();
+}
+
+void CUdtInputFiles::P_report(E_finding finding, const std::vector<std::string>& inserts) const
+{
+    if (m_report)
+        m_report(finding, inserts);
+}
+
+std::string CUdtInputFiles::F_absolutePath(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal().string() : canonical.string();
+}
+
+void CUdtInputFiles::P_createDataFiles(const std::string& inputPath, const TPaths& additionalFiles,
+                                       const TTimeOffsets& timeOffsets, const TUtcOrigins& utcOrigins)
+{
+    m_dataFiles.clear();
+    m_dataFiles[c_mainIdentifier] =
+        std::make_unique<Business_Processing::CQdfDataFile>(F_absolutePath(inputPath), CDateTimeSpan(), m_timeReference);
+    for (const auto& [identifier, path] : additionalFiles)
+        m_dataFiles[identifier] =
+            std::make_unique<Business_Processing::CQdfDataFile>(F_absolutePath(path), CDateTimeSpan(), m_timeReference);
+    for (const auto& [key, offset] : timeOffsets)
+    {
+        const std::size_t dot = key.find('.');
+        const std::string identifier = key.substr(0, dot);
+        Business_Processing::CQdfDataFile* dataFile = F_findDataFile(identifier);
+        if (dataFile == nullptr)
+        {
+            P_report(E_finding::unknownOffsetFile, {identifier});
+            continue;
+        }
+        if (dot == std::string::npos)
+            dataFile->P_setTimeOffset(offset);
+        else
+            dataFile->P_setChannelTimeOffset(offset, key.substr(dot + 1));
+    }
+    for (const auto& [identifier, origin] : utcOrigins)
+    {
+        Business_Processing::CQdfDataFile* dataFile = F_findDataFile(identifier);
+        if (dataFile == nullptr)
+        {
+            P_report(E_finding::unknownOriginFile, {identifier});
+            continue;
+        }
+        dataFile->P_setUtcOrigin(origin);
+        dataFile->P_setUtcOriginGiven(true);
+    }
+}
+
+bool CUdtInputFiles::F_openDataFiles()
+{
+    for (const auto& [identifier, dataFile] : m_dataFiles)
+    {
+        auto file = std::make_unique<Storage_Qdf::CQdfFile>();
+        if (!file->F_open(dataFile->F_getPath(), 0))
+        {
+            P_report(E_finding::openFailed, {dataFile->F_getPath()});
+            return false;
+        }
+        if (!file->F_readHeader())
+        {
+            P_report(E_finding::headerFailed, {dataFile->F_getPath()});
+            file->F_close();
+            return false;
+        }
+        m_openFiles[identifier] = std::move(file);
+    }
+    return true;
+}
+
+bool CUdtInputFiles::F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount, const TStopTest& stopTest,
+                                       CDateTime& origin)
+{
+    origin = CDateTime();
+    CPositionKeeper keeper(file);
+    const Storage_Qdf::CQdfChannel* utcChannel = nullptr;
+    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
+    {
+        if (channel->F_getPacketDefId() == c_utcPacketDefId)
+        {
+            utcChannel = channel;
+            break;
+        }
+    }
+    if (utcChannel == nullptr)
+        return true;
+
+    // Heads only, from the start of the data, payloads skipped by their sizes.
+    const uint64_t end = file.F_getEndPosition();
+    uint64_t position = file.F_getDataStartPosition();
+    bool found = false;
+    for (uint32_t count = 0; count < maxPacketCount; ++count)
+    {
+        if (stopTest && stopTest())
+            return false;
+        Storage_Qdf::_S_qdfPacketHead head;
+        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize || !file.F_setPosition(position) ||
+            !file.F_readPacketHead(head))
+            return true;
+        // A damaged head ends the search: its size cannot be trusted to reach the next one.
+        if (!head.F_isPlausible())
+            return false;
+        if (head.channelId == utcChannel->F_getId())
+        {
+            found = true;
+            break;
+        }
+        if (head.size > end - position)
+            return true;
+        position += head.size;
+    }
+    if (!found)
+        return true;
+
+    const Storage_Qdf::CQdfPacketDef& packetDef = utcChannel->F_getPacketDef();
+    const uint32_t version = packetDef.F_getVersion();
+    if (version < 1 || version > 3)
+        return true;
+    Storage_Qdf::_S_qdfPacketHead head;
+    if (!file.F_readValidPacketAt(position, head))
+        return false;
+    std::vector<uint8_t> payload(head.F_getPayloadSize());
+    if (!file.F_setPosition(position + Storage_Qdf::_S_qdfPacketHead::kSize) ||
+        !file.F_read(payload.data(), payload.size()))
+        return false;
+    switch (version)
+    {
+    case 1:
+        return F_decodeUtcOrigin<Storage_Qdf_Common::CQdfUtcPacketV1>(packetDef, payload, origin);
+    case 2:
+        return F_decodeUtcOrigin<Storage_Qdf_Common::CQdfUtcPacketV2>(packetDef, payload, origin);
+    default:
+        return F_decodeUtcOrigin<Storage_Qdf_Common::CQdfUtcPacketV3>(packetDef, payload, origin);
+    }
+}
+
+bool CUdtInputFiles::F_synchronizeUtc(uint32_t maxPacketCount)
+{
+    for (const auto& [identifier, dataFile] : m_dataFiles)
+    {
+        if (m_stopTest && m_stopTest())
+            return false;
+        Storage_Qdf::CQdfFile* file = F_findOpenFile(identifier);
+        CDateTime found;
+        if (file == nullptr || !F_searchUtcOrigin(*file, maxPacketCount, m_stopTest, found))
+        {
+            if (m_stopTest && m_stopTest())
+                return false;
+            P_report(E_finding::utcSearchFailed, {dataFile->F_getPath()});
+            return false;
+        }
+        if (found.F_isValid())
+        {
+            if (!dataFile->F_getUtcOrigin().F_isValid() || dataFile->F_getUtcOrigin() == found)
+            {
+                dataFile->P_setUtcOrigin(found);
+                dataFile->P_setUtcOriginGiven(false);
+            }
+            else
+                P_report(E_finding::utcOriginDiffers, {dataFile->F_getPath()});
+        }
+        else if (!dataFile->F_getUtcOrigin().F_isValid())
+        {
+            const CDateTime now(CDateTime::E_localNow);
+            const uint64_t day = static_cast<uint64_t>(CDateTime::TICKS_PER_DAY);
+            dataFile->P_setUtcOrigin(now.F_isValid() ? CDateTime(now.F_getTicks() - now.F_getTicks() % day) : now);
+            dataFile->P_setUtcOriginGiven(false);
+            P_report(E_finding::utcOriginMissing, {dataFile->F_getPath()});
+        }
+    }
+    if (const Business_Processing::CQdfDataFile* main = F_findDataFile(c_mainIdentifier))
+        m_timeReference.P_setOrigin(main->F_getUtcOrigin());
+    return true;
+}
+
+Storage_Qdf::CQdfChannel* CUdtInputFiles::F_getChannelReader(CUdtDataEngine& engine, const std::string& fileIdentifier,
+                                                             const std::string& label)
+{
+    Business_Processing::CQdfDataFile* dataFile = F_findDataFile(fileIdentifier);
+    Storage_Qdf::CQdfFile* file = F_findOpenFile(fileIdentifier);
+    if (dataFile == nullptr || file == nullptr)
+        return nullptr;
+    if (Storage_Qdf::CQdfChannel* existing = engine.F_findChannelReader(*file, label))
+        return existing;
+    Storage_Qdf::CQdfChannel* channel = file->F_getChannelByName(label);
+    if (channel == nullptr)
+    {
+        P_report(E_finding::channelMissing, {label, dataFile->F_getPath()});
+        return nullptr;
+    }
+    const Storage_Qdf::CQdfPacketDef& packetDef = channel->F_getPacketDef();
+    if (!packetDef.F_isFixedSize())
+    {
+        P_report(E_finding::channelNotFixed, {label, dataFile->F_getPath()});
+        return nullptr;
+    }
+    const Storage_Qdf::CQdfFieldDef* first = packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
+    if (first == nullptr || first->F_getType() != c_typeDate || first->F_getCount() != 1)
+    {
+        P_report(E_finding::firstFieldNotDate, {label, dataFile->F_getPath()});
+        return nullptr;
+    }
+    Business_Processing::CProcessingTime zero;
+    Business_Processing::CProcessingTime shift;
+    if (!dataFile->F_toProcessingTime(zero, &label, shift))
+        shift = Business_Processing::CProcessingTime::F_invalid();
+    return engine.F_openChannelReader(*channel, shift.F_getElapsedTime());
+}
+
+Business_Processing::CQdfDataFile* CUdtInputFiles::F_findDataFile(const std::string& identifier) const
+{
+    const auto found = m_dataFiles.find(identifier);
+    return found == m_dataFiles.end() ? nullptr : found->second.get();
+}
+
+Storage_Qdf::CQdfFile* CUdtInputFiles::F_findOpenFile(const std::string& identifier) const
+{
+    const auto found = m_openFiles.find(identifier);
+    return found == m_openFiles.end() ? nullptr : found->second.get();
+}
+
+} // namespace Business_DataIO

@@ -1,0 +1,189 @@
+// Templex as a real child over real pipes, as the GUI runs it: golden outputs of templates of every
+// field kind, transformation and format, and the ways an export is refused.
+#include "exporters/templex/tests/templex_test_support.h"
+#include "foundation/process.h"
+#include "foundation/process_pipe.h"
+#include "foundation/tests/process_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+using Communication_Process::CProcess;
+using Communication_Process::CProcessPipe;
+using namespace Templex_Test;
+
+const std::string c_data = TEST_DATA_DIR;
+
+// Runs the program to its end with its standard input open; its outputs and exit code.
+struct _S_result
+{
+    std::string m_output;
+    std::string m_error;
+    int m_exitCode = 0;
+};
+
+_S_result F_run(const std::vector<std::string>& options)
+{
+    std::vector<std::string> arguments{TEMPLEX_PROGRAM};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    CProcessPipe input;
+    CProcessPipe output;
+    CProcessPipe error;
+    EXPECT_TRUE(input.F_create() && output.F_create() && error.F_create());
+    CProcess process;
+    _S_result result;
+    EXPECT_TRUE(process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(), error.F_getWriteEnd()));
+    input.P_closeReadEnd();
+    output.P_closeWriteEnd();
+    error.P_closeWriteEnd();
+    const auto gather = [](int fd, std::string& text) {
+        char buffer[512];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+    };
+    std::thread outputReader(gather, output.F_getReadEnd(), std::ref(result.m_output));
+    std::thread errorReader(gather, error.F_getReadEnd(), std::ref(result.m_error));
+    Process_Test::P_expectEnd(process);
+    outputReader.join();
+    errorReader.join();
+    input.P_closeWriteEnd();
+    result.m_exitCode = process.F_getExitCode();
+    return result;
+}
+
+class TemplexProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        P_writeMission(m_folder.F_path("mission.qdf"));
+        P_writeMission(m_folder.F_path("other.qdf"), true, -1.0F);
+    }
+
+    CTestFolder m_folder;
+};
+
+TEST_F(TemplexProcess, NavigationTemplateGivesItsGoldenOutput)
+{
+    const std::string output = m_folder.F_path("out/nav.txt");
+    const _S_result result =
+        F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", m_folder.F_path("mission.qdf"), output});
+    EXPECT_EQ(result.m_output, "progress 100.000000\r\n");
+    EXPECT_EQ(result.m_error, "");
+    EXPECT_EQ(result.m_exitCode, 0);
+    EXPECT_EQ(F_readFile(output), F_golden(c_data + "/nav.golden", output));
+}
+
+TEST_F(TemplexProcess, KindsTemplateOverTwoFilesWithBoundsOffsetsAndBindings)
+{
+    const std::string output = m_folder.F_path("kinds.txt");
+    const _S_result result = F_run({"/remote", "/t", c_data + "/kinds.xml", "/from", "2", "/to", "4", "/if", "other",
+                                    m_folder.F_path("other.qdf"), "/ds", "nav", "other", "/toffset", "other.INS_NAV",
+                                    "-0.5", m_folder.F_path("mission.qdf"), output});
+    // The other file's own UTC origin is 1 s earlier than the main file's: its navigation at 1.5 s before.
+    EXPECT_EQ(result.m_output, "progress 100.000000\r\n");
+    EXPECT_EQ(result.m_exitCode, 0);
+    EXPECT_EQ(F_readFile(output), F_golden(c_data + "/kinds.golden", output));
+}
+
+TEST_F(TemplexProcess, BareOutputNameIsWrittenInTheCurrentFolder)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.F_folder());
+    const _S_result result = F_run({"/t", c_data + "/nav.xml", "/p", "status", "0", "mission.qdf", "bare.txt"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
+    EXPECT_NE(F_readFile(m_folder.F_path("bare.txt")).find("$INNAV;"), std::string::npos);
+}
+
+TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
+{
+    const std::string mission = m_folder.F_path("mission.qdf");
+    const std::string missionText = F_readFile(mission);
+    const std::string link = m_folder.F_path("link.qdf");
+    ASSERT_EQ(::symlink(mission.c_str(), link.c_str()), 0);
+    P_writeFile(m_folder.F_path("broken.xml"), "<exportTemplate><title>t</title><oops/></exportTemplate>");
+    const std::string readOnly = m_folder.F_path("read-only.txt");
+    P_writeFile(readOnly, "kept");
+    ::chmod(readOnly.c_str(), 0444);
+    const bool asRoot = ::geteuid() == 0;
+
+    struct _S_case
+    {
+        std::vector<std::string> m_options;
+        std::string m_message;
+    };
+    const std::string nav = c_data + "/nav.xml";
+    const std::vector<_S_case> cases = {
+        {{"/t", nav, "/p", "status", "1", mission, link}, "the output file and input files must have different names."},
+        {{"/t", nav, "/p", "status", "1", mission, mission}, "the output file and input files must have different names."},
+        {{"/t", nav, mission, m_folder.F_path("a.txt")}, "the value of the parameter status must be defined"},
+        {{"/t", nav, "/p", "status", "-1", mission, m_folder.F_path("a.txt")}, "failed to read the value for the parameter status."},
+        {{"/t", nav, "/p", "status", "1", "/ds", "nav", "nobody", mission, m_folder.F_path("a.txt")},
+         "unknown file identifier nobody for the data source nav."},
+        {{"/t", nav, "/p", "status", "1", "/ds", "nav", "main.NOTHERE", mission, m_folder.F_path("a.txt")},
+         "the channel NOTHERE is missing in the file " + mission + "."},
+        {{"/t", m_folder.F_path("broken.xml"), mission, m_folder.F_path("a.txt")}, "failed to validate the template file: "},
+        {{"/t", nav, "/p", "status", "1", m_folder.F_path("none.qdf"), m_folder.F_path("a.txt")},
+         "failed to open input file " + m_folder.F_path("none.qdf") + "."},
+    };
+    for (const _S_case& c : cases)
+    {
+        const _S_result result = F_run(c.m_options);
+        EXPECT_NE(result.m_output.find("error : " + c.m_message), std::string::npos) << result.m_output;
+        EXPECT_EQ(result.m_exitCode, 2) << result.m_output;
+    }
+    if (!asRoot)
+    {
+        const _S_result result = F_run({"/t", nav, "/p", "status", "1", mission, readOnly});
+        EXPECT_NE(result.m_output.find("failed to create the output file " + readOnly + "."), std::string::npos);
+        EXPECT_EQ(F_readFile(readOnly), "kept");
+    }
+    EXPECT_EQ(F_readFile(mission), missionText);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("a.txt")));
+}
+
+TEST_F(TemplexProcess, DamagedPacketHeadEndsTheUtcSearchWithAMessage)
+{
+    const std::string damaged = m_folder.F_path("damaged.qdf");
+    {
+        Exporters_Test::CQdfTestFile file(damaged);
+        const uint16_t nav = file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+        file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        ASSERT_TRUE(file.F_write(nav, {{"date", F_seconds(1)}}));
+        ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        ASSERT_TRUE(file.F_close());
+    }
+    const _S_result result = F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", damaged,
+                                    m_folder.F_path("out.txt")});
+    EXPECT_EQ(result.m_output, "message error \"failed to access data during UTC synchro detection in file " + damaged +
+                                   ".\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(result.m_exitCode, 2);
+}
+
+TEST_F(TemplexProcess, CommandLineErrorsPrintTheUsage)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "command line syntax is not valid."},
+        {{"/t", "t.xml", "/if", "main", "x.qdf", "in", "out"}, "the 'main' file id is reserved, it can'b be used in the /if option."},
+        {{"/t", "t.xml", "/if", "a.b", "x.qdf", "in", "out"}, "invalid file identifier 'a.b'."},
+        {{"/t", "t.xml", "/AUTOSTART", "on", "in", "out"}, "command line syntax is not valid."},
+    };
+    for (const auto& [options, message] : cases)
+    {
+        const _S_result result = F_run(options);
+        EXPECT_EQ(result.m_error, message + "\n");
+        EXPECT_EQ(result.m_output.rfind("Usage : Templex [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+        EXPECT_EQ(result.m_exitCode, 255);
+    }
+}
+
+} // namespace
