@@ -294,6 +294,9 @@ void CTabulonRecordProcessor::P_stop(bool& continueImport, uint32_t id, const st
 {
     m_notifier.P_onMessage(E_error, F_formatMessage(id, inserts));
     continueImport = false;
+    // The binding is not tried again: every later record of this kind fails.
+    m_packet.reset();
+    m_fields.clear();
 }
 
 bool CTabulonRecordProcessor::F_bind(Storage_Qdf::CQdfFile& output, bool& continueImport)
