@@ -65,7 +65,11 @@ bool F_readSeparator(const CXmlElement& root, const std::string& name, std::stri
     std::string text;
     if (!root.F_getAttribute(name, text))
         return true;
-    if (text.size() > c_maxSeparatorLength)
+    // The limit counts characters, not the bytes of their UTF-8 form.
+    std::size_t characters = 0;
+    for (const char byte : text)
+        characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    if (characters > c_maxSeparatorLength)
     {
         error = F_error(name + " is too long (128 cars max)");
         return false;
