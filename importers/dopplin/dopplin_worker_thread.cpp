@@ -31,7 +31,7 @@ constexpr auto c_progressPeriod = std::chrono::milliseconds(1000);
 
 const CDateTimeSpan c_unsetSpan(0, CDateTimeSpan::E_invalid);
 
-// The next piece of text without its line feed and then its carriage return; false at the end.
+// The next read of text without its line feed and then its carriage return; false at the end.
 bool F_readLine(std::FILE* input, std::string& line)
 {
     char buffer[c_lineReadSize + 1];
