@@ -1,0 +1,55 @@
+#include "importers/dopplin/dopplin_messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Application_Dopplin
+{
+namespace
+{
+
+struct _S_text
+{
+    uint32_t m_id;
+    const char* m_text;
+};
+
+// In ascending id order.
+constexpr _S_text s_texts[] = {
+    {0, "COM initialization failed."},
+    {2, "command line syntax is not valid!"},
+    {3, "failed to open input file: %1"},
+    {4, "failed to open output file."},
+    {5, "failed to write the header of the output file %1."},
+    {6, "failed to initialize the header of the output file %1."},
+    {7, "anti-chronological date in channel %1, the packet will be skipped"},
+    {8, "unrecognized frame at line %1!d!"},
+    {9, "bad frame detected at line %1!d!"},
+    {10, "failed to create a DVL water track packet"},
+    {11, "failed to create a DVL botoom track packet"},
+    {12, "failed to detect BI or WI frames"},
+    {13, "failed to identify supported sentences during the scan of the first %1!d! lines"},
+    {100, "Dopplin"},
+    {115, "process completed. %1!I64u! records accepted, %2!I64u! records rejected."},
+    {121, "%1!I64u! packets of bottom track data"},
+    {122, "%1!I64u! packets of water track data"},
+    {124, "process canceled. %1!I64u! records accepted, %2!I64u! records rejected."},
+    // A packet that could not be written ends the conversion before the end of the input.
+    {125, "process aborted. %1!I64u! records accepted, %2!I64u! records rejected."},
+    {126, "the output file %1 is the input file; nothing is written."},
+};
+
+constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
+
+} // namespace
+
+std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
+{
+    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                                        [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
+    if (found != std::end(s_texts) && found->m_id == id)
+        return Platform::F_formatMessage(found->m_text, inserts);
+    return Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});
+}
+
+} // namespace Application_Dopplin

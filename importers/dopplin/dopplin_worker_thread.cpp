@@ -1,0 +1,479 @@
+#include "importers/dopplin/dopplin_worker_thread.h"
+
+#include "console/console_app.h"
+#include "foundation/version_info.h"
+#include "importers/dopplin/dopplin_config_file.h"
+#include "importers/dopplin/pd6_sentences.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+
+namespace Application_Dopplin
+{
+
+using Tools_DateTime::CDateTime;
+using Tools_DateTime::CDateTimeSpan;
+
+namespace
+{
+
+// At most this many characters per read; a longer line goes on as the next read.
+constexpr std::size_t c_lineReadSize = 254;
+constexpr auto c_progressPeriod = std::chrono::milliseconds(1000);
+
+const CDateTimeSpan c_unsetSpan(0, CDateTimeSpan::E_invalid);
+
+// The next read of text without its line feed and then its carriage return; false at the end.
+bool F_readLine(std::FILE* input, std::string& line)
+{
+    char buffer[c_lineReadSize + 1];
+    if (std::fgets(buffer, sizeof buffer, input) == nullptr)
+        return false;
+    line.assign(buffer);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+std::string F_programPath()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+} // namespace
+
+CDopplinWorkerThread::CDopplinWorkerThread(TNotification& notifier, CDopplinManager* manager)
+    : m_notifier(notifier), m_manager(manager)
+{
+}
+
+CDopplinWorkerThread::~CDopplinWorkerThread()
+{
+    P_stopAndJoin();
+}
+
+void CDopplinWorkerThread::P_setPaths(const std::string& inputPath, const std::string& outputPath)
+{
+    m_inputPath = inputPath;
+    m_outputPath = outputPath;
+}
+
+bool CDopplinWorkerThread::F_start()
+{
+    if (F_isRunning())
+        return false;
+    m_stopEvent.P_reset();
+    return CThread::F_start();
+}
+
+bool CDopplinWorkerThread::F_stop()
+{
+    m_stopEvent.P_set();
+    std::this_thread::yield();
+    return CThread::F_stop();
+}
+
+bool CDopplinWorkerThread::InitInstance()
+{
+    // A missing or unreadable settings file leaves the defaults; the run always follows, so that
+    // every start ends the command loop.
+    m_framesToDetectVersion = 1000;
+    try
+    {
+        Application_Dopplin_Configuration::CDopplinConfigFile settings;
+        settings.F_load(Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(F_programPath()));
+        m_framesToDetectVersion = settings.m_general.m_framesToDetectVersion.F_getUInt();
+    }
+    catch (const std::exception&)
+    {
+        m_framesToDetectVersion = 1000;
+    }
+    return true;
+}
+
+void CDopplinWorkerThread::P_send(int level, uint32_t id, const TMessageInserts& inserts)
+{
+    m_notifier.P_onMessage(level, F_formatMessage(id, inserts));
+}
+
+void CDopplinWorkerThread::P_endRun()
+{
+    m_notifier.P_onProgress(100.0F);
+    if (Application::CConsoleApp* application = Application::CConsoleApp::F_getApp())
+        application->P_endCommandLoop();
+}
+
+void CDopplinWorkerThread::P_onException(const std::string& text)
+{
+    m_notifier.P_onMessage(E_error, text);
+    m_output.reset();
+    m_runResult = E_runResult::failed;
+    P_endRun();
+}
+
+int CDopplinWorkerThread::Run()
+{
+    m_runResult = E_runResult::none;
+    m_output.reset();
+    m_bottomTrack = m_waterTrack = m_utc = nullptr;
+    m_referenceTime = CDateTime();
+    m_lastBottomTrackDate = c_unsetSpan;
+    m_lastWaterTrackDate = c_unsetSpan;
+    m_linesRead = m_linesRejected = m_bottomTrackPackets = m_waterTrackPackets = 0;
+    m_canceled = false;
+
+    E_runResult result = E_runResult::failed;
+    std::FILE* input = std::fopen(m_inputPath.c_str(), "re");
+    struct stat inputStatus = {};
+    if (input != nullptr && (::fstat(fileno(input), &inputStatus) != 0 || S_ISDIR(inputStatus.st_mode)))
+    {
+        const int error = S_ISDIR(inputStatus.st_mode) ? EISDIR : errno;
+        std::fclose(input);
+        input = nullptr;
+        errno = error;
+    }
+    if (input == nullptr)
+    {
+        P_send(E_error, MessageId::inputOpenFailed, {std::string(std::strerror(errno)).substr(0, 1024)});
+    }
+    else
+    {
+        const uint64_t inputLength = static_cast<uint64_t>(inputStatus.st_size);
+        _S_kindsFound kinds;
+        if (F_scanSentences(input, kinds) && F_createOutputFile(kinds, input))
+        {
+            const bool written = F_convertLines(input, inputLength);
+            if (m_linesRead > 0)
+            {
+                const uint32_t summary = !written       ? MessageId::processAborted
+                                         : m_canceled ? MessageId::processCanceled
+                                                      : MessageId::processCompleted;
+                P_send(E_info, summary, {m_linesRead - m_linesRejected, m_linesRejected});
+                if (m_bottomTrack)
+                    P_send(E_info, MessageId::bottomTrackCount, {m_bottomTrackPackets});
+                if (m_waterTrack)
+                    P_send(E_info, MessageId::waterTrackCount, {m_waterTrackPackets});
+            }
+            const bool closed = m_output->F_close();
+            m_output.reset();
+            if (written && closed)
+                result = m_canceled ? E_runResult::stopped : E_runResult::succeeded;
+        }
+        std::fclose(input);
+    }
+    m_runResult = result;
+    P_endRun();
+    return 0;
+}
+
+bool CDopplinWorkerThread::F_scanSentences(std::FILE* input, _S_kindsFound& kinds)
+{
+    kinds = _S_kindsFound();
+    bool sentenceSeen = false;
+    uint64_t examined = 0;
+    std::string line;
+    while (examined < uint64_t(m_framesToDetectVersion) + 1 && F_readLine(input, line))
+    {
+        ++examined;
+        const E_sentenceKind kind = F_classifySentence(line);
+        if (kind != E_unrecognised)
+            sentenceSeen = true;
+        if (kind == E_wi)
+            kinds.m_waterTrack = true;
+        else if (kind == E_bi)
+            kinds.m_bottomTrack = true;
+    }
+    std::rewind(input);
+    if (!sentenceSeen)
+    {
+        P_send(E_error, MessageId::noSentenceFound, {static_cast<long long>(examined)});
+        return false;
+    }
+    if (!kinds.m_waterTrack && !kinds.m_bottomTrack)
+    {
+        P_send(E_error, MessageId::noVelocitySentence);
+        return false;
+    }
+    return true;
+}
+
+void CDopplinWorkerThread::P_deleteOutputFile()
+{
+    m_output.reset();
+    std::error_code error;
+    std::filesystem::remove(m_outputPath, error);
+}
+
+bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds, std::FILE* input)
+{
+    // Creating the output truncates it: refuse when it is the input itself.
+    struct stat inputStatus = {};
+    struct stat outputStatus = {};
+    if (::fstat(fileno(input), &inputStatus) == 0 && ::stat(m_outputPath.c_str(), &outputStatus) == 0 &&
+        inputStatus.st_dev == outputStatus.st_dev && inputStatus.st_ino == outputStatus.st_ino)
+    {
+        P_send(E_error, MessageId::outputIsInput, {m_outputPath});
+        return false;
+    }
+
+    m_output = std::make_unique<Storage_Qdf::CQdfFile>();
+    if (!m_output->F_open(m_outputPath, 1))
+    {
+        // Nothing was created: a file already at that path stays as it was.
+        P_send(E_error, MessageId::outputOpenFailed);
+        m_output.reset();
+        return false;
+    }
+
+    Storage_Qdf::_S_qdfHeader header;
+    Application::CVersionInfo version;
+    version.P_load();
+    header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
+                        std::filesystem::path(m_outputPath).filename().string());
+    Tools_DateTime::_S_calendarFields now;
+    if (CDateTime(CDateTime::E_localNow).F_getCalendarFields(now))
+        header.P_setCreationDate(now.year, now.month, now.day, now.hour, now.minute, now.second);
+    else
+        header.P_setInvalidCreationDate();
+
+    bool declared = Storage_Qdf_Ins::CQdfDvlPacketV2::F_createPacketDef(*m_output) != nullptr &&
+                    Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef(*m_output) != nullptr;
+    if (declared && kinds.m_bottomTrack)
+        declared = (m_bottomTrack = m_output->F_addChannel(c_bottomTrackId, c_bottomTrackName, "DVL bottom-track",
+                                                           Storage_Qdf_Ins::CQdfDvlPacketV2::kPacketDefId)) != nullptr;
+    if (declared && kinds.m_waterTrack)
+        declared = (m_waterTrack = m_output->F_addChannel(c_waterTrackId, c_waterTrackName, "DVL water-track",
+                                                          Storage_Qdf_Ins::CQdfDvlPacketV2::kPacketDefId)) != nullptr;
+    if (declared)
+        declared = (m_utc = m_output->F_addChannel(c_utcId, c_utcName, "UTC synchronization",
+                                                   Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId)) != nullptr;
+    if (!declared)
+    {
+        P_send(E_error, MessageId::headerInitFailed, {m_outputPath});
+        P_deleteOutputFile();
+        return false;
+    }
+    if (!m_output->F_writeHeader(header))
+    {
+        P_send(E_error, MessageId::headerWriteFailed, {m_outputPath});
+        P_deleteOutputFile();
+        return false;
+    }
+    return true;
+}
+
+bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength)
+{
+    // The ensemble's accepted sentences and their values.
+    bool timeStampAccepted = false;
+    bool waterTrackAccepted = false;
+    bool bottomTrackAccepted = false;
+    bool bottomDistanceAccepted = false;
+    CDateTime timeStamp;
+    double depth = 0.0;
+    double speedOfSound = 0.0;
+    int32_t bottomX = 0;
+    int32_t bottomY = 0;
+    int32_t bottomZ = 0;
+    char bottomStatus = 0;
+
+    uint32_t lineNumber = 0;
+    auto lastProgress = std::chrono::steady_clock::now();
+    std::string line;
+    while (F_readLine(input, line))
+    {
+        ++lineNumber;
+        ++m_linesRead;
+        const auto clearFlags = [&] {
+            timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false;
+        };
+        const auto reject = [&] {
+            P_send(E_error, MessageId::badFrame, {lineNumber});
+            ++m_linesRejected;
+            clearFlags();
+        };
+
+        switch (F_classifySentence(line))
+        {
+        case E_unrecognised:
+            P_send(E_error, MessageId::unrecognizedFrame, {lineNumber});
+            ++m_linesRejected;
+            clearFlags();
+            break;
+        case E_ut:
+        case E_sa:
+            clearFlags();
+            break;
+        case E_ts:
+            waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false;
+            if (timeStampAccepted || !F_parseTsSentence(line, timeStamp, depth, speedOfSound))
+                reject();
+            else
+                timeStampAccepted = true;
+            break;
+        case E_wi:
+        {
+            int32_t x = 0;
+            int32_t y = 0;
+            int32_t z = 0;
+            char status = 0;
+            if (waterTrackAccepted || !timeStampAccepted || !F_parseWiSentence(line, x, y, z, status))
+            {
+                reject();
+                break;
+            }
+            waterTrackAccepted = true;
+            if (status == 'A' && m_waterTrack)
+            {
+                const E_writeResult written =
+                    F_writeDvlPacket(m_waterTrack, m_lastWaterTrackDate, timeStamp, x, y, z, speedOfSound, 0.0);
+                if (written == E_writeResult::failed)
+                {
+                    P_send(E_error, MessageId::waterTrackWriteFailed);
+                    return false;
+                }
+                if (written == E_writeResult::written)
+                    ++m_waterTrackPackets;
+            }
+            break;
+        }
+        case E_ws:
+        case E_we:
+        case E_wd:
+        case E_bs:
+        case E_be:
+            if (!timeStampAccepted)
+                reject();
+            break;
+        case E_bi:
+            if (bottomTrackAccepted || !timeStampAccepted ||
+                !F_parseBiSentence(line, bottomX, bottomY, bottomZ, bottomStatus))
+                reject();
+            else
+                bottomTrackAccepted = true;
+            break;
+        case E_bd:
+        {
+            double range = 0.0;
+            if (bottomDistanceAccepted || !bottomTrackAccepted || !F_parseBdSentence(line, range))
+            {
+                reject();
+                break;
+            }
+            bottomDistanceAccepted = true;
+            if (bottomStatus == 'A' && m_bottomTrack)
+            {
+                const E_writeResult written = F_writeDvlPacket(m_bottomTrack, m_lastBottomTrackDate, timeStamp,
+                                                               bottomX, bottomY, bottomZ, speedOfSound, range);
+                if (written == E_writeResult::failed)
+                {
+                    P_send(E_error, MessageId::bottomTrackWriteFailed);
+                    return false;
+                }
+                if (written == E_writeResult::written)
+                    ++m_bottomTrackPackets;
+            }
+            break;
+        }
+        }
+
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastProgress > c_progressPeriod && inputLength > 0)
+        {
+            const long position = std::ftell(input);
+            if (position >= 0)
+                m_notifier.P_onProgress(
+                    static_cast<float>(static_cast<double>(position) * 100.0 / static_cast<double>(inputLength)));
+            lastProgress = now;
+        }
+        if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
+        {
+            m_canceled = true;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CDopplinWorkerThread::F_getPacketDate(const CDateTime& timeStamp, CDateTimeSpan& packetDate)
+{
+    if (!m_referenceTime.F_isValid())
+    {
+        m_referenceTime = timeStamp;
+        packetDate = CDateTimeSpan(0);
+        return F_writeUtcPacket();
+    }
+    packetDate = timeStamp.F_difference(m_referenceTime);
+    return packetDate.F_isValid();
+}
+
+bool CDopplinWorkerThread::F_writeUtcPacket()
+{
+    Storage_Qdf_Common::CQdfUtcPacketV3 packet(m_utc->F_getPacketDef());
+    bool filled = packet.F_setDate(CDateTimeSpan(0)) && packet.F_set<"latency">(0.0F);
+    Tools_DateTime::_S_calendarFields fields;
+    if (m_referenceTime.F_getCalendarFields(fields))
+    {
+        filled = filled && packet.F_set<"utcYear">(static_cast<uint16_t>(fields.year)) &&
+                 packet.F_set<"utcMonth">(static_cast<uint8_t>(fields.month)) &&
+                 packet.F_set<"utcDay">(static_cast<uint8_t>(fields.day)) &&
+                 packet.F_set<"utcHour">(static_cast<uint8_t>(fields.hour)) &&
+                 packet.F_set<"utcMinute">(static_cast<uint8_t>(fields.minute)) &&
+                 packet.F_set<"utcSecond">(static_cast<float>(m_referenceTime.F_getSecondOfMinute()));
+    }
+    else
+    {
+        filled = filled && packet.F_set<"utcYear">(uint16_t{0xFFFF}) && packet.F_set<"utcMonth">(uint8_t{255}) &&
+                 packet.F_set<"utcDay">(uint8_t{255}) && packet.F_set<"utcHour">(uint8_t{255}) &&
+                 packet.F_set<"utcMinute">(uint8_t{255}) && packet.F_set<"utcSecond">(-1.0F);
+    }
+    return filled && m_output->F_writePacket(m_utc->F_getId(), packet.F_getData(), packet.F_getSize());
+}
+
+CDopplinWorkerThread::E_writeResult CDopplinWorkerThread::F_writeDvlPacket(Storage_Qdf::CQdfChannel* channel,
+                                                                           CDateTimeSpan& lastDate,
+                                                                           const CDateTime& timeStamp, int32_t x,
+                                                                           int32_t y, int32_t z, double speedOfSound,
+                                                                           double range)
+{
+    CDateTimeSpan packetDate;
+    if (!F_getPacketDate(timeStamp, packetDate))
+        return E_writeResult::failed;
+
+    // The instrument's X and Y become the packet's Y (negated) and X.
+    Storage_Qdf_Ins::CQdfDvlPacketV2 packet(channel->F_getPacketDef());
+    const float soundVelocity = static_cast<float>(speedOfSound);
+    const bool filled =
+        packet.F_setDate(packetDate) && packet.F_set<"latency">(0.0F) && packet.F_set<"rejection">(uint8_t{0}) &&
+        packet.F_set<"speedX">(static_cast<float>(y / 1000.0)) &&
+        packet.F_set<"speedY">(static_cast<float>(-(x / 1000.0))) &&
+        packet.F_set<"speedZ">(static_cast<float>(z / 1000.0)) && packet.F_set<"sensorSoundVelocity">(soundVelocity) &&
+        packet.F_set<"externalSoundVelocity">(soundVelocity) && packet.F_set<"altitude">(static_cast<float>(range)) &&
+        packet.F_set<"speedXSd">(0.5F) && packet.F_set<"speedYSd">(0.5F) && packet.F_set<"speedZSd">(0.5F);
+    if (!filled)
+        return E_writeResult::failed;
+
+    if (lastDate.F_isValid() && packetDate < lastDate)
+    {
+        P_send(E_warning, MessageId::antiChronological, {channel->F_getName()});
+        return E_writeResult::skipped;
+    }
+    if (!m_output->F_writePacket(channel->F_getId(), packet.F_getData(), packet.F_getSize()))
+        return E_writeResult::failed;
+    lastDate = packetDate;
+    return E_writeResult::written;
+}
+
+} // namespace Application_Dopplin

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "foundation/date_time.h"
+#include "foundation/date_time_span.h"
+#include "foundation/process_interfaces.h"
+#include "foundation/thread.h"
+#include "importers/dopplin/dopplin_messages.h"
+#include "platform/event.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace Storage_Qdf
+{
+class CQdfChannel;
+class CQdfFile;
+} // namespace Storage_Qdf
+
+namespace Application_Dopplin
+{
+
+class CDopplinManager;
+
+// How the last conversion ended; none before the first.
+enum class E_runResult
+{
+    none,
+    succeeded,
+    failed,
+    stopped
+};
+
+// The conversion of one PD6 file into a QDF file with DVL bottom-track, water-track and UTC channels,
+// on its own thread. Every run ends with progress 100 and ends the program's command loop.
+class CDopplinWorkerThread : public Tools::CThread
+{
+public:
+    using TNotification = Communication_Interface::IImporterNotification;
+
+    static constexpr const char* c_bottomTrackName = "DVL_BT";
+    static constexpr const char* c_waterTrackName = "DVL_WT";
+    static constexpr const char* c_utcName = "UTC";
+    static constexpr uint16_t c_bottomTrackId = 0;
+    static constexpr uint16_t c_waterTrackId = 1;
+    static constexpr uint16_t c_utcId = 2;
+
+    CDopplinWorkerThread(TNotification& notifier, CDopplinManager* manager);
+    ~CDopplinWorkerThread() override;
+
+    void P_setPaths(const std::string& inputPath, const std::string& outputPath);
+
+    bool F_start() override;
+    // Sets the stop event and yields once; true when the thread no longer runs.
+    bool F_stop() override;
+    bool InitInstance() override;
+    int Run() override;
+
+    E_runResult F_getRunResult() const { return m_runResult.load(); }
+
+protected:
+    void P_requestStop() override { m_stopEvent.P_set(); }
+    // An exception that escaped the run: reported, the run failed, the command loop ended.
+    void P_onException(const std::string& text) override;
+
+private:
+    // The sentence kinds met by the scan.
+    struct _S_kindsFound
+    {
+        bool m_waterTrack = false;
+        bool m_bottomTrack = false;
+    };
+    enum class E_writeResult
+    {
+        written,
+        skipped,
+        failed
+    };
+
+    bool F_scanSentences(std::FILE* input, _S_kindsFound& kinds);
+    bool F_createOutputFile(const _S_kindsFound& kinds, std::FILE* input);
+    void P_deleteOutputFile();
+    // The loop over the lines; false when a packet could not be written.
+    bool F_convertLines(std::FILE* input, uint64_t inputLength);
+    bool F_getPacketDate(const Tools_DateTime::CDateTime& timeStamp, Tools_DateTime::CDateTimeSpan& packetDate);
+    E_writeResult F_writeDvlPacket(Storage_Qdf::CQdfChannel* channel, Tools_DateTime::CDateTimeSpan& lastDate,
+                                   const Tools_DateTime::CDateTime& timeStamp, int32_t x, int32_t y, int32_t z,
+                                   double speedOfSound, double range);
+    bool F_writeUtcPacket();
+    void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
+    void P_endRun();
+
+    TNotification& m_notifier;
+    CDopplinManager* m_manager;
+    Platform::CEvent m_stopEvent{true, false};
+    std::string m_inputPath;
+    std::string m_outputPath;
+    uint32_t m_framesToDetectVersion = 1000;
+    std::atomic<E_runResult> m_runResult{E_runResult::none};
+
+    // The state of one run.
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_output;
+    Storage_Qdf::CQdfChannel* m_bottomTrack = nullptr;
+    Storage_Qdf::CQdfChannel* m_waterTrack = nullptr;
+    Storage_Qdf::CQdfChannel* m_utc = nullptr;
+    Tools_DateTime::CDateTime m_referenceTime;
+    Tools_DateTime::CDateTimeSpan m_lastBottomTrackDate;
+    Tools_DateTime::CDateTimeSpan m_lastWaterTrackDate;
+    uint64_t m_linesRead = 0;
+    uint64_t m_linesRejected = 0;
+    uint64_t m_bottomTrackPackets = 0;
+    uint64_t m_waterTrackPackets = 0;
+    bool m_canceled = false;
+};
+
+} // namespace Application_Dopplin

@@ -1,0 +1,115 @@
+#include "importers/dopplin/pd6_sentences.h"
+
+#include "foundation/text_conversion.h"
+
+#include <vector>
+
+namespace Application_Dopplin
+{
+namespace
+{
+
+struct _S_sentenceEntry
+{
+    const char* m_identifier;
+    E_sentenceKind m_kind;
+};
+
+constexpr _S_sentenceEntry s_sentences[] = {
+    {"UT", E_ut}, {"SA", E_sa}, {"TS", E_ts}, {"WI", E_wi}, {"WS", E_ws}, {"WE", E_we},
+    {"WD", E_wd}, {"BI", E_bi}, {"BS", E_bs}, {"BE", E_be}, {"BD", E_bd},
+};
+
+// The fields of a line cut at commas; empty fields are dropped, so the first is the identifier with
+// its colon.
+std::vector<std::string> F_splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start <= line.size())
+    {
+        std::size_t comma = line.find(',', start);
+        if (comma == std::string::npos)
+            comma = line.size();
+        if (comma > start)
+            fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return fields;
+}
+
+bool F_isDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+bool F_parseVelocitySentence(const std::string& line, const char* identifier, int32_t& x, int32_t& y, int32_t& z,
+                             char& status)
+{
+    const std::vector<std::string> fields = F_splitFields(line);
+    if (fields.size() < 6 || fields[0] != identifier)
+        return false;
+    if (!Tools::F_textToInt(fields[1], x) || !Tools::F_textToInt(fields[2], y) || !Tools::F_textToInt(fields[3], z))
+        return false;
+    if (fields[5].size() != 1)
+        return false;
+    status = fields[5][0];
+    return true;
+}
+
+} // namespace
+
+E_sentenceKind F_classifySentence(const std::string& line)
+{
+    if (line.size() < 4 || line[0] != ':' || line[3] != ',')
+        return E_unrecognised;
+    for (const _S_sentenceEntry& entry : s_sentences)
+        if (line[1] == entry.m_identifier[0] && line[2] == entry.m_identifier[1])
+            return entry.m_kind;
+    return E_unrecognised;
+}
+
+bool F_parseTsSentence(const std::string& line, Tools_DateTime::CDateTime& timeStamp, double& depth,
+                       double& speedOfSound)
+{
+    const std::vector<std::string> fields = F_splitFields(line);
+    if (fields.size() < 6 || fields[0] != ":TS")
+        return false;
+    const std::string& stamp = fields[1];
+    if (stamp.size() != 14)
+        return false;
+    // Every pair must be two digits and the parts must form a date: a damaged stamp would otherwise
+    // date the packets of the whole file.
+    uint16_t pairs[7] = {};
+    for (std::size_t n = 0; n < 7; ++n)
+    {
+        if (!F_isDigit(stamp[2 * n]) || !F_isDigit(stamp[2 * n + 1]))
+            return false;
+        pairs[n] = static_cast<uint16_t>(10 * (stamp[2 * n] - '0') + (stamp[2 * n + 1] - '0'));
+    }
+    timeStamp.P_setDateTime(static_cast<uint16_t>(2000 + pairs[0]), pairs[1], pairs[2], pairs[3], pairs[4], pairs[5],
+                            static_cast<int32_t>(pairs[6]) * 100000);
+    if (!timeStamp.F_isValid())
+        return false;
+    return Tools::F_textToDouble(fields[4], depth) && Tools::F_textToDouble(fields[5], speedOfSound);
+}
+
+bool F_parseWiSentence(const std::string& line, int32_t& x, int32_t& y, int32_t& z, char& status)
+{
+    return F_parseVelocitySentence(line, ":WI", x, y, z, status);
+}
+
+bool F_parseBiSentence(const std::string& line, int32_t& x, int32_t& y, int32_t& z, char& status)
+{
+    return F_parseVelocitySentence(line, ":BI", x, y, z, status);
+}
+
+bool F_parseBdSentence(const std::string& line, double& range)
+{
+    const std::vector<std::string> fields = F_splitFields(line);
+    if (fields.size() < 5 || fields[0] != ":BD")
+        return false;
+    return Tools::F_textToDouble(fields[4], range);
+}
+
+} // namespace Application_Dopplin

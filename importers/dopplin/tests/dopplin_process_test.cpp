@@ -1,0 +1,325 @@
+// Dopplin as a real child: PD6 logs written here, the QDF output read back, the messages, the end
+// of the program by itself and its exit codes.
+#include "importers/dopplin/tests/dopplin_test_support.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using Dopplin_Test::CChild;
+using Dopplin_Test::CTemporaryFolder;
+using Dopplin_Test::F_readChannel;
+using Storage_Qdf_Common::CQdfUtcPacketV3;
+using Storage_Qdf_Ins::CQdfDvlPacketV2;
+using Tools_DateTime::CDateTimeSpan;
+
+namespace
+{
+
+constexpr int64_t c_second = 10000000;
+
+// One ensemble with bottom and water track: the time stamp's hundredths, the WI and BI velocities
+// and statuses, the range to the bottom.
+std::string F_ensemble(const std::string& stamp, const std::string& wi, const std::string& bi, const std::string& bd)
+{
+    return ":SA,+02.50,-01.25,123.45\r\n"
+           ":TS," + stamp + ",35.0,+12.5,   5.0,1500.0,   0\r\n"
+           ":WI," + wi + "\r\n"
+           ":WS,1,2,3,A\r\n"
+           ":WE,1,2,3,A\r\n"
+           ":WD,1,2,3,4,5\r\n"
+           ":BI," + bi + "\r\n"
+           ":BS,1,2,3,A\r\n"
+           ":BE,1,2,3,A\r\n"
+           ":BD,10.5,-3.2,0.1," + bd + ",0.5\r\n";
+}
+
+struct _S_dvl
+{
+    int64_t date;
+    float x;
+    float y;
+    float z;
+    float altitude;
+};
+
+std::vector<_S_dvl> F_dvlValues(Storage_Qdf::CQdfFile& file, const std::string& name)
+{
+    std::vector<_S_dvl> values;
+    for (const CQdfDvlPacketV2& packet : F_readChannel<CQdfDvlPacketV2>(file, name))
+    {
+        _S_dvl value{};
+        CDateTimeSpan date;
+        float latency = -1.0F;
+        uint8_t rejection = 9;
+        float sound[2] = {};
+        float sd[3] = {};
+        EXPECT_TRUE(packet.F_getDate(date) && packet.F_get<"latency">(latency) &&
+                    packet.F_get<"rejection">(rejection) && packet.F_get<"speedX">(value.x) &&
+                    packet.F_get<"speedY">(value.y) && packet.F_get<"speedZ">(value.z) &&
+                    packet.F_get<"sensorSoundVelocity">(sound[0]) && packet.F_get<"externalSoundVelocity">(sound[1]) &&
+                    packet.F_get<"altitude">(value.altitude) && packet.F_get<"speedXSd">(sd[0]) &&
+                    packet.F_get<"speedYSd">(sd[1]) && packet.F_get<"speedZSd">(sd[2]));
+        value.date = date.F_getTicks();
+        EXPECT_EQ(latency, 0.0F);
+        EXPECT_EQ(rejection, 0);
+        EXPECT_EQ(sound[0], 1500.0F);
+        EXPECT_EQ(sound[1], 1500.0F);
+        EXPECT_EQ(sd[0], 0.5F);
+        EXPECT_EQ(sd[1], 0.5F);
+        EXPECT_EQ(sd[2], 0.5F);
+        values.push_back(value);
+    }
+    return values;
+}
+
+class DopplinProcess : public ::testing::Test
+{
+protected:
+    int F_run(const std::string& log, std::vector<std::string> options = {"/remote"})
+    {
+        m_input = m_folder.F_write("dvl.pd6", log);
+        options.insert(options.begin(), DOPPLIN_PROGRAM);
+        options.push_back(m_input);
+        options.push_back(m_outputPath);
+        CChild child(options);
+        const int code = child.F_finish();
+        m_stdout = child.F_output();
+        m_stderr = child.F_error();
+        return code;
+    }
+    bool F_openOutput()
+    {
+        return m_output.F_open(m_outputPath, 0) && m_output.F_readHeader(&m_header);
+    }
+
+    CTemporaryFolder m_folder;
+    std::string m_input;
+    std::string m_outputPath = m_folder.F_path("dvl.qdf");
+    std::string m_stdout;
+    std::string m_stderr;
+    Storage_Qdf::CQdfFile m_output;
+    Storage_Qdf::_S_qdfHeader m_header;
+};
+
+} // namespace
+
+TEST_F(DopplinProcess, BottomAndWaterTrackEnsemblesBecomeDvlPacketsDatedFromTheFirstTimeStamp)
+{
+    const std::string log = F_ensemble("21011509301550", "-123,456,-7,32768,A", "100,200,-30,5,A", "12.34") +
+                            F_ensemble("21011509301650", "-124,457,-8,32768,V", "101,201,-31,5,A", "12.40") +
+                            F_ensemble("21011509301850", "-125,458,-9,32768,A", "102,202,-32,5,V", "12.50");
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "message info \"process completed. 30 records accepted, 0 records rejected.\"\r\n"
+                        "message info \"2 packets of bottom track data\"\r\n"
+                        "message info \"2 packets of water track data\"\r\n"
+                        "progress 100.000000\r\n");
+    EXPECT_EQ(m_stderr, "");
+
+    ASSERT_TRUE(F_openOutput());
+    EXPECT_STREQ(m_header.description, "Dopplin PD6 importer");
+    EXPECT_STREQ(m_header.fileName, "dvl.qdf");
+    EXPECT_TRUE(m_header.F_isCreationDateValid());
+    ASSERT_EQ(m_output.F_getChannels().size(), 3u);
+    const std::pair<uint16_t, std::string> channels[] = {{0, "DVL_BT"}, {1, "DVL_WT"}, {2, "UTC"}};
+    for (std::size_t n = 0; n < 3; ++n)
+    {
+        EXPECT_EQ(m_output.F_getChannels()[n]->F_getId(), channels[n].first);
+        EXPECT_EQ(m_output.F_getChannels()[n]->F_getName(), channels[n].second);
+    }
+    EXPECT_EQ(m_output.F_getChannels()[0]->F_getDescription(), "DVL bottom-track");
+    EXPECT_TRUE(CQdfDvlPacketV2::F_checkDefinition(&m_output.F_getChannels()[0]->F_getPacketDef()));
+    EXPECT_TRUE(CQdfUtcPacketV3::F_checkDefinition(&m_output.F_getChannels()[2]->F_getPacketDef()));
+
+    // The instrument's Y is the packet's X, minus its X the packet's Y, in m/s.
+    const std::vector<_S_dvl> bottom = F_dvlValues(m_output, "DVL_BT");
+    ASSERT_EQ(bottom.size(), 2u);
+    EXPECT_EQ(bottom[0].date, 0);
+    EXPECT_FLOAT_EQ(bottom[0].x, 0.2F);
+    EXPECT_FLOAT_EQ(bottom[0].y, -0.1F);
+    EXPECT_FLOAT_EQ(bottom[0].z, -0.03F);
+    EXPECT_FLOAT_EQ(bottom[0].altitude, 12.34F);
+    EXPECT_EQ(bottom[1].date, c_second);
+    EXPECT_FLOAT_EQ(bottom[1].x, 0.201F);
+    EXPECT_FLOAT_EQ(bottom[1].altitude, 12.40F);
+
+    const std::vector<_S_dvl> water = F_dvlValues(m_output, "DVL_WT");
+    ASSERT_EQ(water.size(), 2u);
+    EXPECT_EQ(water[0].date, 0);
+    EXPECT_FLOAT_EQ(water[0].x, 0.456F);
+    EXPECT_FLOAT_EQ(water[0].y, 0.123F);
+    EXPECT_FLOAT_EQ(water[0].z, -0.007F);
+    EXPECT_EQ(water[0].altitude, 0.0F);
+    EXPECT_EQ(water[1].date, 3 * c_second);
+    EXPECT_FLOAT_EQ(water[1].x, 0.458F);
+
+    // One UTC packet ties date 0 to the first time stamp.
+    const std::vector<CQdfUtcPacketV3> utc = F_readChannel<CQdfUtcPacketV3>(m_output, "UTC");
+    ASSERT_EQ(utc.size(), 1u);
+    CDateTimeSpan date(-1);
+    uint16_t year = 0;
+    uint8_t month = 0, day = 0, hour = 0, minute = 0;
+    float second = 0.0F;
+    ASSERT_TRUE(utc[0].F_getDate(date) && utc[0].F_getUtcYear(year) && utc[0].F_getUtcMonth(month) &&
+                utc[0].F_getUtcDay(day) && utc[0].F_getUtcHour(hour) && utc[0].F_getUtcMinute(minute) &&
+                utc[0].F_getUtcSecond(second));
+    EXPECT_EQ(date.F_getTicks(), 0);
+    EXPECT_EQ(year, 2021);
+    EXPECT_EQ(month, 1);
+    EXPECT_EQ(day, 15);
+    EXPECT_EQ(hour, 9);
+    EXPECT_EQ(minute, 30);
+    EXPECT_FLOAT_EQ(second, 15.5F);
+}
+
+TEST_F(DopplinProcess, BadTimeStampsAndBadLinesAreRefusedWithTheirLineAndTheEnsembleStartsOver)
+{
+    const std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0") +
+                            // Line 11: a month 13; 12 and 13 then have no time stamp.
+                            ":SA,1,2,3\r\n:TS,21131509301650,35.0,12.5,5.0,1500.0\r\n:WI,1,2,3,4,A\r\n"
+                            // Line 14: not digits. Line 15: unrecognised. Line 16: no BI before BD.
+                            ":SA,1,2,3\r\n:TS,2101150930165X,35.0,12.5,5.0,1500.0\r\n"
+                            "hello\r\n"
+                            ":BD,1,2,3,4,5\r\n" +
+                            F_ensemble("21011509301750", "4,5,6,4,A", "40,50,60,4,A", "6.0");
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "message error \"bad frame detected at line 12\"\r\n"
+                        "message error \"bad frame detected at line 13\"\r\n"
+                        "message error \"bad frame detected at line 15\"\r\n"
+                        "message error \"unrecognized frame at line 16\"\r\n"
+                        "message error \"bad frame detected at line 17\"\r\n"
+                        "message info \"process completed. 22 records accepted, 5 records rejected.\"\r\n"
+                        "message info \"2 packets of bottom track data\"\r\n"
+                        "message info \"2 packets of water track data\"\r\n"
+                        "progress 100.000000\r\n");
+    ASSERT_TRUE(F_openOutput());
+    const std::vector<_S_dvl> bottom = F_dvlValues(m_output, "DVL_BT");
+    ASSERT_EQ(bottom.size(), 2u);
+    EXPECT_EQ(bottom[1].date, 2 * c_second);
+    EXPECT_FLOAT_EQ(bottom[1].altitude, 6.0F);
+}
+
+TEST_F(DopplinProcess, AStepBackInTimeSkipsThePacketsWithAWarning)
+{
+    const std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0") +
+                            F_ensemble("21011509301450", "1,2,3,4,A", "10,20,30,4,A", "5.0") +
+                            F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "message warning \"anti-chronological date in channel DVL_WT, the packet will be skipped\"\r\n"
+                        "message warning \"anti-chronological date in channel DVL_BT, the packet will be skipped\"\r\n"
+                        "message info \"process completed. 30 records accepted, 0 records rejected.\"\r\n"
+                        "message info \"2 packets of bottom track data\"\r\n"
+                        "message info \"2 packets of water track data\"\r\n"
+                        "progress 100.000000\r\n");
+    ASSERT_TRUE(F_openOutput());
+    const std::vector<_S_dvl> water = F_dvlValues(m_output, "DVL_WT");
+    ASSERT_EQ(water.size(), 2u);
+    EXPECT_EQ(water[1].date, 0) << "an equal date is written";
+}
+
+TEST_F(DopplinProcess, BottomTrackOnlyLogDeclaresNoWaterTrackChannel)
+{
+    const std::string log = ":SA,1,2,3\n:TS,21011509301550,35.0,12.5,5.0,1480.5\n:BI,-1000,2000,0,0,A\n"
+                            ":BD,1,2,3,40.0,0\n";
+    ASSERT_EQ(F_run(log, {}), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "\r\n? info : process completed. 4 records accepted, 0 records rejected.\n"
+                        "info : 1 packets of bottom track data\n"
+                        "progress : 100.00   \r");
+    ASSERT_TRUE(F_openOutput());
+    ASSERT_EQ(m_output.F_getChannels().size(), 2u);
+    EXPECT_EQ(m_output.F_getChannels()[0]->F_getName(), "DVL_BT");
+    EXPECT_EQ(m_output.F_getChannels()[1]->F_getId(), 2);
+    const std::vector<CQdfDvlPacketV2> packets = F_readChannel<CQdfDvlPacketV2>(m_output, "DVL_BT");
+    ASSERT_EQ(packets.size(), 1u);
+    float speed[2] = {};
+    ASSERT_TRUE(packets[0].F_get<"speedX">(speed[0]) && packets[0].F_get<"externalSoundVelocity">(speed[1]));
+    EXPECT_FLOAT_EQ(speed[0], 2.0F);
+    EXPECT_FLOAT_EQ(speed[1], 1480.5F);
+}
+
+TEST_F(DopplinProcess, InputsWithoutUsableSentencesLeaveNoOutputAndFail)
+{
+    const struct
+    {
+        const char* log;
+        const char* message;
+    } cases[] = {
+        {"", "message error \"failed to identify supported sentences during the scan of the first 0 lines\"\r\n"},
+        {"a\nb\n", "message error \"failed to identify supported sentences during the scan of the first 2 lines\"\r\n"},
+        {":SA,1,2,3\n:TS,21011509301550,35.0,12.5,5.0,1500.0\n:BS,1,2,3,A\n",
+         "message error \"failed to detect BI or WI frames\"\r\n"},
+    };
+    for (const auto& entry : cases)
+    {
+        EXPECT_EQ(F_run(entry.log), 2) << entry.log;
+        EXPECT_EQ(m_stdout, std::string(entry.message) + "progress 100.000000\r\n");
+        EXPECT_FALSE(std::filesystem::exists(m_outputPath));
+    }
+}
+
+TEST_F(DopplinProcess, MissingInputAndOutputOverTheInputAreRefused)
+{
+    CChild missing({DOPPLIN_PROGRAM, "/remote", m_folder.F_path("none.pd6"), m_outputPath});
+    EXPECT_EQ(missing.F_finish(), 2);
+    EXPECT_EQ(missing.F_output(), "message error \"failed to open input file: No such file or directory\"\r\n"
+                                  "progress 100.000000\r\n");
+
+    const std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
+    m_outputPath = m_folder.F_path("dvl.pd6");
+    EXPECT_EQ(F_run(log), 2);
+    EXPECT_EQ(m_stdout, "message error \"the output file " + m_outputPath +
+                            " is the input file; nothing is written.\"\r\nprogress 100.000000\r\n");
+    std::ifstream input(m_input, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(input), {}), log);
+}
+
+TEST_F(DopplinProcess, AutostartOffWaitsForStart)
+{
+    const std::string input = m_folder.F_write("dvl.pd6", F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5"));
+    CChild child({DOPPLIN_PROGRAM, input, "/autostart", "OFF", "/remote", m_outputPath});
+    child.P_send("echo waiting");
+    child.P_send("start");
+    EXPECT_EQ(child.F_finish(), 0);
+    EXPECT_EQ(child.F_output().rfind("waiting\n", 0), 0u) << child.F_output();
+    EXPECT_NE(child.F_output().find("process completed. 10 records accepted"), std::string::npos);
+}
+
+TEST_F(DopplinProcess, CommandLineErrorsPrintTheUsage)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {DOPPLIN_PROGRAM, "/autostart", "maybe", "in", "out"},
+        {DOPPLIN_PROGRAM, "in", "out", "/autostart"},
+        {DOPPLIN_PROGRAM, "/Remote", "in", "out"},
+        {DOPPLIN_PROGRAM, "in"},
+        {DOPPLIN_PROGRAM, "/version"},
+    };
+    for (const auto& line : lines)
+    {
+        CChild child(line);
+        EXPECT_EQ(child.F_finish(), 255) << line[1];
+        EXPECT_EQ(child.F_error(), "command line syntax is not valid!\n");
+        EXPECT_NE(child.F_output().find("Usage : Dopplin [/version] [/remote] [/autostart {on|off}]\n"
+                                        "        input output\n\n"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
+{
+    std::string log;
+    for (int n = 0; n < 2000; ++n)
+        log += F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5");
+    const std::string input = m_folder.F_write("dvl.pd6", log);
+    CChild child({DOPPLIN_PROGRAM, "/remote", "/autostart", "off", input, m_outputPath});
+    child.P_send("start");
+    child.P_send("stop");
+    EXPECT_EQ(child.F_finish(), 3);
+    EXPECT_EQ(child.F_output(), "message info \"process canceled. 1 records accepted, 0 records rejected.\"\r\n"
+                                "message info \"0 packets of bottom track data\"\r\n"
+                                "message info \"0 packets of water track data\"\r\n"
+                                "progress 100.000000\r\n");
+    ASSERT_TRUE(F_openOutput());
+    EXPECT_EQ(m_output.F_getChannels().size(), 3u);
+}

@@ -1,0 +1,89 @@
+#include "importers/tabulon/tabulon_app.h"
+
+#include "importers/tabulon/tabulon_manager.h"
+#include "importers/tabulon/tabulon_messages.h"
+
+#include <algorithm>
+
+namespace Application_Tabulon
+{
+
+namespace
+{
+
+constexpr const char* s_usage[] = {
+    "Usage : Tabulon [/version] [/remote] [/autostart {on|off}]",
+    "        /def definition input output",
+    "",
+    "  /version : display version informations about this application.",
+    "  /remote : remote mode must be used when this application is embeded into an",
+    "            external application. Default is interactive mode.",
+    "  /autostart : if autostart is on (default) the process start immediately, if",
+    "               off, user must type the start command to start the process.",
+    "  definition : definition file name (xml file).",
+    "  input    : input file name (text file).",
+    "  output   : output file name (qdf file).",
+};
+
+} // namespace
+
+bool CTabulonApp::F_parseCommandLine()
+{
+    const std::vector<std::string>& all = F_getArguments();
+    std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
+    bool valid = F_readStandardOptions(arguments);
+    if (valid)
+    {
+        const auto definition = std::find(arguments.begin(), arguments.end(), "/def");
+        valid = definition != arguments.end() && definition + 1 != arguments.end();
+        if (valid)
+        {
+            m_definitionPath = definition[1];
+            arguments.erase(definition, definition + 2);
+            valid = arguments.size() == 2;
+        }
+    }
+    if (!valid)
+    {
+        P_printError(F_formatMessage(MessageId::commandLineSyntax));
+        return false;
+    }
+    m_inputPath = arguments[0];
+    m_outputPath = arguments[1];
+    return true;
+}
+
+void CTabulonApp::P_printUsage()
+{
+    std::string text;
+    for (const char* line : s_usage)
+        text.append(line).append("\n");
+    F_getOutput().P_writeOutput(text);
+}
+
+int CTabulonApp::F_run()
+{
+    if (!F_parseCommandLine())
+    {
+        P_printUsage();
+        return c_exitCommandLine;
+    }
+    auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
+    CTabulonManager manager(*notifier);
+    manager.P_setPaths(m_definitionPath, m_inputPath, m_outputPath);
+    F_runCommandLoop(manager);
+    // "quit" or the end of the input during an import stops it; its result is known once it ended.
+    switch (manager.F_finish())
+    {
+    case E_runResult::failed:
+        return c_exitFailed;
+    case E_runResult::stopped:
+        return c_exitStopped;
+    case E_runResult::none:
+    case E_runResult::succeeded:
+        break;
+    }
+    return c_exitSuccess;
+}
+
+} // namespace Application_Tabulon

@@ -1,0 +1,63 @@
+#include "importers/tabulon/tabulon_messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Application_Tabulon
+{
+namespace
+{
+
+struct _S_text
+{
+    uint32_t m_id;
+    const char* m_text;
+};
+
+// In ascending id order.
+constexpr _S_text s_texts[] = {
+    {0, "COM initialization failed."},
+    {3, "command line syntax is not valid."},
+    {4, "failed to open input file %1."},
+    {5, "failed to identify the file using the first line."},
+    {6, "failed to load the definition file: %1."},
+    {7, "unsupported packet definition %2 version %1!u!."},
+    {8, "record definition is missing."},
+    {9, "channel %1 is missing in the output file."},
+    {10, "channel %1 is not a fixed size channel."},
+    {11, "the first field of the channel %1 is not a date."},
+    {12, "array field not supported (%1.%2)."},
+    {13, "field %2 is missing for record %1."},
+    {14, "bad constant (%1 = %2)."},
+    {15, "not a variable field (value=%1)."},
+    {16, "undefined variable $%1."},
+    {17, "anti-chronological record in channel %1, the record will be skipped."},
+    {18, "process completed. %1!I64u! records accepted, %2!I64u! records rejected."},
+    {19, "UTC channel is missing, UTC synchronization data will not be included in the output file."},
+    {20, "failed to initialise UTC synchronisation data."},
+    {21, "failed to write UTC synchronisation data."},
+    {22, "failed to validate the definition file: %1."},
+    {23, "failed to validate the definition file, unknown error."},
+    {24, "failed to create the output file %1."},
+    {25, "failed to initialize packet definition %2 version %1!u! in the output file."},
+    {26, "failed to create channel %1 in the output file."},
+    {27, "failed to write the header of the output file %1."},
+    {28, "the output file %1 is one of the input files; nothing is written."},
+    {100, "Tabulon"},
+    {110, "unknown error"},
+};
+
+constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
+
+} // namespace
+
+std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
+{
+    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                                        [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
+    if (found != std::end(s_texts) && found->m_id == id)
+        return Platform::F_formatMessage(found->m_text, inserts);
+    return Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});
+}
+
+} // namespace Application_Tabulon

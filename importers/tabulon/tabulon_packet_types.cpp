@@ -1,0 +1,628 @@
+#include "importers/tabulon/tabulon_packet_types.h"
+
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_haldor_packets.h"
+#include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_layout_packet.h"
+#include "qdf/qdf_usbl_packets.h"
+#include "qdf/qdf_vorna_packets.h"
+
+#include <iterator>
+
+namespace Application_Tabulon
+{
+namespace
+{
+
+using Storage_Qdf::_S_qdfFieldLayout;
+using enum Storage_Qdf::CQdfFieldDef::E_type;
+using enum Storage_Qdf::E_qdfNature;
+
+// Rows shared by many of the definitions that only this importer writes.
+constexpr _S_qdfFieldLayout c_date{"date", typeDate, 1, natureUnknown, "Date of validity, count of 100ns ticks"};
+constexpr _S_qdfFieldLayout c_latency{"latency", typeFloat, 1, natureTimeLength,
+                                      "Processing latency (in real-time), second"};
+constexpr _S_qdfFieldLayout c_rejection{"rejection", typeByte, 1, natureEnum,
+                                        "Instruction given by the user during the survey"};
+constexpr _S_qdfFieldLayout c_horizontalRejection{"horizontalRejection", typeByte, 1, natureEnum,
+                                                  "Instruction given by the user during the survey"};
+constexpr _S_qdfFieldLayout c_verticalRejection{"verticalRejection", typeByte, 1, natureEnum,
+                                                "Instruction given by the user during the survey"};
+constexpr _S_qdfFieldLayout c_userLabel{"userLabel", typeChar, 12, natureUnknown,
+                                        "Associated sensor (for synchronized output)"};
+constexpr _S_qdfFieldLayout c_userData{"userData", typeDword, 1, natureUnknown,
+                                       "Associated sensor data (for synchronized output)"};
+
+constexpr _S_qdfFieldLayout c_vornaNavigationV1[] = {
+    c_date,
+    c_userLabel,
+    c_userData,
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude, decimal degree"},
+    {"altitude", typeFloat, 1, natureAltitude, "Altitude, meter positive upward"},
+    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
+    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
+    {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
+    {"northingEastingCv", typeFloat, 1, naturePositionCv, "Crossvariance between latitude and longitude, meter\xB2"},
+    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
+    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
+    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
+    {"headingSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on heading, degree"},
+    {"rollSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on roll, degree"},
+    {"pitchSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on pitch, degree"},
+    {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meter/second"},
+    {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meter/second"},
+    {"speedVertical", typeFloat, 1, natureLinearSpeed, "Speed in the vertical direction, meter/second"},
+    {"speedNorthSd", typeFloat, 1, natureLinearSpeedSd, "Standard dev. on speed in the north direction, meter/second"},
+    {"speedEastSd", typeFloat, 1, natureLinearSpeedSd, "Standard dev. on speed in the east direction, meter/second"},
+    {"speedVerticalSd", typeFloat, 1, natureLinearSpeedSd,
+     "Standard dev. on speed in the vertical direction, meter/second"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaSpeedV1[] = {
+    c_date,
+    c_userLabel,
+    c_userData,
+    {"speedForward", typeFloat, 1, natureLinearSpeed, "Speed in the forward direction, meter/second"},
+    {"speedLeft", typeFloat, 1, natureLinearSpeed, "Speed in the left direction, meter/second"},
+    {"speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meter/second"},
+    {"speedForwardSd", typeFloat, 1, natureLinearSpeed, "Standard dev. on speed in the forward direction, meter/second"},
+    {"speedLeftSd", typeFloat, 1, natureLinearSpeed, "Standard dev. on speed in the left direction, meter/second"},
+    {"speedUpSd", typeFloat, 1, natureLinearSpeed, "Standard dev. on speed in the up direction, meter/second"},
+    {"sog", typeFloat, 1, natureLinearSpeed, "Speed on ground, meter/second"},
+    {"cog", typeFloat, 1, natureAttitude, "Course over ground, degree"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaHeaveV1[] = {
+    c_date,
+    c_userLabel,
+    c_userData,
+    {"heave", typeFloat, 1, natureDistance, "Heave, meter"},
+    {"surge", typeFloat, 1, natureDistance, "Surge, meter"},
+    {"sway", typeFloat, 1, natureDistance, "Sway, meter"},
+    {"heaveSpeed", typeFloat, 1, natureLinearSpeed, "Heave speed, meter/second"},
+    {"surgeSpeed", typeFloat, 1, natureLinearSpeed, "Surge speed, meter/second"},
+    {"swaySpeed", typeFloat, 1, natureLinearSpeed, "Sway speed, meter/second"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaRdAlgoStatusV1[] = {
+    c_date,
+    {"algo1", typeDword, 1, natureEnum, "Status #1"},
+    {"algo2", typeDword, 1, natureEnum, "Status #2"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaUserAlgoStatusV1[] = {
+    c_date,
+    {"status", typeDword, 1, natureEnum, "Working modes of the algorithm"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaSensorStatusV1[] = {
+    c_date,
+    {"status", typeByte, 1, natureEnum, "Status of the sensor"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaSensor3dPosStatusV1[] = {
+    c_date,
+    {"horizontalStatus", typeByte, 1, natureEnum, "Status of the horizontal position sensor"},
+    {"verticalStatus", typeByte, 1, natureEnum, "Status of the vertical position sensor"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaSensor3dSpdStatusV1[] = {
+    c_date,
+    {"xs1Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS1 axis"},
+    {"xs2Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS2 axis"},
+    {"xs3Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS3 axis"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaRdZuptStatusV1[] = {
+    c_date,
+    {"spZupt", typeByte, 1, natureEnum, "Status of the speed ZUPT fake sensor"},
+    {"trZupt", typeByte, 1, natureEnum, "Status of the transverse ZUPT fake sensor"},
+    {"roZupt", typeByte, 1, natureEnum, "Status of the rotation ZUPT fake sensor"},
+    {"poZupt", typeByte, 1, natureEnum, "Status of the position ZUPT fake sensor"},
+    {"rsZupt", typeByte, 1, natureEnum, "Status of the relative speed ZUPT fake sensor"},
+    {"starter", typeByte, 1, natureEnum, "Status of the starter for the ZUPT fake sensors"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaUserZuptStatusV1[] = {
+    c_date,
+    {"status", typeByte, 1, natureEnum, "Status of the ZUPT fake sensors"},
+    {"starter", typeByte, 1, natureEnum, "Status of the starter for the ZUPT fake sensors"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaUserZuptMergeStatusV1[] = {
+    c_date,
+    {"status", typeWord, 1, natureEnum, "Status of the ZUPT fake sensors"},
+    {"starter", typeByte, 1, natureEnum, "Status of the starter for the ZUPT fake sensors"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaSigilOutputV1[] = {
+    c_date,
+    {"status", typeWord, 1, natureEnum, "Bit field for status of the following data"},
+    {"x", typeDouble, 1, natureDistance, "X Sensor Position in the [ECEF] frame, meter"},
+    {"y", typeDouble, 1, natureDistance, "Y Sensor Position in the [ECEF] frame, meter"},
+    {"z", typeDouble, 1, natureDistance, "Z Sensor Position in the [ECEF] frame, meter"},
+    {"speedX", typeDouble, 1, natureLinearSpeed, "X Sensor Speed in the [ECEF] frame, meter/second"},
+    {"speedY", typeDouble, 1, natureLinearSpeed, "Y Sensor Speed in the [ECEF] frame, meter/second"},
+    {"speedZ", typeDouble, 1, natureLinearSpeed, "Z Sensor Speed in the [ECEF] frame, meter/second"},
+    {"deltaX", typeDouble, 1, natureDistance, "X Sensor Displacement in the [ECEF] frame, meter"},
+    {"deltaY", typeDouble, 1, natureDistance, "Y Sensor Displacement in the [ECEF] frame, meter"},
+    {"deltaZ", typeDouble, 1, natureDistance, "Z Sensor Displacement in the [ECEF] frame, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaSigilCovOutputV1[] = {
+    c_date,
+    {"status", typeWord, 1, natureEnum, "Bit field for status of the following data"},
+    {"xSd", typeDouble, 1, naturePositionSd, "X position standard deviation in the [ECEF] frame, meter"},
+    {"ySd", typeDouble, 1, naturePositionSd, "Y position standard deviation in the [ECEF] frame, meter"},
+    {"zSd", typeDouble, 1, naturePositionSd, "Z position standard deviation in the [ECEF] frame, meter"},
+    {"xyCc", typeDouble, 1, natureUnknown, "X-Y position correlation coefficient in the [ECEF] frame"},
+    {"xzCc", typeDouble, 1, natureUnknown, "X-Z position correlation coefficient in the [ECEF] frame"},
+    {"yzCc", typeDouble, 1, natureUnknown, "Y-Z speed correlation coefficient in the [ECEF] frame"},
+    {"speedXSd", typeDouble, 1, natureLinearSpeedSd, "X speed standard deviation in the [ECEF] frame, meter/second"},
+    {"speedYSd", typeDouble, 1, natureLinearSpeedSd, "Y speed standard deviation in the [ECEF] frame, meter/second"},
+    {"speedZSd", typeDouble, 1, natureLinearSpeedSd, "Z speed standard deviation in the [ECEF] frame, meter/second"},
+    {"speedXyCc", typeDouble, 1, natureUnknown, "X-Y speed correlation coefficient in the [ECEF] frame"},
+    {"speedXzCc", typeDouble, 1, natureUnknown, "X-Z speed correlation coefficient in the [ECEF] frame"},
+    {"speedYzCc", typeDouble, 1, natureUnknown, "Y-Z speed correlation coefficient in the [ECEF] frame"},
+    {"deltaXSd", typeDouble, 1, natureDistance, "X displacement standard deviation in the [ECEF] frame, meter"},
+    {"deltaYSd", typeDouble, 1, natureDistance, "Y displacement standard deviation in the [ECEF] frame, meter"},
+    {"deltaZSd", typeDouble, 1, natureDistance, "Z displacement standard deviation in the [ECEF] frame, meter"},
+    {"deltaXyCc", typeDouble, 1, natureUnknown, "X-Y displacement correlation coefficient in the [ECEF] frame"},
+    {"deltaXzCc", typeDouble, 1, natureUnknown, "X-Z displacement correlation coefficient in the [ECEF] frame"},
+    {"deltaYzCc", typeDouble, 1, natureUnknown, "Y-Z displacement correlation coefficient in the [ECEF] frame"},
+};
+
+constexpr _S_qdfFieldLayout c_vornaFogAccErrorEstimatesV1[] = {
+    c_date,
+    {"gyroXv1Bias", typeFloat, 1, natureAngularSpeed, "Estimated bias on the X1 gyroscope measurement, radian/second"},
+    {"gyroXv2Bias", typeFloat, 1, natureAngularSpeed, "Estimated bias on the X2 gyroscope measurement, radian/second"},
+    {"gyroXv3Bias", typeFloat, 1, natureAngularSpeed, "Estimated bias on the X3 gyroscope measurement, radian/second"},
+    {"gyroXv1BiasSd", typeFloat, 1, natureAngularSpeedSd, "Std. dev. on the bias on the X1 gyroscope, radian/second"},
+    {"gyroXv2BiasSd", typeFloat, 1, natureAngularSpeedSd, "Std. dev. on the bias on the X2 gyroscope, radian/second"},
+    {"gyroXv3BiasSd", typeFloat, 1, natureAngularSpeedSd, "Std. dev. on the bias on the X3 gyroscope, radian/second"},
+    {"gyroXv1ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X1 gyroscope measurement"},
+    {"gyroXv2ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X2 gyroscope measurement"},
+    {"gyroXv3ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X3 gyroscope measurement"},
+    {"gyroXv1ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X1 gyroscope"},
+    {"gyroXv2ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X2 gyroscope"},
+    {"gyroXv3ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X3 gyroscope"},
+    {"accXv1Bias", typeFloat, 1, natureLinearAcceleration, "Estimated bias on the X1 acc. measurement, meter/second\xB2"},
+    {"accXv2Bias", typeFloat, 1, natureLinearAcceleration, "Estimated bias on the X2 acc. measurement, meter/second\xB2"},
+    {"accXv3Bias", typeFloat, 1, natureLinearAcceleration, "Estimated bias on the X3 acc. measurement, meter/second\xB2"},
+    {"accXv1BiasSd", typeFloat, 1, natureLinearAccelerationSd,
+     "Std. dev. on the bias on the X1 accelerometer, meter/second\xB2"},
+    {"accXv2BiasSd", typeFloat, 1, natureLinearAccelerationSd,
+     "Std. dev. on the bias on the X2 accelerometer, meter/second\xB2"},
+    {"accXv3BiasSd", typeFloat, 1, natureLinearAccelerationSd,
+     "Std. dev. on the bias on the X3 accelerometer, meter/second\xB2"},
+    {"accXv1ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X1 accelerometer measurement"},
+    {"accXv2ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X2 accelerometer measurement"},
+    {"accXv3ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X3 accelerometer measurement"},
+    {"accXv1ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X1 acc. measurement"},
+    {"accXv2ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X2 acc. measurement"},
+    {"accXv3ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X3 acc. measurement"},
+};
+
+#define TABULON_UTC_FIELDS                                                                                             \
+    {"date", typeDate, 1, natureUnknown, "Date of information, count of 100ns ticks"}, c_latency,                     \
+        {"rejection", typeByte, 1, natureEnum, "Rejection instruction defined by the user"},                          \
+        {"utcYear", typeWord, 1, natureUnknown, "UTC year"}, {"utcMonth", typeByte, 1, natureUnknown, "UTC month"},   \
+        {"utcDay", typeByte, 1, natureUnknown, "UTC day"}, {"utcHour", typeByte, 1, natureUnknown, "UTC hour"},       \
+        {"utcMinute", typeByte, 1, natureUnknown, "UTC minute"}, {"utcSecond", typeFloat, 1, natureUnknown, "UTC second"}
+
+constexpr _S_qdfFieldLayout c_utcV1[] = {TABULON_UTC_FIELDS};
+constexpr _S_qdfFieldLayout c_utcV2[] = {
+    TABULON_UTC_FIELDS,
+    {"realtimeDrift", typeDouble, 1, natureTimeDrift, "Observed drift of the INS clock regarding UTC time, second"},
+};
+#undef TABULON_UTC_FIELDS
+
+constexpr _S_qdfFieldLayout c_atmosphericPressureV1[] = {
+    c_date,
+    {"pressure", typeFloat, 1, naturePressure, "Pressure, Pa"},
+};
+
+constexpr _S_qdfFieldLayout c_tideV1[] = {
+    c_date,
+    {"height", typeFloat, 1, natureDistance, "Water height, m"},
+};
+
+constexpr _S_qdfFieldLayout c_imuV2[] = {
+    c_date,
+    {"frameCounter", typeWord, 1, natureUnknown, "Frame counter, reset to 0 each 6000 frames"},
+    {"systemType", typeByte, 1, natureUnknown, "Type of the equipment"},
+    {"dataType", typeByte, 1, natureUnknown, "Define the frame used to express FOG & accelerometer data"},
+    {"fog1", typeInt, 1, natureRawFogMeasurement, "FOG #1 measurement (rotation by step of 10-3 '')"},
+    {"fog2", typeInt, 1, natureRawFogMeasurement, "FOG #2 measurement (rotation by step of 10-3 '')"},
+    {"fog3", typeInt, 1, natureRawFogMeasurement, "FOG #3 measurement (rotation by step of 10-3 '')"},
+    {"acc1", typeInt, 1, natureRawAccMeasurement, "Accelerometer #1 measurement (speed by step of 10-7 m/s)"},
+    {"acc2", typeInt, 1, natureRawAccMeasurement, "Accelerometer #2 measurement (speed by step of 10-7 m/s)"},
+    {"acc3", typeInt, 1, natureRawAccMeasurement, "Accelerometer #3 measurement (speed by step of 10-7 m/s)"},
+    {"sensorStatus", typeDword, 1, natureUnknown, "Sensor status, not nul if an error is detected."},
+};
+
+constexpr _S_qdfFieldLayout c_dvlV1[] = {
+    c_date,
+    c_latency,
+    c_rejection,
+    {"speedX", typeFloat, 1, natureLinearSpeed, "X component of speed, meters/second"},
+    {"speedY", typeFloat, 1, natureLinearSpeed, "Y component of speed, meters/second"},
+    {"speedZ", typeFloat, 1, natureLinearSpeed, "Z component of speed, meters/second"},
+    {"sensorSoundVelocity", typeFloat, 1, natureSoundVelocity, "Sound velocity provided by the DVL, meters/second"},
+    {"externalSoundVelocity", typeFloat, 1, natureSoundVelocity,
+     "Sound velocity provided by an external sensor, meters/second"},
+    {"altitude", typeFloat, 1, natureAltitude, "Distance between the dvl and the seabed, meter"},
+    {"speedXSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on X component of speed, meters/second"},
+    {"speedYSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on Y component of speed, meters/second"},
+    {"speedZSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on Z component of speed, meters/second"},
+};
+
+constexpr _S_qdfFieldLayout c_gpsV2[] = {
+    c_date,
+    c_latency,
+    c_horizontalRejection,
+    c_verticalRejection,
+    {"gpsMode", typeByte, 1, natureEnum, "GPS Quality indicator"},
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude of antenna, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude of antenna, decimal degree"},
+    {"altitude", typeFloat, 1, natureAltitude, "Altitude relative to the mean-sea-level (geoid), meter"},
+    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
+    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
+    {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
+    {"northingEastingCv", typeFloat, 1, naturePositionCv, "Crossvariance between latitude and longitude, meter\xB2"},
+    {"geoidalSep", typeFloat, 1, natureAltitude, "The difference between the ellipsoid and the geoid, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_depthV1[] = {
+    c_date,
+    c_latency,
+    c_rejection,
+    {"depth", typeFloat, 1, natureImmersion, "Depth, meter"},
+    {"depthSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on depth, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_usblV1[] = {
+    c_date,
+    c_latency,
+    c_horizontalRejection,
+    c_verticalRejection,
+    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
+    {"mode", typeByte, 1, natureEnum, "USBL mode"},
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude of beacon, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude of beacon, decimal degree"},
+    {"altitude", typeFloat, 1, natureAltitude, "Altitude of beacon, meter positive upward"},
+    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
+    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
+    {"northingEastingCv", typeFloat, 1, naturePositionCv, "Crossvariance between latitude and longitude, meter\xB2"},
+    {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_lblV1[] = {
+    c_date,
+    c_latency,
+    c_rejection,
+    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude of beacon, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude of beacon, decimal degree"},
+    {"altitude", typeFloat, 1, natureAltitude, "Altitude of beacon, meter positive upward"},
+    {"range", typeFloat, 1, natureDistance, "Range to the beacon, meter"},
+    {"rangeSd", typeFloat, 1, natureDistanceSd, "Standard deviation on range, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_emLogV1[] = {
+    c_date,
+    c_latency,
+    c_rejection,
+    {"speed", typeFloat, 1, natureLinearSpeed, "Speed, meters/second"},
+    {"speedSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on speed, meters/second"},
+};
+
+constexpr _S_qdfFieldLayout c_dmiV2[] = {
+    c_date,
+    c_latency,
+    c_rejection,
+    {"measure", typeDouble, 1, natureUnknown, "Value measured by the sensor"},
+    {"measureSd", typeDouble, 1, natureUnknown, "Standard deviation on the measure"},
+};
+
+constexpr _S_qdfFieldLayout c_synchroV2[] = {
+    c_date,
+    c_latency,
+    c_rejection,
+    {"counter", typeDword, 1, natureUnknown, "Counter associated with the external event"},
+};
+
+#define TABULON_INS_NAV_FIELDS                                                                                         \
+    c_date, {"algoStatus1", typeDword, 1, natureEnum, "Status #1 of the algorithm"},                                   \
+        {"algoStatus2", typeDword, 1, natureEnum, "Status #2 of the algorithm"},                                       \
+        {"algoStatus3", typeDword, 1, natureEnum, "Status #3 of the algorithm"},                                       \
+        {"latitude", typeDouble, 1, natureLatitude, "Latitude (primary lever arm), decimal degree"},                   \
+        {"longitude", typeDouble, 1, natureLongitude, "Longitude (primary lever arm), decimal degree"},                \
+        {"altitude", typeFloat, 1, natureAltitude, "Altitude (primary lever arm), meter"},                             \
+        {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},                                                  \
+        {"roll", typeFloat, 1, natureAttitude, "Roll, degree"}, {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"}, \
+        {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meters/second"},                \
+        {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meters/second"},                  \
+        {"speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meters/second"}
+
+constexpr _S_qdfFieldLayout c_insNavV2[] = {TABULON_INS_NAV_FIELDS};
+constexpr _S_qdfFieldLayout c_insNavV3[] = {
+    TABULON_INS_NAV_FIELDS,
+    {"heave", typeFloat, 1, natureDistance, "Heave (real-time), meter"},
+    {"surge", typeFloat, 1, natureDistance, "Surge, meter"},
+    {"sway", typeFloat, 1, natureDistance, "Sway, meter"},
+};
+#undef TABULON_INS_NAV_FIELDS
+
+constexpr _S_qdfFieldLayout c_toolsNavDiffV1[] = {
+    c_date,
+    {"northingSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the northing axis, meter"},
+    {"eastingSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the easting axis, meter"},
+    {"horizontalSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the horizontal plan, m."},
+    {"verticalSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the vertical axis, meter"},
+    {"3dSep", typeFloat, 1, natureDistance, "Distance between two fixes in three dimensions, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_usblProcessingStatusV1[] = {
+    c_date,
+    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
+    {"processingStatus", typeWord, 1, natureEnum, "Status of the processing"},
+    {"positionStatus", typeDword, 1, natureEnum, "Status of the position (if processed)"},
+};
+
+// The sentence packets of the NMEA importer, written with the same fields.
+constexpr _S_qdfFieldLayout c_nmeaPkselV1[] = {
+    c_date,
+    {"fixedLatency", typeWord, 1, natureUnknown, "Fixed latency for Heading, Roll and Pitch, ms"},
+    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
+    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
+    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
+    {"headingRate", typeFloat, 1, natureUnknown, "Heading rate of turn, degree/minute"},
+    {"rawHeave", typeFloat, 1, natureUnknown, "Raw heave, meter"},
+    {"heave", typeFloat, 1, natureUnknown, "Heave, meter"},
+    {"surge", typeFloat, 1, natureUnknown, "Surge, meter"},
+    {"sway", typeFloat, 1, natureUnknown, "Sway, meter"},
+    {"heaveSpeed", typeFloat, 1, natureUnknown, "Heave speed, meter/second"},
+    {"surgeSpeed", typeFloat, 1, natureUnknown, "Surge speed, meter/second"},
+    {"swaySpeed", typeFloat, 1, natureUnknown, "Sway speed, meter/second"},
+};
+
+constexpr _S_qdfFieldLayout c_nmeaGprmcV1[] = {
+    c_date,
+    {"status", typeByte, 1, natureEnum, "Status"},
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude, decimal degree"},
+    {"sog", typeFloat, 1, natureLinearSpeed, "Speed over ground, meter/second"},
+    {"cog", typeFloat, 1, natureAttitude, "Course over ground, degree"},
+    {"magneticVariation", typeFloat, 1, natureUnknown, "Magnetic variation, degree"},
+    {"mode", typeByte, 1, natureEnum, "Mode indicator"},
+};
+
+constexpr _S_qdfFieldLayout c_nmeaEchoAttV1[] = {
+    c_date,
+    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
+    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
+    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
+    {"heave", typeFloat, 1, natureUnknown, "Heave, meter"},
+    {"headingSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on heading, degree"},
+    {"rollSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on roll, degree"},
+    {"pitchSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on pitch, degree"},
+};
+
+constexpr _S_qdfFieldLayout c_nmeaEchoPosV1[] = {
+    c_date,
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude, decimal degree"},
+    {"altitude", typeFloat, 1, natureAltitude, "Altitude, meter positive upward"},
+    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
+    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
+    {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
+};
+
+constexpr _S_qdfFieldLayout c_nmeaEchoSpdV1[] = {
+    c_date,
+    {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meter/second"},
+    {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meter/second"},
+    {"speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meter/second"},
+};
+
+constexpr _S_qdfFieldLayout c_nmeaPtsagV1[] = {
+    c_date,
+    {"frameCounter", typeDword, 1, natureUnknown, "Frame counter"},
+    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude of the beacon, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude of the beacon, decimal degree"},
+    {"fixStatus", typeByte, 1, natureEnum, "Fix status"},
+    {"depth", typeFloat, 1, natureImmersion, "Depth of the beacon, meter positive downward"},
+    {"depthStatus", typeByte, 1, natureEnum, "Depth status"},
+    {"sensorDepth", typeFloat, 1, natureImmersion, "External sensor depth, meter positive downward"},
+};
+
+#define TABULON_HYDROPHONE(n)                                                                                          \
+    {"timeH" #n, typeFloat, 1, natureTravelTime, "Travel time detected on H" #n " hydrophone, second"},                \
+        {"phaseH" #n, typeFloat, 1, naturePhase, "Phase detected on the H" #n " hydrophone, radian"},                  \
+        {"snrH" #n, typeFloat, 1, natureSignalToNoiseRatio, "Signal to noise ratio on the H" #n " hydrophone, dB"},    \
+    {                                                                                                                  \
+        "mcpH" #n, typeFloat, 1, natureUnknown, "Maximum of the correlation peak on the H" #n " hydrophone, dB"        \
+    }
+
+constexpr _S_qdfFieldLayout c_nmeaPpcDetecV1[] = {
+    c_date,
+    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude of the antenna, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude of the antenna, decimal degree"},
+    {"depth", typeFloat, 1, natureImmersion, "Depth of the antenna, meter positive downward"},
+    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
+    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
+    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
+    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
+    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
+    {"depthSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on depth, meter"},
+    TABULON_HYDROPHONE(1),
+    TABULON_HYDROPHONE(2),
+    TABULON_HYDROPHONE(3),
+    TABULON_HYDROPHONE(4),
+};
+#undef TABULON_HYDROPHONE
+
+constexpr _S_qdfFieldLayout c_nmeaDbgPtlblV1[] = {
+    c_date,
+    {"latitude", typeDouble, 1, natureLatitude, "Latitude of the antenna, decimal degree"},
+    {"longitude", typeDouble, 1, natureLongitude, "Longitude of the antenna, decimal degree"},
+    {"depth", typeFloat, 1, natureImmersion, "Depth of the antenna, meter positive downward"},
+    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
+    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
+    {"depthSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on depth, meter"},
+};
+
+// The builder of a definition given by one of the tables above.
+template <std::uint16_t kId, std::uint32_t kVersion, const auto& kFields>
+Storage_Qdf::CQdfPacketDef* F_build(Storage_Qdf::CQdfFile& file)
+{
+    return Storage_Qdf::F_addLayoutPacketDef(file, kId, kVersion, kFields);
+}
+
+template <class TPacket>
+constexpr _S_tabulonPacketType F_standard(const char* name)
+{
+    return {name, TPacket::kVersion, &TPacket::F_createPacketDef};
+}
+
+namespace Ins = Storage_Qdf_Ins;
+namespace Common = Storage_Qdf_Common;
+namespace Haldor = Storage_Qdf_Haldor;
+namespace Usbl = Storage_Qdf_Usbl;
+
+constexpr _S_tabulonPacketType s_packetTypes[] = {
+    {"VornaNavigation", 1, &F_build<90, 1, c_vornaNavigationV1>},
+    {"VornaSpeed", 1, &F_build<91, 1, c_vornaSpeedV1>},
+    {"VornaHeave", 1, &F_build<92, 1, c_vornaHeaveV1>},
+    {"VornaRDAlgoStatus", 1, &F_build<93, 1, c_vornaRdAlgoStatusV1>},
+    {"VornaUserAlgoStatus", 1, &F_build<94, 1, c_vornaUserAlgoStatusV1>},
+    {"VornaRDSensorStatus", 1, &F_build<96, 1, c_vornaSensorStatusV1>},
+    {"VornaUserSensorStatus", 1, &F_build<97, 1, c_vornaSensorStatusV1>},
+    {"VornaUserSensorMergeStatus", 1, &F_build<98, 1, c_vornaSensorStatusV1>},
+    {"VornaRDSensor3dPosStatus", 1, &F_build<99, 1, c_vornaSensor3dPosStatusV1>},
+    {"VornaUserSensor3dPosStatus", 1, &F_build<100, 1, c_vornaSensor3dPosStatusV1>},
+    {"VornaUserSensor3dPosMergeStatus", 1, &F_build<101, 1, c_vornaSensor3dPosStatusV1>},
+    {"VornaRDSensor3dSpdStatus", 1, &F_build<102, 1, c_vornaSensor3dSpdStatusV1>},
+    {"VornaUserSensor3dSpdStatus", 1, &F_build<103, 1, c_vornaSensor3dSpdStatusV1>},
+    {"VornaUserSensor3dSpdMergeStatus", 1, &F_build<104, 1, c_vornaSensor3dSpdStatusV1>},
+    {"VornaRDZuptStatus", 1, &F_build<105, 1, c_vornaRdZuptStatusV1>},
+    {"VornaUserZuptStatus", 1, &F_build<106, 1, c_vornaUserZuptStatusV1>},
+    {"VornaUserZuptMergeStatus", 1, &F_build<107, 1, c_vornaUserZuptMergeStatusV1>},
+    {"VornaSigilOutput", 1, &F_build<108, 1, c_vornaSigilOutputV1>},
+    {"VornaSigilCovOutput", 1, &F_build<109, 1, c_vornaSigilCovOutputV1>},
+    F_standard<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>("VornaSpeedSensorCalibration"),
+    {"VornaFogAccErrorEstimates", 1, &F_build<111, 1, c_vornaFogAccErrorEstimatesV1>},
+    {"CommonUtc", 1, &F_build<7, 1, c_utcV1>},
+    {"CommonUtc", 2, &F_build<7, 2, c_utcV2>},
+    F_standard<Common::CQdfUtcPacketV3>("CommonUtc"),
+    {"CommonAtmosphericPressure", 1, &F_build<22, 1, c_atmosphericPressureV1>},
+    {"CommonTide", 1, &F_build<23, 1, c_tideV1>},
+    F_standard<Common::CQdfSoundVelocityPacketV1>("CommonSoundVelocity"),
+    {"InsImu", 2, &F_build<0, 2, c_imuV2>},
+    F_standard<Ins::CQdfImuPacketV3>("InsImu"),
+    {"InsDvl", 1, &F_build<1, 1, c_dvlV1>},
+    F_standard<Ins::CQdfDvlPacketV2>("InsDvl"),
+    {"InsGps", 2, &F_build<3, 2, c_gpsV2>},
+    F_standard<Ins::CQdfGpsPacketV3>("InsGps"),
+    {"InsDepth", 1, &F_build<4, 1, c_depthV1>},
+    {"InsDepth", 2, &F_build<4, 2, c_depthV1>},
+    F_standard<Ins::CQdfDepthPacketV3>("InsDepth"),
+    {"InsUsbl", 1, &F_build<5, 1, c_usblV1>},
+    F_standard<Ins::CQdfUsblPacketV2>("InsUsbl"),
+    {"InsLbl", 1, &F_build<6, 1, c_lblV1>},
+    F_standard<Ins::CQdfLblPacketV2>("InsLbl"),
+    {"InsEMLog", 1, &F_build<2, 1, c_emLogV1>},
+    F_standard<Ins::CQdfEMLogPacketV2>("InsEMLog"),
+    {"InsDmi", 2, &F_build<8, 2, c_dmiV2>},
+    {"InsDmi", 3, &F_build<8, 3, c_dmiV2>},
+    F_standard<Ins::CQdfDmiPacketV4>("InsDmi"),
+    {"InsSynchro", 2, &F_build<9, 2, c_synchroV2>},
+    F_standard<Ins::CQdfSynchroPacketV3>("InsSynchro"),
+    {"InsNav", 2, &F_build<10, 2, c_insNavV2>},
+    {"InsNav", 3, &F_build<10, 3, c_insNavV3>},
+    F_standard<Ins::CQdfTemperaturePacketV1>("InsTemperature"),
+    F_standard<Ins::CQdfPlatformOrientationPacketV1>("InsPlatformOrientation"),
+    F_standard<Ins::CQdfSystemTimePacketV1>("InsSystemTime"),
+    F_standard<Ins::CQdfEarthGravitationalModelPacketV1>("InsEarthGravitationalModel"),
+    F_standard<Ins::CQdfHexapodPacketV1>("InsHexapod"),
+    F_standard<Ins::CQdfManualSpeedPacketV1>("InsManualSpeed"),
+    F_standard<Ins::CQdfVtgPacketV1>("InsVtg"),
+    F_standard<Ins::CQdfKalmanStatePacketV1>("InsKalmanState"),
+    {"NmeaPKSEL", 1, &F_build<120, 1, c_nmeaPkselV1>},
+    {"NmeaGPRMC", 1, &F_build<121, 1, c_nmeaGprmcV1>},
+    {"NmeaPKEON_ECHO_ATT", 1, &F_build<122, 1, c_nmeaEchoAttV1>},
+    {"NmeaPKEON_ECHO_POS", 1, &F_build<123, 1, c_nmeaEchoPosV1>},
+    {"NmeaPKEON_ECHO_SPD", 1, &F_build<124, 1, c_nmeaEchoSpdV1>},
+    {"NmeaPKEON_PPC_DETEC", 1, &F_build<126, 1, c_nmeaPpcDetecV1>},
+    {"NmeaPTSAG", 1, &F_build<125, 1, c_nmeaPtsagV1>},
+    {"NmeaPKEON_DBG_PTLBL", 1, &F_build<127, 1, c_nmeaDbgPtlblV1>},
+    F_standard<Haldor::CQdfHaldorStartOfRecurrencePacketV1>("HaldorStartOfRecurrence"),
+    F_standard<Haldor::CQdfHaldorSlamHaldorPositionPacketV1>("HaldorSlamHaldorPosition"),
+    F_standard<Haldor::CQdfHaldorSlamBeaconPositionPacketV1>("HaldorSlamBeaconPosition"),
+    F_standard<Haldor::CQdfHaldorTravelTimePacketV1>("HaldorTravelTime"),
+    F_standard<Haldor::CQdfHaldorRangePacketV1>("HaldorRange"),
+    F_standard<Haldor::CQdfHaldorDistancePacketV1>("HaldorDistance"),
+    F_standard<Haldor::CQdfHaldorExternalPositionPacketV1>("HaldorExternalPosition"),
+    F_standard<Haldor::CQdfHaldorExternalDepthPacketV1>("HaldorExternalDepth"),
+    F_standard<Haldor::CQdfHaldorExternalSpeedPacketV1>("HaldorExternalSpeed"),
+    {"ToolsNavDiff", 1, &F_build<140, 1, c_toolsNavDiffV1>},
+    F_standard<Usbl::CQdfUsblNavigationPacketV1>("UsblNavigation"),
+    F_standard<Usbl::CQdfUsblDetectionPacketV1>("UsblDetection"),
+    F_standard<Usbl::CQdfUsblBeaconPositionPacketV1>("UsblBeaconPosition"),
+    {"UsblProcessingStatus", 1, &F_build<83, 1, c_usblProcessingStatusV1>},
+    // The short names.
+    {"Utc", 1, &F_build<7, 1, c_utcV1>},
+    {"Utc", 2, &F_build<7, 2, c_utcV2>},
+    F_standard<Common::CQdfUtcPacketV3>("Utc"),
+    {"Imu", 2, &F_build<0, 2, c_imuV2>},
+    F_standard<Ins::CQdfImuPacketV3>("Imu"),
+    {"Dvl", 1, &F_build<1, 1, c_dvlV1>},
+    F_standard<Ins::CQdfDvlPacketV2>("Dvl"),
+    {"Gps", 2, &F_build<3, 2, c_gpsV2>},
+    F_standard<Ins::CQdfGpsPacketV3>("Gps"),
+    {"Depth", 1, &F_build<4, 1, c_depthV1>},
+    {"Depth", 2, &F_build<4, 2, c_depthV1>},
+    F_standard<Ins::CQdfDepthPacketV3>("Depth"),
+    {"Usbl", 1, &F_build<5, 1, c_usblV1>},
+    F_standard<Ins::CQdfUsblPacketV2>("Usbl"),
+    {"Lbl", 1, &F_build<6, 1, c_lblV1>},
+    F_standard<Ins::CQdfLblPacketV2>("Lbl"),
+    {"EMLog", 1, &F_build<2, 1, c_emLogV1>},
+    F_standard<Ins::CQdfEMLogPacketV2>("EMLog"),
+    {"Dmi", 2, &F_build<8, 2, c_dmiV2>},
+    {"Dmi", 3, &F_build<8, 3, c_dmiV2>},
+    F_standard<Ins::CQdfDmiPacketV4>("Dmi"),
+    {"Synchro", 2, &F_build<9, 2, c_synchroV2>},
+    F_standard<Ins::CQdfSynchroPacketV3>("Synchro"),
+    F_standard<Ins::CQdfTemperaturePacketV1>("Temperature"),
+    F_standard<Ins::CQdfPlatformOrientationPacketV1>("PlatformOrientation"),
+};
+
+static_assert(std::size(s_packetTypes) == 104, "79 long-named entries and 25 short-named ones");
+
+} // namespace
+
+std::span<const _S_tabulonPacketType> F_getTabulonPacketTypes()
+{
+    return s_packetTypes;
+}
+
+bool F_findTabulonPacketType(const std::string& name, std::uint32_t version, std::size_t& index)
+{
+    for (std::size_t n = 0; n < std::size(s_packetTypes); ++n)
+    {
+        if (name == s_packetTypes[n].m_name && version == s_packetTypes[n].m_version)
+        {
+            index = n;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Application_Tabulon

@@ -1,0 +1,391 @@
+#include "importers/tabulon/tabulon_worker_thread.h"
+
+#include "business/data_files/generic_text_file.h"
+#include "business/generic_text_definition.h"
+#include "console/console_app.h"
+#include "foundation/version_info.h"
+#include "importers/tabulon/generic_text_definition_reader.h"
+#include "importers/tabulon/tabulon_packet_types.h"
+#include "importers/tabulon/tabulon_record_processor.h"
+#include "platform/file_exception.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_field_def.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_fixed_size_packet.h"
+#include "storage_xml/validated_xml_document.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+
+namespace Application_Tabulon
+{
+
+using Business_DataIO::CGenericTextDefinition;
+using Tools_DateTime::CDateTime;
+
+namespace
+{
+
+constexpr auto c_progressPeriod = std::chrono::milliseconds(1000);
+
+std::string F_programPath()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+// Each line end ("\r\n", "\n" or "\r") becomes one blank.
+std::string F_oneLine(const std::string& text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t n = 0; n < text.size(); ++n)
+    {
+        if (text[n] == '\r' && n + 1 < text.size() && text[n + 1] == '\n')
+            ++n;
+        line += text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
+    }
+    return line;
+}
+
+// True when both paths name one existing file.
+bool F_isSameFile(const std::string& first, const std::string& second)
+{
+    struct stat a = {};
+    struct stat b = {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+CTabulonWorkerThread::CTabulonWorkerThread(TNotification& notifier, CTabulonManager* manager)
+    : m_notifier(notifier), m_manager(manager)
+{
+}
+
+CTabulonWorkerThread::~CTabulonWorkerThread()
+{
+    P_stopAndJoin();
+}
+
+void CTabulonWorkerThread::P_setPaths(const std::string& definitionPath, const std::string& inputPath,
+                                      const std::string& outputPath)
+{
+    m_definitionPath = definitionPath;
+    m_inputPath = inputPath;
+    m_outputPath = outputPath;
+}
+
+bool CTabulonWorkerThread::F_start()
+{
+    if (F_isRunning())
+        return false;
+    m_stopEvent.P_reset();
+    return CThread::F_start();
+}
+
+bool CTabulonWorkerThread::F_stop()
+{
+    m_stopEvent.P_set();
+    std::this_thread::yield();
+    return CThread::F_stop();
+}
+
+bool CTabulonWorkerThread::InitInstance()
+{
+    // A missing or unreadable settings file leaves the defaults; the run always follows, so that
+    // every start ends the command loop.
+    try
+    {
+        m_settings = std::make_unique<Application_Tabulon_Configuration::CTabulonConfigFile>();
+        m_settings->F_load(Application_Tabulon_Configuration::CTabulonConfigFile::F_pathForProgram(F_programPath()));
+    }
+    catch (const std::exception&)
+    {
+        m_settings.reset();
+    }
+    return true;
+}
+
+void CTabulonWorkerThread::P_send(int level, uint32_t id, const TMessageInserts& inserts)
+{
+    m_notifier.P_onMessage(level, F_formatMessage(id, inserts));
+}
+
+void CTabulonWorkerThread::P_endRun()
+{
+    m_settings.reset();
+    m_notifier.P_onProgress(100.0F);
+    if (Application::CConsoleApp* application = Application::CConsoleApp::F_getApp())
+        application->P_endCommandLoop();
+}
+
+void CTabulonWorkerThread::P_onException(const std::string& text)
+{
+    m_notifier.P_onMessage(E_error, text);
+    m_runResult = E_runResult::failed;
+    P_endRun();
+}
+
+int CTabulonWorkerThread::Run()
+{
+    m_runResult = E_runResult::none;
+    m_stopped = false;
+    bool succeeded = false;
+    if (F_validateDefinition(m_definitionPath))
+    {
+        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+        std::unique_ptr<CGenericTextDefinition> definition = F_loadGenericTextDefinition(m_definitionPath, error);
+        if (!definition)
+        {
+            P_send(E_error, MessageId::definitionLoadFailed,
+                   {error ? error->F_getMessage() : F_formatMessage(MessageId::unknownError)});
+        }
+        else
+        {
+            Storage_GenericText::CGenericTextFile input(definition->F_getColumnSeparator(),
+                                                        definition->F_getRecordSeparator());
+            Platform::CFileException openError;
+            std::string tagLine;
+            if (!input.Open(m_inputPath, Platform::CFile::modeRead, &openError))
+            {
+                const int osError = openError.F_getOsError();
+                P_send(E_error, MessageId::inputOpenFailed,
+                       {std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
+            }
+            else if (definition->F_hasTagLine() &&
+                     (!input.F_readLine(tagLine) || tagLine != definition->F_getTagLine()))
+            {
+                P_send(E_error, MessageId::tagLineMismatch);
+            }
+            else if (std::unique_ptr<Storage_Qdf::CQdfFile> output = F_createOutputFile(*definition))
+            {
+                succeeded = F_importLines(input, *output, *definition);
+                succeeded = output->F_close() && succeeded;
+            }
+        }
+    }
+    m_runResult = !succeeded ? E_runResult::failed : m_stopped ? E_runResult::stopped : E_runResult::succeeded;
+    P_endRun();
+    return 0;
+}
+
+bool CTabulonWorkerThread::F_validateDefinition(const std::string& definitionPath)
+{
+    const std::string location =
+        m_settings ? m_settings->m_general.m_schemaLocation.F_getText() : std::string("generic-text-definition.xsd");
+    if (location.empty())
+        return true;
+    std::filesystem::path schema(location);
+    if (schema.is_relative())
+        schema = (std::filesystem::path(F_programPath()).parent_path() / schema).lexically_normal();
+
+    std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
+    if (Storage_Xml::F_loadValidatedXmlDocument(definitionPath, schema.string(), parseError))
+        return true;
+    if (!parseError)
+    {
+        P_send(E_error, MessageId::definitionInvalidUnknown);
+        return false;
+    }
+    for (const auto& error : parseError->F_getAllErrors())
+        P_send(E_error, MessageId::definitionInvalid, {F_oneLine(error.m_message)});
+    return false;
+}
+
+std::unique_ptr<Storage_Qdf::CQdfFile> CTabulonWorkerThread::F_createOutputFile(const CGenericTextDefinition& definition)
+{
+    // Creating the output truncates it: refuse when it is one of the files read.
+    if (F_isSameFile(m_outputPath, m_inputPath) || F_isSameFile(m_outputPath, m_definitionPath))
+    {
+        P_send(E_error, MessageId::outputIsInput, {m_outputPath});
+        return nullptr;
+    }
+    auto output = std::make_unique<Storage_Qdf::CQdfFile>();
+    if (!output->F_open(m_outputPath, 1))
+    {
+        // Nothing was created: a file already at that path stays as it was.
+        P_send(E_error, MessageId::outputCreateFailed, {m_outputPath});
+        return nullptr;
+    }
+    const auto fail = [&](uint32_t id, const TMessageInserts& inserts) {
+        P_send(E_error, id, inserts);
+        output.reset();
+        std::error_code error;
+        std::filesystem::remove(m_outputPath, error);
+        return nullptr;
+    };
+
+    Storage_Qdf::_S_qdfHeader header;
+    Application::CVersionInfo version;
+    version.P_load();
+    header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
+                        std::filesystem::path(m_outputPath).filename().string());
+    Tools_DateTime::_S_calendarFields now;
+    if (CDateTime(CDateTime::E_localNow).F_getCalendarFields(now))
+        header.P_setCreationDate(now.year, now.month, now.day, now.hour, now.minute, now.second);
+    else
+        header.P_setInvalidCreationDate();
+
+    const auto types = F_getTabulonPacketTypes();
+    std::map<std::size_t, Storage_Qdf::CQdfPacketDef*> declared;
+    uint16_t channelId = 0;
+    for (const auto& channel : definition.F_getChannels())
+    {
+        const uint32_t version = static_cast<uint32_t>(channel->F_getVersion());
+        std::size_t entry = 0;
+        if (!F_findTabulonPacketType(channel->F_getType(), version, entry))
+            return fail(MessageId::unsupportedPacketDef, {version, channel->F_getType()});
+        Storage_Qdf::CQdfPacketDef*& packetDef = declared[entry];
+        if (!packetDef && !(packetDef = types[entry].m_builder(*output)))
+            return fail(MessageId::packetDefInitFailed, {version, channel->F_getType()});
+        if (!output->F_addChannel(channelId, channel->F_getLabel(), channel->F_getDescription(), packetDef->F_getId()))
+            return fail(MessageId::channelCreateFailed, {channel->F_getLabel()});
+        ++channelId;
+    }
+    if (!output->F_writeHeader(header))
+        return fail(MessageId::headerWriteFailed, {m_outputPath});
+    return output;
+}
+
+bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& input, Storage_Qdf::CQdfFile& output,
+                                         const CGenericTextDefinition& definition)
+{
+    const uint64_t inputLength = input.GetLength();
+    auto lastProgress = std::chrono::steady_clock::now();
+    const bool tagged = definition.F_areRecordsTagged();
+    std::map<std::string, std::unique_ptr<CTabulonRecordProcessor>> taggedProcessors;
+    std::unique_ptr<CTabulonRecordProcessor> untaggedProcessor;
+    CDateTime referenceDate;
+    bool utcAttempted = false;
+    bool continueImport = true;
+    uint64_t counted = 0;
+    uint64_t accepted = 0;
+    std::string line;
+    std::vector<std::string> columns;
+
+    while (input.F_readLine(line))
+    {
+        if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
+        {
+            m_stopped = true;
+            break;
+        }
+        const std::size_t first = line.find_first_not_of(" \t\r\n\v\f");
+        if (first != std::string::npos && line[first] == '#')
+            continue;
+        if (line.empty())
+            continue;
+        input.F_splitLine(line, columns);
+
+        CTabulonRecordProcessor* processor = nullptr;
+        if (tagged)
+        {
+            const std::string& tag = columns.front();
+            if (!tag.empty())
+            {
+                if (const Business_DataIO::CGenericTextRecordDefinition* record = definition.F_findRecord(tag))
+                {
+                    std::unique_ptr<CTabulonRecordProcessor>& slot = taggedProcessors[tag];
+                    if (!slot)
+                        slot = std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
+                    processor = slot.get();
+                }
+            }
+        }
+        else
+        {
+            if (!untaggedProcessor)
+            {
+                if (definition.F_getRecords().empty())
+                {
+                    P_send(E_error, MessageId::recordDefinitionMissing);
+                    return false;
+                }
+                untaggedProcessor = std::make_unique<CTabulonRecordProcessor>(false, definition, m_notifier,
+                                                                              *definition.F_getRecords().front());
+            }
+            processor = untaggedProcessor.get();
+        }
+
+        const bool lineAccepted = processor && processor->F_processLine(columns, continueImport, referenceDate, output);
+        if (lineAccepted && !utcAttempted && referenceDate.F_isValid())
+        {
+            utcAttempted = true;
+            continueImport = F_writeUtcSynchronisation(output, referenceDate);
+        }
+        ++counted;
+        if (lineAccepted)
+            ++accepted;
+
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastProgress > c_progressPeriod && inputLength > 0)
+        {
+            m_notifier.P_onProgress(static_cast<float>(static_cast<double>(input.GetPosition()) * 100.0 /
+                                                       static_cast<double>(inputLength)));
+            lastProgress = now;
+        }
+        if (!continueImport)
+            return false;
+    }
+    P_send(E_info, MessageId::processCompleted, {accepted, counted - accepted});
+    return true;
+}
+
+bool CTabulonWorkerThread::F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& output, const CDateTime& referenceDate)
+{
+    Storage_Qdf::CQdfChannel* channel = nullptr;
+    for (Storage_Qdf::CQdfChannel* candidate : output.F_getChannels())
+    {
+        if (candidate->F_getPacketDefId() == 7 && candidate->F_getPacketDef().F_isFixedSize())
+        {
+            channel = candidate;
+            break;
+        }
+    }
+    if (!channel)
+    {
+        // The import goes on without it: a warning, not an error.
+        P_send(E_warning, MessageId::utcChannelMissing);
+        return true;
+    }
+
+    Storage_Qdf::CQdfFixedSizePacket packet(channel->F_getPacketDef());
+    const uint32_t version = channel->F_getPacketDef().F_getVersion();
+    Tools_DateTime::_S_calendarFields fields;
+    const bool split = referenceDate.F_getCalendarFields(fields);
+    const uint16_t year = split ? static_cast<uint16_t>(fields.year) : 0xFFFF;
+    const auto part = [&](int32_t value) { return split ? static_cast<uint8_t>(value) : uint8_t{0xFF}; };
+    const float second = split ? static_cast<float>(referenceDate.F_getSecondOfMinute()) : -1.0F;
+
+    bool filled = packet.F_setFieldDate(0, CDateTime(0)) && packet.F_setFieldFloat(1, 0.0F);
+    uint16_t next = 2;
+    if (version == 1 || version == 2)
+        filled = filled && packet.F_setFieldByte(next++, 3);
+    else if (version != 3)
+        filled = false;
+    filled = filled && packet.F_setFieldWord(next, year) && packet.F_setFieldByte(next + 1, part(fields.month)) &&
+             packet.F_setFieldByte(next + 2, part(fields.day)) && packet.F_setFieldByte(next + 3, part(fields.hour)) &&
+             packet.F_setFieldByte(next + 4, part(fields.minute)) && packet.F_setFieldFloat(next + 5, second);
+    if (version == 2)
+        filled = filled && packet.F_setFieldDouble(next + 6, 0.0);
+    if (!filled)
+    {
+        P_send(E_error, MessageId::utcInitFailed);
+        return false;
+    }
+    if (!output.F_writePacket(channel->F_getId(), packet.F_getData(), packet.F_getSize()))
+    {
+        P_send(E_error, MessageId::utcWriteFailed);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Application_Tabulon

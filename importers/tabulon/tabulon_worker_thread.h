@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
+#include "foundation/thread.h"
+#include "importers/tabulon/tabulon_config_file.h"
+#include "importers/tabulon/tabulon_messages.h"
+#include "platform/event.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace Business_DataIO
+{
+class CGenericTextDefinition;
+}
+namespace Storage_GenericText
+{
+class CGenericTextFile;
+}
+namespace Storage_Qdf
+{
+class CQdfFile;
+}
+
+namespace Application_Tabulon
+{
+
+class CTabulonManager;
+
+// How the last import ended; none before the first.
+enum class E_runResult
+{
+    none,
+    succeeded,
+    failed,
+    stopped
+};
+
+// The conversion of one text file into a QDF file under a generic-text definition, on its own
+// thread. Every run ends with progress 100 and ends the program's command loop.
+class CTabulonWorkerThread : public Tools::CThread
+{
+public:
+    using TNotification = Communication_Interface::IImporterNotification;
+
+    CTabulonWorkerThread(TNotification& notifier, CTabulonManager* manager);
+    ~CTabulonWorkerThread() override;
+
+    void P_setPaths(const std::string& definitionPath, const std::string& inputPath, const std::string& outputPath);
+
+    bool F_start() override;
+    // Sets the stop event and yields once; true when the thread no longer runs.
+    bool F_stop() override;
+    bool InitInstance() override;
+    int Run() override;
+
+    E_runResult F_getRunResult() const { return m_runResult.load(); }
+
+    // True when the definition may be loaded: valid against the schema of the settings, or no schema
+    // set. Reports every error of the validation.
+    bool F_validateDefinition(const std::string& definitionPath);
+    // The open output file with the definition's channels, or none after a message; a file that
+    // could not be completed is deleted.
+    std::unique_ptr<Storage_Qdf::CQdfFile> F_createOutputFile(const Business_DataIO::CGenericTextDefinition& definition);
+    // The line loop; false when a failure stopped the import.
+    bool F_importLines(Storage_GenericText::CGenericTextFile& input, Storage_Qdf::CQdfFile& output,
+                       const Business_DataIO::CGenericTextDefinition& definition);
+    // The UTC packet of the reference date; false when the import must stop.
+    bool F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& output, const Tools_DateTime::CDateTime& referenceDate);
+
+protected:
+    void P_requestStop() override { m_stopEvent.P_set(); }
+    // An exception that escaped the run: reported, the run failed, the command loop ended.
+    void P_onException(const std::string& text) override;
+
+private:
+    void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
+    void P_endRun();
+
+    TNotification& m_notifier;
+    CTabulonManager* m_manager;
+    Platform::CEvent m_stopEvent{false, false};
+    std::unique_ptr<Application_Tabulon_Configuration::CTabulonConfigFile> m_settings;
+    std::string m_definitionPath;
+    std::string m_inputPath;
+    std::string m_outputPath;
+    std::atomic<E_runResult> m_runResult{E_runResult::none};
+    bool m_stopped = false;
+};
+
+} // namespace Application_Tabulon

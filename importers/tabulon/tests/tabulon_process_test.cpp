@@ -1,0 +1,286 @@
+// Tabulon as a real child: column files and definitions written here, the QDF output read back with
+// every accepted value, the messages and the exit codes.
+#include "importers/tabulon/tests/tabulon_test_support.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using Tabulon_Test::CChild;
+using Tabulon_Test::CTemporaryFolder;
+using Tabulon_Test::F_readChannel;
+using Tools_DateTime::CDateTimeSpan;
+
+namespace
+{
+
+constexpr int64_t c_second = 10000000;
+
+// GNSS and depth records told apart by their first column, into three channels.
+const std::string c_taggedDefinition = R"(<?xml version="1.0"?>
+<genericTextDefinition columnSeparator=";," recordSeparator="\n">
+  <tagLine>SURVEY LOG V1</tagLine>
+  <channel label="GPS" description="GNSS fixes" type="InsGps" version="2"/>
+  <channel label="DEPTH" description="Depth in cm" type="Depth" version="2"/>
+  <channel label="UTC" description="UTC synchronization" type="CommonUtc" version="3"/>
+  <record when="GPS" channel="GPS">
+    <column name="date" type="string"/>
+    <column name="time" type="string"/>
+    <column name="lat" type="double"/>
+    <column name="lon" type="double"/>
+    <column name="alt" type="float" multiplier="1" offset="-10"/>
+    <column name="quality" type="byte"/>
+    <field name="date" value="$timeStamp"/>
+    <field name="latency" value="0.05"/>
+    <field name="horizontalRejection" value="0"/>
+    <field name="verticalRejection" value="1"/>
+    <field name="gpsMode" value="$quality"/>
+    <field name="latitude" value="$lat"/>
+    <field name="longitude" value="$lon"/>
+    <field name="altitude" value="$alt"/>
+    <field name="northingSd" value="0.5"/>
+    <field name="eastingSd" value="0.5"/>
+    <field name="altitudeSd" value="1"/>
+    <field name="northingEastingCv" value="0"/>
+    <field name="geoidalSep" value="49.5"/>
+  </record>
+  <record when="DEP" channel="DEPTH">
+    <column name="date" type="string"/>
+    <column name="time" type="string"/>
+    <column name="depth" type="float" multiplier="1" divisor="100"/>
+    <field name="date" value="$timeStamp"/>
+    <field name="latency" value="0"/>
+    <field name="rejection" value="0"/>
+    <field name="depth" value="$depth"/>
+    <field name="depthSd" value="0.02"/>
+  </record>
+</genericTextDefinition>
+)";
+
+const std::string c_taggedText = "SURVEY LOG V1\n"
+                                 "# a comment line\n"
+                                 "GPS;2021/09/22,13:16:56.5;43.25;-5.5;22.5;04\n"
+                                 "DEP;2021/09/22;13:16:57;1250\n"
+                                 "\n"
+                                 "XYZ;whatever\n"
+                                 "GPS;2021/09/22;13:16:57.5;43.26;-5.51;23;5\n"
+                                 "DEP;2021/09/22;13:16:58;not a depth\n"
+                                 "DEP;2021-09-22;13:16:59;-25\n";
+
+class TabulonProcess : public ::testing::Test
+{
+protected:
+    int F_run(const std::string& definition, const std::string& text, std::vector<std::string> options = {"/remote"})
+    {
+        m_definition = m_folder.F_write("definition.xml", definition);
+        m_input = m_folder.F_write("input.txt", text);
+        // Options stand anywhere, also after the paths.
+        std::vector<std::string> arguments = {TABULON_PROGRAM, m_input, m_outputPath, "/def", m_definition};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        CChild child(arguments);
+        const int code = child.F_finish();
+        m_stdout = child.F_output();
+        m_stderr = child.F_error();
+        return code;
+    }
+    bool F_openOutput() { return m_output.F_open(m_outputPath, 0) && m_output.F_readHeader(&m_header); }
+
+    CTemporaryFolder m_folder;
+    std::string m_definition;
+    std::string m_input;
+    std::string m_outputPath = m_folder.F_path("output.qdf");
+    std::string m_stdout;
+    std::string m_stderr;
+    Storage_Qdf::CQdfFile m_output;
+    Storage_Qdf::_S_qdfHeader m_header;
+};
+
+int64_t F_ticks(const Storage_Qdf::CQdfFixedSizePacket& packet)
+{
+    Tools_DateTime::CDateTime date;
+    packet.F_getFieldDate(0, date);
+    return static_cast<int64_t>(date.F_getTicks());
+}
+
+} // namespace
+
+TEST_F(TabulonProcess, TaggedColumnFileBecomesChannelsWithEveryAcceptedValueAndOneUtcPacket)
+{
+    ASSERT_EQ(F_run(c_taggedDefinition, c_taggedText), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "message info \"process completed. 4 records accepted, 2 records rejected.\"\r\n"
+                        "progress 100.000000\r\n");
+    EXPECT_EQ(m_stderr, "");
+
+    ASSERT_TRUE(F_openOutput());
+    EXPECT_STREQ(m_header.description, "Tabulon generic-text importer");
+    EXPECT_STREQ(m_header.fileName, "output.qdf");
+    ASSERT_EQ(m_output.F_getChannels().size(), 3u);
+    EXPECT_EQ(m_output.F_getChannels()[1]->F_getName(), "DEPTH");
+    EXPECT_EQ(m_output.F_getChannels()[1]->F_getDescription(), "Depth in cm");
+    EXPECT_TRUE(Storage_Qdf_Ins::CQdfGpsPacketV2::F_checkDefinition(&m_output.F_getChannels()[0]->F_getPacketDef()));
+
+    const auto gps = F_readChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>(m_output, "GPS");
+    ASSERT_EQ(gps.size(), 2u);
+    const struct
+    {
+        int64_t date;
+        uint8_t mode;
+        double latitude;
+        double longitude;
+        float altitude;
+    } expected[] = {{0, 4, 43.25, -5.5, 12.5F}, {c_second, 5, 43.26, -5.51, 13.0F}};
+    for (std::size_t n = 0; n < 2; ++n)
+    {
+        float latency = 0.0F, altitude = 0.0F, northingSd = 0.0F, eastingSd = 0.0F, altitudeSd = 0.0F, cv = -1.0F,
+              separation = 0.0F;
+        uint8_t horizontal = 9, vertical = 9, mode = 0;
+        double latitude = 0.0, longitude = 0.0;
+        ASSERT_TRUE(gps[n].F_getValue<1>(latency) && gps[n].F_getValue<2>(horizontal) &&
+                    gps[n].F_getValue<3>(vertical) && gps[n].F_getValue<4>(mode) && gps[n].F_getValue<5>(latitude) &&
+                    gps[n].F_getValue<6>(longitude) && gps[n].F_getValue<7>(altitude) &&
+                    gps[n].F_getValue<8>(northingSd) && gps[n].F_getValue<9>(eastingSd) &&
+                    gps[n].F_getValue<10>(altitudeSd) && gps[n].F_getValue<11>(cv) &&
+                    gps[n].F_getValue<12>(separation));
+        EXPECT_EQ(F_ticks(gps[n]), expected[n].date);
+        EXPECT_EQ(latency, 0.05F);
+        EXPECT_EQ(horizontal, 0);
+        EXPECT_EQ(vertical, 1);
+        EXPECT_EQ(mode, expected[n].mode) << "04 is decimal 4";
+        EXPECT_EQ(latitude, expected[n].latitude);
+        EXPECT_EQ(longitude, expected[n].longitude);
+        EXPECT_EQ(altitude, expected[n].altitude);
+        EXPECT_EQ(northingSd, 0.5F);
+        EXPECT_EQ(eastingSd, 0.5F);
+        EXPECT_EQ(altitudeSd, 1.0F);
+        EXPECT_EQ(cv, 0.0F);
+        EXPECT_EQ(separation, 49.5F);
+    }
+
+    const auto depth = F_readChannel<Storage_Qdf_Ins::CQdfDepthPacketV2>(m_output, "DEPTH");
+    ASSERT_EQ(depth.size(), 2u);
+    const std::pair<int64_t, float> depths[] = {{c_second / 2, 12.5F}, {c_second * 5 / 2, -0.25F}};
+    for (std::size_t n = 0; n < 2; ++n)
+    {
+        float value = 0.0F, sd = 0.0F, latency = -1.0F;
+        uint8_t rejection = 9;
+        ASSERT_TRUE(depth[n].F_getValue<1>(latency) && depth[n].F_getValue<2>(rejection) &&
+                    depth[n].F_getValue<3>(value) && depth[n].F_getValue<4>(sd));
+        EXPECT_EQ(F_ticks(depth[n]), depths[n].first);
+        EXPECT_EQ(value, depths[n].second);
+        EXPECT_EQ(sd, 0.02F);
+        EXPECT_EQ(latency, 0.0F);
+        EXPECT_EQ(rejection, 0);
+    }
+
+    // Date 0 of every channel is the first record's date, taken as UTC.
+    const auto utc = F_readChannel<Storage_Qdf_Common::CQdfUtcPacketV3>(m_output, "UTC");
+    ASSERT_EQ(utc.size(), 1u);
+    uint16_t year = 0;
+    uint8_t month = 0, day = 0, hour = 0, minute = 0;
+    float second = 0.0F;
+    ASSERT_TRUE(utc[0].F_getUtcYear(year) && utc[0].F_getUtcMonth(month) && utc[0].F_getUtcDay(day) &&
+                utc[0].F_getUtcHour(hour) && utc[0].F_getUtcMinute(minute) && utc[0].F_getUtcSecond(second));
+    EXPECT_EQ(F_ticks(utc[0]), 0);
+    EXPECT_EQ(year, 2021);
+    EXPECT_EQ(month, 9);
+    EXPECT_EQ(day, 22);
+    EXPECT_EQ(hour, 13);
+    EXPECT_EQ(minute, 16);
+    EXPECT_EQ(second, 56.5F);
+}
+
+TEST_F(TabulonProcess, UntaggedTabSeparatedFileWithImplicitDatesAndNoUtcChannelWarnsAndGoesOn)
+{
+    const std::string definition = R"(<genericTextDefinition>
+  <channel label="LOG" description="EM log" type="EMLog" version="1"/>
+  <record channel="LOG">
+    <column name="speed" type="float" multiplier="0.514444"/>
+    <field name="date" value="$timeStamp"/>
+    <field name="latency" value="0"/>
+    <field name="rejection" value="0"/>
+    <field name="speed" value="$speed"/>
+    <field name="speedSd" value="0.1"/>
+  </record>
+</genericTextDefinition>)";
+    ASSERT_EQ(F_run(definition, "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n", {}), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "\r\n? warning : UTC channel is missing, UTC synchronization data will not be included in "
+                        "the output file.\n"
+                        "info : process completed. 2 records accepted, 0 records rejected.\n"
+                        "progress : 100.00   \r");
+    ASSERT_TRUE(F_openOutput());
+    const auto log = F_readChannel<Storage_Qdf_Ins::CQdfEMLogPacketV1>(m_output, "LOG");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(F_ticks(log[1]), 25 * c_second / 10) << "across midnight";
+    float speed = 0.0F;
+    ASSERT_TRUE(log[0].F_getValue<3>(speed));
+    EXPECT_FLOAT_EQ(speed, 5.14444F);
+}
+
+TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
+{
+    const auto without = [](std::string text, const std::string& part, const std::string& by = "") {
+        return text.replace(text.find(part), part.size(), by);
+    };
+    const struct
+    {
+        std::string definition;
+        std::string text;
+        std::string output;
+    } cases[] = {
+        {c_taggedDefinition, without(c_taggedText, "SURVEY LOG V1", "Survey log V1"),
+         "message error \"failed to identify the file using the first line.\"\r\n"},
+        {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"InsNav\" version=\"4\""), c_taggedText,
+         "message error \"unsupported packet definition InsNav version 4.\"\r\n"},
+        {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"Gps\" version=\"2\""), c_taggedText,
+         "message error \"failed to initialize packet definition Gps version 2 in the output file.\"\r\n"},
+        {without(c_taggedDefinition, "<record when=\"GPS\" channel=\"GPS\">", "<record when=\"GPS\">"), c_taggedText,
+         "message error \"failed to validate the definition file: Element 'record': The attribute 'channel' is "
+         "required but missing..\"\r\n"},
+    };
+    for (const auto& entry : cases)
+    {
+        EXPECT_EQ(F_run(entry.definition, entry.text), 2);
+        EXPECT_EQ(m_stdout, entry.output + "progress 100.000000\r\n");
+        EXPECT_FALSE(std::filesystem::exists(m_outputPath));
+    }
+
+    m_definition = m_folder.F_write("definition.xml", c_taggedDefinition);
+    CChild missing({TABULON_PROGRAM, "/remote", "/def", m_definition, m_folder.F_path("none.txt"), m_outputPath});
+    EXPECT_EQ(missing.F_finish(), 2);
+    EXPECT_EQ(missing.F_output(), "message error \"failed to open input file No such file or directory.\"\r\n"
+                                  "progress 100.000000\r\n");
+}
+
+TEST_F(TabulonProcess, FailureDuringTheImportKeepsWhatWasWritten)
+{
+    // The depth record lacks a field of its packet: the first depth line stops the import.
+    std::string definition = c_taggedDefinition;
+    definition.erase(definition.find("    <field name=\"depthSd\" value=\"0.02\"/>\n"),
+                     std::string("    <field name=\"depthSd\" value=\"0.02\"/>\n").size());
+    EXPECT_EQ(F_run(definition, c_taggedText), 2);
+    EXPECT_EQ(m_stdout, "message error \"field depthSd is missing for record DEPTH.\"\r\nprogress 100.000000\r\n");
+    ASSERT_TRUE(F_openOutput());
+    EXPECT_EQ(F_readChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>(m_output, "GPS").size(), 1u);
+}
+
+TEST_F(TabulonProcess, CommandLineErrorsPrintTheUsage)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {TABULON_PROGRAM, "/def", "definition.xml", "input.txt"},
+        {TABULON_PROGRAM, "/def", "definition.xml", "a", "b", "c"},
+        {TABULON_PROGRAM, "input.txt", "output.qdf"},
+        {TABULON_PROGRAM, "input.txt", "output.qdf", "/def"},
+        {TABULON_PROGRAM, "/autostart", "/def", "d", "a", "b"},
+    };
+    for (const auto& line : lines)
+    {
+        CChild child(line);
+        EXPECT_EQ(child.F_finish(), 255);
+        EXPECT_EQ(child.F_error(), "command line syntax is not valid.\n");
+        EXPECT_NE(child.F_output().find("Usage : Tabulon [/version] [/remote] [/autostart {on|off}]\n"
+                                        "        /def definition input output\n\n"),
+                  std::string::npos);
+    }
+}
