@@ -58,6 +58,8 @@ struct _S_navigation
 class CTrajexWorkerThread : public Application_Exporters::CExporterWorkerThread
 {
 public:
+    using TParameters = _S_trajexParameters;
+
     explicit CTrajexWorkerThread(Communication_Interface::IExporterNotification& notifier);
     ~CTrajexWorkerThread() override;
 
