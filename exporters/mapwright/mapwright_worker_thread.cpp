@@ -299,6 +299,16 @@ OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource)
 
 E_exportResult CMapwrightWorkerThread::F_export()
 {
+    const E_exportResult result = F_exportFiles();
+    if (result == E_exportResult::failed)
+        P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
+    else if (result == E_exportResult::stopped)
+        P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    return result;
+}
+
+E_exportResult CMapwrightWorkerThread::F_exportFiles()
+{
     m_settings = std::make_unique<Application_Mapwright_Configuration::CMapwrightConfigFile>();
     m_settings->F_load(m_settingsPath);
     GDALAllRegister();
@@ -403,10 +413,6 @@ E_exportResult CMapwrightWorkerThread::F_export()
             result = E_exportResult::failed;
         }
     }
-    if (result == E_exportResult::failed)
-        P_send(c_info, MessageId::outputNotWritten, {output});
-    else if (result == E_exportResult::stopped)
-        P_send(c_warning, MessageId::exportStopped, {output});
     return result;
 }
 

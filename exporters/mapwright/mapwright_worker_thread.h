@@ -60,6 +60,8 @@ protected:
 private:
     using E_exportResult = Application_Exporters::E_exportResult;
 
+    // The export proper; F_export says afterwards when no output was written.
+    E_exportResult F_exportFiles();
     void P_send(int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts = {});
     void P_setGdalData();
     bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportResult& result);

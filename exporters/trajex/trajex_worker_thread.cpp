@@ -251,6 +251,16 @@ bool CTrajexWorkerThread::F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportR
 
 E_exportResult CTrajexWorkerThread::F_export()
 {
+    const E_exportResult result = F_exportFiles();
+    if (result == E_exportResult::failed)
+        P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
+    else if (result == E_exportResult::stopped)
+        P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    return result;
+}
+
+E_exportResult CTrajexWorkerThread::F_exportFiles()
+{
     m_settings = std::make_unique<Application_Trajex_Configuration::CTrajexConfigFile>();
     m_settings->F_load(m_settingsPath);
     const std::string& input = m_parameters.inputPath;
@@ -345,10 +355,6 @@ E_exportResult CTrajexWorkerThread::F_export()
         P_send(c_error, MessageId::outputCreateFailed, {error});
         result = E_exportResult::failed;
     }
-    if (result == E_exportResult::failed)
-        P_send(c_info, MessageId::outputNotWritten, {output});
-    else if (result == E_exportResult::stopped)
-        P_send(c_warning, MessageId::exportStopped, {output});
     return result;
 }
 

@@ -238,13 +238,16 @@ TEST_F(TrajexExportTest, AChannelWithoutHeightIsRefusedWithoutOutput)
     _S_trajexParameters parameters;
     parameters.channel = "NAV";
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    const std::string notWritten =
+        "0 the export did not complete: the output file " + m_folder.F_path("run.out") + " was not written.";
     EXPECT_EQ(F_messages(), (std::vector<std::string>{"2 no altitude or depth field found after the longitude field, the "
-                                                      "trajectory cannot be exported without a height."}));
+                                                      "trajectory cannot be exported without a height.",
+                                                      notWritten}));
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("run.out")));
 
     parameters.channel = "NONE";
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_messages(), (std::vector<std::string>{"2 cannot find the channel NONE in the input file."}));
+    EXPECT_EQ(F_messages(), (std::vector<std::string>{"2 cannot find the channel NONE in the input file.", notWritten}));
 }
 
 // The output is never the input, however it is named; the input stays as it was.

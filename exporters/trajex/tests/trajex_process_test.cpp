@@ -38,7 +38,8 @@ TEST(TrajexProcessTest, AFailedExportEndsWithItsOwnExitCode)
         F_runChild({c_program, "/remote", "/c", "demo-nav", folder.F_path("missing.qdf"), folder.F_path("run.out")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, "message error \"failed to open input file " + folder.F_path("missing.qdf") +
-                              ".\"\r\nprogress 100.000000\r\n");
+                              ".\"\r\nmessage info \"the export did not complete: the output file " +
+                              folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
 }
 
 TEST(TrajexProcessTest, BadCommandLinesPrintTheUsage)
