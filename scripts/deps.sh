@@ -13,6 +13,7 @@ packages=(
   libeigen3-dev
   libgeographiclib-dev
   libgdal-dev
+  gdal-bin
 )
 
 missing=()
