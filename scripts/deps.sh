@@ -14,6 +14,7 @@ packages=(
   libgeographiclib-dev
   libgdal-dev
   libproj-dev
+  gdal-bin
 )
 
 missing=()

@@ -1,0 +1,53 @@
+#include "exporters/common/packet_selection.h"
+
+namespace Application_Exporters
+{
+
+using Tools_DateTime::CDateTimeSpan;
+
+CDateTimeSpan CPacketSelection::F_shift(const CDateTimeSpan& packetDate) const
+{
+    return packetDate + m_parameters.timeOffset;
+}
+
+bool CPacketSelection::F_select(const CDateTimeSpan& date)
+{
+    if (!m_hasFirst)
+    {
+        m_first = date;
+        m_hasFirst = true;
+    }
+    m_last = date;
+    if (date.F_isValid())
+    {
+        if (m_parameters.from.F_isValid() && date < m_parameters.from)
+            return false;
+        if (m_parameters.to.F_isValid() && date > m_parameters.to)
+            return false;
+    }
+    const bool selected = m_parameters.decimation == 0 || m_counter % m_parameters.decimation == 0;
+    ++m_counter;
+    return selected;
+}
+
+bool CPacketSelection::F_isFromBeforeFirst() const
+{
+    return m_parameters.from.F_isValid() && m_first.F_isValid() && m_parameters.from < m_first;
+}
+
+bool CPacketSelection::F_isFromAfterLast() const
+{
+    return m_parameters.from.F_isValid() && m_last.F_isValid() && m_parameters.from > m_last;
+}
+
+bool CPacketSelection::F_isToBeforeFirst() const
+{
+    return m_parameters.to.F_isValid() && m_first.F_isValid() && m_parameters.to < m_first;
+}
+
+bool CPacketSelection::F_isToAfterLast() const
+{
+    return m_parameters.to.F_isValid() && m_last.F_isValid() && m_parameters.to > m_last;
+}
+
+} // namespace Application_Exporters

@@ -1,0 +1,69 @@
+#include "exporters/mapwright/mapwright_messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Application_Mapwright
+{
+
+namespace
+{
+
+struct _S_text
+{
+    std::uint32_t m_id;
+    const char* m_text;
+};
+
+// In ascending id order.
+constexpr _S_text s_texts[] = {
+    {0, "COM initialization failed."},
+    {3, "command line syntax is not valid."},
+    {4, "failed to open input file %1."},
+    {5, "failed to read header data of the file %1."},
+    {6, "failed to create the output file %1."},
+    {7, "failed to read packet data"},
+    {8, "failed to check packet data"},
+    {9, "cannot find the channel %1 in the input file."},
+    {10, "packet definition is missing in the input file."},
+    {11, "cannot find a latitude field in the channel %1."},
+    {12, "cannot find the field %1 in the channel."},
+    {13, "the field %1 cannot be used to extract positioning data."},
+    {14, "cannot find a longitude field."},
+    {15, "no altitude or depth field found, positioning will be only available in 2D."},
+    {16, "data can be only extracted from fixed size packet's channel."},
+    {17, "cannot find the date field at the beginning of the packet."},
+    {18, "this version of UTC packet is not supported (version %1!u!)."},
+    {19, "no valid UTC data has been found in the first %1!d! packets of the input file. Time field will be empty."},
+    {20, "failed to load output driver."},
+    {21, "cannot access output file, check that the file is not locked by another application."},
+    {22, "failed to create output layer."},
+    {23, "position standard deviation field are missing."},
+    {24, "position cross variance field are missing."},
+    {25, "the value of the /from argument is lower than the timestamp of the first data in the channel."},
+    {26, "the value of the /from argument is greater than the timestamp of the last data in the channel."},
+    {27, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
+    {28, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
+    {29, "the output file %1 is the input file, it is not replaced."},
+    {30, "%1!u! point(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, the first at file time %2 s."},
+    {31, "failed to write the point %1!u! to the output file: %2"},
+    {32, "failed to create the field %1 of the output layer: %2"},
+    {33, "the export did not complete: the output file %1 was not written."},
+    {34, "the export was stopped: the output file %1 was not written."},
+    {35, "failed to complete the output file: %1"},
+    {100, "Mapwright"},
+};
+
+} // namespace
+
+std::string F_formatMessage(std::uint32_t id, const TMessageInserts& inserts)
+{
+    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                                        [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
+    if (found == std::end(s_texts) || found->m_id != id)
+        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
+                                         {static_cast<int>(id)});
+    return Platform::F_formatMessage(found->m_text, inserts);
+}
+
+} // namespace Application_Mapwright

@@ -1,0 +1,515 @@
+#include "exporters/mapwright/mapwright_worker_thread.h"
+
+#include "business/spatial_reference.h"
+#include "exporters/common/exporter_options.h"
+#include "exporters/common/output_files.h"
+#include "exporters/common/packet_selection.h"
+#include "exporters/common/utc_origin_search.h"
+#include "exporters/mapwright/mapwright_messages.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_field_def.h"
+#include "qdf/qdf_layout_packet.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogr_feature.h>
+#include <ogr_geometry.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace Application_Mapwright
+{
+
+using Application_Exporters::CExporterChannelReader;
+using Application_Exporters::E_exportResult;
+using Application_Exporters::F_isDateField;
+using Application_Exporters::F_natureOf;
+using Application_Exporters::F_qualifies;
+namespace Nature = Storage_Qdf;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr int c_info = 0;
+constexpr int c_warning = 1;
+constexpr int c_error = 2;
+
+std::string F_programPath()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
+}
+
+std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(span.F_getTicks()) / 1e7);
+    return text;
+}
+
+bool F_endsWithNoCase(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && Application_Exporters::F_equalsNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// Keeps GDAL's reports of this thread off the console and remembers the first failure, so that
+// an export that GDAL could not write is reported as failed.
+class CGdalErrors
+{
+public:
+    CGdalErrors() { CPLPushErrorHandlerEx(&CGdalErrors::P_handle, this); }
+    ~CGdalErrors() { CPLPopErrorHandler(); }
+    CGdalErrors(const CGdalErrors&) = delete;
+    CGdalErrors& operator=(const CGdalErrors&) = delete;
+
+    bool F_hasFailed() const { return m_failed; }
+    // The first failure's text; empty when none.
+    const std::string& F_getText() const { return m_text; }
+    void P_clear()
+    {
+        m_failed = false;
+        m_text.clear();
+    }
+
+private:
+    static void CPL_STDCALL P_handle(CPLErr level, CPLErrorNum, const char* text)
+    {
+        auto* self = static_cast<CGdalErrors*>(CPLGetErrorHandlerUserData());
+        if (self && (level == CE_Failure || level == CE_Fatal) && !self->m_failed)
+        {
+            self->m_failed = true;
+            self->m_text = text ? text : "";
+        }
+    }
+
+    bool m_failed = false;
+    std::string m_text;
+};
+
+} // namespace
+
+CMapwrightWorkerThread::CMapwrightWorkerThread(Communication_Interface::IExporterNotification& notifier)
+    : CExporterWorkerThread(notifier),
+      m_settingsPath(Application_Mapwright_Configuration::CMapwrightConfigFile::F_pathForProgram(F_programPath()))
+{
+}
+
+CMapwrightWorkerThread::~CMapwrightWorkerThread()
+{
+    P_stopAndJoin();
+}
+
+void CMapwrightWorkerThread::P_send(int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+{
+    P_sendMessage(level, F_formatMessage(id, inserts));
+}
+
+void CMapwrightWorkerThread::P_setGdalData()
+{
+    fs::path folder = m_settings->m_general.m_gdalData.F_getText();
+    if (folder.is_relative())
+        folder = fs::path(F_programPath()).parent_path() / folder;
+    std::error_code error;
+    const fs::path canonical = fs::canonical(folder, error);
+    // A system's GDAL finds its own data files; a folder that does not exist must not hide them.
+    if (!error && fs::is_directory(canonical, error))
+        CPLSetConfigOption("GDAL_DATA", canonical.string().c_str());
+}
+
+bool CMapwrightWorkerThread::F_selectChannel(Storage_Qdf::CQdfFile& file)
+{
+    m_fields = _S_mapwrightFields();
+    m_channel = file.F_getChannelByName(m_parameters.channel);
+    if (!m_channel)
+    {
+        P_send(c_error, MessageId::channelMissing, {m_parameters.channel});
+        return false;
+    }
+    if (!file.F_getPacketDef(m_channel->F_getPacketDefId()))
+    {
+        P_send(c_error, MessageId::packetDefinitionMissing);
+        return false;
+    }
+    const Storage_Qdf::CQdfPacketDef& def = m_channel->F_getPacketDef();
+    if (!def.F_isFixedSize())
+    {
+        P_send(c_error, MessageId::variableSizeChannel);
+        return false;
+    }
+    if (!F_isDateField(def, 0))
+    {
+        P_send(c_error, MessageId::dateFieldMissing);
+        return false;
+    }
+    m_fields.date.F_take(def, 0);
+    const auto take = [&def](_S_mapwrightFields::TField& slot, std::uint32_t index, std::uint8_t nature) {
+        return F_qualifies(def, index, nature) && slot.F_take(def, static_cast<std::uint16_t>(index));
+    };
+
+    std::uint32_t latitude = 0;
+    if (!m_parameters.latitudeField.empty())
+    {
+        std::uint16_t index = 0;
+        if (!def.F_getFieldIndex(m_parameters.latitudeField, index))
+        {
+            P_send(c_error, MessageId::namedFieldMissing, {m_parameters.latitudeField});
+            return false;
+        }
+        latitude = index;
+        if (!take(m_fields.latitude, latitude, Nature::natureLatitude))
+        {
+            P_send(c_error, MessageId::fieldUnusable, {m_parameters.latitudeField});
+            return false;
+        }
+    }
+    else
+    {
+        while (latitude < def.F_getFieldCount() && !F_qualifies(def, latitude, Nature::natureLatitude))
+            ++latitude;
+        if (!take(m_fields.latitude, latitude, Nature::natureLatitude))
+        {
+            P_send(c_error, MessageId::latitudeMissing, {m_parameters.channel});
+            return false;
+        }
+    }
+    const std::uint32_t longitude = latitude + 1;
+    if (longitude >= def.F_getFieldCount())
+    {
+        P_send(c_error, MessageId::longitudeMissing);
+        return false;
+    }
+    if (!take(m_fields.longitude, longitude, Nature::natureLongitude))
+    {
+        P_send(c_error, MessageId::fieldUnusable, {def.F_getFieldDef(static_cast<std::uint16_t>(longitude))->F_getName()});
+        return false;
+    }
+    // The export goes on without them: warnings.
+    if (!take(m_fields.altitude, latitude + 2, Nature::natureAltitude) &&
+        !take(m_fields.altitude, latitude + 2, Nature::natureImmersion))
+        P_send(c_warning, MessageId::altitudeMissing);
+
+    // The engine's navigation holds a second height (orthometric) before the accuracy fields.
+    std::uint32_t sd = latitude + 3;
+    const std::uint8_t next = F_natureOf(def, sd);
+    if (next == Nature::natureAltitude || next == Nature::natureImmersion)
+        ++sd;
+    m_fields.hasStandardDeviations = take(m_fields.sdX, sd, Nature::naturePositionSd) &&
+                                     take(m_fields.sdY, sd + 1, Nature::naturePositionSd) &&
+                                     take(m_fields.sdZ, sd + 2, Nature::natureAltitudeSd);
+    if (!m_fields.hasStandardDeviations)
+    {
+        m_fields.sdX = m_fields.sdY = m_fields.sdZ = _S_mapwrightFields::TField();
+        P_send(c_warning, MessageId::positionSdMissing);
+    }
+    m_fields.hasCovariance = take(m_fields.covariance, sd + 3, Nature::naturePositionCv);
+    if (!m_fields.hasCovariance)
+        P_send(c_warning, MessageId::positionCvMissing);
+    return true;
+}
+
+bool CMapwrightWorkerThread::F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportResult& result)
+{
+    m_utcOrigin = m_parameters.utcOrigin;
+    if (m_utcOrigin.F_isValid())
+        return true;
+    const std::int32_t maxPacketCount = m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt();
+    Application_Exporters::CUtcOriginSearch search;
+    switch (search.F_search(file, maxPacketCount, [this] { return F_isStopSignalled(); }))
+    {
+    case Application_Exporters::CUtcOriginSearch::E_result::found:
+        m_utcOrigin = search.F_getOrigin();
+        return true;
+    case Application_Exporters::CUtcOriginSearch::E_result::unsupportedVersion:
+        P_send(c_info, MessageId::utcVersionUnsupported, {search.F_getVersion()});
+        break;
+    case Application_Exporters::CUtcOriginSearch::E_result::none:
+        break;
+    case Application_Exporters::CUtcOriginSearch::E_result::stopped:
+        result = E_exportResult::stopped;
+        return false;
+    case Application_Exporters::CUtcOriginSearch::E_result::badPacketHead:
+    case Application_Exporters::CUtcOriginSearch::E_result::badUtcPacket:
+        P_send(c_error, MessageId::packetCheckFailed);
+        result = E_exportResult::failed;
+        return false;
+    }
+    P_send(c_info, MessageId::utcNotFound, {maxPacketCount});
+    return true;
+}
+
+std::vector<std::string> CMapwrightWorkerThread::F_earlierOutputs() const
+{
+    const std::string& output = m_parameters.outputPath;
+    const std::string& format = m_parameters.format;
+    std::vector<std::string> paths;
+    if (Application_Exporters::F_equalsNoCase(format, "ESRI Shapefile") && F_endsWithNoCase(output, "shp"))
+    {
+        fs::path stem(output);
+        stem.replace_extension();
+        for (const char* extension : {".shp", ".shx", ".dbf", ".prj"})
+            paths.push_back(stem.string() + extension);
+    }
+    else if (Application_Exporters::F_equalsNoCase(format, "GeoJSON") ||
+             Application_Exporters::F_equalsNoCase(format, "Geoconcept"))
+        paths.push_back(output);
+    return paths;
+}
+
+OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource)
+{
+    Business_Positioning::CSpatialReference wgs84("WGS 84", Business_Positioning::E_epsg, "4326");
+    OGRSpatialReference reference;
+    const bool hasReference = wgs84.F_exportToOgr(reference);
+    // Points are given as longitude, latitude, whatever axis order EPSG declares.
+    if (hasReference)
+        reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRLayer* layer = dataSource.CreateLayer("Points", hasReference ? &reference : nullptr, wkbPoint25D, nullptr);
+    if (!layer)
+    {
+        P_send(c_error, MessageId::layerCreateFailed);
+        return nullptr;
+    }
+    m_canCreateFields = layer->TestCapability(OLCCreateField) != 0;
+    if (!m_canCreateFields)
+        return layer;
+    std::vector<std::pair<const char*, OGRFieldType>> fields = {{"Id", OFTInteger}, {"DateTime", OFTString}};
+    if (m_fields.hasStandardDeviations)
+        fields.insert(fields.end(), {{"StdDevX", OFTReal}, {"StdDevY", OFTReal}, {"StdDevZ", OFTReal}});
+    if (m_fields.hasCovariance)
+        fields.emplace_back("CovXY", OFTReal);
+    for (const auto& [name, type] : fields)
+    {
+        OGRFieldDefn field(name, type);
+        if (layer->CreateField(&field, TRUE) != OGRERR_NONE)
+        {
+            P_send(c_error, MessageId::fieldCreateFailed, {name, CPLGetLastErrorMsg()});
+            return nullptr;
+        }
+    }
+    return layer;
+}
+
+E_exportResult CMapwrightWorkerThread::F_export()
+{
+    const E_exportResult result = F_exportFiles();
+    if (result == E_exportResult::failed)
+        P_send(c_info, MessageId::outputNotWritten, {m_parameters.outputPath});
+    else if (result == E_exportResult::stopped)
+        P_send(c_warning, MessageId::exportStopped, {m_parameters.outputPath});
+    return result;
+}
+
+E_exportResult CMapwrightWorkerThread::F_exportFiles()
+{
+    m_settings = std::make_unique<Application_Mapwright_Configuration::CMapwrightConfigFile>();
+    m_settings->F_load(m_settingsPath);
+    GDALAllRegister();
+    P_setGdalData();
+    CGdalErrors gdalErrors;
+
+    const std::string& input = m_parameters.inputPath;
+    const std::string& output = m_parameters.outputPath;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(input, 0))
+    {
+        P_send(c_error, MessageId::inputOpenFailed, {input});
+        return E_exportResult::failed;
+    }
+    if (!file.F_readHeader())
+    {
+        P_send(c_error, MessageId::inputHeaderFailed, {input});
+        return E_exportResult::failed;
+    }
+    if (!F_selectChannel(file))
+        return E_exportResult::failed;
+    E_exportResult result = E_exportResult::failed;
+    if (!F_findUtcOrigin(file, result))
+        return result;
+
+    std::vector<std::string> replaced = F_earlierOutputs();
+    replaced.push_back(output);
+    for (const std::string& path : replaced)
+        if (Application_Exporters::F_isSameExistingFile(path, input))
+        {
+            P_send(c_error, MessageId::outputIsInput, {path});
+            return E_exportResult::failed;
+        }
+
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(m_parameters.format.c_str());
+    if (!driver || !driver->GetMetadataItem(GDAL_DCAP_VECTOR) || !driver->GetMetadataItem(GDAL_DCAP_CREATE))
+    {
+        P_send(c_error, MessageId::driverMissing);
+        return E_exportResult::failed;
+    }
+    Application_Exporters::CTemporaryOutputFolder folder;
+    std::string error;
+    if (!folder.F_create(output, error))
+    {
+        P_send(c_error, MessageId::outputCreateFailed, {output});
+        return E_exportResult::failed;
+    }
+    GDALDataset* dataSource = driver->Create(folder.F_getTemporaryPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    if (!dataSource)
+    {
+        P_send(c_error, MessageId::outputCreateFailed, {output});
+        return E_exportResult::failed;
+    }
+    OGRLayer* layer = F_createLayer(*dataSource);
+    if (layer)
+    {
+        CExporterChannelReader reader(file, *m_channel);
+        switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); },
+                                         [this](std::uint64_t position, std::uint64_t end) { P_reportProgress(position, end); }))
+        {
+        case CExporterChannelReader::E_seekResult::found:
+            result = F_writeFeatures(file, reader, *layer);
+            break;
+        case CExporterChannelReader::E_seekResult::none:
+            result = E_exportResult::succeeded;
+            break;
+        case CExporterChannelReader::E_seekResult::badFrame:
+            P_send(c_error, MessageId::packetCheckFailed);
+            break;
+        case CExporterChannelReader::E_seekResult::cutShort:
+            P_send(c_error, MessageId::packetReadFailed);
+            break;
+        case CExporterChannelReader::E_seekResult::stopped:
+            result = E_exportResult::stopped;
+            break;
+        }
+    }
+    // Closing completes the files; what GDAL could not write then is a failure too.
+    gdalErrors.P_clear();
+    GDALClose(dataSource);
+    if (result == E_exportResult::succeeded && gdalErrors.F_hasFailed())
+    {
+        P_send(c_error, MessageId::outputCloseFailed, {gdalErrors.F_getText()});
+        result = E_exportResult::failed;
+    }
+
+    if (result == E_exportResult::succeeded)
+    {
+        for (const std::string& path : F_earlierOutputs())
+        {
+            std::error_code removal;
+            if (!fs::remove(path, removal) && removal)
+            {
+                P_sendMessage(c_error, path + ": " + removal.message());
+                P_send(c_error, MessageId::outputLocked);
+            }
+        }
+        if (!folder.F_commit(error))
+        {
+            P_sendMessage(c_error, error);
+            P_send(c_error, MessageId::outputCreateFailed, {output});
+            result = E_exportResult::failed;
+        }
+    }
+    return result;
+}
+
+E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file, CExporterChannelReader& reader,
+                                                       OGRLayer& layer)
+{
+    Application_Exporters::CPacketSelection selection(m_parameters.selection);
+    const std::uint64_t end = file.F_getEndPosition();
+    std::unique_ptr<OGRFeature, void (*)(OGRFeature*)> feature(OGRFeature::CreateFeature(layer.GetLayerDefn()),
+                                                               &OGRFeature::DestroyFeature);
+    std::uint64_t featureNumber = 0;
+    std::uint64_t skipped = 0;
+    Tools_DateTime::CDateTimeSpan firstSkipped;
+    const int covarianceIndex = m_fields.hasStandardDeviations ? 5 : 2;
+    reader.P_moveToFirstPacket();
+    for (;;)
+    {
+        if (F_isStopSignalled())
+            return E_exportResult::stopped;
+        const CExporterChannelReader::E_readResult read = reader.F_readNextPacket();
+        // The rest of the channel cannot be read: an export that ended here would look complete.
+        if (read == CExporterChannelReader::E_readResult::cutShort)
+        {
+            P_send(c_error, MessageId::packetReadFailed);
+            return E_exportResult::failed;
+        }
+        if (read == CExporterChannelReader::E_readResult::badPacket)
+        {
+            P_send(c_error, MessageId::packetCheckFailed);
+            return E_exportResult::failed;
+        }
+        const std::vector<std::uint8_t>& payload = reader.F_getPayload();
+        Tools_DateTime::CDateTimeSpan packetDate(
+            static_cast<std::int64_t>(Storage_Qdf::F_getLe64(payload.data() + m_fields.date.offset)));
+        const Tools_DateTime::CDateTimeSpan date = selection.F_shift(packetDate);
+        if (selection.F_select(date))
+        {
+            const double latitude = m_fields.latitude.F_read(payload);
+            const double longitude = Application_Exporters::F_normalizeLongitude(m_fields.longitude.F_read(payload));
+            double altitude = m_fields.altitude.F_read(payload);
+            if (m_fields.altitude.nature == Nature::natureImmersion)
+                altitude = -altitude;
+            if (!Application_Exporters::F_isLatitudeInRange(latitude) || !std::isfinite(longitude))
+            {
+                // Folding such a latitude would make a real but wrong place of it.
+                if (skipped++ == 0)
+                    firstSkipped = date;
+            }
+            else
+            {
+                std::string dateText;
+                if (m_utcOrigin.F_isValid() && date.F_isValid())
+                {
+                    const Tools_DateTime::CDateTime utcDate = m_utcOrigin + date;
+                    if (utcDate.F_isValid())
+                        dateText = Application_Exporters::F_formatIsoDate(utcDate);
+                }
+                feature->SetFID(static_cast<GIntBig>(featureNumber));
+                if (m_canCreateFields)
+                {
+                    feature->SetField(0, static_cast<int>(featureNumber));
+                    feature->SetField(1, dateText.c_str());
+                    if (m_fields.hasStandardDeviations)
+                    {
+                        feature->SetField(2, m_fields.sdX.F_read(payload));
+                        feature->SetField(3, m_fields.sdY.F_read(payload));
+                        feature->SetField(4, m_fields.sdZ.F_read(payload));
+                    }
+                    if (m_fields.hasCovariance)
+                        feature->SetField(covarianceIndex, m_fields.covariance.F_read(payload));
+                }
+                OGRPoint point(longitude, latitude, altitude);
+                feature->SetGeometry(&point);
+                if (layer.CreateFeature(feature.get()) != OGRERR_NONE)
+                {
+                    P_send(c_error, MessageId::pointWriteFailed,
+                           {static_cast<unsigned long long>(featureNumber), CPLGetLastErrorMsg()});
+                    return E_exportResult::failed;
+                }
+                ++featureNumber;
+            }
+        }
+        if (reader.F_isLastPacket())
+            break;
+        P_reportProgress(reader.F_getPacketPosition(), end);
+    }
+    if (selection.F_isFromBeforeFirst())
+        P_send(c_warning, MessageId::fromBeforeFirst);
+    if (selection.F_isFromAfterLast())
+        P_send(c_warning, MessageId::fromAfterLast);
+    if (selection.F_isToBeforeFirst())
+        P_send(c_warning, MessageId::toBeforeFirst);
+    if (selection.F_isToAfterLast())
+        P_send(c_warning, MessageId::toAfterLast);
+    if (skipped > 0)
+        P_send(c_warning, MessageId::pointsSkipped, {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
+    return E_exportResult::succeeded;
+}
+
+} // namespace Application_Mapwright

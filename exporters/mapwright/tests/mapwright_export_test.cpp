@@ -1,0 +1,293 @@
+// Mapwright's export of QDF files shaped like the engine's results to GIS files, each read back by
+// GDAL's own ogrinfo.
+#include "exporters/common/tests/fixtures/exporter_test_support.h"
+#include "exporters/common/tests/fixtures/result_file_writer.h"
+#include "exporters/mapwright/mapwright_worker_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+using namespace Exporters_Test;
+using Application_Exporters::E_exportResult;
+using Application_Mapwright::CMapwrightWorkerThread;
+using Application_Mapwright::_S_mapwrightParameters;
+using Storage_Qdf::_S_qdfFieldLayout;
+
+namespace
+{
+
+const std::string c_program = MAPWRIGHT_PROGRAM;
+
+Tools_DateTime::CDateTime F_origin()
+{
+    Tools_DateTime::CDateTime origin;
+    origin.P_setDateTime(2021, 1, 15, 9, 30, 15, 5000000);
+    return origin;
+}
+
+// ogrinfo from the PATH; a missing one fails the test that needs it.
+std::string F_ogrinfo()
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+    {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / "ogrinfo";
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    ADD_FAILURE() << "ogrinfo (Debian package gdal-bin) is not installed";
+    return "ogrinfo";
+}
+
+// What ogrinfo reads of a file: the feature count and each point's coordinates, in order.
+struct _S_readBack
+{
+    long long featureCount = -1;
+    std::vector<std::array<double, 3>> points;
+    std::string text;
+};
+
+_S_readBack F_readBack(const std::string& path)
+{
+    _S_readBack back;
+    const _S_childRun summary = F_runChild({F_ogrinfo(), "-ro", "-al", "-so", path});
+    std::smatch match;
+    if (std::regex_search(summary.output, match, std::regex("Feature Count: ([0-9]+)")))
+        back.featureCount = std::stoll(match[1]);
+    const _S_childRun all = F_runChild({F_ogrinfo(), "-ro", "-al", "-q", path});
+    back.text = all.output;
+    const std::regex point("POINT Z \\(([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+)\\)");
+    for (auto it = std::sregex_iterator(all.output.begin(), all.output.end(), point); it != std::sregex_iterator(); ++it)
+        back.points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+    return back;
+}
+
+class MapwrightExportTest : public ::testing::Test
+{
+protected:
+    MapwrightExportTest() : m_folder("mapwright") {}
+
+    E_exportResult F_export(_S_mapwrightParameters parameters)
+    {
+        if (parameters.inputPath.empty())
+            parameters.inputPath = m_folder.F_path("result.qdf");
+        if (parameters.channel.empty())
+            parameters.channel = F_navigationChannel("demo");
+        if (parameters.format.empty())
+            parameters.format = "GeoJSON";
+        if (parameters.outputPath.empty())
+            parameters.outputPath = m_folder.F_path("track.geojson");
+        m_notifier = std::make_unique<CRecordingNotifier>();
+        CMapwrightWorkerThread worker(*m_notifier);
+        worker.P_setSettingsPath(m_folder.F_path("Mapwright.conf.xml"));
+        worker.P_setParameters(parameters);
+        EXPECT_TRUE(F_runToEnd(worker));
+        return worker.F_getResult();
+    }
+    std::size_t F_countOf(const std::string& text) const
+    {
+        std::size_t count = 0;
+        for (const std::string& message : m_notifier->F_messages())
+            count += message == text;
+        return count;
+    }
+    void P_writeChannel(std::span<const _S_qdfFieldLayout> layout, const std::vector<std::vector<double>>& rows)
+    {
+        CResultFileWriter writer(m_folder.F_path("result.qdf"));
+        ASSERT_TRUE(writer.F_declare(201, 1, layout));
+        ASSERT_EQ(writer.F_addChannel("NAV", 201), 0);
+        for (const auto& row : rows)
+            ASSERT_TRUE(writer.F_writeValues(0, row));
+    }
+
+    CScratchFolder m_folder;
+    std::unique_ptr<CRecordingNotifier> m_notifier;
+};
+
+constexpr std::uint8_t D = Storage_Qdf::CQdfFieldDef::typeDate;
+constexpr std::uint8_t F = Storage_Qdf::CQdfFieldDef::typeFloat;
+constexpr std::uint8_t R = Storage_Qdf::CQdfFieldDef::typeDouble;
+
+// The demo trajectory in every format the program is known for, through the program itself.
+TEST_F(MapwrightExportTest, TheDemoTrajectoryInEveryFormatReadsBackThroughOgrinfo)
+{
+    const std::vector<_S_trajectoryPoint> points = F_demoTrajectory(200);
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), points, F_origin()));
+    const struct
+    {
+        const char* format;
+        const char* file;
+        double tolerance;       // of the format's longitudes and latitudes
+        double heightTolerance; // Geoconcept writes whole metres
+    } formats[] = {
+        {"ESRI Shapefile", "track.shp", 1e-12, 1e-9},
+        {"GeoJSON", "track.geojson", 1e-9, 1e-9},
+        {"KML", "track.kml", 1e-9, 1e-9},
+        {"Geoconcept", "track.gxt", 1e-8, 0.5},
+    };
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE(format.format);
+        const std::string output = m_folder.F_path(format.file);
+        const _S_childRun run = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", format.format,
+                                            m_folder.F_path("result.qdf"), output});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, "progress 100.000000\r\n");
+        const _S_readBack back = F_readBack(output);
+        EXPECT_EQ(back.featureCount, static_cast<long long>(points.size())) << back.text.substr(0, 2000);
+        ASSERT_EQ(back.points.size(), points.size()) << back.text.substr(0, 2000);
+        for (std::size_t i = 0; i < points.size(); i += 37)
+        {
+            EXPECT_NEAR(back.points[i][0], points[i].longitude, format.tolerance) << i;
+            EXPECT_NEAR(back.points[i][1], points[i].latitude, format.tolerance) << i;
+            EXPECT_NEAR(back.points[i][2], points[i].ellipsoidHeight, format.heightTolerance) << i;
+        }
+        // The attributes as each format keeps them: the shapefile's table through ogrinfo, the
+        // text formats' own texts.
+        if (std::string(format.format) == "ESRI Shapefile")
+        {
+            EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:15.500"), std::string::npos);
+            EXPECT_NE(back.text.find("DateTime (String) = 2021-01-15T09:30:35.400"), std::string::npos);
+            EXPECT_NE(back.text.find("StdDevX (Real) = 0.0500000"), std::string::npos);
+            EXPECT_NE(back.text.find("CovXY (Real) = 0.00039999"), std::string::npos);
+        }
+        if (std::string(format.format) == "GeoJSON")
+        {
+            const std::string text = F_readFile(output);
+            EXPECT_NE(text.find("\"DateTime\": \"2021-01-15T09:30:15.500\""), std::string::npos);
+            EXPECT_NE(text.find("\"DateTime\": \"2021-01-15T09:30:35.400\""), std::string::npos);
+            EXPECT_NE(text.find("\"StdDevZ\": 0.1"), std::string::npos);
+        }
+    }
+    // Nothing is left beside the outputs.
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.F_folder()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST_F(MapwrightExportTest, PositionsAreTakenAsTheirNaturesSay)
+{
+    const _S_qdfFieldLayout layout[] = {
+        {"date", D, 1, 0, "d"},
+        {"lat", R, 1, Storage_Qdf::natureLatitude, "d"},
+        {"lon", R, 1, Storage_Qdf::natureLongitude, "d"},
+        {"depth", F, 1, Storage_Qdf::natureImmersion, "d"},
+    };
+    P_writeChannel(layout, {{0, 43, 190, 12.5}, {1e7, 95, 5, 1}, {2e7, -43, -5, 2}});
+    _S_mapwrightParameters parameters;
+    parameters.channel = "NAV";
+    ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
+    EXPECT_EQ(F_countOf("1 position standard deviation field are missing."), 1u);
+    EXPECT_EQ(F_countOf("1 position cross variance field are missing."), 1u);
+    EXPECT_EQ(F_countOf("0 no valid UTC data has been found in the first 200 packets of the input file. Time field "
+                        "will be empty."),
+              1u);
+    EXPECT_EQ(F_countOf("1 1 point(s) with a latitude beyond 90 degrees or a position that is not a number were "
+                        "skipped, the first at file time 1.000 s."),
+              1u);
+    const _S_readBack back = F_readBack(m_folder.F_path("track.geojson"));
+    ASSERT_EQ(back.points.size(), 2u);
+    EXPECT_EQ(back.points[0], (std::array<double, 3>{-170, 43, -12.5}));
+    EXPECT_EQ(back.points[1], (std::array<double, 3>{-5, -43, -2}));
+    EXPECT_EQ(back.text.find("StdDevX"), std::string::npos);
+    EXPECT_NE(F_readFile(m_folder.F_path("track.geojson")).find("\"DateTime\": \"\""), std::string::npos);
+}
+
+TEST_F(MapwrightExportTest, AChannelWithoutAltitudeGivesPointsAtZero)
+{
+    const _S_qdfFieldLayout layout[] = {
+        {"date", D, 1, 0, "d"},
+        {"name", Storage_Qdf::CQdfFieldDef::typeChar, 4, 0, "d"},
+        {"lat", R, 1, Storage_Qdf::natureLatitude, "d"},
+        {"lon", R, 1, Storage_Qdf::natureLongitude, "d"},
+        {"lat2", R, 1, Storage_Qdf::natureLatitude, "d"},
+        {"lon2", R, 1, Storage_Qdf::natureLongitude, "d"},
+    };
+    P_writeChannel(layout, {{0, 0, 43, 5, 44, 6}});
+    _S_mapwrightParameters parameters;
+    parameters.channel = "NAV";
+    parameters.utcOrigin = F_origin();
+    ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
+    EXPECT_EQ(F_countOf("1 no altitude or depth field found, positioning will be only available in 2D."), 1u);
+    EXPECT_EQ(F_readBack(m_folder.F_path("track.geojson")).points,
+              (std::vector<std::array<double, 3>>{{5, 43, 0}}));
+
+    // The latitude named on the command line.
+    parameters.latitudeField = "lat2";
+    ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
+    EXPECT_EQ(F_readBack(m_folder.F_path("track.geojson")).points,
+              (std::vector<std::array<double, 3>>{{6, 44, 0}}));
+    parameters.latitudeField = "lon";
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(F_countOf("2 the field lon cannot be used to extract positioning data."), 1u);
+    parameters.latitudeField = "none";
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(F_countOf("2 cannot find the field none in the channel."), 1u);
+}
+
+TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(300), F_origin()));
+    const std::string before = F_readFile(m_folder.F_path("result.qdf"));
+
+    _S_mapwrightParameters parameters;
+    parameters.format = "No Such Driver";
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(F_countOf("2 failed to load output driver."), 1u);
+
+    // The input under its own name, or as the stem of a shapefile's parts.
+    parameters.format = "GeoJSON";
+    parameters.outputPath = m_folder.F_path("result.qdf");
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(F_countOf("2 the output file " + parameters.outputPath + " is the input file, it is not replaced."), 1u);
+    std::filesystem::create_hard_link(m_folder.F_path("result.qdf"), m_folder.F_path("track.dbf"));
+    parameters.format = "ESRI Shapefile";
+    parameters.outputPath = m_folder.F_path("track.shp");
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(F_countOf("2 the output file " + m_folder.F_path("track.dbf") + " is the input file, it is not replaced."),
+              1u);
+    std::filesystem::remove(m_folder.F_path("track.dbf"));
+    EXPECT_EQ(F_readFile(m_folder.F_path("result.qdf")), before);
+
+    // A file cut short: an error, and the earlier output stays.
+    std::ofstream(m_folder.F_path("track.geojson")) << "earlier";
+    std::filesystem::resize_file(m_folder.F_path("result.qdf"), before.size() - 50);
+    parameters = _S_mapwrightParameters();
+    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
+    EXPECT_EQ(F_countOf("2 failed to read packet data"), 1u);
+    EXPECT_EQ(F_readFile(m_folder.F_path("track.geojson")), "earlier");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.shp")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 2);
+}
+
+TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
+{
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
+    const _S_childRun run = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/from",
+                                        "1", "/to", "-1", m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
+    EXPECT_EQ(run.exitCode, 0);
+    // /to before the first date: no point, and the warning says why.
+    EXPECT_NE(run.output.find("message warning \"the value of the /to argument is lower than the timestamp of the first "
+                              "data in the channel.\""),
+              std::string::npos);
+    EXPECT_EQ(F_readBack(m_folder.F_path("w.geojson")).featureCount, 0);
+
+    const _S_childRun ten = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10",
+                                        m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
+    EXPECT_EQ(ten.exitCode, 0);
+    EXPECT_EQ(F_readBack(m_folder.F_path("w.geojson")).featureCount, 10);
+
+    const _S_childRun bad = F_runChild({c_program, "/c", "demo-nav", "/f", "GeoJSON", "/dec", "-3", "in", "out"});
+    EXPECT_EQ(bad.exitCode, 255);
+    EXPECT_EQ(bad.error, "command line syntax is not valid.\ncommand line syntax is not valid.\n");
+    const _S_childRun noFormat = F_runChild({c_program, "/c", "demo-nav", "in", "out"});
+    EXPECT_EQ(noFormat.exitCode, 255);
+    EXPECT_EQ(noFormat.output.rfind("Usage : Mapwright [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The program Trajex as a real child over pipes, as the GUI runs it.
+#include "exporters/common/tests/fixtures/exporter_test_support.h"
+#include "exporters/common/tests/fixtures/result_file_writer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Exporters_Test;
+
+namespace
+{
+
+const std::string c_program = TRAJEX_PROGRAM;
+
+Tools_DateTime::CDateTime F_origin()
+{
+    Tools_DateTime::CDateTime origin;
+    origin.P_setDateTime(2021, 1, 15, 9, 30, 15, 5000000);
+    return origin;
+}
+
+TEST(TrajexProcessTest, RemoteExportEndsByItselfWithTheFilesInPlace)
+{
+    CScratchFolder folder("trajex_process");
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(1000), F_origin()));
+    const _S_childRun run = F_runChild({c_program, "/remote", "/a", "/an", "accuracy", "/c", "demo-nav",
+                                        folder.F_path("result.qdf"), folder.F_path("run.out")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "progress 100.000000\r\n");
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("run.out")), 136000u);
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("run-accuracy.out")), 80000u);
+}
+
+TEST(TrajexProcessTest, AFailedExportEndsWithItsOwnExitCode)
+{
+    CScratchFolder folder("trajex_process");
+    const _S_childRun run =
+        F_runChild({c_program, "/remote", "/c", "demo-nav", folder.F_path("missing.qdf"), folder.F_path("run.out")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "message error \"failed to open input file " + folder.F_path("missing.qdf") +
+                              ".\"\r\nmessage info \"the export did not complete: the output file " +
+                              folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
+}
+
+TEST(TrajexProcessTest, BadCommandLinesPrintTheUsage)
+{
+    const std::string syntax = "command line syntax is not valid.\n";
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"in.qdf", "out.sbet"}, syntax},
+        {{"in.qdf", "out.sbet", "/c"}, syntax},
+        {{"/c", "NAV", "/tr", "month", "in.qdf", "out.sbet"}, syntax},
+        {{"/c", "NAV", "/from", "soon", "in.qdf", "out.sbet"}, syntax},
+        {{"/c", "NAV", "/dec", "0", "in.qdf", "out.sbet"}, syntax + syntax},
+        {{"/c", "NAV", "/dec", "often", "in.qdf", "out.sbet"}, syntax + syntax},
+        {{"/c", "NAV", "/utcOrigin", "15/01/2021", "in.qdf", "out.sbet"}, syntax},
+        {{"/c", "NAV", "/Remote", "in.qdf", "out.sbet"}, syntax},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> arguments{c_program};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const _S_childRun run = F_runChild(arguments);
+        EXPECT_EQ(run.exitCode, 255) << c.arguments.back();
+        EXPECT_EQ(run.error, c.error);
+        EXPECT_EQ(run.output.rfind("Usage : Trajex [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+    }
+}
+
+TEST(TrajexProcessTest, OptionsInAnyCaseAndPlaceAreAccepted)
+{
+    CScratchFolder folder("trajex_process");
+    ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(30), F_origin()));
+    const _S_childRun run = F_runChild({c_program, folder.F_path("result.qdf"), "/tr", "Day", "/remote", "/dec", "10",
+                                        "/c", "demo-nav", "/utcOrigin", "2021-01-15T09:30:15.500", "/toffset", "0.5",
+                                        folder.F_path("run.out"), "/from", "0", "/to", "1e2"});
+    EXPECT_EQ(run.exitCode, 0) << run.error;
+    // The offset moves the first date to 0.5 s, after /from; the last one is 3.4 s.
+    EXPECT_EQ(run.output, "message warning \"the value of the /from argument is lower than the timestamp of the first "
+                          "data in the channel.\"\r\nmessage warning \"the value of the /to argument is greater than "
+                          "the timestamp of the last data in the channel.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("run.out")), 3u * 136u);
+}
+
+} // namespace

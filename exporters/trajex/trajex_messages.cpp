@@ -1,0 +1,74 @@
+#include "exporters/trajex/trajex_messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Application_Trajex
+{
+
+namespace
+{
+
+struct _S_text
+{
+    std::uint32_t m_id;
+    const char* m_text;
+};
+
+// In ascending id order.
+constexpr _S_text s_texts[] = {
+    {0, "COM initialization failed."},
+    {3, "command line syntax is not valid."},
+    {4, "failed to open input file %1."},
+    {5, "failed to read header data of the file %1."},
+    {6, "failed to create the output file %1."},
+    {7, "failed to create the output accuracy file %1."},
+    {8, "failed to write to the output file: %1."},
+    {9, "failed to read packet data"},
+    {10, "failed to check packet data"},
+    {11, "cannot find the channel %1 in the input file."},
+    {12, "packet definition %1 is missing in the input file."},
+    {13, "the field %1 cannot be used to extract positioning data."},
+    {14, "cannot find a latitude field in the channel %1."},
+    {15, "cannot find a longitude field."},
+    // An SBET record has no form without a height: the export ends here.
+    {16, "no altitude or depth field found after the longitude field, the trajectory cannot be exported without a height."},
+    {17, "position standard deviation field are missing."},
+    {18, "cannot find a heading field."},
+    {19, "cannot find a roll field."},
+    {20, "cannot find a pitch field."},
+    {21, "cannot find a speed north field."},
+    {22, "cannot find a speed east field."},
+    {23, "cannot find a speed up field."},
+    {24, "cannot find the date field at the beginning of the packet."},
+    {25, "attitude standard deviation field are missing. Standard deviation on attitude will not be available in the output file."},
+    {26, "speed standard deviation field are missing. Standard deviation on speed will not be available in the output file."},
+    {27, "data can be only extracted from fixed size packet's channel."},
+    {28, "this version of UTC packet is not supported (version %1!u!)."},
+    // The SBET time field cannot stay empty: the records take the file's own time.
+    {29, "no valid UTC data has been found in the first %1!d! packets of the input file. Internal time will be used."},
+    {30, "bad or missing UTC date/time. Internal time will be used."},
+    {31, "the value of the /from argument is lower than the timestamp of the first data in the channel."},
+    {32, "the value of the /from argument is greater than the timestamp of the last data in the channel."},
+    {33, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
+    {34, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
+    {35, "the output file %1 is the input file, it is not replaced."},
+    {36, "%1!u! packet(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, the first at file time %2 s."},
+    {37, "the export did not complete: the output file %1 was not written."},
+    {38, "the export was stopped: the output file %1 was not written."},
+    {100, "Trajex"},
+};
+
+} // namespace
+
+std::string F_formatMessage(std::uint32_t id, const TMessageInserts& inserts)
+{
+    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                                        [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
+    if (found == std::end(s_texts) || found->m_id != id)
+        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
+                                         {static_cast<int>(id)});
+    return Platform::F_formatMessage(found->m_text, inserts);
+}
+
+} // namespace Application_Trajex
