@@ -7,6 +7,9 @@ cd "$root"
 
 scripts/deps.sh
 
+# Every tracked C and C++ source follows the tree's .clang-format files.
+scripts/check_format.sh
+
 jobs="$(nproc 2>/dev/null || echo 4)"
 cmake -S . -B build -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
