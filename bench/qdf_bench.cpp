@@ -3,15 +3,15 @@
 // 10 million packets of 40-byte payload (68 bytes framed), in one channel and in five interleaved
 // channels: write, read forwards, read backwards (through CQdfChannel, the five channels side by
 // side) and the batch read (CQdfChannel::F_readNextPackets, 256 packets a call, of the first
-// channel: the IMU's in the engine). Every repetition of a QDF figure first runs its raw reference on the same number of
-// bytes, with the library's buffer sizes and touching the bytes as the library must: the raw write
-// fills its 65536-byte buffer before each write of it (the library's write unit), the raw read
-// reads 32768-byte blocks (the library's read window) and loads a word of every 64-byte cache line
-// of them (every byte reaches the processor, with the least work on it). ratio_to_raw is the QDF
-// speed over that reference's speed in the same repetition, so a slow or fast moment of the machine
-// weighs on both; reads also give ratio_to_copy, against the plain kernel copy (a raw read that
-// never looks at its bytes) of the same repetition, for information. Memory is reported as the
-// growth of the resident set during the run (it must not grow with the file).
+// channel: the IMU's in the engine). Every repetition of a QDF figure first runs its raw reference on the
+// same number of bytes, with the library's buffer sizes and touching the bytes as the library must: the raw
+// write fills its 65536-byte buffer before each write of it (the library's write unit), the raw read reads
+// 32768-byte blocks (the library's read window) and loads a word of every 64-byte cache line of them (every
+// byte reaches the processor, with the least work on it). ratio_to_raw is the QDF speed over that reference's
+// speed in the same repetition, so a slow or fast moment of the machine weighs on both; reads also give
+// ratio_to_copy, against the plain kernel copy (a raw read that never looks at its bytes) of the same
+// repetition, for information. Memory is reported as the growth of the resident set during the run (it must
+// not grow with the file).
 //
 // QDF_BENCH_PACKETS overrides the packet count; QDF_BENCH_DIR the folder of the files (default:
 // the temporary folder). The files are created once the arguments are read, under unique names,
@@ -51,7 +51,7 @@ std::uint64_t g_packets = 10000000;
 // at the end of main or exit, and by the signal handler on an interrupt.
 class CTempFiles
 {
-public:
+  public:
     enum E_file
     {
         raw,
@@ -94,7 +94,7 @@ public:
     std::string F_path(E_file file) const { return m_paths[file]; }
     bool m_written[count] = {false, false, false};
 
-private:
+  private:
     char m_paths[count][4096] = {};
 };
 
@@ -128,8 +128,7 @@ long F_residentKiB()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-template <class TBody>
-bool F_time(TBody& body, double& seconds)
+template <class TBody> bool F_time(TBody& body, double& seconds)
 {
     const auto start = std::chrono::steady_clock::now();
     const bool ok = body();
@@ -301,12 +300,14 @@ bool F_writeRaw()
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
     std::vector<std::uint8_t> buffer(CQdfFile::kWriteBufferSize);
-    const int handle = ::open(g_files.F_path(CTempFiles::raw).c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644);
+    const int handle =
+        ::open(g_files.F_path(CTempFiles::raw).c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644);
     if (handle < 0)
         return false;
     for (std::uint64_t done = 0; done < bytes;)
     {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - done));
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - done));
         // The bytes of a writer are new each time.
         std::memset(buffer.data(), static_cast<int>(done >> 16), chunk);
         if (::write(handle, buffer.data(), chunk) != static_cast<ssize_t>(chunk))
@@ -386,7 +387,8 @@ void BM_RawReadCopyOnly(benchmark::State& state)
 void BM_QdfWrite(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
-    P_measure(state, g_packets, [channels] { return F_writeQdf(channels); }, F_writeRaw);
+    P_measure(
+        state, g_packets, [channels] { return F_writeQdf(channels); }, F_writeRaw);
 }
 
 void P_measureRead(benchmark::State& state, E_read how)
@@ -395,8 +397,9 @@ void P_measureRead(benchmark::State& state, E_read how)
     if (!F_haveRaw() || !F_haveQdf(channels))
         return state.SkipWithError("cannot write the files to read");
     const std::uint64_t packets = how == E_read::batch ? F_firstChannelPackets(channels) : g_packets;
-    P_measure(state, packets, [channels, how] { return F_readQdf(channels, how); }, F_readRawTouching,
-              F_readRawCopyOnly);
+    P_measure(
+        state, packets, [channels, how] { return F_readQdf(channels, how); }, F_readRawTouching,
+        F_readRawCopyOnly);
 }
 
 void BM_QdfReadForward(benchmark::State& state)
@@ -420,9 +423,8 @@ int main(int argc, char** argv)
 {
     // Registered in this order so that every read finds the file its write produced (a read whose
     // write was filtered out writes the file first, untimed).
-    auto configure = [](benchmark::internal::Benchmark* b) {
-        b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    };
+    auto configure = [](benchmark::internal::Benchmark* b)
+    { b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond); };
     configure(benchmark::RegisterBenchmark("raw/write", BM_RawWrite));
     configure(benchmark::RegisterBenchmark("raw/read", BM_RawRead));
     configure(benchmark::RegisterBenchmark("raw/read_copy_only", BM_RawReadCopyOnly));
@@ -430,9 +432,12 @@ int main(int argc, char** argv)
     {
         const std::string suffix = "/channels:" + std::to_string(channels);
         configure(benchmark::RegisterBenchmark(("qdf/write" + suffix).c_str(), BM_QdfWrite)->Arg(channels));
-        configure(benchmark::RegisterBenchmark(("qdf/read_forward" + suffix).c_str(), BM_QdfReadForward)->Arg(channels));
-        configure(benchmark::RegisterBenchmark(("qdf/read_backward" + suffix).c_str(), BM_QdfReadBackward)->Arg(channels));
-        configure(benchmark::RegisterBenchmark(("qdf/read_batch" + suffix).c_str(), BM_QdfReadBatch)->Arg(channels));
+        configure(benchmark::RegisterBenchmark(("qdf/read_forward" + suffix).c_str(), BM_QdfReadForward)
+                      ->Arg(channels));
+        configure(benchmark::RegisterBenchmark(("qdf/read_backward" + suffix).c_str(), BM_QdfReadBackward)
+                      ->Arg(channels));
+        configure(benchmark::RegisterBenchmark(("qdf/read_batch" + suffix).c_str(), BM_QdfReadBatch)
+                      ->Arg(channels));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

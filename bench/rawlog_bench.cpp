@@ -159,7 +159,8 @@ bool F_writeRecording(const std::filesystem::path& folder, std::uint64_t megabyt
         for (int i = 0; i < 10000; ++i, ++counter)
         {
             const std::uint32_t timeTag = (counter * 50) % 864000000u;
-            PelkorTest::P_append(block, PelkorTest::F_imuV10(static_cast<std::uint16_t>(counter % 6000), timeTag));
+            PelkorTest::P_append(block,
+                                 PelkorTest::F_imuV10(static_cast<std::uint16_t>(counter % 6000), timeTag));
             ++g_frames;
             if (counter % 10 == 0)
             {
@@ -185,7 +186,8 @@ bool F_writeRecording(const std::filesystem::path& folder, std::uint64_t megabyt
             }
             const bool last = g_paths.size() == files;
             const std::size_t count =
-                last ? block.size() - done : static_cast<std::size_t>(std::min<std::uint64_t>(block.size() - done, share - inFile));
+                last ? block.size() - done
+                     : static_cast<std::size_t>(std::min<std::uint64_t>(block.size() - done, share - inFile));
             written = F_writeAll(descriptor, block.data() + done, count);
             done += count;
             inFile += count;
@@ -237,7 +239,7 @@ std::uint64_t F_plainRead(std::size_t blockSize)
 // Takes every frame in its fallback, as a consumer that handles none of these telegrams.
 class CFrameSink : public P::CPelkorParser
 {
-public:
+  public:
     bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                                std::uint32_t positionHigh) override
     {
@@ -266,8 +268,7 @@ struct _S_passResult
 // One pass over the files. With T_decode each frame is validated and parsed as the decoding worker
 // does; without, it comes out as read. A frame that cannot be used goes through the bad-frame
 // recovery: back to the byte after its first one, then on to the next plausible frame.
-template <bool T_decode>
-_S_passResult F_pass()
+template <bool T_decode> _S_passResult F_pass()
 {
     Application_PelkorDecode::CPelkorFileSet set(nullptr, g_paths, 4096, 4096, 200, 10, 5.0);
     CFrameSink sink;
@@ -348,8 +349,7 @@ void BM_PlainRead(benchmark::State& state)
 }
 
 // Each iteration reads the files twice, plainly and by the pass; the iteration time is the pass's.
-template <bool T_decode>
-void P_measurePass(benchmark::State& state)
+template <bool T_decode> void P_measurePass(benchmark::State& state)
 {
     std::uint64_t bytes = 0;
     std::uint64_t frames = 0;
@@ -367,7 +367,8 @@ void P_measurePass(benchmark::State& state)
         const double passSeconds = F_secondsSince(start);
         seconds += passSeconds;
         state.SetIterationTime(passSeconds);
-        complete = complete && pass.bytes == g_size && pass.frames == g_frames && pass.recoveries == 0 && pass.inOrder;
+        complete = complete && pass.bytes == g_size && pass.frames == g_frames && pass.recoveries == 0 &&
+                   pass.inOrder;
         bytes += pass.bytes;
         frames += pass.frames;
     }
@@ -417,7 +418,8 @@ int main(int argc, char** argv)
     const std::uint64_t files = F_environmentNumber("RAWLOG_BENCH_FILES", 4);
     if (megabytes == 0 || files == 0 || files > c_maxFiles)
     {
-        std::fprintf(stderr, "rawlog_bench: RAWLOG_BENCH_MB must be above 0, RAWLOG_BENCH_FILES from 1 to %zu\n",
+        std::fprintf(stderr,
+                     "rawlog_bench: RAWLOG_BENCH_MB must be above 0, RAWLOG_BENCH_FILES from 1 to %zu\n",
                      c_maxFiles);
         return 1;
     }
@@ -425,13 +427,14 @@ int main(int argc, char** argv)
     CRemoveCreated removeCreated;
     try
     {
-        if (!F_writeRecording(folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path(),
+        if (!F_writeRecording(folder != nullptr ? std::filesystem::path(folder)
+                                                : std::filesystem::temp_directory_path(),
                               megabytes, static_cast<std::size_t>(files)))
             return 1;
         F_plainRead(1 << 20); // into the page cache
         std::printf("recording: %zu files in %s, %.1f MB, %llu frames\n", g_paths.size(),
-                    std::filesystem::path(g_paths.front()).parent_path().c_str(), static_cast<double>(g_size) / 1e6,
-                    static_cast<unsigned long long>(g_frames));
+                    std::filesystem::path(g_paths.front()).parent_path().c_str(),
+                    static_cast<double>(g_size) / 1e6, static_cast<unsigned long long>(g_frames));
         benchmark::RunSpecifiedBenchmarks();
     }
     catch (const std::exception& error)

@@ -6,7 +6,8 @@ namespace Business_Graphics
 {
 
 C1DCurve::C1DCurve(C1DGraphicMeasure* owner, const Business_Processing::CQdfDataFile* dataFile,
-                   const std::string& channel, const std::string& field, const std::string& label, uint32_t colour)
+                   const std::string& channel, const std::string& field, const std::string& label,
+                   uint32_t colour)
     : m_owner(owner), m_dataFile(dataFile), m_channel(channel), m_field(field), m_label(label),
       m_pen(E_penSolid, colour, 1.0f), m_marker(E_markerNone, colour, colour, 9.0f)
 {

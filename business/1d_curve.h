@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/graphic_marker.h"
 #include "business/graphic_pen.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time_span.h"
 
 #include <cstdint>
@@ -27,11 +27,11 @@ class C1DGraphicMeasure;
 // curve group's grouping field.
 class C1DCurve : public Business::CBusinessObject
 {
-public:
+  public:
     // A free curve: no grouping field, grouping value -1, scale factor 1. Pen and marker take the
     // colour given.
-    C1DCurve(C1DGraphicMeasure* owner, const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-             const std::string& field, const std::string& label, uint32_t colour);
+    C1DCurve(C1DGraphicMeasure* owner, const Business_Processing::CQdfDataFile* dataFile,
+             const std::string& channel, const std::string& field, const std::string& label, uint32_t colour);
     C1DCurve(const C1DCurve&) = delete;
     C1DCurve& operator=(const C1DCurve&) = delete;
 
@@ -55,7 +55,7 @@ public:
     // See Business_Graphics::F_getTimeOffset.
     Tools_DateTime::CDateTimeSpan F_getTimeOffset(const Business_DataModel::CDataFieldDef* field) const;
 
-private:
+  private:
     C1DGraphicMeasure* m_owner;
     const Business_Processing::CQdfDataFile* m_dataFile;
     std::string m_channel;

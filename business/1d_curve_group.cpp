@@ -9,10 +9,10 @@ namespace Business_Graphics
 {
 
 C1DCurveGroup::C1DCurveGroup(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                             const std::string& field, const std::string& groupingField, const std::string& label,
-                             C1DGraphicMeasure* owner)
-    : m_owner(owner), m_dataFile(dataFile), m_channel(channel), m_field(field), m_groupingField(groupingField),
-      m_label(label)
+                             const std::string& field, const std::string& groupingField,
+                             const std::string& label, C1DGraphicMeasure* owner)
+    : m_owner(owner), m_dataFile(dataFile), m_channel(channel), m_field(field),
+      m_groupingField(groupingField), m_label(label)
 {
 }
 
@@ -40,9 +40,9 @@ bool C1DCurveGroup::F_holdsCurve(const C1DCurve* curve) const
 
 C1DCurve* C1DCurveGroup::F_addCurve(int32_t groupingValue)
 {
-    const bool drawn = std::any_of(m_curves.begin(), m_curves.end(), [groupingValue](const std::unique_ptr<C1DCurve>& c) {
-        return c->F_getGroupingValue() == groupingValue;
-    });
+    const bool drawn = std::any_of(m_curves.begin(), m_curves.end(),
+                                   [groupingValue](const std::unique_ptr<C1DCurve>& c)
+                                   { return c->F_getGroupingValue() == groupingValue; });
     if (drawn || std::find(m_hidden.begin(), m_hidden.end(), groupingValue) != m_hidden.end())
         return nullptr;
     const uint32_t colour = m_owner != nullptr ? m_owner->F_takeNextColour() : s_palette[0];
@@ -68,8 +68,9 @@ bool C1DCurveGroup::F_removeCurve(const C1DCurve* curve)
 
 void C1DCurveGroup::P_hideGroupingValue(int32_t value)
 {
-    const bool drawn = std::any_of(m_curves.begin(), m_curves.end(),
-                                   [value](const std::unique_ptr<C1DCurve>& c) { return c->F_getGroupingValue() == value; });
+    const bool drawn =
+        std::any_of(m_curves.begin(), m_curves.end(),
+                    [value](const std::unique_ptr<C1DCurve>& c) { return c->F_getGroupingValue() == value; });
     if (!drawn && std::find(m_hidden.begin(), m_hidden.end(), value) == m_hidden.end())
         m_hidden.push_back(value);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "business/1d_curve.h"
-#include "foundation/business_object.h"
 #include "business/owned_list.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ class C1DGraphicMeasure;
 // group deletes them.
 class C1DCurveGroup : public Business::CBusinessObject
 {
-public:
+  public:
     C1DCurveGroup(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                   const std::string& field, const std::string& groupingField, const std::string& label,
                   C1DGraphicMeasure* owner);
@@ -55,7 +55,7 @@ public:
     // Hides a value that no curve draws (once).
     void P_hideGroupingValue(int32_t value);
 
-private:
+  private:
     C1DGraphicMeasure* m_owner;
     const Business_Processing::CQdfDataFile* m_dataFile;
     std::string m_channel;

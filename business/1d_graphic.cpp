@@ -14,10 +14,12 @@ Tools_DateTime::CDateTimeSpan F_getTimeOffset(const Business_Processing::CQdfDat
     if (dataFile == nullptr)
         return invalid;
     const std::string* channel = nullptr;
-    if (field != nullptr && field->F_getLayer() != nullptr && field->F_getLayer()->F_getDataFile() == dataFile)
+    if (field != nullptr && field->F_getLayer() != nullptr &&
+        field->F_getLayer()->F_getDataFile() == dataFile)
         channel = &field->F_getLayer()->F_getName();
     Business_Processing::CProcessingTime fileTime;
-    if (!dataFile->F_toFileTime(Business_Processing::CProcessingTime(), channel, fileTime) || !fileTime.F_isValid())
+    if (!dataFile->F_toFileTime(Business_Processing::CProcessingTime(), channel, fileTime) ||
+        !fileTime.F_isValid())
         return invalid;
     return Tools_DateTime::CDateTimeSpan() - fileTime.F_getElapsedTime();
 }

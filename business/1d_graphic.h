@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/processing_period.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time_span.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class C1DGraphicSheet;
 // One stacked plot of a time view: a plot of measures or a chronogram of an enumerated field.
 class C1DGraphic : public Business::CBusinessObject
 {
-public:
+  public:
     static constexpr uint32_t s_defaultHeight = 150;
 
     C1DGraphic(const C1DGraphic&) = delete;
@@ -42,15 +42,16 @@ public:
     // The period of data the graphic shows.
     virtual Business_Processing::CProcessingPeriod F_getPeriod() const = 0;
     // Whether it shows data of that channel of that data file.
-    virtual bool F_usesChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) const = 0;
+    virtual bool F_usesChannel(const Business_Processing::CQdfDataFile* dataFile,
+                               const std::string& channel) const = 0;
 
-protected:
+  protected:
     C1DGraphic(C1DGraphicSheet* owner, const std::string& title, uint32_t height)
         : m_owner(owner), m_title(title), m_height(height)
     {
     }
 
-private:
+  private:
     C1DGraphicSheet* m_owner;
     std::string m_title;
     uint32_t m_height;

@@ -10,10 +10,11 @@ namespace Business_Graphics
 // A chronogram of an enumerated field of a channel of a data file.
 class C1DGraphicEnum : public C1DGraphic
 {
-public:
+  public:
     // Height 0: as high as the chronogram needs.
-    C1DGraphicEnum(C1DGraphicSheet* owner, const std::string& title, const Business_Processing::CQdfDataFile* dataFile,
-                   const std::string& channel, const std::string& field, const std::string& enumeration)
+    C1DGraphicEnum(C1DGraphicSheet* owner, const std::string& title,
+                   const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
+                   const std::string& field, const std::string& enumeration)
         : C1DGraphic(owner, title, 0), m_dataFile(dataFile), m_channel(channel), m_field(field),
           m_enumeration(enumeration)
     {
@@ -26,7 +27,8 @@ public:
 
     // The data file's processing period.
     Business_Processing::CProcessingPeriod F_getPeriod() const override;
-    bool F_usesChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) const override
+    bool F_usesChannel(const Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& channel) const override
     {
         return dataFile == m_dataFile && channel == m_channel;
     }
@@ -35,7 +37,7 @@ public:
         return Business_Graphics::F_getTimeOffset(m_dataFile, field);
     }
 
-private:
+  private:
     const Business_Processing::CQdfDataFile* m_dataFile;
     std::string m_channel;
     std::string m_field;

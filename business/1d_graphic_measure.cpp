@@ -14,16 +14,18 @@ C1DGraphicMeasure::C1DGraphicMeasure(C1DGraphicSheet* owner, uint8_t nature, con
 }
 
 C1DGraphicMeasure::C1DGraphicMeasure(C1DGraphicSheet* owner, const std::string& title,
-                                     const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                     const std::string& field, uint8_t nature, const std::string& label)
+                                     const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& channel, const std::string& field, uint8_t nature,
+                                     const std::string& label)
     : C1DGraphicMeasure(owner, nature, title)
 {
     F_addCurve(dataFile, channel, field, label, nature);
 }
 
 C1DGraphicMeasure::C1DGraphicMeasure(C1DGraphicSheet* owner, const std::string& title,
-                                     const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                     const std::string& field, const std::string& groupingField, uint8_t nature,
+                                     const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& channel, const std::string& field,
+                                     const std::string& groupingField, uint8_t nature,
                                      const std::string& label)
     : C1DGraphicMeasure(owner, nature, title)
 {
@@ -57,8 +59,9 @@ void C1DGraphicMeasure::P_takeOutCurve(const C1DCurve* curve)
         m_curves.erase(found);
 }
 
-C1DCurve* C1DGraphicMeasure::F_addCurve(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                        const std::string& field, const std::string& label, uint8_t nature)
+C1DCurve* C1DGraphicMeasure::F_addCurve(const Business_Processing::CQdfDataFile* dataFile,
+                                        const std::string& channel, const std::string& field,
+                                        const std::string& label, uint8_t nature)
 {
     const int fit = F_natureFit(nature);
     if (fit == 0)
@@ -96,8 +99,8 @@ bool C1DGraphicMeasure::F_removeCurve(const C1DCurve* curve)
     {
         for (const std::unique_ptr<C1DCurveGroup>& group : m_groups)
         {
-            if (group->F_getDataFile() != curve->F_getDataFile() || group->F_getChannel() != curve->F_getChannel() ||
-                group->F_getField() != curve->F_getField())
+            if (group->F_getDataFile() != curve->F_getDataFile() ||
+                group->F_getChannel() != curve->F_getChannel() || group->F_getField() != curve->F_getField())
                 continue;
             if (!group->F_removeCurve(curve))
                 continue;
@@ -107,8 +110,9 @@ bool C1DGraphicMeasure::F_removeCurve(const C1DCurve* curve)
         }
         return false;
     }
-    const bool free = std::any_of(m_freeCurves.begin(), m_freeCurves.end(),
-                                  [curve](const std::unique_ptr<C1DCurve>& held) { return held.get() == curve; });
+    const bool free =
+        std::any_of(m_freeCurves.begin(), m_freeCurves.end(),
+                    [curve](const std::unique_ptr<C1DCurve>& held) { return held.get() == curve; });
     if (!free)
         return false;
     P_takeOutCurve(curve);
@@ -117,9 +121,8 @@ bool C1DGraphicMeasure::F_removeCurve(const C1DCurve* curve)
 
 bool C1DGraphicMeasure::F_removeDataFile(const Business_Processing::CQdfDataFile* dataFile)
 {
-    std::erase_if(m_groups, [dataFile](const std::unique_ptr<C1DCurveGroup>& group) {
-        return group->F_getDataFile() == dataFile;
-    });
+    std::erase_if(m_groups, [dataFile](const std::unique_ptr<C1DCurveGroup>& group)
+                  { return group->F_getDataFile() == dataFile; });
     for (auto it = m_freeCurves.begin(); it != m_freeCurves.end();)
     {
         if ((*it)->F_getDataFile() == dataFile)
@@ -139,8 +142,8 @@ C1DCurveGroup* C1DGraphicMeasure::F_findCurve(const C1DCurve* curve) const
         return nullptr;
     for (const std::unique_ptr<C1DCurveGroup>& group : m_groups)
     {
-        if (group->F_getDataFile() == curve->F_getDataFile() && group->F_getChannel() == curve->F_getChannel() &&
-            group->F_getField() == curve->F_getField())
+        if (group->F_getDataFile() == curve->F_getDataFile() &&
+            group->F_getChannel() == curve->F_getChannel() && group->F_getField() == curve->F_getField())
             return group->F_holdsCurve(curve) ? group.get() : nullptr;
     }
     return nullptr;
@@ -160,9 +163,9 @@ Business_Processing::CProcessingPeriod C1DGraphicMeasure::F_getPeriod() const
 bool C1DGraphicMeasure::F_usesChannel(const Business_Processing::CQdfDataFile* dataFile,
                                       const std::string& channel) const
 {
-    return std::any_of(m_curves.begin(), m_curves.end(), [dataFile, &channel](const C1DCurve* curve) {
-        return curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel;
-    });
+    return std::any_of(m_curves.begin(), m_curves.end(),
+                       [dataFile, &channel](const C1DCurve* curve)
+                       { return curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel; });
 }
 
 } // namespace Business_Graphics

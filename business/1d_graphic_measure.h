@@ -15,18 +15,20 @@ namespace Business_Graphics
 // A plot of one physical kind of measure: free curves and curve groups, drawn on one axis.
 class C1DGraphicMeasure : public C1DGraphic
 {
-public:
+  public:
     static constexpr uint8_t s_natureAltitude = 13;
     static constexpr uint8_t s_natureImmersion = 14;
 
     // An empty graphic of that nature: height 150, automatic vertical scale, palette index 0.
     C1DGraphicMeasure(C1DGraphicSheet* owner, uint8_t nature, const std::string& title = std::string());
     // The same with a first curve, or a first curve group, of the field.
-    C1DGraphicMeasure(C1DGraphicSheet* owner, const std::string& title, const Business_Processing::CQdfDataFile* dataFile,
-                      const std::string& channel, const std::string& field, uint8_t nature, const std::string& label);
-    C1DGraphicMeasure(C1DGraphicSheet* owner, const std::string& title, const Business_Processing::CQdfDataFile* dataFile,
-                      const std::string& channel, const std::string& field, const std::string& groupingField,
-                      uint8_t nature, const std::string& label);
+    C1DGraphicMeasure(C1DGraphicSheet* owner, const std::string& title,
+                      const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
+                      const std::string& field, uint8_t nature, const std::string& label);
+    C1DGraphicMeasure(C1DGraphicSheet* owner, const std::string& title,
+                      const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
+                      const std::string& field, const std::string& groupingField, uint8_t nature,
+                      const std::string& label);
     // The groups go first: they take their curves out of the curve list.
     ~C1DGraphicMeasure() override;
 
@@ -49,9 +51,10 @@ public:
     C1DCurve* F_addCurve(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                          const std::string& field, const std::string& label, uint8_t nature);
     // A curve group of that nature; none when the nature does not fit the graphic's.
-    C1DCurveGroup* F_addCurveGroup(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                   const std::string& field, const std::string& groupingField,
-                                   const std::string& label, uint8_t nature);
+    C1DCurveGroup* F_addCurveGroup(const Business_Processing::CQdfDataFile* dataFile,
+                                   const std::string& channel, const std::string& field,
+                                   const std::string& groupingField, const std::string& label,
+                                   uint8_t nature);
     // Removes a free curve, or a curve of a group (the group goes with its last curve).
     bool F_removeCurve(const C1DCurve* curve);
     // Deletes the groups and then the free curves of that data file; true.
@@ -60,7 +63,8 @@ public:
     C1DCurveGroup* F_findCurve(const C1DCurve* curve) const;
 
     Business_Processing::CProcessingPeriod F_getPeriod() const override;
-    bool F_usesChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) const override;
+    bool F_usesChannel(const Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& channel) const override;
 
     // The palette colour for a new curve; the index moves on.
     uint32_t F_takeNextColour();
@@ -68,7 +72,7 @@ public:
     void P_appendCurve(C1DCurve* curve) { m_curves.push_back(curve); }
     void P_takeOutCurve(const C1DCurve* curve);
 
-private:
+  private:
     // 0 when the natures do not fit, -1 when they fit as altitude against immersion, else 1.
     int F_natureFit(uint8_t nature) const;
 

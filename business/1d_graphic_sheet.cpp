@@ -16,9 +16,8 @@ TGraphic* C1DGraphicSheet::F_insert(std::unique_ptr<TGraphic> graphic, const C1D
 {
     TGraphic* added = graphic.get();
     const auto position = std::find_if(m_graphics.begin(), m_graphics.end(),
-                                       [before](const std::unique_ptr<C1DGraphic>& held) {
-                                           return before != nullptr && held.get() == before;
-                                       });
+                                       [before](const std::unique_ptr<C1DGraphic>& held)
+                                       { return before != nullptr && held.get() == before; });
     m_graphics.insert(position, std::move(graphic));
     return added;
 }
@@ -29,7 +28,8 @@ C1DGraphicMeasure* C1DGraphicSheet::F_addMeasureGraphic(const std::string& title
                                                         uint8_t nature, const std::string& label,
                                                         const C1DGraphic* before)
 {
-    return F_insert(std::make_unique<C1DGraphicMeasure>(this, title, dataFile, channel, field, nature, label), before);
+    return F_insert(std::make_unique<C1DGraphicMeasure>(this, title, dataFile, channel, field, nature, label),
+                    before);
 }
 
 C1DGraphicMeasure* C1DGraphicSheet::F_addMeasureGraphic(const std::string& title,
@@ -38,9 +38,9 @@ C1DGraphicMeasure* C1DGraphicSheet::F_addMeasureGraphic(const std::string& title
                                                         const std::string& groupingField, uint8_t nature,
                                                         const std::string& label, const C1DGraphic* before)
 {
-    return F_insert(
-        std::make_unique<C1DGraphicMeasure>(this, title, dataFile, channel, field, groupingField, nature, label),
-        before);
+    return F_insert(std::make_unique<C1DGraphicMeasure>(this, title, dataFile, channel, field, groupingField,
+                                                        nature, label),
+                    before);
 }
 
 C1DGraphicEnum* C1DGraphicSheet::F_addEnumGraphic(const std::string& title,
@@ -48,7 +48,8 @@ C1DGraphicEnum* C1DGraphicSheet::F_addEnumGraphic(const std::string& title,
                                                   const std::string& channel, const std::string& field,
                                                   const std::string& enumeration, const C1DGraphic* before)
 {
-    return F_insert(std::make_unique<C1DGraphicEnum>(this, title, dataFile, channel, field, enumeration), before);
+    return F_insert(std::make_unique<C1DGraphicEnum>(this, title, dataFile, channel, field, enumeration),
+                    before);
 }
 
 bool C1DGraphicSheet::F_removeGraphic(const C1DGraphic* graphic)
@@ -58,16 +59,18 @@ bool C1DGraphicSheet::F_removeGraphic(const C1DGraphic* graphic)
 
 bool C1DGraphicSheet::F_removeDataFile(const Business_Processing::CQdfDataFile* dataFile)
 {
-    std::erase_if(m_graphics, [dataFile](const std::unique_ptr<C1DGraphic>& graphic) {
-        if (auto* measure = dynamic_cast<C1DGraphicMeasure*>(graphic.get()))
-        {
-            measure->F_removeDataFile(dataFile);
-            return measure->F_getCurves().empty();
-        }
-        if (auto* enumeration = dynamic_cast<C1DGraphicEnum*>(graphic.get()))
-            return enumeration->F_getDataFile() == dataFile;
-        return false;
-    });
+    std::erase_if(m_graphics,
+                  [dataFile](const std::unique_ptr<C1DGraphic>& graphic)
+                  {
+                      if (auto* measure = dynamic_cast<C1DGraphicMeasure*>(graphic.get()))
+                      {
+                          measure->F_removeDataFile(dataFile);
+                          return measure->F_getCurves().empty();
+                      }
+                      if (auto* enumeration = dynamic_cast<C1DGraphicEnum*>(graphic.get()))
+                          return enumeration->F_getDataFile() == dataFile;
+                      return false;
+                  });
     return true;
 }
 

@@ -18,7 +18,7 @@ class C1DGraphicMeasure;
 // One time view: stacked graphics over a period, with a legend.
 class C1DGraphicSheet : public Business_Project::CSheet
 {
-public:
+  public:
     // Title "time view", no graphics, period [0, 0], legend on the right.
     C1DGraphicSheet();
     C1DGraphicSheet(const C1DGraphicSheet&) = delete;
@@ -34,14 +34,18 @@ public:
 
     // A measure graphic whose first curve (or first curve group) draws the field, inserted before
     // the graphic "before" (appended when that is none or not in the sheet).
-    C1DGraphicMeasure* F_addMeasureGraphic(const std::string& title, const Business_Processing::CQdfDataFile* dataFile,
-                                           const std::string& channel, const std::string& field, uint8_t nature,
-                                           const std::string& label, const C1DGraphic* before);
-    C1DGraphicMeasure* F_addMeasureGraphic(const std::string& title, const Business_Processing::CQdfDataFile* dataFile,
+    C1DGraphicMeasure* F_addMeasureGraphic(const std::string& title,
+                                           const Business_Processing::CQdfDataFile* dataFile,
                                            const std::string& channel, const std::string& field,
-                                           const std::string& groupingField, uint8_t nature, const std::string& label,
+                                           uint8_t nature, const std::string& label,
                                            const C1DGraphic* before);
-    C1DGraphicEnum* F_addEnumGraphic(const std::string& title, const Business_Processing::CQdfDataFile* dataFile,
+    C1DGraphicMeasure* F_addMeasureGraphic(const std::string& title,
+                                           const Business_Processing::CQdfDataFile* dataFile,
+                                           const std::string& channel, const std::string& field,
+                                           const std::string& groupingField, uint8_t nature,
+                                           const std::string& label, const C1DGraphic* before);
+    C1DGraphicEnum* F_addEnumGraphic(const std::string& title,
+                                     const Business_Processing::CQdfDataFile* dataFile,
                                      const std::string& channel, const std::string& field,
                                      const std::string& enumeration, const C1DGraphic* before);
     bool F_removeGraphic(const C1DGraphic* graphic);
@@ -51,9 +55,8 @@ public:
     // The union of the graphics' periods; not valid without graphics.
     Business_Processing::CProcessingPeriod F_getDataPeriod() const;
 
-private:
-    template <class TGraphic>
-    TGraphic* F_insert(std::unique_ptr<TGraphic> graphic, const C1DGraphic* before);
+  private:
+    template <class TGraphic> TGraphic* F_insert(std::unique_ptr<TGraphic> graphic, const C1DGraphic* before);
 
     std::string m_title;
     Business::TOwnedList<C1DGraphic> m_graphics;

@@ -187,7 +187,8 @@ void CAdaptorLibrary::P_addDefaultUnits()
                 {"ns", "nanosecond", 1, 1000000000, 0}},
                "s");
     P_addUnits(*F_getAdaptor(E_altitude),
-               {{"m", "meter", 1, 1, 0}, {"cm", "centimeter", 1, 100, 0}, {"km", "kilometer", 1000, 1, 0}}, "m");
+               {{"m", "meter", 1, 1, 0}, {"cm", "centimeter", 1, 100, 0}, {"km", "kilometer", 1000, 1, 0}},
+               "m");
     P_addUnits(*F_getAdaptor(E_soundVelocity), {{"m/s", "meter per second", 1, 1, 0}}, "m/s");
     P_addUnits(*F_getAdaptor(E_attitude), s_degreeUnits, "°");
     P_addUnits(*F_getAdaptor(E_attitudeSd), s_degreeUnits, "°");

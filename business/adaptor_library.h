@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/processing_time_adaptor.h"
+#include "foundation/business_object.h"
 #include "foundation/geographic_position_adaptor.h"
 #include "foundation/physical_value_adaptor.h"
 
@@ -17,7 +17,7 @@ namespace Business_Project
 // the engine builds it without the temperature kind.
 class CAdaptorLibrary : public Business::CBusinessObject
 {
-public:
+  public:
     // The kinds of data; the geographic position has its own adaptor, every other kind a
     // physical-value adaptor.
     enum E_kind : int32_t
@@ -86,7 +86,10 @@ public:
     // By "data" name, the same way.
     Business_UserInterface_Text::CPhysicalValueAdaptor* F_findAdaptor(const std::string& name);
 
-    Business_UserInterface_Text::CGeographicPositionAdaptor& F_getGeographicPositionAdaptor() { return m_position; }
+    Business_UserInterface_Text::CGeographicPositionAdaptor& F_getGeographicPositionAdaptor()
+    {
+        return m_position;
+    }
     const Business_UserInterface_Text::CGeographicPositionAdaptor& F_getGeographicPositionAdaptor() const
     {
         return m_position;
@@ -107,7 +110,7 @@ public:
     // existing ones take this library's numbers and label. The other's current units stay.
     void P_mergeUnitsInto(CAdaptorLibrary& other) const;
 
-private:
+  private:
     static constexpr std::size_t s_physicalCount = 30;
     static std::size_t F_slotOf(int32_t kind);
     void P_addDefaultUnits();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace Business_Inertial
 // An aiding sensor whose measurements the navigation filter fuses.
 class CAidingSensor : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     // Mounting locations.
     static constexpr int32_t s_locationVehicle = 0;
     static constexpr int32_t s_locationGyroStabilizedPlatform = 1;
@@ -26,7 +26,7 @@ public:
     int32_t F_getMountingLocation() const { return m_mountingLocation; }
     void P_setMountingLocation(int32_t location) { m_mountingLocation = location; }
 
-protected:
+  protected:
     CAidingSensor() = default;
     CAidingSensor(const CAidingSensor&) = default;
     CAidingSensor& operator=(const CAidingSensor&) = default;
@@ -34,7 +34,7 @@ protected:
     // The rule every sensor tests first: the label is mandatory.
     bool F_checkLabel(Business::TRuleViolationList& violations) const;
 
-private:
+  private:
     std::string m_label;
     int32_t m_mountingLocation = s_locationVehicle;
 };

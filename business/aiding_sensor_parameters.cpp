@@ -13,8 +13,7 @@ namespace Business_Processing_Ins
 namespace
 {
 
-template <class TSensor>
-bool isA(const Business_Inertial::CAidingSensor& sensor)
+template <class TSensor> bool isA(const Business_Inertial::CAidingSensor& sensor)
 {
     return sensor.F_isKindOf<TSensor>();
 }
@@ -28,13 +27,20 @@ struct _S_allowedAxis
 // Position sensors take All, Horizontal and Vertical; the DVL All and its three speed axes; every
 // other sensor All only.
 const _S_allowedAxis s_allowedAxes[] = {
-    {isA<Business_Inertial::CGps>, SensorAxis::all},         {isA<Business_Inertial::CGps>, SensorAxis::horizontal},
-    {isA<Business_Inertial::CGps>, SensorAxis::vertical},    {isA<Business_Inertial::CDvl>, SensorAxis::all},
-    {isA<Business_Inertial::CDvl>, SensorAxis::xs1},         {isA<Business_Inertial::CDvl>, SensorAxis::xs2},
-    {isA<Business_Inertial::CDvl>, SensorAxis::xs3},         {isA<Business_Inertial::CDepthSensor>, SensorAxis::all},
-    {isA<Business_Inertial::CRangeMeter>, SensorAxis::all},  {isA<Business_Inertial::CUsbl>, SensorAxis::all},
-    {isA<Business_Inertial::CUsbl>, SensorAxis::horizontal}, {isA<Business_Inertial::CUsbl>, SensorAxis::vertical},
-    {isA<Business_Inertial::CEmLog>, SensorAxis::all},       {isA<Business_Inertial::CDmi>, SensorAxis::all},
+    {isA<Business_Inertial::CGps>, SensorAxis::all},
+    {isA<Business_Inertial::CGps>, SensorAxis::horizontal},
+    {isA<Business_Inertial::CGps>, SensorAxis::vertical},
+    {isA<Business_Inertial::CDvl>, SensorAxis::all},
+    {isA<Business_Inertial::CDvl>, SensorAxis::xs1},
+    {isA<Business_Inertial::CDvl>, SensorAxis::xs2},
+    {isA<Business_Inertial::CDvl>, SensorAxis::xs3},
+    {isA<Business_Inertial::CDepthSensor>, SensorAxis::all},
+    {isA<Business_Inertial::CRangeMeter>, SensorAxis::all},
+    {isA<Business_Inertial::CUsbl>, SensorAxis::all},
+    {isA<Business_Inertial::CUsbl>, SensorAxis::horizontal},
+    {isA<Business_Inertial::CUsbl>, SensorAxis::vertical},
+    {isA<Business_Inertial::CEmLog>, SensorAxis::all},
+    {isA<Business_Inertial::CDmi>, SensorAxis::all},
 };
 
 template <class TPart>
@@ -53,7 +59,8 @@ TPart* appendPart(Business::TOwnedList<TPart>& list, CAidingSensorParameters* ow
 CAidingSensorParameters::CAidingSensorParameters(const CAidingSensorParameters& other)
     : CBusinessObject(other), ICheckable(other), m_sensor(other.m_sensor), m_enabled(other.m_enabled),
       m_operatingModes(Business::F_copyOwned(other.m_operatingModes)),
-      m_userSds(Business::F_copyOwned(other.m_userSds)), m_minimumSds(Business::F_copyOwned(other.m_minimumSds))
+      m_userSds(Business::F_copyOwned(other.m_userSds)),
+      m_minimumSds(Business::F_copyOwned(other.m_minimumSds))
 {
     P_adoptParts();
 }
@@ -92,13 +99,15 @@ bool CAidingSensorParameters::F_isAxisAllowed(int32_t axis) const
     return false;
 }
 
-COperatingMode* CAidingSensorParameters::F_addOperatingMode(int32_t axis,
-                                                            const Business_Processing::CUserProcessingPeriod& period)
+COperatingMode*
+CAidingSensorParameters::F_addOperatingMode(int32_t axis,
+                                            const Business_Processing::CUserProcessingPeriod& period)
 {
     return F_isAxisAllowed(axis) ? appendPart(m_operatingModes, this, axis, period) : nullptr;
 }
 
-CUserSd* CAidingSensorParameters::F_addUserSd(int32_t axis, const Business_Processing::CUserProcessingPeriod& period)
+CUserSd* CAidingSensorParameters::F_addUserSd(int32_t axis,
+                                              const Business_Processing::CUserProcessingPeriod& period)
 {
     return F_isAxisAllowed(axis) ? appendPart(m_userSds, this, axis, period) : nullptr;
 }

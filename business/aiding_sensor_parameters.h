@@ -1,12 +1,12 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/minimum_sd.h"
 #include "business/operating_mode.h"
 #include "business/owned_list.h"
 #include "business/user_processing_period.h"
 #include "business/user_sd.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 
@@ -22,7 +22,7 @@ namespace Business_Processing_Ins
 // standard deviations.
 class CAidingSensorParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     explicit CAidingSensorParameters(const Business_Inertial::CAidingSensor* sensor) : m_sensor(sensor) {}
     // Copies every part; the copies belong to the new object.
     CAidingSensorParameters(const CAidingSensorParameters& other);
@@ -38,11 +38,15 @@ public:
 
     // Each builds a part on the axis with from and to of the period, or none when the axis is not
     // allowed for the sensor.
-    COperatingMode* F_addOperatingMode(int32_t axis, const Business_Processing::CUserProcessingPeriod& period);
+    COperatingMode* F_addOperatingMode(int32_t axis,
+                                       const Business_Processing::CUserProcessingPeriod& period);
     CUserSd* F_addUserSd(int32_t axis, const Business_Processing::CUserProcessingPeriod& period);
     CMinimumSd* F_addMinimumSd(int32_t axis, const Business_Processing::CUserProcessingPeriod& period);
 
-    bool F_removeOperatingMode(const COperatingMode* mode) { return Business::F_removeOwned(m_operatingModes, mode); }
+    bool F_removeOperatingMode(const COperatingMode* mode)
+    {
+        return Business::F_removeOwned(m_operatingModes, mode);
+    }
     bool F_removeUserSd(const CUserSd* sd) { return Business::F_removeOwned(m_userSds, sd); }
     bool F_removeMinimumSd(const CMinimumSd* sd) { return Business::F_removeOwned(m_minimumSds, sd); }
 
@@ -50,9 +54,10 @@ public:
     const Business::TOwnedList<CUserSd>& F_getUserSds() const { return m_userSds; }
     const Business::TOwnedList<CMinimumSd>& F_getMinimumSds() const { return m_minimumSds; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     void P_adoptParts();
 
     const Business_Inertial::CAidingSensor* m_sensor;

@@ -8,7 +8,7 @@ namespace Business_Processing_Ins
 // A period during which the filter's altitude follows one source.
 class CAltitudeMode : public CModePeriod
 {
-public:
+  public:
     static constexpr int32_t s_modeLive = -1;
     static constexpr int32_t s_modeStabilized = 0;
     static constexpr int32_t s_modeGps = 1;

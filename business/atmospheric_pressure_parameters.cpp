@@ -9,8 +9,8 @@ namespace Business_Processing_Ins
 bool CAtmosphericPressureParameters::F_check(const Business::_S_checkOptions&,
                                              Business::TRuleViolationList& violations) const
 {
-    return Business::F_checkOptionalInput(m_defaultValue, Business::RuleCode::pressureDefaultInvalid, violations,
-                                          *this);
+    return Business::F_checkOptionalInput(m_defaultValue, Business::RuleCode::pressureDefaultInvalid,
+                                          violations, *this);
 }
 
 } // namespace Business_Processing_Ins

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
+#include "foundation/business_object.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace Business_Processing_Ins
 // The default atmospheric pressure, used when no pressure data is given (optional).
 class CAtmosphericPressureParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
 
     CAtmosphericPressureParameters() : m_defaultValue(std::string()) {}
@@ -20,9 +20,10 @@ public:
     const TInput& F_getDefaultValue() const { return m_defaultValue; }
     void P_setDefaultValue(const TInput& value) { m_defaultValue = value; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     TInput m_defaultValue;
 };
 

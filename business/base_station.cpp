@@ -8,7 +8,10 @@
 namespace Business_Gnss
 {
 
-CBaseStation::CBaseStation() : m_latitude(std::string()), m_longitude(std::string()), m_altitude(std::string()) {}
+CBaseStation::CBaseStation()
+    : m_latitude(std::string()), m_longitude(std::string()), m_altitude(std::string())
+{
+}
 
 CBaseStation& CBaseStation::operator=(const CBaseStation& other)
 {
@@ -64,9 +67,12 @@ bool CBaseStation::F_check(const Business::_S_checkOptions&, Business::TRuleViol
 
     if (m_positionGiven)
     {
-        ok = Business::F_checkValidInput(m_latitude, Code::baseStationLatitudeInvalid, violations, *this) && ok;
-        ok = Business::F_checkValidInput(m_longitude, Code::baseStationLongitudeInvalid, violations, *this) && ok;
-        ok = Business::F_checkValidInput(m_altitude, Code::baseStationAltitudeInvalid, violations, *this) && ok;
+        ok = Business::F_checkValidInput(m_latitude, Code::baseStationLatitudeInvalid, violations, *this) &&
+             ok;
+        ok = Business::F_checkValidInput(m_longitude, Code::baseStationLongitudeInvalid, violations, *this) &&
+             ok;
+        ok = Business::F_checkValidInput(m_altitude, Code::baseStationAltitudeInvalid, violations, *this) &&
+             ok;
     }
     return ok;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ namespace Business_Gnss
 // A GNSS base station: taken from a GNSS download report or typed in by the user.
 class CBaseStation : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
 
     static constexpr int32_t s_kindFromReport = 0;
@@ -37,16 +37,18 @@ public:
     const TInput& F_getAltitude() const { return m_altitude; }
     const std::string& F_getReferenceFrame() const { return m_referenceFrame; }
 
-    void P_getPosition(TInput& latitude, TInput& longitude, TInput& altitude, std::string& referenceFrame) const;
+    void P_getPosition(TInput& latitude, TInput& longitude, TInput& altitude,
+                       std::string& referenceFrame) const;
     // Leaves the position-given flag as it is.
     void P_setPosition(const TInput& latitude, const TInput& longitude, const TInput& altitude,
                        const std::string& referenceFrame);
 
     // A reported station's site ID is 4 letters or digits; a custom one is not empty. When the
     // position is given, latitude, longitude and altitude must be valid.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     int32_t m_kind = s_kindCustom;
     std::string m_id;
     std::string m_label;

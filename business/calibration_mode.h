@@ -8,7 +8,7 @@ namespace Business_Processing_Ins
 // A period of depth-sensor calibration.
 class CCalibrationMode : public CModePeriod
 {
-public:
+  public:
     static constexpr int32_t s_modeNone = 0;
     static constexpr int32_t s_modeAuto = 1;
     static constexpr int32_t s_modeCoarse = 2;

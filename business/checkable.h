@@ -10,7 +10,7 @@ namespace Business
 // and of its parts, appends one violation per broken rule and never stops at the first one.
 class ICheckable
 {
-public:
+  public:
     virtual ~ICheckable() = default;
 
     // True when the call appended no violation.

@@ -49,45 +49,42 @@ constexpr int32_t c_no = c_noCode;
 // Both sides number the systems alike; the GUI does not offer the last two.
 constexpr _S_codeSpaceRow systemRows[] = {
     // keyword       GUI            engine
-    {"default",      0, E_name,     0, E_name},
-    {"maritime",     1, E_name,     1, E_name},
-    {"hydrographic", 2, E_name,     2, E_name},
-    {"land",         3, E_name,     3, E_name},
-    {"airborne",     4, E_name,     4, E_name},
-    {"rail",         c_no, E_none,  5, E_name},
-    {"spatial",      c_no, E_none,  6, E_name},
+    {"default", 0, E_name, 0, E_name},      {"maritime", 1, E_name, 1, E_name},
+    {"hydrographic", 2, E_name, 2, E_name}, {"land", 3, E_name, 3, E_name},
+    {"airborne", 4, E_name, 4, E_name},     {"rail", c_no, E_none, 5, E_name},
+    {"spatial", c_no, E_none, 6, E_name},
 };
 
 // -1: not given, so the INS's own default applies; the files leave it out.
 constexpr _S_codeSpaceRow applicationRows[] = {
     // keyword  GUI            engine
-    {"default", c_no, E_none,  -1, E_shown},
-    {"civil",   0, E_name,     0, E_name},
-    {"militar", 1, E_name,     1, E_name},
+    {"default", c_no, E_none, -1, E_shown},
+    {"civil", 0, E_name, 0, E_name},
+    {"militar", 1, E_name, 1, E_name},
 };
 
 // -1: not given, as for the application. The engine's messages name only the three classic
 // modes; the others (0 "none" included) are read, and shown as unknown codes.
 constexpr _S_codeSpaceRow saturationRows[] = {
     // keyword         GUI            engine
-    {"default",        c_no, E_none,  -1, E_shown},
-    {"none",           0, E_name,     0, E_read},
-    {"land",           1, E_name,     1, E_name},
-    {"sea",            2, E_name,     2, E_name},
-    {"air",            3, E_name,     3, E_name},
-    {"mil-land",       4, E_name,     4, E_read},
-    {"mil-sea",        5, E_name,     5, E_read},
-    {"mil-air",        6, E_name,     6, E_read},
-    {"land-shock",     7, E_name,     7, E_read},
-    {"sea-shock",      8, E_name,     8, E_read},
-    {"air-shock",      9, E_name,     9, E_read},
-    {"mil-land-shock", 10, E_name,    10, E_read},
-    {"mil-sea-shock",  11, E_name,    11, E_read},
-    {"mil-air-shock",  12, E_name,    12, E_read},
-    {"max",            13, E_name,    13, E_read},
-    {"mil-max",        14, E_name,    14, E_read},
-    {"max-shock",      15, E_name,    15, E_read},
-    {"mil-max-shock",  16, E_name,    16, E_read},
+    {"default", c_no, E_none, -1, E_shown},
+    {"none", 0, E_name, 0, E_read},
+    {"land", 1, E_name, 1, E_name},
+    {"sea", 2, E_name, 2, E_name},
+    {"air", 3, E_name, 3, E_name},
+    {"mil-land", 4, E_name, 4, E_read},
+    {"mil-sea", 5, E_name, 5, E_read},
+    {"mil-air", 6, E_name, 6, E_read},
+    {"land-shock", 7, E_name, 7, E_read},
+    {"sea-shock", 8, E_name, 8, E_read},
+    {"air-shock", 9, E_name, 9, E_read},
+    {"mil-land-shock", 10, E_name, 10, E_read},
+    {"mil-sea-shock", 11, E_name, 11, E_read},
+    {"mil-air-shock", 12, E_name, 12, E_read},
+    {"max", 13, E_name, 13, E_read},
+    {"mil-max", 14, E_name, 14, E_read},
+    {"max-shock", 15, E_name, 15, E_read},
+    {"mil-max-shock", 16, E_name, 16, E_read},
 };
 
 } // namespace
@@ -112,10 +109,12 @@ const _S_codeKeyword depthSource[] = {
     {1, "pressure", "Pressure"},
     {2, "depth", "Depth"},
 };
-const _S_codeKeyword algorithm[] = {{0, "basic", nullptr}, {1, "optimized", nullptr}, {2, "gyrocompass", nullptr}};
+const _S_codeKeyword algorithm[] = {
+    {0, "basic", nullptr}, {1, "optimized", nullptr}, {2, "gyrocompass", nullptr}};
 const _S_codeKeyword initialDirection[] = {{0, "forward", nullptr}, {1, "backward", nullptr}};
 const _S_codeKeyword alignmentMode[] = {
-    {0, "coarse", nullptr}, {1, "gyrocompas", nullptr}, {2, "prepare-ip", nullptr}, {3, "prepare-full-perf", nullptr},
+    {0, "coarse", nullptr},     {1, "gyrocompas", nullptr},
+    {2, "prepare-ip", nullptr}, {3, "prepare-full-perf", nullptr},
     {4, "none", nullptr},
 };
 const _S_codeKeyword positionMode[] = {{0, "automatic", nullptr}, {1, "user-defined", nullptr}};
@@ -129,7 +128,8 @@ const _S_codeKeyword axis[] = {
     {2, "vertical", "Vertical"}, {3, "xs1", "XS1"},
     {4, "xs2", "XS2"},           {5, "xs3", "XS3"},
 };
-const _S_codeKeyword userSdMode[] = {{0, "raw-data", "Raw data"}, {1, "fixed", "Fixed"}, {2, "scaled", "Scaled"}};
+const _S_codeKeyword userSdMode[] = {
+    {0, "raw-data", "Raw data"}, {1, "fixed", "Fixed"}, {2, "scaled", "Scaled"}};
 const _S_codeKeyword zuptMode[] = {
     {-1, "live", "Live"},
     {0, "none", "None"},
@@ -147,7 +147,8 @@ const _S_codeKeyword altitudeMode[] = {
     {5, "none", "None"},
 };
 const _S_codeKeyword calibrationMode[] = {
-    {0, "none", "None"}, {1, "auto", "Auto"}, {2, "coarse", "Coarse"}, {3, "fine", "Fine"}, {4, "check", "Check"},
+    {0, "none", "None"}, {1, "auto", "Auto"},   {2, "coarse", "Coarse"},
+    {3, "fine", "Fine"}, {4, "check", "Check"},
 };
 const _S_codeKeyword outputRateSource[] = {{0, "utc", "UTC"}, {1, "imu", "IMU"}};
 const _S_codeKeyword altitudeReference[] = {{0, "geoid", nullptr}, {1, "ellipsoid", nullptr}};

@@ -102,8 +102,7 @@ constexpr bool F_sameText(const char* a, const char* b)
 
 // A keyword names one code in a view, and the first row of a code in a view is its name (the
 // writers and messages take the first row).
-template <const auto& rows>
-constexpr bool F_isConsistent()
+template <const auto& rows> constexpr bool F_isConsistent()
 {
     for (const E_view view : {E_view::E_gui, E_view::E_engineRead, E_view::E_engineNames})
     {
@@ -132,10 +131,10 @@ constexpr bool F_isConsistent()
     return true;
 }
 
-template <const auto& rows, E_view view>
-constexpr auto F_makeView()
+template <const auto& rows, E_view view> constexpr auto F_makeView()
 {
-    constexpr std::size_t count = [] {
+    constexpr std::size_t count = []
+    {
         std::size_t n = 0;
         for (const _S_codeSpaceRow& row : rows)
             n += F_inView(row, view) ? 1 : 0;
@@ -150,8 +149,7 @@ constexpr auto F_makeView()
 }
 
 // The views of a row table, made at compile time so that every table is set before any code runs.
-template <const auto& rows>
-struct TViews
+template <const auto& rows> struct TViews
 {
     static_assert(F_isConsistent<rows>(), "a keyword twice in a view, or a code not named by its first row");
     static constexpr auto s_gui = F_makeView<rows, E_view::E_gui>();

@@ -96,8 +96,8 @@ bool F_userPeriod(const CUserProcessingPeriod& period, CProcessingPeriod& conver
 {
     const auto& from = period.F_getFrom();
     const auto& to = period.F_getTo();
-    if (!from.F_isSet() || !to.F_isSet() || !from.F_isValid() || !to.F_isValid() || !from.F_getValue().F_isUsable() ||
-        !to.F_getValue().F_isUsable())
+    if (!from.F_isSet() || !to.F_isSet() || !from.F_isValid() || !to.F_isValid() ||
+        !from.F_getValue().F_isUsable() || !to.F_getValue().F_isUsable())
         return false;
     converted = CProcessingPeriod(from.F_getValue(), to.F_getValue());
     return true;
@@ -154,8 +154,9 @@ void CCormalInsProject::P_addAidingSensor(std::unique_ptr<CAidingSensor> sensor)
 
 bool CCormalInsProject::F_removeAidingSensor(const CAidingSensor* sensor)
 {
-    const bool held = std::any_of(m_aidingSensors.begin(), m_aidingSensors.end(),
-                                  [sensor](const std::unique_ptr<CAidingSensor>& s) { return s.get() == sensor; });
+    const bool held =
+        std::any_of(m_aidingSensors.begin(), m_aidingSensors.end(),
+                    [sensor](const std::unique_ptr<CAidingSensor>& s) { return s.get() == sensor; });
     if (!held)
         return false;
     P_removeAidingSensorDataSource(sensor);
@@ -192,7 +193,8 @@ std::unique_ptr<CQdfDataSource> CCormalInsProject::F_makeProjectSource(const CQd
     return std::make_unique<CQdfDataSource>(dataFile, channelName);
 }
 
-CQdfDataSource* CCormalInsProject::F_setInsDataSource(const CQdfDataFile* dataFile, const std::string& channelName)
+CQdfDataSource* CCormalInsProject::F_setInsDataSource(const CQdfDataFile* dataFile,
+                                                      const std::string& channelName)
 {
     m_insDataSource = F_makeProjectSource(dataFile, channelName);
     return m_insDataSource.get();
@@ -255,18 +257,22 @@ void CCormalInsProject::P_removeAidingSensorDataSource(const CAidingSensor* sens
 
 bool CCormalInsProject::F_hasWaterSpeedSensor() const
 {
-    return std::any_of(m_aidingSensors.begin(), m_aidingSensors.end(), [](const std::unique_ptr<CAidingSensor>& sensor) {
-        const auto* dvl = dynamic_cast<const Business_Inertial::CDvl*>(sensor.get());
-        return (dvl != nullptr && dvl->F_getTrack() == Business_Inertial::CDvl::s_trackWater) ||
-               dynamic_cast<const Business_Inertial::CEmLog*>(sensor.get()) != nullptr;
-    });
+    return std::any_of(m_aidingSensors.begin(), m_aidingSensors.end(),
+                       [](const std::unique_ptr<CAidingSensor>& sensor)
+                       {
+                           const auto* dvl = dynamic_cast<const Business_Inertial::CDvl*>(sensor.get());
+                           return (dvl != nullptr &&
+                                   dvl->F_getTrack() == Business_Inertial::CDvl::s_trackWater) ||
+                                  dynamic_cast<const Business_Inertial::CEmLog*>(sensor.get()) != nullptr;
+                       });
 }
 
 bool CCormalInsProject::F_hasDepthSensor() const
 {
-    return std::any_of(m_aidingSensors.begin(), m_aidingSensors.end(), [](const std::unique_ptr<CAidingSensor>& sensor) {
-        return dynamic_cast<const Business_Inertial::CDepthSensor*>(sensor.get()) != nullptr;
-    });
+    return std::any_of(
+        m_aidingSensors.begin(), m_aidingSensors.end(),
+        [](const std::unique_ptr<CAidingSensor>& sensor)
+        { return dynamic_cast<const Business_Inertial::CDepthSensor*>(sensor.get()) != nullptr; });
 }
 
 bool CCormalInsProject::F_isHeaveRequested() const
@@ -277,10 +283,11 @@ bool CCormalInsProject::F_isHeaveRequested() const
 
 bool CCormalInsProject::F_isIntermediateTrajectoryRequested() const
 {
-    return m_vornaParameters->F_getAlgorithm() == Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized &&
-           std::any_of(m_outputs.begin(), m_outputs.end(), [](const std::unique_ptr<COutputParameters>& output) {
-               return output->F_isIntermediateTrajectory();
-           });
+    return m_vornaParameters->F_getAlgorithm() ==
+               Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized &&
+           std::any_of(m_outputs.begin(), m_outputs.end(),
+                       [](const std::unique_ptr<COutputParameters>& output)
+                       { return output->F_isIntermediateTrajectory(); });
 }
 
 bool CCormalInsProject::F_canRemoveDataFile(const CQdfDataFile* dataFile) const
@@ -305,8 +312,8 @@ bool CCormalInsProject::F_removeDataFile(const CQdfDataFile* dataFile)
 {
     if (!F_canRemoveDataFile(dataFile) || !F_isProjectDataFile(dataFile))
         return false;
-    std::erase_if(m_sensorSources,
-                  [dataFile](const _S_sensorSource& entry) { return entry.owned && F_readsFile(entry.owned.get(), dataFile); });
+    std::erase_if(m_sensorSources, [dataFile](const _S_sensorSource& entry)
+                  { return entry.owned && F_readsFile(entry.owned.get(), dataFile); });
     if (F_readsFile(m_gyroStabilizedMountDataSource.get(), dataFile))
         m_gyroStabilizedMountDataSource.reset();
     if (F_readsFile(m_atmosphericPressureDataSource.get(), dataFile))
@@ -321,7 +328,8 @@ bool CCormalInsProject::F_isCoveredByInsData(const std::string& path, bool& cove
     Tools_DateTime::CDateTime last;
     if (!F_getQdfFileUtcRange(path, first, last))
         return false;
-    if (!m_insDataSource || m_insDataSource->F_getDataFile() == nullptr || !F_getTimeReference().F_getOrigin().F_isValid())
+    if (!m_insDataSource || m_insDataSource->F_getDataFile() == nullptr ||
+        !F_getTimeReference().F_getOrigin().F_isValid())
         return false;
 
     const CQdfDataFile& insFile = *m_insDataSource->F_getDataFile();
@@ -330,7 +338,8 @@ bool CCormalInsProject::F_isCoveredByInsData(const std::string& path, bool& cove
     Business_Processing::CProcessingTime start;
     Business_Processing::CProcessingTime end;
     if (!insFile.F_toProcessingTime(period.F_getStart(), &channel, start) ||
-        !insFile.F_toProcessingTime(period.F_getEnd(), &channel, end) || !start.F_isUsable() || !end.F_isUsable())
+        !insFile.F_toProcessingTime(period.F_getEnd(), &channel, end) || !start.F_isUsable() ||
+        !end.F_isUsable())
         return false;
 
     const Tools_DateTime::CDateTime& origin = F_getTimeReference().F_getOrigin();
@@ -369,11 +378,11 @@ void CCormalInsProject::P_makeUniqueSensorLabel(std::string& label, const CAidin
     label = F_foldSensorLabel(label);
     if (label.empty())
         return;
-    const auto taken = [this, editedSensor](const std::string& candidate) {
+    const auto taken = [this, editedSensor](const std::string& candidate)
+    {
         return std::any_of(m_aidingSensors.begin(), m_aidingSensors.end(),
-                           [&candidate, editedSensor](const std::unique_ptr<CAidingSensor>& sensor) {
-                               return sensor.get() != editedSensor && sensor->F_getLabel() == candidate;
-                           });
+                           [&candidate, editedSensor](const std::unique_ptr<CAidingSensor>& sensor)
+                           { return sensor.get() != editedSensor && sensor->F_getLabel() == candidate; });
     };
     if (!taken(label))
         return;
@@ -385,7 +394,8 @@ void CCormalInsProject::P_makeUniqueSensorLabel(std::string& label, const CAidin
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, "-%zu", number);
         const std::size_t suffixLength = std::string(suffix).size();
-        const std::size_t baseLength = std::min(s_suffixedBaseLength, s_sensorLabelLength - std::min(suffixLength, s_sensorLabelLength));
+        const std::size_t baseLength =
+            std::min(s_suffixedBaseLength, s_sensorLabelLength - std::min(suffixLength, s_sensorLabelLength));
         const std::string candidate = F_join(characters, baseLength) + suffix;
         if (!taken(candidate))
         {
@@ -420,15 +430,15 @@ std::vector<const CCormalInsProject::_S_sensorSource*> CCormalInsProject::F_getS
     return ordered;
 }
 
-void CCormalInsProject::P_checkOutputRates(const COutputParameters& output, Business::TRuleViolationList& violations,
-                                           bool& ok) const
+void CCormalInsProject::P_checkOutputRates(const COutputParameters& output,
+                                           Business::TRuleViolationList& violations, bool& ok) const
 {
     if (m_imuFrequency == 0)
         return;
     for (const auto& rate : output.F_getOutputRates())
     {
-        if (rate->F_getSource() != Business_Processing_Ins::COutputRate::s_sourceImu || !rate->F_getValue().F_isValid() ||
-            rate->F_getValue().F_getValue() == 0.0)
+        if (rate->F_getSource() != Business_Processing_Ins::COutputRate::s_sourceImu ||
+            !rate->F_getValue().F_isValid() || rate->F_getValue().F_getValue() == 0.0)
             continue;
         const double product = rate->F_getValue().F_getValue() * static_cast<double>(m_imuFrequency);
         if (!F_isWhole(product))
@@ -455,9 +465,11 @@ void CCormalInsProject::P_checkSourceUniqueness(Business::TRuleViolationList& vi
     if (m_atmosphericPressureDataSource)
         counted.push_back(m_atmosphericPressureDataSource.get());
 
-    const auto report = [&](const CQdfDataSource& source, const Business::CBusinessObject& object) {
-        const auto users = std::count_if(counted.begin(), counted.end(),
-                                         [&source](const CQdfDataSource* other) { return F_sameSource(source, *other); });
+    const auto report = [&](const CQdfDataSource& source, const Business::CBusinessObject& object)
+    {
+        const auto users =
+            std::count_if(counted.begin(), counted.end(),
+                          [&source](const CQdfDataSource* other) { return F_sameSource(source, *other); });
         if (users >= 2)
         {
             Business::P_addRuleViolation(Business::RuleCode::dataSourceUsedTwice, violations, object);
@@ -479,9 +491,14 @@ void CCormalInsProject::P_checkSourceUniqueness(Business::TRuleViolationList& vi
 
 void CCormalInsProject::P_checkSensorCounts(Business::TRuleViolationList& violations, bool& ok) const
 {
-    std::map<std::string, int> remaining = {{"gps", 2},         {"dvl bottom-track", 2}, {"dvl water-track", 2},
-                                            {"depth sensor", 2}, {"range meter", 1},      {"usbl", 3},
-                                            {"em log", 2},      {"dmi", 1}};
+    std::map<std::string, int> remaining = {{"gps", 2},
+                                            {"dvl bottom-track", 2},
+                                            {"dvl water-track", 2},
+                                            {"depth sensor", 2},
+                                            {"range meter", 1},
+                                            {"usbl", 3},
+                                            {"em log", 2},
+                                            {"dmi", 1}};
     for (const std::unique_ptr<CAidingSensor>& sensor : m_aidingSensors)
     {
         if (!F_isSensorEnabled(sensor.get()))
@@ -498,7 +515,8 @@ void CCormalInsProject::P_checkSensorCounts(Business::TRuleViolationList& violat
     }
 }
 
-bool CCormalInsProject::F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const
+bool CCormalInsProject::F_check(const Business::_S_checkOptions& options,
+                                Business::TRuleViolationList& violations) const
 {
     bool ok = m_ins->F_check(options, violations);
     for (const std::unique_ptr<CAidingSensor>& sensor : m_aidingSensors)
@@ -522,9 +540,9 @@ bool CCormalInsProject::F_check(const Business::_S_checkOptions& options, Busine
 
     for (const _S_sensorSource* entry : F_getSensorSourcesInOrder())
     {
-        if (dynamic_cast<const Business_Inertial::CGps*>(entry->sensor) != nullptr && entry->source != nullptr &&
-            entry->source->F_isGnssEngineDataSource() && !m_gnssParameters->F_isEnabled() &&
-            F_isSensorEnabled(entry->sensor))
+        if (dynamic_cast<const Business_Inertial::CGps*>(entry->sensor) != nullptr &&
+            entry->source != nullptr && entry->source->F_isGnssEngineDataSource() &&
+            !m_gnssParameters->F_isEnabled() && F_isSensorEnabled(entry->sensor))
         {
             Business::P_addRuleViolation(Business::RuleCode::gnssSourceDisabled, violations, *entry->sensor);
             ok = false;
@@ -533,9 +551,10 @@ bool CCormalInsProject::F_check(const Business::_S_checkOptions& options, Busine
 
     for (const std::unique_ptr<COutputParameters>& output : m_outputs)
     {
-        const bool shared = std::any_of(m_outputs.begin(), m_outputs.end(), [&output](const auto& other) {
-            return other != output && other->F_getLabel() == output->F_getLabel();
-        });
+        const bool shared =
+            std::any_of(m_outputs.begin(), m_outputs.end(),
+                        [&output](const auto& other)
+                        { return other != output && other->F_getLabel() == output->F_getLabel(); });
         if (shared)
         {
             Business::P_addRuleViolation(Business::RuleCode::outputLabelNotUnique, violations, *output);

@@ -24,7 +24,7 @@ namespace Business_Project
 // settings detected from the main data file, and the project-wide rules of its check.
 class CCormalInsProject : public CProject, public Business::ICheckable
 {
-public:
+  public:
     // The INS, filter and GNSS parameters with their defaults; the initial position is three blank
     // inputs while the position mode stays automatic.
     CCormalInsProject();
@@ -52,30 +52,48 @@ public:
     const Business_Processing::CQdfDataFile* F_getBackwardResultFile() const { return m_backwardResultFile; }
     void P_setResultFile(const Business_Processing::CQdfDataFile* file) { m_resultFile = file; }
     void P_setForwardResultFile(const Business_Processing::CQdfDataFile* file) { m_forwardResultFile = file; }
-    void P_setBackwardResultFile(const Business_Processing::CQdfDataFile* file) { m_backwardResultFile = file; }
+    void P_setBackwardResultFile(const Business_Processing::CQdfDataFile* file)
+    {
+        m_backwardResultFile = file;
+    }
 
     Business_Inertial::CIns& F_getIns() { return *m_ins; }
     const Business_Inertial::CIns& F_getIns() const { return *m_ins; }
     Business_Processing_Ins::CVornaProcessingParameters& F_getVornaParameters() { return *m_vornaParameters; }
-    const Business_Processing_Ins::CVornaProcessingParameters& F_getVornaParameters() const { return *m_vornaParameters; }
+    const Business_Processing_Ins::CVornaProcessingParameters& F_getVornaParameters() const
+    {
+        return *m_vornaParameters;
+    }
     Business_Processing_Gnss::CDazovProcessingParameters& F_getGnssParameters() { return *m_gnssParameters; }
-    const Business_Processing_Gnss::CDazovProcessingParameters& F_getGnssParameters() const { return *m_gnssParameters; }
+    const Business_Processing_Gnss::CDazovProcessingParameters& F_getGnssParameters() const
+    {
+        return *m_gnssParameters;
+    }
 
     // None until one is set.
-    Business_Inertial::CGyroStabilizedMount* F_getGyroStabilizedMount() const { return m_gyroStabilizedMount.get(); }
+    Business_Inertial::CGyroStabilizedMount* F_getGyroStabilizedMount() const
+    {
+        return m_gyroStabilizedMount.get();
+    }
     void P_setGyroStabilizedMount(std::unique_ptr<Business_Inertial::CGyroStabilizedMount> mount)
     {
         m_gyroStabilizedMount = std::move(mount);
     }
 
     // Aiding sensors, owned by the project.
-    const Business::TOwnedList<Business_Inertial::CAidingSensor>& F_getAidingSensors() const { return m_aidingSensors; }
+    const Business::TOwnedList<Business_Inertial::CAidingSensor>& F_getAidingSensors() const
+    {
+        return m_aidingSensors;
+    }
     void P_addAidingSensor(std::unique_ptr<Business_Inertial::CAidingSensor> sensor);
     // Removes the sensor's data source and processing parameters, then deletes it; false, changing
     // nothing, when it is not a sensor of the project.
     bool F_removeAidingSensor(const Business_Inertial::CAidingSensor* sensor);
 
-    const Business::TOwnedList<Business_Processing_Ins::COutputParameters>& F_getOutputs() const { return m_outputs; }
+    const Business::TOwnedList<Business_Processing_Ins::COutputParameters>& F_getOutputs() const
+    {
+        return m_outputs;
+    }
     Business_Processing_Ins::COutputParameters* F_addOutput(const std::string& label);
     bool F_removeOutput(const Business_Processing_Ins::COutputParameters* output);
     Business_Processing_Ins::COutputParameters* F_findOutput(const std::string& label) const;
@@ -89,26 +107,29 @@ public:
     {
         return m_gyroStabilizedMountDataSource.get();
     }
-    Business_Processing::CQdfDataSource* F_setGyroStabilizedMountDataSource(
-        const Business_Processing::CQdfDataFile* dataFile, const std::string& channelName);
+    Business_Processing::CQdfDataSource*
+    F_setGyroStabilizedMountDataSource(const Business_Processing::CQdfDataFile* dataFile,
+                                       const std::string& channelName);
     const Business_Processing::CQdfDataSource* F_getAtmosphericPressureDataSource() const
     {
         return m_atmosphericPressureDataSource.get();
     }
-    Business_Processing::CQdfDataSource* F_setAtmosphericPressureDataSource(
-        const Business_Processing::CQdfDataFile* dataFile, const std::string& channelName);
+    Business_Processing::CQdfDataSource*
+    F_setAtmosphericPressureDataSource(const Business_Processing::CQdfDataFile* dataFile,
+                                       const std::string& channelName);
     void P_removeAtmosphericPressureDataSource() { m_atmosphericPressureDataSource.reset(); }
 
     // The sensor's source: a data source of a file, the GNSS-engine marker, or none.
-    const Business_Processing::CQdfDataSource* F_getAidingSensorDataSource(
-        const Business_Inertial::CAidingSensor* sensor) const;
+    const Business_Processing::CQdfDataSource*
+    F_getAidingSensorDataSource(const Business_Inertial::CAidingSensor* sensor) const;
     // Replaces the sensor's source; with no data file the sensor is left without one (none).
-    Business_Processing::CQdfDataSource* F_setAidingSensorDataSource(const Business_Inertial::CAidingSensor* sensor,
-                                                                     const Business_Processing::CQdfDataFile* dataFile,
-                                                                     const std::string& channelName);
+    Business_Processing::CQdfDataSource*
+    F_setAidingSensorDataSource(const Business_Inertial::CAidingSensor* sensor,
+                                const Business_Processing::CQdfDataFile* dataFile,
+                                const std::string& channelName);
     // The sensor takes its data from the GNSS processing.
-    const Business_Processing::CQdfDataSource& F_setAidingSensorGnssEngineSource(
-        const Business_Inertial::CAidingSensor* sensor);
+    const Business_Processing::CQdfDataSource&
+    F_setAidingSensorGnssEngineSource(const Business_Inertial::CAidingSensor* sensor);
     void P_removeAidingSensorDataSource(const Business_Inertial::CAidingSensor* sensor);
 
     bool F_hasWaterSpeedSensor() const;
@@ -120,13 +141,15 @@ public:
     // accented letters and blanks folded to plain letters and "_", then, when another sensor than
     // the edited one has it, the first free form among base-2, base-3, ... (base: the first 6
     // characters, fewer when the suffix is longer).
-    void P_makeUniqueSensorLabel(std::string& label, const Business_Inertial::CAidingSensor* editedSensor = nullptr) const;
+    void P_makeUniqueSensorLabel(std::string& label,
+                                 const Business_Inertial::CAidingSensor* editedSensor = nullptr) const;
 
     // Every rule of the INS, the enabled sensors, the mount, the parameters and the outputs, then
     // the project's own rules, in one call.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     struct _S_sensorSource
     {
         const Business_Inertial::CAidingSensor* sensor = nullptr;
@@ -139,8 +162,9 @@ private:
     bool F_isSensorEnabled(const Business_Inertial::CAidingSensor* sensor) const;
     // The sensor-source entries, those of the listed sensors first in list order.
     std::vector<const _S_sensorSource*> F_getSensorSourcesInOrder() const;
-    std::unique_ptr<Business_Processing::CQdfDataSource> F_makeProjectSource(
-        const Business_Processing::CQdfDataFile* dataFile, const std::string& channelName) const;
+    std::unique_ptr<Business_Processing::CQdfDataSource>
+    F_makeProjectSource(const Business_Processing::CQdfDataFile* dataFile,
+                        const std::string& channelName) const;
     void P_checkOutputRates(const Business_Processing_Ins::COutputParameters& output,
                             Business::TRuleViolationList& violations, bool& ok) const;
     void P_checkSourceUniqueness(Business::TRuleViolationList& violations, bool& ok) const;

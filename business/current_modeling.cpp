@@ -8,9 +8,13 @@
 namespace Business_Processing_Ins
 {
 
-CCurrentModeling::CCurrentModeling() : m_amplitude(std::string()), m_time(std::string()), m_distance(std::string()) {}
+CCurrentModeling::CCurrentModeling()
+    : m_amplitude(std::string()), m_time(std::string()), m_distance(std::string())
+{
+}
 
-bool CCurrentModeling::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CCurrentModeling::F_check(const Business::_S_checkOptions&,
+                               Business::TRuleViolationList& violations) const
 {
     using namespace Business;
     bool ok = F_checkOptionalInput(m_amplitude, RuleCode::currentAmplitudeInvalid, violations, *this);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
+#include "foundation/business_object.h"
 
 namespace Business_Processing_Ins
 {
@@ -10,7 +10,7 @@ namespace Business_Processing_Ins
 // The sea-current model: amplitude (sigma), correlation time and distance; each optional.
 class CCurrentModeling : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
 
     CCurrentModeling();
@@ -22,9 +22,10 @@ public:
     const TInput& F_getDistance() const { return m_distance; }
     void P_setDistance(const TInput& distance) { m_distance = distance; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     TInput m_amplitude;
     TInput m_time;
     TInput m_distance;

@@ -18,10 +18,11 @@ CDataGroup* CDataChildren::F_addGroup(const std::string& name, const std::string
 }
 
 CDataMeasureDef* CDataChildren::F_addMeasure(const std::string& packetFieldName, uint16_t packetFieldIndex,
-                                             const std::string& name, const std::string& description, uint8_t nature)
+                                             const std::string& name, const std::string& description,
+                                             uint8_t nature)
 {
-    auto measure =
-        std::make_unique<CDataMeasureDef>(m_layer, m_parent, packetFieldName, packetFieldIndex, name, description, nature);
+    auto measure = std::make_unique<CDataMeasureDef>(m_layer, m_parent, packetFieldName, packetFieldIndex,
+                                                     name, description, nature);
     CDataMeasureDef* added = measure.get();
     m_children.push_back(std::move(measure));
     return added;
@@ -31,8 +32,8 @@ CDataEnumDef* CDataChildren::F_addEnum(const std::string& packetFieldName, uint1
                                        const std::string& name, const std::string& description, uint16_t size,
                                        uint16_t startBit)
 {
-    auto enumeration = std::make_unique<CDataEnumDef>(m_layer, m_parent, packetFieldName, packetFieldIndex, name,
-                                                      description, size, startBit);
+    auto enumeration = std::make_unique<CDataEnumDef>(m_layer, m_parent, packetFieldName, packetFieldIndex,
+                                                      name, description, size, startBit);
     CDataEnumDef* added = enumeration.get();
     m_children.push_back(std::move(enumeration));
     return added;
@@ -44,7 +45,8 @@ bool CDataChildren::F_removeChild(const CDataLayerChild* child)
         return true;
     for (const std::unique_ptr<CDataLayerChild>& held : m_children)
     {
-        if (auto* group = dynamic_cast<CDataGroup*>(held.get()); group != nullptr && group->F_removeChild(child))
+        if (auto* group = dynamic_cast<CDataGroup*>(held.get());
+            group != nullptr && group->F_removeChild(child))
             return true;
     }
     return false;
@@ -74,7 +76,8 @@ CDataEnumDef* CDataChildren::F_findEnum(const std::string& packetFieldName, cons
     {
         if (auto* enumeration = dynamic_cast<CDataEnumDef*>(held.get()))
         {
-            if (enumeration->F_getPacketFieldName() == packetFieldName && enumeration->F_getName() == enumName)
+            if (enumeration->F_getPacketFieldName() == packetFieldName &&
+                enumeration->F_getName() == enumName)
                 return enumeration;
         }
         else if (auto* group = dynamic_cast<CDataGroup*>(held.get()))

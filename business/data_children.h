@@ -18,7 +18,7 @@ class CDataMeasureDef;
 // created here records the layer and the group (none at the top level).
 class CDataChildren
 {
-public:
+  public:
     using TChildren = Business::TOwnedList<CDataLayerChild>;
 
     CDataChildren(CDataLayer* layer, CDataGroup* parent) : m_layer(layer), m_parent(parent) {}
@@ -30,8 +30,9 @@ public:
     CDataGroup* F_addGroup(const std::string& name, const std::string& description);
     CDataMeasureDef* F_addMeasure(const std::string& packetFieldName, uint16_t packetFieldIndex,
                                   const std::string& name, const std::string& description, uint8_t nature);
-    CDataEnumDef* F_addEnum(const std::string& packetFieldName, uint16_t packetFieldIndex, const std::string& name,
-                            const std::string& description, uint16_t size, uint16_t startBit);
+    CDataEnumDef* F_addEnum(const std::string& packetFieldName, uint16_t packetFieldIndex,
+                            const std::string& name, const std::string& description, uint16_t size,
+                            uint16_t startBit);
     // Deletes the child, looking at this level first and then inside each group, depth first;
     // false when it is nowhere.
     bool F_removeChild(const CDataLayerChild* child);
@@ -42,7 +43,7 @@ public:
     // The same walk for the first enumeration of that packet field and name.
     CDataEnumDef* F_findEnum(const std::string& packetFieldName, const std::string& enumName) const;
 
-private:
+  private:
     CDataLayer* m_layer;
     CDataGroup* m_parent;
     TChildren m_children;

@@ -15,12 +15,12 @@ namespace Business_DataModel
 // the values that no literal lists.
 class CDataEnumDef : public CDataFieldDef
 {
-public:
+  public:
     using TLiterals = Business::TOwnedList<CDataEnumDefLiteral>;
 
     CDataEnumDef(CDataLayer* layer, CDataGroup* parent, const std::string& packetFieldName,
-                 uint16_t packetFieldIndex, const std::string& name, const std::string& description, uint16_t size,
-                 uint16_t startBit)
+                 uint16_t packetFieldIndex, const std::string& name, const std::string& description,
+                 uint16_t size, uint16_t startBit)
         : CDataFieldDef(layer, parent, packetFieldName, packetFieldIndex, name, description), m_size(size),
           m_startBit(startBit)
     {
@@ -46,7 +46,7 @@ public:
     const CDataEnumDefLiteral* F_getOtherwise() const { return m_otherwise; }
     int32_t F_getOtherwiseIndex() const { return m_otherwiseIndex; }
 
-private:
+  private:
     int32_t F_indexOf(const CDataEnumDefLiteral* literal) const;
 
     TLiterals m_literals;

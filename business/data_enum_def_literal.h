@@ -10,7 +10,7 @@ namespace Business_DataModel
 // One named state of an enumeration.
 class CDataEnumDefLiteral : public Business::CBusinessObject
 {
-public:
+  public:
     // The display label starts as the name.
     CDataEnumDefLiteral(const std::string& name, const std::string& description)
         : m_name(name), m_description(description), m_displayLabel(name)
@@ -22,7 +22,7 @@ public:
     const std::string& F_getDisplayLabel() const { return m_displayLabel; }
     void P_setDisplayLabel(const std::string& label) { m_displayLabel = label; }
 
-private:
+  private:
     std::string m_name;
     std::string m_description;
     std::string m_displayLabel;

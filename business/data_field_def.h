@@ -11,11 +11,11 @@ namespace Business_DataModel
 // A child of a layer that reads one field of the channel's packets.
 class CDataFieldDef : public CDataLayerChild
 {
-public:
+  public:
     const std::string& F_getPacketFieldName() const { return m_packetFieldName; }
     uint16_t F_getPacketFieldIndex() const { return m_packetFieldIndex; }
 
-protected:
+  protected:
     CDataFieldDef(CDataLayer* layer, CDataGroup* parent, const std::string& packetFieldName,
                   uint16_t packetFieldIndex, const std::string& name, const std::string& description)
         : CDataLayerChild(layer, parent, name, description), m_packetFieldName(packetFieldName),
@@ -23,7 +23,7 @@ protected:
     {
     }
 
-private:
+  private:
     std::string m_packetFieldName;
     uint16_t m_packetFieldIndex;
 };

@@ -15,7 +15,7 @@ class CDataMeasureDef;
 // A named group of children inside a layer; groups nest to any depth.
 class CDataGroup : public CDataLayerChild
 {
-public:
+  public:
     CDataGroup(CDataLayer* layer, CDataGroup* parent, const std::string& name, const std::string& description)
         : CDataLayerChild(layer, parent, name, description), m_children(layer, this)
     {
@@ -36,14 +36,15 @@ public:
     {
         return m_children.F_addMeasure(packetFieldName, packetFieldIndex, name, description, nature);
     }
-    CDataEnumDef* F_addEnum(const std::string& packetFieldName, uint16_t packetFieldIndex, const std::string& name,
-                            const std::string& description, uint16_t size, uint16_t startBit)
+    CDataEnumDef* F_addEnum(const std::string& packetFieldName, uint16_t packetFieldIndex,
+                            const std::string& name, const std::string& description, uint16_t size,
+                            uint16_t startBit)
     {
         return m_children.F_addEnum(packetFieldName, packetFieldIndex, name, description, size, startBit);
     }
     bool F_removeChild(const CDataLayerChild* child) { return m_children.F_removeChild(child); }
 
-private:
+  private:
     CDataChildren m_children;
 };
 

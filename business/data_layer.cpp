@@ -33,8 +33,8 @@ CDataMeasureDef* CDataLayer::F_findFieldDef(const std::string& packetFieldName) 
 
 void CDataLayer::P_addGroupingMeasure(CDataMeasureDef* measure)
 {
-    if (measure != nullptr && std::find(m_groupingMeasures.begin(), m_groupingMeasures.end(), measure) ==
-                                  m_groupingMeasures.end())
+    if (measure != nullptr &&
+        std::find(m_groupingMeasures.begin(), m_groupingMeasures.end(), measure) == m_groupingMeasures.end())
         m_groupingMeasures.push_back(measure);
 }
 

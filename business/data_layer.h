@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/data_children.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ class CDataMeasureDef;
 // groups, measures and enumerations that show the fields of its packets.
 class CDataLayer : public Business::CBusinessObject
 {
-public:
+  public:
     // The display name starts as the channel name.
     CDataLayer(const Business_Processing::CQdfDataFile* dataFile, uint16_t channelId, const std::string& name,
                const std::string& description, uint16_t packetId, uint32_t packetVersion);
@@ -64,8 +64,9 @@ public:
     {
         return m_children.F_addMeasure(packetFieldName, packetFieldIndex, name, description, nature);
     }
-    CDataEnumDef* F_addEnum(const std::string& packetFieldName, uint16_t packetFieldIndex, const std::string& name,
-                            const std::string& description, uint16_t size, uint16_t startBit)
+    CDataEnumDef* F_addEnum(const std::string& packetFieldName, uint16_t packetFieldIndex,
+                            const std::string& name, const std::string& description, uint16_t size,
+                            uint16_t startBit)
     {
         return m_children.F_addEnum(packetFieldName, packetFieldIndex, name, description, size, startBit);
     }
@@ -79,7 +80,7 @@ public:
     void P_registerMeasure(CDataMeasureDef* measure);
     void P_forgetMeasure(const CDataMeasureDef* measure);
 
-private:
+  private:
     const Business_Processing::CQdfDataFile* m_dataFile;
     uint16_t m_channelId;
     std::vector<CDataMeasureDef*> m_measures;

@@ -13,7 +13,7 @@ class CDataLayer;
 // Base of everything inside a layer of the data model: groups, measures and enumerations.
 class CDataLayerChild : public Business::CBusinessObject
 {
-public:
+  public:
     CDataLayerChild(const CDataLayerChild&) = delete;
     CDataLayerChild& operator=(const CDataLayerChild&) = delete;
     ~CDataLayerChild() override = default;
@@ -27,14 +27,15 @@ public:
     const std::string& F_getDisplayLabel() const { return m_displayLabel; }
     void P_setDisplayLabel(const std::string& label) { m_displayLabel = label; }
 
-protected:
+  protected:
     // The display label starts as the name.
-    CDataLayerChild(CDataLayer* layer, CDataGroup* parent, const std::string& name, const std::string& description)
+    CDataLayerChild(CDataLayer* layer, CDataGroup* parent, const std::string& name,
+                    const std::string& description)
         : m_layer(layer), m_parent(parent), m_name(name), m_description(description), m_displayLabel(name)
     {
     }
 
-private:
+  private:
     CDataLayer* m_layer;
     CDataGroup* m_parent;
     std::string m_name;

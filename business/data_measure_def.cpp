@@ -6,8 +6,8 @@ namespace Business_DataModel
 {
 
 CDataMeasureDef::CDataMeasureDef(CDataLayer* layer, CDataGroup* parent, const std::string& packetFieldName,
-                                 uint16_t packetFieldIndex, const std::string& name, const std::string& description,
-                                 uint8_t nature)
+                                 uint16_t packetFieldIndex, const std::string& name,
+                                 const std::string& description, uint8_t nature)
     : CDataFieldDef(layer, parent, packetFieldName, packetFieldIndex, name, description), m_nature(nature)
 {
     if (layer != nullptr)

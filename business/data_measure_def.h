@@ -12,7 +12,7 @@ namespace Business_DataModel
 // listed in its layer's measures while it lives.
 class CDataMeasureDef : public CDataFieldDef
 {
-public:
+  public:
     CDataMeasureDef(CDataLayer* layer, CDataGroup* parent, const std::string& packetFieldName,
                     uint16_t packetFieldIndex, const std::string& name, const std::string& description,
                     uint8_t nature);
@@ -20,7 +20,7 @@ public:
 
     uint8_t F_getNature() const { return m_nature; }
 
-private:
+  private:
     uint8_t m_nature;
 };
 

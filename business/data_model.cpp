@@ -86,7 +86,8 @@ void CDataModel::P_nameLayer(CDataLayer& layer)
     if (textId != 0)
     {
         const std::string& name = layer.F_getName();
-        layer.P_setDisplayName(Platform::F_formatMessage(F_getMessageText(textId), {name.substr(0, name.size() - 4)}));
+        layer.P_setDisplayName(
+            Platform::F_formatMessage(F_getMessageText(textId), {name.substr(0, name.size() - 4)}));
     }
 }
 
@@ -105,12 +106,14 @@ bool CDataModel::F_fillLayer(CDataLayer& layer, const Storage_Qdf::CQdfChannel& 
         uint16_t index = 0;
         if (field == nullptr || !packetDef.F_getFieldIndex(field->F_getName(), index))
             return false;
-        layer.F_addMeasure(field->F_getName(), index, field->F_getName(), field->F_getUnit(), field->F_getNature());
+        layer.F_addMeasure(field->F_getName(), index, field->F_getName(), field->F_getUnit(),
+                           field->F_getNature());
     }
     return true;
 }
 
-bool CDataModel::F_addLayer(const Business_Processing::CQdfDataFile& dataFile, const Storage_Qdf::CQdfChannel& channel)
+bool CDataModel::F_addLayer(const Business_Processing::CQdfDataFile& dataFile,
+                            const Storage_Qdf::CQdfChannel& channel)
 {
     auto layer = std::make_unique<CDataLayer>(&dataFile, channel.F_getId(), channel.F_getName(),
                                               channel.F_getDescription(), channel.F_getPacketDef().F_getId(),
@@ -149,11 +152,14 @@ bool CDataModel::F_reloadDataFile(const Business_Processing::CQdfDataFile& dataF
     {
         for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
         {
-            const auto kept = std::find_if(collected.begin(), collected.end(), [channel](const CDataLayer* layer) {
-                return layer->F_getName() == channel->F_getName() &&
-                       layer->F_getPacketId() == channel->F_getPacketDef().F_getId() &&
-                       layer->F_getPacketVersion() == channel->F_getPacketDef().F_getVersion();
-            });
+            const auto kept = std::find_if(
+                collected.begin(), collected.end(),
+                [channel](const CDataLayer* layer)
+                {
+                    return layer->F_getName() == channel->F_getName() &&
+                           layer->F_getPacketId() == channel->F_getPacketDef().F_getId() &&
+                           layer->F_getPacketVersion() == channel->F_getPacketDef().F_getVersion();
+                });
             if (kept != collected.end())
             {
                 (*kept)->P_setChannelId(channel->F_getId());
@@ -176,9 +182,8 @@ bool CDataModel::F_reloadDataFile(const Business_Processing::CQdfDataFile& dataF
 
 void CDataModel::P_removeDataFile(const Business_Processing::CQdfDataFile* dataFile)
 {
-    std::erase_if(m_layers, [dataFile](const std::unique_ptr<CDataLayer>& layer) {
-        return layer->F_getDataFile() == dataFile;
-    });
+    std::erase_if(m_layers, [dataFile](const std::unique_ptr<CDataLayer>& layer)
+                  { return layer->F_getDataFile() == dataFile; });
 }
 
 CDataLayer* CDataModel::F_findLayer(const Business_Processing::CQdfDataFile* dataFile,
@@ -193,14 +198,16 @@ CDataLayer* CDataModel::F_findLayer(const Business_Processing::CQdfDataFile* dat
 }
 
 CDataMeasureDef* CDataModel::F_findMeasure(const Business_Processing::CQdfDataFile* dataFile,
-                                           const std::string& layerName, const std::string& packetFieldName) const
+                                           const std::string& layerName,
+                                           const std::string& packetFieldName) const
 {
     const CDataLayer* layer = F_findLayer(dataFile, layerName);
     return layer != nullptr ? layer->F_getChildList().F_findMeasure(packetFieldName) : nullptr;
 }
 
-CDataEnumDef* CDataModel::F_findEnum(const Business_Processing::CQdfDataFile* dataFile, const std::string& layerName,
-                                     const std::string& packetFieldName, const std::string& enumName) const
+CDataEnumDef* CDataModel::F_findEnum(const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& layerName, const std::string& packetFieldName,
+                                     const std::string& enumName) const
 {
     const CDataLayer* layer = F_findLayer(dataFile, layerName);
     return layer != nullptr ? layer->F_getChildList().F_findEnum(packetFieldName, enumName) : nullptr;
@@ -208,9 +215,9 @@ CDataEnumDef* CDataModel::F_findEnum(const Business_Processing::CQdfDataFile* da
 
 bool CDataModel::F_isFileMarked(const Business_Processing::CQdfDataFile* dataFile) const
 {
-    return std::any_of(m_layers.begin(), m_layers.end(), [dataFile](const std::unique_ptr<CDataLayer>& layer) {
-        return layer->F_getDataFile() == dataFile && layer->F_isMarked();
-    });
+    return std::any_of(m_layers.begin(), m_layers.end(),
+                       [dataFile](const std::unique_ptr<CDataLayer>& layer)
+                       { return layer->F_getDataFile() == dataFile && layer->F_isMarked(); });
 }
 
 void CDataModel::P_markLayer(const Business_Processing::CQdfDataFile* dataFile, const std::string& layerName)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/data_layer.h"
 #include "business/owned_list.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,7 @@ class CDataModelDescription;
 // layer with one measure per packet field.
 class CDataModel : public Business::CBusinessObject
 {
-public:
+  public:
     // Ids of the display names given to the engine's result channels.
     static constexpr uint32_t s_navigationAtText = 9500;
     static constexpr uint32_t s_speedAtText = 9501;
@@ -57,9 +57,10 @@ public:
     bool F_reloadDataFile(const Business_Processing::CQdfDataFile& dataFile);
     void P_removeDataFile(const Business_Processing::CQdfDataFile* dataFile);
 
-    CDataLayer* F_findLayer(const Business_Processing::CQdfDataFile* dataFile, const std::string& layerName) const;
-    CDataMeasureDef* F_findMeasure(const Business_Processing::CQdfDataFile* dataFile, const std::string& layerName,
-                                   const std::string& packetFieldName) const;
+    CDataLayer* F_findLayer(const Business_Processing::CQdfDataFile* dataFile,
+                            const std::string& layerName) const;
+    CDataMeasureDef* F_findMeasure(const Business_Processing::CQdfDataFile* dataFile,
+                                   const std::string& layerName, const std::string& packetFieldName) const;
     CDataEnumDef* F_findEnum(const Business_Processing::CQdfDataFile* dataFile, const std::string& layerName,
                              const std::string& packetFieldName, const std::string& enumName) const;
 
@@ -70,10 +71,11 @@ public:
     // The catalogue text of a display-name id (9500 to 9504); empty for any other id.
     static std::string F_getMessageText(uint32_t textId);
 
-private:
+  private:
     const CDataModelDescription* F_getDescription();
     // Creates, names, appends and fills the layer of a channel; false when filling fails.
-    bool F_addLayer(const Business_Processing::CQdfDataFile& dataFile, const Storage_Qdf::CQdfChannel& channel);
+    bool F_addLayer(const Business_Processing::CQdfDataFile& dataFile,
+                    const Storage_Qdf::CQdfChannel& channel);
     void P_nameLayer(CDataLayer& layer);
     bool F_fillLayer(CDataLayer& layer, const Storage_Qdf::CQdfChannel& channel);
 

@@ -119,8 +119,8 @@ bool F_buildField(const Platform::CXmlElement& element, CDataChildren& container
     const Storage_Qdf::CQdfFieldDef* field = packetDef.F_getFieldDef(index);
     if (field == nullptr)
         return false;
-    CDataMeasureDef* measure =
-        container.F_addMeasure(name, index, name, F_readDescription(element, displayLabel), field->F_getNature());
+    CDataMeasureDef* measure = container.F_addMeasure(
+        name, index, name, F_readDescription(element, displayLabel), field->F_getNature());
     measure->P_setDisplayLabel(displayLabel);
     bool grouping = false;
     if (F_readFlag(element, "grouping", grouping) && grouping)
@@ -149,7 +149,8 @@ bool F_buildLiterals(const Platform::CXmlElement& element, CDataEnumDef& enumera
         for (const Platform::CXmlElement& valueElement : child.F_getChildren("value"))
         {
             uint32_t value = 0;
-            if (!Tools::F_textToUInt(valueElement.F_getText(), value, 10) || !enumeration.F_addValue(value, literal))
+            if (!Tools::F_textToUInt(valueElement.F_getText(), value, 10) ||
+                !enumeration.F_addValue(value, literal))
                 return false;
         }
     }
@@ -252,20 +253,23 @@ Platform::CXmlElement CDataModelDescription::F_findLayerElement(const std::strin
     for (const Platform::CXmlElement& layer : root.F_getChildren("layer"))
     {
         std::string name;
-        if (layer.F_getAttribute("name", name) && name == channelName && F_attributeEquals(layer, "packetId", packetId))
+        if (layer.F_getAttribute("name", name) && name == channelName &&
+            F_attributeEquals(layer, "packetId", packetId))
             return layer;
     }
     return {};
 }
 
-Platform::CXmlElement CDataModelDescription::F_findPacketDefinition(uint16_t packetId, uint32_t packetVersion) const
+Platform::CXmlElement CDataModelDescription::F_findPacketDefinition(uint16_t packetId,
+                                                                    uint32_t packetVersion) const
 {
     const Platform::CXmlElement root = m_document.F_getRoot();
     if (!root || root.F_getName() != "dataModel")
         return {};
     for (const Platform::CXmlElement& definition : root.F_getChildren("packetDefinition"))
     {
-        if (F_attributeEquals(definition, "packetId", packetId) && F_attributeEquals(definition, "version", packetVersion))
+        if (F_attributeEquals(definition, "packetId", packetId) &&
+            F_attributeEquals(definition, "version", packetVersion))
             return definition;
     }
     return {};
@@ -284,9 +288,11 @@ bool CDataModelDescription::F_nameLayer(CDataLayer& layer) const
     return true;
 }
 
-bool CDataModelDescription::F_describeLayer(CDataLayer& layer, const Storage_Qdf::CQdfPacketDef& packetDef) const
+bool CDataModelDescription::F_describeLayer(CDataLayer& layer,
+                                            const Storage_Qdf::CQdfPacketDef& packetDef) const
 {
-    const Platform::CXmlElement definition = F_findPacketDefinition(layer.F_getPacketId(), layer.F_getPacketVersion());
+    const Platform::CXmlElement definition =
+        F_findPacketDefinition(layer.F_getPacketId(), layer.F_getPacketVersion());
     if (!definition)
         return false;
     return F_buildChildren(definition, layer.F_getChildList(), layer, packetDef);

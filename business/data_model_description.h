@@ -25,7 +25,7 @@ class CDataLayer;
 // a channel name, so any name found in a data file is just a text to compare.
 class CDataModelDescription
 {
-public:
+  public:
     // The shared description, loaded on the first call since the last release; none when the file
     // is missing or not well-formed (no message: the layers are then plain).
     static std::shared_ptr<const CDataModelDescription> F_acquire();
@@ -48,7 +48,7 @@ public:
     // there is none or a visible element cannot be built (the children built so far stay).
     bool F_describeLayer(CDataLayer& layer, const Storage_Qdf::CQdfPacketDef& packetDef) const;
 
-private:
+  private:
     CDataModelDescription() = default;
 
     Platform::CXmlDocument m_document;

@@ -35,10 +35,12 @@ std::string CDazovProcessingParameters::F_getBaseStationDataFile(const CBaseStat
     return found == m_baseStationDataFiles.end() ? std::string() : found->second;
 }
 
-void CDazovProcessingParameters::P_setBaseStationDataFile(const CBaseStation* station, const std::string& path)
+void CDazovProcessingParameters::P_setBaseStationDataFile(const CBaseStation* station,
+                                                          const std::string& path)
 {
-    const bool held = std::any_of(m_baseStations.begin(), m_baseStations.end(),
-                                  [station](const std::unique_ptr<CBaseStation>& s) { return s.get() == station; });
+    const bool held =
+        std::any_of(m_baseStations.begin(), m_baseStations.end(),
+                    [station](const std::unique_ptr<CBaseStation>& s) { return s.get() == station; });
     if (held)
         m_baseStationDataFiles[station] = path;
 }

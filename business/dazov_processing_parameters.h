@@ -1,10 +1,10 @@
 #pragma once
 
 #include "business/base_station.h"
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
 #include "business/owned_list.h"
+#include "foundation/business_object.h"
 
 #include <map>
 #include <string>
@@ -16,7 +16,7 @@ namespace Business_Processing_Gnss
 // engine's commands and the base stations with their data files.
 class CDazovProcessingParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
     using TBaseStations = Business::TOwnedList<Business_Gnss::CBaseStation>;
 
@@ -58,9 +58,10 @@ public:
 
     // Only when enabled: unique site IDs, the elevation mask (valid, within -90..90), the rover
     // file, then each station's own rules and its data file.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     bool m_enabled = false;
     std::string m_roverDataFile;
     bool m_outputGnssPvt = true;

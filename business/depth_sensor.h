@@ -11,7 +11,7 @@ namespace Business_Inertial
 // A depth or pressure sensor.
 class CDepthSensor : public CMountedSensor
 {
-public:
+  public:
     // Depth sources ("auto", "pressure"; 2 has no keyword).
     static constexpr int32_t s_sourceAuto = 0;
     static constexpr int32_t s_sourcePressure = 1;
@@ -31,9 +31,10 @@ public:
     void P_setDepthSource(int32_t source) { m_depthSource = source; }
 
     // The label rule, the offset (a blank offset is not given), then the lever arm's check.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     TInput m_depthOffset;
     int32_t m_depthSource = s_sourceDepth;
 };

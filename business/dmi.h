@@ -8,7 +8,7 @@ namespace Business_Inertial
 // An odometer (distance measuring instrument).
 class CDmi : public CSpeedSensor
 {
-public:
+  public:
     std::string F_getTypeName() const override { return "dmi"; }
 };
 

@@ -10,7 +10,7 @@ namespace Business_Inertial
 // as partners; a partner never refers to a destroyed DVL.
 class CDvl : public CSpeedSensor
 {
-public:
+  public:
     static constexpr int32_t s_trackBottom = 0;
     static constexpr int32_t s_trackWater = 1;
 
@@ -34,9 +34,10 @@ public:
     const CSpeedBias& F_getSpeedBias() const { return m_speedBias; }
 
     // The speed sensor's rules, then the speed bias when the advanced parameters are shown.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     // Clears this DVL's partner, then that partner's, and so on to the end of the chain.
     void P_unlinkChain();
 

@@ -10,7 +10,8 @@ bool CEmLog::F_check(const Business::_S_checkOptions& options, Business::TRuleVi
 {
     bool ok = CSpeedSensor::F_check(options, violations);
     if (options.m_advancedParameters)
-        ok = Business::F_checkValidInput(m_bias, Business::RuleCode::sensorBiasInvalid, violations, *this) && ok;
+        ok = Business::F_checkValidInput(m_bias, Business::RuleCode::sensorBiasInvalid, violations, *this) &&
+             ok;
     return ok;
 }
 

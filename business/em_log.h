@@ -8,7 +8,7 @@ namespace Business_Inertial
 // An electromagnetic log.
 class CEmLog : public CSpeedSensor
 {
-public:
+  public:
     CEmLog() : m_bias(0.0) {}
 
     std::string F_getTypeName() const override { return "em log"; }
@@ -17,9 +17,10 @@ public:
     void P_setBias(const TInput& bias) { m_bias = bias; }
 
     // The speed sensor's rules, then the bias when the advanced parameters are shown.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     TInput m_bias;
 };
 

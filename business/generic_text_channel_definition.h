@@ -11,9 +11,9 @@ namespace Business_DataIO
 // One QDF channel that a generic-text import writes: its label, description, packet kind and version.
 class CGenericTextChannelDefinition : public Business::CBusinessObject
 {
-public:
-    CGenericTextChannelDefinition(const std::string& label, const std::string& description, const std::string& type,
-                                  int32_t version)
+  public:
+    CGenericTextChannelDefinition(const std::string& label, const std::string& description,
+                                  const std::string& type, int32_t version)
         : m_label(label), m_description(description), m_type(type), m_version(version)
     {
     }
@@ -23,7 +23,7 @@ public:
     const std::string& F_getType() const { return m_type; }
     int32_t F_getVersion() const { return m_version; }
 
-private:
+  private:
     std::string m_label;
     std::string m_description;
     std::string m_type;

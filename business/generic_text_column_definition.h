@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/value.h"
+#include "foundation/business_object.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace Business_DataIO
 // x * multiplier / divisor + offset.
 class CGenericTextColumnDefinition : public Business::CBusinessObject
 {
-public:
+  public:
     CGenericTextColumnDefinition(const std::string& name, CValue::E_type type) : m_name(name), m_type(type) {}
 
     const std::string& F_getName() const { return m_name; }
@@ -30,7 +30,7 @@ public:
     // "" for a code that no column takes.
     static const char* F_typeName(CValue::E_type type);
 
-private:
+  private:
     std::string m_name;
     CValue::E_type m_type;
     double m_multiplier = 1.0;

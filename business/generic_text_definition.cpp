@@ -28,7 +28,8 @@ CGenericTextChannelDefinition* CGenericTextDefinition::F_findChannel(const std::
     return found == m_channelIndex.end() ? nullptr : found->second;
 }
 
-CGenericTextRecordDefinition* CGenericTextDefinition::F_addRecord(const CGenericTextChannelDefinition& channel)
+CGenericTextRecordDefinition*
+CGenericTextDefinition::F_addRecord(const CGenericTextChannelDefinition& channel)
 {
     if (!m_records.empty())
         return nullptr;
@@ -36,8 +37,8 @@ CGenericTextRecordDefinition* CGenericTextDefinition::F_addRecord(const CGeneric
     return m_records.back().get();
 }
 
-CGenericTextRecordDefinition* CGenericTextDefinition::F_addRecord(const std::string& tag,
-                                                                  const CGenericTextChannelDefinition& channel)
+CGenericTextRecordDefinition*
+CGenericTextDefinition::F_addRecord(const std::string& tag, const CGenericTextChannelDefinition& channel)
 {
     if (!F_areRecordsTagged() || m_recordIndex.count(tag) != 0)
         return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/generic_text_channel_definition.h"
 #include "business/generic_text_record_definition.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <map>
@@ -18,7 +18,7 @@ namespace Business_DataIO
 // any number of tagged records with distinct tags, never both.
 class CGenericTextDefinition : public Business::CBusinessObject
 {
-public:
+  public:
     // Column separator a tab, record separator CR LF, no tag line.
     CGenericTextDefinition() = default;
     CGenericTextDefinition(const CGenericTextDefinition&) = delete;
@@ -32,7 +32,8 @@ public:
     // The untagged record: null when the definition holds a record already.
     CGenericTextRecordDefinition* F_addRecord(const CGenericTextChannelDefinition& channel);
     // A tagged record: null when the definition holds the untagged record or the tag is used.
-    CGenericTextRecordDefinition* F_addRecord(const std::string& tag, const CGenericTextChannelDefinition& channel);
+    CGenericTextRecordDefinition* F_addRecord(const std::string& tag,
+                                              const CGenericTextChannelDefinition& channel);
     CGenericTextRecordDefinition* F_findRecord(const std::string& tag) const;
     // True when every record is tagged (also when there is none).
     bool F_areRecordsTagged() const { return m_records.size() == m_recordIndex.size(); }
@@ -50,10 +51,16 @@ public:
     const std::string& F_getRecordSeparator() const { return m_recordSeparator; }
     void P_setRecordSeparator(const std::string& separator) { m_recordSeparator = separator; }
 
-    const std::vector<std::unique_ptr<CGenericTextChannelDefinition>>& F_getChannels() const { return m_channels; }
-    const std::vector<std::unique_ptr<CGenericTextRecordDefinition>>& F_getRecords() const { return m_records; }
+    const std::vector<std::unique_ptr<CGenericTextChannelDefinition>>& F_getChannels() const
+    {
+        return m_channels;
+    }
+    const std::vector<std::unique_ptr<CGenericTextRecordDefinition>>& F_getRecords() const
+    {
+        return m_records;
+    }
 
-private:
+  private:
     bool m_hasTagLine = false;
     std::string m_tagLine;
     std::string m_columnSeparator = "\t";

@@ -7,8 +7,8 @@ namespace
 
 // Appends a new item and indexes it by name, unless the name is taken.
 template <class T, class... A>
-T* F_addNamed(std::vector<std::unique_ptr<T>>& list, std::map<std::string, T*>& index, const std::string& name,
-              A&&... arguments)
+T* F_addNamed(std::vector<std::unique_ptr<T>>& list, std::map<std::string, T*>& index,
+              const std::string& name, A&&... arguments)
 {
     auto [position, inserted] = index.try_emplace(name, nullptr);
     if (!inserted)
@@ -18,8 +18,7 @@ T* F_addNamed(std::vector<std::unique_ptr<T>>& list, std::map<std::string, T*>& 
     return position->second;
 }
 
-template <class T>
-T* F_findNamed(const std::map<std::string, T*>& index, const std::string& name)
+template <class T> T* F_findNamed(const std::map<std::string, T*>& index, const std::string& name)
 {
     const auto found = index.find(name);
     return found == index.end() ? nullptr : found->second;
@@ -27,12 +26,14 @@ T* F_findNamed(const std::map<std::string, T*>& index, const std::string& name)
 
 } // namespace
 
-CGenericTextColumnDefinition* CGenericTextRecordDefinition::F_addColumn(const std::string& name, CValue::E_type type)
+CGenericTextColumnDefinition* CGenericTextRecordDefinition::F_addColumn(const std::string& name,
+                                                                        CValue::E_type type)
 {
     return F_addNamed(m_columns, m_columnIndex, name, type);
 }
 
-CGenericTextFieldDefinition* CGenericTextRecordDefinition::F_addField(const std::string& name, const std::string& value)
+CGenericTextFieldDefinition* CGenericTextRecordDefinition::F_addField(const std::string& name,
+                                                                      const std::string& value)
 {
     return F_addNamed(m_fields, m_fieldIndex, name, value);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/generic_text_column_definition.h"
 #include "business/generic_text_field_definition.h"
 #include "business/value.h"
+#include "foundation/business_object.h"
 
 #include <map>
 #include <memory>
@@ -18,8 +18,10 @@ class CGenericTextChannelDefinition;
 // One kind of input line: its columns in line order and the fields it writes to its channel.
 class CGenericTextRecordDefinition : public Business::CBusinessObject
 {
-public:
-    explicit CGenericTextRecordDefinition(const CGenericTextChannelDefinition& channel) : m_channel(&channel) {}
+  public:
+    explicit CGenericTextRecordDefinition(const CGenericTextChannelDefinition& channel) : m_channel(&channel)
+    {
+    }
     CGenericTextRecordDefinition(const CGenericTextRecordDefinition&) = delete;
     CGenericTextRecordDefinition& operator=(const CGenericTextRecordDefinition&) = delete;
 
@@ -31,10 +33,13 @@ public:
     CGenericTextFieldDefinition* F_findField(const std::string& name) const;
 
     const CGenericTextChannelDefinition& F_getChannel() const { return *m_channel; }
-    const std::vector<std::unique_ptr<CGenericTextColumnDefinition>>& F_getColumns() const { return m_columns; }
+    const std::vector<std::unique_ptr<CGenericTextColumnDefinition>>& F_getColumns() const
+    {
+        return m_columns;
+    }
     const std::vector<std::unique_ptr<CGenericTextFieldDefinition>>& F_getFields() const { return m_fields; }
 
-private:
+  private:
     const CGenericTextChannelDefinition* m_channel;
     std::vector<std::unique_ptr<CGenericTextColumnDefinition>> m_columns;
     std::map<std::string, CGenericTextColumnDefinition*> m_columnIndex;

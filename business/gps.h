@@ -8,7 +8,7 @@ namespace Business_Inertial
 // A GNSS receiver.
 class CGps : public CMountedSensor
 {
-public:
+  public:
     std::string F_getTypeName() const override { return "gps"; }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/graphic_styles.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ namespace Business_Graphics
 // How the points of a line are marked: style, line and fill colours (0x00BBGGRR) and size.
 class CGraphicMarker : public Business::CBusinessObject
 {
-public:
+  public:
     CGraphicMarker() = default;
     CGraphicMarker(int32_t style, uint32_t lineColour, uint32_t fillColour, float size)
         : m_style(style), m_lineColour(lineColour), m_fillColour(fillColour), m_size(size)
@@ -27,7 +27,7 @@ public:
     float F_getSize() const { return m_size; }
     void P_setSize(float size) { m_size = size; }
 
-private:
+  private:
     int32_t m_style = E_markerNone;
     uint32_t m_lineColour = 0;
     uint32_t m_fillColour = 0;

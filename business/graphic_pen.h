@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/graphic_styles.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 
@@ -11,9 +11,12 @@ namespace Business_Graphics
 // How a line is drawn: style, colour (0x00BBGGRR) and width.
 class CGraphicPen : public Business::CBusinessObject
 {
-public:
+  public:
     CGraphicPen() = default;
-    CGraphicPen(int32_t style, uint32_t colour, float width) : m_style(style), m_colour(colour), m_width(width) {}
+    CGraphicPen(int32_t style, uint32_t colour, float width)
+        : m_style(style), m_colour(colour), m_width(width)
+    {
+    }
 
     int32_t F_getStyle() const { return m_style; }
     void P_setStyle(int32_t style) { m_style = style; }
@@ -22,7 +25,7 @@ public:
     float F_getWidth() const { return m_width; }
     void P_setWidth(float width) { m_width = width; }
 
-private:
+  private:
     int32_t m_style = E_penSolid;
     uint32_t m_colour = 0;
     float m_width = 1.0f;

@@ -11,7 +11,7 @@ namespace Business
 // The GUI's rule texts (string ids 9000 to 9175) and the map from violation codes to them.
 class CGuiMessageCatalogue : public IRuleMessageCatalogue
 {
-public:
+  public:
     // Id of the generic text "The business rule %1!d! is not complied with.".
     static constexpr uint32_t s_genericTextId = 9000;
     // The highest code that has a text of its own.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/lever_arm.h"
+#include "foundation/business_object.h"
 
 namespace Business_Processing_Ins
 {
@@ -10,16 +10,17 @@ namespace Business_Processing_Ins
 // Heave calculation: the lever arm of the centre of gravity.
 class CHeaveCalculationParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     Business_Installation::CLeverArm& F_getCogLeverArm() { return m_cogLeverArm; }
     const Business_Installation::CLeverArm& F_getCogLeverArm() const { return m_cogLeverArm; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override
     {
         return m_cogLeverArm.F_check(options, violations);
     }
 
-private:
+  private:
     Business_Installation::CLeverArm m_cogLeverArm;
 };
 

@@ -17,7 +17,8 @@ bool allBlank(const TInput& first, const TInput& second, const TInput& third)
     return first.F_isBlank() && second.F_isBlank() && third.F_isBlank();
 }
 
-void copyOut(const TInput& first, const TInput& second, const TInput& third, TInput& out1, TInput& out2, TInput& out3)
+void copyOut(const TInput& first, const TInput& second, const TInput& third, TInput& out1, TInput& out2,
+             TInput& out3)
 {
     out1 = first;
     out2 = second;
@@ -28,13 +29,15 @@ void copyOut(const TInput& first, const TInput& second, const TInput& third, TIn
 
 CInitialConditions::CInitialConditions()
     : m_latitude(0.0), m_longitude(0.0), m_altitude(0.0), m_horizontalAccuracy(std::string()),
-      m_verticalAccuracy(std::string()), m_heading(0.0), m_roll(0.0), m_pitch(0.0), m_headingAccuracy(std::string()),
-      m_headingAccuracyOnAzimut(std::string()), m_rollPitchAccuracy(std::string()), m_north(0.0), m_east(0.0),
-      m_up(0.0), m_northSd(0.0), m_eastSd(0.0), m_upSd(0.0)
+      m_verticalAccuracy(std::string()), m_heading(0.0), m_roll(0.0), m_pitch(0.0),
+      m_headingAccuracy(std::string()), m_headingAccuracyOnAzimut(std::string()),
+      m_rollPitchAccuracy(std::string()), m_north(0.0), m_east(0.0), m_up(0.0), m_northSd(0.0), m_eastSd(0.0),
+      m_upSd(0.0)
 {
 }
 
-void CInitialConditions::P_setPosition(const TInput& latitude, const TInput& longitude, const TInput& altitude)
+void CInitialConditions::P_setPosition(const TInput& latitude, const TInput& longitude,
+                                       const TInput& altitude)
 {
     copyOut(latitude, longitude, altitude, m_latitude, m_longitude, m_altitude);
     m_positionGiven = true;
@@ -87,13 +90,13 @@ bool CInitialConditions::F_checkPosition(Business::TRuleViolationList& violation
     using namespace Business;
     bool ok = F_checkValidInput(m_latitude, RuleCode::initialLatitudeInvalid, violations, *this);
     ok = F_checkValidInput(m_longitude, RuleCode::initialLongitudeInvalid, violations, *this) && ok;
-    ok = F_checkOptionalPositiveInput(m_horizontalAccuracy, RuleCode::initialHorizontalAccuracyInvalid, violations,
-                                      *this) &&
+    ok = F_checkOptionalPositiveInput(m_horizontalAccuracy, RuleCode::initialHorizontalAccuracyInvalid,
+                                      violations, *this) &&
          ok;
     ok = F_checkValidInput(m_altitude, RuleCode::initialAltitudeInvalid, violations, *this) && ok;
-    ok =
-        F_checkOptionalPositiveInput(m_verticalAccuracy, RuleCode::initialVerticalAccuracyInvalid, violations, *this) &&
-        ok;
+    ok = F_checkOptionalPositiveInput(m_verticalAccuracy, RuleCode::initialVerticalAccuracyInvalid,
+                                      violations, *this) &&
+         ok;
     return ok;
 }
 
@@ -101,12 +104,13 @@ bool CInitialConditions::F_checkAttitude(Business::TRuleViolationList& violation
 {
     using namespace Business;
     bool ok = F_checkValidInput(m_heading, RuleCode::initialHeadingInvalid, violations, *this);
-    ok = F_checkOptionalPositiveInput(m_headingAccuracy, RuleCode::initialHeadingAccuracyInvalid, violations, *this) &&
+    ok = F_checkOptionalPositiveInput(m_headingAccuracy, RuleCode::initialHeadingAccuracyInvalid, violations,
+                                      *this) &&
          ok;
     ok = F_checkValidInput(m_roll, RuleCode::initialRollInvalid, violations, *this) && ok;
     ok = F_checkValidInput(m_pitch, RuleCode::initialPitchInvalid, violations, *this) && ok;
-    ok = F_checkOptionalPositiveInput(m_rollPitchAccuracy, RuleCode::initialRollPitchAccuracyInvalid, violations,
-                                      *this) &&
+    ok = F_checkOptionalPositiveInput(m_rollPitchAccuracy, RuleCode::initialRollPitchAccuracyInvalid,
+                                      violations, *this) &&
          ok;
     return ok;
 }
@@ -125,7 +129,8 @@ bool CInitialConditions::F_checkSpeed(Business::TRuleViolationList& violations) 
     return ok;
 }
 
-bool CInitialConditions::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CInitialConditions::F_check(const Business::_S_checkOptions&,
+                                 Business::TRuleViolationList& violations) const
 {
     bool ok = true;
     if (m_positionMode == s_positionUserDefined)

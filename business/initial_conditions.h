@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ namespace Business_Processing_Ins
 // speed when they are given.
 class CInitialConditions : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     static constexpr int32_t s_positionAutomatic = 0;
     static constexpr int32_t s_positionUserDefined = 1;
 
@@ -54,9 +54,10 @@ public:
     bool F_isSpeedGiven() const { return m_speedGiven; }
     bool F_isSpeedSdGiven() const { return m_speedSdGiven; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     bool F_checkPosition(Business::TRuleViolationList& violations) const;
     bool F_checkAttitude(Business::TRuleViolationList& violations) const;
     bool F_checkSpeed(Business::TRuleViolationList& violations) const;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/misalignment.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ namespace Business_Inertial
 // those of the project file's keyword tables; the model keeps the codes only.
 class CIns : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     int32_t F_getEquipment() const { return m_equipment; }
     void P_setEquipment(int32_t equipment) { m_equipment = equipment; }
     int32_t F_getAccelerometer() const { return m_accelerometer; }
@@ -27,12 +27,13 @@ public:
     Business_Installation::CMisalignment& F_getFineMisalignment() { return m_fineMisalignment; }
     const Business_Installation::CMisalignment& F_getFineMisalignment() const { return m_fineMisalignment; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override
     {
         return m_fineMisalignment.F_check(options, violations);
     }
 
-private:
+  private:
     int32_t m_equipment = 0;
     int32_t m_accelerometer = 0;
     int32_t m_gyro = 0;

@@ -15,7 +15,7 @@ namespace Business_InstantValues
 // One value shown by the instant-values pane: a field of a channel of a data file.
 class CIVItem : public Business::CBusinessObject
 {
-public:
+  public:
     CIVItem(const CIVItem&) = delete;
     CIVItem& operator=(const CIVItem&) = delete;
     ~CIVItem() override = default;
@@ -30,13 +30,14 @@ public:
         return dataFile == m_dataFile && channel == m_channel && field == m_field;
     }
 
-protected:
-    CIVItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel, const std::string& field)
+  protected:
+    CIVItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
+            const std::string& field)
         : m_dataFile(dataFile), m_channel(channel), m_field(field)
     {
     }
 
-private:
+  private:
     const Business_Processing::CQdfDataFile* m_dataFile;
     std::string m_channel;
     std::string m_field;

@@ -10,7 +10,7 @@ namespace Business_InstantValues
 // An enumerated field shown with the name of its current state.
 class CIVItemEnum : public CIVItem
 {
-public:
+  public:
     CIVItemEnum(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                 const std::string& field, const std::string& enumeration)
         : CIVItem(dataFile, channel, field), m_enumeration(enumeration)
@@ -19,7 +19,7 @@ public:
 
     const std::string& F_getEnumeration() const { return m_enumeration; }
 
-private:
+  private:
     std::string m_enumeration;
 };
 

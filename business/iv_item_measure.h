@@ -11,7 +11,7 @@ namespace Business_InstantValues
 // A measure shown with its value and unit; the nature chooses the unit.
 class CIVItemMeasure : public CIVItem
 {
-public:
+  public:
     CIVItemMeasure(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                    const std::string& field, uint8_t nature)
         : CIVItem(dataFile, channel, field), m_nature(nature)
@@ -20,7 +20,7 @@ public:
 
     uint8_t F_getNature() const { return m_nature; }
 
-private:
+  private:
     uint8_t m_nature;
 };
 

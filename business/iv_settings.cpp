@@ -9,7 +9,8 @@ namespace Business_InstantValues
 {
 
 CIVItemMeasure* CIVSettings::F_addMeasureItem(const Business_Processing::CQdfDataFile* dataFile,
-                                              const std::string& channel, const std::string& field, uint8_t nature)
+                                              const std::string& channel, const std::string& field,
+                                              uint8_t nature)
 {
     if (CIVItemMeasure* existing = F_findMeasureItem(dataFile, channel, field))
         return existing;
@@ -19,8 +20,9 @@ CIVItemMeasure* CIVSettings::F_addMeasureItem(const Business_Processing::CQdfDat
     return added;
 }
 
-CIVItemEnum* CIVSettings::F_addEnumItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                        const std::string& field, const std::string& enumeration)
+CIVItemEnum* CIVSettings::F_addEnumItem(const Business_Processing::CQdfDataFile* dataFile,
+                                        const std::string& channel, const std::string& field,
+                                        const std::string& enumeration)
 {
     if (CIVItemEnum* existing = F_findEnumItem(dataFile, channel, field, enumeration))
         return existing;
@@ -37,9 +39,8 @@ bool CIVSettings::F_removeItem(const CIVItem* item)
 
 bool CIVSettings::F_removeDataFile(const Business_Processing::CQdfDataFile* dataFile)
 {
-    return std::erase_if(m_items, [dataFile](const std::unique_ptr<CIVItem>& item) {
-               return item->F_getDataFile() == dataFile;
-           }) > 0;
+    return std::erase_if(m_items, [dataFile](const std::unique_ptr<CIVItem>& item)
+                         { return item->F_getDataFile() == dataFile; }) > 0;
 }
 
 CIVItemMeasure* CIVSettings::F_findMeasureItem(const Business_Processing::CQdfDataFile* dataFile,
@@ -61,14 +62,16 @@ CIVItemMeasure* CIVSettings::F_findMeasureItem(const Business_Processing::CQdfDa
     for (const std::unique_ptr<CIVItem>& item : m_items)
     {
         auto* measure = dynamic_cast<CIVItemMeasure*>(item.get());
-        if (measure != nullptr && measure->F_isFor(dataFile, channel, field) && measure->F_getNature() == nature)
+        if (measure != nullptr && measure->F_isFor(dataFile, channel, field) &&
+            measure->F_getNature() == nature)
             return measure;
     }
     return nullptr;
 }
 
-CIVItemEnum* CIVSettings::F_findEnumItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                         const std::string& field, const std::string& enumeration) const
+CIVItemEnum* CIVSettings::F_findEnumItem(const Business_Processing::CQdfDataFile* dataFile,
+                                         const std::string& channel, const std::string& field,
+                                         const std::string& enumeration) const
 {
     for (const std::unique_ptr<CIVItem>& item : m_items)
     {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/iv_item.h"
 #include "business/owned_list.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ class CIVItemMeasure;
 // (data file, channel, field) and one enumerated item per (data file, channel, field, enumeration).
 class CIVSettings : public Business::CBusinessObject
 {
-public:
+  public:
     CIVSettings() = default;
     CIVSettings(const CIVSettings&) = delete;
     CIVSettings& operator=(const CIVSettings&) = delete;
@@ -25,8 +25,8 @@ public:
     const Business::TOwnedList<CIVItem>& F_getItems() const { return m_items; }
 
     // The existing measure item of that field (whatever its nature), else a new one.
-    CIVItemMeasure* F_addMeasureItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                     const std::string& field, uint8_t nature);
+    CIVItemMeasure* F_addMeasureItem(const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& channel, const std::string& field, uint8_t nature);
     // The existing enumerated item of those four values, else a new one.
     CIVItemEnum* F_addEnumItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                                const std::string& field, const std::string& enumeration);
@@ -34,14 +34,15 @@ public:
     // True when an item was deleted.
     bool F_removeDataFile(const Business_Processing::CQdfDataFile* dataFile);
 
-    CIVItemMeasure* F_findMeasureItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                      const std::string& field) const;
-    CIVItemMeasure* F_findMeasureItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                      const std::string& field, uint8_t nature) const;
+    CIVItemMeasure* F_findMeasureItem(const Business_Processing::CQdfDataFile* dataFile,
+                                      const std::string& channel, const std::string& field) const;
+    CIVItemMeasure* F_findMeasureItem(const Business_Processing::CQdfDataFile* dataFile,
+                                      const std::string& channel, const std::string& field,
+                                      uint8_t nature) const;
     CIVItemEnum* F_findEnumItem(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                                 const std::string& field, const std::string& enumeration) const;
 
-private:
+  private:
     Business::TOwnedList<CIVItem> m_items;
 };
 

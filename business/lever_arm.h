@@ -9,7 +9,7 @@ namespace Business_Installation
 // A sensor's offset from the INS (xv1, xv2, xv3).
 class CLeverArm : public CThreeAxisValues
 {
-public:
+  public:
     CLeverArm()
         : CThreeAxisValues({Business::RuleCode::leverArmXv1Invalid, Business::RuleCode::leverArmXv2Invalid,
                             Business::RuleCode::leverArmXv3Invalid})

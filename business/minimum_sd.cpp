@@ -6,11 +6,14 @@
 namespace Business_Processing_Ins
 {
 
-bool CMinimumSd::F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const
+bool CMinimumSd::F_check(const Business::_S_checkOptions& options,
+                         Business::TRuleViolationList& violations) const
 {
     bool ok = CUserProcessingPeriod::F_check(options, violations);
     if (m_enabled)
-        ok = Business::F_checkPositiveInput(m_value, Business::RuleCode::minimumSdInvalid, violations, *this) && ok;
+        ok = Business::F_checkPositiveInput(m_value, Business::RuleCode::minimumSdInvalid, violations,
+                                            *this) &&
+             ok;
     return ok;
 }
 

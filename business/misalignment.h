@@ -9,9 +9,10 @@ namespace Business_Installation
 // Angles between a sensor's frame and the INS's (heading, roll, pitch; set by position).
 class CMisalignment : public CThreeAxisValues
 {
-public:
+  public:
     CMisalignment()
-        : CThreeAxisValues({Business::RuleCode::misalignmentHeadingInvalid, Business::RuleCode::misalignmentRollInvalid,
+        : CThreeAxisValues({Business::RuleCode::misalignmentHeadingInvalid,
+                            Business::RuleCode::misalignmentRollInvalid,
                             Business::RuleCode::misalignmentPitchInvalid})
     {
     }

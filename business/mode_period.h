@@ -10,16 +10,16 @@ namespace Business_Processing_Ins
 // A user period during which the filter is held in one mode. The check is the period's own.
 class CModePeriod : public Business_Processing::CUserProcessingPeriod
 {
-public:
+  public:
     int32_t F_getMode() const { return m_mode; }
     void P_setMode(int32_t mode) { m_mode = mode; }
 
-protected:
+  protected:
     explicit CModePeriod(int32_t mode) : m_mode(mode) {}
     CModePeriod(const CModePeriod&) = default;
     CModePeriod& operator=(const CModePeriod&) = default;
 
-private:
+  private:
     int32_t m_mode;
 };
 

@@ -11,7 +11,7 @@ namespace Communication_Protocol_Nmea
 // a two-digit hexadecimal checksum (the exclusive or of every character between "$" and "*").
 class CNmeaSentence
 {
-public:
+  public:
     CNmeaSentence() = default;
     CNmeaSentence(const CNmeaSentence&) = default;
     CNmeaSentence& operator=(const CNmeaSentence&) = default;
@@ -35,10 +35,10 @@ public:
     // The exclusive or of every byte of the text.
     static uint8_t F_checksum(const std::string& text);
 
-protected:
+  protected:
     void P_clear();
 
-private:
+  private:
     bool m_valid = false;
     std::string m_address;
     std::vector<std::string> m_fields;

@@ -49,10 +49,11 @@ bool CNmeaSentencePTSAG::F_decode()
         return false;
 
     const std::string& time = f[1];
-    if (time.size() <= 5 || f[2].empty() || f[2].size() > 2 || f[3].empty() || f[3].size() > 2 || f[4].size() != 4)
+    if (time.size() <= 5 || f[2].empty() || f[2].size() > 2 || f[3].empty() || f[3].size() > 2 ||
+        f[4].size() != 4)
         return false;
-    const std::string dateText =
-        f[2] + "/" + f[3] + "/" + f[4] + " " + time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4);
+    const std::string dateText = f[2] + "/" + f[3] + "/" + f[4] + " " + time.substr(0, 2) + ":" +
+                                 time.substr(2, 2) + ":" + time.substr(4);
     CDateTimeAdaptor adaptor;
     Tools_DateTime::CDateTime dateTime;
     if (!adaptor.F_parse(dateText, dateTime))

@@ -13,7 +13,7 @@ namespace Communication_Protocol_Nmea
 // hemisphere, fix status (hexadecimal), beacon depth, depth status (hexadecimal), external sensor depth.
 class CNmeaSentencePTSAG : public CNmeaSentence
 {
-public:
+  public:
     static constexpr std::size_t FIELD_COUNT = 14;
 
     // The base parse, then the decoding of the fourteen fields; the result is also kept as the
@@ -46,7 +46,7 @@ public:
     float F_getExternalDepth() const { return m_externalDepth; }
     void P_setExternalDepth(float depth) { m_externalDepth = depth; }
 
-private:
+  private:
     bool F_decode();
 
     bool m_ptsagValid = false;

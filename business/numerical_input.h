@@ -10,10 +10,9 @@ namespace Business_UserInterface_Text
 
 // An editable attribute: the text the user typed next to the value read from it, so that a wrong
 // entry stays in the model, is shown back as typed and is reported by the checks.
-template <class T>
-class CNumericalInput : public Business::CBusinessObject
+template <class T> class CNumericalInput : public Business::CBusinessObject
 {
-public:
+  public:
     // Empty text, not set, default value, valid.
     CNumericalInput() : m_value(), m_valid(true) {}
 
@@ -21,7 +20,10 @@ public:
     explicit CNumericalInput(const T& value) : m_value(value), m_valid(true) {}
 
     // A typed text that was not read (yet): set, default value, not valid.
-    explicit CNumericalInput(std::string text) : m_text(std::move(text)), m_set(true), m_value(), m_valid(false) {}
+    explicit CNumericalInput(std::string text)
+        : m_text(std::move(text)), m_set(true), m_value(), m_valid(false)
+    {
+    }
 
     // Keeps a literal text from turning into the value of a bool input.
     explicit CNumericalInput(const char* text) : CNumericalInput(std::string(text != nullptr ? text : "")) {}
@@ -63,7 +65,7 @@ public:
     // A typed text made only of blanks and tabs: the attribute is not given.
     bool F_isBlank() const { return m_set && m_text.find_first_not_of(" \t") == std::string::npos; }
 
-private:
+  private:
     std::string m_text;
     bool m_set = false;
     T m_value;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/lever_arm.h"
 #include "business/misalignment.h"
 #include "business/output_rate.h"
 #include "business/owned_list.h"
 #include "business/synchronized_output.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ namespace Business_Processing_Ins
 // One output of a processing run.
 class COutputParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     static constexpr int32_t s_altitudeGeoid = 0;
     static constexpr int32_t s_altitudeEllipsoid = 1;
 
@@ -48,7 +48,8 @@ public:
     // A synchronized output on a new data source of the file and channel (none without a file).
     CSynchronizedOutput* F_addSynchronizedOutput(const Business_Processing::CUserProcessingPeriod& period,
                                                  const Business_Processing::CQdfDataFile* dataFile,
-                                                 const std::string& channelName, const std::string& userLabel);
+                                                 const std::string& channelName,
+                                                 const std::string& userLabel);
     bool F_removeOutputRate(const COutputRate* rate) { return Business::F_removeOwned(m_outputRates, rate); }
     bool F_removeSynchronizedOutput(const CSynchronizedOutput* output)
     {
@@ -56,12 +57,16 @@ public:
     }
 
     const Business::TOwnedList<COutputRate>& F_getOutputRates() const { return m_outputRates; }
-    const Business::TOwnedList<CSynchronizedOutput>& F_getSynchronizedOutputs() const { return m_synchronizedOutputs; }
+    const Business::TOwnedList<CSynchronizedOutput>& F_getSynchronizedOutputs() const
+    {
+        return m_synchronizedOutputs;
+    }
 
     // The label's uniqueness among outputs is the project's rule.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     void P_adoptParts();
 
     std::string m_label;

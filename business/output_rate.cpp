@@ -6,7 +6,8 @@
 namespace Business_Processing_Ins
 {
 
-bool COutputRate::F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const
+bool COutputRate::F_check(const Business::_S_checkOptions& options,
+                          Business::TRuleViolationList& violations) const
 {
     bool ok = CUserProcessingPeriod::F_check(options, violations);
     ok = Business::F_checkValidInput(m_value, Business::RuleCode::outputRateInvalid, violations, *this) && ok;

@@ -13,7 +13,7 @@ class COutputParameters;
 // The rate of an output during a period.
 class COutputRate : public Business_Processing::CUserProcessingPeriod
 {
-public:
+  public:
     // Sources of the rate; the source is offered only while the advanced parameters are shown.
     static constexpr int32_t s_sourceUtc = 0;
     static constexpr int32_t s_sourceImu = 1;
@@ -29,9 +29,10 @@ public:
     COutputParameters* F_getOwner() const { return m_owner; }
     void P_setOwner(COutputParameters* owner) { m_owner = owner; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     TInput m_value;
     int32_t m_source = s_sourceUtc;
     COutputParameters* m_owner;

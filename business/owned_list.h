@@ -8,15 +8,13 @@ namespace Business
 {
 
 // An ordered list of parts that its owner deletes.
-template <class T>
-using TOwnedList = std::vector<std::unique_ptr<T>>;
+template <class T> using TOwnedList = std::vector<std::unique_ptr<T>>;
 
 // Deletes the part found by identity and closes the gap; false when the list does not hold it.
-template <class T>
-bool F_removeOwned(TOwnedList<T>& list, const T* part)
+template <class T> bool F_removeOwned(TOwnedList<T>& list, const T* part)
 {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [part](const std::unique_ptr<T>& held) { return held.get() == part; });
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [part](const std::unique_ptr<T>& held) { return held.get() == part; });
     if (found == list.end())
         return false;
     list.erase(found);
@@ -24,8 +22,7 @@ bool F_removeOwned(TOwnedList<T>& list, const T* part)
 }
 
 // A copy of every part, in order.
-template <class T>
-TOwnedList<T> F_copyOwned(const TOwnedList<T>& list)
+template <class T> TOwnedList<T> F_copyOwned(const TOwnedList<T>& list)
 {
     TOwnedList<T> copy;
     copy.reserve(list.size());

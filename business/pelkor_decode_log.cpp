@@ -13,13 +13,15 @@ CPelkorDecodeLog::_S_entry& CPelkorDecodeLog::F_addInsEntry(const std::string& d
 }
 
 void CPelkorDecodeLog::P_setHaldorEntry(const std::string& dataFile, const std::string& configurationFile,
-                                        const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to)
+                                        const Tools_DateTime::CDateTime& from,
+                                        const Tools_DateTime::CDateTime& to)
 {
     m_haldorEntry = _S_entry{dataFile, configurationFile, from, to};
 }
 
 void CPelkorDecodeLog::P_setUsblEntry(const std::string& dataFile, const std::string& configurationFile,
-                                      const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to)
+                                      const Tools_DateTime::CDateTime& from,
+                                      const Tools_DateTime::CDateTime& to)
 {
     m_usblEntry = _S_entry{dataFile, configurationFile, from, to};
 }

@@ -15,7 +15,7 @@ namespace Business_Processing
 // files and time ranges.
 class CPelkorDecodeLog : public Business::CBusinessObject
 {
-public:
+  public:
     struct _S_entry
     {
         std::string m_dataFile;
@@ -43,7 +43,7 @@ public:
     const _S_entry* F_getHaldorEntry() const { return m_haldorEntry ? &*m_haldorEntry : nullptr; }
     const _S_entry* F_getUsblEntry() const { return m_usblEntry ? &*m_usblEntry : nullptr; }
 
-private:
+  private:
     std::vector<_S_entry> m_insEntries;
     std::optional<_S_entry> m_haldorEntry;
     std::optional<_S_entry> m_usblEntry;

@@ -12,7 +12,7 @@ class CPlanSheet;
 // Base of the layers of a plan view.
 class CPlanLayer : public Business::CBusinessObject
 {
-public:
+  public:
     CPlanLayer(const CPlanLayer&) = delete;
     CPlanLayer& operator=(const CPlanLayer&) = delete;
     ~CPlanLayer() override = default;
@@ -28,10 +28,10 @@ public:
     // The layer after this one; none when it is the last or has no owner.
     CPlanLayer* F_getNext() const;
 
-protected:
+  protected:
     explicit CPlanLayer(CPlanSheet* owner) : m_owner(owner) {}
 
-private:
+  private:
     CPlanSheet* m_owner;
     bool m_visible = true;
     std::string m_label;

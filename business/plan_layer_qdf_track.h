@@ -18,10 +18,11 @@ namespace Business_Plan
 // marker.
 class CPlanLayerQdfTrack : public CPlanLayer
 {
-public:
-    CPlanLayerQdfTrack(CPlanSheet* owner, const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                       const std::string& latitudeField, const std::string& longitudeField,
-                       const Business_Graphics::CGraphicPen& pen, const Business_Graphics::CGraphicMarker& marker)
+  public:
+    CPlanLayerQdfTrack(CPlanSheet* owner, const Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& channel, const std::string& latitudeField,
+                       const std::string& longitudeField, const Business_Graphics::CGraphicPen& pen,
+                       const Business_Graphics::CGraphicMarker& marker)
         : CPlanLayer(owner), m_dataFile(dataFile), m_channel(channel), m_latitudeField(latitudeField),
           m_longitudeField(longitudeField), m_pen(pen), m_marker(marker)
     {
@@ -36,7 +37,7 @@ public:
     Business_Graphics::CGraphicMarker& F_getMarker() { return m_marker; }
     const Business_Graphics::CGraphicMarker& F_getMarker() const { return m_marker; }
 
-private:
+  private:
     const Business_Processing::CQdfDataFile* m_dataFile;
     std::string m_channel;
     std::string m_latitudeField;

@@ -29,7 +29,8 @@ int CPlanSheet::F_indexOf(const CPlanLayer* layer) const
 }
 
 CPlanLayerQdfTrack* CPlanSheet::F_addQdfTrackLayer(const Business_Processing::CQdfDataFile* dataFile,
-                                                   const std::string& channel, const std::string& latitudeField,
+                                                   const std::string& channel,
+                                                   const std::string& latitudeField,
                                                    const std::string& longitudeField)
 {
     const uint32_t penColour = Business_Graphics::F_takePaletteColour(m_penPaletteIndex);
@@ -50,10 +51,12 @@ bool CPlanSheet::F_removeLayer(const CPlanLayer* layer)
 
 void CPlanSheet::P_removeDataFile(const Business_Processing::CQdfDataFile* dataFile)
 {
-    std::erase_if(m_layers, [dataFile](const std::unique_ptr<CPlanLayer>& layer) {
-        const auto* track = dynamic_cast<const CPlanLayerQdfTrack*>(layer.get());
-        return track != nullptr && track->F_getDataFile() == dataFile;
-    });
+    std::erase_if(m_layers,
+                  [dataFile](const std::unique_ptr<CPlanLayer>& layer)
+                  {
+                      const auto* track = dynamic_cast<const CPlanLayerQdfTrack*>(layer.get());
+                      return track != nullptr && track->F_getDataFile() == dataFile;
+                  });
 }
 
 bool CPlanSheet::F_moveLayerUp(const CPlanLayer* layer)

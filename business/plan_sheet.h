@@ -34,7 +34,7 @@ enum E_positionType : int32_t
 // One plan view: a map-like sheet of ordered layers with its display settings.
 class CPlanSheet : public Business_Project::CSheet
 {
-public:
+  public:
     // Title "plan view", open period, panels on the left, projected positions, no layer.
     CPlanSheet();
     CPlanSheet(const CPlanSheet&) = delete;
@@ -80,7 +80,7 @@ public:
     bool F_moveLayerDown(const CPlanLayer* layer);
     CPlanLayer* F_getLayerAfter(const CPlanLayer* layer) const;
 
-private:
+  private:
     // The index of the layer; -1 when the sheet does not hold it.
     int F_indexOf(const CPlanLayer* layer) const;
 

@@ -47,7 +47,8 @@ void CProcessingPeriod::P_extend(const CProcessingPeriod& other)
         m_end = other.m_end;
 }
 
-bool CProcessingPeriod::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CProcessingPeriod::F_check(const Business::_S_checkOptions&,
+                                Business::TRuleViolationList& violations) const
 {
     bool ok = true;
     if (!m_start.F_isUsable())

@@ -10,7 +10,7 @@ namespace Business_Processing
 // A time is usable when its span is valid; an undefined time always has an invalid span.
 class CProcessingTime : public Business::CBusinessObject
 {
-public:
+  public:
     enum E_undefinedTime
     {
         E_undefined
@@ -64,7 +64,7 @@ public:
     CProcessingTime operator+(const Tools_DateTime::CDateTimeSpan& span) const;
     CProcessingTime operator-(const Tools_DateTime::CDateTimeSpan& span) const;
 
-private:
+  private:
     Tools_DateTime::CDateTimeSpan m_elapsedTime;
     bool m_undefined = false;
 };

@@ -10,22 +10,25 @@ bool CProcessingTimeAdaptor::F_hasUtcOrigin() const
     return m_timeReference != nullptr && m_timeReference->F_getOrigin().F_isValid();
 }
 
-void CProcessingTimeAdaptor::P_format(const Business_Processing::CProcessingTime& time, std::string& text) const
+void CProcessingTimeAdaptor::P_format(const Business_Processing::CProcessingTime& time,
+                                      std::string& text) const
 {
     const int32_t precision = m_mode == E_utc ? m_dateAdaptor.F_getDecimals() : m_spanAdaptor.F_getDecimals();
     F_formatWithPrecision(precision, time, text, false);
 }
 
-bool CProcessingTimeAdaptor::F_formatWithPrecision(int32_t precision, const Business_Processing::CProcessingTime& time,
+bool CProcessingTimeAdaptor::F_formatWithPrecision(int32_t precision,
+                                                   const Business_Processing::CProcessingTime& time,
                                                    std::string& text, bool option) const
 {
     if (m_mode == E_utc && F_hasUtcOrigin())
-        return m_dateAdaptor.F_format(m_timeReference->F_getOrigin() + time.F_getElapsedTime(), text, precision,
-                                      option);
+        return m_dateAdaptor.F_format(m_timeReference->F_getOrigin() + time.F_getElapsedTime(), text,
+                                      precision, option);
     return m_spanAdaptor.F_format(time.F_getElapsedTime(), text, precision);
 }
 
-void CProcessingTimeAdaptor::P_formatWithPrecision(int32_t precision, const Business_Processing::CProcessingTime& time,
+void CProcessingTimeAdaptor::P_formatWithPrecision(int32_t precision,
+                                                   const Business_Processing::CProcessingTime& time,
                                                    std::string& text) const
 {
     if (F_hasUtcOrigin())
@@ -34,7 +37,8 @@ void CProcessingTimeAdaptor::P_formatWithPrecision(int32_t precision, const Busi
         m_spanAdaptor.F_format(time.F_getElapsedTime(), text, precision);
 }
 
-bool CProcessingTimeAdaptor::F_parse(const std::string& text, Business_Processing::CProcessingTime& time) const
+bool CProcessingTimeAdaptor::F_parse(const std::string& text,
+                                     Business_Processing::CProcessingTime& time) const
 {
     Tools_DateTime::CDateTimeSpan span;
     bool read = m_spanAdaptor.F_parse(text, span) || m_spanAdaptor.F_parseElapsed(text, span);

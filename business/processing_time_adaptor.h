@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/processing_time.h"
 #include "business/processing_time_reference.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time_adaptor.h"
 #include "foundation/date_time_span_adaptor.h"
 
@@ -21,7 +21,7 @@ enum E_processingTimeMode : int32_t
 // Writes and reads the processing times of a project, as elapsed times or as UTC dates.
 class CProcessingTimeAdaptor : public Business::CBusinessObject
 {
-public:
+  public:
     CProcessingTimeAdaptor() = default;
     CProcessingTimeAdaptor(const CProcessingTimeAdaptor&) = default;
     CProcessingTimeAdaptor& operator=(const CProcessingTimeAdaptor&) = default;
@@ -30,13 +30,19 @@ public:
     void P_setMode(E_processingTimeMode mode) { m_mode = mode; }
 
     Business_UserInterface_Text::CDateTimeSpanAdaptor& F_getSpanAdaptor() { return m_spanAdaptor; }
-    const Business_UserInterface_Text::CDateTimeSpanAdaptor& F_getSpanAdaptor() const { return m_spanAdaptor; }
+    const Business_UserInterface_Text::CDateTimeSpanAdaptor& F_getSpanAdaptor() const
+    {
+        return m_spanAdaptor;
+    }
     Business_UserInterface_Text::CDateTimeAdaptor& F_getDateAdaptor() { return m_dateAdaptor; }
     const Business_UserInterface_Text::CDateTimeAdaptor& F_getDateAdaptor() const { return m_dateAdaptor; }
 
     // The time reference of the current project (not owned), whose origin is the UTC date of
     // processing time 0; none when no project is open.
-    const Business_Processing::CProcessingTimeReference* F_getTimeReference() const { return m_timeReference; }
+    const Business_Processing::CProcessingTimeReference* F_getTimeReference() const
+    {
+        return m_timeReference;
+    }
     void P_setTimeReference(const Business_Processing::CProcessingTimeReference* reference)
     {
         m_timeReference = reference;
@@ -48,8 +54,8 @@ public:
     void P_format(const Business_Processing::CProcessingTime& time, std::string& text) const;
     // In utc mode with a UTC origin: origin + time through the date adaptor (the option flag is
     // its date-only flag); otherwise the time's span through the span adaptor.
-    bool F_formatWithPrecision(int32_t precision, const Business_Processing::CProcessingTime& time, std::string& text,
-                               bool option) const;
+    bool F_formatWithPrecision(int32_t precision, const Business_Processing::CProcessingTime& time,
+                               std::string& text, bool option) const;
     // As a date whenever there is a UTC origin, whatever the mode; as a span otherwise.
     void P_formatWithPrecision(int32_t precision, const Business_Processing::CProcessingTime& time,
                                std::string& text) const;
@@ -65,7 +71,7 @@ public:
     // "elapsedTime" 0, "utc" 1, without regard to case; any other text 0.
     static E_processingTimeMode F_modeFromText(const std::string& text);
 
-private:
+  private:
     E_processingTimeMode m_mode = E_elapsedTime;
     Business_UserInterface_Text::CDateTimeSpanAdaptor m_spanAdaptor;
     Business_UserInterface_Text::CDateTimeAdaptor m_dateAdaptor;

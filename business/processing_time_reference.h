@@ -10,11 +10,11 @@ namespace Business_Processing
 // works in elapsed time.
 class CProcessingTimeReference : public Business::CBusinessObject
 {
-public:
+  public:
     const Tools_DateTime::CDateTime& F_getOrigin() const { return m_origin; }
     void P_setOrigin(const Tools_DateTime::CDateTime& origin) { m_origin = origin; }
 
-private:
+  private:
     Tools_DateTime::CDateTime m_origin;
 };
 

@@ -47,16 +47,16 @@ bool CProject::F_removeStatistics(const CStatistics* statistics)
 bool CProject::F_isProjectDataFile(const CQdfDataFile* dataFile) const
 {
     return std::any_of(m_dataFiles.begin(), m_dataFiles.end(),
-                       [dataFile](const std::unique_ptr<CQdfDataFile>& held) { return held.get() == dataFile; });
+                       [dataFile](const std::unique_ptr<CQdfDataFile>& held)
+                       { return held.get() == dataFile; });
 }
 
 bool CProject::F_removeDataFile(const CQdfDataFile* dataFile)
 {
     if (!F_canRemoveDataFile(dataFile) || !F_isProjectDataFile(dataFile))
         return false;
-    std::erase_if(m_statistics, [dataFile](const std::unique_ptr<CStatistics>& statistics) {
-        return statistics->F_getDataFile() == dataFile;
-    });
+    std::erase_if(m_statistics, [dataFile](const std::unique_ptr<CStatistics>& statistics)
+                  { return statistics->F_getDataFile() == dataFile; });
     for (const auto& sheet : m_timeSheets)
         sheet->F_removeDataFile(dataFile);
     for (const auto& sheet : m_planSheets)
@@ -101,8 +101,8 @@ CQdfDataFile* CProject::F_addDataFile(const std::string& path)
 {
     if (F_hasDataFile(path))
         return nullptr;
-    m_dataFiles.push_back(
-        std::make_unique<CQdfDataFile>(Business::F_resolveDataFilePath(path), Tools_DateTime::CDateTimeSpan(), m_timeReference));
+    m_dataFiles.push_back(std::make_unique<CQdfDataFile>(Business::F_resolveDataFilePath(path),
+                                                         Tools_DateTime::CDateTimeSpan(), m_timeReference));
     CQdfDataFile* added = m_dataFiles.back().get();
     m_dataModel->F_addDataFile(*added);
     return added;
@@ -131,7 +131,8 @@ Business_Graphics::C1DGraphicSheet* CProject::F_addGraphicSheet()
         sheet->P_setPeriod(period);
     else
         sheet->P_setPeriod(CProcessingPeriod(
-            CProcessingTime(), CProcessingTime(Tools_DateTime::CDateTimeSpan(3600 * Tools_DateTime::c_ticksPerSecond))));
+            CProcessingTime(),
+            CProcessingTime(Tools_DateTime::CDateTimeSpan(3600 * Tools_DateTime::c_ticksPerSecond))));
     return sheet;
 }
 
@@ -197,13 +198,13 @@ void CProject::P_addGroupToInstantValues(const Business_DataModel::CDataGroup& g
     }
 }
 
-CStatistics* CProject::F_addStatistics(const CProcessingTime& from, const CProcessingTime& to, const std::string& label,
-                                       const CQdfDataFile* dataFile, const std::string& channel,
-                                       const std::string& field, const std::string& groupingField,
-                                       int32_t groupingValue)
+CStatistics* CProject::F_addStatistics(const CProcessingTime& from, const CProcessingTime& to,
+                                       const std::string& label, const CQdfDataFile* dataFile,
+                                       const std::string& channel, const std::string& field,
+                                       const std::string& groupingField, int32_t groupingValue)
 {
-    m_statistics.push_back(
-        std::make_unique<CStatistics>(from, to, label, dataFile, channel, field, groupingField, groupingValue));
+    m_statistics.push_back(std::make_unique<CStatistics>(from, to, label, dataFile, channel, field,
+                                                         groupingField, groupingValue));
     return m_statistics.back().get();
 }
 
@@ -286,7 +287,8 @@ bool F_isDateTagged(const Storage_Qdf::CQdfFile& file, uint16_t channelId)
     if (channel == nullptr)
         return false;
     const Storage_Qdf::CQdfFieldDef* first = channel->F_getPacketDef().F_getFieldDef(uint16_t{0});
-    return first != nullptr && first->F_getType() == Storage_Qdf::CQdfFieldDef::typeDate && first->F_getCount() == 1;
+    return first != nullptr && first->F_getType() == Storage_Qdf::CQdfFieldDef::typeDate &&
+           first->F_getCount() == 1;
 }
 
 // The UTC date of a UTC packet, by its version and size; false for an unknown layout.
@@ -388,8 +390,10 @@ bool CProject::F_getQdfFileUtcRange(const std::string& path, Tools_DateTime::CDa
     if (!haveLast)
         return false;
 
-    const Tools_DateTime::CDateTime first = origin + Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(firstTag));
-    const Tools_DateTime::CDateTime last = origin + Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(lastTag));
+    const Tools_DateTime::CDateTime first =
+        origin + Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(firstTag));
+    const Tools_DateTime::CDateTime last =
+        origin + Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(lastTag));
     if (!first.F_isValid() || !last.F_isValid())
         return false;
     firstUtc = first;

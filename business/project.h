@@ -1,7 +1,6 @@
 #pragma once
 
 #include "business/1d_graphic_sheet.h"
-#include "foundation/business_object.h"
 #include "business/data_model.h"
 #include "business/iv_settings.h"
 #include "business/owned_list.h"
@@ -12,6 +11,7 @@
 #include "business/sheet.h"
 #include "business/spatial_reference.h"
 #include "business/statistics.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time.h"
 
 #include <cstdint>
@@ -34,7 +34,7 @@ namespace Business_Project
 // only; failures are reported by the results alone.
 class CProject : public Business::CBusinessObject
 {
-public:
+  public:
     CProject(const CProject&) = delete;
     CProject& operator=(const CProject&) = delete;
     // Deletes the statistics, time sheets, plan sheets, instant values, data model, data files and
@@ -57,7 +57,10 @@ public:
 
     // Data files. Paths are compared after resolution (a relative path joined to the current
     // directory, dot segments resolved); file names compare with case, as on the file system.
-    const Business::TOwnedList<Business_Processing::CQdfDataFile>& F_getDataFiles() const { return m_dataFiles; }
+    const Business::TOwnedList<Business_Processing::CQdfDataFile>& F_getDataFiles() const
+    {
+        return m_dataFiles;
+    }
     bool F_hasDataFile(const std::string& path) const;
     Business_Processing::CQdfDataFile* F_findDataFile(const std::string& path) const;
     // A new data file on the resolved path, bound to the time reference, with its data-model
@@ -72,11 +75,17 @@ public:
     Business_DataModel::CDataModel& F_getDataModel() { return *m_dataModel; }
     const Business_DataModel::CDataModel& F_getDataModel() const { return *m_dataModel; }
     Business_Processing::CProcessingTimeReference& F_getTimeReference() { return m_timeReference; }
-    const Business_Processing::CProcessingTimeReference& F_getTimeReference() const { return m_timeReference; }
+    const Business_Processing::CProcessingTimeReference& F_getTimeReference() const
+    {
+        return m_timeReference;
+    }
 
     // Every sheet, time and plan, in creation order.
     const std::vector<CSheet*>& F_getSheets() const { return m_sheets; }
-    const Business::TOwnedList<Business_Graphics::C1DGraphicSheet>& F_getGraphicSheets() const { return m_timeSheets; }
+    const Business::TOwnedList<Business_Graphics::C1DGraphicSheet>& F_getGraphicSheets() const
+    {
+        return m_timeSheets;
+    }
     const Business::TOwnedList<Business_Plan::CPlanSheet>& F_getPlanSheets() const { return m_planSheets; }
     // A time sheet over the project's processing period when that is defined and lasts at least
     // 1 s, else over 0 s to 3600 s.
@@ -95,12 +104,16 @@ public:
     const Business::TOwnedList<CStatistics>& F_getStatistics() const { return m_statistics; }
     CStatistics* F_addStatistics(const Business_Processing::CProcessingTime& from,
                                  const Business_Processing::CProcessingTime& to, const std::string& label,
-                                 const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                 const std::string& field, const std::string& groupingField, int32_t groupingValue);
+                                 const Business_Processing::CQdfDataFile* dataFile,
+                                 const std::string& channel, const std::string& field,
+                                 const std::string& groupingField, int32_t groupingValue);
     CStatistics* F_findStatistics(const std::string& name) const;
 
     // None until one is set.
-    const Business_Positioning::CSpatialReference* F_getSpatialReference() const { return m_spatialReference.get(); }
+    const Business_Positioning::CSpatialReference* F_getSpatialReference() const
+    {
+        return m_spatialReference.get();
+    }
     void P_setSpatialReference(const std::string& name, int32_t syntax, const std::string& definition);
 
     // The UTC times of the first and last date-tagged packets of a QDF file, from its UTC channel.
@@ -108,10 +121,10 @@ public:
     static bool F_getQdfFileUtcRange(const std::string& path, Tools_DateTime::CDateTime& firstUtc,
                                      Tools_DateTime::CDateTime& lastUtc);
 
-protected:
+  protected:
     CProject();
 
-private:
+  private:
     Business::TOwnedList<Business_Processing::CQdfDataFile> m_dataFiles;
     std::map<const Business_Processing::CQdfDataFile*, std::string> m_dataFileLabels;
     std::unique_ptr<Business_DataModel::CDataModel> m_dataModel;

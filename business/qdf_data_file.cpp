@@ -57,7 +57,8 @@ bool CQdfDataFile::F_toFileTime(const CProcessingTime& processingTime, const std
     return ticks.F_isValid();
 }
 
-void CQdfDataFile::P_setChannelTimeOffset(const Tools_DateTime::CDateTimeSpan& offset, const std::string& channelName)
+void CQdfDataFile::P_setChannelTimeOffset(const Tools_DateTime::CDateTimeSpan& offset,
+                                          const std::string& channelName)
 {
     if (offset == Tools_DateTime::CDateTimeSpan())
         m_channelOffsets.erase(channelName);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/processing_period.h"
 #include "business/processing_time.h"
 #include "business/processing_time_reference.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_span.h"
 
@@ -19,7 +19,7 @@ namespace Business_Processing
 // time reference changes every conversion at once.
 class CQdfDataFile : public Business::CBusinessObject
 {
-public:
+  public:
     using TChannelOffsets = std::map<std::string, Tools_DateTime::CDateTimeSpan>;
     using TChannelPeriods = std::map<std::string, CProcessingPeriod>;
 
@@ -29,7 +29,10 @@ public:
     CQdfDataFile& operator=(const CQdfDataFile&) = default;
 
     const CProcessingTimeReference& F_getTimeReference() const { return *m_timeReference; }
-    void P_setTimeReference(const CProcessingTimeReference& timeReference) { m_timeReference = &timeReference; }
+    void P_setTimeReference(const CProcessingTimeReference& timeReference)
+    {
+        m_timeReference = &timeReference;
+    }
 
     const std::string& F_getPath() const { return m_path; }
     void P_setPath(const std::string& path) { m_path = path; }
@@ -67,7 +70,7 @@ public:
     // The processing times covered by all channel periods; not valid without channel periods.
     CProcessingPeriod F_getProcessingPeriod() const;
 
-private:
+  private:
     // File UTC origin minus reference origin; none (false) unless both origins are valid.
     bool F_getOriginShift(Tools_DateTime::CDateTimeSpan& shift) const;
 

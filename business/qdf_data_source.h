@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/check_options.h"
 #include "business/rule_violation.h"
+#include "foundation/business_object.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ class CQdfDataFile;
 // The channel of a data file that feeds a sensor or a synchronized output.
 class CQdfDataSource : public Business::CBusinessObject
 {
-public:
+  public:
     // Channel label of the source that stands for the GNSS processing.
     static constexpr const char* s_gnssEngineChannel = "gnssEngine";
 
@@ -36,9 +36,10 @@ public:
     void P_setChannelLabel(const std::string& channelLabel) { m_channelLabel = channelLabel; }
 
     // The channel label must be 1 to 16 letters, digits, hyphens or underscores.
-    virtual bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const;
+    virtual bool F_check(const Business::_S_checkOptions& options,
+                         Business::TRuleViolationList& violations) const;
 
-private:
+  private:
     const CQdfDataFile* m_dataFile;
     std::string m_channelLabel;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "business/base_station.h"
-#include "foundation/business_object.h"
 #include "business/owned_list.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <map>
@@ -15,7 +15,7 @@ namespace Business_Processing_Gnss
 // outcome of its download.
 class CQkvReport : public Business::CBusinessObject
 {
-public:
+  public:
     static constexpr int32_t s_statusNotReported = 0;
     static constexpr int32_t s_statusSuccess = 1;
     static constexpr int32_t s_statusFailure = 2;
@@ -39,7 +39,7 @@ public:
     // success, any other text failure.
     static int32_t F_statusFromText(const std::string& text);
 
-private:
+  private:
     std::map<const Business_Gnss::CBaseStation*, std::string> m_dataFiles;
     std::map<const Business_Gnss::CBaseStation*, int32_t> m_statuses;
     TBaseStations m_baseStations;

@@ -8,7 +8,7 @@ namespace Business_Inertial
 // An acoustic range meter.
 class CRangeMeter : public CMountedSensor
 {
-public:
+  public:
     std::string F_getTypeName() const override { return "range meter"; }
 };
 

@@ -10,7 +10,7 @@ namespace Business
 // build; the GUI's catalogue is the default.
 class IRuleMessageCatalogue
 {
-public:
+  public:
     virtual ~IRuleMessageCatalogue() = default;
 
     // The message of a violation code, inserts filled.

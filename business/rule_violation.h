@@ -14,14 +14,14 @@ class IRuleMessageCatalogue;
 // One broken rule: its code, the object that breaks it (not owned) and the rule's message.
 class CRuleViolation : public CBusinessObject
 {
-public:
+  public:
     CRuleViolation(uint32_t code, const CBusinessObject* object, std::string message);
 
     uint32_t F_getCode() const { return m_code; }
     const CBusinessObject* F_getObject() const { return m_object; }
     const std::string& F_getMessage() const { return m_message; }
 
-private:
+  private:
     uint32_t m_code;
     const CBusinessObject* m_object;
     std::string m_message;

@@ -9,7 +9,7 @@ namespace Business_Project
 // its views in one list and tells them apart by their class.
 class CSheet : public Business::CBusinessObject
 {
-public:
+  public:
     CSheet() = default;
     CSheet(const CSheet&) = default;
     CSheet& operator=(const CSheet&) = default;

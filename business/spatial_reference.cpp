@@ -17,7 +17,7 @@ namespace
 // Keeps OGR's error reports of one import off the console.
 class CQuietErrors
 {
-public:
+  public:
     CQuietErrors() { CPLPushErrorHandler(CPLQuietErrorHandler); }
     ~CQuietErrors() { CPLPopErrorHandler(); }
     CQuietErrors(const CQuietErrors&) = delete;

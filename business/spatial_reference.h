@@ -28,7 +28,7 @@ enum E_spatialReferenceSyntax : int32_t
 // reaches the network.
 class CSpatialReference : public Business::CBusinessObject
 {
-public:
+  public:
     CSpatialReference() = default;
     CSpatialReference(const std::string& name, int32_t syntax, const std::string& definition)
         : m_name(name), m_syntax(syntax), m_definition(definition)
@@ -49,7 +49,7 @@ public:
     // The import succeeds and gives a projected system.
     bool F_isProjected() const;
 
-private:
+  private:
     std::string m_name;
     int32_t m_syntax = E_epsg;
     std::string m_definition;

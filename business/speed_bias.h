@@ -9,7 +9,7 @@ namespace Business_Inertial
 // A DVL's speed bias on its three axes (xs1, xs2, xs3; set by position).
 class CSpeedBias : public Business_Installation::CThreeAxisValues
 {
-public:
+  public:
     CSpeedBias()
         : CThreeAxisValues({Business::RuleCode::speedBiasXs1Invalid, Business::RuleCode::speedBiasXs2Invalid,
                             Business::RuleCode::speedBiasXs3Invalid})

@@ -11,7 +11,7 @@ namespace Business_Inertial
 // (the odometer, the electromagnetic log and the DVL).
 class CSpeedSensor : public CMountedSensor
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
 
     Business_Installation::CMisalignment& F_getMisalignment() { return m_misalignment; }
@@ -21,14 +21,15 @@ public:
     void P_setScaleFactor(const TInput& scaleFactor) { m_scaleFactor = scaleFactor; }
 
     // The label rule, the scale factor, the lever arm's check, then the misalignment's.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-protected:
+  protected:
     CSpeedSensor() : m_scaleFactor(0.0) {}
     CSpeedSensor(const CSpeedSensor&) = default;
     CSpeedSensor& operator=(const CSpeedSensor&) = default;
 
-private:
+  private:
     Business_Installation::CMisalignment m_misalignment;
     TInput m_scaleFactor;
 };

@@ -26,8 +26,8 @@ CStatistics::CStatistics(const Business_Processing::CProcessingTime& from,
                          const Business_Processing::CProcessingTime& to, const std::string& label,
                          const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                          const std::string& field, const std::string& groupingField, int32_t groupingValue)
-    : m_label(label), m_dataFile(dataFile), m_channel(channel), m_field(field), m_groupingField(groupingField),
-      m_groupingValue(groupingValue), m_from(from), m_to(to)
+    : m_label(label), m_dataFile(dataFile), m_channel(channel), m_field(field),
+      m_groupingField(groupingField), m_groupingValue(groupingValue), m_from(from), m_to(to)
 {
 }
 
@@ -104,8 +104,8 @@ bool CStatistics::F_computeHistogram(double binWidth, THistogram& bins) const
     return true;
 }
 
-bool CStatistics::F_computeRobustStatistics(double fraction, double& lowerValue, double& upperValue, double& mean,
-                                            double& sd, double& median, uint32_t& count) const
+bool CStatistics::F_computeRobustStatistics(double fraction, double& lowerValue, double& upperValue,
+                                            double& mean, double& sd, double& median, uint32_t& count) const
 {
     if (!m_sorted || m_storedValues == 0)
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/processing_time.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ namespace Business_Project
 // sorted copy of the values behind the median, the histogram and the robust summary.
 class CStatistics : public Business::CBusinessObject
 {
-public:
+  public:
     // The query stops reading at this many values.
     static constexpr uint32_t s_bufferCapacity = 1048576;
 
@@ -33,10 +33,10 @@ public:
     };
     using THistogram = std::vector<_S_histogramBin>;
 
-    CStatistics(const Business_Processing::CProcessingTime& from, const Business_Processing::CProcessingTime& to,
-                const std::string& label, const Business_Processing::CQdfDataFile* dataFile,
-                const std::string& channel, const std::string& field, const std::string& groupingField,
-                int32_t groupingValue);
+    CStatistics(const Business_Processing::CProcessingTime& from,
+                const Business_Processing::CProcessingTime& to, const std::string& label,
+                const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
+                const std::string& field, const std::string& groupingField, int32_t groupingValue);
     CStatistics(const CStatistics&) = delete;
     CStatistics& operator=(const CStatistics&) = delete;
     ~CStatistics() override = default;
@@ -81,12 +81,13 @@ public:
     // the values are not sorted, there are none, or the width is not a positive finite number.
     bool F_computeHistogram(double binWidth, THistogram& bins) const;
     // The summary of the values that lie within 1.5 times the spread of the central fraction
-    // around the median (a value on a fence included, every value beyond left out). False when the values are not sorted or there are none; also false when
-    // the window holds a single value (mean and sd are then left untouched).
+    // around the median (a value on a fence included, every value beyond left out). False when the values are
+    // not sorted or there are none; also false when the window holds a single value (mean and sd are then
+    // left untouched).
     bool F_computeRobustStatistics(double fraction, double& lowerValue, double& upperValue, double& mean,
                                    double& sd, double& median, uint32_t& count) const;
 
-private:
+  private:
     void P_resetResults();
 
     std::string m_label;

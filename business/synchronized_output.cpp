@@ -35,7 +35,8 @@ CSynchronizedOutput& CSynchronizedOutput::operator=(const CSynchronizedOutput& o
 }
 
 Business_Processing::CQdfDataSource*
-CSynchronizedOutput::F_setDataSource(const Business_Processing::CQdfDataFile* dataFile, const std::string& channelName)
+CSynchronizedOutput::F_setDataSource(const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& channelName)
 {
     if (dataFile == nullptr)
     {

@@ -19,7 +19,7 @@ class COutputParameters;
 // An output written at the times of the records of a data channel, during a period.
 class CSynchronizedOutput : public Business_Processing::CUserProcessingPeriod
 {
-public:
+  public:
     explicit CSynchronizedOutput(COutputParameters* owner = nullptr) : m_owner(owner) {}
     // The copy owns a copy of the data source.
     CSynchronizedOutput(const CSynchronizedOutput& other);
@@ -36,9 +36,10 @@ public:
     COutputParameters* F_getOwner() const { return m_owner; }
     void P_setOwner(COutputParameters* owner) { m_owner = owner; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     std::unique_ptr<Business_Processing::CQdfDataSource> m_dataSource;
     std::string m_userLabel;
     COutputParameters* m_owner;

@@ -8,7 +8,8 @@ CThreeAxisValues::CThreeAxisValues(const std::array<uint32_t, 3>& codes)
 {
 }
 
-bool CThreeAxisValues::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CThreeAxisValues::F_check(const Business::_S_checkOptions&,
+                               Business::TRuleViolationList& violations) const
 {
     bool ok = true;
     for (std::size_t i = 0; i < m_values.size(); ++i)

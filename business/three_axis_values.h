@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
+#include "foundation/business_object.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace Business_Installation
 // the lever arm, the misalignment and the speed bias, whose setters work by position.
 class CThreeAxisValues : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
 
     void P_setXv1(const TInput& value) { m_values[0] = value; }
@@ -24,14 +24,15 @@ public:
     // The input at position 0, 1 or 2.
     const TInput& F_getValue(std::size_t index) const { return m_values.at(index); }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-protected:
+  protected:
     explicit CThreeAxisValues(const std::array<uint32_t, 3>& codes);
     CThreeAxisValues(const CThreeAxisValues&) = default;
     CThreeAxisValues& operator=(const CThreeAxisValues&) = default;
 
-private:
+  private:
     std::array<TInput, 3> m_values;
     std::array<uint32_t, 3> m_codes;
 };

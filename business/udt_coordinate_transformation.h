@@ -15,14 +15,14 @@ class CUdtVariable;
 // record variables. Z is optional on both sides.
 class CUdtCoordinateTransformation : public Business::CBusinessObject
 {
-public:
+  public:
     CUdtCoordinateTransformation(const CUdtSpatialReference& source, const CUdtSpatialReference& target,
                                  const CUdtDataSource& dataSource, const std::string& sourceX,
                                  const std::string& sourceY, const std::string& sourceZ,
                                  const CUdtVariable& targetX, const CUdtVariable& targetY,
                                  const CUdtVariable* targetZ)
-        : m_source(&source), m_target(&target), m_dataSource(&dataSource), m_sourceX(sourceX), m_sourceY(sourceY),
-          m_sourceZ(sourceZ), m_targetX(&targetX), m_targetY(&targetY), m_targetZ(targetZ)
+        : m_source(&source), m_target(&target), m_dataSource(&dataSource), m_sourceX(sourceX),
+          m_sourceY(sourceY), m_sourceZ(sourceZ), m_targetX(&targetX), m_targetY(&targetY), m_targetZ(targetZ)
     {
     }
 
@@ -37,7 +37,7 @@ public:
     // Null when the transformation has no Z output.
     const CUdtVariable* F_getTargetZ() const { return m_targetZ; }
 
-private:
+  private:
     const CUdtSpatialReference* m_source;
     const CUdtSpatialReference* m_target;
     const CUdtDataSource* m_dataSource;

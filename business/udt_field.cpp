@@ -44,7 +44,8 @@ std::string F_numeric(const CNumericValueAdaptor* adaptor, double value, const s
 
 } // namespace
 
-std::string CUdtField::F_formatValue(const CValue& value, const CUdtField& field, const Tools_DateTime::CDateTime& origin)
+std::string CUdtField::F_formatValue(const CValue& value, const CUdtField& field,
+                                     const Tools_DateTime::CDateTime& origin)
 {
     const Business::CBusinessObject* formatter = field.F_getFormatter();
     // The latitude/longitude and physical adaptors derive from the numeric one.
@@ -74,7 +75,8 @@ std::string CUdtField::F_formatValue(const CValue& value, const CUdtField& field
         {
             if (!origin.F_isValid())
                 return std::string();
-            dateAdaptor->F_format(origin + Tools_DateTime::CDateTimeSpan(ticks), text, dateAdaptor->F_getDecimals());
+            dateAdaptor->F_format(origin + Tools_DateTime::CDateTimeSpan(ticks), text,
+                                  dateAdaptor->F_getDecimals());
             return text;
         }
         if (const auto* spanAdaptor = dynamic_cast<const CDateTimeSpanAdaptor*>(formatter))
@@ -85,9 +87,11 @@ std::string CUdtField::F_formatValue(const CValue& value, const CUdtField& field
         return F_numeric(numeric, seconds, CNumericValueAdaptor::F_toFixedText(seconds, 7));
     }
     case CValue::E_float:
-        return F_numeric(numeric, value.F_getFloat(), CNumericValueAdaptor::F_toFixedText(value.F_getFloat(), 6));
+        return F_numeric(numeric, value.F_getFloat(),
+                         CNumericValueAdaptor::F_toFixedText(value.F_getFloat(), 6));
     case CValue::E_double:
-        return F_numeric(numeric, value.F_getDouble(), CNumericValueAdaptor::F_toFixedText(value.F_getDouble(), 6));
+        return F_numeric(numeric, value.F_getDouble(),
+                         CNumericValueAdaptor::F_toFixedText(value.F_getDouble(), 6));
     case CValue::E_string:
         return value.F_getString();
     default:
@@ -95,7 +99,8 @@ std::string CUdtField::F_formatValue(const CValue& value, const CUdtField& field
     }
 }
 
-std::string CUdtField::F_getContextText(const IUdtLineContext& context, const Tools_DateTime::CDateTime& origin) const
+std::string CUdtField::F_getContextText(const IUdtLineContext& context,
+                                        const Tools_DateTime::CDateTime& origin) const
 {
     CValue value;
     if (!context.F_getValue(*this, value))

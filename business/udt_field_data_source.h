@@ -12,13 +12,15 @@ class CUdtDataSource;
 // A field that writes the current value of a field of a data source.
 class CUdtFieldDataSource : public CUdtField
 {
-public:
-    CUdtFieldDataSource(const CUdtRecord& owner, const CUdtDataSource& dataSource, const std::string& fieldName)
+  public:
+    CUdtFieldDataSource(const CUdtRecord& owner, const CUdtDataSource& dataSource,
+                        const std::string& fieldName)
         : CUdtField(owner), m_dataSource(&dataSource), m_fieldName(fieldName)
     {
     }
 
-    std::string F_getText(const IUdtLineContext& context, const Tools_DateTime::CDateTime& origin) const override
+    std::string F_getText(const IUdtLineContext& context,
+                          const Tools_DateTime::CDateTime& origin) const override
     {
         return F_getContextText(context, origin);
     }
@@ -27,7 +29,7 @@ public:
     const CUdtDataSource& F_getDataSource() const { return *m_dataSource; }
     const std::string& F_getFieldName() const { return m_fieldName; }
 
-private:
+  private:
     const CUdtDataSource* m_dataSource;
     std::string m_fieldName;
 };

@@ -13,7 +13,7 @@ class CUdtParameter;
 // A line of the record is written only when the field of the data source has the parameter's value.
 class CUdtFilter : public Business::CBusinessObject
 {
-public:
+  public:
     CUdtFilter(const CUdtDataSource& dataSource, const std::string& fieldName, const CUdtParameter& parameter)
         : m_dataSource(&dataSource), m_fieldName(fieldName), m_parameter(&parameter)
     {
@@ -23,7 +23,7 @@ public:
     const std::string& F_getFieldName() const { return m_fieldName; }
     const CUdtParameter& F_getParameter() const { return *m_parameter; }
 
-private:
+  private:
     const CUdtDataSource* m_dataSource;
     std::string m_fieldName;
     const CUdtParameter* m_parameter;

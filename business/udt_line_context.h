@@ -10,7 +10,7 @@ class CValue;
 // whether a current value exists and that value.
 class IUdtLineContext
 {
-public:
+  public:
     virtual ~IUdtLineContext() = default;
 
     // False when the line holds no value for the field.

@@ -10,7 +10,7 @@ namespace Business_DataIO
 // A template variable whose value the exporter's command line gives.
 class CUdtParameter : public CUdtVariable
 {
-public:
+  public:
     CUdtParameter(const std::string& name, E_type type, const std::string& description)
         : CUdtVariable(name, type), m_description(description)
     {
@@ -19,7 +19,7 @@ public:
     const std::string& F_getDescription() const { return m_description; }
     void P_setDescription(const std::string& description) { m_description = description; }
 
-private:
+  private:
     std::string m_description;
 };
 

@@ -11,7 +11,8 @@ namespace Business_DataIO
 {
 
 CUdtRecord::CUdtRecord(const CUdtUserDefinedTemplate& owner, const CUdtDataSource& primaryDataSource,
-                       const std::string& fieldSeparator, const std::string& recordSeparator, bool nmeaChecksum)
+                       const std::string& fieldSeparator, const std::string& recordSeparator,
+                       bool nmeaChecksum)
     : m_owner(&owner), m_primaryDataSource(&primaryDataSource), m_fieldSeparator(fieldSeparator),
       m_recordSeparator(recordSeparator), m_nmeaChecksum(nmeaChecksum)
 {
@@ -49,8 +50,8 @@ CUdtVariable* CUdtRecord::F_createVariable(const std::string& name)
 
 CUdtCoordinateTransformation* CUdtRecord::F_addCoordinateTransformation(
     const std::string& sourceReference, const std::string& targetReference, const std::string& dataSourceId,
-    const std::string& sourceX, const std::string& sourceY, const std::string& sourceZ, const std::string& targetX,
-    const std::string& targetY, const std::string& targetZ)
+    const std::string& sourceX, const std::string& sourceY, const std::string& sourceZ,
+    const std::string& targetX, const std::string& targetY, const std::string& targetZ)
 {
     const CUdtSpatialReference* source = m_owner->F_findSpatialReference(sourceReference);
     const CUdtSpatialReference* target = m_owner->F_findSpatialReference(targetReference);
@@ -77,7 +78,8 @@ CUdtFieldConstant* CUdtRecord::F_addConstantField(const std::string& text)
     return result;
 }
 
-CUdtFieldDataSource* CUdtRecord::F_addDataSourceField(const std::string& dataSourceId, const std::string& fieldName)
+CUdtFieldDataSource* CUdtRecord::F_addDataSourceField(const std::string& dataSourceId,
+                                                      const std::string& fieldName)
 {
     const CUdtDataSource* dataSource = m_owner->F_findDataSource(dataSourceId);
     if (dataSource == nullptr)
@@ -105,7 +107,8 @@ CUdtVariable* CUdtRecord::F_findVariable(const std::string& name) const
     return found == m_variables.end() ? nullptr : found->second.get();
 }
 
-std::string CUdtRecord::F_getText(const IUdtLineContext& context, const Tools_DateTime::CDateTime& origin) const
+std::string CUdtRecord::F_getText(const IUdtLineContext& context,
+                                  const Tools_DateTime::CDateTime& origin) const
 {
     std::string text;
     for (std::size_t n = 0; n < m_fields.size(); ++n)

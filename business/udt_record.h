@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/udt_coordinate_transformation.h"
 #include "business/udt_field.h"
 #include "business/udt_filter.h"
 #include "business/udt_variable.h"
+#include "foundation/business_object.h"
 
 #include <map>
 #include <memory>
@@ -24,7 +24,7 @@ class CUdtUserDefinedTemplate;
 // fields in order. The record owns its filters, transformations, variables and fields.
 class CUdtRecord : public Business::CBusinessObject
 {
-public:
+  public:
     CUdtRecord(const CUdtUserDefinedTemplate& owner, const CUdtDataSource& primaryDataSource,
                const std::string& fieldSeparator, const std::string& recordSeparator, bool nmeaChecksum);
     CUdtRecord(const CUdtRecord&) = delete;
@@ -38,10 +38,12 @@ public:
     // nothing created, when a reference or the data source is unknown or the X or Y variable cannot be
     // created (invalid name or one the record has); a Z variable that cannot be created leaves the
     // transformation without Z output.
-    CUdtCoordinateTransformation* F_addCoordinateTransformation(
-        const std::string& sourceReference, const std::string& targetReference, const std::string& dataSourceId,
-        const std::string& sourceX, const std::string& sourceY, const std::string& sourceZ,
-        const std::string& targetX, const std::string& targetY, const std::string& targetZ);
+    CUdtCoordinateTransformation*
+    F_addCoordinateTransformation(const std::string& sourceReference, const std::string& targetReference,
+                                  const std::string& dataSourceId, const std::string& sourceX,
+                                  const std::string& sourceY, const std::string& sourceZ,
+                                  const std::string& targetX, const std::string& targetY,
+                                  const std::string& targetZ);
     CUdtFieldConstant* F_addConstantField(const std::string& text);
     // Null when the id names no data source of the template.
     CUdtFieldDataSource* F_addDataSourceField(const std::string& dataSourceId, const std::string& fieldName);
@@ -67,7 +69,7 @@ public:
     const std::map<std::string, std::unique_ptr<CUdtVariable>>& F_getVariables() const { return m_variables; }
     const std::vector<std::unique_ptr<CUdtField>>& F_getFields() const { return m_fields; }
 
-private:
+  private:
     bool F_canCreateVariable(const std::string& name) const;
     CUdtVariable* F_createVariable(const std::string& name);
 

@@ -11,7 +11,7 @@ namespace Business_DataIO
 // A named spatial reference system of a template, given by a definition in one of four syntaxes.
 class CUdtSpatialReference : public Business::CBusinessObject
 {
-public:
+  public:
     enum E_syntax : int32_t
     {
         E_epsg = 0,
@@ -45,7 +45,7 @@ public:
         return false;
     }
 
-private:
+  private:
     static constexpr const char* c_syntaxNames[4] = {"epsg", "wkt", "proj4", "esri"};
 
     std::string m_name;

@@ -16,14 +16,16 @@ bool CUdtUserDefinedTemplate::F_isValidName(const std::string& text)
         return false;
     for (const char c : text)
     {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
         if (!ok)
             return false;
     }
     return true;
 }
 
-CUdtDataSource* CUdtUserDefinedTemplate::F_addDataSource(const std::string& id, const std::string& defaultLabel)
+CUdtDataSource* CUdtUserDefinedTemplate::F_addDataSource(const std::string& id,
+                                                         const std::string& defaultLabel)
 {
     if (!F_isValidName(id) || m_dataSourceIndex.count(id) != 0)
         return nullptr;
@@ -62,7 +64,8 @@ CUdtRecord* CUdtUserDefinedTemplate::F_addRecord(const std::string& primaryDataS
     const CUdtDataSource* dataSource = F_findDataSource(primaryDataSourceId);
     if (dataSource == nullptr)
         return nullptr;
-    m_records.push_back(std::make_unique<CUdtRecord>(*this, *dataSource, fieldSeparator, recordSeparator, nmeaChecksum));
+    m_records.push_back(
+        std::make_unique<CUdtRecord>(*this, *dataSource, fieldSeparator, recordSeparator, nmeaChecksum));
     return m_records.back().get();
 }
 

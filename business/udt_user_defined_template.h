@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/udt_data_source.h"
 #include "business/udt_parameter.h"
 #include "business/udt_record.h"
 #include "business/udt_spatial_reference.h"
+#include "foundation/business_object.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +19,7 @@ namespace Business_DataIO
 // its objects stay valid while it lives.
 class CUdtUserDefinedTemplate : public Business::CBusinessObject
 {
-public:
+  public:
     CUdtUserDefinedTemplate() = default;
     CUdtUserDefinedTemplate(const CUdtUserDefinedTemplate&) = delete;
     CUdtUserDefinedTemplate& operator=(const CUdtUserDefinedTemplate&) = delete;
@@ -28,9 +28,11 @@ public:
     // Null when the id is not a valid name or is used already.
     CUdtDataSource* F_addDataSource(const std::string& id, const std::string& defaultLabel);
     // Null when the name is not a valid name or is a parameter's already.
-    CUdtParameter* F_addParameter(const std::string& name, CUdtVariable::E_type type, const std::string& description);
+    CUdtParameter* F_addParameter(const std::string& name, CUdtVariable::E_type type,
+                                  const std::string& description);
     // Null when the name is used already (any text is a name here).
-    CUdtSpatialReference* F_addSpatialReference(const std::string& name, CUdtSpatialReference::E_syntax syntax,
+    CUdtSpatialReference* F_addSpatialReference(const std::string& name,
+                                                CUdtSpatialReference::E_syntax syntax,
                                                 const std::string& definition);
     // Null when the id names no data source.
     CUdtRecord* F_addRecord(const std::string& primaryDataSourceId, const std::string& fieldSeparator,
@@ -67,7 +69,7 @@ public:
     const std::string& F_getFooter() const { return m_footer; }
     void P_setFooter(const std::string& text) { m_footer = text; }
 
-private:
+  private:
     std::string m_title;
     std::string m_author;
     std::string m_version;

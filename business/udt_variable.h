@@ -12,7 +12,7 @@ namespace Business_DataIO
 // or, through CUdtParameter, a value given on the exporter's command line.
 class CUdtVariable : public Business::CBusinessObject
 {
-public:
+  public:
     enum E_type : int32_t
     {
         E_byte = 0,
@@ -48,8 +48,9 @@ public:
         return false;
     }
 
-private:
-    static constexpr const char* c_typeNames[8] = {"byte", "word", "dword", "char", "short", "int", "float", "double"};
+  private:
+    static constexpr const char* c_typeNames[8] = {"byte",  "word", "dword", "char",
+                                                   "short", "int",  "float", "double"};
 
     std::string m_name;
     E_type m_type;

@@ -10,13 +10,13 @@ namespace Business_Inertial
 // A USBL acoustic positioning system.
 class CUsbl : public CMountedSensor
 {
-public:
+  public:
     std::string F_getTypeName() const override { return "usbl"; }
 
     const std::string& F_getTransponderCode() const { return m_transponderCode; }
     void P_setTransponderCode(const std::string& code) { m_transponderCode = code; }
 
-private:
+  private:
     std::string m_transponderCode;
 };
 

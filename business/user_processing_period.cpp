@@ -9,7 +9,8 @@ namespace Business_Processing
 
 CUserProcessingPeriod::CUserProcessingPeriod() : m_from(std::string()), m_to(std::string()) {}
 
-bool CUserProcessingPeriod::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CUserProcessingPeriod::F_check(const Business::_S_checkOptions&,
+                                    Business::TRuleViolationList& violations) const
 {
     if (!m_from.F_isValid())
         Business::P_addRuleViolation(Business::RuleCode::periodFromInvalid, violations, *this);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
 #include "business/processing_time.h"
+#include "foundation/business_object.h"
 
 namespace Business_Processing
 {
@@ -11,7 +11,7 @@ namespace Business_Processing
 // A period typed by the user; the base of every user-defined period of the processing parameters.
 class CUserProcessingPeriod : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TTimeInput = Business_UserInterface_Text::CNumericalInput<CProcessingTime>;
 
     // From and to are empty typed texts (set, not valid): a new period must be typed to pass.
@@ -31,9 +31,10 @@ public:
         m_to = period.m_to;
     }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     TTimeInput m_from;
     TTimeInput m_to;
 };

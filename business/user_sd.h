@@ -11,7 +11,7 @@ namespace Business_Processing_Ins
 // A user standard deviation of one axis of an aiding sensor during a period.
 class CUserSd : public CAxisPeriod
 {
-public:
+  public:
     static constexpr int32_t s_modeRawData = 0;
     static constexpr int32_t s_modeFixed = 1;
     static constexpr int32_t s_modeScaled = 2;
@@ -25,9 +25,10 @@ public:
     const TInput& F_getValue() const { return m_value; }
     void P_setValue(const TInput& value) { m_value = value; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     int32_t m_mode = s_modeRawData;
     TInput m_value;
 };

@@ -10,7 +10,7 @@ namespace Business_DataIO
 // per type. Copies carry every member.
 class CValue
 {
-public:
+  public:
     enum E_type : int32_t
     {
         E_none = 0,
@@ -47,19 +47,63 @@ public:
     double F_getDouble() const { return m_double; }
     const std::string& F_getString() const { return m_string; }
 
-    void P_setByte(uint8_t value) { m_type = E_byte; m_byte = value; }
-    void P_setWord(uint16_t value) { m_type = E_word; m_word = value; }
-    void P_setDword(uint32_t value) { m_type = E_dword; m_dword = value; }
-    void P_setUInt64(uint64_t value) { m_type = E_uint64; m_uint64 = value; }
-    void P_setChar(int8_t value) { m_type = E_char; m_char = value; }
-    void P_setShort(int16_t value) { m_type = E_short; m_short = value; }
-    void P_setInt(int32_t value) { m_type = E_int; m_int = value; }
-    void P_setDate(int64_t ticks) { m_type = E_date; m_date = ticks; }
-    void P_setFloat(float value) { m_type = E_float; m_float = value; }
-    void P_setDouble(double value) { m_type = E_double; m_double = value; }
-    void P_setString(const std::string& value) { m_type = E_string; m_string = value; }
+    void P_setByte(uint8_t value)
+    {
+        m_type = E_byte;
+        m_byte = value;
+    }
+    void P_setWord(uint16_t value)
+    {
+        m_type = E_word;
+        m_word = value;
+    }
+    void P_setDword(uint32_t value)
+    {
+        m_type = E_dword;
+        m_dword = value;
+    }
+    void P_setUInt64(uint64_t value)
+    {
+        m_type = E_uint64;
+        m_uint64 = value;
+    }
+    void P_setChar(int8_t value)
+    {
+        m_type = E_char;
+        m_char = value;
+    }
+    void P_setShort(int16_t value)
+    {
+        m_type = E_short;
+        m_short = value;
+    }
+    void P_setInt(int32_t value)
+    {
+        m_type = E_int;
+        m_int = value;
+    }
+    void P_setDate(int64_t ticks)
+    {
+        m_type = E_date;
+        m_date = ticks;
+    }
+    void P_setFloat(float value)
+    {
+        m_type = E_float;
+        m_float = value;
+    }
+    void P_setDouble(double value)
+    {
+        m_type = E_double;
+        m_double = value;
+    }
+    void P_setString(const std::string& value)
+    {
+        m_type = E_string;
+        m_string = value;
+    }
 
-private:
+  private:
     E_type m_type = E_none;
     uint8_t m_byte = 0;
     uint16_t m_word = 0;

@@ -10,7 +10,7 @@ namespace Business_Processing_Ins
 // One advanced filter parameter as its definition file describes it: name, label and description.
 class CVornaAdvParameterDef : public Business::CBusinessObject
 {
-public:
+  public:
     CVornaAdvParameterDef(const std::string& name, const std::string& label, const std::string& description)
         : m_name(name), m_label(label), m_description(description)
     {
@@ -20,7 +20,7 @@ public:
     const std::string& F_getLabel() const { return m_label; }
     const std::string& F_getDescription() const { return m_description; }
 
-private:
+  private:
     std::string m_name;
     std::string m_label;
     std::string m_description;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/owned_list.h"
 #include "business/vorna_adv_parameter_def.h"
+#include "foundation/business_object.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@ namespace Business_Processing_Ins
 // A group of advanced filter parameters with its sub-groups.
 class CVornaAdvParameterGroupDef : public Business::CBusinessObject
 {
-public:
+  public:
     explicit CVornaAdvParameterGroupDef(const std::string& label = std::string()) : m_label(label) {}
 
     const std::string& F_getLabel() const { return m_label; }
@@ -35,7 +35,7 @@ public:
     const Business::TOwnedList<CVornaAdvParameterDef>& F_getParameterDefs() const { return m_parameters; }
     const Business::TOwnedList<CVornaAdvParameterGroupDef>& F_getGroups() const { return m_groups; }
 
-private:
+  private:
     std::string m_label;
     Business::TOwnedList<CVornaAdvParameterDef> m_parameters;
     Business::TOwnedList<CVornaAdvParameterGroupDef> m_groups;

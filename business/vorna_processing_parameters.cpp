@@ -17,12 +17,14 @@ using Business_Processing::CUserProcessingPeriod;
 // The whole data: both bounds open, typed as empty texts and valid.
 CUserProcessingPeriod wholeData()
 {
-    const CUserProcessingPeriod::TTimeInput open{std::string(), CProcessingTime(CProcessingTime::E_undefined)};
+    const CUserProcessingPeriod::TTimeInput open{std::string(),
+                                                 CProcessingTime(CProcessingTime::E_undefined)};
     return CUserProcessingPeriod(open, open);
 }
 
 template <class TPeriod>
-TPeriod* appendPeriod(Business::TOwnedList<TPeriod>& list, const CUserProcessingPeriod* period, const int32_t* mode)
+TPeriod* appendPeriod(Business::TOwnedList<TPeriod>& list, const CUserProcessingPeriod* period,
+                      const int32_t* mode)
 {
     auto object = std::make_unique<TPeriod>();
     if (period != nullptr)
@@ -52,14 +54,16 @@ CVornaProcessingParameters::CVornaProcessingParameters()
 
 CVornaProcessingParameters::CVornaProcessingParameters(const CVornaProcessingParameters& other)
     : CBusinessObject(other), ICheckable(other), m_algorithm(other.m_algorithm),
-      m_initialDirection(other.m_initialDirection), m_system(other.m_system), m_application(other.m_application),
-      m_saturation(other.m_saturation), m_initialConditions(other.m_initialConditions),
-      m_heaveCalculation(other.m_heaveCalculation), m_currentModeling(other.m_currentModeling),
-      m_atmosphericPressure(other.m_atmosphericPressure), m_water(other.m_water),
-      m_zupts(Business::F_copyOwned(other.m_zupts)), m_altitudeModes(Business::F_copyOwned(other.m_altitudeModes)),
+      m_initialDirection(other.m_initialDirection), m_system(other.m_system),
+      m_application(other.m_application), m_saturation(other.m_saturation),
+      m_initialConditions(other.m_initialConditions), m_heaveCalculation(other.m_heaveCalculation),
+      m_currentModeling(other.m_currentModeling), m_atmosphericPressure(other.m_atmosphericPressure),
+      m_water(other.m_water), m_zupts(Business::F_copyOwned(other.m_zupts)),
+      m_altitudeModes(Business::F_copyOwned(other.m_altitudeModes)),
       m_calibrationModes(Business::F_copyOwned(other.m_calibrationModes)),
-      m_sensorParameters(copySensorParameters(other.m_sensorParameters)), m_smoothingTime(other.m_smoothingTime),
-      m_alignmentMode(other.m_alignmentMode), m_processingPeriod(other.m_processingPeriod), m_advanced(other.m_advanced)
+      m_sensorParameters(copySensorParameters(other.m_sensorParameters)),
+      m_smoothingTime(other.m_smoothingTime), m_alignmentMode(other.m_alignmentMode),
+      m_processingPeriod(other.m_processingPeriod), m_advanced(other.m_advanced)
 {
 }
 
@@ -95,12 +99,14 @@ CZupt* CVornaProcessingParameters::F_addZupt(const CUserProcessingPeriod& period
     return appendPeriod(m_zupts, &period, &mode);
 }
 
-CAltitudeMode* CVornaProcessingParameters::F_addAltitudeMode(const CUserProcessingPeriod& period, int32_t mode)
+CAltitudeMode* CVornaProcessingParameters::F_addAltitudeMode(const CUserProcessingPeriod& period,
+                                                             int32_t mode)
 {
     return appendPeriod(m_altitudeModes, &period, &mode);
 }
 
-CCalibrationMode* CVornaProcessingParameters::F_addCalibrationMode(const CUserProcessingPeriod& period, int32_t mode)
+CCalibrationMode* CVornaProcessingParameters::F_addCalibrationMode(const CUserProcessingPeriod& period,
+                                                                   int32_t mode)
 {
     return appendPeriod(m_calibrationModes, &period, &mode);
 }
@@ -120,7 +126,8 @@ CCalibrationMode* CVornaProcessingParameters::F_newCalibrationMode()
     return appendPeriod<CCalibrationMode>(m_calibrationModes, nullptr, nullptr);
 }
 
-bool CVornaProcessingParameters::F_setAidingSensorParameters(std::unique_ptr<CAidingSensorParameters> parameters)
+bool CVornaProcessingParameters::F_setAidingSensorParameters(
+    std::unique_ptr<CAidingSensorParameters> parameters)
 {
     if (!parameters || parameters->F_getSensor() == nullptr)
         return false;
@@ -137,7 +144,8 @@ bool CVornaProcessingParameters::F_setAidingSensorParameters(std::unique_ptr<CAi
     return true;
 }
 
-bool CVornaProcessingParameters::F_removeAidingSensorParameters(const Business_Inertial::CAidingSensor* sensor)
+bool CVornaProcessingParameters::F_removeAidingSensorParameters(
+    const Business_Inertial::CAidingSensor* sensor)
 {
     const auto found = std::find_if(m_sensorParameters.begin(), m_sensorParameters.end(),
                                     [sensor](const auto& entry) { return entry.first == sensor; });
@@ -188,7 +196,8 @@ bool CVornaProcessingParameters::F_checkProcessingPeriod(Business::TRuleViolatio
         P_addRuleViolation(RuleCode::periodToInvalid, violations, *this);
         ok = false;
     }
-    if (ok && from.F_getValue().F_isUsable() && to.F_getValue().F_isUsable() && from.F_getValue() >= to.F_getValue())
+    if (ok && from.F_getValue().F_isUsable() && to.F_getValue().F_isUsable() &&
+        from.F_getValue() >= to.F_getValue())
     {
         P_addRuleViolation(RuleCode::periodFromAfterTo, violations, *this);
         ok = false;
@@ -203,7 +212,8 @@ bool CVornaProcessingParameters::F_check(const Business::_S_checkOptions& option
     ok = m_initialConditions.F_check(options, violations) && ok;
     ok = m_currentModeling.F_check(options, violations) && ok;
     ok = m_atmosphericPressure.F_check(options, violations) && ok;
-    ok = Business::F_checkOptionalInput(m_smoothingTime, Business::RuleCode::smoothingTimeInvalid, violations, *this) &&
+    ok = Business::F_checkOptionalInput(m_smoothingTime, Business::RuleCode::smoothingTimeInvalid, violations,
+                                        *this) &&
          ok;
     ok = Business::F_checkOwned(m_zupts, options, violations) && ok;
     ok = Business::F_checkOwned(m_altitudeModes, options, violations) && ok;

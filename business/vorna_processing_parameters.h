@@ -3,7 +3,6 @@
 #include "business/aiding_sensor_parameters.h"
 #include "business/altitude_mode.h"
 #include "business/atmospheric_pressure_parameters.h"
-#include "foundation/business_object.h"
 #include "business/calibration_mode.h"
 #include "business/checkable.h"
 #include "business/current_modeling.h"
@@ -14,6 +13,7 @@
 #include "business/user_processing_period.h"
 #include "business/water_parameters.h"
 #include "business/zupt.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <map>
@@ -33,11 +33,11 @@ namespace Business_Processing_Ins
 // Everything the user chooses for one run of the navigation filter.
 class CVornaProcessingParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
     // Sensor parameters in the order they were stored, at most one entry per sensor.
-    using TSensorParameters =
-        std::vector<std::pair<const Business_Inertial::CAidingSensor*, std::unique_ptr<CAidingSensorParameters>>>;
+    using TSensorParameters = std::vector<
+        std::pair<const Business_Inertial::CAidingSensor*, std::unique_ptr<CAidingSensorParameters>>>;
 
     static constexpr int32_t s_algorithmBasic = 0;
     static constexpr int32_t s_algorithmOptimized = 1;
@@ -95,7 +95,10 @@ public:
     void P_setSmoothingTime(const TInput& smoothingTime) { m_smoothingTime = smoothingTime; }
 
     // The part of the data to process; open bounds by default (the whole data).
-    const Business_Processing::CUserProcessingPeriod& F_getProcessingPeriod() const { return m_processingPeriod; }
+    const Business_Processing::CUserProcessingPeriod& F_getProcessingPeriod() const
+    {
+        return m_processingPeriod;
+    }
     void P_setProcessingPeriod(const Business_Processing::CUserProcessingPeriod& period)
     {
         m_processingPeriod.P_setPeriod(period);
@@ -105,12 +108,16 @@ public:
     // object; F_remove* delete by identity.
     CZupt* F_addZupt(const Business_Processing::CUserProcessingPeriod& period, int32_t mode);
     CAltitudeMode* F_addAltitudeMode(const Business_Processing::CUserProcessingPeriod& period, int32_t mode);
-    CCalibrationMode* F_addCalibrationMode(const Business_Processing::CUserProcessingPeriod& period, int32_t mode);
+    CCalibrationMode* F_addCalibrationMode(const Business_Processing::CUserProcessingPeriod& period,
+                                           int32_t mode);
     CZupt* F_newZupt();
     CAltitudeMode* F_newAltitudeMode();
     CCalibrationMode* F_newCalibrationMode();
     bool F_removeZupt(const CZupt* zupt) { return Business::F_removeOwned(m_zupts, zupt); }
-    bool F_removeAltitudeMode(const CAltitudeMode* mode) { return Business::F_removeOwned(m_altitudeModes, mode); }
+    bool F_removeAltitudeMode(const CAltitudeMode* mode)
+    {
+        return Business::F_removeOwned(m_altitudeModes, mode);
+    }
     bool F_removeCalibrationMode(const CCalibrationMode* mode)
     {
         return Business::F_removeOwned(m_calibrationModes, mode);
@@ -124,17 +131,22 @@ public:
     bool F_setAidingSensorParameters(std::unique_ptr<CAidingSensorParameters> parameters);
     // False when the sensor had none.
     bool F_removeAidingSensorParameters(const Business_Inertial::CAidingSensor* sensor);
-    CAidingSensorParameters* F_getAidingSensorParameters(const Business_Inertial::CAidingSensor* sensor) const;
+    CAidingSensorParameters*
+    F_getAidingSensorParameters(const Business_Inertial::CAidingSensor* sensor) const;
     const TSensorParameters& F_getAllAidingSensorParameters() const { return m_sensorParameters; }
 
-    void P_setAdvancedParameter(const std::string& name, const std::string& value) { m_advanced[name] = value; }
+    void P_setAdvancedParameter(const std::string& name, const std::string& value)
+    {
+        m_advanced[name] = value;
+    }
     bool F_getAdvancedParameter(const std::string& name, std::string& value) const;
     // The names in ascending text order.
     void P_getAdvancedParameterNames(std::vector<std::string>& names) const;
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     bool F_checkProcessingPeriod(Business::TRuleViolationList& violations) const;
 
     int32_t m_algorithm = s_algorithmOptimized;

@@ -21,9 +21,9 @@ bool equalIgnoringCase(const std::string& left, const std::string& right)
 } // namespace
 
 CWaterParameters::CWaterParameters(const CWaterParameters& other)
-    : CBusinessObject(other), ICheckable(other), m_method(other.m_method), m_profileSelection(other.m_profileSelection),
-      m_interpolateProfiles(other.m_interpolateProfiles), m_density(other.m_density),
-      m_profileDefinitions(Business::F_copyOwned(other.m_profileDefinitions))
+    : CBusinessObject(other), ICheckable(other), m_method(other.m_method),
+      m_profileSelection(other.m_profileSelection), m_interpolateProfiles(other.m_interpolateProfiles),
+      m_density(other.m_density), m_profileDefinitions(Business::F_copyOwned(other.m_profileDefinitions))
 {
 }
 
@@ -49,12 +49,14 @@ CWaterProfileDefinition* CWaterParameters::F_addWaterProfileDefinition(const std
     return m_profileDefinitions.back().get();
 }
 
-bool CWaterParameters::F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const
+bool CWaterParameters::F_check(const Business::_S_checkOptions& options,
+                               Business::TRuleViolationList& violations) const
 {
     bool ok = true;
     // A blank density is not given; only the average-density method needs it.
     if (m_method == s_methodAverageDensity)
-        ok = Business::F_checkOptionalInput(m_density, Business::RuleCode::waterDensityInvalid, violations, *this);
+        ok = Business::F_checkOptionalInput(m_density, Business::RuleCode::waterDensityInvalid, violations,
+                                            *this);
     if (m_method == s_methodDensityProfile)
     {
         ok = Business::F_checkOwned(m_profileDefinitions, options, violations);

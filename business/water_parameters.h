@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
 #include "business/owned_list.h"
 #include "business/water_profile_definition.h"
+#include "foundation/business_object.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@ namespace Business_Processing_Ins
 // How the density of the water is known: a standard ocean, an average density or profiles.
 class CWaterParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     static constexpr int32_t s_methodStandardOcean = 0;
     static constexpr int32_t s_methodAverageDensity = 1;
     static constexpr int32_t s_methodDensityProfile = 2;
@@ -49,9 +49,10 @@ public:
         return m_profileDefinitions;
     }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     int32_t m_method = s_methodStandardOcean;
     int32_t m_profileSelection = s_selectionByTime;
     bool m_interpolateProfiles = false;

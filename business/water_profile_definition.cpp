@@ -12,7 +12,8 @@ CWaterProfileDefinition::CWaterProfileDefinition(const std::string& path)
 {
 }
 
-bool CWaterProfileDefinition::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CWaterProfileDefinition::F_check(const Business::_S_checkOptions&,
+                                      Business::TRuleViolationList& violations) const
 {
     using namespace Business;
     bool ok = true;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/numerical_input.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time.h"
 
 #include <string>
@@ -13,7 +13,7 @@ namespace Business_Processing_Ins
 // One water profile of a profile database, chosen by date or location.
 class CWaterProfileDefinition : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
     using TDateInput = Business_UserInterface_Text::CNumericalInput<Tools_DateTime::CDateTime>;
 
@@ -30,9 +30,10 @@ public:
     const TInput& F_getLongitude() const { return m_longitude; }
     void P_setLongitude(const TInput& longitude) { m_longitude = longitude; }
 
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     std::string m_path;
     std::string m_label;
     TDateInput m_dateTime;

@@ -12,7 +12,7 @@ namespace Business_DataIO
 // A water-profile data definition: how a sound-velocity or CTD cast in a text file is laid out.
 class CWpdDefinition : public Business::CBusinessObject
 {
-public:
+  public:
     // The six quantities, in their stored order.
     enum E_quantity : int32_t
     {
@@ -43,7 +43,10 @@ public:
     const std::string& F_getColumnSeparator() const { return m_columnSeparator; }
     void P_setColumnSeparator(const std::string& separator) { m_columnSeparator = separator; }
 
-    const _S_column& F_getColumn(E_quantity quantity) const { return m_columns.at(static_cast<std::size_t>(quantity)); }
+    const _S_column& F_getColumn(E_quantity quantity) const
+    {
+        return m_columns.at(static_cast<std::size_t>(quantity));
+    }
     _S_column& F_getColumn(E_quantity quantity) { return m_columns.at(static_cast<std::size_t>(quantity)); }
 
     // The stored name of a quantity: "conductivity", "temperature", "pressure", "salinity", "density",
@@ -55,7 +58,7 @@ public:
         return (quantity >= 0 && quantity < QUANTITY_COUNT) ? c_names[quantity] : "";
     }
 
-private:
+  private:
     int32_t m_linesToSkip = 0;
     std::string m_columnSeparator = "\\t";
     std::array<_S_column, QUANTITY_COUNT> m_columns{};

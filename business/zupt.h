@@ -8,7 +8,7 @@ namespace Business_Processing_Ins
 // A period during which the filter is forced into a zero-velocity update.
 class CZupt : public CModePeriod
 {
-public:
+  public:
     // ZUPT modes; 6 and 8 to 99 name no mode.
     static constexpr int32_t s_modeLive = -1;
     static constexpr int32_t s_modeNone = 0;

@@ -5,23 +5,30 @@ namespace Application
 
 void CCommandHandlerBase::P_registerCommands()
 {
-    m_interpreter.P_addCommand("start", "Start the process", [this](const std::vector<std::string>& words) {
-        if (words.size() != 1)
-        {
-            m_interpreter.F_getOutput().P_writeError("syntax error\nusage : start\n");
-            return -1;
-        }
-        return F_startJob();
-    });
-    m_interpreter.P_addCommand("stop", "Stop the process", [this](const std::vector<std::string>& words) {
-        if (words.size() != 1)
-        {
-            m_interpreter.F_getOutput().P_writeError("syntax error\nusage : stop\n");
-            return -1;
-        }
-        return F_stopJob();
-    });
-    const auto quit = [this](const std::vector<std::string>&) {
+    m_interpreter.P_addCommand("start", "Start the process",
+                               [this](const std::vector<std::string>& words)
+                               {
+                                   if (words.size() != 1)
+                                   {
+                                       m_interpreter.F_getOutput().P_writeError(
+                                           "syntax error\nusage : start\n");
+                                       return -1;
+                                   }
+                                   return F_startJob();
+                               });
+    m_interpreter.P_addCommand("stop", "Stop the process",
+                               [this](const std::vector<std::string>& words)
+                               {
+                                   if (words.size() != 1)
+                                   {
+                                       m_interpreter.F_getOutput().P_writeError(
+                                           "syntax error\nusage : stop\n");
+                                       return -1;
+                                   }
+                                   return F_stopJob();
+                               });
+    const auto quit = [this](const std::vector<std::string>&)
+    {
         m_interpreter.P_setQuit(true);
         return 0;
     };

@@ -9,7 +9,7 @@ namespace Application
 // Binds the commands "start", "stop", "quit" and "exit" of an interpreter to a job.
 class CCommandHandlerBase
 {
-public:
+  public:
     explicit CCommandHandlerBase(CCommandInterpreter& interpreter) : m_interpreter(interpreter) {}
     virtual ~CCommandHandlerBase() = default;
     CCommandHandlerBase(const CCommandHandlerBase&) = delete;
@@ -18,31 +18,30 @@ public:
     // Adds the four commands to the interpreter ("quit" takes the place of the built-in one).
     void P_registerCommands();
 
-protected:
+  protected:
     virtual int F_startJob() = 0;
     virtual int F_stopJob() = 0;
 
-private:
+  private:
     CCommandInterpreter& m_interpreter;
 };
 
 // The command handler of one kind of job; it registers its commands when it is built and must be
 // destroyed before the interpreter.
-template <Communication_Interface::E_jobKind T_kind>
-class CCommandHandler : public CCommandHandlerBase
+template <Communication_Interface::E_jobKind T_kind> class CCommandHandler : public CCommandHandlerBase
 {
-public:
+  public:
     CCommandHandler(CCommandInterpreter& interpreter, Communication_Interface::IJob<T_kind>& job)
         : CCommandHandlerBase(interpreter), m_job(job)
     {
         P_registerCommands();
     }
 
-protected:
+  protected:
     int F_startJob() override { return m_job.F_start(); }
     int F_stopJob() override { return m_job.F_stop(); }
 
-private:
+  private:
     Communication_Interface::IJob<T_kind>& m_job;
 };
 

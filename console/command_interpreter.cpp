@@ -28,18 +28,22 @@ void P_cutAtZero(std::string& line)
 CCommandInterpreter::CCommandInterpreter(bool interactive, CConsoleOutput& output)
     : m_interactive(interactive), m_output(output)
 {
-    P_addCommand("quit", "quit this application", [this](const std::vector<std::string>&) {
-        P_setQuit(true);
-        return 0;
-    });
-    P_addCommand("help", "display list of commands", [this](const std::vector<std::string>&) { return F_help(); });
+    P_addCommand("quit", "quit this application",
+                 [this](const std::vector<std::string>&)
+                 {
+                     P_setQuit(true);
+                     return 0;
+                 });
+    P_addCommand("help", "display list of commands",
+                 [this](const std::vector<std::string>&) { return F_help(); });
     P_addCommand("call", "execute commands from a file",
                  [this](const std::vector<std::string>& words) { return F_call(words); });
     P_addCommand("echo", "print text to the standard output",
                  [this](const std::vector<std::string>& words) { return F_echo(words); });
 }
 
-void CCommandInterpreter::P_addCommand(const std::string& name, const std::string& helpText, T_callback callback)
+void CCommandInterpreter::P_addCommand(const std::string& name, const std::string& helpText,
+                                       T_callback callback)
 {
     for (_S_command& command : m_commands)
     {
@@ -145,8 +149,7 @@ bool CCommandInterpreter::F_readLine(std::istream& stream, std::string& line)
     return true;
 }
 
-template <class T_input>
-int CCommandInterpreter::F_runLoop(T_input& input)
+template <class T_input> int CCommandInterpreter::F_runLoop(T_input& input)
 {
     std::string line;
     while (!F_isQuit())

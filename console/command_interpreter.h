@@ -17,7 +17,7 @@ namespace Application
 // into words and the command named by the first word is called with all of them.
 class CCommandInterpreter
 {
-public:
+  public:
     // Receives the words of the line, the command name first; 0 done, -1 refused for its arguments.
     // The interpreter ignores the value.
     using T_callback = std::function<int(const std::vector<std::string>& words)>;
@@ -53,7 +53,7 @@ public:
     bool F_isInteractive() const { return m_interactive; }
     CConsoleOutput& F_getOutput() { return m_output; }
 
-private:
+  private:
     struct _S_command
     {
         std::string m_name;
@@ -61,8 +61,7 @@ private:
         T_callback m_callback;
     };
 
-    template <class T_input>
-    int F_runLoop(T_input& input);
+    template <class T_input> int F_runLoop(T_input& input);
 
     bool F_readRemoteLine(CStandardInput& input, std::string& line);
     bool F_readInteractiveLine(CStandardInput& input, std::string& line);

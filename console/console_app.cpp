@@ -80,18 +80,18 @@ void CConsoleApp::P_printVersion()
 {
     CVersionInfo version;
     version.P_load();
-    m_output.P_writeOutput("\nFile description: " + version.F_getFileDescription() +
-                           "\nFile version: " + version.F_getFileVersion() +
-                           "\nBuild number: " + version.F_getBuildNumber() +
-                           "\nReleased: " + version.F_getBuildReleaseDate() +
-                           "\nProduct: " + version.F_getProductName() +
-                           "\nProduct version: " + version.F_getProductVersion() +
-                           "\nCopyright: " + version.F_getLegalCopyright() + "\n\n");
+    m_output.P_writeOutput(
+        "\nFile description: " + version.F_getFileDescription() +
+        "\nFile version: " + version.F_getFileVersion() + "\nBuild number: " + version.F_getBuildNumber() +
+        "\nReleased: " + version.F_getBuildReleaseDate() + "\nProduct: " + version.F_getProductName() +
+        "\nProduct version: " + version.F_getProductVersion() +
+        "\nCopyright: " + version.F_getLegalCopyright() + "\n\n");
 }
 
 bool CConsoleApp::F_readStandardOptions(std::vector<std::string>& arguments)
 {
-    const auto find = [&arguments](const char* option) { return std::find(arguments.begin(), arguments.end(), option); };
+    const auto find = [&arguments](const char* option)
+    { return std::find(arguments.begin(), arguments.end(), option); };
 
     if (auto remote = find("/remote"); remote != arguments.end())
     {

@@ -2,8 +2,8 @@
 
 #include "console/command_handler.h"
 #include "console/command_interpreter.h"
-#include "console/console_output.h"
 #include "console/console_notifier.h"
+#include "console/console_output.h"
 #include "console/standard_input.h"
 #include "foundation/process_interfaces.h"
 
@@ -26,7 +26,7 @@ namespace Application
 // P_endCommandLoop, which ends the pending read of the standard input, so that the run returns.
 class CConsoleApp
 {
-public:
+  public:
     CConsoleApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
     CConsoleApp(int argumentCount, const char* const* arguments, int inputFd, CConsoleOutput& output);
@@ -98,7 +98,7 @@ public:
         return interpreter.F_runCommands(m_standardInput);
     }
 
-private:
+  private:
     static void P_onInterruptSignal(int signal);
 
     static std::atomic<CConsoleApp*> s_application;

@@ -14,7 +14,7 @@ template <Communication_Interface::E_jobKind T_kind, bool T_remote>
 class CConsoleNotifier : public Communication_Process::CRemoteProcessNotifier,
                          public Communication_Interface::IJobNotification<T_kind>
 {
-public:
+  public:
     explicit CConsoleNotifier(CConsoleOutput& output = CConsoleOutput::F_standard()) : m_output(output) {}
 
     void P_onProgress(float percent) override
@@ -29,16 +29,16 @@ public:
                                         : CNotifierLines::F_interactiveMessage(level, text));
     }
 
-private:
+  private:
     CConsoleOutput& m_output;
 };
 
 template <Communication_Interface::E_jobKind T_kind>
 using CInteractiveNotifier = CConsoleNotifier<T_kind, false>;
-template <Communication_Interface::E_jobKind T_kind>
-using CRemoteNotifier = CConsoleNotifier<T_kind, true>;
+template <Communication_Interface::E_jobKind T_kind> using CRemoteNotifier = CConsoleNotifier<T_kind, true>;
 
-using CRizevarcessorInteractiveNotifier = CInteractiveNotifier<Communication_Interface::E_jobKind::rizevarcessor>;
+using CRizevarcessorInteractiveNotifier =
+    CInteractiveNotifier<Communication_Interface::E_jobKind::rizevarcessor>;
 using CImporterInteractiveNotifier = CInteractiveNotifier<Communication_Interface::E_jobKind::importer>;
 using CExporterInteractiveNotifier = CInteractiveNotifier<Communication_Interface::E_jobKind::exporter>;
 

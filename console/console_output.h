@@ -11,7 +11,7 @@ namespace Application
 // under one lock: lines never interleave.
 class CConsoleOutput
 {
-public:
+  public:
     CConsoleOutput(int outputFd, int errorFd);
     CConsoleOutput(const CConsoleOutput&) = delete;
     CConsoleOutput& operator=(const CConsoleOutput&) = delete;
@@ -23,7 +23,7 @@ public:
     void P_writeOutput(std::string_view text);
     void P_writeError(std::string_view text);
 
-private:
+  private:
     void P_write(int fd, std::string_view text);
 
     std::mutex m_mutex;

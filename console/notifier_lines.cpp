@@ -14,8 +14,8 @@ namespace
 std::string F_fixed(float value, int decimals)
 {
     char buffer[128];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, decimals);
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                            std::chars_format::fixed, decimals);
     if (error != std::errc())
         return "0";
     return std::string(buffer, end);
@@ -55,7 +55,8 @@ std::string CNotifierLines::F_remoteProgress(float percent)
 
 std::string CNotifierLines::F_remoteMessage(int level, const std::string& text)
 {
-    return Communication_Process::CProcessLine::F_joinWords({"message", F_levelWord(level, "unknownLevel"), text}) +
+    return Communication_Process::CProcessLine::F_joinWords(
+               {"message", F_levelWord(level, "unknownLevel"), text}) +
            "\r\n";
 }
 

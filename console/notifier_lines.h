@@ -9,7 +9,7 @@ namespace Application
 // goes out with one write.
 class CNotifierLines
 {
-public:
+  public:
     // "progress : 42.50   \r": no line feed, so the console rewrites the same line.
     static std::string F_interactiveProgress(float percent);
     // "warning : text" and a line end; "unknown level" for a level other than 0, 1, 2.

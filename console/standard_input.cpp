@@ -35,7 +35,8 @@ std::size_t CStandardInput::F_read(char* buffer, std::size_t size)
     while (!m_woken.load())
     {
         // A descriptor below 0 is left out by poll.
-        pollfd fds[3] = {{m_fd, POLLIN, 0}, {m_wakeUp.F_getReadEnd(), POLLIN, 0}, {m_interrupt.F_getReadEnd(), POLLIN, 0}};
+        pollfd fds[3] = {
+            {m_fd, POLLIN, 0}, {m_wakeUp.F_getReadEnd(), POLLIN, 0}, {m_interrupt.F_getReadEnd(), POLLIN, 0}};
         const int ready = ::poll(fds, 3, -1);
         if (ready < 0)
         {

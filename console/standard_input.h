@@ -14,7 +14,7 @@ namespace Application
 // input stays ended, as if it had been closed.
 class CStandardInput
 {
-public:
+  public:
     explicit CStandardInput(int fd = 0);
     CStandardInput(const CStandardInput&) = delete;
     CStandardInput& operator=(const CStandardInput&) = delete;
@@ -33,7 +33,7 @@ public:
     // Asks the reading thread to call the interrupt handler. Safe from a signal handler.
     void P_interrupt();
 
-private:
+  private:
     void P_takeInterrupts();
 
     int m_fd;

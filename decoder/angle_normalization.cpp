@@ -5,8 +5,7 @@
 namespace
 {
 
-template <class T>
-void P_normalize180(T& angle)
+template <class T> void P_normalize180(T& angle)
 {
     if (std::fabs(angle) > T(720))
     {

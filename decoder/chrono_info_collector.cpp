@@ -48,8 +48,8 @@ bool CChronoInfoCollector::F_getImuCounters(std::uint32_t& firstTimeTag, std::ui
     return true;
 }
 
-bool CChronoInfoCollector::F_getImuDates(Tools_DateTime::CDateTime& firstDate, Tools_DateTime::CDateTime& lastDate,
-                                         bool& datePresent) const
+bool CChronoInfoCollector::F_getImuDates(Tools_DateTime::CDateTime& firstDate,
+                                         Tools_DateTime::CDateTime& lastDate, bool& datePresent) const
 {
     if (!m_ins || m_ins->imuCount < 2 || !m_ins->utcSeen)
         return false;
@@ -59,7 +59,8 @@ bool CChronoInfoCollector::F_getImuDates(Tools_DateTime::CDateTime& firstDate, T
     return true;
 }
 
-bool CChronoInfoCollector::F_onImu(std::uint8_t id, std::uint8_t version, std::uint32_t timeTag, std::uint16_t counter)
+bool CChronoInfoCollector::F_onImu(std::uint8_t id, std::uint8_t version, std::uint32_t timeTag,
+                                   std::uint16_t counter)
 {
     bool result = true;
     if (!m_ins)
@@ -94,7 +95,8 @@ bool CChronoInfoCollector::F_onImu(std::uint8_t id, std::uint8_t version, std::u
     return result;
 }
 
-bool CChronoInfoCollector::F_onInsFogAcc(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsFogAcc(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     P::_S_insFogAcc record;
     P::P_decodeInsFogAcc(frame, record);
@@ -102,7 +104,8 @@ bool CChronoInfoCollector::F_onInsFogAcc(const std::uint8_t* frame, bool& handle
     return F_onImu(record.telegramId, 0, F_timeTagOfSeconds(record.date), record.counter);
 }
 
-bool CChronoInfoCollector::F_onInsImuV10(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsImuV10(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     P::_S_insImuV10 record;
     P::P_decodeInsImuV10(frame, record);
@@ -110,7 +113,8 @@ bool CChronoInfoCollector::F_onInsImuV10(const std::uint8_t* frame, bool& handle
     return F_onImu(record.telegramId, record.version, record.date, record.counter);
 }
 
-bool CChronoInfoCollector::F_onInsImuV00(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsImuV00(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     P::_S_insImuV00 record;
     P::P_decodeInsImuV00(frame, record);
@@ -118,7 +122,8 @@ bool CChronoInfoCollector::F_onInsImuV00(const std::uint8_t* frame, bool& handle
     return F_onImu(record.telegramId, record.version, F_timeTagOfSeconds(record.date), record.counter);
 }
 
-bool CChronoInfoCollector::F_onInsImu2V20(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsImu2V20(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                          std::uint32_t)
 {
     P::_S_insImu2V20 record;
     P::P_decodeInsImu2V20(frame, record);
@@ -126,7 +131,8 @@ bool CChronoInfoCollector::F_onInsImu2V20(const std::uint8_t* frame, bool& handl
     return F_onImu(record.telegramId, record.version, record.date, record.counter);
 }
 
-bool CChronoInfoCollector::F_onInsImu2V11(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsImu2V11(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                          std::uint32_t)
 {
     P::_S_insImu2V11 record;
     P::P_decodeInsImu2V11(frame, record);
@@ -134,7 +140,8 @@ bool CChronoInfoCollector::F_onInsImu2V11(const std::uint8_t* frame, bool& handl
     return F_onImu(record.telegramId, record.version, record.date, record.counter);
 }
 
-bool CChronoInfoCollector::F_onInsImu2V10(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsImu2V10(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                          std::uint32_t)
 {
     P::_S_insImu2V10 record;
     P::P_decodeInsImu2V10(frame, record);
@@ -142,7 +149,8 @@ bool CChronoInfoCollector::F_onInsImu2V10(const std::uint8_t* frame, bool& handl
     return F_onImu(record.telegramId, record.version, record.date, record.counter);
 }
 
-void CChronoInfoCollector::P_takeUtc(const Tools_DateTime::CDateTime& date, bool datePresent, bool updateDatePresent)
+void CChronoInfoCollector::P_takeUtc(const Tools_DateTime::CDateTime& date, bool datePresent,
+                                     bool updateDatePresent)
 {
     if (!m_ins->utcSeen)
     {
@@ -181,16 +189,19 @@ void CChronoInfoCollector::P_onUtc(std::uint16_t year, std::uint16_t month, std:
         P_takeUtc(date, datePresent, true);
 }
 
-bool CChronoInfoCollector::F_onInsUtcV13(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsUtcV13(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     P::_S_insUtcV13 record;
     P::P_decodeInsUtcV13(frame, record);
     handled = true;
-    P_onUtc(record.utcYear, record.utcMonth, record.utcDay, record.utcTime / static_cast<double>(Tools_DateTime::c_insTimeUnitsPerSecond));
+    P_onUtc(record.utcYear, record.utcMonth, record.utcDay,
+            record.utcTime / static_cast<double>(Tools_DateTime::c_insTimeUnitsPerSecond));
     return true;
 }
 
-bool CChronoInfoCollector::F_onInsUtcV12(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsUtcV12(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     P::_S_insUtcV12 record;
     P::P_decodeInsUtcV12(frame, record);
@@ -199,7 +210,8 @@ bool CChronoInfoCollector::F_onInsUtcV12(const std::uint8_t* frame, bool& handle
     return true;
 }
 
-bool CChronoInfoCollector::F_onInsUtcV11(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsUtcV11(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     P::_S_insUtcV11 record;
     P::P_decodeInsUtcV11(frame, record);
@@ -208,7 +220,8 @@ bool CChronoInfoCollector::F_onInsUtcV11(const std::uint8_t* frame, bool& handle
     return true;
 }
 
-bool CChronoInfoCollector::F_onInsUtcV10(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onInsUtcV10(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                         std::uint32_t)
 {
     // Utc 0x10 shares the Depth 0x10 layout: its "depth" is the UTC time of day.
     P::_S_insDepthV10 record;
@@ -231,7 +244,8 @@ void CChronoInfoCollector::P_extend(std::unique_ptr<_S_dateSpan>& span, std::uin
     span->lastDate = date;
 }
 
-bool CChronoInfoCollector::F_onUsblDetectionV01(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onUsblDetectionV01(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                                std::uint32_t)
 {
     P::_S_usblDetectionV01 record;
     P::P_decodeUsblDetectionV01(frame, record);
@@ -250,7 +264,8 @@ bool CChronoInfoCollector::F_onUsblBeaconPositionV01(const std::uint8_t* frame, 
     return true;
 }
 
-bool CChronoInfoCollector::F_onHaldorUtcV01(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
+bool CChronoInfoCollector::F_onHaldorUtcV01(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                            std::uint32_t)
 {
     P::_S_haldorUtcV01 record;
     P::P_decodeHaldorUtcV01(frame, record);
@@ -260,15 +275,15 @@ bool CChronoInfoCollector::F_onHaldorUtcV01(const std::uint8_t* frame, bool& han
 }
 
 // The other dated Haldor telegrams carry seconds and microseconds first.
-#define PELKOR_HALDOR_DATED(handler, layout, recordName)                                                    \
-    bool CChronoInfoCollector::F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t,       \
-                                             std::uint32_t)                                                 \
-    {                                                                                                       \
-        P::recordName record;                                                                               \
-        P::P_decode##layout(frame, record);                                                                 \
-        handled = true;                                                                                     \
-        P_extend(m_haldor, record.seconds, record.microSeconds);                                            \
-        return true;                                                                                        \
+#define PELKOR_HALDOR_DATED(handler, layout, recordName)                                                     \
+    bool CChronoInfoCollector::F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t,        \
+                                             std::uint32_t)                                                  \
+    {                                                                                                        \
+        P::recordName record;                                                                                \
+        P::P_decode##layout(frame, record);                                                                  \
+        handled = true;                                                                                      \
+        P_extend(m_haldor, record.seconds, record.microSeconds);                                             \
+        return true;                                                                                         \
     }
 PELKOR_HALDOR_DATED(HaldorStartOfRecurrenceV01, HaldorStartOfRecurrenceV01, _S_haldorStartOfRecurrenceV01)
 PELKOR_HALDOR_DATED(HaldorSlamPositionV01, HaldorSlamPositionV01, _S_haldorSlamPositionV01)

@@ -17,17 +17,17 @@ constexpr std::size_t c_searchBufferSize = 512;
 // one follows it. A candidate whose following sync would lie beyond the end of the stream is passed
 // over like any other byte. True with skipped = the bytes before the candidate; false at the end of
 // the stream with skipped = every byte examined. The caller positions its stream.
-template <class T_read>
-bool F_searchNextFrame(T_read&& read, std::uint64_t& skipped)
+template <class T_read> bool F_searchNextFrame(T_read&& read, std::uint64_t& skipped)
 {
     using Communication_Protocol_Pelkor::c_syncByte;
     std::uint8_t buffer[c_searchBufferSize];
-    std::size_t count = 0;     // valid bytes in the buffer
-    std::size_t index = 0;     // byte being examined
-    std::uint64_t origin = 0;  // stream offset of buffer[0] from the start of the search
+    std::size_t count = 0;    // valid bytes in the buffer
+    std::size_t index = 0;    // byte being examined
+    std::uint64_t origin = 0; // stream offset of buffer[0] from the start of the search
     bool ended = false;
 
-    const auto refill = [&]() {
+    const auto refill = [&]()
+    {
         if (ended)
             return false;
         const std::size_t got = read(buffer + count, c_searchBufferSize - count);
@@ -40,7 +40,8 @@ bool F_searchNextFrame(T_read&& read, std::uint64_t& skipped)
         return true;
     };
     // Moves the bytes from index on to the front and reads more after them.
-    const auto keepTailAndRefill = [&]() {
+    const auto keepTailAndRefill = [&]()
+    {
         std::memmove(buffer, buffer + index, count - index);
         origin += index;
         count -= index;

@@ -13,7 +13,7 @@ namespace Application_PelkorDecode
 // hands every valid frame (F_parse, which answers whether to go on) and closes.
 class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
 {
-public:
+  public:
     ~COutputGenerator() override;
 
     // Opens the output for the inputs in their decoding order; false when it cannot.

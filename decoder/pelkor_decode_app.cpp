@@ -57,13 +57,13 @@ struct _S_keyword
     int32_t m_code;
 };
 
-constexpr _S_keyword s_formats[] = {{"text", E_formatText}, {"xml", E_formatXml}, {"qdf", E_formatQdf},
-                                    {"script", E_formatScript}};
+constexpr _S_keyword s_formats[] = {
+    {"text", E_formatText}, {"xml", E_formatXml}, {"qdf", E_formatQdf}, {"script", E_formatScript}};
 constexpr _S_keyword s_sortMethods[] = {{"none", E_sortNone}, {"alpha", E_sortAlpha}, {"smart", E_sortSmart}};
-constexpr _S_keyword s_compensations[] = {
-    {"on", E_compensationYes},   {"yes", E_compensationYes}, {"true", E_compensationYes},
-    {"off", E_compensationNo},   {"no", E_compensationNo},   {"false", E_compensationNo},
-    {"auto", E_compensationAuto}, {"automatic", E_compensationAuto}};
+constexpr _S_keyword s_compensations[] = {{"on", E_compensationYes},    {"yes", E_compensationYes},
+                                          {"true", E_compensationYes},  {"off", E_compensationNo},
+                                          {"no", E_compensationNo},     {"false", E_compensationNo},
+                                          {"auto", E_compensationAuto}, {"automatic", E_compensationAuto}};
 constexpr _S_keyword s_flags[] = {{"on", 1}, {"yes", 1}, {"true", 1}, {"off", 0}, {"no", 0}, {"false", 0}};
 
 template <std::size_t N>
@@ -82,7 +82,7 @@ bool F_findKeyword(const _S_keyword (&table)[N], const std::string& value, int32
 // The arguments still to be read, with the lookup of one option at a time.
 class CArguments
 {
-public:
+  public:
     explicit CArguments(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {}
 
     // The first occurrence of the option (exact comparison) and its value, both removed. Answers
@@ -106,7 +106,7 @@ public:
 
     std::vector<std::string>& F_remaining() { return m_arguments; }
 
-private:
+  private:
     std::vector<std::string> m_arguments;
 };
 

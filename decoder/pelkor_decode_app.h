@@ -15,7 +15,7 @@ namespace Application_PelkorDecode
 // of the run.
 class CPelkorDecodeApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: the run succeeded or none was started; the command line was refused (after the
     // usage); an input does not exist; the decoding failed; the decoding was stopped.
     static constexpr int c_exitSuccess = 0;
@@ -30,7 +30,10 @@ public:
                      Application::CConsoleOutput& output);
 
     // The worker the manager builds (a test program's run); the default worker otherwise.
-    void P_setWorkerFactory(CPelkorDecodeManager::TWorkerFactory factory) { m_workerFactory = std::move(factory); }
+    void P_setWorkerFactory(CPelkorDecodeManager::TWorkerFactory factory)
+    {
+        m_workerFactory = std::move(factory);
+    }
 
     // Reads the arguments after the program path into the run parameters; on an error writes its
     // message to the standard error and answers false.
@@ -46,7 +49,7 @@ public:
     // The exit code of a run's result.
     static int F_exitCodeOf(E_decodingResult result);
 
-private:
+  private:
     bool F_syntaxError(uint32_t id);
 
     _S_runParameters m_parameters;

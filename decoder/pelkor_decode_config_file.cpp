@@ -31,7 +31,8 @@ CPelkorDecodeCnfImuFrequencyDetection::CPelkorDecodeCnfImuFrequencyDetection(CXm
 {
 }
 
-CPelkorDecodeCnfEquipmentOverload::CPelkorDecodeCnfEquipmentOverload(CXmlConfigFile& file, CXmlConfigItem* parent,
+CPelkorDecodeCnfEquipmentOverload::CPelkorDecodeCnfEquipmentOverload(CXmlConfigFile& file,
+                                                                     CXmlConfigItem* parent,
                                                                      const std::string& name,
                                                                      Platform::CXmlElement element)
     : CXmlConfigSection(file, parent, name, element),
@@ -43,8 +44,8 @@ CPelkorDecodeCnfEquipmentOverload::CPelkorDecodeCnfEquipmentOverload(CXmlConfigF
 CPelkorDecodeCnfMissingImuFrame::CPelkorDecodeCnfMissingImuFrame(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "missingImuFrame"),
       m_default(P_addItem<CXmlConfigReadOnlyValue>(*this, "default", "10")),
-      m_equipmentOverloads(
-          P_addItem<Application::CXmlConfigCollection<CPelkorDecodeCnfEquipmentOverload>>(file, this, "equipmentOverload"))
+      m_equipmentOverloads(P_addItem<Application::CXmlConfigCollection<CPelkorDecodeCnfEquipmentOverload>>(
+          file, this, "equipmentOverload"))
 {
 }
 
@@ -83,14 +84,12 @@ CPelkorDecodeCnfHaldor::CPelkorDecodeCnfHaldor(CXmlConfigFile& file, CXmlConfigI
 CPelkorDecodeCnfGeneral::CPelkorDecodeCnfGeneral(CXmlConfigFile& file)
     : CXmlConfigSection(file, nullptr, "general"),
       m_fileSorting(P_addItem<CPelkorDecodeCnfFileSorting>(file, this)),
-      m_usbl(P_addItem<CPelkorDecodeCnfUsbl>(file, this)),
-      m_ins(P_addItem<CPelkorDecodeCnfIns>(file, this)),
+      m_usbl(P_addItem<CPelkorDecodeCnfUsbl>(file, this)), m_ins(P_addItem<CPelkorDecodeCnfIns>(file, this)),
       m_haldor(P_addItem<CPelkorDecodeCnfHaldor>(file, this))
 {
 }
 
-CPelkorDecodeConfigFile::CPelkorDecodeConfigFile()
-    : m_general(P_addSection<CPelkorDecodeCnfGeneral>(*this))
+CPelkorDecodeConfigFile::CPelkorDecodeConfigFile() : m_general(P_addSection<CPelkorDecodeCnfGeneral>(*this))
 {
 }
 

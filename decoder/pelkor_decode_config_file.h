@@ -22,7 +22,7 @@ using Application::CXmlConfigSection;
 // general/fileSorting: the smart sort of the input files.
 class CPelkorDecodeCnfFileSorting : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfFileSorting(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_beginScanSize;         // bytes scanned at the start of each file
     CXmlConfigReadOnlyValue& m_endScanSize;           // bytes scanned at the end of each file
@@ -33,7 +33,7 @@ public:
 // general/usbl
 class CPelkorDecodeCnfUsbl : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfUsbl(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_maxNavFilterSize;
     CXmlConfigReadOnlyValue& m_maxDetFilterSize;
@@ -44,7 +44,7 @@ public:
 // general/ins/imuFrequencyDetection
 class CPelkorDecodeCnfImuFrequencyDetection : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfImuFrequencyDetection(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_maxMissingCount;
     CXmlConfigReadOnlyValue& m_minImuFrameCount;
@@ -53,7 +53,7 @@ public:
 // general/ins/missingImuFrame/equipmentOverload: a missing-frame limit for one equipment type.
 class CPelkorDecodeCnfEquipmentOverload : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfEquipmentOverload(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
                                       Platform::CXmlElement element);
     CXmlConfigReadOnlyValue& m_equipmentType;
@@ -63,7 +63,7 @@ public:
 // general/ins/missingImuFrame
 class CPelkorDecodeCnfMissingImuFrame : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfMissingImuFrame(CXmlConfigFile& file, CXmlConfigItem* parent);
 
     // The most consecutive missing IMU frames for an equipment type: the value of the first overload
@@ -78,7 +78,7 @@ public:
 // general/ins
 class CPelkorDecodeCnfIns : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfIns(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_depthMeanDrift;
     CXmlConfigReadOnlyValue& m_maxSearchCount;
@@ -92,7 +92,7 @@ public:
 // general/haldor
 class CPelkorDecodeCnfHaldor : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorDecodeCnfHaldor(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_confStyleSheet;
 };
@@ -100,7 +100,7 @@ public:
 // general
 class CPelkorDecodeCnfGeneral : public CXmlConfigSection
 {
-public:
+  public:
     explicit CPelkorDecodeCnfGeneral(CXmlConfigFile& file);
     CPelkorDecodeCnfFileSorting& m_fileSorting;
     CPelkorDecodeCnfUsbl& m_usbl;
@@ -110,7 +110,7 @@ public:
 
 class CPelkorDecodeConfigFile : public CXmlConfigFile
 {
-public:
+  public:
     // Every value holds its default until F_load reads a file.
     CPelkorDecodeConfigFile();
     CPelkorDecodeCnfGeneral& m_general;

@@ -13,7 +13,7 @@ namespace Application_PelkorDecode
 // of the run parameters.
 class CPelkorDecodeManager : public Communication_Interface::IImporter
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
     // Builds the manager's worker; the default builds a CPelkorDecodeWorkerThread.
     using TWorkerFactory = std::function<std::unique_ptr<CPelkorDecodeWorkerThread>(TNotification& notifier)>;
@@ -38,7 +38,7 @@ public:
     CPelkorDecodeWorkerThread& F_getWorker() const { return *m_worker; }
     E_decodingResult F_getRunResult() const { return m_worker->F_getRunResult(); }
 
-private:
+  private:
     std::unique_ptr<CPelkorDecodeWorkerThread> m_worker;
     _S_runParameters m_parameters;
 };

@@ -59,17 +59,22 @@ constexpr _S_text s_texts[] = {
     {40, "the USBL detection information is too old, it will be lost."},
     {41, "the USBL beacon position information is too old, it will be lost."},
     {42, "unsupported relay mode %1!d!."},
-    {43, "the contents of the USBL beacon characteristics telegram is not valid, it will be skipped (byte offset %1!I64u!)."},
+    {43, "the contents of the USBL beacon characteristics telegram is not valid, it will be skipped (byte "
+         "offset %1!I64u!)."},
     {44, "the contents of the USBL svp telegram is not valid, it will be skipped (byte offset %1!I64u!)."},
-    {45, "the content of the HALDOR svp interface telegram is not valid, it will be skipped (byte offset %1!I64u!)."},
-    {46, "the content of the HALDOR beacon configuration telegram is not valid, it will be skipped (byte offset %1!I64u!)."},
+    {45, "the content of the HALDOR svp interface telegram is not valid, it will be skipped (byte offset "
+         "%1!I64u!)."},
+    {46, "the content of the HALDOR beacon configuration telegram is not valid, it will be skipped (byte "
+         "offset %1!I64u!)."},
     {47, "bad timestamp for HALDOR telegram at byte offset %1!I64u!."},
     {48, "bad UTC timestamp for HALDOR telegram at byte offset %1!I64u!."},
-    {49, "invalid configuration parameters. Unsupported interrogation mode (%1!d!) for haldor acoustic channel %2!d!."},
+    {49, "invalid configuration parameters. Unsupported interrogation mode (%1!d!) for haldor acoustic "
+         "channel %2!d!."},
     {50, "bad size for the INS configuration telegram at byte offset %1!I64u!."},
     {51, "unsupported INS configuration telegram field ID (%1!d!) at byte offset %2!I64u!."},
     {52, "unsupported event id for event marker (id = %1!d!), the event will be skipped."},
-    {53, "this file version is not supported, please upgrade the firmware of your INS (UTC telegram version 0x10)."},
+    {53, "this file version is not supported, please upgrade the firmware of your INS (UTC telegram version "
+         "0x10)."},
     {54, "unsuported beacon ID in USBL telegram (%1!d!). Data will be assigned to Beacon 0."},
     {55, "unsupported value for the auto-tracking field (%1!d!)."},
     {56, "unsupported value for the verbose mode field (%1!d!)."},
@@ -77,12 +82,18 @@ constexpr _S_text s_texts[] = {
     {58, "unsupported value for the direct cycle use mode field (%1!d!)."},
     {59, "unsupported value for the HALDOR interrogation mode field (%1!d!)."},
     {60, "unsupported tide compensation method (%1!d!)."},
-    {61, "the content of the HALDOR tide prediction telegram is not valid, it will be skipped (byte offset %1!I64u!)."},
-    {62, "the HALDOR is not the sender of the direct range (sender id: %1!d!, receiver id: %2!d!), the telegram will be skipped (byte offset %3!I64u!)."},
-    {63, "bad HALDOR acoustic channel identifier (%1!d!), the telegram will be skipped (byte offset %2!I64u!)."},
-    {64, "unsupported INS telegram (id: %1!d!, version: 0x%2!02X!), the process cannot continue. Please contact Morvane to get an updated version of this application."},
-    {65, "unsupported INS telegram (id: unknown, version: unknown), the process cannot continue. Please contact Morvane to get an updated version of this application."},
-    {66, "no deciphering key detected in this RIZEVARCESSING file after scanning %1!I64u! IMU telegrams. Check this file is an encrypted file."},
+    {61, "the content of the HALDOR tide prediction telegram is not valid, it will be skipped (byte offset "
+         "%1!I64u!)."},
+    {62, "the HALDOR is not the sender of the direct range (sender id: %1!d!, receiver id: %2!d!), the "
+         "telegram will be skipped (byte offset %3!I64u!)."},
+    {63,
+     "bad HALDOR acoustic channel identifier (%1!d!), the telegram will be skipped (byte offset %2!I64u!)."},
+    {64, "unsupported INS telegram (id: %1!d!, version: 0x%2!02X!), the process cannot continue. Please "
+         "contact Morvane to get an updated version of this application."},
+    {65, "unsupported INS telegram (id: unknown, version: unknown), the process cannot continue. Please "
+         "contact Morvane to get an updated version of this application."},
+    {66, "no deciphering key detected in this RIZEVARCESSING file after scanning %1!I64u! IMU telegrams. "
+         "Check this file is an encrypted file."},
     {67, "the telegram HALDOR svp pressure version 1 is not supported, the data is skipped."},
     {68, "the telegram HALDOR svp pressure version 2 is not supported, the data is skipped."},
     {69, "unsuported DVL ID in log BT or log WT telegram (%1!d!). Data will be assigned to sensor #1."},
@@ -92,11 +103,13 @@ constexpr _S_text s_texts[] = {
     {73, "error while deleting a temporary file: %1."},
     {74, "error while reading to a temporary file: %1."},
     {75, "error while swapping of temporary file: %1."},
-    {76, "initialization of the configuration document failed (%1), configuration data will not be available."},
+    {76,
+     "initialization of the configuration document failed (%1), configuration data will not be available."},
     {77, "failed to store the current configuration (%1), configuration data could be partial."},
     {78, "failed to save the configuration file (%1), configuration data will not be available."},
     {79, "an error occurs during the initialization of the USBL data file, USBL data will not be available."},
-    {80, "an error occurs during the initialization of the HALDOR data file, HALDOR data will not be available."},
+    {80,
+     "an error occurs during the initialization of the HALDOR data file, HALDOR data will not be available."},
     {81, "an error occurs during the initialization of the INS data file, INS data will not be available."},
     {82, "failed to save the report file %1."},
     {83, "%1!u! telegram ignored because of missing beacon configuration."},
@@ -104,15 +117,22 @@ constexpr _S_text s_texts[] = {
     {85, "anti-chronological telegram date in channel %1, the packet will be skipped."},
     {86, "duplicated telegram date in channel %1, the packet will be skipped."},
     {87, "century is missing in the UTC date, assuming 21th."},
-    {88, "suspicious UTC data will not be used for clock drift compensation (simulation time %1, utc time %2)."},
-    {89, "the date is absent from UTC synchronization data. Assuming start of recording %3!02d!/%2!02d!/%1!04d!."},
-    {90, "no UTC date and time has been found in the previous data segment. Assuming start of recording %3!02d!/%2!02d!/%1!04d! at midnight."},
-    {91, "repeated IMU telegram (same time, same frame counter) at byte offset %1!I64u!. The telegram will be skipped."},
+    {88,
+     "suspicious UTC data will not be used for clock drift compensation (simulation time %1, utc time %2)."},
+    {89, "the date is absent from UTC synchronization data. Assuming start of recording "
+         "%3!02d!/%2!02d!/%1!04d!."},
+    {90, "no UTC date and time has been found in the previous data segment. Assuming start of recording "
+         "%3!02d!/%2!02d!/%1!04d! at midnight."},
+    {91, "repeated IMU telegram (same time, same frame counter) at byte offset %1!I64u!. The telegram will "
+         "be skipped."},
     {92, "incoherent IMU timestamp at byte offset %1!I64u!. A new output file will be produced."},
-    {93, "more than %1!d! consecutives IMU frames are missing at byte offset %2!I64u!. A new output file will be produced."},
-    {94, "cannot find required information (equipment type, IMU fequency or INS generation) after scanning %1!lu! frames."},
+    {93, "more than %1!d! consecutives IMU frames are missing at byte offset %2!I64u!. A new output file "
+         "will be produced."},
+    {94, "cannot find required information (equipment type, IMU fequency or INS generation) after scanning "
+         "%1!lu! frames."},
     {95, "this data segment is too short to retrieve the whole configuration information of the INS device."},
-    {96, "this data segment does not contain any configuration data, you will have to provide an external configuration file manually."},
+    {96, "this data segment does not contain any configuration data, you will have to provide an external "
+         "configuration file manually."},
     {111, "feature not implemented: %1"},
     {112, "failed to write packet to output channel %1."},
     {113, "%1!u! more packets could not be written to output channel %2."},
@@ -124,8 +144,9 @@ constexpr const char* s_undefinedText = "Error message not defined (message id=%
 
 const char* F_findMessageText(uint32_t id)
 {
-    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                                        [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
+    const auto found =
+        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
     if (found != std::end(s_texts) && found->m_id == id)
         return found->m_text;
     return nullptr;

@@ -6,9 +6,7 @@
 namespace Application_PelkorDecode
 {
 
-CPelkorDecodeWorkerThread::CPelkorDecodeWorkerThread(TNotification& notifier) : m_notifier(notifier)
-{
-}
+CPelkorDecodeWorkerThread::CPelkorDecodeWorkerThread(TNotification& notifier) : m_notifier(notifier) {}
 
 CPelkorDecodeWorkerThread::~CPelkorDecodeWorkerThread()
 {

@@ -66,7 +66,7 @@ struct _S_runParameters
 // The run itself is F_decode; until it is built it reports message 111 and fails.
 class CPelkorDecodeWorkerThread : public Tools::CThread
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
     using TSettings = Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile;
 
@@ -90,7 +90,7 @@ public:
     // How the last run ended.
     E_decodingResult F_getRunResult() const { return m_runResult.load(); }
 
-protected:
+  protected:
     // The decoding run; its answer is the run's result.
     virtual E_decodingResult F_decode();
     // The settings file of the run.
@@ -106,7 +106,7 @@ protected:
 
     void P_requestStop() override { m_stopEvent.P_set(); }
 
-private:
+  private:
     TNotification& m_notifier;
     std::unique_ptr<TSettings> m_settings;
     Platform::CEvent m_stopEvent{true, false};

@@ -14,8 +14,8 @@ using Communication_Protocol_Pelkor::c_syncByte;
 using Platform::CFileException;
 
 CPelkorFile::CPelkorFile()
-    : m_buffer(std::make_unique<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0), m_bufferLength(0), m_offset(0),
-      m_frame{}
+    : m_buffer(std::make_unique<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0), m_bufferLength(0),
+      m_offset(0), m_frame{}
 {
 }
 
@@ -164,7 +164,8 @@ bool CPelkorFile::F_readFrameInPlaceSlow(const std::uint8_t*& frame, std::size_t
         // The buffer ends inside the frame, or does not hold the position: refilled from the frame's
         // start, it holds the whole frame unless the file ends first.
         F_fill();
-        if (m_bufferLength >= 2 && m_buffer[0] == c_syncByte && m_buffer[1] >= 4 && m_buffer[1] <= m_bufferLength)
+        if (m_bufferLength >= 2 && m_buffer[0] == c_syncByte && m_buffer[1] >= 4 &&
+            m_buffer[1] <= m_bufferLength)
         {
             frame = m_buffer.get();
             length = m_buffer[1];
@@ -181,8 +182,8 @@ bool CPelkorFile::F_findNextFrame(std::uint64_t* skipped)
 {
     const std::uint64_t start = F_position();
     std::uint64_t passed = 0;
-    const bool found =
-        F_searchNextFrame([this](std::uint8_t* buffer, std::size_t count) { return Read(buffer, count); }, passed);
+    const bool found = F_searchNextFrame(
+        [this](std::uint8_t* buffer, std::size_t count) { return Read(buffer, count); }, passed);
     P_moveTo(found ? start + passed : start);
     if (skipped != nullptr)
         *skipped = passed;

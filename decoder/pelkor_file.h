@@ -22,14 +22,15 @@ namespace Storage_Pelkor
 // error raises Platform::CFileException, as every read of the file does.
 class CPelkorFile : public Platform::CFile
 {
-public:
+  public:
     static constexpr std::size_t c_readAheadSize = 64 * 1024;
 
     CPelkorFile();
     ~CPelkorFile() override;
 
     // Read-only: flags asking to write or create are refused (false, error set to accessDenied).
-    bool Open(const std::string& path, unsigned openFlags, Platform::CFileException* error = nullptr) override;
+    bool Open(const std::string& path, unsigned openFlags,
+              Platform::CFileException* error = nullptr) override;
     std::size_t Read(void* buffer, std::size_t count) override;
     // Raises accessDenied: the log is never written.
     void Write(const void* buffer, std::size_t count) override;
@@ -49,8 +50,8 @@ public:
         if (offset + 2 <= m_bufferLength)
         {
             const std::uint8_t* bytes = m_buffer.get() + offset;
-            if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 && offset + bytes[1] <= m_bufferLength &&
-                offset + 128 <= c_readAheadSize)
+            if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 &&
+                offset + bytes[1] <= m_bufferLength && offset + 128 <= c_readAheadSize)
             {
                 length = bytes[1];
                 // Fixed-size copies are far cheaper than one of the exact length; the bytes past
@@ -77,7 +78,8 @@ public:
         if (offset + 2 <= m_bufferLength)
         {
             const std::uint8_t* bytes = m_buffer.get() + offset;
-            if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 && offset + bytes[1] <= m_bufferLength)
+            if (bytes[0] == Communication_Protocol_Pelkor::c_syncByte && bytes[1] >= 4 &&
+                offset + bytes[1] <= m_bufferLength)
             {
                 frame = bytes;
                 length = bytes[1];
@@ -93,15 +95,15 @@ public:
     // bytes passed over in both cases.
     bool F_findNextFrame(std::uint64_t* skipped = nullptr);
 
-private:
+  private:
     // Copies T_size bytes with plain 16-byte moves (a block copy instruction costs more to start
     // than such a small copy takes).
-    template <std::size_t T_size>
-    static void P_copyBlock(std::uint8_t* to, const std::uint8_t* from)
+    template <std::size_t T_size> static void P_copyBlock(std::uint8_t* to, const std::uint8_t* from)
     {
 #if defined(__SSE2__)
         for (std::size_t i = 0; i < T_size; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
 #else
         std::memcpy(to, from, T_size);
 #endif
@@ -114,13 +116,16 @@ private:
     // Moves the position; the buffer is kept when the position stays within it (or at its end),
     // and emptied at the new position otherwise.
     void P_moveTo(std::uint64_t position);
-    std::uint64_t F_position() const { return m_bufferStart + m_offset; }
+    std::uint64_t F_position() const
+    {
+        return m_bufferStart + m_offset;
+    }
 
     // The position is m_bufferStart + m_offset, with m_offset at most m_bufferLength.
     std::unique_ptr<std::uint8_t[]> m_buffer;
-    std::uint64_t m_bufferStart;  // file position of m_buffer[0]
-    std::size_t m_bufferLength;   // valid bytes in the buffer
-    std::size_t m_offset;         // position within the buffer
+    std::uint64_t m_bufferStart;                                            // file position of m_buffer[0]
+    std::size_t m_bufferLength;                                             // valid bytes in the buffer
+    std::size_t m_offset;                                                   // position within the buffer
     std::uint8_t m_frame[Communication_Protocol_Pelkor::c_frameBufferSize]; // F_readFrameInPlace's copy
 };
 

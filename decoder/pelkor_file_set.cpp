@@ -51,22 +51,14 @@ auto F_dateKey(const CDateTime& date)
 
 } // namespace
 
-CPelkorFileSet::CPelkorFileSet(Communication_Interface::IImporterNotification* notifier, std::vector<std::string> paths,
-                               std::uint64_t beginScanSize, std::uint64_t endScanSize,
-                               std::int32_t forwardLookFrameCount, std::uint16_t maxMissingCount,
-                               double maxImuClockError)
-    : m_notifier(notifier),
-      m_paths(std::move(paths)),
-      m_beginScanSize(beginScanSize),
-      m_endScanSize(endScanSize),
-      m_forwardLookFrameCount(forwardLookFrameCount),
-      m_maxMissingCount(maxMissingCount),
-      m_maxImuClockError(maxImuClockError),
-      m_hasCurrentFile(false),
-      m_currentFile(0),
-      m_currentStart(0),
-      m_currentSize(0),
-      m_joinedFrame{}
+CPelkorFileSet::CPelkorFileSet(Communication_Interface::IImporterNotification* notifier,
+                               std::vector<std::string> paths, std::uint64_t beginScanSize,
+                               std::uint64_t endScanSize, std::int32_t forwardLookFrameCount,
+                               std::uint16_t maxMissingCount, double maxImuClockError)
+    : m_notifier(notifier), m_paths(std::move(paths)), m_beginScanSize(beginScanSize),
+      m_endScanSize(endScanSize), m_forwardLookFrameCount(forwardLookFrameCount),
+      m_maxMissingCount(maxMissingCount), m_maxImuClockError(maxImuClockError), m_hasCurrentFile(false),
+      m_currentFile(0), m_currentStart(0), m_currentSize(0), m_joinedFrame{}
 {
 }
 
@@ -226,7 +218,8 @@ bool CPelkorFileSet::F_resynchronize(std::uint64_t& skipped)
     std::uint64_t consumed = 0;
     std::uint64_t passed = 0;
     const bool found = Storage_Pelkor::F_searchNextFrame(
-        [this, &consumed](std::uint8_t* buffer, std::size_t count) {
+        [this, &consumed](std::uint8_t* buffer, std::size_t count)
+        {
             const std::size_t got = F_read(buffer, count);
             consumed += got;
             return got;
@@ -340,8 +333,8 @@ bool CPelkorFileSet::F_collectChronoInfo(const std::string& path, _S_fileChronoI
 
     info = _S_fileChronoInfo();
     info.path = path;
-    info.hasImuSpan = collector.F_getImuCounters(info.firstImuTimeTag, info.firstImuCounter, info.lastImuTimeTag,
-                                                 info.lastImuCounter);
+    info.hasImuSpan = collector.F_getImuCounters(info.firstImuTimeTag, info.firstImuCounter,
+                                                 info.lastImuTimeTag, info.lastImuCounter);
     const Business_Inertial::CImuFrequencyDetector& detector = collector.F_getFrequencyDetector();
     if (info.hasImuSpan && detector.F_isRateAvailable())
         info.imuFrequency = std::floor(detector.F_getRate() + 0.5);
@@ -355,7 +348,8 @@ bool CPelkorFileSet::F_collectChronoInfo(const std::string& path, _S_fileChronoI
             const std::uint64_t behind = info.firstImuDate.F_getTicks() - info.lastImuDate.F_getTicks();
             const std::uint64_t days = (behind + CDateTime::TICKS_PER_DAY - 1) / CDateTime::TICKS_PER_DAY;
             Tools_DateTime::CDateTimeSpan span;
-            span.P_setSeconds(static_cast<double>(days) * static_cast<double>(Tools_DateTime::c_secondsPerDay));
+            span.P_setSeconds(static_cast<double>(days) *
+                              static_cast<double>(Tools_DateTime::c_secondsPerDay));
             info.lastImuDate += span;
         }
         info.imuDatesUsable = !datePresent ? true : F_inOrder(info.firstImuDate, info.lastImuDate);
@@ -375,7 +369,8 @@ bool CPelkorFileSet::F_collectChronoInfo(const std::string& path, _S_fileChronoI
     return true;
 }
 
-bool CPelkorFileSet::F_isImuContinuation(const _S_fileChronoInfo& earlier, const _S_fileChronoInfo& later) const
+bool CPelkorFileSet::F_isImuContinuation(const _S_fileChronoInfo& earlier,
+                                         const _S_fileChronoInfo& later) const
 {
     if (!earlier.hasImuSpan || !later.hasImuSpan || earlier.imuFrequency != later.imuFrequency ||
         !(earlier.imuFrequency > 0.0))
@@ -427,15 +422,18 @@ bool CPelkorFileSet::F_chainByImuClock(std::vector<_S_fileChronoInfo>& records) 
     return true;
 }
 
-bool CPelkorFileSet::F_sortByDates(std::vector<_S_fileChronoInfo>& records, CDateTime _S_fileChronoInfo::*first,
+bool CPelkorFileSet::F_sortByDates(std::vector<_S_fileChronoInfo>& records,
+                                   CDateTime _S_fileChronoInfo::*first,
                                    CDateTime _S_fileChronoInfo::*last) const
 {
     // Sorted by first then last date, a strict weak ordering whatever the dates are; the files must
     // then follow one another without overlap.
-    std::stable_sort(records.begin(), records.end(), [first, last](const _S_fileChronoInfo& a, const _S_fileChronoInfo& b) {
-        return std::make_tuple(F_dateKey(a.*first), F_dateKey(a.*last)) <
-               std::make_tuple(F_dateKey(b.*first), F_dateKey(b.*last));
-    });
+    std::stable_sort(records.begin(), records.end(),
+                     [first, last](const _S_fileChronoInfo& a, const _S_fileChronoInfo& b)
+                     {
+                         return std::make_tuple(F_dateKey(a.*first), F_dateKey(a.*last)) <
+                                std::make_tuple(F_dateKey(b.*first), F_dateKey(b.*last));
+                     });
     for (std::size_t i = 1; i < records.size(); ++i)
     {
         const CDateTime& earlierLast = records[i - 1].*last;
@@ -470,17 +468,16 @@ bool CPelkorFileSet::F_sortSmart()
         records.push_back(std::move(info));
     }
 
-    const auto all = [&records](auto predicate) { return std::all_of(records.begin(), records.end(), predicate); };
+    const auto all = [&records](auto predicate)
+    { return std::all_of(records.begin(), records.end(), predicate); };
     bool sorted = false;
     if (all([](const _S_fileChronoInfo& r) { return r.usblDatesUsable; }))
-        sorted = F_sortByDates(records, &_S_fileChronoInfo::firstUsblDate,
-                               &_S_fileChronoInfo::lastUsblDate);
+        sorted = F_sortByDates(records, &_S_fileChronoInfo::firstUsblDate, &_S_fileChronoInfo::lastUsblDate);
     else if (all([](const _S_fileChronoInfo& r) { return r.haldorDatesUsable; }))
-        sorted = F_sortByDates(records, &_S_fileChronoInfo::firstHaldorDate,
-                               &_S_fileChronoInfo::lastHaldorDate);
+        sorted =
+            F_sortByDates(records, &_S_fileChronoInfo::firstHaldorDate, &_S_fileChronoInfo::lastHaldorDate);
     else if (all([](const _S_fileChronoInfo& r) { return r.hasImuSpan && r.imuDatesUsable; }))
-        sorted = F_sortByDates(records, &_S_fileChronoInfo::firstImuDate,
-                               &_S_fileChronoInfo::lastImuDate);
+        sorted = F_sortByDates(records, &_S_fileChronoInfo::firstImuDate, &_S_fileChronoInfo::lastImuDate);
     else if (all([](const _S_fileChronoInfo& r) { return r.hasImuSpan; }))
         sorted = F_chainByImuClock(records);
     if (!sorted)

@@ -21,13 +21,13 @@ namespace Application_PelkorDecode
 // cannot be opened on the way, so that the stream never ends early in silence.
 class CPelkorFileSet
 {
-public:
+  public:
     // What the smart sort knows of one file.
     struct _S_fileChronoInfo
     {
         std::string path;
-        bool hasImuSpan = false;   // at least two IMU frames
-        double imuFrequency = 0.0; // Hz, whole number; 0 when unknown
+        bool hasImuSpan = false;           // at least two IMU frames
+        double imuFrequency = 0.0;         // Hz, whole number; 0 when unknown
         std::uint32_t firstImuTimeTag = 0; // 0.1 ms within the day
         std::uint16_t firstImuCounter = 0;
         std::uint32_t lastImuTimeTag = 0;
@@ -114,11 +114,12 @@ public:
     bool F_chainByImuClock(std::vector<_S_fileChronoInfo>& records) const;
     bool F_isImuContinuation(const _S_fileChronoInfo& earlier, const _S_fileChronoInfo& later) const;
 
-private:
+  private:
     bool F_readFrameAcrossFiles(std::uint8_t* frame, std::size_t& length);
     bool F_openFile(std::size_t index);
     bool F_openFileOrThrow(std::size_t index);
-    bool F_sortByDates(std::vector<_S_fileChronoInfo>& records, Tools_DateTime::CDateTime _S_fileChronoInfo::*first,
+    bool F_sortByDates(std::vector<_S_fileChronoInfo>& records,
+                       Tools_DateTime::CDateTime _S_fileChronoInfo::*first,
                        Tools_DateTime::CDateTime _S_fileChronoInfo::*last) const;
     void P_report(int level, const std::string& text) const;
 

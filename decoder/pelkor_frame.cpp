@@ -12,11 +12,9 @@ namespace
 using enum E_checksum;
 using enum E_impliedGeneration;
 
-#define PELKOR_TELEGRAM_INFO(handler, id, version, size, checksum, generation, layout) \
+#define PELKOR_TELEGRAM_INFO(handler, id, version, size, checksum, generation, layout)                       \
     _S_telegramInfo{0, id, version, size, checksum, generation, #handler},
-constexpr std::array c_unnumberedRows = {
-    PELKOR_TELEGRAMS(PELKOR_TELEGRAM_INFO, PELKOR_TELEGRAM_INFO)
-};
+constexpr std::array c_unnumberedRows = {PELKOR_TELEGRAMS(PELKOR_TELEGRAM_INFO, PELKOR_TELEGRAM_INFO)};
 #undef PELKOR_TELEGRAM_INFO
 
 constexpr std::size_t c_telegramCount = c_unnumberedRows.size();
@@ -81,8 +79,9 @@ constexpr std::array<_S_frameRule, c_telegramCount + 1> F_buildRules()
 {
     std::array<_S_frameRule, c_telegramCount + 1> rules{};
     // The unknown pair: no frame is 1 byte long, and no checksum applies.
-    rules[0] = _S_frameRule{1, {c_checksumNeedsGeneration, c_checksumNeedsGeneration, c_checksumNeedsGeneration,
-                                c_checksumNeedsGeneration}};
+    rules[0] = _S_frameRule{1,
+                            {c_checksumNeedsGeneration, c_checksumNeedsGeneration, c_checksumNeedsGeneration,
+                             c_checksumNeedsGeneration}};
     for (std::size_t i = 0; i < c_telegramCount; ++i)
     {
         const _S_telegramInfo& row = c_telegrams[i];

@@ -119,8 +119,7 @@ inline std::uint32_t F_readBigEndian16(const std::uint8_t* bytes)
 // The low 16 bits of the sum of count bytes, read as unsigned or as signed. A signed byte b is
 // (b ^ 0x80) - 128, so the signed sum is the sum of the flipped bytes less 128 per byte. Reads
 // nothing outside the count bytes.
-template <bool T_signed>
-inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
+template <bool T_signed> inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
 {
     constexpr std::uint8_t c_flip = T_signed ? 0x80 : 0;
     std::uint64_t sum = 0;
@@ -136,7 +135,8 @@ inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
             0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         const __m128i zero = _mm_setzero_si128();
-        const auto load = [bytes](std::size_t offset) {
+        const auto load = [bytes](std::size_t offset)
+        {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset));
             return T_signed ? _mm_xor_si128(block, _mm_set1_epi8(static_cast<char>(c_flip))) : block;
         };
@@ -147,16 +147,32 @@ inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
         const std::size_t base = i;
         switch ((count - i) / 16 % 8)
         {
-        case 7: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 96), zero)); [[fallthrough]];
-        case 6: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 80), zero)); [[fallthrough]];
-        case 5: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 64), zero)); [[fallthrough]];
-        case 4: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 48), zero)); [[fallthrough]];
-        case 3: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 32), zero)); [[fallthrough]];
-        case 2: total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 16), zero)); [[fallthrough]];
-        case 1: total = _mm_add_epi64(total, _mm_sad_epu8(load(base), zero)); [[fallthrough]];
-        default: break;
+        case 7:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 96), zero));
+            [[fallthrough]];
+        case 6:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 80), zero));
+            [[fallthrough]];
+        case 5:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 64), zero));
+            [[fallthrough]];
+        case 4:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 48), zero));
+            [[fallthrough]];
+        case 3:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 32), zero));
+            [[fallthrough]];
+        case 2:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 16), zero));
+            [[fallthrough]];
+        case 1:
+            total = _mm_add_epi64(total, _mm_sad_epu8(load(base), zero));
+            [[fallthrough]];
+        default:
+            break;
         }
-        sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
+        sum = static_cast<std::uint64_t>(
+            _mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
         i = count;
     }
     else if (count >= 8)
@@ -167,9 +183,11 @@ inline std::uint32_t F_frameSumOf(const std::uint8_t* bytes, std::size_t count)
         std::memcpy(&first, bytes, 8);
         std::memcpy(&second, bytes + count - 8, 8);
         second = count == 8 ? 0 : (second ^ c_flips) >> (8 * (16 - count));
-        const __m128i words = _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first ^ c_flips));
+        const __m128i words =
+            _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first ^ c_flips));
         const __m128i total = _mm_sad_epu8(words, _mm_setzero_si128());
-        sum = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
+        sum = static_cast<std::uint64_t>(
+            _mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
         i = count;
     }
 #endif
@@ -201,8 +219,8 @@ inline void P_setPassed(const std::uint8_t* frame, _S_frameCheck& check)
     const std::uint64_t bytes = (std::uint64_t{idAndVersion} << 40) | (std::uint64_t{frame[1]} << 56);
     check = std::bit_cast<_S_frameCheck>(bytes);
 #else
-    check = _S_frameCheck{false, false, false, false, false, frame[2], frame[2] == 0 ? std::uint8_t{0} : frame[3],
-                          frame[1]};
+    check = _S_frameCheck{
+        false, false, false, false, false, frame[2], frame[2] == 0 ? std::uint8_t{0} : frame[3], frame[1]};
 #endif
 }
 
@@ -214,7 +232,8 @@ bool F_checkFrame(int generation, const std::uint8_t* frame, std::size_t length,
 // checksum. Every flag of check is cleared first. A generation-dependent telegram with an unknown
 // generation sets only unsupported (and sizeError when its size is wrong): the caller must find the
 // generation first. A frame that passes is decided here, inline; every other one in F_checkFrame.
-inline bool F_validateFrame(int generation, const std::uint8_t* frame, std::size_t length, _S_frameCheck& check)
+inline bool F_validateFrame(int generation, const std::uint8_t* frame, std::size_t length,
+                            _S_frameCheck& check)
 {
     if (frame == nullptr || length < c_minFrameLength || frame[0] != c_syncByte || frame[1] != length)
         return F_checkFrame(generation, frame, length, check);

@@ -17,18 +17,18 @@ bool CPelkorParser::F_onUnknownTelegram(const std::uint8_t*, std::size_t, std::u
     return true;
 }
 
-#define PELKOR_DEFINE_HANDLER(handler, id, version, size, checksum, generation, layout)                          \
-    bool CPelkorParser::F_on##handler(const std::uint8_t*, bool& handled, std::uint32_t, std::uint32_t)           \
-    {                                                                                                           \
-        handled = false;                                                                                        \
-        return true;                                                                                            \
+#define PELKOR_DEFINE_HANDLER(handler, id, version, size, checksum, generation, layout)                      \
+    bool CPelkorParser::F_on##handler(const std::uint8_t*, bool& handled, std::uint32_t, std::uint32_t)      \
+    {                                                                                                        \
+        handled = false;                                                                                     \
+        return true;                                                                                         \
     }
-#define PELKOR_DEFINE_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)                 \
-    bool CPelkorParser::F_on##handler(const std::uint8_t*, std::size_t, bool& handled, std::uint32_t,           \
-                                      std::uint32_t)                                                            \
-    {                                                                                                           \
-        handled = false;                                                                                        \
-        return true;                                                                                            \
+#define PELKOR_DEFINE_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)             \
+    bool CPelkorParser::F_on##handler(const std::uint8_t*, std::size_t, bool& handled, std::uint32_t,        \
+                                      std::uint32_t)                                                         \
+    {                                                                                                        \
+        handled = false;                                                                                     \
+        return true;                                                                                         \
     }
 PELKOR_TELEGRAMS(PELKOR_DEFINE_HANDLER, PELKOR_DEFINE_VARIABLE_HANDLER)
 #undef PELKOR_DEFINE_HANDLER
@@ -63,13 +63,13 @@ bool CPelkorParser::F_parse(const std::uint8_t* frame, std::size_t length, std::
     bool result = true;
     switch (static_cast<E_row>(row))
     {
-#define PELKOR_DISPATCH(handler, id, version, size, checksum, generation, layout)  \
-    case row##handler:                                                             \
-        result = F_on##handler(frame, handled, positionLow, positionHigh);         \
+#define PELKOR_DISPATCH(handler, id, version, size, checksum, generation, layout)                            \
+    case row##handler:                                                                                       \
+        result = F_on##handler(frame, handled, positionLow, positionHigh);                                   \
         break;
-#define PELKOR_DISPATCH_VARIABLE(handler, id, version, size, checksum, generation, layout) \
-    case row##handler:                                                                     \
-        result = F_on##handler(frame, length, handled, positionLow, positionHigh);         \
+#define PELKOR_DISPATCH_VARIABLE(handler, id, version, size, checksum, generation, layout)                   \
+    case row##handler:                                                                                       \
+        result = F_on##handler(frame, length, handled, positionLow, positionHigh);                           \
         break;
         PELKOR_TELEGRAMS(PELKOR_DISPATCH, PELKOR_DISPATCH_VARIABLE)
 #undef PELKOR_DISPATCH

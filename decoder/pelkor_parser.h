@@ -17,7 +17,7 @@ namespace Communication_Protocol_Pelkor
 // whose length is not the size of its telegram to F_onUnknownTelegram.
 class CPelkorParser
 {
-public:
+  public:
     CPelkorParser() = default;
     virtual ~CPelkorParser();
 
@@ -27,16 +27,16 @@ public:
     // F_onUnknownTelegram when no handler takes the frame.
     virtual bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                          std::uint32_t positionHigh);
-    virtual bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
-                                       std::uint32_t positionHigh);
+    virtual bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,
+                                       std::uint32_t positionLow, std::uint32_t positionHigh);
     virtual bool F_onUnknownTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                                      std::uint32_t positionHigh);
 
-#define PELKOR_DECLARE_HANDLER(handler, id, version, size, checksum, generation, layout)            \
-    virtual bool F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t positionLow, \
+#define PELKOR_DECLARE_HANDLER(handler, id, version, size, checksum, generation, layout)                     \
+    virtual bool F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t positionLow,          \
                                std::uint32_t positionHigh);
-#define PELKOR_DECLARE_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)       \
-    virtual bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled,           \
+#define PELKOR_DECLARE_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)            \
+    virtual bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled,                 \
                                std::uint32_t positionLow, std::uint32_t positionHigh);
     PELKOR_TELEGRAMS(PELKOR_DECLARE_HANDLER, PELKOR_DECLARE_VARIABLE_HANDLER)
 #undef PELKOR_DECLARE_HANDLER

@@ -16,8 +16,7 @@ namespace Communication_Protocol_Pelkor
 static_assert(sizeof(float) == 4 && sizeof(double) == 8, "telegram floats are IEEE single and double");
 
 // The big-endian value of sizeof(T) bytes.
-template <class T>
-inline T F_readBigEndian(const std::uint8_t* bytes)
+template <class T> inline T F_readBigEndian(const std::uint8_t* bytes)
 {
     if constexpr (sizeof(T) == 1)
     {
@@ -25,8 +24,9 @@ inline T F_readBigEndian(const std::uint8_t* bytes)
     }
     else
     {
-        using T_unsigned = std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                                              std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+        using T_unsigned =
+            std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                               std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
         T_unsigned value = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i)
             value = static_cast<T_unsigned>((value << 8) | bytes[i]);
@@ -38,35 +38,38 @@ inline T F_readBigEndian(const std::uint8_t* bytes)
 #define PELKOR_RECORD_ARRAY(offset, type, name, count) type name[count]{};
 #define PELKOR_SIZE_FIELD(offset, type, name) +sizeof(type)
 #define PELKOR_SIZE_ARRAY(offset, type, name, count) +sizeof(type) * (count)
-#define PELKOR_OFFSET_FIELD(offset, type, name) \
-    if (position != (offset))                  \
-        return false;                          \
+#define PELKOR_OFFSET_FIELD(offset, type, name)                                                              \
+    if (position != (offset))                                                                                \
+        return false;                                                                                        \
     position += sizeof(type);
-#define PELKOR_OFFSET_ARRAY(offset, type, name, count) \
-    if (position != (offset))                         \
-        return false;                                 \
+#define PELKOR_OFFSET_ARRAY(offset, type, name, count)                                                       \
+    if (position != (offset))                                                                                \
+        return false;                                                                                        \
     position += sizeof(type) * (count);
 
-#define PELKOR_DECLARE_RECORD(layout, recordName, byte3)                                                  \
-    struct _S_##recordName                                                                                \
-    {                                                                                                 \
-        static constexpr std::size_t c_size =                                                         \
-            4 PELKOR_LAYOUT_##layout(PELKOR_SIZE_FIELD, PELKOR_SIZE_ARRAY) + 2;                       \
-        std::uint8_t sync{};                                                                          \
-        std::uint8_t length{};                                                                        \
-        std::uint8_t telegramId{};                                                                    \
-        std::uint8_t byte3{};                                                                         \
-        PELKOR_LAYOUT_##layout(PELKOR_RECORD_FIELD, PELKOR_RECORD_ARRAY) std::uint16_t checksum{};    \
-    };                                                                                                \
-    constexpr bool F_hasContiguousOffsets##layout()                                                   \
-    {                                                                                                 \
-        std::size_t position = 4;                                                                     \
-        PELKOR_LAYOUT_##layout(PELKOR_OFFSET_FIELD, PELKOR_OFFSET_ARRAY) return true;                 \
-    }                                                                                                 \
+#define PELKOR_DECLARE_RECORD(layout, recordName, byte3)                                                     \
+    struct _S_##recordName                                                                                   \
+    {                                                                                                        \
+        static constexpr std::size_t c_size =                                                                \
+            4 PELKOR_LAYOUT_##layout(PELKOR_SIZE_FIELD, PELKOR_SIZE_ARRAY) + 2;                              \
+        std::uint8_t sync{};                                                                                 \
+        std::uint8_t length{};                                                                               \
+        std::uint8_t telegramId{};                                                                           \
+        std::uint8_t byte3{};                                                                                \
+        PELKOR_LAYOUT_##layout(PELKOR_RECORD_FIELD, PELKOR_RECORD_ARRAY) std::uint16_t checksum{};           \
+    };                                                                                                       \
+    constexpr bool F_hasContiguousOffsets##layout()                                                          \
+    {                                                                                                        \
+        std::size_t position = 4;                                                                            \
+        PELKOR_LAYOUT_##layout(PELKOR_OFFSET_FIELD, PELKOR_OFFSET_ARRAY) return true;                        \
+    }                                                                                                        \
     static_assert(F_hasContiguousOffsets##layout(), "field offsets of " #layout " do not follow the types"); \
-    /* Copies a frame of the layout (c_size bytes, validated before) into the record. */             \
-    void P_decode##layout(const std::uint8_t* frame, _S_##recordName& record);                            \
-    inline void P_decode(const std::uint8_t* frame, _S_##recordName& record) { P_decode##layout(frame, record); }
+    /* Copies a frame of the layout (c_size bytes, validated before) into the record. */                     \
+    void P_decode##layout(const std::uint8_t* frame, _S_##recordName& record);                               \
+    inline void P_decode(const std::uint8_t* frame, _S_##recordName& record)                                 \
+    {                                                                                                        \
+        P_decode##layout(frame, record);                                                                     \
+    }
 
 PELKOR_LAYOUTS(PELKOR_DECLARE_RECORD)
 
@@ -86,8 +89,8 @@ PELKOR_LAYOUTS(PELKOR_LAYOUT_ALIAS)
 } // namespace Layout
 
 // Every fixed-size telegram of the table has exactly the size of its layout.
-#define PELKOR_CHECK_SIZE(handler, id, version, size, checksum, generation, layout)              \
-    static_assert(Layout::layout::c_size == 0 || Layout::layout::c_size == (size),               \
+#define PELKOR_CHECK_SIZE(handler, id, version, size, checksum, generation, layout)                          \
+    static_assert(Layout::layout::c_size == 0 || Layout::layout::c_size == (size),                           \
                   "size of " #handler " differs from its layout");
 PELKOR_TELEGRAMS(PELKOR_CHECK_SIZE, PELKOR_CHECK_SIZE)
 #undef PELKOR_CHECK_SIZE
@@ -107,12 +110,12 @@ struct _S_insConfigurationField
 std::size_t F_getConfigurationValueSize(std::uint8_t fieldNumber);
 // False, field untouched, when the frame is shorter than 7 bytes, its field number is above 42 or
 // its length is not its value size + 7.
-bool F_decodeConfigurationField(const std::uint8_t* frame, std::size_t length, _S_insConfigurationField& field);
+bool F_decodeConfigurationField(const std::uint8_t* frame, std::size_t length,
+                                _S_insConfigurationField& field);
 
 // Decodes a frame of length bytes into the record; false, record untouched, when the length is not
 // the layout's size. For callers that hold frames the parser has not checked.
-template <class T_record>
-bool F_decodeFrame(const std::uint8_t* frame, std::size_t length, T_record& record)
+template <class T_record> bool F_decodeFrame(const std::uint8_t* frame, std::size_t length, T_record& record)
 {
     if (frame == nullptr || length != T_record::c_size)
         return false;

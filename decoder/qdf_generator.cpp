@@ -18,13 +18,9 @@ constexpr std::uint8_t c_firstUnknownId = 150;
 CQdfGenerator::CQdfGenerator(const TSettings& settings, TNotification& notifier,
                              const Tools_DateTime::CDateTime& utcStartDate, uint16_t maxMissingImuFrames,
                              int32_t clockDriftCompensation, bool syntheticClock, bool imu5msOffset)
-    : m_settings(settings),
-      m_notifier(notifier),
-      m_utcStartDate(utcStartDate),
-      m_maxMissingImuFrames(maxMissingImuFrames),
-      m_clockDriftCompensation(clockDriftCompensation),
-      m_syntheticClock(syntheticClock),
-      m_imu5msOffset(imu5msOffset)
+    : m_settings(settings), m_notifier(notifier), m_utcStartDate(utcStartDate),
+      m_maxMissingImuFrames(maxMissingImuFrames), m_clockDriftCompensation(clockDriftCompensation),
+      m_syntheticClock(syntheticClock), m_imu5msOffset(imu5msOffset)
 {
 }
 
@@ -57,15 +53,15 @@ CQdfHandler* CQdfGenerator::F_getHandler(E_family family) const
 
 std::unique_ptr<CQdfHandler> CQdfGenerator::F_createHandler(E_family family)
 {
-    const char* name = family == E_family::usbl ? "USBL QDF handler"
+    const char* name = family == E_family::usbl     ? "USBL QDF handler"
                        : family == E_family::haldor ? "HALDOR QDF handler"
                                                     : "INS QDF handler";
     m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::featureNotImplemented, {name}));
     return nullptr;
 }
 
-bool CQdfGenerator::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
-                                          std::uint32_t positionHigh)
+bool CQdfGenerator::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,
+                                          std::uint32_t positionLow, std::uint32_t positionHigh)
 {
     if (length <= 2 || frame[2] >= c_firstUnknownId)
         return F_onUnknownTelegram(frame, length, positionLow, positionHigh);

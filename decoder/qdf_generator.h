@@ -24,7 +24,7 @@ namespace Application_PelkorDecode
 // the decoding the same way, and the report's result is then "failed".
 class CQdfGenerator : public COutputGenerator
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
     using TSettings = Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile;
 
@@ -36,9 +36,9 @@ public:
     };
 
     // maxMissingImuFrames: 65535 when /maxMissed was not given; compensation: 0 auto, 1 no, 2 yes.
-    CQdfGenerator(const TSettings& settings, TNotification& notifier, const Tools_DateTime::CDateTime& utcStartDate,
-                  uint16_t maxMissingImuFrames, int32_t clockDriftCompensation, bool syntheticClock,
-                  bool imu5msOffset);
+    CQdfGenerator(const TSettings& settings, TNotification& notifier,
+                  const Tools_DateTime::CDateTime& utcStartDate, uint16_t maxMissingImuFrames,
+                  int32_t clockDriftCompensation, bool syntheticClock, bool imu5msOffset);
     // Deletes the USBL, the Haldor and the INS handler, in this order, then the report.
     ~CQdfGenerator() override;
 
@@ -67,13 +67,13 @@ public:
     bool F_isSyntheticClock() const { return m_syntheticClock; }
     bool F_isImu5msOffset() const { return m_imu5msOffset; }
 
-protected:
+  protected:
     // Builds the family's handler on the generator's settings, output path, notifier and report
     // (the INS handler with the five INS options too); none when it could not be built, after it
     // has reported why. The family handlers are built elsewhere; this frame reports message 111.
     virtual std::unique_ptr<CQdfHandler> F_createHandler(E_family family);
 
-private:
+  private:
     std::unique_ptr<CQdfHandler>& F_slot(E_family family);
 
     const TSettings& m_settings;

@@ -27,7 +27,8 @@ enum class E_date
 E_date F_readPacketDate(const Storage_Qdf::CQdfPacketDef& definition, const Storage_Qdf::CQdfPacket& packet,
                         int64_t& date)
 {
-    const Storage_Qdf::CQdfFieldDef* field = definition.F_getFieldCount() > 0 ? definition.F_getFieldDef(0) : nullptr;
+    const Storage_Qdf::CQdfFieldDef* field =
+        definition.F_getFieldCount() > 0 ? definition.F_getFieldDef(0) : nullptr;
     if (field == nullptr || field->F_getType() != c_dateType || field->F_getCount() != 1)
         return E_date::none;
     std::uint32_t offset = 0;
@@ -127,8 +128,9 @@ bool CQdfHandler::F_bufferPacket(Storage_Qdf::CQdfChannel& channel, TPacket& pac
     case E_date::read:
         break;
     }
-    auto found = std::find_if(m_buffers.begin(), m_buffers.end(),
-                              [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
+    auto found =
+        std::find_if(m_buffers.begin(), m_buffers.end(),
+                     [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
     if (found == m_buffers.end())
     {
         m_buffers.push_back(_S_channelBuffer{&channel, {}});
@@ -137,11 +139,13 @@ bool CQdfHandler::F_bufferPacket(Storage_Qdf::CQdfChannel& channel, TPacket& pac
     std::list<TPacket>& packets = found->m_packets;
     // Before the first packet strictly earlier, so that equal dates stay in arrival order towards
     // the tail and the later arrival is written first.
-    auto place = std::find_if(packets.begin(), packets.end(), [&](const TPacket& buffered) {
-        int64_t bufferedDate = 0;
-        F_readPacketDate(channel.F_getPacketDef(), *buffered, bufferedDate);
-        return bufferedDate < date;
-    });
+    auto place = std::find_if(packets.begin(), packets.end(),
+                              [&](const TPacket& buffered)
+                              {
+                                  int64_t bufferedDate = 0;
+                                  F_readPacketDate(channel.F_getPacketDef(), *buffered, bufferedDate);
+                                  return bufferedDate < date;
+                              });
     packets.insert(place, std::move(packet));
     while (packets.size() > c_bufferCapacity)
         P_writeOldest(*found);
@@ -159,8 +163,9 @@ void CQdfHandler::P_writeOldest(_S_channelBuffer& buffer)
 
 void CQdfHandler::P_flushChannelPackets(Storage_Qdf::CQdfChannel& channel)
 {
-    const auto found = std::find_if(m_buffers.begin(), m_buffers.end(),
-                                    [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
+    const auto found =
+        std::find_if(m_buffers.begin(), m_buffers.end(),
+                     [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
     if (found == m_buffers.end())
         return;
     while (!found->m_packets.empty())
@@ -182,7 +187,8 @@ void CQdfHandler::P_releaseChannel(Storage_Qdf::CQdfChannel& channel)
 {
     P_flushChannelPackets(channel);
     m_buffers.erase(std::remove_if(m_buffers.begin(), m_buffers.end(),
-                                   [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; }),
+                                   [&channel](const _S_channelBuffer& buffer)
+                                   { return buffer.m_channel == &channel; }),
                     m_buffers.end());
     m_lastDates.erase(&channel);
     m_channelFailures.erase(&channel);
@@ -190,8 +196,9 @@ void CQdfHandler::P_releaseChannel(Storage_Qdf::CQdfChannel& channel)
 
 std::size_t CQdfHandler::F_getBufferedCount(const Storage_Qdf::CQdfChannel& channel) const
 {
-    const auto found = std::find_if(m_buffers.begin(), m_buffers.end(),
-                                    [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
+    const auto found =
+        std::find_if(m_buffers.begin(), m_buffers.end(),
+                     [&channel](const _S_channelBuffer& buffer) { return buffer.m_channel == &channel; });
     return found == m_buffers.end() ? 0 : found->m_packets.size();
 }
 

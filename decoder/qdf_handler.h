@@ -33,7 +33,7 @@ namespace Application_PelkorDecode
 // the decoding.
 class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
     using TSettings = Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile;
     using TPacket = std::unique_ptr<Storage_Qdf::CQdfPacket>;
@@ -70,8 +70,8 @@ public:
     // The names of data file index of count: the output path without its extension, "-", the kind,
     // "-" and the index zero-padded to the width trunc(log10(count) + 0.5) + 1 when count is above
     // 1; then the output path's extension, ".conf.xml" and ".conf.html".
-    void P_makeOutputFileNames(uint16_t count, uint16_t index, std::string& dataName, std::string& confXmlName,
-                               std::string& confHtmlName) const;
+    void P_makeOutputFileNames(uint16_t count, uint16_t index, std::string& dataName,
+                               std::string& confXmlName, std::string& confHtmlName) const;
 
     // Writes the buffered packets of every channel, oldest first, through F_writePacket, and empties
     // the buffers. Channels are flushed in the order of their first buffered packet.
@@ -87,7 +87,8 @@ public:
     void P_report(int level, const std::string& text);
 
     // The date of the last packet written to the channel; false when none was written yet.
-    bool F_getLastPacketDate(const Storage_Qdf::CQdfChannel& channel, Tools_DateTime::CDateTimeSpan& date) const;
+    bool F_getLastPacketDate(const Storage_Qdf::CQdfChannel& channel,
+                             Tools_DateTime::CDateTimeSpan& date) const;
 
     // True once a packet could not be written to its file.
     bool F_hasWriteFailed() const { return m_failedWrites != 0; }
@@ -98,7 +99,7 @@ public:
     // Packets waiting in the channel's buffer.
     std::size_t F_getBufferedCount(const Storage_Qdf::CQdfChannel& channel) const;
 
-protected:
+  protected:
     // Appends the packet to the channel's file; a failure is reported and counted (see above).
     // The write of every handler ends here.
     bool F_writeToFile(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet);
@@ -107,7 +108,7 @@ protected:
     const TSettings& F_getSettings() const { return m_settings; }
     CQdfReport& F_getReport() const { return m_report; }
 
-private:
+  private:
     // The packets of one channel, newest at the front.
     struct _S_channelBuffer
     {

@@ -53,8 +53,9 @@ std::size_t F_xmlCharacterLength(const std::string& text, std::size_t position)
             return 0;
         codePoint = (codePoint << 6) | (next & 0x3Fu);
     }
-    const bool allowed = codePoint >= minimum && codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF) &&
-                         codePoint != 0xFFFE && codePoint != 0xFFFF;
+    const bool allowed = codePoint >= minimum && codePoint <= 0x10FFFF &&
+                         !(codePoint >= 0xD800 && codePoint <= 0xDFFF) && codePoint != 0xFFFE &&
+                         codePoint != 0xFFFF;
     return allowed ? length : 0;
 }
 
@@ -119,7 +120,8 @@ void CQdfReport::P_addInputFile(const std::string& path)
         return;
     try
     {
-        const Platform::CXmlElement element = Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "inputFile");
+        const Platform::CXmlElement element =
+            Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "inputFile");
         Storage_Xml::F_setAttribute(element, "path", F_toXmlText(F_absolutePath(path)));
     }
     catch (const Storage_Xml::CDomException&)
@@ -170,7 +172,8 @@ void CQdfReport::P_addEntry(const char* element, const std::string& data, const 
         return;
     try
     {
-        const Platform::CXmlElement entry = Storage_Xml::F_appendChildElement(m_document->F_getRoot(), element);
+        const Platform::CXmlElement entry =
+            Storage_Xml::F_appendChildElement(m_document->F_getRoot(), element);
         Storage_Xml::F_setAttribute(entry, "data", F_toXmlText(data));
         if (!conf.empty())
             Storage_Xml::F_setAttribute(entry, "conf", F_toXmlText(conf));
@@ -190,20 +193,20 @@ void CQdfReport::P_addEntry(const char* element, const std::string& data, const 
     }
 }
 
-void CQdfReport::P_addUsbl(const std::string& data, const std::string& conf, const Tools_DateTime::CDateTime& from,
-                           const Tools_DateTime::CDateTime& to)
+void CQdfReport::P_addUsbl(const std::string& data, const std::string& conf,
+                           const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to)
 {
     P_addEntry("usbl", data, conf, from, to);
 }
 
-void CQdfReport::P_addHaldor(const std::string& data, const std::string& conf, const Tools_DateTime::CDateTime& from,
-                             const Tools_DateTime::CDateTime& to)
+void CQdfReport::P_addHaldor(const std::string& data, const std::string& conf,
+                             const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to)
 {
     P_addEntry("haldor", data, conf, from, to);
 }
 
-void CQdfReport::P_addIns(const std::string& data, const std::string& conf, const Tools_DateTime::CDateTime& from,
-                          const Tools_DateTime::CDateTime& to)
+void CQdfReport::P_addIns(const std::string& data, const std::string& conf,
+                          const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to)
 {
     P_addEntry("ins", data, conf, from, to);
 }
@@ -217,7 +220,8 @@ void CQdfReport::P_setResult(E_decodingResult result)
                                                              : "failed";
     try
     {
-        const Platform::CXmlElement element = Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "result");
+        const Platform::CXmlElement element =
+            Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "result");
         Storage_Xml::F_setNodeText(element, text);
     }
     catch (const Storage_Xml::CDomException&)

@@ -28,7 +28,7 @@ namespace Application_PelkorDecode
 // indented, encoding "iso-8859-1". The GUI reads the family elements back.
 class CQdfReport
 {
-public:
+  public:
     // Creates the document with its root and the "log" element.
     CQdfReport();
     ~CQdfReport();
@@ -61,7 +61,7 @@ public:
     // The document; null when it could not be created.
     const Platform::CXmlDocument* F_getDocument() const { return m_document.get(); }
 
-private:
+  private:
     void P_addMessage(const char* element, const std::string& type, const std::string& text);
     void P_addEntry(const char* element, const std::string& data, const std::string& conf,
                     const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to);

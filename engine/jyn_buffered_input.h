@@ -19,7 +19,7 @@ namespace Application_PelkorIns
 // false answers that the owner words.
 class CJynBufferedInput
 {
-public:
+  public:
     // The run starts from the end of the data.
     static constexpr std::int32_t c_modeFromEnd = 1;
 
@@ -45,7 +45,7 @@ public:
     const std::string& F_getForwardPath() const { return m_forwardPath; }
     const std::string& F_getBackwardPath() const { return m_backwardPath; }
 
-private:
+  private:
     void P_removeFiles();
 
     Storage::CBufferFile m_forward;

@@ -56,7 +56,8 @@ bool F_isDebuggerAttached()
 
 } // namespace
 
-CPelkorInsApp::CPelkorInsApp(int argumentCount, const char* const* arguments) : CConsoleApp(argumentCount, arguments)
+CPelkorInsApp::CPelkorInsApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments)
 {
 }
 
@@ -91,7 +92,8 @@ bool CPelkorInsApp::F_parseCommandLine()
 {
     const std::vector<std::string>& all = F_getArguments();
     std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
-    const auto find = [&arguments](const char* option) { return std::find(arguments.begin(), arguments.end(), option); };
+    const auto find = [&arguments](const char* option)
+    { return std::find(arguments.begin(), arguments.end(), option); };
 
     if (auto debug = find("/debug"); debug != arguments.end())
     {
@@ -170,13 +172,15 @@ int CPelkorInsApp::F_run()
 
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::rizevarcessor>();
     CPelkorInsManager manager(*notifier, m_workerFactory);
-    P_installInterruptHandler([] {
-        if (!F_consoleCtrlHandler(0))
+    P_installInterruptHandler(
+        []
         {
-            std::signal(SIGINT, SIG_DFL);
-            std::raise(SIGINT);
-        }
-    });
+            if (!F_consoleCtrlHandler(0))
+            {
+                std::signal(SIGINT, SIG_DFL);
+                std::raise(SIGINT);
+            }
+        });
     manager.P_setRunInputs(m_parametersFile, m_fileOverrides, m_baseStationOverrides, m_roverPath);
     F_runCommandLoop(manager);
     // "quit" or the end of the input during a run stops it; its result is known once it has ended.

@@ -13,7 +13,7 @@ namespace Application_PelkorIns
 // the command loop, which ends by "quit", "exit", the end of the input or the end of the run.
 class CPelkorInsApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: the run succeeded or none was started; the command line was refused (after the
     // usage); the run failed; the run was stopped.
     static constexpr int c_exitSuccess = 0;
@@ -23,10 +23,14 @@ public:
 
     CPelkorInsApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
-    CPelkorInsApp(int argumentCount, const char* const* arguments, int inputFd, Application::CConsoleOutput& output);
+    CPelkorInsApp(int argumentCount, const char* const* arguments, int inputFd,
+                  Application::CConsoleOutput& output);
 
     // The worker the manager builds (a test program's steps); the default worker otherwise.
-    void P_setWorkerFactory(CPelkorInsManager::TWorkerFactory factory) { m_workerFactory = std::move(factory); }
+    void P_setWorkerFactory(CPelkorInsManager::TWorkerFactory factory)
+    {
+        m_workerFactory = std::move(factory);
+    }
 
     // Reads the arguments after the program path; on an error writes its messages to the standard
     // error and answers false.
@@ -44,10 +48,11 @@ public:
     // The exit code of a run's result.
     static int F_exitCodeOf(E_runResult result);
 
-private:
+  private:
     bool F_syntaxError();
     // Takes "option id path" as often as the option appears; false on a repeated id or missing words.
-    bool F_takeIdPathOptions(std::vector<std::string>& arguments, const char* option, TPathOverrides& overrides);
+    bool F_takeIdPathOptions(std::vector<std::string>& arguments, const char* option,
+                             TPathOverrides& overrides);
     void P_waitForDebugger();
 
     bool m_debug = false;

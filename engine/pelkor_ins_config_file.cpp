@@ -36,7 +36,8 @@ CPelkorInsCnfUtcSearch::CPelkorInsCnfUtcSearch(CXmlConfigFile& file, CXmlConfigI
 {
 }
 
-CPelkorInsCnfImuFrequencyDetection::CPelkorInsCnfImuFrequencyDetection(CXmlConfigFile& file, CXmlConfigItem* parent)
+CPelkorInsCnfImuFrequencyDetection::CPelkorInsCnfImuFrequencyDetection(CXmlConfigFile& file,
+                                                                       CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "imuFrequencyDetection"),
       m_minPacketCount(P_addItem<CXmlConfigReadOnlyValue>(*this, "minPacketCount", "20")),
       m_maxPacketCount(P_addItem<CXmlConfigReadOnlyValue>(*this, "maxPacketCount", "1000"))
@@ -64,7 +65,8 @@ CPelkorInsCnfGeneral::CPelkorInsCnfGeneral(CXmlConfigFile& file)
       m_useFastCalls(P_addItem<CXmlConfigReadOnlyValue>(*this, "useFastCalls", "true")),
       m_outputZuptStatus(P_addItem<CXmlConfigReadOnlyValue>(*this, "outputZuptStatus", "false")),
       m_outputRdData(P_addItem<CXmlConfigReadOnlyValue>(*this, "outputRdData", "false")),
-      m_schemaLocation(P_addItem<CXmlConfigReadOnlyValue>(*this, "schemaLocation", "pelkor-ins-parameters.xsd")),
+      m_schemaLocation(
+          P_addItem<CXmlConfigReadOnlyValue>(*this, "schemaLocation", "pelkor-ins-parameters.xsd")),
       m_fileFlushInterval(P_addItem<CXmlConfigReadOnlyValue>(*this, "fileFlushInterval", "10")),
       m_atmosphericPressureInterpolationPeriod(
           P_addItem<CXmlConfigReadOnlyValue>(*this, "atmosphericPressureInterpolationPeriod", "10")),
@@ -77,9 +79,7 @@ CPelkorInsCnfGeneral::CPelkorInsCnfGeneral(CXmlConfigFile& file)
 {
 }
 
-CPelkorInsConfigFile::CPelkorInsConfigFile() : m_general(P_addSection<CPelkorInsCnfGeneral>(*this))
-{
-}
+CPelkorInsConfigFile::CPelkorInsConfigFile() : m_general(P_addSection<CPelkorInsCnfGeneral>(*this)) {}
 
 std::string CPelkorInsConfigFile::F_pathForProgram(const std::string& programPath)
 {

@@ -21,7 +21,7 @@ using Application::CXmlConfigSection;
 // The keyword setting "correctDoubleIMU": "auto", "off" or "on" in any case.
 class CXmlConfigValueImuCorrectionMode : public CXmlConfigReadOnlyValue
 {
-public:
+  public:
     static constexpr int32_t s_auto = 0;
     static constexpr int32_t s_off = 1;
     static constexpr int32_t s_on = 2;
@@ -32,14 +32,14 @@ public:
     // as 0 when that too is none.
     int32_t F_getMode() const;
 
-private:
+  private:
     static bool F_modeOf(const std::string& text, int32_t& mode);
 };
 
 // general/utcSearch
 class CPelkorInsCnfUtcSearch : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorInsCnfUtcSearch(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_maxPacketCount; // packets read at most per file in the search
 };
@@ -47,7 +47,7 @@ public:
 // general/imuFrequencyDetection
 class CPelkorInsCnfImuFrequencyDetection : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorInsCnfImuFrequencyDetection(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_minPacketCount; // consistent samples before a rate is accepted
     CXmlConfigReadOnlyValue& m_maxPacketCount; // IMU records read at most
@@ -56,7 +56,7 @@ public:
 // general/vornaLibrary
 class CPelkorInsCnfVornaLibrary : public CXmlConfigSection
 {
-public:
+  public:
     // The file names of the filter library on this system.
     static constexpr const char* s_defaultDebugName = "libvornad.so";
     static constexpr const char* s_defaultReleaseName = "libvorna.so";
@@ -70,7 +70,7 @@ public:
 // general/gnssProcessing
 class CPelkorInsCnfGnssProcessing : public CXmlConfigSection
 {
-public:
+  public:
     CPelkorInsCnfGnssProcessing(CXmlConfigFile& file, CXmlConfigItem* parent);
     CXmlConfigReadOnlyValue& m_enableCloseCoupling;
     CXmlConfigReadOnlyValue& m_outputSigilData;
@@ -79,13 +79,13 @@ public:
 // general
 class CPelkorInsCnfGeneral : public CXmlConfigSection
 {
-public:
+  public:
     explicit CPelkorInsCnfGeneral(CXmlConfigFile& file);
     CXmlConfigReadOnlyValue& m_maxConsecutivMissed;
     CXmlConfigReadOnlyValue& m_useFastCalls;
     CXmlConfigReadOnlyValue& m_outputZuptStatus;
     CXmlConfigReadOnlyValue& m_outputRdData;
-    CXmlConfigReadOnlyValue& m_schemaLocation; // relative: from the program's folder
+    CXmlConfigReadOnlyValue& m_schemaLocation;    // relative: from the program's folder
     CXmlConfigReadOnlyValue& m_fileFlushInterval; // seconds
     CXmlConfigReadOnlyValue& m_atmosphericPressureInterpolationPeriod;
     CXmlConfigReadOnlyValue& m_outputChannelSet; // rd, mobMap, subsea or advancedSubsea
@@ -98,7 +98,7 @@ public:
 
 class CPelkorInsConfigFile : public CXmlConfigFile
 {
-public:
+  public:
     // Every value holds its default until F_load reads a file.
     CPelkorInsConfigFile();
     CPelkorInsCnfGeneral& m_general;

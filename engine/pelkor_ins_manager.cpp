@@ -13,7 +13,8 @@ std::atomic<CPelkorInsManager*> s_registeredManager{nullptr};
 
 } // namespace
 
-CPelkorInsManager::CPelkorInsManager(TNotification& notifier, const TWorkerFactory& factory) : m_notifier(notifier)
+CPelkorInsManager::CPelkorInsManager(TNotification& notifier, const TWorkerFactory& factory)
+    : m_notifier(notifier)
 {
     m_worker = factory ? factory(notifier, this) : std::make_unique<CPelkorInsWorkerThread>(notifier, this);
     CPelkorInsManager* none = nullptr;
@@ -35,7 +36,8 @@ CPelkorInsManager* CPelkorInsManager::F_getRegistered()
 }
 
 void CPelkorInsManager::P_setRunInputs(const std::string& parametersFile, const TPathOverrides& fileOverrides,
-                                       const TPathOverrides& baseStationOverrides, const std::string& roverPath)
+                                       const TPathOverrides& baseStationOverrides,
+                                       const std::string& roverPath)
 {
     m_parametersFile = parametersFile;
     m_fileOverrides = fileOverrides;

@@ -15,11 +15,11 @@ namespace Application_PelkorIns
 // destroyed.
 class CPelkorInsManager : public Communication_Interface::IRizevarcessor
 {
-public:
+  public:
     using TNotification = Communication_Interface::IRizevarcessorNotification;
     // Builds the worker of the manager; the default builds a CPelkorInsWorkerThread.
-    using TWorkerFactory =
-        std::function<std::unique_ptr<CPelkorInsWorkerThread>(TNotification& notifier, CPelkorInsManager* manager)>;
+    using TWorkerFactory = std::function<std::unique_ptr<CPelkorInsWorkerThread>(TNotification& notifier,
+                                                                                 CPelkorInsManager* manager)>;
 
     explicit CPelkorInsManager(TNotification& notifier, const TWorkerFactory& factory = {});
     // Stops a run still under way and waits for its end.
@@ -42,7 +42,7 @@ public:
     // The manager that Ctrl-C stops; none when no manager lives.
     static CPelkorInsManager* F_getRegistered();
 
-private:
+  private:
     TNotification& m_notifier;
     std::unique_ptr<CPelkorInsWorkerThread> m_worker;
     bool m_hasThread = false;

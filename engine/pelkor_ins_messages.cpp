@@ -26,7 +26,8 @@ constexpr _S_text s_texts[] = {
     {5, "failed to open input file: %1."},
     {6, "failed to read header of input file %1."},
     {7, "failed to access data during utc synchro detection in file %1."},
-    {8, "the utc synchronization information is different between file content and parameters for the file %1. The parameters value will be used."},
+    {8, "the utc synchronization information is different between file content and parameters for the file "
+        "%1. The parameters value will be used."},
     {9, "missing utc synchronization data for the file %1. The utc time origin is fixed to today 00:00:00."},
     {10, "/ephemeris option reserved for future use."},
     {11, "/clock option reserved for future use."},
@@ -39,7 +40,8 @@ constexpr _S_text s_texts[] = {
     {18, "the default fog type is changed by the user to '%1.'"},
     {19, "the default saturation type is changed by the user to '%1.'"},
     {20, "the default alignment mode is changed by the user to '%1.'"},
-    {22, "sensors of type '%1' are not supported. The aiding sensor '%2' will not be used during processing."},
+    {22,
+     "sensors of type '%1' are not supported. The aiding sensor '%2' will not be used during processing."},
     {23, "the source for IMU data has been automatically set to %1.%2."},
     {24, "the data source for sensor '%1' of type '%2' has been automatically set to %3.%4."},
     {25, "the source for gyro-stabilized platform data has been automatically set to %1.%2."},
@@ -91,7 +93,8 @@ constexpr _S_text s_texts[] = {
     {226, "%1-cal"},
     {228, "reference insertion canceled by the user"},
     {501, "the VORNA processing library is not compatible with this version of the software."},
-    {502, "unsupported IMU frequency (%1!d! Hz). This application can only process IMU data sampled at 50 Hz, 100 Hz ou 200 Hz."},
+    {502, "unsupported IMU frequency (%1!d! Hz). This application can only process IMU data sampled at 50 "
+          "Hz, 100 Hz ou 200 Hz."},
     {503, "bad initial position."},
     {504, "the initial position is missing."},
     {505, "bad initial attitude."},
@@ -99,20 +102,25 @@ constexpr _S_text s_texts[] = {
     {507, "bad initial speed standard deviation."},
     {508, "unsupported internal sensor frame (%1)."},
     {509, "failed to initialize VORNA (%1)."},
-    {510, "bad smoothing time (should be positive or null and less than the period of the calls to the kalman filter."},
+    {510, "bad smoothing time (should be positive or null and less than the period of the calls to the "
+          "kalman filter."},
     {511, "failed to set VORNA rough misalignment (%1)."},
     {512, "failed to set VORNA fine misalignment (%1)."},
     {516, "failed to set VORNA cog lever arm (%1)."},
-    {517, "heave calculation will not be performed for output %1. Heave can be monitored on 4 outputs maximum."},
+    {517,
+     "heave calculation will not be performed for output %1. Heave can be monitored on 4 outputs maximum."},
     {518, "failed to set VORNA heave lever arm (%1)."},
     {524, "failed to set VORNA current parameters (%1)."},
     {527, "failed to find a valid source for IMU data."},
-    {528, "impossible to load IMU data using the channel '%1' of the file '%2'. The data structure may be not compatible."},
+    {528, "impossible to load IMU data using the channel '%1' of the file '%2'. The data structure may be "
+          "not compatible."},
     {529, "failed to read data for the sensor '%1'. Sensors of class '%2' may not be supported."},
-    {530, "the sensor '%1' of type '%2' is not compatible with the channel '%3' of the file '%4' or, the channel may not exists."},
+    {530, "the sensor '%1' of type '%2' is not compatible with the channel '%3' of the file '%4' or, the "
+          "channel may not exists."},
     {531, "failed to find a valid data source for sensor '%1' of type '%2'."},
     {532, "failed to find a valid source for gyro-stabilized platform data."},
-    {533, "failed to read for gyro-stabilized platform data using the channel '%1' of the file '%2'. The data structure may be not compatible."},
+    {533, "failed to read for gyro-stabilized platform data using the channel '%1' of the file '%2'. The "
+          "data structure may be not compatible."},
     {534, "data source %1.%2 is used by more than one sensor."},
     {535, "failed to detect IMU frequency."},
     {536, "bad IMU frequency detected (%1!d! Hz), the data set may be corrupted."},
@@ -122,7 +130,8 @@ constexpr _S_text s_texts[] = {
     {542, "VORNA kalman filtering failed (%1)."},
     {549, "failed to smooth data using VORNA (%1)."},
     {562, "failed to find a valid source for live data."},
-    {563, "failed to initialise the reader for live data using the channel '%1' of the file '%2'. The data structure may be not compatible."},
+    {563, "failed to initialise the reader for live data using the channel '%1' of the file '%2'. The data "
+          "structure may be not compatible."},
     {564, "feature not implemented: %1"},
     {565, "failed to initialise the reader for synchronized output using the channel '%1' of the file '%2'."},
     {566, "failed to prepare outputs. At least one output should be defined in the parameter file."},
@@ -132,8 +141,10 @@ constexpr _S_text s_texts[] = {
     {573, "failed to open output file '%1'."},
     {581, "failed to collect starting date from the IMU data, check the IMU input file consistency."},
     {582, "failed to collect ending date from the IMU data, check the IMU input file consistency."},
-    {583, "the processing period is not consistent. The end time should be strictly greater than the begin time."},
-    {584, "inconsistency of number of calls to the kalman filter between forward and backward stage. Please submit your data set to the Morvane support team."},
+    {583,
+     "the processing period is not consistent. The end time should be strictly greater than the begin time."},
+    {584, "inconsistency of number of calls to the kalman filter between forward and backward stage. Please "
+          "submit your data set to the Morvane support team."},
     {586, "failed to read VORNA algorithm status (%1)."},
     {591, "failed to create the channel for the aiding sensor %1."},
     {592, "failed to get VORNA sensor status (%1)."},
@@ -144,7 +155,8 @@ constexpr _S_text s_texts[] = {
     {599, "failed to write packet for R&D output in channel %1."},
     {600, "failed to post-initialize VORNA (%1)."},
     {601, "failed to set VORNA advanced parameter '%2' (%1)."},
-    {602, "failed to validate the parameter file, unknown error. Please check the validity of the schema definition."},
+    {602, "failed to validate the parameter file, unknown error. Please check the validity of the schema "
+          "definition."},
     {603, "failed to validate the parameter file: %1"},
     {604, "failed to create the processed GNSS-PVT channel."},
     {605, "failed to retrieve sensor position."},
@@ -159,7 +171,8 @@ constexpr _S_text s_texts[] = {
     {626, "GNSS init command failed."},
     {629, "    Water density profile %1 loaded in memory slot %2. (simulation time %3)"},
     {640, "failed to read the water density profile of the database '%1'."},
-    {641, "missing utc synchronization data for the file %1. Give the utc origin of the file in the parameters."},
+    {641,
+     "missing utc synchronization data for the file %1. Give the utc origin of the file in the parameters."},
     {642, "the transponder code '%1' of the sensor '%2' is not a transponder number (0 to 65535)."},
     {643, "failed to get the VORNA API version (%1)."},
     {644, "failed to load the water density profile of the database '%1' into VORNA (%2)."},
@@ -173,8 +186,9 @@ constexpr const char* s_undefinedText = "Error message not defined (message id=%
 
 const char* F_findMessageText(uint32_t id)
 {
-    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                                        [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
+    const auto found =
+        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
     if (found != std::end(s_texts) && found->m_id == id)
         return found->m_text;
     return nullptr;

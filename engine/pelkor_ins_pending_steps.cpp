@@ -27,8 +27,8 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& /*parameters*/, int3
     return F_reportMissingStep("VORNA initialisation");
 }
 
-bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*parameters*/, int32_t /*equipmentType*/,
-                                                    int32_t /*systemType*/)
+bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*parameters*/,
+                                                    int32_t /*equipmentType*/, int32_t /*systemType*/)
 {
     return true;
 }
@@ -76,7 +76,8 @@ bool CPelkorInsWorkerThread::F_prepareRoverFile(const Tools_DateTime::CDateTime&
     return F_reportMissingStep("GNSS rover file preparation");
 }
 
-bool CPelkorInsWorkerThread::F_mergeBaseStations(TParameters& /*parameters*/, const std::string& /*mergedPath*/)
+bool CPelkorInsWorkerThread::F_mergeBaseStations(TParameters& /*parameters*/,
+                                                 const std::string& /*mergedPath*/)
 {
     return F_reportMissingStep("GNSS base station merge");
 }
@@ -120,12 +121,8 @@ bool CPelkorInsWorkerThread::F_writeHeave(TParameters& /*parameters*/)
     return F_reportMissingStep("heave output");
 }
 
-void CPelkorInsWorkerThread::P_stopGnssEngine()
-{
-}
+void CPelkorInsWorkerThread::P_stopGnssEngine() {}
 
-void CPelkorInsWorkerThread::P_abandonGnssMerge()
-{
-}
+void CPelkorInsWorkerThread::P_abandonGnssMerge() {}
 
 } // namespace Application_PelkorIns

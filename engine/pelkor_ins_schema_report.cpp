@@ -28,8 +28,8 @@ std::string F_oneLine(const std::string& text)
 
 bool CPelkorInsWorkerThread::F_reportSchemaErrors(const std::string& parametersFile)
 {
-    const std::string location =
-        m_settings ? m_settings->m_general.m_schemaLocation.F_getText() : std::string("pelkor-ins-parameters.xsd");
+    const std::string location = m_settings ? m_settings->m_general.m_schemaLocation.F_getText()
+                                            : std::string("pelkor-ins-parameters.xsd");
     if (location.empty())
         return true;
     std::filesystem::path schema(location);

@@ -29,8 +29,8 @@ std::unique_ptr<Storage_Qdf::CQdfFile> F_createGnssEngineFile()
 {
     auto file = std::make_unique<Storage_Qdf_Gnss::CGnssProcessedFile>();
     if (!Storage_Qdf_Ins::CQdfGpsPacketV3::F_createPacketDef(*file) ||
-        !file->F_addChannel(0, Business_Processing::CQdfDataSource::s_gnssEngineChannel, "post processed Endgine",
-                            Storage_Qdf_Ins::CQdfGpsPacketV3::kPacketDefId))
+        !file->F_addChannel(0, Business_Processing::CQdfDataSource::s_gnssEngineChannel,
+                            "post processed Endgine", Storage_Qdf_Ins::CQdfGpsPacketV3::kPacketDefId))
         return nullptr;
     return file;
 }
@@ -89,7 +89,8 @@ bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& parameters)
             m_inputFiles[dataFile] = std::move(file);
             continue;
         }
-        auto file = std::make_unique<Storage_Qdf::CQdfFile>(m_settings->m_general.m_fileFlushInterval.F_getUInt());
+        auto file =
+            std::make_unique<Storage_Qdf::CQdfFile>(m_settings->m_general.m_fileFlushInterval.F_getUInt());
         if (!file->F_open(dataFile->F_getPath(), 0))
         {
             P_sendMessage(E_error, MessageId::inputFileOpenFailed, {dataFile->F_getPath()});
@@ -105,13 +106,15 @@ bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& parameters)
     return true;
 }
 
-Storage_Qdf::CQdfFile* CPelkorInsWorkerThread::F_findOpenInputFile(const Business_Processing::CQdfDataFile* dataFile) const
+Storage_Qdf::CQdfFile*
+CPelkorInsWorkerThread::F_findOpenInputFile(const Business_Processing::CQdfDataFile* dataFile) const
 {
     const auto found = m_inputFiles.find(dataFile);
     return found == m_inputFiles.end() ? nullptr : found->second.get();
 }
 
-bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath, std::vector<_S_waterRecord>& records)
+bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath,
+                                                std::vector<_S_waterRecord>& records)
 {
     records.clear();
     if (databasePath.empty())
@@ -132,10 +135,11 @@ bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath,
         return false;
 
     _S_statement rows;
-    if (sqlite3_prepare_v2(database.handle,
-                           "SELECT SALINITY, TEMPERATURE, PRESSURE FROM WATER_RECORD WHERE WATER_PROFILE_ID = ?1 "
-                           "ORDER BY rowid",
-                           -1, &rows.handle, nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(
+            database.handle,
+            "SELECT SALINITY, TEMPERATURE, PRESSURE FROM WATER_RECORD WHERE WATER_PROFILE_ID = ?1 "
+            "ORDER BY rowid",
+            -1, &rows.handle, nullptr) != SQLITE_OK ||
         sqlite3_bind_int64(rows.handle, 1, identifier) != SQLITE_OK)
         return false;
     int step = SQLITE_ROW;
@@ -190,18 +194,19 @@ bool CPelkorInsWorkerThread::F_loadProfile(TParameters& parameters, int32_t inde
     return true;
 }
 
-bool CPelkorInsWorkerThread::F_loadDensityProfile(TParameters& parameters, const _S_densityProfileChoice& choice,
+bool CPelkorInsWorkerThread::F_loadDensityProfile(TParameters& parameters,
+                                                  const _S_densityProfileChoice& choice,
                                                   const Business_Processing::CProcessingTime& time,
                                                   const Business_Processing::CProcessingTime& start,
-                                                  const Business_Processing::CProcessingTime& end, bool backward)
+                                                  const Business_Processing::CProcessingTime& end,
+                                                  bool backward)
 {
     const auto& profiles = parameters.F_getFilterParameters().F_getWaterDensityProfiles();
     const auto count = static_cast<int32_t>(profiles.size());
     if (count == 0)
         return true;
-    auto timeOf = [&](int32_t index) -> const Business_Processing::CProcessingTime& {
-        return profiles[static_cast<std::size_t>(index)]->F_getProcessingTime();
-    };
+    auto timeOf = [&](int32_t index) -> const Business_Processing::CProcessingTime&
+    { return profiles[static_cast<std::size_t>(index)]->F_getProcessingTime(); };
     _S_densityProfileState& state = m_densityProfiles;
     bool interpolate = choice.m_interpolate;
     bool changed = false;
@@ -217,8 +222,9 @@ bool CPelkorInsWorkerThread::F_loadDensityProfile(TParameters& parameters, const
             for (int32_t i = 0; i < count; ++i)
             {
                 const auto& profile = *profiles[static_cast<std::size_t>(i)];
-                const double distance = F_distanceKm(profile.F_getLatitude() * c_radiansPerDegree,
-                                                     profile.F_getLongitude() * c_radiansPerDegree, latitude, longitude);
+                const double distance =
+                    F_distanceKm(profile.F_getLatitude() * c_radiansPerDegree,
+                                 profile.F_getLongitude() * c_radiansPerDegree, latitude, longitude);
                 if (distance < nearestDistance)
                 {
                     nearest = i;

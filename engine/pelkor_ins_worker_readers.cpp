@@ -47,8 +47,7 @@ std::string F_sourceText(const std::string& fileIdentifier, const std::string& c
     return fileIdentifier + "." + channelName;
 }
 
-template <class T>
-bool F_is(const PelkorIns::Business_Inertial::CAidingSensor& sensor)
+template <class T> bool F_is(const PelkorIns::Business_Inertial::CAidingSensor& sensor)
 {
     return dynamic_cast<const T*>(&sensor) != nullptr;
 }
@@ -92,9 +91,9 @@ void CPelkorInsWorkerThread::P_addBoundSource(const CQdfDataSource& source)
     m_boundSources.emplace_back(source.F_getDataFile(), source.F_getChannelLabel());
 }
 
-bool CPelkorInsWorkerThread::F_findDataSource(TParameters& parameters, const CReader& reader, const char* kind,
-                                              std::string& fileIdentifier, std::string& channelName,
-                                              const TBoundSources* exclusion)
+bool CPelkorInsWorkerThread::F_findDataSource(TParameters& parameters, const CReader& reader,
+                                              const char* kind, std::string& fileIdentifier,
+                                              std::string& channelName, const TBoundSources* exclusion)
 {
     const bool engineChoice = exclusion && dynamic_cast<const CReaderProcessedGps*>(&reader) &&
                               parameters.F_getGnssProcessingParameters().F_isEnabled();
@@ -146,7 +145,8 @@ bool CPelkorInsWorkerThread::F_findDataSource(TParameters& parameters, const CRe
     return true;
 }
 
-bool CPelkorInsWorkerThread::F_bindReader(TParameters& parameters, CReader& reader, const CQdfDataSource& source)
+bool CPelkorInsWorkerThread::F_bindReader(TParameters& parameters, CReader& reader,
+                                          const CQdfDataSource& source)
 {
     const std::string identifier = parameters.F_getInputFileId(source.F_getDataFile());
     const std::string text = F_sourceText(identifier, source.F_getChannelLabel());
@@ -173,7 +173,8 @@ bool CPelkorInsWorkerThread::F_bindReader(TParameters& parameters, CReader& read
 bool CPelkorInsWorkerThread::F_isSourceFree(const TParameters& parameters, const CQdfDataSource& source) const
 {
     int users = 0;
-    auto count = [&](const CQdfDataSource* user) {
+    auto count = [&](const CQdfDataSource* user)
+    {
         if (user && user->F_getDataFile() == source.F_getDataFile() &&
             F_sameChannel(user->F_getChannelLabel(), source.F_getChannelLabel()))
             ++users;
@@ -192,8 +193,8 @@ bool CPelkorInsWorkerThread::F_isSourceFree(const TParameters& parameters, const
 }
 
 std::unique_ptr<CReader> CPelkorInsWorkerThread::F_createSensorReader(const TSensor& sensor,
-                                                                    const TParameters& parameters,
-                                                                    bool explicitSource)
+                                                                      const TParameters& parameters,
+                                                                      bool explicitSource)
 {
     if (F_is<Sensors::CGps>(sensor))
     {
@@ -265,9 +266,10 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
     const CQdfDataSource* liveSource = parameters.F_getLiveDataSource();
     if (!liveSource || !F_bindReader(parameters, *m_liveDataReader, *liveSource))
     {
-        P_sendMessage(E_error, MessageId::liveDataSourceIncompatible,
-                      {liveSource ? liveSource->F_getChannelLabel() : std::string(),
-                       liveSource ? parameters.F_getInputFileId(liveSource->F_getDataFile()) : std::string()});
+        P_sendMessage(
+            E_error, MessageId::liveDataSourceIncompatible,
+            {liveSource ? liveSource->F_getChannelLabel() : std::string(),
+             liveSource ? parameters.F_getInputFileId(liveSource->F_getDataFile()) : std::string()});
         return false;
     }
     P_addBoundSource(*liveSource);
@@ -288,14 +290,16 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
                 continue;
             if (source && !F_isSourceFree(parameters, *source))
             {
-                P_sendMessage(E_error, MessageId::sourceShared,
-                              {parameters.F_getInputFileId(source->F_getDataFile()), source->F_getChannelLabel()});
+                P_sendMessage(
+                    E_error, MessageId::sourceShared,
+                    {parameters.F_getInputFileId(source->F_getDataFile()), source->F_getChannelLabel()});
                 return false;
             }
             std::unique_ptr<CReader> reader = F_createSensorReader(sensor, parameters, explicitPass);
             if (!reader)
             {
-                P_sendMessage(E_error, MessageId::sensorClassUnsupported, {model.F_getLabel(), model.F_getTypeName()});
+                P_sendMessage(E_error, MessageId::sensorClassUnsupported,
+                              {model.F_getLabel(), model.F_getTypeName()});
                 return false;
             }
             if (!source)
@@ -305,7 +309,8 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
                 if (!F_findDataSource(parameters, *reader, F_kindText(sensor, *reader), file, channel,
                                       &m_boundSources))
                 {
-                    P_sendMessage(E_error, MessageId::sensorSourceMissing, {model.F_getLabel(), model.F_getTypeName()});
+                    P_sendMessage(E_error, MessageId::sensorSourceMissing,
+                                  {model.F_getLabel(), model.F_getTypeName()});
                     return false;
                 }
                 P_sendMessage(E_info, MessageId::sensorSourceChosen,
@@ -314,10 +319,11 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
             }
             if (!source || !F_bindReader(parameters, *reader, *source))
             {
-                P_sendMessage(E_error, MessageId::sensorSourceIncompatible,
-                              {model.F_getLabel(), model.F_getTypeName(),
-                               source ? source->F_getChannelLabel() : std::string(),
-                               source ? parameters.F_getInputFileId(source->F_getDataFile()) : std::string()});
+                P_sendMessage(
+                    E_error, MessageId::sensorSourceIncompatible,
+                    {model.F_getLabel(), model.F_getTypeName(),
+                     source ? source->F_getChannelLabel() : std::string(),
+                     source ? parameters.F_getInputFileId(source->F_getDataFile()) : std::string()});
                 return false;
             }
             P_addBoundSource(*source);
@@ -346,9 +352,10 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
         const CQdfDataSource* mountSource = parameters.F_getMountDataSource();
         if (!mountSource || !F_bindReader(parameters, *m_mountReader, *mountSource))
         {
-            P_sendMessage(E_error, MessageId::mountSourceIncompatible,
-                          {mountSource ? mountSource->F_getChannelLabel() : std::string(),
-                           mountSource ? parameters.F_getInputFileId(mountSource->F_getDataFile()) : std::string()});
+            P_sendMessage(
+                E_error, MessageId::mountSourceIncompatible,
+                {mountSource ? mountSource->F_getChannelLabel() : std::string(),
+                 mountSource ? parameters.F_getInputFileId(mountSource->F_getDataFile()) : std::string()});
             return false;
         }
         P_addBoundSource(*mountSource);

@@ -32,10 +32,11 @@ std::string F_absolutePath(const std::string& path, const std::filesystem::path&
 
 std::string F_formatElapsed(std::chrono::steady_clock::duration elapsed)
 {
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(elapsed);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(elapsed);
     std::string text;
-    Business_UserInterface_Text::CDateTimeSpanAdaptor().F_format(Tools_DateTime::CDateTimeSpan(ticks.count()), text,
-                                                                 0);
+    Business_UserInterface_Text::CDateTimeSpanAdaptor().F_format(Tools_DateTime::CDateTimeSpan(ticks.count()),
+                                                                 text, 0);
     return text;
 }
 
@@ -68,8 +69,10 @@ std::string CPelkorInsWorkerThread::F_getSettingsPath() const
     return CPelkorInsConfigFile::F_pathForProgram(F_getProgramPath());
 }
 
-void CPelkorInsWorkerThread::P_setRunInputs(const std::string& parametersFile, const TPathOverrides& fileOverrides,
-                                            const TPathOverrides& baseStationOverrides, const std::string& roverPath)
+void CPelkorInsWorkerThread::P_setRunInputs(const std::string& parametersFile,
+                                            const TPathOverrides& fileOverrides,
+                                            const TPathOverrides& baseStationOverrides,
+                                            const std::string& roverPath)
 {
     m_parametersFile = parametersFile;
     m_fileOverrides = fileOverrides;
@@ -186,7 +189,8 @@ int CPelkorInsWorkerThread::Run()
 void CPelkorInsWorkerThread::P_reportEnd(bool succeeded, std::chrono::steady_clock::time_point since)
 {
     const std::string elapsed = F_formatElapsed(std::chrono::steady_clock::now() - since);
-    P_sendMessage(E_info, succeeded ? MessageId::processingCompleted : MessageId::processingAborted, {elapsed});
+    P_sendMessage(E_info, succeeded ? MessageId::processingCompleted : MessageId::processingAborted,
+                  {elapsed});
 }
 
 bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
@@ -238,8 +242,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     if (!F_checkVornaVersion())
         return false;
     // 14. Filter initialisation.
-    if (!F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame, parameters.F_getIns().F_getVehicleType(),
-                           run.m_frequency, run.m_systemType))
+    if (!F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
+                           parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType))
         return false;
     if (!F_hasDefaultZuptStatus(parameters, run.m_equipmentType, run.m_systemType))
         P_sendMessage(E_warning, MessageId::noDefaultZuptStatus,
@@ -248,7 +252,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     if (F_isStopSignalled())
         return false;
     // 16. Temporary data of the optimized algorithm.
-    if (filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized && !F_prepareSmoothingData(parameters))
+    if (filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized &&
+        !F_prepareSmoothingData(parameters))
         return false;
     // 17.
     if (run.m_gnss && !F_checkGnssEngineVersion())
@@ -266,7 +271,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     if (run.m_gnss)
     {
         const int32_t dynamics = run.m_systemType == TFilterParameters::s_systemAirborne ? 4 : 0;
-        if (!F_startGnssWorker(dynamics, m_settings->m_general.m_gnssProcessing.m_enableCloseCoupling.F_getBool()))
+        if (!F_startGnssWorker(dynamics,
+                               m_settings->m_general.m_gnssProcessing.m_enableCloseCoupling.F_getBool()))
             return false;
         run.m_gnssStarted = true;
         if (F_isStopSignalled())
@@ -330,8 +336,8 @@ bool CPelkorInsWorkerThread::F_loadParameters(_S_run& run)
     run.m_parameters = Storage_Xml::F_loadPelkorInsParameters(m_parametersFile, m_roverPath, m_fileOverrides,
                                                               m_baseStationOverrides, m_notifier);
     if (!run.m_parameters)
-        run.m_parameters = Storage_Xml::CCormalInsProjectFile::F_load(m_parametersFile, m_roverPath, m_fileOverrides,
-                                                                      m_baseStationOverrides, m_notifier);
+        run.m_parameters = Storage_Xml::CCormalInsProjectFile::F_load(
+            m_parametersFile, m_roverPath, m_fileOverrides, m_baseStationOverrides, m_notifier);
     if (run.m_parameters)
         return true;
     P_sendMessage(E_error, MessageId::parameterFileLoadFailed);
@@ -426,7 +432,8 @@ bool CPelkorInsWorkerThread::F_prepareGnssFiles(_S_run& run)
     if (!F_areGnssTimesConsistent(utcStart, utcEnd))
         P_sendMessage(E_info, MessageId::gnssTimeInconsistency);
 
-    const Business_Processing::CUserProcessingPeriod& period = parameters.F_getFilterParameters().F_getProcessingPeriod();
+    const Business_Processing::CUserProcessingPeriod& period =
+        parameters.F_getFilterParameters().F_getProcessingPeriod();
     const bool bothUndefined =
         period.F_getFrom().F_getValue().F_isUndefined() && period.F_getTo().F_getValue().F_isUndefined();
     if (!bothUndefined)
@@ -458,7 +465,8 @@ bool CPelkorInsWorkerThread::F_runPasses(_S_run& run)
         F_startFromEnd(parameters);
         return false;
     }
-    if (!F_runForwardPass(parameters, run.m_equipmentType, run.m_systemType, run.m_aborted, run.m_start, run.m_end))
+    if (!F_runForwardPass(parameters, run.m_equipmentType, run.m_systemType, run.m_aborted, run.m_start,
+                          run.m_end))
         return false;
     // 24.
     if (F_isStopSignalled())

@@ -2,12 +2,12 @@
 
 #include "business/processing_time.h"
 #include "engine/pelkor_ins_config_file.h"
+#include "engine/pelkor_ins_messages.h"
 #include "engine/reader.h"
 #include "engine/reader_for_synchro.h"
 #include "engine/reader_gyro_stabilized_mount.h"
 #include "engine/reader_imu.h"
 #include "engine/reader_live_data.h"
-#include "engine/pelkor_ins_messages.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "foundation/thread.h"
@@ -50,7 +50,7 @@ enum class E_runResult
 // naming what is missing.
 class CPelkorInsWorkerThread : public Tools::CThread
 {
-public:
+  public:
     using TParameters = Business_Processing_Ins::CPelkorInsParameters;
     using TNotification = Communication_Interface::IRizevarcessorNotification;
     using TSensor = PelkorIns::Business_Inertial::CAidingSensor;
@@ -112,7 +112,10 @@ public:
     const std::string& F_getReleaseLibraryName() const { return m_releaseLibraryName; }
 
     // The settings of the run; none outside a run.
-    Application_PelkorIns_Configuration::CPelkorInsConfigFile* F_getSettings() const { return m_settings.get(); }
+    Application_PelkorIns_Configuration::CPelkorInsConfigFile* F_getSettings() const
+    {
+        return m_settings.get();
+    }
 
     // Reports the schema errors of a parameters file that could not be loaded, against the schema
     // the settings name (relative: from the program's folder): message 603 for each error, 602
@@ -124,7 +127,10 @@ public:
     // The readers of the run (none before they are created).
     Application_Readers_Ins::CReaderImu* F_getImuReader() const { return m_imuReader.get(); }
     Application_Readers_Ins::CReaderLiveData* F_getLiveDataReader() const { return m_liveDataReader.get(); }
-    Application_Readers_Ins::CReaderGyroStabilizedMount* F_getMountReader() const { return m_mountReader.get(); }
+    Application_Readers_Ins::CReaderGyroStabilizedMount* F_getMountReader() const
+    {
+        return m_mountReader.get();
+    }
     const std::vector<std::unique_ptr<Application_Readers::CReaderForSynchro>>& F_getSynchroReaders() const
     {
         return m_synchroReaders;
@@ -132,7 +138,10 @@ public:
     // The reader of an aiding sensor; none when it has none.
     Application_Readers::CReader* F_getSensorReader(const TSensor& sensor) const;
     // Source text ("identifier.channel") -> the reader bound to it.
-    const std::map<std::string, Application_Readers::CReader*>& F_getUsedSources() const { return m_usedSources; }
+    const std::map<std::string, Application_Readers::CReader*>& F_getUsedSources() const
+    {
+        return m_usedSources;
+    }
     const TBoundSources& F_getBoundSources() const { return m_boundSources; }
     const _S_densityProfileState& F_getDensityProfileState() const { return m_densityProfiles; }
 
@@ -156,7 +165,7 @@ public:
     static std::string F_getProgramPath();
     static std::string F_getProgramFolder();
 
-protected:
+  protected:
     // The settings file of the run: the program path with ".conf.xml" added.
     virtual std::string F_getSettingsPath() const;
     // Sends the text of the id at the level.
@@ -189,17 +198,18 @@ protected:
     // Reader binding. A candidate channel for a reader, in the input files' order: the first whose
     // name begins with the kind text, else the first supported one; sources in the exclusion list
     // are skipped.
-    bool F_findDataSource(TParameters& parameters, const Application_Readers::CReader& reader, const char* kind,
-                          std::string& fileIdentifier, std::string& channelName, const TBoundSources* exclusion);
+    bool F_findDataSource(TParameters& parameters, const Application_Readers::CReader& reader,
+                          const char* kind, std::string& fileIdentifier, std::string& channelName,
+                          const TBoundSources* exclusion);
     // Opens the reader on the source's channel; false when the source is already bound.
     bool F_bindReader(TParameters& parameters, Application_Readers::CReader& reader,
                       const Business_Processing::CQdfDataSource& source);
     // Fewer than two users (IMU, enabled aiding sensors, mount) name that file and channel.
-    bool F_isSourceFree(const TParameters& parameters, const Business_Processing::CQdfDataSource& source) const;
+    bool F_isSourceFree(const TParameters& parameters,
+                        const Business_Processing::CQdfDataSource& source) const;
     // The reader of the sensor's class; none for a class without one.
-    std::unique_ptr<Application_Readers::CReader> F_createSensorReader(const TSensor& sensor,
-                                                                      const TParameters& parameters,
-                                                                      bool explicitSource);
+    std::unique_ptr<Application_Readers::CReader>
+    F_createSensorReader(const TSensor& sensor, const TParameters& parameters, bool explicitSource);
     // Every bound reader gets the parameter set's UTC origin and its time offset from it.
     void P_setReaderTimeOrigins(TParameters& parameters);
     // The current inertial position (radians) for the choice of a density profile by position;
@@ -208,7 +218,8 @@ protected:
     virtual bool F_initializeVorna(TParameters& parameters, int32_t equipmentType, int32_t sensorFrame,
                                    int32_t vehicleType, uint32_t frequency, int32_t& systemType);
     // False when the equipment has no default ZUPT status for the system (the run goes on).
-    virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType, int32_t systemType);
+    virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType,
+                                        int32_t systemType);
     // The smoothing data input and the IMU pass buffer of the optimized algorithm.
     virtual bool F_prepareSmoothingData(TParameters& parameters);
     virtual bool F_checkGnssEngineVersion();
@@ -222,16 +233,16 @@ protected:
     virtual bool F_checkRoverFile();
     virtual bool F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,
                                           const Tools_DateTime::CDateTime& utcEnd);
-    virtual bool F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart, const Tools_DateTime::CDateTime& utcEnd,
-                                    bool bothEndsUndefined);
+    virtual bool F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart,
+                                    const Tools_DateTime::CDateTime& utcEnd, bool bothEndsUndefined);
     virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
     virtual bool F_createOutputs(TParameters& parameters, uint32_t frequency, bool originDefaulted);
     // Processing that starts from the end of the data.
     virtual bool F_startFromEnd(TParameters& parameters);
     // The forward pass, which runs the backward pass for the optimized algorithm; sets aborted when
     // it meets the stop event.
-    virtual bool F_runForwardPass(TParameters& parameters, int32_t equipmentType, int32_t systemType, bool& aborted,
-                                  const Business_Processing::CProcessingTime& start,
+    virtual bool F_runForwardPass(TParameters& parameters, int32_t equipmentType, int32_t systemType,
+                                  bool& aborted, const Business_Processing::CProcessingTime& start,
                                   const Business_Processing::CProcessingTime& end);
     virtual bool F_hasBackwardTemporaryFile();
     // Rewrites the backward temporary file in forward time order.
@@ -246,7 +257,7 @@ protected:
     // Deletes the readers, adapters, heave buffers, output files and channels of the run.
     virtual void P_deleteRunObjects();
 
-private:
+  private:
     // The local state of one run.
     struct _S_run
     {
@@ -281,7 +292,8 @@ private:
     // Adds the source to the bound sources.
     void P_addBoundSource(const Business_Processing::CQdfDataSource& source);
     // Counts, reads and loads one profile into the filter library.
-    bool F_loadProfile(TParameters& parameters, int32_t index, int slot, const Business_Processing::CProcessingTime& time);
+    bool F_loadProfile(TParameters& parameters, int32_t index, int slot,
+                       const Business_Processing::CProcessingTime& time);
     // Message 29 or 30 with the elapsed time.
     void P_reportEnd(bool succeeded, std::chrono::steady_clock::time_point since);
 

@@ -19,13 +19,13 @@ constexpr const char* c_internalFile = "internal";
 // Restores the file's position on every way out.
 class CPositionKeeper
 {
-public:
+  public:
     explicit CPositionKeeper(Storage_Qdf::CQdfFile& file) : m_file(file), m_position(file.F_getPosition()) {}
     ~CPositionKeeper() { m_file.F_setPosition(m_position); }
     CPositionKeeper(const CPositionKeeper&) = delete;
     CPositionKeeper& operator=(const CPositionKeeper&) = delete;
 
-private:
+  private:
     Storage_Qdf::CQdfFile& m_file;
     std::uint64_t m_position;
 };
@@ -90,8 +90,8 @@ bool CPelkorInsWorkerThread::F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_
         if (F_isStopSignalled())
             return false;
         Storage_Qdf::_S_qdfPacketHead head;
-        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize || !file.F_setPosition(position) ||
-            !file.F_readPacketHead(head))
+        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize ||
+            !file.F_setPosition(position) || !file.F_readPacketHead(head))
             return true;
         if (!head.F_isPlausible())
             return false;

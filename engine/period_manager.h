@@ -17,10 +17,9 @@ namespace Business_Processing
 //
 // Lookups remember the period found last, so that a run of increasing times costs one comparison
 // per call.
-template <class P>
-class CPeriodManager
+template <class P> class CPeriodManager
 {
-public:
+  public:
     CPeriodManager() = default;
     CPeriodManager(const CPeriodManager&) = delete;
     CPeriodManager& operator=(const CPeriodManager&) = delete;
@@ -33,7 +32,8 @@ public:
         const CProcessingTime& nEnd = added.F_getEnd();
         std::vector<std::unique_ptr<P>> merged;
         bool appended = false;
-        auto append = [&]() {
+        auto append = [&]()
+        {
             if (!appended)
                 merged.push_back(std::make_unique<P>(added));
             appended = true;
@@ -111,7 +111,7 @@ public:
 
     const std::vector<std::unique_ptr<P>>& F_getPeriods() const { return m_periods; }
 
-private:
+  private:
     std::vector<std::unique_ptr<P>> m_periods;
     std::ptrdiff_t m_cacheIndex = -1;
 };

@@ -54,7 +54,8 @@ void CReader::P_updateTimeOffset()
 
 bool CReader::F_readPacket(bool forward, CProcessingTime& time)
 {
-    if (!(forward ? m_channelReader->F_readNextPacket(*m_packet) : m_channelReader->F_readPreviousPacket(*m_packet)))
+    if (!(forward ? m_channelReader->F_readNextPacket(*m_packet)
+                  : m_channelReader->F_readPreviousPacket(*m_packet)))
         return false;
     Tools_DateTime::CDateTime date;
     const bool dated = m_packet->F_getDate(date);

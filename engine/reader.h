@@ -20,7 +20,7 @@ namespace Application_Readers
 // Readers report nothing: every failure is a false answer that the owner words.
 class CReader
 {
-public:
+  public:
     CReader(const CReader&) = delete;
     CReader& operator=(const CReader&) = delete;
     virtual ~CReader();
@@ -39,8 +39,8 @@ public:
     // Whether the reader can deliver data at all (checked before the passes).
     virtual bool F_isReadable() { return true; }
     // A packet object for the channel's definition; none when the definition is not supported.
-    virtual std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_createPacket(
-        const Storage_Qdf::CQdfChannel& channel) const = 0;
+    virtual std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+    F_createPacket(const Storage_Qdf::CQdfChannel& channel) const = 0;
     // Copies the fields of the packet just read into the reader's record.
     virtual bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) = 0;
 
@@ -68,8 +68,11 @@ public:
     bool F_isEngineFed() const { return m_engineFed; }
     bool F_isOptional() const { return m_optional; }
 
-protected:
-    explicit CReader(bool optional = false, bool engineFed = false) : m_engineFed(engineFed), m_optional(optional) {}
+  protected:
+    explicit CReader(bool optional = false, bool engineFed = false)
+        : m_engineFed(engineFed), m_optional(optional)
+    {
+    }
 
     void P_setEnd(bool end) { m_end = end; }
     // Reads the next or previous packet of the channel and its processing time, without decoding;
@@ -78,7 +81,7 @@ protected:
     bool F_readPacket(bool forward, Business_Processing::CProcessingTime& time);
     const Storage_Qdf::CQdfFixedSizePacket* F_getPacket() const { return m_packet.get(); }
 
-private:
+  private:
     bool F_read(bool forward, Business_Processing::CProcessingTime& time);
 
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacketChannel> m_channelReader;
@@ -98,21 +101,20 @@ namespace Application_Readers
 
 // Base of the readers that recognise a definition with one static TReader::F_create (a packet
 // object for a supported definition, none otherwise).
-template <class TReader>
-class CKindReader : public CReader
+template <class TReader> class CKindReader : public CReader
 {
-public:
+  public:
     bool F_isSupported(const Storage_Qdf::CQdfChannel& channel) const override
     {
         return TReader::F_create(channel.F_getPacketDef()) != nullptr;
     }
-    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_createPacket(
-        const Storage_Qdf::CQdfChannel& channel) const override
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+    F_createPacket(const Storage_Qdf::CQdfChannel& channel) const override
     {
         return TReader::F_create(channel.F_getPacketDef());
     }
 
-protected:
+  protected:
     using CReader::CReader;
 };
 

@@ -21,14 +21,13 @@ double F_seconds(const CDateTimeSpan& span)
 
 } // namespace
 
-CReaderAtmosphericPressure::CReaderAtmosphericPressure(double interpolationPeriodMinutes)
-    : CKindReader(true)
+CReaderAtmosphericPressure::CReaderAtmosphericPressure(double interpolationPeriodMinutes) : CKindReader(true)
 {
     m_period.P_setSeconds(interpolationPeriodMinutes * 60.0);
 }
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderAtmosphericPressure::F_create(
-    const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderAtmosphericPressure::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if ((def.F_getId() == CQdfAtmosphericPressurePacketV1::kPacketDefId && def.F_getVersion() == 1) ||
         CQdfAtmosphericPressurePacketV1::F_checkDefinition(&def))
@@ -38,7 +37,8 @@ std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderAtmosphericPressure::F_
 
 bool CReaderAtmosphericPressure::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
 {
-    return dynamic_cast<const CQdfAtmosphericPressurePacketV1*>(&packet) != nullptr && m_sampleTime.F_isUsable();
+    return dynamic_cast<const CQdfAtmosphericPressurePacketV1*>(&packet) != nullptr &&
+           m_sampleTime.F_isUsable();
 }
 
 void CReaderAtmosphericPressure::P_clearSamples()
@@ -89,7 +89,8 @@ bool CReaderAtmosphericPressure::F_readSample(bool forward, TTime& time, float& 
 
 bool CReaderAtmosphericPressure::F_isGapLong() const
 {
-    return m_t1.F_isUsable() && m_t2.F_isUsable() && (m_t2.F_getElapsedTime() - m_t1.F_getElapsedTime()) > m_period;
+    return m_t1.F_isUsable() && m_t2.F_isUsable() &&
+           (m_t2.F_getElapsedTime() - m_t1.F_getElapsedTime()) > m_period;
 }
 
 bool CReaderAtmosphericPressure::F_interpolate()
@@ -99,7 +100,8 @@ bool CReaderAtmosphericPressure::F_interpolate()
     const double t1 = F_seconds(m_t2.F_getElapsedTime() - m_t1.F_getElapsedTime());
     const double t = F_seconds(m_sampleTime.F_getElapsedTime() - m_t1.F_getElapsedTime());
     double pressure = 0.0;
-    if (!(t1 > 0.0) || VORNA_InterpolateAtmosphericPressure(0.0, m_p1, t1, m_p2, t, &pressure) != VORNA_STATUS_OK)
+    if (!(t1 > 0.0) ||
+        VORNA_InterpolateAtmosphericPressure(0.0, m_p1, t1, m_p2, t, &pressure) != VORNA_STATUS_OK)
         return false;
     m_pressure = static_cast<float>(pressure);
     return true;

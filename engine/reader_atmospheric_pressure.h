@@ -11,7 +11,7 @@ namespace Application_Readers_Ins
 // pressure source is normal: the reader is optional.
 class CReaderAtmosphericPressure : public Application_Readers::CKindReader<CReaderAtmosphericPressure>
 {
-public:
+  public:
     // The period in minutes (the engine setting); rounded to the nearest tick.
     explicit CReaderAtmosphericPressure(double interpolationPeriodMinutes);
 
@@ -32,7 +32,7 @@ public:
     float F_getPressure() const { return m_pressure; }
     const Tools_DateTime::CDateTimeSpan& F_getInterpolationPeriod() const { return m_period; }
 
-private:
+  private:
     using TTime = Business_Processing::CProcessingTime;
 
     void P_clearSamples();

@@ -18,14 +18,13 @@ namespace Application_Readers
 // copied and marks the decoding incomplete.
 class CPayloadDecoder
 {
-public:
+  public:
     explicit CPayloadDecoder(const Storage_Qdf::CQdfFixedSizePacket& packet)
         : m_data(packet.F_getData()), m_size(packet.F_getData() ? packet.F_getSize() : 0)
     {
     }
 
-    template <class T>
-    CPayloadDecoder& P_get(std::uint32_t offset, T& value)
+    template <class T> CPayloadDecoder& P_get(std::uint32_t offset, T& value)
     {
         if (!m_data || offset > m_size || m_size - offset < sizeof(T))
         {
@@ -53,7 +52,7 @@ public:
     }
     bool F_isComplete() const { return m_complete; }
 
-private:
+  private:
     const std::uint8_t* m_data;
     std::uint32_t m_size;
     bool m_complete = true;

@@ -17,7 +17,8 @@ constexpr std::uint8_t c_statusOfOlderVersions = 3;
 
 } // namespace
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderDepthSensor::F_create(const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderDepthSensor::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if (def.F_getId() == CQdfDepthPacketV3::kPacketDefId)
     {
@@ -48,7 +49,10 @@ bool CReaderDepthSensor::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& 
     if (dynamic_cast<const CQdfDepthPacketV3*>(&packet))
     {
         m_data.operatingMode = F_lowBitsMode(rejection);
-        payload.P_get(13, m_data.status).P_get(14, m_data.depth).P_get(18, m_data.depthSd).P_get(22, m_data.pressure);
+        payload.P_get(13, m_data.status)
+            .P_get(14, m_data.depth)
+            .P_get(18, m_data.depthSd)
+            .P_get(22, m_data.pressure);
         return payload.F_isComplete();
     }
     const bool v2 = dynamic_cast<const CQdfDepthPacketV2*>(&packet) != nullptr;

@@ -10,7 +10,7 @@ namespace Application_Readers_Ins
 // Depths (definition 4, versions 1 to 3, or their layouts).
 class CReaderDepthSensor : public Application_Readers::CKindReader<CReaderDepthSensor>
 {
-public:
+  public:
     struct _S_depthData
     {
         std::int32_t operatingMode = 0;
@@ -24,7 +24,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_depthData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_depthData m_data;
 };
 

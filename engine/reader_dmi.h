@@ -10,7 +10,7 @@ namespace Application_Readers_Ins
 // Odometer (DMI) measurements (definition 8, versions 2 to 4, or their layouts).
 class CReaderDmi : public Application_Readers::CKindReader<CReaderDmi>
 {
-public:
+  public:
     struct _S_dmiData
     {
         std::int32_t operatingMode = 0;
@@ -23,7 +23,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_dmiData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_dmiData m_data;
 };
 

@@ -35,7 +35,9 @@ bool CReaderDvl::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
     for (std::int32_t& axisMode : m_data.operatingMode)
         axisMode = mode;
     payload.P_get(13, m_data.speed[0]).P_get(17, m_data.speed[1]).P_get(21, m_data.speed[2]);
-    payload.P_get(25, m_data.sensorSoundVelocity).P_get(29, m_data.externalSoundVelocity).P_get(33, m_data.altitude);
+    payload.P_get(25, m_data.sensorSoundVelocity)
+        .P_get(29, m_data.externalSoundVelocity)
+        .P_get(33, m_data.altitude);
     payload.P_get(37, m_data.speedSd[0]).P_get(41, m_data.speedSd[1]).P_get(45, m_data.speedSd[2]);
     return payload.F_isComplete();
 }

@@ -10,7 +10,7 @@ namespace Application_Readers_Ins
 // DVL speeds (definition 1, versions 1 and 2, or their common layout).
 class CReaderDvl : public Application_Readers::CKindReader<CReaderDvl>
 {
-public:
+  public:
     struct _S_dvlData
     {
         std::int32_t operatingMode[3] = {0, 0, 0};
@@ -25,7 +25,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_dvlData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_dvlData m_data;
 };
 

@@ -9,7 +9,8 @@ namespace Application_Readers_Ins
 using namespace Storage_Qdf_Ins;
 using namespace Application_Readers;
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderEmLog::F_create(const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderEmLog::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if (def.F_getId() == CQdfEMLogPacketV2::kPacketDefId)
     {

@@ -10,7 +10,7 @@ namespace Application_Readers_Ins
 // Electromagnetic log speeds (definition 2, versions 1 and 2, or their common layout).
 class CReaderEmLog : public Application_Readers::CKindReader<CReaderEmLog>
 {
-public:
+  public:
     struct _S_emLogData
     {
         std::int32_t operatingMode = 0;
@@ -22,7 +22,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_emLogData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_emLogData m_data;
 };
 

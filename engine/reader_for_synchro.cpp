@@ -15,8 +15,8 @@ bool CReaderForSynchro::F_isSupported(const Storage_Qdf::CQdfChannel& channel) c
     return first && first->F_getType() == Storage_Qdf::CQdfFieldDef::typeDate && first->F_getCount() == 1;
 }
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderForSynchro::F_createPacket(
-    const Storage_Qdf::CQdfChannel& channel) const
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderForSynchro::F_createPacket(const Storage_Qdf::CQdfChannel& channel) const
 {
     if (!F_isSupported(channel))
         return nullptr;

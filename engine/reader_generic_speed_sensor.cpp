@@ -9,12 +9,13 @@ namespace Application_Readers_Ins
 using Storage_Qdf_Ins::CQdfManualSpeedPacketV1;
 using namespace Application_Readers;
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderGenericSpeedSensor::F_create(
-    const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderGenericSpeedSensor::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if (def.F_getId() == CQdfManualSpeedPacketV1::kPacketDefId)
         return def.F_getVersion() == 1 ? F_makePacket<CQdfManualSpeedPacketV1>(def) : nullptr;
-    return CQdfManualSpeedPacketV1::F_checkDefinition(&def) ? F_makePacket<CQdfManualSpeedPacketV1>(def) : nullptr;
+    return CQdfManualSpeedPacketV1::F_checkDefinition(&def) ? F_makePacket<CQdfManualSpeedPacketV1>(def)
+                                                            : nullptr;
 }
 
 bool CReaderGenericSpeedSensor::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)

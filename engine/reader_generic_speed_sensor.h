@@ -8,7 +8,7 @@ namespace Application_Readers_Ins
 // Speeds entered by hand (definition 21, version 1, or its layout).
 class CReaderGenericSpeedSensor : public Application_Readers::CKindReader<CReaderGenericSpeedSensor>
 {
-public:
+  public:
     struct _S_speedData
     {
         float speed = 0.0F; // m/s
@@ -19,7 +19,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_speedData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_speedData m_data;
 };
 

@@ -53,7 +53,9 @@ bool CReaderGps::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
     {
         return false;
     }
-    payload.P_get(floats, m_data.altitude).P_get(floats + 4, m_data.latitudeSd).P_get(floats + 8, m_data.longitudeSd);
+    payload.P_get(floats, m_data.altitude)
+        .P_get(floats + 4, m_data.latitudeSd)
+        .P_get(floats + 8, m_data.longitudeSd);
     payload.P_get(floats + 12, m_data.altitudeSd).P_get(floats + 16, m_data.northEastCovariance);
     payload.P_get(floats + 20, m_data.geoidalSeparation);
     return payload.F_isComplete();

@@ -26,17 +26,17 @@ struct _S_gpsData
 // GPS positions of a file (definition 3, versions 2 and 3, or their layouts).
 class CReaderGps : public Application_Readers::CKindReader<CReaderGps>
 {
-public:
+  public:
     CReaderGps() = default;
 
     static std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_create(const Storage_Qdf::CQdfPacketDef& def);
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     virtual const _S_gpsData& F_getData() const { return m_data; }
 
-protected:
+  protected:
     CReaderGps(bool optional, bool engineFed) : CKindReader(optional, engineFed) {}
 
-private:
+  private:
     _S_gpsData m_data;
 };
 

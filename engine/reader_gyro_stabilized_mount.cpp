@@ -9,13 +9,14 @@ namespace Application_Readers_Ins
 using Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1;
 using namespace Application_Readers;
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderGyroStabilizedMount::F_create(
-    const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderGyroStabilizedMount::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if (def.F_getId() == CQdfPlatformOrientationPacketV1::kPacketDefId)
         return def.F_getVersion() == 1 ? F_makePacket<CQdfPlatformOrientationPacketV1>(def) : nullptr;
-    return CQdfPlatformOrientationPacketV1::F_checkDefinition(&def) ? F_makePacket<CQdfPlatformOrientationPacketV1>(def)
-                                                                     : nullptr;
+    return CQdfPlatformOrientationPacketV1::F_checkDefinition(&def)
+               ? F_makePacket<CQdfPlatformOrientationPacketV1>(def)
+               : nullptr;
 }
 
 bool CReaderGyroStabilizedMount::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)

@@ -8,7 +8,7 @@ namespace Application_Readers_Ins
 // Orientations of a gyro-stabilised platform (definition 16, version 1, or its layout).
 class CReaderGyroStabilizedMount : public Application_Readers::CKindReader<CReaderGyroStabilizedMount>
 {
-public:
+  public:
     struct _S_mountData
     {
         float drift = 0.0F; // heading, degrees
@@ -20,7 +20,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_mountData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_mountData m_data;
 };
 

@@ -40,8 +40,8 @@ bool CReaderImu::F_isSupported(const Storage_Qdf::CQdfChannel& channel) const
     return F_create(channel.F_getPacketDef()) != nullptr;
 }
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderImu::F_createPacket(
-    const Storage_Qdf::CQdfChannel& channel) const
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderImu::F_createPacket(const Storage_Qdf::CQdfChannel& channel) const
 {
     return F_create(channel.F_getPacketDef());
 }

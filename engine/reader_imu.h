@@ -11,7 +11,7 @@ namespace Application_Readers_Ins
 // (system) type, internal sensor frame (data type), angle and speed increments.
 class CReaderImu : public Application_Readers::CReader
 {
-public:
+  public:
     struct _S_imuData
     {
         std::uint16_t frameCounter = 0;
@@ -24,15 +24,15 @@ public:
     CReaderImu() = default;
 
     bool F_isSupported(const Storage_Qdf::CQdfChannel& channel) const override;
-    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_createPacket(
-        const Storage_Qdf::CQdfChannel& channel) const override;
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+    F_createPacket(const Storage_Qdf::CQdfChannel& channel) const override;
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
 
     const _S_imuData& F_getData() const { return m_data; }
     // True unless the bound channel holds version 3 packets.
     bool F_isV2() const;
 
-private:
+  private:
     _S_imuData m_data;
 };
 

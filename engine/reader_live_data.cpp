@@ -9,7 +9,8 @@ namespace Application_Readers_Ins
 using namespace Storage_Qdf_Ins;
 using namespace Application_Readers;
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderLiveData::F_create(const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderLiveData::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if (def.F_getId() == CQdfInsNavPacketV4::kPacketDefId)
     {
@@ -36,7 +37,8 @@ std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderLiveData::F_create(cons
 
 bool CReaderLiveData::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
 {
-    if (!dynamic_cast<const CQdfInsNavPacketV4*>(&packet) && !dynamic_cast<const CQdfInsNavPacketV3*>(&packet) &&
+    if (!dynamic_cast<const CQdfInsNavPacketV4*>(&packet) &&
+        !dynamic_cast<const CQdfInsNavPacketV3*>(&packet) &&
         !dynamic_cast<const CQdfInsNavPacketV2*>(&packet))
         return false;
     CPayloadDecoder payload(packet);

@@ -11,7 +11,7 @@ namespace Application_Readers_Ins
 // altitude modes, from the first two algorithm status words.
 class CReaderLiveData : public Application_Readers::CKindReader<CReaderLiveData>
 {
-public:
+  public:
     struct _S_liveData
     {
         std::int32_t zuptMode = 0;
@@ -22,7 +22,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_liveData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_liveData m_data;
 };
 

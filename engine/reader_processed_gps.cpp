@@ -15,17 +15,15 @@ constexpr double c_radiansPerDegree = 0.0174532925199433;
 
 } // namespace
 
-CReaderProcessedGps::CReaderProcessedGps() : CReaderGps(false, true)
-{
-}
+CReaderProcessedGps::CReaderProcessedGps() : CReaderGps(false, true) {}
 
 bool CReaderProcessedGps::F_isSupported(const Storage_Qdf::CQdfChannel& channel) const
 {
     return CQdfGpsPacketV3::F_checkDefinition(&channel.F_getPacketDef());
 }
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderProcessedGps::F_createPacket(
-    const Storage_Qdf::CQdfChannel& channel) const
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderProcessedGps::F_createPacket(const Storage_Qdf::CQdfChannel& channel) const
 {
     if (!F_isSupported(channel))
         return nullptr;

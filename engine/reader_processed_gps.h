@@ -13,12 +13,12 @@ namespace Application_Readers_Ins
 // every read answers false with an invalid time.
 class CReaderProcessedGps : public CReaderGps
 {
-public:
+  public:
     CReaderProcessedGps();
 
     bool F_isSupported(const Storage_Qdf::CQdfChannel& channel) const override;
-    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> F_createPacket(
-        const Storage_Qdf::CQdfChannel& channel) const override;
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+    F_createPacket(const Storage_Qdf::CQdfChannel& channel) const override;
     // Copies the computed position (radians turned to degrees; modes 0).
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     bool F_readNext(Business_Processing::CProcessingTime& time) override;
@@ -47,7 +47,7 @@ public:
     bool F_isPvtAvailable() const { return m_pvtAvailable; }
     bool F_isValid() const { return m_valid; }
 
-private:
+  private:
     _S_computedPosition m_computed;
     _S_gpsData m_engineData;
     bool m_pvtAvailable = false;

@@ -11,7 +11,8 @@ using namespace Storage_Qdf_Ins;
 using namespace Application_Readers;
 using Storage_Qdf_Haldor::CQdfHaldorRangePacketV1;
 
-std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> CReaderRangeMeter::F_create(const Storage_Qdf::CQdfPacketDef& def)
+std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+CReaderRangeMeter::F_create(const Storage_Qdf::CQdfPacketDef& def)
 {
     if (def.F_getId() == CQdfLblPacketV2::kPacketDefId)
     {

@@ -11,7 +11,7 @@ namespace Application_Readers_Ins
 // family's ranges; or their layouts).
 class CReaderRangeMeter : public Application_Readers::CKindReader<CReaderRangeMeter>
 {
-public:
+  public:
     struct _S_rangeData
     {
         float latency = 0.0F;
@@ -28,7 +28,7 @@ public:
     bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) override;
     const _S_rangeData& F_getData() const { return m_data; }
 
-private:
+  private:
     _S_rangeData m_data;
 };
 

@@ -61,7 +61,9 @@ bool CReaderUsbl::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
         payload.P_get(17, m_data.latitude).P_get(25, m_data.longitude).P_get(33, depth);
         // The first version counts depths upwards.
         m_data.depth = -depth;
-        payload.P_get(37, m_data.latitudeSd).P_get(41, m_data.longitudeSd).P_get(45, m_data.northEastCovariance);
+        payload.P_get(37, m_data.latitudeSd)
+            .P_get(41, m_data.longitudeSd)
+            .P_get(45, m_data.northEastCovariance);
         payload.P_get(49, m_data.depthSd);
     }
     else if (dynamic_cast<const CQdfUsblBeaconPositionPacketV1*>(&packet))

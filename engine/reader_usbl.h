@@ -15,7 +15,7 @@ namespace Application_Readers_Ins
 // its transponder.
 class CReaderUsbl : public Application_Readers::CKindReader<CReaderUsbl>
 {
-public:
+  public:
     static constexpr std::uint16_t c_noBeacon = 0xFFFF;
 
     struct _S_usblData
@@ -51,7 +51,7 @@ public:
 
     const _S_usblData& F_getData() const { return m_data; }
 
-private:
+  private:
     bool F_readFiltered(bool forward, Business_Processing::CProcessingTime& time);
 
     _S_usblData m_data;

@@ -12,21 +12,20 @@ namespace Business_Processing
 // The user periods of one kind T (a CUserProcessingPeriod: a setting that holds from a time to a
 // time), merged into one list in which later periods take precedence, with the lookup of the
 // period in force at a processing time. The manager keeps its own copies of the periods added.
-template <class T>
-class CUserPeriodManager
+template <class T> class CUserPeriodManager
 {
-public:
+  public:
     // A merged interval and the user period it belongs to (one of the manager's copies).
     class CAssociatedPeriod : public CProcessingPeriod
     {
-    public:
+      public:
         CAssociatedPeriod(const CProcessingTime& start, const CProcessingTime& end, const T* userPeriod)
             : CProcessingPeriod(start, end), m_userPeriod(userPeriod)
         {
         }
         const T* F_getUserPeriod() const { return m_userPeriod; }
 
-    private:
+      private:
         const T* m_userPeriod;
     };
 
@@ -53,7 +52,7 @@ public:
 
     const CPeriodManager<CAssociatedPeriod>& F_getPeriodManager() const { return m_periods; }
 
-private:
+  private:
     // Declared first so that the periods that point to the copies go before them.
     std::vector<std::unique_ptr<T>> m_userPeriods;
     CPeriodManager<CAssociatedPeriod> m_periods;

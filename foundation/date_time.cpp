@@ -51,11 +51,11 @@ void P_civilFromDays(int64_t days, int64_t& year, int32_t& month, int32_t& day)
 
 // Ticks of a calendar date and time; false when the fields are out of range.
 bool F_calendarToTicks(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-    uint64_t& ticks)
+                       uint64_t& ticks)
 {
-    if (year < FIRST_YEAR || year > LAST_YEAR || month < 1 || month > 12 || day < 1
-        || day > F_daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
-        || second > 59)
+    if (year < FIRST_YEAR || year > LAST_YEAR || month < 1 || month > 12 || day < 1 ||
+        day > F_daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
     {
         return false;
     }
@@ -92,12 +92,12 @@ CDateTime::CDateTime(E_currentLocalTime)
 }
 
 void CDateTime::P_setDateTime(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
-    uint16_t second, int32_t extraTicks)
+                              uint16_t second, int32_t extraTicks)
 {
     uint64_t ticks = 0;
     // A negative extra count that would reach before 1601 has no date: refuse it rather than wrap.
-    if (!F_calendarToTicks(year, month, day, hour, minute, second, ticks)
-        || !F_addSigned(ticks, extraTicks, ticks))
+    if (!F_calendarToTicks(year, month, day, hour, minute, second, ticks) ||
+        !F_addSigned(ticks, extraTicks, ticks))
     {
         P_setTicks(0, E_invalid);
         return;
@@ -110,8 +110,8 @@ void CDateTime::P_setDateAndSeconds(uint16_t year, uint16_t month, uint16_t day,
     uint64_t ticks = 0;
     const double product = std::trunc(secondsOfDay * static_cast<double>(TICKS_PER_SECOND));
     constexpr double limit = 9223372036854775808.0; // 2^63
-    if (!F_calendarToTicks(year, month, day, 0, 0, 0, ticks) || !std::isfinite(product) || product >= limit
-        || product < -limit || !F_addSigned(ticks, static_cast<int64_t>(product), ticks))
+    if (!F_calendarToTicks(year, month, day, 0, 0, 0, ticks) || !std::isfinite(product) || product >= limit ||
+        product < -limit || !F_addSigned(ticks, static_cast<int64_t>(product), ticks))
     {
         P_setTicks(0, E_invalid);
         return;
@@ -146,13 +146,34 @@ int32_t CDateTime::F_getField(int32_t _S_calendarFields::*field) const
     return F_getCalendarFields(fields) ? fields.*field : -1;
 }
 
-int32_t CDateTime::F_getYear() const { return F_getField(&_S_calendarFields::year); }
-int32_t CDateTime::F_getMonth() const { return F_getField(&_S_calendarFields::month); }
-int32_t CDateTime::F_getDay() const { return F_getField(&_S_calendarFields::day); }
-int32_t CDateTime::F_getDayOfWeek() const { return F_getField(&_S_calendarFields::dayOfWeek); }
-int32_t CDateTime::F_getHour() const { return F_getField(&_S_calendarFields::hour); }
-int32_t CDateTime::F_getMinute() const { return F_getField(&_S_calendarFields::minute); }
-int32_t CDateTime::F_getSecond() const { return F_getField(&_S_calendarFields::second); }
+int32_t CDateTime::F_getYear() const
+{
+    return F_getField(&_S_calendarFields::year);
+}
+int32_t CDateTime::F_getMonth() const
+{
+    return F_getField(&_S_calendarFields::month);
+}
+int32_t CDateTime::F_getDay() const
+{
+    return F_getField(&_S_calendarFields::day);
+}
+int32_t CDateTime::F_getDayOfWeek() const
+{
+    return F_getField(&_S_calendarFields::dayOfWeek);
+}
+int32_t CDateTime::F_getHour() const
+{
+    return F_getField(&_S_calendarFields::hour);
+}
+int32_t CDateTime::F_getMinute() const
+{
+    return F_getField(&_S_calendarFields::minute);
+}
+int32_t CDateTime::F_getSecond() const
+{
+    return F_getField(&_S_calendarFields::second);
+}
 
 double CDateTime::F_getSecondOfMinute() const
 {
@@ -188,11 +209,12 @@ void CDateTime::P_setUnixTime(int64_t seconds, uint32_t microseconds)
 {
     // Seconds beyond the calendar range are refused before they can overflow the tick product.
     constexpr int64_t firstSecond = -static_cast<int64_t>(UNIX_EPOCH_TICKS / TICKS_PER_SECOND);
-    constexpr int64_t lastSecond = static_cast<int64_t>((MAX_CALENDAR_TICKS - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND);
+    constexpr int64_t lastSecond =
+        static_cast<int64_t>((MAX_CALENDAR_TICKS - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND);
     uint64_t ticks = 0;
-    if (seconds < firstSecond || seconds > lastSecond
-        || !F_addSigned(UNIX_EPOCH_TICKS, seconds * TICKS_PER_SECOND + int64_t{microseconds} * 10, ticks)
-        || ticks > MAX_CALENDAR_TICKS)
+    if (seconds < firstSecond || seconds > lastSecond ||
+        !F_addSigned(UNIX_EPOCH_TICKS, seconds * TICKS_PER_SECOND + int64_t{microseconds} * 10, ticks) ||
+        ticks > MAX_CALENDAR_TICKS)
     {
         P_setTicks(0, E_invalid);
         return;

@@ -11,12 +11,12 @@ namespace Tools_DateTime
 struct _S_calendarFields
 {
     int32_t year = 0;
-    int32_t month = 0;       // 1..12
-    int32_t day = 0;         // 1..31
-    int32_t hour = 0;        // 0..23
-    int32_t minute = 0;      // 0..59
-    int32_t second = 0;      // 0..59
-    int32_t dayOfWeek = 0;   // 0 Sunday .. 6 Saturday
+    int32_t month = 0;           // 1..12
+    int32_t day = 0;             // 1..31
+    int32_t hour = 0;            // 0..23
+    int32_t minute = 0;          // 0..59
+    int32_t second = 0;          // 0..59
+    int32_t dayOfWeek = 0;       // 0 Sunday .. 6 Saturday
     uint32_t subSecondTicks = 0; // 0..9,999,999
 };
 
@@ -27,7 +27,7 @@ struct _S_calendarFields
 // dates without calendar fields.
 class CDateTime
 {
-public:
+  public:
     enum E_status : int32_t
     {
         E_valid = 0,
@@ -66,7 +66,7 @@ public:
     // Calendar date and time plus extra ticks (may be negative); invalid when the fields do not form a
     // date and time or the extra ticks leave the tick range.
     void P_setDateTime(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
-        uint16_t second, int32_t extraTicks = 0);
+                       uint16_t second, int32_t extraTicks = 0);
     // Calendar date at 00:00:00 plus seconds of the day (truncated toward zero to ticks).
     void P_setDateAndSeconds(uint16_t year, uint16_t month, uint16_t day, double secondsOfDay);
 
@@ -107,7 +107,7 @@ public:
     bool operator<=(const CDateTime& other) const { return F_bothValid(other) && m_ticks <= other.m_ticks; }
     bool operator>=(const CDateTime& other) const { return F_bothValid(other) && m_ticks >= other.m_ticks; }
 
-private:
+  private:
     bool F_bothValid(const CDateTime& other) const { return F_isValid() && other.F_isValid(); }
     CDateTime F_add(const CDateTimeSpan& span, bool subtract) const;
     int32_t F_getField(int32_t _S_calendarFields::*field) const;

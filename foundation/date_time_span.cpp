@@ -5,8 +5,8 @@
 namespace Tools_DateTime
 {
 
-void CDateTimeSpan::P_setDayHourMinuteSecond(
-    uint32_t days, uint16_t hours, uint16_t minutes, uint16_t seconds, uint32_t extraTicks)
+void CDateTimeSpan::P_setDayHourMinuteSecond(uint32_t days, uint16_t hours, uint16_t minutes,
+                                             uint16_t seconds, uint32_t extraTicks)
 {
     // Every step is checked: 2^32 days do not fit in signed 64-bit ticks.
     int64_t value = days;

@@ -17,7 +17,7 @@ inline constexpr int64_t c_insTimeUnitsPerDay = c_secondsPerDay * c_insTimeUnits
 // A signed duration in 100-ns ticks with a validity flag; overflow gives an invalid span.
 class CDateTimeSpan
 {
-public:
+  public:
     enum E_status : int32_t
     {
         E_valid = 0,
@@ -42,7 +42,7 @@ public:
 
     // The parts are not range-checked (90 minutes is 5400 seconds); invalid when the total does not fit.
     void P_setDayHourMinuteSecond(uint32_t days, uint16_t hours, uint16_t minutes, uint16_t seconds,
-        uint32_t extraTicks = 0);
+                                  uint32_t extraTicks = 0);
     // Rounded half away from zero to ticks; invalid for a non-finite or too large value.
     void P_setSeconds(double seconds);
     // Length in seconds; the status is not consulted.
@@ -55,16 +55,22 @@ public:
         return m_ticks == other.m_ticks && m_status == other.m_status;
     }
     bool operator>(const CDateTimeSpan& other) const { return F_bothValid(other) && m_ticks > other.m_ticks; }
-    bool operator<=(const CDateTimeSpan& other) const { return F_bothValid(other) && m_ticks <= other.m_ticks; }
+    bool operator<=(const CDateTimeSpan& other) const
+    {
+        return F_bothValid(other) && m_ticks <= other.m_ticks;
+    }
     bool operator<(const CDateTimeSpan& other) const { return F_bothValid(other) && m_ticks < other.m_ticks; }
-    bool operator>=(const CDateTimeSpan& other) const { return F_bothValid(other) && m_ticks >= other.m_ticks; }
+    bool operator>=(const CDateTimeSpan& other) const
+    {
+        return F_bothValid(other) && m_ticks >= other.m_ticks;
+    }
 
     CDateTimeSpan operator+(const CDateTimeSpan& other) const;
     CDateTimeSpan operator-(const CDateTimeSpan& other) const;
     CDateTimeSpan& operator+=(const CDateTimeSpan& other);
     CDateTimeSpan& operator-=(const CDateTimeSpan& other);
 
-private:
+  private:
     bool F_bothValid(const CDateTimeSpan& other) const { return F_isValid() && other.F_isValid(); }
 
     int64_t m_ticks = 0;

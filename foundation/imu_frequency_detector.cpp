@@ -74,7 +74,8 @@ bool CImuFrequencyDetector::F_addSample(std::uint16_t counter, std::uint32_t tim
         }
         m_timeSum = timeSum;
         m_counterSum += dc;
-        m_rate = static_cast<double>(m_counterSum - 1) / static_cast<double>(m_timeSum) * c_timeUnitsPerSecond;
+        m_rate =
+            static_cast<double>(m_counterSum - 1) / static_cast<double>(m_timeSum) * c_timeUnitsPerSecond;
     }
     m_rateAvailable = true;
     m_recordCount += 1;

@@ -13,7 +13,7 @@ namespace Business_Inertial
 // of the run over its total time.
 class CImuFrequencyDetector
 {
-public:
+  public:
     static constexpr std::uint16_t c_counterModulo = 6000;
     static constexpr std::uint32_t c_timeModulo = Tools_DateTime::c_insTimeUnitsPerDay;
     static constexpr double c_timeUnitsPerSecond = Tools_DateTime::c_insTimeUnitsPerSecond;
@@ -38,7 +38,7 @@ public:
     std::uint32_t F_getRecordCount() const { return m_recordCount; }
     std::uint16_t F_getMaxCounterStep() const { return m_maxCounterStep; }
 
-private:
+  private:
     void P_restartAt(std::uint16_t counter, std::uint32_t time);
 
     std::uint16_t m_maxCounterStep;

@@ -102,7 +102,8 @@ bool CInsWebConfigurationFile::F_getInt(const std::string& key, uint32_t index, 
     return F_getListItem(key, index, item) && Tools::F_textToInt(item, value);
 }
 
-bool CInsWebConfigurationFile::F_getVector(const std::string& key, uint32_t firstIndex, T_vector3& values) const
+bool CInsWebConfigurationFile::F_getVector(const std::string& key, uint32_t firstIndex,
+                                           T_vector3& values) const
 {
     for (uint32_t i = 0; i < 3; ++i)
         if (!F_getDouble(key, firstIndex + i, values[i]))
@@ -182,41 +183,77 @@ bool CInsWebConfigurationFile::F_getSensorLeverArm(int32_t sensor, T_vector3& le
     const char* key = nullptr;
     switch (sensor)
     {
-    case E_gps: key = "GPSLVA"; break;
-    case E_gps2: key = "GPS2LVA"; break;
-    case E_depth: key = "DepthLVA"; break;
-    case E_dvl: key = "DVLLVA"; break;
-    case E_dvl2: key = "DVL2LVA"; break;
-    case E_emLog: key = "LEMLVA"; break;
-    case E_emLog2: key = "LEM2LVA"; break;
-    case E_lbl: key = "LBLLVA"; break;
-    case E_usbl0: key = "USBL0LVA"; break;
-    case E_usbl1: key = "USBL1LVA"; break;
-    case E_usbl2: key = "USBL2LVA"; break;
-    case E_odometer: key = "ODOLVA"; break;
-    default: return false;
+    case E_gps:
+        key = "GPSLVA";
+        break;
+    case E_gps2:
+        key = "GPS2LVA";
+        break;
+    case E_depth:
+        key = "DepthLVA";
+        break;
+    case E_dvl:
+        key = "DVLLVA";
+        break;
+    case E_dvl2:
+        key = "DVL2LVA";
+        break;
+    case E_emLog:
+        key = "LEMLVA";
+        break;
+    case E_emLog2:
+        key = "LEM2LVA";
+        break;
+    case E_lbl:
+        key = "LBLLVA";
+        break;
+    case E_usbl0:
+        key = "USBL0LVA";
+        break;
+    case E_usbl1:
+        key = "USBL1LVA";
+        break;
+    case E_usbl2:
+        key = "USBL2LVA";
+        break;
+    case E_odometer:
+        key = "ODOLVA";
+        break;
+    default:
+        return false;
     }
     return F_getVector(key, 0, leverArm);
 }
 
-bool CInsWebConfigurationFile::F_getCalibration(const std::string& key, double& misalignment1, double& misalignment2,
-                                                double& misalignment3, double& scaleFactor) const
+bool CInsWebConfigurationFile::F_getCalibration(const std::string& key, double& misalignment1,
+                                                double& misalignment2, double& misalignment3,
+                                                double& scaleFactor) const
 {
     return F_getDouble(key, 2, misalignment1) && F_getDouble(key, 0, misalignment2) &&
            F_getDouble(key, 1, misalignment3) && F_getDouble(key, 3, scaleFactor);
 }
 
-bool CInsWebConfigurationFile::F_getSensorCalibration(int32_t sensor, double& misalignment1, double& misalignment2,
-                                                      double& misalignment3, double& scaleFactor) const
+bool CInsWebConfigurationFile::F_getSensorCalibration(int32_t sensor, double& misalignment1,
+                                                      double& misalignment2, double& misalignment3,
+                                                      double& scaleFactor) const
 {
     const char* key = nullptr;
     switch (sensor)
     {
-    case E_dvl: key = "DVLCAL"; break;
-    case E_dvl2: key = "DVL2CAL"; break;
-    case E_emLog: key = "LEMCAL"; break;
-    case E_emLog2: key = "LEM2CAL"; break;
-    default: return false;
+    case E_dvl:
+        key = "DVLCAL";
+        break;
+    case E_dvl2:
+        key = "DVL2CAL";
+        break;
+    case E_emLog:
+        key = "LEMCAL";
+        break;
+    case E_emLog2:
+        key = "LEM2CAL";
+        break;
+    default:
+        return false;
     }
     return F_getCalibration(key, misalignment1, misalignment2, misalignment3, scaleFactor);
 }

@@ -12,7 +12,7 @@ namespace Storage
 // then one "KEY=[item,item,...]" setting per line.
 class CInsWebConfigurationFile
 {
-public:
+  public:
     using T_vector3 = std::array<double, 3>;
 
     // Sensor codes of the accessors that take a sensor.
@@ -55,8 +55,8 @@ public:
     bool F_isSensorConnected(int32_t sensor, bool& connected) const;
     bool F_getSensorLeverArm(int32_t sensor, T_vector3& leverArm) const;
     // DVLs and EM logs only.
-    bool F_getSensorCalibration(int32_t sensor, double& misalignment1, double& misalignment2, double& misalignment3,
-                                double& scaleFactor) const;
+    bool F_getSensorCalibration(int32_t sensor, double& misalignment1, double& misalignment2,
+                                double& misalignment3, double& scaleFactor) const;
     bool F_getOdometerCalibration(double& misalignment1, double& misalignment2, double& misalignment3,
                                   double& scaleFactor) const;
     bool F_getDvlTam(double& first, double& second) const;
@@ -65,7 +65,7 @@ public:
 
     const std::map<std::string, std::string>& F_getSettings() const { return m_settings; }
 
-private:
+  private:
     bool F_getVector(const std::string& key, uint32_t firstIndex, T_vector3& values) const;
     bool F_getCalibration(const std::string& key, double& misalignment1, double& misalignment2,
                           double& misalignment3, double& scaleFactor) const;

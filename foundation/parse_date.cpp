@@ -42,8 +42,9 @@ bool F_parseDate(const std::string& text, uint16_t& year, uint16_t& month, uint1
     uint32_t y = 0;
     uint32_t m = 0;
     uint32_t d = 0;
-    if (!F_readNumber(text, position, y) || !F_readSeparator(text, position) || !F_readNumber(text, position, m) ||
-        !F_readSeparator(text, position) || !F_readNumber(text, position, d))
+    if (!F_readNumber(text, position, y) || !F_readSeparator(text, position) ||
+        !F_readNumber(text, position, m) || !F_readSeparator(text, position) ||
+        !F_readNumber(text, position, d))
         return false;
     if (y < 100)
         y += 2000;

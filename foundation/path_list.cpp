@@ -37,7 +37,8 @@ bool F_parsePathList(std::vector<std::string>& list, const std::string& text)
     list.clear();
     E_state state = E_state::between;
     std::string item;
-    const auto endItem = [&]() {
+    const auto endItem = [&]()
+    {
         if (!F_isUsablePath(item))
         {
             return false;

@@ -18,7 +18,7 @@ namespace
 // Spawn settings released on every path out of F_start.
 class CSpawnSetup
 {
-public:
+  public:
     CSpawnSetup()
     {
         m_actionsReady = posix_spawn_file_actions_init(&m_actions) == 0;
@@ -52,7 +52,7 @@ public:
     posix_spawn_file_actions_t m_actions;
     posix_spawnattr_t m_attributes;
 
-private:
+  private:
     bool m_actionsReady = false;
     bool m_attributesReady = false;
     std::vector<int> m_temporaries;
@@ -81,7 +81,8 @@ bool CProcess::F_start(const std::vector<std::string>& arguments, bool /*show*/,
     {
         if (requested[target] < 0)
             continue;
-        if (given[target] < 0 || posix_spawn_file_actions_adddup2(&setup.m_actions, given[target], target) != 0)
+        if (given[target] < 0 ||
+            posix_spawn_file_actions_adddup2(&setup.m_actions, given[target], target) != 0)
             return false;
     }
 

@@ -11,7 +11,7 @@ namespace Communication_Process
 // One child process started by the program, and its end.
 class CProcess
 {
-public:
+  public:
     // The exit code answered while the child still runs.
     static constexpr int c_stillActive = 259;
 
@@ -48,7 +48,7 @@ public:
     // The child's process id, 0 when no child is held.
     pid_t F_getProcessId() const;
 
-private:
+  private:
     // Collects the child's end if it has ended (or waits for it); the lock is held by the caller.
     bool F_reapLocked(bool wait) const;
     void P_recordStatusLocked(int status) const;

@@ -17,20 +17,18 @@ enum class E_jobKind
 };
 
 // A job that can be started and stopped; the results are informative only.
-template <E_jobKind T_kind>
-class IJob
+template <E_jobKind T_kind> class IJob
 {
-public:
+  public:
     virtual ~IJob() = default;
     virtual int F_start() = 0;
     virtual int F_stop() = 0;
 };
 
 // The two notifications of a running job.
-template <E_jobKind T_kind>
-class IJobNotification
+template <E_jobKind T_kind> class IJobNotification
 {
-public:
+  public:
     virtual ~IJobNotification() = default;
     // percent: 0 to 100.
     virtual void P_onProgress(float percent) = 0;

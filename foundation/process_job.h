@@ -15,7 +15,7 @@ namespace Communication_Process
 template <Communication_Interface::E_jobKind T_kind>
 class CProcessJob : public CRemoteProcess, public Communication_Interface::IJob<T_kind>
 {
-public:
+  public:
     using T_notification = Communication_Interface::IJobNotification<T_kind>;
 
     explicit CProcessJob(T_notification* notification = nullptr) : m_notification(notification) {}
@@ -37,7 +37,7 @@ public:
         return 0;
     }
 
-protected:
+  protected:
     void P_onLine(const std::vector<std::string>& words) override
     {
         T_notification* notification = m_notification.load();
@@ -52,7 +52,7 @@ protected:
             notification->P_onMessage(level, text);
     }
 
-private:
+  private:
     std::atomic<T_notification*> m_notification;
 };
 

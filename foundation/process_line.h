@@ -11,7 +11,7 @@ namespace Communication_Process
 // command interpreter (reading commands) and the GUI side (reading progress and message lines).
 class CProcessLine
 {
-public:
+  public:
     // Longest line that is read; the rest of a longer line is dropped.
     static constexpr std::size_t c_maxLineLength = 1024;
 
@@ -19,7 +19,8 @@ public:
     // runs to the next single double quote, doubled double quotes standing for one. Answers false on
     // a syntax error (a closing quote followed by anything but a blank, a tab or the end), with no
     // words. An empty quoted word is dropped unless keepEmptyQuoted is set.
-    static bool F_splitWords(std::string_view line, std::vector<std::string>& words, bool keepEmptyQuoted = false);
+    static bool F_splitWords(std::string_view line, std::vector<std::string>& words,
+                             bool keepEmptyQuoted = false);
 
     // The line of the given words, without its line end: one blank between words, a word that holds
     // a blank or a tab, opens with a double quote or is empty is quoted with its double quotes doubled.

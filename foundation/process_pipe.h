@@ -9,7 +9,7 @@ namespace Communication_Process
 // descriptor duplication, so no other child inherits them.
 class CProcessPipe
 {
-public:
+  public:
     CProcessPipe() = default;
     ~CProcessPipe();
     CProcessPipe(const CProcessPipe&) = delete;
@@ -32,7 +32,7 @@ public:
     // closed reader makes it answer false instead of raising SIGPIPE in the process.
     static bool F_writeAll(int fd, std::string_view data);
 
-private:
+  private:
     int m_readEnd = -1;
     int m_writeEnd = -1;
 };

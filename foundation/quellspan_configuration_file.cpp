@@ -36,7 +36,8 @@ bool CQuellspanConfigurationFile::F_splitNumbers(const std::string& text, std::s
         if (comma > position)
         {
             double value = 0.0;
-            if (numbers.size() == count || !Tools::F_textToDouble(text.substr(position, comma - position), value))
+            if (numbers.size() == count ||
+                !Tools::F_textToDouble(text.substr(position, comma - position), value))
                 return false;
             numbers.push_back(value);
         }
@@ -156,7 +157,7 @@ bool CQuellspanConfigurationFile::F_getCurrentModel(std::array<double, 2>& model
 
 std::string CQuellspanConfigurationFile::F_getSectionName(int32_t sensor)
 {
-    static const char* const c_sections[10] = {"Gps", "Gps2", "Depth", "Dvl", "LochEM",
+    static const char* const c_sections[10] = {"Gps", "Gps2",  "Depth", "Dvl",   "LochEM",
                                                "Lbl", "Usbl0", "Usbl1", "Usbl2", "Odo"};
     if (sensor < 1 || sensor > 9)
         return c_sections[0];

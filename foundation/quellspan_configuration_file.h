@@ -13,7 +13,7 @@ namespace Storage
 // default (zeros, or "unknown" for the type).
 class CQuellspanConfigurationFile
 {
-public:
+  public:
     using T_vector3 = std::array<double, 3>;
     using T_vector4 = std::array<double, 4>;
 
@@ -63,8 +63,9 @@ public:
     // Cuts a text at "," (empty parts skipped) into exactly count numbers.
     static bool F_splitNumbers(const std::string& text, std::size_t count, std::vector<double>& numbers);
 
-private:
-    std::string F_readString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+  private:
+    std::string F_readString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue) const;
     bool F_readNumbers(const std::string& section, const std::string& key, const std::string& defaultValue,
                        double* values, std::size_t count) const;
     bool F_readInt(const std::string& section, const std::string& key, const std::string& defaultValue,

@@ -86,8 +86,8 @@ bool CRemoteProcess::F_waitForReceivers(std::chrono::milliseconds timeout)
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (CRemoteProcessReceiverThread* receiver : {m_outputReceiver.get(), m_errorReceiver.get()})
     {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (!receiver->F_waitForEnd(std::max(left, std::chrono::milliseconds(0))))
             return false;
     }

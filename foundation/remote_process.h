@@ -18,7 +18,7 @@ class CRemoteProcessReceiverThread;
 // its standard error (handed to P_onErrorText).
 class CRemoteProcess : public CProcess
 {
-public:
+  public:
     CRemoteProcess();
     ~CRemoteProcess() override;
 
@@ -40,7 +40,7 @@ public:
     // Called on the receiver threads with each chunk of the child's output.
     void P_onReceive(const char* data, std::size_t size, bool fromErrorPipe);
 
-protected:
+  protected:
     // One line of standard output cut into words (at least one word); the base ignores it. Called on
     // the standard-output receiver thread.
     virtual void P_onLine(const std::vector<std::string>& words);
@@ -51,7 +51,7 @@ protected:
     // so that no receiver calls into a half-destroyed object.
     void P_stopReceivers();
 
-private:
+  private:
     std::mutex m_commandMutex;
     int m_commandFd = -1;
     std::unique_ptr<CRemoteProcessReceiverThread> m_outputReceiver;

@@ -6,7 +6,7 @@ namespace Communication_Process
 // Common base of the console programs' notifiers (interactive and remote).
 class CRemoteProcessNotifier
 {
-public:
+  public:
     virtual ~CRemoteProcessNotifier() = default;
 };
 

@@ -16,7 +16,7 @@ class CRemoteProcess;
 // chunk to the owning process object, until the child closes its end or the owner stops it.
 class CRemoteProcessReceiverThread : public Tools::CThread
 {
-public:
+  public:
     CRemoteProcessReceiverThread(CRemoteProcess& owner, bool errorPipe);
     ~CRemoteProcessReceiverThread() override;
 
@@ -35,10 +35,10 @@ public:
     // Waits until the current run has ended, at most the timeout; true when it has (or never ran).
     bool F_waitForEnd(std::chrono::milliseconds timeout);
 
-protected:
+  protected:
     void P_requestStop() override;
 
-private:
+  private:
     void P_closeReadEnd();
 
     CRemoteProcess& m_owner;

@@ -84,8 +84,7 @@ E_parse F_checkRest(const char* p, const char* end)
     return p == end ? E_parse::ok : E_parse::trailing;
 }
 
-template <typename T>
-E_parse F_parseInteger(const std::string& text, T& value, int base)
+template <typename T> E_parse F_parseInteger(const std::string& text, T& value, int base)
 {
     value = 0;
     if (base < 2 || base > 36)
@@ -99,7 +98,8 @@ E_parse F_parseInteger(const std::string& text, T& value, int base)
         return sign;
     }
     const char* p = number.first;
-    if (base == 16 && number.last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && F_isDigitIn(p[2], 16))
+    if (base == 16 && number.last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+        F_isDigitIn(p[2], 16))
     {
         p += 2;
     }
@@ -118,7 +118,8 @@ E_parse F_parseInteger(const std::string& text, T& value, int base)
     }
     if constexpr (std::is_signed_v<T>)
     {
-        const U limit = number.negative ? U(std::numeric_limits<T>::max()) + 1u : U(std::numeric_limits<T>::max());
+        const U limit =
+            number.negative ? U(std::numeric_limits<T>::max()) + 1u : U(std::numeric_limits<T>::max());
         if (magnitude > limit)
         {
             return E_parse::noNumber;
@@ -133,8 +134,7 @@ E_parse F_parseInteger(const std::string& text, T& value, int base)
 }
 
 // Reads an integer of type Wide and narrows it to T; the output gets written only on success.
-template <typename T, typename Wide>
-bool F_parseNarrow(const std::string& text, T& value, int base)
+template <typename T, typename Wide> bool F_parseNarrow(const std::string& text, T& value, int base)
 {
     Wide wide = 0;
     if (F_parseInteger(text, wide, base) != E_parse::ok || !std::in_range<T>(wide))

@@ -144,7 +144,8 @@ bool CThread::F_stopAndWait(std::chrono::milliseconds timeout)
     {
         std::unique_lock<std::mutex> lock(m_endMutex);
         // Wake at least every 50 ms to ask again: a loop may miss one request while it is busy.
-        const auto wakeUp = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        const auto wakeUp =
+            std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
         m_endCondition.wait_until(lock, wakeUp, [this] { return !m_running; });
         if (m_running && std::chrono::steady_clock::now() >= deadline)
         {

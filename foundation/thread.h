@@ -27,7 +27,7 @@ namespace Tools
 // calls F_isStopRequested.
 class CThread
 {
-public:
+  public:
     // Exit code reported while the thread runs.
     static constexpr int STILL_RUNNING = 259;
 
@@ -60,7 +60,7 @@ public:
     // The text of the exception that ended the last run; empty while running and when none did.
     std::string F_getExceptionText() const;
 
-protected:
+  protected:
     // Wakes the derived thread's loop; called from the owner's thread while the thread still runs.
     virtual void P_requestStop() {}
     // Polled by Run: true once a stop was asked for in this run.
@@ -72,7 +72,7 @@ protected:
     // notifier may report it there instead.
     virtual void P_onException(const std::string& text);
 
-private:
+  private:
     void P_main();
     void P_join();
 

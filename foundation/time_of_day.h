@@ -11,7 +11,7 @@ namespace Tools_DateTime
 // of a day or more fall on the following days, so the seconds of the day read back wrap at midnight.
 class CTime
 {
-public:
+  public:
     enum E_status : int32_t
     {
         E_valid = 0,
@@ -35,9 +35,12 @@ public:
 
     // By tick counts, whatever the validity.
     bool operator<(const CTime& other) const { return m_ticks < other.m_ticks; }
-    bool operator==(const CTime& other) const { return m_ticks == other.m_ticks && m_status == other.m_status; }
+    bool operator==(const CTime& other) const
+    {
+        return m_ticks == other.m_ticks && m_status == other.m_status;
+    }
 
-private:
+  private:
     uint64_t m_ticks = 0;
     E_status m_status = E_invalid;
 };

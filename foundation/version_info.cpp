@@ -27,8 +27,8 @@ void CVersionInfo::P_load()
 
 bool CVersionInfo::F_loadFrom(const _S_versionBlock* block, const std::string& programPath)
 {
-    if (block == nullptr || block->fileDescription == nullptr || block->fileVersion == nullptr
-        || block->productVersion == nullptr || block->legalCopyright == nullptr || block->productName == nullptr)
+    if (block == nullptr || block->fileDescription == nullptr || block->fileVersion == nullptr ||
+        block->productVersion == nullptr || block->legalCopyright == nullptr || block->productName == nullptr)
     {
         return false;
     }

@@ -24,7 +24,7 @@ struct _S_versionBlock
 // The version information of the running program.
 class CVersionInfo
 {
-public:
+  public:
     CVersionInfo() = default;
     virtual ~CVersionInfo() = default;
 
@@ -48,7 +48,7 @@ public:
     // Local date and time of the last successful load; tick 0 before.
     Tools_DateTime::CDateTime F_getTimeStamp() const { return m_timeStamp; }
 
-private:
+  private:
     Tools_DateTime::CDateTime m_timeStamp{0};
     std::string m_fileDescription;
     std::string m_fileVersion;

@@ -16,10 +16,9 @@ class CXmlConfigFile;
 // The repeated elements of one name under a section, each read as a T (a section class with the
 // constructor T(file, parent, name, element)). A collection shows what the file holds: it adds no
 // element of its own.
-template <class T>
-class CXmlConfigCollection : public CXmlConfigItem
+template <class T> class CXmlConfigCollection : public CXmlConfigItem
 {
-public:
+  public:
     CXmlConfigCollection(CXmlConfigFile& file, CXmlConfigItem* parent, std::string name)
         : CXmlConfigItem(file, parent), m_name(std::move(name))
     {
@@ -42,7 +41,7 @@ public:
     T& F_getItem(std::size_t index) const { return *m_items.at(index); }
     const std::vector<std::unique_ptr<T>>& F_getItems() const { return m_items; }
 
-private:
+  private:
     std::string m_name;
     std::vector<std::unique_ptr<T>> m_items;
 };

@@ -16,7 +16,7 @@ namespace Application
 // P_addSection; every setting then holds its default until F_load reads the file.
 class CXmlConfigFile
 {
-public:
+  public:
     static constexpr const char* c_rootName = "configuration";
 
     // Starts with a new document holding only the empty root.
@@ -43,10 +43,9 @@ public:
     const std::shared_ptr<Platform::CXmlDocument>& F_getDocument() const { return m_document; }
     Platform::CXmlElement F_getRootElement() const;
 
-protected:
+  protected:
     // Creates a top-level section, appends it to the sections (which the file owns), answers it.
-    template <class T, class... TArgs>
-    T& P_addSection(TArgs&&... args)
+    template <class T, class... TArgs> T& P_addSection(TArgs&&... args)
     {
         auto section = std::make_unique<T>(std::forward<TArgs>(args)...);
         T& result = *section;
@@ -54,7 +53,7 @@ protected:
         return result;
     }
 
-private:
+  private:
     void P_setDocument(std::shared_ptr<Platform::CXmlDocument> document);
 
     // Declared first, so that the sections are deleted before the document they point into.

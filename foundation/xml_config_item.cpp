@@ -5,8 +5,7 @@
 namespace Application
 {
 
-CXmlConfigItem::CXmlConfigItem(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : m_file(file), m_parent(parent)
+CXmlConfigItem::CXmlConfigItem(CXmlConfigFile& file, CXmlConfigItem* parent) : m_file(file), m_parent(parent)
 {
 }
 

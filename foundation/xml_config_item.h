@@ -10,7 +10,7 @@ class CXmlConfigFile;
 // The common base of the sections, values and collections of a settings file.
 class CXmlConfigItem
 {
-public:
+  public:
     CXmlConfigItem(CXmlConfigFile& file, CXmlConfigItem* parent);
     virtual ~CXmlConfigItem();
     CXmlConfigItem(const CXmlConfigItem&) = delete;
@@ -25,11 +25,11 @@ public:
     // The parent item, or none for a top-level section.
     CXmlConfigItem* F_getParent() const { return m_parent; }
 
-protected:
+  protected:
     // The element under which this item lives: the parent's element, or the document's root.
     Platform::CXmlElement F_getParentElement() const;
 
-private:
+  private:
     CXmlConfigFile& m_file;
     CXmlConfigItem* m_parent;
 };

@@ -66,11 +66,8 @@ bool F_textToFloat(const std::string& text, float& value)
 
 CXmlConfigReadOnlyValue::CXmlConfigReadOnlyValue(CXmlConfigSection& section, std::string name,
                                                  std::string defaultText, bool attribute)
-    : CXmlConfigItem(section.F_getFile(), &section),
-      m_section(section),
-      m_name(std::move(name)),
-      m_defaultText(std::move(defaultText)),
-      m_attribute(attribute)
+    : CXmlConfigItem(section.F_getFile(), &section), m_section(section), m_name(std::move(name)),
+      m_defaultText(std::move(defaultText)), m_attribute(attribute)
 {
     CXmlConfigReadOnlyValue::P_bind();
 }
@@ -119,23 +116,22 @@ int32_t CXmlConfigReadOnlyValue::F_getInt() const
 
 uint16_t CXmlConfigReadOnlyValue::F_getUnsignedShort() const
 {
-    return F_convert<uint16_t>(F_getText(), m_defaultText, 0, [](const std::string& t, uint16_t& v) {
-        return Tools::F_textToUShort(t, v, 10);
-    });
+    return F_convert<uint16_t>(F_getText(), m_defaultText, 0,
+                               [](const std::string& t, uint16_t& v)
+                               { return Tools::F_textToUShort(t, v, 10); });
 }
 
 uint32_t CXmlConfigReadOnlyValue::F_getUInt() const
 {
-    return F_convert<uint32_t>(F_getText(), m_defaultText, 0, [](const std::string& t, uint32_t& v) {
-        return Tools::F_textToUInt(t, v, 10);
-    });
+    return F_convert<uint32_t>(F_getText(), m_defaultText, 0,
+                               [](const std::string& t, uint32_t& v)
+                               { return Tools::F_textToUInt(t, v, 10); });
 }
 
 uint64_t CXmlConfigReadOnlyValue::F_getUInt64() const
 {
-    return F_convert<uint64_t>(F_getText(), m_defaultText, 0, [](const std::string& t, uint64_t& v) {
-        return Tools::F_textToUInt64(t, v);
-    });
+    return F_convert<uint64_t>(F_getText(), m_defaultText, 0,
+                               [](const std::string& t, uint64_t& v) { return Tools::F_textToUInt64(t, v); });
 }
 
 bool CXmlConfigReadOnlyValue::F_getBool() const
@@ -148,9 +144,8 @@ bool CXmlConfigReadOnlyValue::F_getBool() const
 
 double CXmlConfigReadOnlyValue::F_getDouble() const
 {
-    return F_convert<double>(F_getText(), m_defaultText, 0.0, [](const std::string& t, double& v) {
-        return Tools::F_textToDouble(t, v);
-    });
+    return F_convert<double>(F_getText(), m_defaultText, 0.0,
+                             [](const std::string& t, double& v) { return Tools::F_textToDouble(t, v); });
 }
 
 float CXmlConfigReadOnlyValue::F_getFloat() const
@@ -162,7 +157,8 @@ uint32_t CXmlConfigReadOnlyValue::F_getColor() const
 {
     // An unreadable colour falls back from opaque black.
     return F_convert<uint32_t>(F_getText(), m_defaultText, 0xFF000000u,
-                               [](const std::string& t, uint32_t& v) { return Tools::F_textToUInt(t, v, 16); });
+                               [](const std::string& t, uint32_t& v)
+                               { return Tools::F_textToUInt(t, v, 16); });
 }
 
 } // namespace Application

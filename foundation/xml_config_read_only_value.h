@@ -17,7 +17,7 @@ class CXmlConfigSection;
 // an attribute of that element. A stored text that does not convert reads as the default's value.
 class CXmlConfigReadOnlyValue : public CXmlConfigItem
 {
-public:
+  public:
     // Binds at once: a missing element or attribute is created holding the default text.
     CXmlConfigReadOnlyValue(CXmlConfigSection& section, std::string name, std::string defaultText,
                             bool attribute = false);
@@ -44,12 +44,12 @@ public:
     // A 32-bit ARGB colour stored in base 16.
     uint32_t F_getColor() const;
 
-protected:
+  protected:
     // Replaces the stored text; false (nothing changed) when the value has no place in the
     // document or the text is not UTF-8.
     bool F_storeText(const std::string& text) const;
 
-private:
+  private:
     CXmlConfigSection& m_section;
     std::string m_name;
     std::string m_defaultText;

@@ -14,7 +14,7 @@ namespace Application
 // its sections from it and creates their items in its constructor with P_addItem.
 class CXmlConfigSection : public CXmlConfigItem
 {
-public:
+  public:
     // Binds at once, so that the element exists before the derived constructor adds its items.
     CXmlConfigSection(CXmlConfigFile& file, CXmlConfigItem* parent, std::string name);
     // Takes the given element without looking it up (the items of a collection).
@@ -31,10 +31,9 @@ public:
 
     const std::string& F_getName() const { return m_name; }
 
-protected:
+  protected:
     // Creates an item, appends it to the items (which the section owns) and answers it.
-    template <class T, class... TArgs>
-    T& P_addItem(TArgs&&... args)
+    template <class T, class... TArgs> T& P_addItem(TArgs&&... args)
     {
         auto item = std::make_unique<T>(std::forward<TArgs>(args)...);
         T& result = *item;
@@ -42,7 +41,7 @@ protected:
         return result;
     }
 
-private:
+  private:
     void P_bindItems();
 
     std::string m_name;

@@ -13,8 +13,7 @@ namespace
 
 // std::to_chars never depends on the locale; without a format it gives the shortest text that
 // reads back to the same value.
-template <class T>
-std::string F_numberText(T value)
+template <class T> std::string F_numberText(T value)
 {
     std::array<char, 64> buffer{};
     const std::to_chars_result result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

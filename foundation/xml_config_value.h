@@ -13,7 +13,7 @@ namespace Application
 // back to the same value.
 class CXmlConfigValue : public CXmlConfigReadOnlyValue
 {
-public:
+  public:
     using CXmlConfigReadOnlyValue::CXmlConfigReadOnlyValue;
 
     // Each writer stores a text and answers the value. A text that is not UTF-8 is refused and

@@ -8,7 +8,7 @@ namespace PelkorIns::Business_Project
 // The engine's adaptor library: the GUI's kinds without "temperature".
 class CAdaptorLibrary : public ::Business_Project::CAdaptorLibrary
 {
-public:
+  public:
     CAdaptorLibrary() : ::Business_Project::CAdaptorLibrary(E_build::E_engine) {}
 };
 

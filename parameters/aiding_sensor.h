@@ -15,7 +15,7 @@ namespace PelkorIns::Business_Inertial
 // label it replaced and how labels take part in the uniqueness review.
 class CAidingSensor
 {
-public:
+  public:
     virtual ~CAidingSensor() = default;
 
     // The sensor itself: label, mounting location, type keyword and check.
@@ -33,7 +33,7 @@ public:
     bool F_takesPartInLabelUniqueness() const { return m_labelUniqueness; }
     void P_setTakesPartInLabelUniqueness(bool takesPart) { m_labelUniqueness = takesPart; }
 
-protected:
+  protected:
     CAidingSensor() = default;
     CAidingSensor(const CAidingSensor&) = default;
     CAidingSensor& operator=(const CAidingSensor&) = default;
@@ -42,7 +42,7 @@ protected:
     // and "_" (9064, code 41, the label inserted).
     bool F_checkSensorLabel(Business::TRuleViolationList& violations) const;
 
-private:
+  private:
     std::string m_firstLabel;
     bool m_fedByGnssEngine = false;
     bool m_labelReplaced = false;
@@ -50,10 +50,9 @@ private:
 };
 
 // The engine's build of one of the GUI's sensor classes.
-template <class TSensor>
-class TEngineSensor : public TSensor, public CAidingSensor
+template <class TSensor> class TEngineSensor : public TSensor, public CAidingSensor
 {
-public:
+  public:
     ::Business_Inertial::CAidingSensor& F_getSensor() override { return *this; }
     const ::Business_Inertial::CAidingSensor& F_getSensor() const override { return *this; }
 };

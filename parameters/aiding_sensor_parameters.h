@@ -8,7 +8,7 @@ namespace PelkorIns::Business_Processing_Ins
 // The engine's processing parameters of one aiding sensor.
 class CAidingSensorParameters : public ::Business_Processing_Ins::CAidingSensorParameters
 {
-public:
+  public:
     explicit CAidingSensorParameters(const ::Business_Inertial::CAidingSensor* sensor)
         : ::Business_Processing_Ins::CAidingSensorParameters(sensor)
     {
@@ -20,7 +20,8 @@ public:
     // Nothing when disabled. Otherwise every operating mode (9042, code 47 for each failing one);
     // the sensor's own check only when all modes passed; when advanced, every user standard
     // deviation (9043, code 53) and every minimum one (9044, code 54) that fails.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 };
 
 } // namespace PelkorIns::Business_Processing_Ins

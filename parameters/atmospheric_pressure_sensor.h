@@ -9,7 +9,7 @@ namespace PelkorIns::Business_Inertial
 // An atmospheric pressure sensor; it has no lever arm and no rules.
 class CAtmosphericPressureSensor : public TEngineSensor<::Business_Inertial::CAidingSensor>
 {
-public:
+  public:
     std::string F_getTypeName() const override { return "atmosphericPressure"; }
 
     // Pascals.
@@ -18,9 +18,12 @@ public:
     bool F_isAbsolute() const { return m_absolute; }
     void P_setAbsolute(bool absolute) { m_absolute = absolute; }
 
-    bool F_check(const Business::_S_checkOptions&, Business::TRuleViolationList&) const override { return true; }
+    bool F_check(const Business::_S_checkOptions&, Business::TRuleViolationList&) const override
+    {
+        return true;
+    }
 
-private:
+  private:
     double m_defaultPressure = 0.0;
     bool m_absolute = true;
 };

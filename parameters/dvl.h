@@ -9,9 +9,10 @@ namespace PelkorIns::Business_Inertial
 // The engine's DVL track. It has no label rule.
 class CDvl : public TEngineSensor<::Business_Inertial::CDvl>
 {
-public:
+  public:
     // Lever arm, misalignment, the speed bias when advanced, then the scale factor.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 };
 
 } // namespace PelkorIns::Business_Inertial

@@ -8,9 +8,10 @@ namespace PelkorIns::Business_Inertial
 
 class CEmLog : public TEngineSensor<::Business_Inertial::CEmLog>
 {
-public:
+  public:
     // Label, lever arm, misalignment, scale factor, then the bias when advanced.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 };
 
 } // namespace PelkorIns::Business_Inertial

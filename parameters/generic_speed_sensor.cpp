@@ -3,7 +3,8 @@
 namespace PelkorIns::Business_Inertial
 {
 
-bool CGenericSpeedSensor::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CGenericSpeedSensor::F_check(const Business::_S_checkOptions&,
+                                  Business::TRuleViolationList& violations) const
 {
     return F_checkSensorLabel(violations);
 }

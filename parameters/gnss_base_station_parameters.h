@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
+#include "foundation/business_object.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace PelkorIns::Business_Processing_Ins
 // A GNSS reference station of the job.
 class CGnssBaseStationParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     // Prefix of the identifiers that the GNSS engine gives stations it names itself.
     static constexpr const char* s_customIdPrefix = "CUSTOM_";
 
@@ -39,9 +39,10 @@ public:
     void P_setAntennaName(const std::string& name) { m_antennaName = name; }
 
     // An identifier longer than 4 characters must start with "CUSTOM_" (9062, code 25).
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     std::string m_path;
     std::string m_label;
     std::string m_identifier;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
+#include "foundation/business_object.h"
 
 #include <cstddef>
 #include <string>
@@ -13,7 +13,7 @@ namespace PelkorIns::Business_Processing_Ins
 // Command lines handed to the GNSS engine before it runs.
 class CGnssCommands : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     static constexpr std::size_t s_maxCommands = 50;
 
     bool F_isContinueOnErrors() const { return m_continueOnErrors; }
@@ -24,9 +24,12 @@ public:
     const std::vector<std::string>& F_getCommands() const { return m_commands; }
 
     // No rules.
-    bool F_check(const Business::_S_checkOptions&, Business::TRuleViolationList&) const override { return true; }
+    bool F_check(const Business::_S_checkOptions&, Business::TRuleViolationList&) const override
+    {
+        return true;
+    }
 
-private:
+  private:
     bool m_continueOnErrors = false;
     std::vector<std::string> m_commands;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/owned_list.h"
+#include "foundation/business_object.h"
 #include "parameters/gnss_base_station_parameters.h"
 #include "parameters/gnss_commands.h"
 
@@ -17,7 +17,7 @@ namespace PelkorIns::Business_Processing_Ins
 // The GNSS post-processing of the job.
 class CGnssProcessingParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     // Degrees; this value means no mask was given.
     static constexpr int32_t s_noElevationMask = 180;
 
@@ -36,7 +36,10 @@ public:
     // Takes the station unless it is none or another station has the same identifier (compared
     // without regard to case); a refused station stays with the caller.
     bool F_addBaseStation(std::unique_ptr<CGnssBaseStationParameters>&& station);
-    const Business::TOwnedList<CGnssBaseStationParameters>& F_getBaseStations() const { return m_baseStations; }
+    const Business::TOwnedList<CGnssBaseStationParameters>& F_getBaseStations() const
+    {
+        return m_baseStations;
+    }
 
     CGnssCommands* F_getCommands() const { return m_commands.get(); }
     void P_setCommands(std::unique_ptr<CGnssCommands> commands) { m_commands = std::move(commands); }
@@ -54,9 +57,10 @@ public:
     void P_setRoverAntennaName(const std::string& name) { m_roverAntennaName = name; }
 
     // The commands' check, then every base station's; true when none appended a violation.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     std::string m_roverPath;
     bool m_enabled = false;
     int32_t m_elevationMask = s_noElevationMask;

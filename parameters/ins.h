@@ -12,7 +12,7 @@ namespace PelkorIns::Business_Inertial
 // readers set and the forward pass reads.
 class CIns : public ::Business_Inertial::CIns
 {
-public:
+  public:
     static constexpr int32_t s_vehicleNotGiven = 0;
     static constexpr int32_t s_vehicleWheeled = 1;
     static constexpr int32_t s_vehicleTracked = 2;
@@ -24,7 +24,8 @@ public:
     void P_setCompatibilitySwitch(bool on) { m_compatibilitySwitch = on; }
 
     // The fine misalignment; when it fails, 9003 (code 28).
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
     // Keywords of the numbers, "unknown-<number>" for a number without one.
     static std::string F_getEquipmentTypeKeyword(int32_t type);
@@ -33,7 +34,7 @@ public:
     static std::string F_getFrameKeyword(int32_t frame);
     static std::string F_getVehicleTypeKeyword(int32_t type);
 
-private:
+  private:
     int32_t m_vehicleType = s_vehicleNotGiven;
     bool m_compatibilitySwitch = false;
 };

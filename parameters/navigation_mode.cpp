@@ -5,7 +5,8 @@
 namespace PelkorIns::Business_Processing_Ins
 {
 
-bool CNavigationMode::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CNavigationMode::F_check(const Business::_S_checkOptions&,
+                              Business::TRuleViolationList& violations) const
 {
     return F_checkUserPeriod(*this, violations);
 }

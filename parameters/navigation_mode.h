@@ -10,7 +10,7 @@ namespace PelkorIns::Business_Processing_Ins
 // A period during which the filter runs in one navigation mode.
 class CNavigationMode : public ::Business_Processing::CUserProcessingPeriod
 {
-public:
+  public:
     static constexpr int32_t s_modeNone = 0;
     static constexpr int32_t s_modeTraveling = 1;
     static constexpr int32_t s_modeFiring = 2;
@@ -22,9 +22,10 @@ public:
     void P_setMode(int32_t mode) { m_mode = mode; }
 
     // No rules of its own: the period rules every user period has.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     int32_t m_mode = s_modeNone;
 };
 

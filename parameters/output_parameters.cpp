@@ -6,7 +6,8 @@
 namespace PelkorIns::Business_Processing_Ins
 {
 
-COutputParameters::COutputParameters(const std::string& label) : ::Business_Processing_Ins::COutputParameters(label)
+COutputParameters::COutputParameters(const std::string& label)
+    : ::Business_Processing_Ins::COutputParameters(label)
 {
     P_setAltitudeReference(s_altitudeGeoid);
 }
@@ -17,7 +18,8 @@ void COutputParameters::P_setHeave(int32_t heave)
     ::Business_Processing_Ins::COutputParameters::P_setHeave(heave != s_heaveOff);
 }
 
-bool COutputParameters::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool COutputParameters::F_check(const Business::_S_checkOptions&,
+                                Business::TRuleViolationList& violations) const
 {
     constexpr std::size_t maxLabelLength = 12;
     bool ok = true;
@@ -40,7 +42,8 @@ bool COutputParameters::F_check(const Business::_S_checkOptions&, Business::TRul
     {
         if (!F_checkSynchronizedOutput(*output, violations))
         {
-            P_addViolation(MessageId::wrongSynchronizedOutput, RuleCode::wrongSynchronizedOutput, *this, violations);
+            P_addViolation(MessageId::wrongSynchronizedOutput, RuleCode::wrongSynchronizedOutput, *this,
+                           violations);
             ok = false;
         }
     }

@@ -41,10 +41,11 @@ bool F_checkParameters(const Business_Processing_Ins::CPelkorInsParameters& para
                 if (sensors[j]->F_getSensor().F_getLabel() != label)
                     continue;
                 const Business::CBusinessObject& object =
-                    sensorParameters != nullptr ? static_cast<const Business::CBusinessObject&>(*sensorParameters)
-                                                : static_cast<const Business::CBusinessObject&>(sensor);
-                P_addViolation(MessageId::duplicatedSensorLabel, RuleCode::duplicatedSensorLabel, object, violations,
-                               &label);
+                    sensorParameters != nullptr
+                        ? static_cast<const Business::CBusinessObject&>(*sensorParameters)
+                        : static_cast<const Business::CBusinessObject&>(sensor);
+                P_addViolation(MessageId::duplicatedSensorLabel, RuleCode::duplicatedSensorLabel, object,
+                               violations, &label);
                 sensorOk = false;
                 break;
             }

@@ -9,7 +9,7 @@ namespace PelkorIns
 // The engine's texts of its parameter rules and parameter review (ids 9000 to 9069).
 class CPelkorInsMessageCatalogue
 {
-public:
+  public:
     // The text stored under the id; empty when the id holds none.
     static std::string F_getText(uint32_t id);
     // The text with its "%1" filled by the insert.

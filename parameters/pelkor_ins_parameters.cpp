@@ -14,9 +14,9 @@ CPelkorInsParameters::CPelkorInsParameters()
 // data sources before the files.
 CPelkorInsParameters::~CPelkorInsParameters() = default;
 
-::Business_Processing::CQdfDataFile* CPelkorInsParameters::F_addInputFile(const std::string& identifier,
-                                                                          const std::string& path,
-                                                                          const Tools_DateTime::CDateTimeSpan& timeOffset)
+::Business_Processing::CQdfDataFile*
+CPelkorInsParameters::F_addInputFile(const std::string& identifier, const std::string& path,
+                                     const Tools_DateTime::CDateTimeSpan& timeOffset)
 {
     if (identifier.empty() || m_inputFiles.count(identifier) != 0)
         return nullptr;
@@ -27,7 +27,8 @@ CPelkorInsParameters::~CPelkorInsParameters() = default;
     return added;
 }
 
-::Business_Processing::CQdfDataFile* CPelkorInsParameters::F_findInputFile(const std::string& identifier) const
+::Business_Processing::CQdfDataFile*
+CPelkorInsParameters::F_findInputFile(const std::string& identifier) const
 {
     const auto found = m_inputFiles.find(identifier);
     return found != m_inputFiles.end() ? found->second.get() : nullptr;
@@ -50,45 +51,47 @@ CPelkorInsParameters::F_newDataSource(const std::string& fileIdentifier, const s
     return std::make_unique<::Business_Processing::CQdfDataSource>(dataFile, channelName);
 }
 
-::Business_Processing::CQdfDataSource* CPelkorInsParameters::F_setInsDataSource(const std::string& fileIdentifier,
-                                                                                const std::string& channelName)
+::Business_Processing::CQdfDataSource*
+CPelkorInsParameters::F_setInsDataSource(const std::string& fileIdentifier, const std::string& channelName)
 {
     m_insDataSource.reset();
     m_insDataSource = F_newDataSource(fileIdentifier, channelName);
     return m_insDataSource.get();
 }
 
-::Business_Processing::CQdfDataSource* CPelkorInsParameters::F_setLiveDataSource(const std::string& fileIdentifier,
-                                                                                 const std::string& channelName)
+::Business_Processing::CQdfDataSource*
+CPelkorInsParameters::F_setLiveDataSource(const std::string& fileIdentifier, const std::string& channelName)
 {
     m_liveDataSource.reset();
     m_liveDataSource = F_newDataSource(fileIdentifier, channelName);
     return m_liveDataSource.get();
 }
 
-::Business_Processing::CQdfDataSource* CPelkorInsParameters::F_setMountDataSource(const std::string& fileIdentifier,
-                                                                                  const std::string& channelName)
+::Business_Processing::CQdfDataSource*
+CPelkorInsParameters::F_setMountDataSource(const std::string& fileIdentifier, const std::string& channelName)
 {
     m_mountDataSource.reset();
     m_mountDataSource = F_newDataSource(fileIdentifier, channelName);
     return m_mountDataSource.get();
 }
 
-::Business_Processing::CQdfDataSource* CPelkorInsParameters::F_setAidingSensorDataSource(
-    const TSensor& sensor, const std::string& fileIdentifier, const std::string& channelName)
+::Business_Processing::CQdfDataSource*
+CPelkorInsParameters::F_setAidingSensorDataSource(const TSensor& sensor, const std::string& fileIdentifier,
+                                                  const std::string& channelName)
 {
     P_setAidingSensorDataSource(sensor, nullptr);
     P_setAidingSensorDataSource(sensor, F_newDataSource(fileIdentifier, channelName));
     return F_getAidingSensorDataSource(sensor);
 }
 
-void CPelkorInsParameters::P_setAidingSensorDataSource(const TSensor& sensor,
-                                                       std::unique_ptr<::Business_Processing::CQdfDataSource> source)
+void CPelkorInsParameters::P_setAidingSensorDataSource(
+    const TSensor& sensor, std::unique_ptr<::Business_Processing::CQdfDataSource> source)
 {
     m_sensorDataSources[&sensor.F_getSensor()] = std::move(source);
 }
 
-::Business_Processing::CQdfDataSource* CPelkorInsParameters::F_getAidingSensorDataSource(const TSensor& sensor) const
+::Business_Processing::CQdfDataSource*
+CPelkorInsParameters::F_getAidingSensorDataSource(const TSensor& sensor) const
 {
     const auto found = m_sensorDataSources.find(&sensor.F_getSensor());
     return found != m_sensorDataSources.end() ? found->second.get() : nullptr;
@@ -116,7 +119,8 @@ bool CPelkorInsParameters::F_isIntermediateTrajectoryRequested() const
     if (m_filterParameters.F_getAlgorithm() != CVornaProcessingParameters::s_algorithmOptimized)
         return false;
     return std::any_of(m_outputs.begin(), m_outputs.end(),
-                       [](const std::unique_ptr<COutputParameters>& output) { return output->F_isIntermediateTrajectory(); });
+                       [](const std::unique_ptr<COutputParameters>& output)
+                       { return output->F_isIntermediateTrajectory(); });
 }
 
 bool CPelkorInsParameters::F_check(const Business::_S_checkOptions& options,

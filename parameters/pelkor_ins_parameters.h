@@ -1,11 +1,11 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
 #include "business/owned_list.h"
 #include "business/processing_time_reference.h"
 #include "business/qdf_data_file.h"
 #include "business/qdf_data_source.h"
+#include "foundation/business_object.h"
 #include "foundation/date_time_span.h"
 #include "parameters/aiding_sensor.h"
 #include "parameters/gnss_processing_parameters.h"
@@ -27,7 +27,7 @@ namespace PelkorIns::Business_Processing_Ins
 // to the set's time reference and data sources to its data files, so the set is never copied.
 class CPelkorInsParameters : public Business::CBusinessObject, public Business::ICheckable
 {
-public:
+  public:
     using TSensor = Business_Inertial::CAidingSensor;
 
     CPelkorInsParameters();
@@ -36,7 +36,8 @@ public:
     ~CPelkorInsParameters() override;
 
     // Input files. None when the identifier is empty or already present (exact comparison).
-    ::Business_Processing::CQdfDataFile* F_addInputFile(const std::string& identifier, const std::string& path,
+    ::Business_Processing::CQdfDataFile* F_addInputFile(const std::string& identifier,
+                                                        const std::string& path,
                                                         const Tools_DateTime::CDateTimeSpan& timeOffset);
     ::Business_Processing::CQdfDataFile* F_findInputFile(const std::string& identifier) const;
     // Empty when the file is not an input file of the set.
@@ -47,7 +48,10 @@ public:
     ::Business_Processing::CQdfDataFile& F_getOutputDataFile() { return m_outputDataFile; }
     const ::Business_Processing::CQdfDataFile& F_getOutputDataFile() const { return m_outputDataFile; }
 
-    ::Business_Processing::CProcessingTimeReference& F_getProcessingTimeReference() { return m_timeReference; }
+    ::Business_Processing::CProcessingTimeReference& F_getProcessingTimeReference()
+    {
+        return m_timeReference;
+    }
     const ::Business_Processing::CProcessingTimeReference& F_getProcessingTimeReference() const
     {
         return m_timeReference;
@@ -109,11 +113,12 @@ public:
     bool F_isIntermediateTrajectoryRequested() const;
 
     // The check of each output in list order, up to the first that fails.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
-    std::unique_ptr<::Business_Processing::CQdfDataSource> F_newDataSource(const std::string& fileIdentifier,
-                                                                           const std::string& channelName) const;
+  private:
+    std::unique_ptr<::Business_Processing::CQdfDataSource>
+    F_newDataSource(const std::string& fileIdentifier, const std::string& channelName) const;
 
     ::Business_Processing::CProcessingTimeReference m_timeReference;
     std::map<std::string, std::unique_ptr<::Business_Processing::CQdfDataFile>> m_inputFiles;
@@ -125,7 +130,8 @@ private:
     Business::TOwnedList<TSensor> m_aidingSensors;
     std::unique_ptr<Business_Inertial::CGyroStabilizedMount> m_mount;
     std::unique_ptr<::Business_Processing::CQdfDataSource> m_mountDataSource;
-    std::map<const ::Business_Inertial::CAidingSensor*, std::unique_ptr<::Business_Processing::CQdfDataSource>>
+    std::map<const ::Business_Inertial::CAidingSensor*,
+             std::unique_ptr<::Business_Processing::CQdfDataSource>>
         m_sensorDataSources;
     CVornaProcessingParameters m_filterParameters;
     CGnssProcessingParameters m_gnssParameters;

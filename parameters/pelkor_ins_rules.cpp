@@ -15,8 +15,8 @@ using Business::TRuleViolationList;
 using TInput = Business_UserInterface_Text::CNumericalInput<double>;
 
 // The input must be valid; one violation otherwise.
-bool F_requireValid(const TInput& input, uint32_t messageId, uint32_t code, const Business::CBusinessObject& object,
-                    TRuleViolationList& violations)
+bool F_requireValid(const TInput& input, uint32_t messageId, uint32_t code,
+                    const Business::CBusinessObject& object, TRuleViolationList& violations)
 {
     if (input.F_isValid())
         return true;
@@ -46,8 +46,8 @@ void P_addViolation(uint32_t messageId, uint32_t code, const Business::CBusiness
 bool F_equalsNoCase(const std::string& first, const std::string& second)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(), [&](char a, char b) { return lower(a) == lower(b); });
+    return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(),
+                                                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 bool F_isValidEngineLabel(const std::string& label, std::size_t maxLength)
@@ -90,7 +90,8 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
         return false;
     // Compared on the tick counts: the same order as seconds, without rounding two close times
     // to one.
-    if (period.F_getStart().F_getElapsedTime().F_getTicks() >= period.F_getEnd().F_getElapsedTime().F_getTicks())
+    if (period.F_getStart().F_getElapsedTime().F_getTicks() >=
+        period.F_getEnd().F_getElapsedTime().F_getTicks())
     {
         P_addViolation(MessageId::fromNotBeforeTo, RuleCode::fromNotBeforeTo, period, violations);
         return false;
@@ -98,11 +99,17 @@ bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& perio
     return true;
 }
 
-bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm, Business::TRuleViolationList& violations)
+bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
+                     Business::TRuleViolationList& violations)
 {
-    bool ok = F_requireValid(leverArm.F_getXv1(), MessageId::xv1Invalid, RuleCode::xv1Invalid, leverArm, violations);
-    ok = F_requireValid(leverArm.F_getXv2(), MessageId::xv2Invalid, RuleCode::xv2Invalid, leverArm, violations) && ok;
-    ok = F_requireValid(leverArm.F_getXv3(), MessageId::xv3Invalid, RuleCode::xv3Invalid, leverArm, violations) && ok;
+    bool ok = F_requireValid(leverArm.F_getXv1(), MessageId::xv1Invalid, RuleCode::xv1Invalid, leverArm,
+                             violations);
+    ok = F_requireValid(leverArm.F_getXv2(), MessageId::xv2Invalid, RuleCode::xv2Invalid, leverArm,
+                        violations) &&
+         ok;
+    ok = F_requireValid(leverArm.F_getXv3(), MessageId::xv3Invalid, RuleCode::xv3Invalid, leverArm,
+                        violations) &&
+         ok;
     return ok;
 }
 
@@ -111,8 +118,8 @@ bool F_checkMisalignment(const Business_Installation::CMisalignment& misalignmen
 {
     bool ok = F_requireValid(misalignment.F_getHeading(), MessageId::headingInvalid, RuleCode::headingInvalid,
                              misalignment, violations);
-    ok = F_requireValid(misalignment.F_getPitch(), MessageId::pitchInvalid, RuleCode::pitchInvalid, misalignment,
-                        violations) &&
+    ok = F_requireValid(misalignment.F_getPitch(), MessageId::pitchInvalid, RuleCode::pitchInvalid,
+                        misalignment, violations) &&
          ok;
     ok = F_requireValid(misalignment.F_getRoll(), MessageId::rollInvalid, RuleCode::rollInvalid, misalignment,
                         violations) &&
@@ -120,18 +127,23 @@ bool F_checkMisalignment(const Business_Installation::CMisalignment& misalignmen
     return ok;
 }
 
-bool F_checkSpeedBias(const ::Business_Inertial::CSpeedBias& speedBias, Business::TRuleViolationList& violations)
+bool F_checkSpeedBias(const ::Business_Inertial::CSpeedBias& speedBias,
+                      Business::TRuleViolationList& violations)
 {
-    bool ok = F_requireValid(speedBias.F_getXs1(), MessageId::xs1Invalid, RuleCode::xs1Invalid, speedBias, violations);
-    ok = F_requireValid(speedBias.F_getXs2(), MessageId::xs2Invalid, RuleCode::xs2Invalid, speedBias, violations) &&
+    bool ok = F_requireValid(speedBias.F_getXs1(), MessageId::xs1Invalid, RuleCode::xs1Invalid, speedBias,
+                             violations);
+    ok = F_requireValid(speedBias.F_getXs2(), MessageId::xs2Invalid, RuleCode::xs2Invalid, speedBias,
+                        violations) &&
          ok;
-    ok = F_requireValid(speedBias.F_getXs3(), MessageId::xs3Invalid, RuleCode::xs3Invalid, speedBias, violations) &&
+    ok = F_requireValid(speedBias.F_getXs3(), MessageId::xs3Invalid, RuleCode::xs3Invalid, speedBias,
+                        violations) &&
          ok;
     return ok;
 }
 
-bool F_checkLeverArmOf(const Business_Installation::CLeverArm& leverArm, const Business::CBusinessObject& owner,
-                       uint32_t code, Business::TRuleViolationList& violations)
+bool F_checkLeverArmOf(const Business_Installation::CLeverArm& leverArm,
+                       const Business::CBusinessObject& owner, uint32_t code,
+                       Business::TRuleViolationList& violations)
 {
     if (F_checkLeverArm(leverArm, violations))
         return true;
@@ -148,17 +160,19 @@ bool F_checkMisalignmentOf(const Business_Installation::CMisalignment& misalignm
     return false;
 }
 
-bool F_checkSpeedSensorParts(const ::Business_Inertial::CSpeedSensor& sensor, Business::TRuleViolationList& violations)
+bool F_checkSpeedSensorParts(const ::Business_Inertial::CSpeedSensor& sensor,
+                             Business::TRuleViolationList& violations)
 {
     bool ok = F_checkLeverArmOf(sensor.F_getLeverArm(), sensor, RuleCode::wrongLeverArm, violations);
     ok = F_checkMisalignmentOf(sensor.F_getMisalignment(), sensor, violations) && ok;
-    ok = F_requireValid(sensor.F_getScaleFactor(), MessageId::scaleFactorInvalid, RuleCode::scaleFactorInvalid, sensor,
-                        violations) &&
+    ok = F_requireValid(sensor.F_getScaleFactor(), MessageId::scaleFactorInvalid,
+                        RuleCode::scaleFactorInvalid, sensor, violations) &&
          ok;
     return ok;
 }
 
-bool F_checkDataSource(const Business_Processing::CQdfDataSource& source, Business::TRuleViolationList& violations)
+bool F_checkDataSource(const Business_Processing::CQdfDataSource& source,
+                       Business::TRuleViolationList& violations)
 {
     constexpr std::size_t maxLength = 12;
     if (F_isValidEngineLabel(source.F_getChannelLabel(), maxLength))
@@ -170,7 +184,8 @@ bool F_checkDataSource(const Business_Processing::CQdfDataSource& source, Busine
 bool F_checkUserSd(const ::Business_Processing_Ins::CUserSd& userSd, Business::TRuleViolationList& violations)
 {
     bool ok = F_checkUserPeriod(userSd, violations);
-    if (userSd.F_getMode() != ::Business_Processing_Ins::CUserSd::s_modeRawData && !userSd.F_getValue().F_isValid())
+    if (userSd.F_getMode() != ::Business_Processing_Ins::CUserSd::s_modeRawData &&
+        !userSd.F_getValue().F_isValid())
     {
         P_addViolation(MessageId::frequencyInvalid, RuleCode::frequencyInvalid, userSd, violations);
         ok = false;
@@ -178,18 +193,20 @@ bool F_checkUserSd(const ::Business_Processing_Ins::CUserSd& userSd, Business::T
     return ok;
 }
 
-bool F_checkMinimumSd(const ::Business_Processing_Ins::CMinimumSd& minimumSd, Business::TRuleViolationList& violations)
+bool F_checkMinimumSd(const ::Business_Processing_Ins::CMinimumSd& minimumSd,
+                      Business::TRuleViolationList& violations)
 {
     if (!minimumSd.F_isEnabled())
         return true;
     bool ok = F_checkUserPeriod(minimumSd, violations);
-    ok = F_requireValid(minimumSd.F_getValue(), MessageId::frequencyInvalid, RuleCode::frequencyInvalid, minimumSd,
-                        violations) &&
+    ok = F_requireValid(minimumSd.F_getValue(), MessageId::frequencyInvalid, RuleCode::frequencyInvalid,
+                        minimumSd, violations) &&
          ok;
     return ok;
 }
 
-bool F_checkOutputRate(const ::Business_Processing_Ins::COutputRate& rate, Business::TRuleViolationList& violations)
+bool F_checkOutputRate(const ::Business_Processing_Ins::COutputRate& rate,
+                       Business::TRuleViolationList& violations)
 {
     bool ok = F_checkUserPeriod(rate, violations);
     ok = F_requireValid(rate.F_getValue(), MessageId::frequencyInvalid, RuleCode::frequencyInvalid, rate,
@@ -264,7 +281,8 @@ bool F_checkInitialConditions(const ::Business_Processing_Ins::CInitialCondition
     {
         F_requireValidUnlessBlank(northSd, northSpeedSdInvalid, RuleCode::northSpeedSdInvalid, conditions,
                                   violations);
-        F_requireValidUnlessBlank(eastSd, eastSpeedSdInvalid, RuleCode::eastSpeedSdInvalid, conditions, violations);
+        F_requireValidUnlessBlank(eastSd, eastSpeedSdInvalid, RuleCode::eastSpeedSdInvalid, conditions,
+                                  violations);
         F_requireValidUnlessBlank(upSd, upSpeedSdInvalid, RuleCode::upSpeedSdInvalid, conditions, violations);
     }
     return !fired();
@@ -273,7 +291,8 @@ bool F_checkInitialConditions(const ::Business_Processing_Ins::CInitialCondition
 bool F_checkCurrentModeling(const ::Business_Processing_Ins::CCurrentModeling& modeling,
                             Business::TRuleViolationList& violations)
 {
-    const auto check = [&](const TInput& input, uint32_t messageId, uint32_t code) {
+    const auto check = [&](const TInput& input, uint32_t messageId, uint32_t code)
+    {
         if (input.F_isBlank() || (input.F_isValid() && input.F_getValue() >= 0.0))
             return true;
         P_addViolation(messageId, code, modeling, violations);

@@ -112,25 +112,33 @@ bool F_checkUserPeriod(const Business_Processing::CUserProcessingPeriod& period,
 bool F_checkProcessingPeriod(const Business_Processing::CProcessingPeriod& period,
                              Business::TRuleViolationList& violations);
 
-bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm, Business::TRuleViolationList& violations);
+bool F_checkLeverArm(const Business_Installation::CLeverArm& leverArm,
+                     Business::TRuleViolationList& violations);
 // Heading, pitch, roll in that order.
 bool F_checkMisalignment(const Business_Installation::CMisalignment& misalignment,
                          Business::TRuleViolationList& violations);
-bool F_checkSpeedBias(const ::Business_Inertial::CSpeedBias& speedBias, Business::TRuleViolationList& violations);
+bool F_checkSpeedBias(const ::Business_Inertial::CSpeedBias& speedBias,
+                      Business::TRuleViolationList& violations);
 
 // The part's own check, then, when it fails, the owner's summary violation on the owner.
-bool F_checkLeverArmOf(const Business_Installation::CLeverArm& leverArm, const Business::CBusinessObject& owner,
-                       uint32_t code, Business::TRuleViolationList& violations);
+bool F_checkLeverArmOf(const Business_Installation::CLeverArm& leverArm,
+                       const Business::CBusinessObject& owner, uint32_t code,
+                       Business::TRuleViolationList& violations);
 bool F_checkMisalignmentOf(const Business_Installation::CMisalignment& misalignment,
                            const Business::CBusinessObject& owner, Business::TRuleViolationList& violations);
 
 // A speed sensor's lever arm (9007, code 32), misalignment (9003) and scale factor (9046).
-bool F_checkSpeedSensorParts(const ::Business_Inertial::CSpeedSensor& sensor, Business::TRuleViolationList& violations);
+bool F_checkSpeedSensorParts(const ::Business_Inertial::CSpeedSensor& sensor,
+                             Business::TRuleViolationList& violations);
 
-bool F_checkDataSource(const Business_Processing::CQdfDataSource& source, Business::TRuleViolationList& violations);
-bool F_checkUserSd(const ::Business_Processing_Ins::CUserSd& userSd, Business::TRuleViolationList& violations);
-bool F_checkMinimumSd(const ::Business_Processing_Ins::CMinimumSd& minimumSd, Business::TRuleViolationList& violations);
-bool F_checkOutputRate(const ::Business_Processing_Ins::COutputRate& rate, Business::TRuleViolationList& violations);
+bool F_checkDataSource(const Business_Processing::CQdfDataSource& source,
+                       Business::TRuleViolationList& violations);
+bool F_checkUserSd(const ::Business_Processing_Ins::CUserSd& userSd,
+                   Business::TRuleViolationList& violations);
+bool F_checkMinimumSd(const ::Business_Processing_Ins::CMinimumSd& minimumSd,
+                      Business::TRuleViolationList& violations);
+bool F_checkOutputRate(const ::Business_Processing_Ins::COutputRate& rate,
+                       Business::TRuleViolationList& violations);
 bool F_checkSynchronizedOutput(const ::Business_Processing_Ins::CSynchronizedOutput& output,
                                Business::TRuleViolationList& violations);
 bool F_checkInitialConditions(const ::Business_Processing_Ins::CInitialConditions& conditions,

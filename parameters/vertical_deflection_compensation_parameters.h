@@ -1,21 +1,25 @@
 #pragma once
 
-#include "foundation/business_object.h"
 #include "business/checkable.h"
+#include "foundation/business_object.h"
 
 namespace PelkorIns::Business_Processing_Ins
 {
 
-class CVerticalDeflectionCompensationParameters : public Business::CBusinessObject, public Business::ICheckable
+class CVerticalDeflectionCompensationParameters : public Business::CBusinessObject,
+                                                  public Business::ICheckable
 {
-public:
+  public:
     bool F_isEnabled() const { return m_enabled; }
     void P_setEnabled(bool enabled) { m_enabled = enabled; }
 
     // No rules.
-    bool F_check(const Business::_S_checkOptions&, Business::TRuleViolationList&) const override { return true; }
+    bool F_check(const Business::_S_checkOptions&, Business::TRuleViolationList&) const override
+    {
+        return true;
+    }
 
-private:
+  private:
     bool m_enabled = true;
 };
 

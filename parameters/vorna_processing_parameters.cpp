@@ -67,8 +67,15 @@ struct _S_kindMaximum
 };
 
 const _S_kindMaximum s_kindMaxima[] = {
-    {"gps", 2},        {"dvl bottom-track", 2}, {"dvl water-track", 2}, {"depth sensor", 2},       {"range meter", 1},
-    {"usbl", 3},       {"em log", 3},           {"dmi", 1},             {"generic speed sensor", 1},
+    {"gps", 2},
+    {"dvl bottom-track", 2},
+    {"dvl water-track", 2},
+    {"depth sensor", 2},
+    {"range meter", 1},
+    {"usbl", 3},
+    {"em log", 3},
+    {"dmi", 1},
+    {"generic speed sensor", 1},
 };
 
 std::size_t F_maximumOf(const std::string& typeKeyword)
@@ -107,8 +114,8 @@ E_limitedKind F_kindOf(const ::Business_Inertial::CAidingSensor& sensor)
 
 // Every ZUPT, altitude, navigation or calibration period that fails adds its summary.
 template <class TList>
-bool F_checkPeriods(const TList& periods, const Business::CBusinessObject& owner, uint32_t messageId, uint32_t code,
-                    Business::TRuleViolationList& violations)
+bool F_checkPeriods(const TList& periods, const Business::CBusinessObject& owner, uint32_t messageId,
+                    uint32_t code, Business::TRuleViolationList& violations)
 {
     bool ok = true;
     for (const auto& period : periods)
@@ -126,11 +133,13 @@ bool F_checkPeriods(const TList& periods, const Business::CBusinessObject& owner
 
 CVornaProcessingParameters::CVornaProcessingParameters()
 {
-    F_getInitialConditions().P_setPositionMode(::Business_Processing_Ins::CInitialConditions::s_positionUserDefined);
+    F_getInitialConditions().P_setPositionMode(
+        ::Business_Processing_Ins::CInitialConditions::s_positionUserDefined);
 }
 
-CZupt* CVornaProcessingParameters::F_addZupt(int32_t mode, int32_t carModelSetting, int32_t automaticZuptSetting,
-                                             bool modeForm, const CUserProcessingPeriod& period)
+CZupt* CVornaProcessingParameters::F_addZupt(int32_t mode, int32_t carModelSetting,
+                                             int32_t automaticZuptSetting, bool modeForm,
+                                             const CUserProcessingPeriod& period)
 {
     auto zupt = std::make_unique<CZupt>();
     zupt->P_setPeriod(period);
@@ -145,7 +154,8 @@ CZupt* CVornaProcessingParameters::F_addZupt(int32_t mode, int32_t carModelSetti
     return m_zupts.back().get();
 }
 
-CNavigationMode* CVornaProcessingParameters::F_addNavigationMode(int32_t mode, const CUserProcessingPeriod& period)
+CNavigationMode* CVornaProcessingParameters::F_addNavigationMode(int32_t mode,
+                                                                 const CUserProcessingPeriod& period)
 {
     auto navigationMode = std::make_unique<CNavigationMode>();
     navigationMode->P_setPeriod(period);
@@ -154,13 +164,14 @@ CNavigationMode* CVornaProcessingParameters::F_addNavigationMode(int32_t mode, c
     return m_navigationModes.back().get();
 }
 
-bool CVornaProcessingParameters::F_setAidingSensorParameters(std::unique_ptr<CAidingSensorParameters> parameters)
+bool CVornaProcessingParameters::F_setAidingSensorParameters(
+    std::unique_ptr<CAidingSensorParameters> parameters)
 {
     return TBase::F_setAidingSensorParameters(std::move(parameters));
 }
 
-CAidingSensorParameters*
-CVornaProcessingParameters::F_getAidingSensorParameters(const ::Business_Inertial::CAidingSensor* sensor) const
+CAidingSensorParameters* CVornaProcessingParameters::F_getAidingSensorParameters(
+    const ::Business_Inertial::CAidingSensor* sensor) const
 {
     return dynamic_cast<CAidingSensorParameters*>(TBase::F_getAidingSensorParameters(sensor));
 }
@@ -174,9 +185,8 @@ bool CVornaProcessingParameters::F_getAdvancedParameter(const std::string& name,
     return true;
 }
 
-CWaterDensityProfile* CVornaProcessingParameters::F_addWaterDensityProfile(const std::string& databasePath,
-                                                                           const Tools_DateTime::CDateTime& date,
-                                                                           double latitude, double longitude)
+CWaterDensityProfile* CVornaProcessingParameters::F_addWaterDensityProfile(
+    const std::string& databasePath, const Tools_DateTime::CDateTime& date, double latitude, double longitude)
 {
     auto profile = std::make_unique<CWaterDensityProfile>(databasePath, date, latitude, longitude);
     auto position = m_profiles.end();
@@ -214,25 +224,29 @@ std::string CVornaProcessingParameters::F_getAlignmentModeKeyword(int32_t mode)
     return F_keywordOrUnknown(Business::Keywords::s_alignmentMode, mode);
 }
 
-bool CVornaProcessingParameters::F_check(const Business::_S_checkOptions&, Business::TRuleViolationList& violations) const
+bool CVornaProcessingParameters::F_check(const Business::_S_checkOptions&,
+                                         Business::TRuleViolationList& violations) const
 {
     const std::size_t before = violations.size();
     if (!F_checkUserPeriod(F_getProcessingPeriod(), violations))
         P_addViolation(MessageId::wrongPeriod, RuleCode::wrongPeriod, *this, violations);
     if (!F_checkInitialConditions(F_getInitialConditions(), violations))
-        P_addViolation(MessageId::wrongInitialConditions, RuleCode::wrongInitialConditions, *this, violations);
+        P_addViolation(MessageId::wrongInitialConditions, RuleCode::wrongInitialConditions, *this,
+                       violations);
     if (!F_checkCurrentModeling(F_getCurrentModeling(), violations))
         P_addViolation(MessageId::wrongModeling, RuleCode::wrongModeling, *this, violations);
     if (!F_getSmoothingTime().F_isBlank() && !F_getSmoothingTime().F_isValid())
         P_addViolation(MessageId::smoothingTimeInvalid, RuleCode::smoothingTimeInvalid, *this, violations);
     F_checkPeriods(m_zupts, *this, MessageId::wrongZupt, RuleCode::wrongZupt, violations);
-    F_checkPeriods(F_getAltitudeModes(), *this, MessageId::wrongAltitudeMode, RuleCode::wrongAltitudeMode, violations);
+    F_checkPeriods(F_getAltitudeModes(), *this, MessageId::wrongAltitudeMode, RuleCode::wrongAltitudeMode,
+                   violations);
     F_checkPeriods(m_navigationModes, *this, MessageId::wrongNavigationMode, RuleCode::wrongNavigationMode,
                    violations);
-    F_checkPeriods(F_getCalibrationModes(), *this, MessageId::wrongCalibrationMode, RuleCode::wrongCalibrationMode,
-                   violations);
+    F_checkPeriods(F_getCalibrationModes(), *this, MessageId::wrongCalibrationMode,
+                   RuleCode::wrongCalibrationMode, violations);
     if (violations.size() != before)
-        P_addViolation(MessageId::wrongProcessingParameters, RuleCode::wrongProcessingParameters, *this, violations);
+        P_addViolation(MessageId::wrongProcessingParameters, RuleCode::wrongProcessingParameters, *this,
+                       violations);
     F_checkSensorLimits(violations);
     return violations.size() == before;
 }

@@ -25,7 +25,7 @@ namespace PelkorIns::Business_Processing_Ins
 // is s_positionAutomatic. A new set starts with the position given by the user (not automatic).
 class CVornaProcessingParameters : public ::Business_Processing_Ins::CVornaProcessingParameters
 {
-public:
+  public:
     using TBase = ::Business_Processing_Ins::CVornaProcessingParameters;
 
     static constexpr int32_t s_systemRail = 5;
@@ -43,7 +43,10 @@ public:
     int32_t F_getStartingMode() const { return m_startingMode; }
     void P_setStartingMode(int32_t mode) { m_startingMode = mode; }
 
-    CVerticalDeflectionCompensationParameters& F_getVerticalDeflectionCompensation() { return m_verticalDeflection; }
+    CVerticalDeflectionCompensationParameters& F_getVerticalDeflectionCompensation()
+    {
+        return m_verticalDeflection;
+    }
     const CVerticalDeflectionCompensationParameters& F_getVerticalDeflectionCompensation() const
     {
         return m_verticalDeflection;
@@ -58,12 +61,14 @@ public:
     CZupt* F_newZupt() = delete;
 
     // A navigation-mode period with from and to of the period, appended.
-    CNavigationMode* F_addNavigationMode(int32_t mode, const ::Business_Processing::CUserProcessingPeriod& period);
+    CNavigationMode* F_addNavigationMode(int32_t mode,
+                                         const ::Business_Processing::CUserProcessingPeriod& period);
     const Business::TOwnedList<CNavigationMode>& F_getNavigationModes() const { return m_navigationModes; }
 
     // Sensor parameters of the engine's kind only.
     bool F_setAidingSensorParameters(std::unique_ptr<CAidingSensorParameters> parameters);
-    CAidingSensorParameters* F_getAidingSensorParameters(const ::Business_Inertial::CAidingSensor* sensor) const;
+    CAidingSensorParameters*
+    F_getAidingSensorParameters(const ::Business_Inertial::CAidingSensor* sensor) const;
 
     void P_setAdvancedParameter(const std::string& name, double value) { m_advanced[name] = value; }
     bool F_getAdvancedParameter(const std::string& name, double& value) const;
@@ -75,8 +80,9 @@ public:
 
     // A profile inserted by date: before the first profile whose date is valid and later, when
     // its own date is valid; otherwise last.
-    CWaterDensityProfile* F_addWaterDensityProfile(const std::string& databasePath, const Tools_DateTime::CDateTime& date,
-                                                   double latitude, double longitude);
+    CWaterDensityProfile* F_addWaterDensityProfile(const std::string& databasePath,
+                                                   const Tools_DateTime::CDateTime& date, double latitude,
+                                                   double longitude);
     const Business::TOwnedList<CWaterDensityProfile>& F_getWaterDensityProfiles() const { return m_profiles; }
     // Gives every profile its date as a processing time from that UTC origin.
     void P_updateProfileTimes(const Tools_DateTime::CDateTime& utcOrigin);
@@ -95,9 +101,10 @@ public:
     // time (9033), ZUPT, altitude-mode, navigation-mode and calibration-mode periods (9034, 9035,
     // 9067, 9068 for each failing one), the summary 9011 when any of these fired, then the limits
     // on enabled sensors per kind (one violation per sensor parameters of a kind over its limit).
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     bool F_checkSensorLimits(Business::TRuleViolationList& violations) const;
 
     int32_t m_startingMode = s_startImmediate;

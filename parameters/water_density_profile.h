@@ -11,10 +11,10 @@ namespace PelkorIns::Business_Processing_Ins
 // A water-density profile of a database, used from its date on.
 class CWaterDensityProfile
 {
-public:
+  public:
     CWaterDensityProfile() = default;
-    CWaterDensityProfile(const std::string& databasePath, const Tools_DateTime::CDateTime& date, double latitude,
-                         double longitude)
+    CWaterDensityProfile(const std::string& databasePath, const Tools_DateTime::CDateTime& date,
+                         double latitude, double longitude)
         : m_databasePath(databasePath), m_date(date), m_latitude(latitude), m_longitude(longitude)
     {
     }
@@ -33,10 +33,11 @@ public:
     double F_getLongitude() const { return m_longitude; }
     void P_setLongitude(double longitude) { m_longitude = longitude; }
 
-private:
+  private:
     std::string m_databasePath;
     Tools_DateTime::CDateTime m_date;
-    ::Business_Processing::CProcessingTime m_processingTime{::Business_Processing::CProcessingTime::E_undefined};
+    ::Business_Processing::CProcessingTime m_processingTime{
+        ::Business_Processing::CProcessingTime::E_undefined};
     double m_latitude = 0.0;
     double m_longitude = 0.0;
 };

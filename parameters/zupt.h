@@ -10,7 +10,7 @@ namespace PelkorIns::Business_Processing_Ins
 // The engine's ZUPT period: a mode, or the car-model and automatic-ZUPT settings that stand for it.
 class CZupt : public ::Business_Processing_Ins::CZupt
 {
-public:
+  public:
     // Values of the two settings.
     static constexpr int32_t s_settingDefault = -2;
     static constexpr int32_t s_settingOff = 0;
@@ -25,9 +25,10 @@ public:
     void P_setModeForm(bool modeForm) { m_modeForm = modeForm; }
 
     // The period rules.
-    bool F_check(const Business::_S_checkOptions& options, Business::TRuleViolationList& violations) const override;
+    bool F_check(const Business::_S_checkOptions& options,
+                 Business::TRuleViolationList& violations) const override;
 
-private:
+  private:
     int32_t m_carModelSetting = s_settingDefault;
     int32_t m_automaticZuptSetting = s_settingDefault;
     bool m_modeForm = true;

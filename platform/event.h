@@ -10,7 +10,7 @@ namespace Platform
 // A signalled/non-signalled flag that threads wait on, in manual-reset or auto-reset form.
 class CEvent
 {
-public:
+  public:
     explicit CEvent(bool manualReset = true, bool initiallySet = false);
     CEvent(const CEvent&) = delete;
     CEvent& operator=(const CEvent&) = delete;
@@ -23,7 +23,7 @@ public:
     bool F_wait(std::chrono::milliseconds timeout);
     bool F_isSet() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::condition_variable m_condition;
     bool m_manualReset;

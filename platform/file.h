@@ -21,7 +21,7 @@ namespace Platform
 // Paths are UTF-8. POSIX has no sharing modes: any process may open a file another one writes.
 class CFile
 {
-public:
+  public:
     // Open flags; combine one access mode with the creation flags.
     enum E_openFlags : unsigned
     {
@@ -83,7 +83,7 @@ public:
     // Closes without raising; false (errno set) when the close failed.
     bool F_close() noexcept;
 
-private:
+  private:
     [[noreturn]] void P_throwLastError() const;
 
     int m_handle;

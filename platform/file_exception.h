@@ -10,7 +10,7 @@ namespace Platform
 // number (errno) and the file's path.
 class CFileException : public std::runtime_error
 {
-public:
+  public:
     enum E_cause
     {
         none = 0,
@@ -48,7 +48,7 @@ public:
     // Throws a CFileException for errno value osError on fileName.
     [[noreturn]] static void P_throwFromErrno(int osError, const std::string& fileName);
 
-private:
+  private:
     E_cause m_cause;
     int m_osError;
     std::string m_fileName;

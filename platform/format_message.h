@@ -10,15 +10,18 @@ namespace Platform
 // One insert of a message text: a text or an integer.
 class CMessageArg
 {
-public:
+  public:
     CMessageArg(const std::string& text) : m_isText(true), m_text(text) {}
     CMessageArg(const char* text) : m_isText(true), m_text(text ? text : "") {}
     CMessageArg(int value) : m_isText(false), m_signed(true), m_int(value) {}
     CMessageArg(long value) : m_isText(false), m_signed(true), m_int(value) {}
     CMessageArg(long long value) : m_isText(false), m_signed(true), m_int(value) {}
     CMessageArg(unsigned value) : m_isText(false), m_signed(false), m_int(static_cast<long long>(value)) {}
-    CMessageArg(unsigned long value) : m_isText(false), m_signed(false), m_int(static_cast<long long>(value)) {}
-    CMessageArg(unsigned long long value) : m_isText(false), m_signed(false), m_int(static_cast<long long>(value))
+    CMessageArg(unsigned long value) : m_isText(false), m_signed(false), m_int(static_cast<long long>(value))
+    {
+    }
+    CMessageArg(unsigned long long value)
+        : m_isText(false), m_signed(false), m_int(static_cast<long long>(value))
     {
     }
 
@@ -27,7 +30,7 @@ public:
     const std::string& F_text() const { return m_text; }
     long long F_int() const { return m_int; }
 
-private:
+  private:
     bool m_isText;
     bool m_signed = true;
     std::string m_text;

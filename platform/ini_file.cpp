@@ -96,7 +96,8 @@ void CIniFile::P_loadText(const std::string& text)
         const std::size_t equal = line.find('=');
         if (current == nullptr || equal == std::string::npos)
             continue;
-        current->m_entries.push_back(_S_entry{F_trim(line.substr(0, equal)), F_unquote(F_trim(line.substr(equal + 1)))});
+        current->m_entries.push_back(
+            _S_entry{F_trim(line.substr(0, equal)), F_unquote(F_trim(line.substr(equal + 1)))});
     }
 }
 

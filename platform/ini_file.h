@@ -16,7 +16,7 @@ namespace Platform
 // line ends are both read; a UTF-8 byte-order mark is skipped.
 class CIniFile
 {
-public:
+  public:
     CIniFile() = default;
 
     // Reads the file; false when it cannot be read (the content is then empty).
@@ -27,14 +27,14 @@ public:
     // The key's value, or the default (its trailing blanks removed) when the section or the key is
     // missing; cut to bufferSize - 1 bytes like the profile functions' result buffer (a size of 0
     // gives an empty text).
-    std::string F_getString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                            std::size_t bufferSize = 512) const;
+    std::string F_getString(const std::string& section, const std::string& key,
+                            const std::string& defaultValue, std::size_t bufferSize = 512) const;
     // True when the key is present in the section.
     bool F_hasKey(const std::string& section, const std::string& key) const;
     // True when a section of that name is present (even without keys).
     bool F_hasSection(const std::string& section) const;
 
-private:
+  private:
     struct _S_entry
     {
         std::string m_key;

@@ -23,12 +23,12 @@ namespace
 // No XML_PARSE_NOENT (entities stay references), no XML_PARSE_DTDLOAD/DTDATTR/DTDVALID (no DTD
 // is fetched), no XML_PARSE_HUGE (libxml2's size and amplification limits stay on).
 // Blank text between elements is dropped so that a saved document is indented evenly.
-constexpr int c_parseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int c_parseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 void P_initLibrary()
 {
-    static const bool initialised = [] {
+    static const bool initialised = []
+    {
         xmlInitParser();
         return true;
     }();
@@ -86,8 +86,7 @@ struct S_fdCloser
 };
 
 // Runs one parse with the error collector installed; answers the document or null with a message.
-template <class TRead>
-xmlDocPtr F_parse(const TRead& read, std::string& error)
+template <class TRead> xmlDocPtr F_parse(const TRead& read, std::string& error)
 {
     P_initLibrary();
     T_contextPtr context(xmlNewParserCtxt());
@@ -195,17 +194,18 @@ bool CXmlDocument::F_loadFile(const std::string& path, std::string& error)
         return false;
     }
     S_fdCloser closer{fd};
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
     {
         error = path + ": not a regular file";
         return false;
     }
-    xmlDocPtr document = F_parse(
-        [&](xmlParserCtxtPtr context) {
-            return xmlCtxtReadFd(context, fd, path.c_str(), nullptr, c_parseOptions);
-        },
-        error);
+    xmlDocPtr document =
+        F_parse([&](xmlParserCtxtPtr context)
+                { return xmlCtxtReadFd(context, fd, path.c_str(), nullptr, c_parseOptions); },
+                error);
     if (document == nullptr)
         return false;
     P_replace(document);
@@ -220,9 +220,10 @@ bool CXmlDocument::F_loadText(const std::string& text, std::string& error)
         return false;
     }
     xmlDocPtr document = F_parse(
-        [&](xmlParserCtxtPtr context) {
-            return xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr,
-                                     nullptr, c_parseOptions);
+        [&](xmlParserCtxtPtr context)
+        {
+            return xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                     c_parseOptions);
         },
         error);
     if (document == nullptr)
@@ -248,8 +249,7 @@ bool CXmlDocument::F_saveText(std::string& text, const std::string& encoding) co
     return true;
 }
 
-bool CXmlDocument::F_saveFile(const std::string& path, std::string& error,
-                              const std::string& encoding) const
+bool CXmlDocument::F_saveFile(const std::string& path, std::string& error, const std::string& encoding) const
 {
     std::string bytes;
     if (!F_saveText(bytes, encoding))
@@ -269,7 +269,9 @@ bool CXmlDocument::F_saveFile(const std::string& path, std::string& error,
             target = resolved;
     }
     mode_t mode = 0644;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat(target.c_str(), &status) == 0)
         mode = status.st_mode & 07777;
 

@@ -16,7 +16,7 @@ namespace Platform
 // entities, so a document cannot make the program read other files or reach the network.
 class CXmlDocument
 {
-public:
+  public:
     // Holds no document until one is created or loaded.
     CXmlDocument();
     ~CXmlDocument();
@@ -49,7 +49,7 @@ public:
     // The libxml2 document, for the layer's own extensions.
     _xmlDoc* F_native() const { return m_document; }
 
-private:
+  private:
     void P_replace(_xmlDoc* document);
 
     _xmlDoc* m_document = nullptr;

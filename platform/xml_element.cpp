@@ -29,8 +29,7 @@ std::string F_takeXmlString(xmlChar* text)
 
 bool F_isElementNamed(const xmlNode* node, const std::string& name)
 {
-    return node->type == XML_ELEMENT_NODE &&
-           (name.empty() || xmlStrEqual(node->name, F_xml(name)) != 0);
+    return node->type == XML_ELEMENT_NODE && (name.empty() || xmlStrEqual(node->name, F_xml(name)) != 0);
 }
 
 } // namespace
@@ -38,13 +37,10 @@ bool F_isElementNamed(const xmlNode* node, const std::string& name)
 bool F_isValidUtf8(const std::string& text)
 {
     // libxml2's check stops at the first NUL byte, which XML text cannot hold anyway.
-    return text.find('\0') == std::string::npos &&
-           (text.empty() || xmlCheckUTF8(F_xml(text)) != 0);
+    return text.find('\0') == std::string::npos && (text.empty() || xmlCheckUTF8(F_xml(text)) != 0);
 }
 
-CXmlElement::CXmlElement(_xmlNode* node) : m_node(node)
-{
-}
+CXmlElement::CXmlElement(_xmlNode* node) : m_node(node) {}
 
 std::string CXmlElement::F_getName() const
 {
@@ -114,7 +110,8 @@ void P_appendLiteralText(const xmlNode* node, std::string& text)
 {
     for (const xmlNode* child = node->children; child != nullptr; child = child->next)
     {
-        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content != nullptr)
+        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
+            child->content != nullptr)
             text += reinterpret_cast<const char*>(child->content);
         else if (child->type == XML_ELEMENT_NODE)
             P_appendLiteralText(child, text);
@@ -127,7 +124,8 @@ std::string CXmlElement::F_getLiteralText() const
 {
     if (m_node == nullptr)
         return {};
-    if ((m_node->type == XML_TEXT_NODE || m_node->type == XML_CDATA_SECTION_NODE) && m_node->content != nullptr)
+    if ((m_node->type == XML_TEXT_NODE || m_node->type == XML_CDATA_SECTION_NODE) &&
+        m_node->content != nullptr)
         return reinterpret_cast<const char*>(m_node->content);
     std::string text;
     P_appendLiteralText(m_node, text);

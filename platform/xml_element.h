@@ -12,7 +12,7 @@ namespace Platform
 // Texts are UTF-8. A default-constructed handle is null and every operation on it is harmless.
 class CXmlElement
 {
-public:
+  public:
     CXmlElement() = default;
     explicit CXmlElement(_xmlNode* node);
 
@@ -50,7 +50,7 @@ public:
     // The libxml2 node, for the layer's own extensions.
     _xmlNode* F_native() const { return m_node; }
 
-private:
+  private:
     _xmlNode* m_node = nullptr;
 };
 

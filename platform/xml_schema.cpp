@@ -19,10 +19,12 @@ namespace
 void P_refuseNetworkResources()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-    });
+    std::call_once(once,
+                   []
+                   {
+                       xmlInitParser();
+                       xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+                   });
 }
 
 std::string F_trimEnd(std::string text)
@@ -88,7 +90,8 @@ bool CXmlSchema::F_loadFile(const std::string& path, TXmlErrorList& errors)
         P_addError(errors, path, error);
         return false;
     }
-    std::unique_ptr<xmlSchemaParserCtxt, S_parserDeleter> parser(xmlSchemaNewDocParserCtxt(document.F_native()));
+    std::unique_ptr<xmlSchemaParserCtxt, S_parserDeleter> parser(
+        xmlSchemaNewDocParserCtxt(document.F_native()));
     if (!parser)
     {
         P_addError(errors, path, "cannot create a schema parser");
@@ -110,7 +113,8 @@ bool CXmlSchema::F_validate(const CXmlDocument& document, TXmlErrorList& errors)
 {
     if (m_schema == nullptr || document.F_native() == nullptr)
     {
-        P_addError(errors, {}, m_schema == nullptr ? "no schema to validate with" : "no document to validate");
+        P_addError(errors, {},
+                   m_schema == nullptr ? "no schema to validate with" : "no document to validate");
         return false;
     }
     std::unique_ptr<xmlSchemaValidCtxt, S_validDeleter> validator(xmlSchemaNewValidCtxt(m_schema));

@@ -13,10 +13,10 @@ namespace Platform
 // One error of a parse or of a validation.
 struct _S_xmlError
 {
-    int m_code = 0;      // the libxml2 error code; never 0 for a real error
-    int m_line = 0;      // 0 when unknown
-    int m_column = 0;    // 0 when unknown
-    std::string m_file;  // the document's path, empty for a text in memory
+    int m_code = 0;     // the libxml2 error code; never 0 for a real error
+    int m_line = 0;     // 0 when unknown
+    int m_column = 0;   // 0 when unknown
+    std::string m_file; // the document's path, empty for a text in memory
     std::string m_message;
 };
 
@@ -29,7 +29,7 @@ using TXmlErrorList = std::vector<_S_xmlError>;
 // has been loaded, libxml2 refuses every http and ftp resource for the rest of the program.
 class CXmlSchema
 {
-public:
+  public:
     CXmlSchema() = default;
     ~CXmlSchema();
     CXmlSchema(const CXmlSchema&) = delete;
@@ -43,7 +43,7 @@ public:
     // an empty document gives one error.
     bool F_validate(const CXmlDocument& document, TXmlErrorList& errors) const;
 
-private:
+  private:
     // The compiled schema may refer to its source document, which lives as long as it.
     CXmlDocument m_document;
     _xmlSchema* m_schema = nullptr;

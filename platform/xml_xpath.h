@@ -19,7 +19,7 @@ namespace Platform
 // text nodes, whose handles answer F_getName, F_getText and F_getLiteralText.
 class CXmlXPath
 {
-public:
+  public:
     explicit CXmlXPath(const CXmlDocument& document);
     ~CXmlXPath();
     CXmlXPath(const CXmlXPath&) = delete;
@@ -31,12 +31,13 @@ public:
     // The nodes of the expression, in document order, from the context node (the document node
     // when the handle is null). False, nodes empty and the reason in error, when the expression
     // does not compile or does not give a node set.
-    bool F_selectNodes(const std::string& expression, const CXmlElement& context, std::vector<CXmlElement>& nodes,
-                       std::string* error = nullptr) const;
+    bool F_selectNodes(const std::string& expression, const CXmlElement& context,
+                       std::vector<CXmlElement>& nodes, std::string* error = nullptr) const;
     // The first selected node, or a null handle.
-    CXmlElement F_selectSingleNode(const std::string& expression, const CXmlElement& context = CXmlElement()) const;
+    CXmlElement F_selectSingleNode(const std::string& expression,
+                                   const CXmlElement& context = CXmlElement()) const;
 
-private:
+  private:
     _xmlXPathContext* m_context = nullptr;
     mutable std::string m_lastError;
 };

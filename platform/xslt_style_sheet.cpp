@@ -26,8 +26,8 @@ namespace
 
 // Entities are substituted as XSLT expects; no external DTD is read and nothing comes from the
 // network. Parser messages are collected, not printed.
-constexpr int c_parseOptions = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
-                               XML_PARSE_NOWARNING;
+constexpr int c_parseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // The messages of the call under way on this thread; none outside a call.
 thread_local std::string* s_messages = nullptr;
@@ -64,30 +64,33 @@ xsltSecurityPrefsPtr s_securityPrefs = nullptr;
 void P_initialise()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        xsltInit();
-        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-        s_libraryLoader = xsltDocDefaultLoader;
-        xsltSetLoaderFunc(&F_loadDocument);
-        s_securityPrefs = xsltNewSecurityPrefs();
-        if (s_securityPrefs != nullptr)
+    std::call_once(
+        once,
+        []
         {
-            xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-            xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-            xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-            xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-            // Imports read at compile time are checked against the defaults.
-            xsltSetDefaultSecurityPrefs(s_securityPrefs);
-        }
-        xsltSetGenericErrorFunc(nullptr, &P_collectMessage);
-    });
+            xmlInitParser();
+            xsltInit();
+            xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+            s_libraryLoader = xsltDocDefaultLoader;
+            xsltSetLoaderFunc(&F_loadDocument);
+            s_securityPrefs = xsltNewSecurityPrefs();
+            if (s_securityPrefs != nullptr)
+            {
+                xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+                xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+                xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+                xsltSetSecurityPrefs(s_securityPrefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+                // Imports read at compile time are checked against the defaults.
+                xsltSetDefaultSecurityPrefs(s_securityPrefs);
+            }
+            xsltSetGenericErrorFunc(nullptr, &P_collectMessage);
+        });
 }
 
 // Collects libxslt's and libxml2's messages of this thread for the time of one call.
 class CMessageScope
 {
-public:
+  public:
     explicit CMessageScope(std::string& messages)
         : m_previous(s_messages), m_libxmlHandler(xmlGenericError), m_libxmlContext(xmlGenericErrorContext)
     {
@@ -102,7 +105,7 @@ public:
     CMessageScope(const CMessageScope&) = delete;
     CMessageScope& operator=(const CMessageScope&) = delete;
 
-private:
+  private:
     std::string* m_previous;
     xmlGenericErrorFunc m_libxmlHandler;
     void* m_libxmlContext;
@@ -161,21 +164,24 @@ bool CXsltStyleSheet::F_loadFile(const std::string& path, std::string& error)
     if (!document)
     {
         const xmlError* last = parser ? xmlCtxtGetLastError(parser.get()) : nullptr;
-        error = path + ": " +
-                (last != nullptr && last->message != nullptr ? F_trimmed(last->message) : std::string("not XML"));
+        error =
+            path + ": " +
+            (last != nullptr && last->message != nullptr ? F_trimmed(last->message) : std::string("not XML"));
         return false;
     }
     // On success the sheet owns the document; on failure it is still the caller's.
     m_styleSheet = xsltParseStylesheetDoc(document.get());
     if (m_styleSheet == nullptr)
     {
-        error = path + ": " + (messages.empty() ? std::string("not a valid style sheet") : F_trimmed(messages));
+        error =
+            path + ": " + (messages.empty() ? std::string("not a valid style sheet") : F_trimmed(messages));
         return false;
     }
     document.release();
     if (m_styleSheet->errors != 0)
     {
-        error = path + ": " + (messages.empty() ? std::string("not a valid style sheet") : F_trimmed(messages));
+        error =
+            path + ": " + (messages.empty() ? std::string("not a valid style sheet") : F_trimmed(messages));
         xsltFreeStylesheet(m_styleSheet);
         m_styleSheet = nullptr;
         return false;
@@ -196,7 +202,8 @@ bool CXsltStyleSheet::F_transform(const CXmlDocument& document, std::string& out
 
     std::unique_ptr<xsltTransformContext, _S_contextDeleter> context(
         xsltNewTransformContext(m_styleSheet, document.F_native()));
-    if (!context || s_securityPrefs == nullptr || xsltSetCtxtSecurityPrefs(s_securityPrefs, context.get()) != 0)
+    if (!context || s_securityPrefs == nullptr ||
+        xsltSetCtxtSecurityPrefs(s_securityPrefs, context.get()) != 0)
     {
         error = "cannot prepare the transformation";
         return false;

@@ -17,7 +17,7 @@ namespace Platform
 // program the first time a style sheet is loaded; libxslt's messages are collected, never printed.
 class CXsltStyleSheet
 {
-public:
+  public:
     CXsltStyleSheet() = default;
     ~CXsltStyleSheet();
     CXsltStyleSheet(const CXsltStyleSheet&) = delete;
@@ -32,7 +32,7 @@ public:
     // null, the document empty, or the transformation fails or is ended by xsl:message.
     bool F_transform(const CXmlDocument& document, std::string& output, std::string& error) const;
 
-private:
+  private:
     _xsltStylesheet* m_styleSheet = nullptr;
 };
 

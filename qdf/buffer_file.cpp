@@ -8,7 +8,10 @@
 namespace Storage
 {
 
-CBufferFile::CBufferFile(std::size_t bufferSize) : m_bufferSize(bufferSize > 0 ? bufferSize : kDefaultBufferSize), m_count(0) {}
+CBufferFile::CBufferFile(std::size_t bufferSize)
+    : m_bufferSize(bufferSize > 0 ? bufferSize : kDefaultBufferSize), m_count(0)
+{
+}
 
 CBufferFile::~CBufferFile()
 {

@@ -22,7 +22,7 @@ namespace Storage
 // false and fills its error object instead.
 class CBufferFile : public Platform::CFile
 {
-public:
+  public:
     static constexpr std::size_t kDefaultBufferSize = 10240;
 
     explicit CBufferFile(std::size_t bufferSize = kDefaultBufferSize);
@@ -31,7 +31,8 @@ public:
     void SetFilePath(const std::string& path) override;
     // Fails with cause tooManyOpenFiles (errno EMFILE) when already open and outOfMemory (ENOMEM)
     // when the buffer cannot be allocated; a failed open of the real file frees the buffer.
-    bool Open(const std::string& path, unsigned openFlags, Platform::CFileException* error = nullptr) override;
+    bool Open(const std::string& path, unsigned openFlags,
+              Platform::CFileException* error = nullptr) override;
     std::uint64_t Seek(std::int64_t offset, E_seekOrigin origin) override;
     std::size_t Read(void* buffer, std::size_t count) override;
     void Write(const void* buffer, std::size_t count) override;
@@ -44,12 +45,12 @@ public:
     bool F_isBufferOpen() const { return m_file.F_isOpen(); }
     std::size_t F_getBufferedCount() const { return m_count; }
 
-protected:
+  protected:
     // Called when the buffer is full: writes the buffered bytes to the real file at its position
     // and empties the buffer, without committing to the disk.
     virtual void GrowFile();
 
-private:
+  private:
     void P_emptyBuffer() const;
 
     mutable Platform::CFile m_file;

@@ -31,7 +31,7 @@ namespace Storage_Qdf
 // Not shared between threads. All operations answer false on failure and report nothing.
 class CBufferedFile
 {
-public:
+  public:
     static constexpr std::uint32_t kPageSize = 4096;
 
     enum E_mode
@@ -144,7 +144,8 @@ public:
     // when they cannot (use F_write).
     std::uint8_t* F_appendInPlace(std::uint64_t count)
     {
-        if (m_writeCount != 0 && m_position == m_writeStart + m_writeCount && count <= m_writeCapacity - m_writeCount)
+        if (m_writeCount != 0 && m_position == m_writeStart + m_writeCount &&
+            count <= m_writeCapacity - m_writeCount)
         {
             std::uint8_t* place = m_buffer.get() + m_writeCount;
             P_commitAppend(count);
@@ -193,7 +194,7 @@ public:
     // Writes the write window and asks the system to commit the file's data to the disk.
     bool F_commit();
 
-private:
+  private:
     struct _S_window
     {
         std::uint64_t start = 0;

@@ -11,7 +11,7 @@ namespace Storage_Qdf_Gnss
 // behaviour (not open; writing fails). Channel reads on it find no packet.
 class CGnssProcessedFile : public Storage_Qdf::CQdfFile
 {
-public:
+  public:
     CGnssProcessedFile() = default;
 
     bool F_open(const std::string& path, int mode) override;
@@ -35,7 +35,8 @@ public:
     bool F_readNextPacket(Storage_Qdf::_S_qdfPacketHead& head) override;
     bool F_readPreviousPacket(Storage_Qdf::_S_qdfPacketHead& head) override;
     bool F_writeHeader(const Storage_Qdf::_S_qdfHeader& header) override;
-    bool F_findFirstPacketOfChannels(const std::vector<Storage_Qdf::CQdfChannel*>* channels = nullptr) override;
+    bool
+    F_findFirstPacketOfChannels(const std::vector<Storage_Qdf::CQdfChannel*>* channels = nullptr) override;
 };
 
 } // namespace Storage_Qdf_Gnss

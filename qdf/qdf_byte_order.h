@@ -16,16 +16,14 @@ namespace Detail
 
 inline constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
 
-template <typename TValue>
-inline TValue F_loadNative(const std::uint8_t* bytes)
+template <typename TValue> inline TValue F_loadNative(const std::uint8_t* bytes)
 {
     TValue value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
-template <typename TValue>
-inline void P_storeNative(std::uint8_t* bytes, TValue value)
+template <typename TValue> inline void P_storeNative(std::uint8_t* bytes, TValue value)
 {
     std::memcpy(bytes, &value, sizeof value);
 }

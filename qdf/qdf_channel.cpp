@@ -18,10 +18,10 @@ constexpr int kInterpolationSteps = 16;
 
 } // namespace
 
-CQdfChannel::CQdfChannel(CQdfFile& file, std::uint16_t id, const std::string& name, const std::string& description,
-                         const CQdfPacketDef& packetDef)
-    : m_file(&file), m_packetDef(&packetDef), m_cursor(0), m_firstPacket(0), m_lastPacket(0), m_previousPacket(0),
-      m_cursorLink(0)
+CQdfChannel::CQdfChannel(CQdfFile& file, std::uint16_t id, const std::string& name,
+                         const std::string& description, const CQdfPacketDef& packetDef)
+    : m_file(&file), m_packetDef(&packetDef), m_cursor(0), m_firstPacket(0), m_lastPacket(0),
+      m_previousPacket(0), m_cursorLink(0)
 {
     m_record.channelId = id;
     P_setTextField(m_record.name, sizeof m_record.name, name);
@@ -139,7 +139,8 @@ bool CQdfChannel::F_stepBackToChannel(std::uint64_t position, std::uint64_t& fou
     return false;
 }
 
-bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head, const std::uint8_t** bytes)
+bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head,
+                                       const std::uint8_t** bytes)
 {
     if (m_previousPacket != 0 && m_previousPacket < m_cursor)
     {
@@ -164,8 +165,9 @@ bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& h
     return F_stepBackToChannel(m_cursor, found, head, m_file->F_readValidPacketAt(m_cursor, atCursor));
 }
 
-bool CQdfChannel::F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, const std::uint8_t* bytes,
-                                void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead)
+bool CQdfChannel::F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head,
+                                const std::uint8_t* bytes, void* buffer, std::uint32_t bufferSize,
+                                std::uint32_t& countRead)
 {
     const std::uint32_t payloadSize = head.F_getPayloadSize();
     const std::uint32_t count = std::min(payloadSize, bufferSize);
@@ -271,8 +273,8 @@ std::uint32_t CQdfChannel::F_readNextPackets(void* buffer, std::uint32_t payload
     auto* out = static_cast<std::uint8_t*>(buffer);
     const std::uint32_t size = payloadSize + kQdfMinPacketSize;
     // The head's first 8 bytes and the trail every packet of the batch must have.
-    const std::uint64_t front = CQdfFile::kHeadMarker | (std::uint64_t(m_record.channelId) << 16) |
-                                (std::uint64_t(size) << 32);
+    const std::uint64_t front =
+        CQdfFile::kHeadMarker | (std::uint64_t(m_record.channelId) << 16) | (std::uint64_t(size) << 32);
     const std::uint64_t back = (front & ~std::uint64_t(0xFFFFu)) | CQdfFile::kTrailMarker;
     std::uint32_t done = 0;
     while (done < count)
@@ -312,7 +314,8 @@ std::uint32_t CQdfChannel::F_readNextPackets(void* buffer, std::uint32_t payload
                 std::uint64_t k = 0;
                 for (; k < limit; ++k, packet += step)
                 {
-                    if (F_getLe64(packet) != front || F_getLe64(packet + size - _S_qdfPacketTrail::kSize) != back ||
+                    if (F_getLe64(packet) != front ||
+                        F_getLe64(packet + size - _S_qdfPacketTrail::kSize) != back ||
                         F_getLe64(packet + 12) != links)
                         break;
                     P_copyBytes(out + k * payloadSize, packet + _S_qdfPacketHead::kSize, payloadSize);
@@ -568,7 +571,8 @@ bool CQdfChannel::F_seekBetween(std::uint32_t index, std::uint64_t lowPosition, 
         {
             const std::uint64_t next = position + head.distanceForward;
             _S_qdfPacketHead after;
-            if (m_file->F_readValidPacketAt(next, after) && after.channelId == F_getId() && after.index == index)
+            if (m_file->F_readValidPacketAt(next, after) && after.channelId == F_getId() &&
+                after.index == index)
             {
                 position = next;
                 head = after;

@@ -39,7 +39,7 @@ namespace Storage_Qdf
 // Created by CQdfFile::F_addChannel and owned by the file. Used by one thread at a time.
 class CQdfChannel
 {
-public:
+  public:
     CQdfChannel(CQdfFile& file, std::uint16_t id, const std::string& name, const std::string& description,
                 const CQdfPacketDef& packetDef);
     CQdfChannel(const CQdfChannel&) = delete;
@@ -138,7 +138,7 @@ public:
     // Records the channel's first packet (CQdfFile::F_findFirstPacketOfChannels).
     void P_setFirstPacketPosition(std::uint64_t position) { m_firstPacket = position; }
 
-private:
+  private:
     bool F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
                               _S_qdfPacketHead* head);
     bool F_readPreviousPacketSlow(void* buffer, std::uint32_t bufferSize, std::uint32_t& countRead,
@@ -152,8 +152,8 @@ private:
         return forward != 0 ? gap == forward : gap == size;
     }
     // The payload (and head, when asked) of a checked packet of size bytes that fits the buffer.
-    static void P_copyPayload(const std::uint8_t* packet, std::uint32_t size, void* buffer, std::uint32_t& countRead,
-                              _S_qdfPacketHead* head)
+    static void P_copyPayload(const std::uint8_t* packet, std::uint32_t size, void* buffer,
+                              std::uint32_t& countRead, _S_qdfPacketHead* head)
     {
         const std::uint32_t payloadSize = size - kQdfMinPacketSize;
         P_copyBytes(buffer, packet + _S_qdfPacketHead::kSize, payloadSize);
@@ -180,7 +180,8 @@ private:
     // end found by the file's backward scan, then stepping back through the trails.
     bool F_findLastPacket(std::uint64_t& found, _S_qdfPacketHead& head);
     // The packet before the cursor (remembered or found through the trails).
-    bool F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head, const std::uint8_t** bytes = nullptr);
+    bool F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& head,
+                              const std::uint8_t** bytes = nullptr);
     // Reads the payload of the valid packet at position whose frame was checked (from bytes when
     // given, else from the file).
     bool F_readPayload(std::uint64_t position, const _S_qdfPacketHead& head, const std::uint8_t* bytes,

@@ -17,7 +17,7 @@ class CQdfUtcPacket : public Storage_Qdf::CQdfLayoutPacket<TPacket, 7, kVersion>
 {
     using TBase = Storage_Qdf::CQdfLayoutPacket<TPacket, 7, kVersion>;
 
-public:
+  public:
     using TBase::TBase;
 
     bool F_getUtcYear(std::uint16_t& year) const { return this->template F_getValue<kYearIndex>(year); }
@@ -34,7 +34,7 @@ public:
 // UTC synchronisation, version 1 (23 bytes; the year at offset 13).
 class CQdfUtcPacketV1 : public CQdfUtcPacket<CQdfUtcPacketV1, 1, 3>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B W 4B F">();
 
     using CQdfUtcPacket::CQdfUtcPacket;
@@ -43,7 +43,7 @@ public:
 // UTC synchronisation, version 2 (31 bytes; the year at offset 13).
 class CQdfUtcPacketV2 : public CQdfUtcPacket<CQdfUtcPacketV2, 2, 3>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B W 4B F R">();
 
     using CQdfUtcPacket::CQdfUtcPacket;
@@ -52,7 +52,7 @@ public:
 // UTC synchronisation, version 3 (22 bytes; the year at offset 12).
 class CQdfUtcPacketV3 : public CQdfUtcPacket<CQdfUtcPacketV3, 3, 2>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         {"date", typeDate, 1, natureUnknown, "Date of information, count of 100ns ticks"},
         kLatency,
@@ -70,7 +70,7 @@ public:
 // Water height.
 class CQdfTidePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfTidePacketV1, 23, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"height", typeFloat, 1, natureDistance, "Water height, m"},
@@ -82,7 +82,7 @@ public:
 // Sound velocity at a depth.
 class CQdfSoundVelocityPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfSoundVelocityPacketV1, 24, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"depth", typeFloat, 1, natureImmersion, "Depth of the measurement, m"},
@@ -97,7 +97,7 @@ public:
 class CQdfAtmosphericPressurePacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfAtmosphericPressurePacketV1, 22, 1>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;

@@ -17,7 +17,7 @@ namespace Storage_Qdf
 // 8 "date" (64-bit count of 100 ns ticks since 1601-01-01 UTC). A code above 8 has element size 0.
 class CQdfFieldDef
 {
-public:
+  public:
     enum E_type : std::uint8_t
     {
         typeByte = 0,
@@ -65,7 +65,7 @@ public:
     // number does not fit a nature code (0..255).
     static bool F_getNatureFromName(const std::string& text, std::uint8_t& nature);
 
-private:
+  private:
     _S_qdfFieldDefRecord m_record;
 };
 

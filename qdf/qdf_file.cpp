@@ -125,9 +125,10 @@ bool CQdfFile::F_readHeader(_S_qdfHeader* header)
             _S_qdfFieldDefRecord fieldRecord;
             if (!F_readFieldDefRecord(fieldRecord))
                 return false;
-            if (!packetDef->F_addField(F_getTextField(fieldRecord.name, sizeof fieldRecord.name),
-                                       F_getTextField(fieldRecord.description, sizeof fieldRecord.description),
-                                       fieldRecord.count, fieldRecord.type, fieldRecord.nature))
+            if (!packetDef->F_addField(
+                    F_getTextField(fieldRecord.name, sizeof fieldRecord.name),
+                    F_getTextField(fieldRecord.description, sizeof fieldRecord.description),
+                    fieldRecord.count, fieldRecord.type, fieldRecord.nature))
                 return false;
         }
     }
@@ -137,7 +138,8 @@ bool CQdfFile::F_readHeader(_S_qdfHeader* header)
     {
         _S_qdfChannelRecord channelRecord;
         channelRecord.P_decode(table.data() + std::size_t(c) * _S_qdfChannelRecord::kSize);
-        if (!F_addChannel(channelRecord.channelId, F_getTextField(channelRecord.name, sizeof channelRecord.name),
+        if (!F_addChannel(channelRecord.channelId,
+                          F_getTextField(channelRecord.name, sizeof channelRecord.name),
                           F_getTextField(channelRecord.description, sizeof channelRecord.description),
                           channelRecord.packetDefId))
             return false;
@@ -171,7 +173,8 @@ std::uint64_t CQdfFile::F_getDataStartPosition()
         {
             _S_qdfPacketDefRecord defRecord;
             ok = position <= end && F_setPosition(position) && F_readPacketDefRecord(defRecord);
-            position += _S_qdfPacketDefRecord::kSize + std::uint64_t(defRecord.fieldCount) * _S_qdfFieldDefRecord::kSize;
+            position += _S_qdfPacketDefRecord::kSize +
+                        std::uint64_t(defRecord.fieldCount) * _S_qdfFieldDefRecord::kSize;
         }
         ok = ok && position <= end;
     }
@@ -312,7 +315,8 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
     std::size_t index = m_lastWriteState;
     if (index < stateCount && m_writeStates[index].channelId != channelId)
         index = index + 1 < stateCount ? index + 1 : 0;
-    if (index < stateCount && m_flushPeriod.count() == 0 && size <= kQdfMaxPayloadSize && (payload || size == 0))
+    if (index < stateCount && m_flushPeriod.count() == 0 && size <= kQdfMaxPayloadSize &&
+        (payload || size == 0))
     {
         _S_channelWriteState& state = m_writeStates[index];
         const std::uint64_t position = m_file.F_getPosition();
@@ -321,8 +325,8 @@ bool CQdfFile::F_writePacket(std::uint16_t channelId, const void* payload, std::
         std::uint8_t* place = nullptr;
         if (state.channelId == channelId && state.count > 0 && previousPosition < position &&
             position - previousPosition <= kMaxLink &&
-            (place = m_file.F_placeInWindow(size + kQdfMinPacketSize, previousPosition, _S_qdfPacketHead::kSize,
-                                            previous)))
+            (place = m_file.F_placeInWindow(size + kQdfMinPacketSize, previousPosition,
+                                            _S_qdfPacketHead::kSize, previous)))
         {
             const auto distance = static_cast<std::uint32_t>(position - previousPosition);
             const _S_frame frame(channelId, size, state.count, distance);
@@ -404,7 +408,8 @@ bool CQdfFile::F_rewritePacketPayload(const void* payload, std::uint32_t size)
     return ok;
 }
 
-bool CQdfFile::F_readValidPacketAtSlow(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes)
+bool CQdfFile::F_readValidPacketAtSlow(std::uint64_t position, _S_qdfPacketHead& head,
+                                       const std::uint8_t** bytes)
 {
     if (bytes)
         *bytes = nullptr;

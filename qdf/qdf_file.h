@@ -59,7 +59,7 @@ enum class E_qdfFileAccess
 // thread at a time. It owns its definitions and channels; they live as long as the object.
 class CQdfFile
 {
-public:
+  public:
     static constexpr std::uint32_t kWriteBufferSize = 65536;
     static constexpr std::uint32_t kReadBlockSize = 32768;
     static constexpr std::uint32_t kReadOnlyWriteBufferSize = 50000;
@@ -68,7 +68,8 @@ public:
 
     // flushPeriodSeconds: when above 0, written data is committed to the disk after a packet
     // write or rewrite once that many seconds have passed since the last commit.
-    explicit CQdfFile(std::uint32_t flushPeriodSeconds = 0, E_qdfFileAccess access = E_qdfFileAccess::readWrite);
+    explicit CQdfFile(std::uint32_t flushPeriodSeconds = 0,
+                      E_qdfFileAccess access = E_qdfFileAccess::readWrite);
     CQdfFile(const CQdfFile&) = delete;
     CQdfFile& operator=(const CQdfFile&) = delete;
     virtual ~CQdfFile();
@@ -157,7 +158,8 @@ public:
     //
     // This and the packet writes read and write the buffered file directly while it is open; a
     // derived class that keeps its packets elsewhere leaves it closed (see CGnssProcessedFile).
-    bool F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head, const std::uint8_t** bytes = nullptr)
+    bool F_readValidPacketAt(std::uint64_t position, _S_qdfPacketHead& head,
+                             const std::uint8_t** bytes = nullptr)
     {
         if (const std::uint8_t* packet = F_peekValidPacket(position))
         {
@@ -197,7 +199,8 @@ public:
         const std::uint64_t front = F_getLe64(packet);
         const std::uint32_t size = static_cast<std::uint32_t>(front >> 32);
         return (front & 0xFFFFu) == kHeadMarker && size >= kQdfMinPacketSize && size <= available &&
-               F_getLe64(packet + size - _S_qdfPacketTrail::kSize) == ((front & ~std::uint64_t(0xFFFFu)) | kTrailMarker);
+               F_getLe64(packet + size - _S_qdfPacketTrail::kSize) ==
+                   ((front & ~std::uint64_t(0xFFFFu)) | kTrailMarker);
     }
     // True once a channel read of this file had to pass damaged bytes: a link that led to no valid
     // packet of its channel, bytes that are no valid packet between packets, a damaged head or trail.
@@ -223,8 +226,7 @@ public:
     static constexpr std::uint64_t kHeadMarker = 0x2424u;
     static constexpr std::uint64_t kTrailMarker = 0x2121u;
 
-private:
-
+  private:
     // The fixed bytes of a packet being written: head "$$", channel, size, index, back link and a
     // forward link 0; trail "!!", channel, size.
     struct _S_frame
@@ -232,7 +234,8 @@ private:
         _S_frame(std::uint16_t channelId, std::uint32_t payloadSize, std::uint32_t index, std::uint32_t link)
             : total(payloadSize + kQdfMinPacketSize),
               front(kHeadMarker | (std::uint64_t(channelId) << 16) | (std::uint64_t(total) << 32)),
-              links(index | (std::uint64_t(link) << 32)), back(kTrailMarker | (front & ~std::uint64_t(0xFFFFu)))
+              links(index | (std::uint64_t(link) << 32)),
+              back(kTrailMarker | (front & ~std::uint64_t(0xFFFFu)))
         {
         }
         void P_putHead(std::uint8_t* bytes) const
@@ -287,8 +290,7 @@ private:
 
     CQdfPacketDef* F_insertPacketDef(std::uint16_t id, std::uint32_t version, bool forWriting);
     // Reads exactly one record's bytes at the position and decodes them.
-    template <class TRecord>
-    bool F_readDecoded(TRecord& record)
+    template <class TRecord> bool F_readDecoded(TRecord& record)
     {
         std::uint8_t bytes[TRecord::kSize];
         if (!F_read(bytes, sizeof bytes))

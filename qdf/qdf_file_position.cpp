@@ -5,6 +5,9 @@
 namespace Storage_Qdf
 {
 
-CQdfFilePosition::CQdfFilePosition(const CQdfFile& file) : m_position(file.F_isOpen() ? file.F_getPosition() : 0) {}
+CQdfFilePosition::CQdfFilePosition(const CQdfFile& file)
+    : m_position(file.F_isOpen() ? file.F_getPosition() : 0)
+{
+}
 
 } // namespace Storage_Qdf

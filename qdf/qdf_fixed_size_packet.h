@@ -25,7 +25,7 @@ namespace Storage_Qdf
 // The definition is not owned and must outlive the packet.
 class CQdfFixedSizePacket : public CQdfPacket
 {
-public:
+  public:
     explicit CQdfFixedSizePacket(const CQdfPacketDef& packetDef);
     CQdfFixedSizePacket(const CQdfFixedSizePacket& other);
     CQdfFixedSizePacket& operator=(const CQdfFixedSizePacket& other);
@@ -53,12 +53,12 @@ public:
     bool F_getFieldDate(std::uint16_t index, Tools_DateTime::CDateTime& value) const;
     bool F_setFieldDate(std::uint16_t index, const Tools_DateTime::CDateTime& value);
 
-protected:
+  protected:
     // The field's bytes when index has an offset and width bytes lie there, else none.
     const std::uint8_t* F_getFieldBytes(std::uint16_t index, std::uint32_t width) const;
     std::uint8_t* F_getFieldBytes(std::uint16_t index, std::uint32_t width);
 
-private:
+  private:
     template <typename TValue, TValue (*get)(const std::uint8_t*)>
     bool F_getFieldValue(std::uint16_t index, std::uint32_t width, TValue& value) const
     {

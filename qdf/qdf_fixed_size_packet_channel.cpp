@@ -13,7 +13,8 @@ std::unique_ptr<CQdfFixedSizePacket> CQdfFixedSizePacketChannel::F_createPacket(
 bool CQdfFixedSizePacketChannel::F_readNextPacket(CQdfFixedSizePacket& packet)
 {
     std::uint32_t count = 0;
-    return m_channel->F_readNextPacket(packet.F_getData(), packet.F_getSize(), count) && count == packet.F_getSize();
+    return m_channel->F_readNextPacket(packet.F_getData(), packet.F_getSize(), count) &&
+           count == packet.F_getSize();
 }
 
 bool CQdfFixedSizePacketChannel::F_readPreviousPacket(CQdfFixedSizePacket& packet)

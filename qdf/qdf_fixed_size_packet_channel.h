@@ -12,7 +12,7 @@ namespace Storage_Qdf
 // The channel is not owned.
 class CQdfFixedSizePacketChannel
 {
-public:
+  public:
     explicit CQdfFixedSizePacketChannel(CQdfChannel& channel) : m_channel(&channel) {}
     virtual ~CQdfFixedSizePacketChannel() = default;
 
@@ -27,7 +27,7 @@ public:
     // CQdfChannel::F_readNextPackets). 0 when the definition is not fixed-size.
     std::uint32_t F_readNextPackets(void* buffer, std::uint32_t count);
 
-private:
+  private:
     CQdfChannel* m_channel;
 };
 

@@ -11,7 +11,7 @@ namespace Storage_Qdf_Haldor
 class CQdfHaldorStartOfRecurrencePacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorStartOfRecurrencePacketV1, 50, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"recurrenceNumber", typeWord, 1, natureUnknown, "Ordinal number of the recurrence"},
@@ -25,7 +25,7 @@ public:
 class CQdfHaldorSlamHaldorPositionPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorSlamHaldorPositionPacketV1, 51, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
@@ -46,7 +46,7 @@ public:
 class CQdfHaldorSlamBeaconPositionPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorSlamBeaconPositionPacketV1, 52, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
@@ -67,7 +67,7 @@ public:
 // Acoustic travel time from a beacon.
 class CQdfHaldorTravelTimePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorTravelTimePacketV1, 53, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         {"date", typeDate, 1, natureUnknown, "Date of the acoustic detection, count of 100ns ticks"},
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
@@ -83,7 +83,7 @@ public:
 // Range to a beacon of known position.
 class CQdfHaldorRangePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorRangePacketV1, 54, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         {"date", typeDate, 1, natureUnknown, "Date of beacon's emission, count of 100ns ticks"},
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
@@ -103,7 +103,7 @@ public:
 class CQdfHaldorExternalPositionPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorExternalPositionPacketV1, 55, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier (0 for HALDOR)"},
@@ -124,7 +124,7 @@ public:
 class CQdfHaldorExternalDepthPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorExternalDepthPacketV1, 56, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier (0 for HALDOR)"},
@@ -139,7 +139,7 @@ public:
 class CQdfHaldorExternalSpeedPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorExternalSpeedPacketV1, 57, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier (0 for HALDOR)"},
@@ -160,7 +160,7 @@ public:
 // Range between two beacons.
 class CQdfHaldorDistancePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfHaldorDistancePacketV1, 58, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         {"date", typeDate, 1, natureUnknown, "Date of beacon's emission, count of 100ns ticks"},
         {"distanceId", typeWord, 1, natureUnknown, "Unique identifier based on the two beacons identifier"},

@@ -13,7 +13,7 @@ namespace Storage_Qdf_Ins
 // IMU measurements as integers.
 class CQdfImuPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfImuPacketV2, 0, 2>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D W B B 6I U">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -22,7 +22,7 @@ public:
 // IMU measurements: FOG angles and accelerometer speed increments.
 class CQdfImuPacketV3 : public Storage_Qdf::CQdfLayoutPacket<CQdfImuPacketV3, 0, 3>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"frameCounter", typeWord, 1, natureUnknown, "Frame counter, reset to 0 each 6000 frames"},
@@ -43,7 +43,7 @@ public:
 // DVL speed, version 1: the layout of version 2.
 class CQdfDvlPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfDvlPacketV1, 1, 1>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B 9F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -52,7 +52,7 @@ public:
 // DVL speed, sound velocities and altitude over the seabed.
 class CQdfDvlPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfDvlPacketV2, 1, 2>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -79,7 +79,7 @@ public:
 // EM log speed, version 1: the layout of version 2.
 class CQdfEMLogPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfEMLogPacketV1, 2, 1>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B F F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -88,7 +88,7 @@ public:
 // EM log speed.
 class CQdfEMLogPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfEMLogPacketV2, 2, 2>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -103,7 +103,7 @@ public:
 // GPS position, version 2.
 class CQdfGpsPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfGpsPacketV2, 3, 2>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B B B R R 6F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -112,7 +112,7 @@ public:
 // GPS antenna position; also the engine's processed GNSS positions.
 class CQdfGpsPacketV3 : public Storage_Qdf::CQdfLayoutPacket<CQdfGpsPacketV3, 3, 3>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -136,7 +136,7 @@ public:
 // Depth, version 1.
 class CQdfDepthPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfDepthPacketV1, 4, 1>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B F F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -145,7 +145,7 @@ public:
 // Depth, version 2: the layout of version 1.
 class CQdfDepthPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfDepthPacketV2, 4, 2>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfDepthPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -154,7 +154,7 @@ public:
 // Depth and pressure.
 class CQdfDepthPacketV3 : public Storage_Qdf::CQdfLayoutPacket<CQdfDepthPacketV3, 4, 3>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -171,7 +171,7 @@ public:
 // USBL beacon position, version 1 (53 bytes: latitude at 17, longitude at 25, depth at 33).
 class CQdfUsblPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfUsblPacketV1, 5, 1>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B B W B R R 5F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -185,7 +185,7 @@ public:
 // USBL beacon position (51 bytes: latitude at 15, longitude at 23, depth at 31).
 class CQdfUsblPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfUsblPacketV2, 5, 2>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -212,7 +212,7 @@ public:
 // Long-baseline range, version 1.
 class CQdfLblPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfLblPacketV1, 6, 1>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B W R R F F F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -221,7 +221,7 @@ public:
 // Long-baseline range to a beacon of known position.
 class CQdfLblPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfLblPacketV2, 6, 2>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -240,7 +240,7 @@ public:
 // DMI (odometer), version 2.
 class CQdfDmiPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfDmiPacketV2, 8, 2>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B R R">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -249,7 +249,7 @@ public:
 // DMI (odometer), version 3: the layout of version 2.
 class CQdfDmiPacketV3 : public Storage_Qdf::CQdfLayoutPacket<CQdfDmiPacketV3, 8, 3>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfDmiPacketV2::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -258,7 +258,7 @@ public:
 // DMI (odometer) pulse count over a sampling period.
 class CQdfDmiPacketV4 : public Storage_Qdf::CQdfLayoutPacket<CQdfDmiPacketV4, 8, 4>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -274,7 +274,7 @@ public:
 // External synchronisation event, version 2.
 class CQdfSynchroPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfSynchroPacketV2, 9, 2>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D F B U">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -283,7 +283,7 @@ public:
 // External synchronisation event.
 class CQdfSynchroPacketV3 : public Storage_Qdf::CQdfLayoutPacket<CQdfSynchroPacketV3, 9, 3>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         kLatency,
@@ -296,7 +296,7 @@ public:
 // INS real-time navigation, version 2.
 class CQdfInsNavPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfInsNavPacketV2, 10, 2>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D 3U R R 7F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -305,7 +305,7 @@ public:
 // INS real-time navigation, version 3.
 class CQdfInsNavPacketV3 : public Storage_Qdf::CQdfLayoutPacket<CQdfInsNavPacketV3, 10, 3>
 {
-public:
+  public:
     static constexpr auto kFields = Storage_Qdf::F_typeLayout<"D 3U R R 10F">();
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -314,7 +314,7 @@ public:
 // INS real-time navigation.
 class CQdfInsNavPacketV4 : public Storage_Qdf::CQdfLayoutPacket<CQdfInsNavPacketV4, 10, 4>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"algoStatus1", typeDword, 1, natureEnum, "Status #1 of the algorithm"},
@@ -343,7 +343,7 @@ public:
 // Sensor temperatures.
 class CQdfTemperaturePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfTemperaturePacketV1, 15, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"fog1Temperature", typeFloat, 1, natureTemperature, "FOG 1 temperature, celcius degree"},
@@ -365,7 +365,7 @@ public:
 class CQdfPlatformOrientationPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfPlatformOrientationPacketV1, 16, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"drift", typeFloat, 1, natureAttitude, "Drift (heading), degree"},
@@ -379,7 +379,7 @@ public:
 // INS system clock and its drift.
 class CQdfSystemTimePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfSystemTimePacketV1, 17, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"insTime", typeDate, 1, natureUnknown, "INS time tag, count of 100ns ticks"},
@@ -394,7 +394,7 @@ public:
 // State of the INS's Kalman filter.
 class CQdfKalmanStatePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfKalmanStatePacketV1, 18, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"headingSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on heading, degree"},
@@ -436,7 +436,7 @@ public:
 class CQdfEarthGravitationalModelPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfEarthGravitationalModelPacketV1, 19, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
@@ -453,7 +453,7 @@ public:
 // Hexapod position and orientation.
 class CQdfHexapodPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfHexapodPacketV1, 20, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"counter", typeDword, 1, natureUnknown, "Hexapod time counter increased each 20ms by default"},
@@ -472,7 +472,7 @@ public:
 // Speed entered by the user.
 class CQdfManualSpeedPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfManualSpeedPacketV1, 21, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"speed", typeFloat, 1, natureLinearSpeed, "Manual speed input, meters/second"},
@@ -485,7 +485,7 @@ public:
 // Course and speed over ground.
 class CQdfVtgPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfVtgPacketV1, 26, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"latency", typeFloat, 1, natureTimeLength, "Real time latency of data, second"},
@@ -504,7 +504,7 @@ public:
 // Vehicle attitude and position.
 class CQdfOrvikVehiclePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfOrvikVehiclePacketV1, 27, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"heading", typeFloat, 1, natureAttitude, "Heading, decimal degree"},
@@ -521,7 +521,7 @@ public:
 // Magnetometer measurements.
 class CQdfMagnetometerPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfMagnetometerPacketV1, 28, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"xs1", typeFloat, 1, natureMagnetometry, "Forward axis magnetometer measurement, Gauss"},
@@ -541,7 +541,7 @@ public:
 // Attitude of an outside sensor.
 class CQdfGenericAttitudePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfGenericAttitudePacketV1, 29, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"heading", typeFloat, 1, natureAttitude, "Heading, decimal degree"},
@@ -561,7 +561,7 @@ public:
 // Log-book entry (a 32-character text).
 class CQdfLogBookPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfLogBookPacketV1, 30, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"Identifier", typeDword, 1, natureUnknown, "Log identifier (determined by the application)"},
@@ -574,7 +574,7 @@ public:
 // Status value.
 class CQdfStatusPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfStatusPacketV1, 31, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"identifier", typeByte, 1, natureUnknown, "Unique status identifier"},

@@ -289,7 +289,7 @@ template <_S_qdfLiteral kLetters> consteval auto F_typeLayout()
 template <class TPacket, std::uint16_t kId, std::uint32_t kVersionOfLayout>
 class CQdfLayoutPacket : public CQdfFixedSizePacket
 {
-public:
+  public:
     using enum CQdfFieldDef::E_type;
     using enum E_qdfNature;
 
@@ -395,7 +395,7 @@ public:
     bool F_setDate(const Tools_DateTime::CDateTime& date) { return F_setValue<0>(date); }
     bool F_setDate(const Tools_DateTime::CDateTimeSpan& ticks) { return F_setValue<0>(ticks); }
 
-private:
+  private:
     static constexpr bool F_isSoundLayout()
     {
         const std::span<const _S_qdfFieldLayout> fields = F_getFieldLayouts();

@@ -12,7 +12,7 @@ namespace Storage_Qdf_Nmea
 // $PKSEL: attitude and heave of a motion sensor (54 bytes).
 class CQdfNmeaPKSELPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKSELPacketV1, 120, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"fixedLatency", typeWord, 1, natureUnknown, "Fixed latency for Heading, Roll and Pitch, ms"},
@@ -35,7 +35,7 @@ public:
 // $GPRMC: the recommended minimum GNSS data (38 bytes).
 class CQdfNmeaGPRMCPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaGPRMCPacketV1, 121, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeByte, 1, natureEnum, "Status"},
@@ -54,9 +54,10 @@ public:
 };
 
 // $PKEON,ECHO,ATT (36 bytes).
-class CQdfNmeaPKEON_ECHO_ATTPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_ECHO_ATTPacketV1, 122, 1>
+class CQdfNmeaPKEON_ECHO_ATTPacketV1
+    : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_ECHO_ATTPacketV1, 122, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
@@ -72,9 +73,10 @@ public:
 };
 
 // $PKEON,ECHO,POS (40 bytes).
-class CQdfNmeaPKEON_ECHO_POSPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_ECHO_POSPacketV1, 123, 1>
+class CQdfNmeaPKEON_ECHO_POSPacketV1
+    : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_ECHO_POSPacketV1, 123, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
@@ -89,9 +91,10 @@ public:
 };
 
 // $PKEON,ECHO,SPD (20 bytes).
-class CQdfNmeaPKEON_ECHO_SPDPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_ECHO_SPDPacketV1, 124, 1>
+class CQdfNmeaPKEON_ECHO_SPDPacketV1
+    : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_ECHO_SPDPacketV1, 124, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meter/second"},
@@ -105,7 +108,7 @@ public:
 // $PTSAG: a USBL position of one beacon (40 bytes).
 class CQdfNmeaPTSAGPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPTSAGPacketV1, 125, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"frameCounter", typeDword, 1, natureUnknown, "Frame counter"},
@@ -125,7 +128,7 @@ public:
 class CQdfNmeaPKEON_PPC_DETECPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_PPC_DETECPacketV1, 126, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
@@ -163,7 +166,7 @@ public:
 class CQdfNmeaPKEON_DBG_PTLBLPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfNmeaPKEON_DBG_PTLBLPacketV1, 127, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"latitude", typeDouble, 1, natureLatitude, "Latitude of the antenna, decimal degree"},

@@ -8,7 +8,7 @@ namespace Storage_Qdf
 // The payload bytes of one packet in memory.
 class CQdfPacket
 {
-public:
+  public:
     virtual ~CQdfPacket() = default;
 
     // Pointer to the payload bytes (none when the packet has no buffer).
@@ -17,7 +17,7 @@ public:
     // Payload size in bytes.
     virtual std::uint32_t F_getSize() const = 0;
 
-protected:
+  protected:
     CQdfPacket() = default;
     CQdfPacket(const CQdfPacket&) = default;
     CQdfPacket& operator=(const CQdfPacket&) = default;

@@ -1,6 +1,5 @@
 #include "qdf/qdf_packet_def.h"
 
-
 namespace Storage_Qdf
 {
 

@@ -21,7 +21,7 @@ namespace Storage_Qdf
 // declared for writing (CQdfFile::F_addPacketDef) refuses such fields, since they carry no data.
 class CQdfPacketDef
 {
-public:
+  public:
     CQdfPacketDef(std::uint16_t id, std::uint32_t version);
     // Copies id, version and the refusal rule, then adds a copy of each field through F_addField,
     // so the copy recomputes offsets, flag and total.
@@ -55,7 +55,7 @@ public:
     void P_setRefuseEmptyFields(bool refuse) { m_refuseEmptyFields = refuse; }
     bool F_refusesEmptyFields() const { return m_refuseEmptyFields; }
 
-private:
+  private:
     std::uint16_t m_id;
     std::uint32_t m_version;
     std::uint16_t m_fieldCount;

@@ -35,9 +35,9 @@ struct _S_qdfHeader
     static constexpr std::size_t kSize = 123;
 
     char magic[3] = {'Q', 'D', 'F'};
-    char description[32] = {}; // program description, at most 31 characters
-    char version[10] = {};     // program version, at most 9 characters
-    char fileName[64] = {};    // file name at creation without its folder, at most 63 characters
+    char description[32] = {};   // program description, at most 31 characters
+    char version[10] = {};       // program version, at most 9 characters
+    char fileName[64] = {};      // file name at creation without its folder, at most 63 characters
     std::uint16_t year = 0xFFFF; // creation date, local time; all 0xFF.. and second -1 when unknown
     std::uint8_t month = 0xFF;
     std::uint8_t day = 0xFF;
@@ -69,7 +69,7 @@ struct _S_qdfChannelRecord
     static constexpr std::size_t kSize = 84;
 
     std::uint16_t channelId = 0;
-    char name[16] = {};        // a name of exactly 16 characters has no NUL
+    char name[16] = {}; // a name of exactly 16 characters has no NUL
     char description[64] = {};
     std::uint16_t packetDefId = 0;
 

@@ -9,7 +9,7 @@ namespace Storage_Qdf_Usbl
 // Navigation of the USBL antenna.
 class CQdfUsblNavigationPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfUsblNavigationPacketV1, 80, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
@@ -37,7 +37,7 @@ public:
 // Acoustic detection on the four hydrophones.
 class CQdfUsblDetectionPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfUsblDetectionPacketV1, 81, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         {"date", typeDate, 1, natureUnknown, "Date of the acoustic detection, count of 100ns ticks"},
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
@@ -70,7 +70,7 @@ public:
 class CQdfUsblBeaconPositionPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfUsblBeaconPositionPacketV1, 82, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},

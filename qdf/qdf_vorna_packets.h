@@ -18,7 +18,7 @@ std::string F_statusName(std::int32_t status);
 // Navigation solution (112 bytes).
 class CQdfVornaNavigationPacketV2 : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaNavigationPacketV2, 90, 2>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"userLabel", typeChar, 12, natureUnknown, "Associated sensor (for synchronized output)"},
@@ -55,7 +55,7 @@ public:
 // User speed (56 bytes); its standard deviations have the nature of a speed.
 class CQdfVornaSpeedPacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaSpeedPacketV1, 91, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"userLabel", typeChar, 12, natureUnknown, "Associated sensor (for synchronized output)"},
@@ -79,7 +79,7 @@ public:
 // Heave, surge and sway with their speeds (48 bytes).
 class CQdfVornaHeavePacketV1 : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaHeavePacketV1, 92, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"userLabel", typeChar, 12, natureUnknown, "Associated sensor (for synchronized output)"},
@@ -99,7 +99,7 @@ public:
 class CQdfVornaRDAlgoStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaRDAlgoStatusPacketV1, 93, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"algo1", typeDword, 1, natureEnum, "Status #1"},
@@ -113,7 +113,7 @@ public:
 class CQdfVornaUserAlgoStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserAlgoStatusPacketV1, 94, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeDword, 1, natureEnum, "Working modes of the algorithm"},
@@ -126,7 +126,7 @@ public:
 class CQdfVornaRDSensorStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaRDSensorStatusPacketV1, 96, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeByte, 1, natureEnum, "Status of the sensor"},
@@ -139,7 +139,7 @@ public:
 class CQdfVornaUserSensorStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserSensorStatusPacketV1, 97, 1>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfVornaRDSensorStatusPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -149,7 +149,7 @@ public:
 class CQdfVornaUserSensorMergeStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserSensorMergeStatusPacketV1, 98, 1>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfVornaRDSensorStatusPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -159,7 +159,7 @@ public:
 class CQdfVornaRDSensor3dPosStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaRDSensor3dPosStatusPacketV1, 99, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"horizontalStatus", typeByte, 1, natureEnum, "Status of the horizontal position sensor"},
@@ -173,7 +173,7 @@ public:
 class CQdfVornaUserSensor3dPosStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserSensor3dPosStatusPacketV1, 100, 1>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfVornaRDSensor3dPosStatusPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -183,7 +183,7 @@ public:
 class CQdfVornaUserSensor3dPosMergeStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserSensor3dPosMergeStatusPacketV1, 101, 1>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfVornaRDSensor3dPosStatusPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -193,7 +193,7 @@ public:
 class CQdfVornaRDSensor3dSpdStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaRDSensor3dSpdStatusPacketV1, 102, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"xs1Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS1 axis"},
@@ -208,7 +208,7 @@ public:
 class CQdfVornaUserSensor3dSpdStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserSensor3dSpdStatusPacketV1, 103, 1>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfVornaRDSensor3dSpdStatusPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -218,7 +218,7 @@ public:
 class CQdfVornaUserSensor3dSpdMergeStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserSensor3dSpdMergeStatusPacketV1, 104, 1>
 {
-public:
+  public:
     static constexpr const auto& kFields = CQdfVornaRDSensor3dSpdStatusPacketV1::kFields;
 
     using CQdfLayoutPacket::CQdfLayoutPacket;
@@ -228,7 +228,7 @@ public:
 class CQdfVornaRDZuptStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaRDZuptStatusPacketV1, 105, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"spZupt", typeByte, 1, natureEnum, "Status of the speed ZUPT fake sensor"},
@@ -246,7 +246,7 @@ public:
 class CQdfVornaUserZuptStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserZuptStatusPacketV1, 106, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeByte, 1, natureEnum, "Status of the ZUPT fake sensors"},
@@ -260,7 +260,7 @@ public:
 class CQdfVornaUserZuptMergeStatusPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaUserZuptMergeStatusPacketV1, 107, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeWord, 1, natureEnum, "Status of the ZUPT fake sensors"},
@@ -274,7 +274,7 @@ public:
 class CQdfVornaSigilOutputPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaSigilOutputPacketV1, 108, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeWord, 1, natureEnum, "Bit field for status of the following data"},
@@ -296,7 +296,7 @@ public:
 class CQdfVornaSigilCovOutputPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaSigilCovOutputPacketV1, 109, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeWord, 1, natureEnum, "Bit field for status of the following data"},
@@ -336,7 +336,7 @@ public:
 class CQdfVornaSpeedSensorCalibrationPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaSpeedSensorCalibrationPacketV1, 110, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"status", typeByte, 1, natureEnum, "Calibration status information"},
@@ -360,7 +360,7 @@ public:
 class CQdfVornaFogAccErrorEstimatesPacketV1
     : public Storage_Qdf::CQdfLayoutPacket<CQdfVornaFogAccErrorEstimatesPacketV1, 111, 1>
 {
-public:
+  public:
     static constexpr Storage_Qdf::_S_qdfFieldLayout kFields[] = {
         kDateOfValidity,
         {"gyroXv1Bias", typeFloat, 1, natureAngularSpeed,

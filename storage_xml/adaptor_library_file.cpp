@@ -45,8 +45,8 @@ std::string F_decimalsText(int32_t decimals)
 
 } // namespace
 
-std::unique_ptr<Business_Project::CAdaptorLibrary> F_loadAdaptorLibrary(const std::string& path,
-                                                                        std::unique_ptr<CStorageXmlException>& exception)
+std::unique_ptr<Business_Project::CAdaptorLibrary>
+F_loadAdaptorLibrary(const std::string& path, std::unique_ptr<CStorageXmlException>& exception)
 {
     exception.reset();
     try
@@ -107,24 +107,29 @@ bool F_saveAdaptorLibrary(const Business_Project::CAdaptorLibrary& library, cons
     return false;
 }
 
-bool F_writeAdaptorLibraryElement(const Business_Project::CAdaptorLibrary& library, const Platform::CXmlElement& holder)
+bool F_writeAdaptorLibraryElement(const Business_Project::CAdaptorLibrary& library,
+                                  const Platform::CXmlElement& holder)
 {
     F_setAttribute(holder, "decimalSeparator", library.F_getDecimalSeparator());
-    bool written = F_writeProcessingTimeAdaptor("processingTime", library.F_getProcessingTimeAdaptor(), holder);
+    bool written =
+        F_writeProcessingTimeAdaptor("processingTime", library.F_getProcessingTimeAdaptor(), holder);
     for (int32_t kind = TLibrary::E_duration; kind <= TLibrary::E_lastKind; ++kind)
     {
         const std::string name = TLibrary::F_getKindName(kind);
         if (name.empty() || !library.F_hasKind(kind))
             continue;
         if (kind == TLibrary::E_geographicPosition)
-            written = F_writeGeographicPositionAdaptor(library.F_getGeographicPositionAdaptor(), holder, name) && written;
+            written =
+                F_writeGeographicPositionAdaptor(library.F_getGeographicPositionAdaptor(), holder, name) &&
+                written;
         else if (const CPhysicalValueAdaptor* adaptor = library.F_getAdaptor(kind))
             written = F_writePhysicalValueAdaptor(*adaptor, holder, name) && written;
     }
     return written;
 }
 
-bool F_writeProcessingTimeAdaptor(const std::string& elementName, const Business_Project::CProcessingTimeAdaptor& adaptor,
+bool F_writeProcessingTimeAdaptor(const std::string& elementName,
+                                  const Business_Project::CProcessingTimeAdaptor& adaptor,
                                   const Platform::CXmlElement& holder)
 {
     const Platform::CXmlElement element = F_appendChildElement(holder, elementName);
@@ -132,14 +137,16 @@ bool F_writeProcessingTimeAdaptor(const std::string& elementName, const Business
 
     const Business_UserInterface_Text::CDateTimeSpanAdaptor& span = adaptor.F_getSpanAdaptor();
     const Platform::CXmlElement elapsed = F_appendChildElement(element, "elapsedTime");
-    F_setAttribute(elapsed, "notation", Business_UserInterface_Text::CDateTimeSpanAdaptor::F_modeToText(span.F_getMode()));
+    F_setAttribute(elapsed, "notation",
+                   Business_UserInterface_Text::CDateTimeSpanAdaptor::F_modeToText(span.F_getMode()));
     F_setAttribute(elapsed, "precision", F_decimalsText(span.F_getDecimals()));
     F_setAttribute(elapsed, "active", span.F_getSecondsAdaptor().F_getCurrentUnit().m_symbol);
     P_writeUnits(span.F_getSecondsAdaptor(), elapsed);
 
     const Business_UserInterface_Text::CDateTimeAdaptor& date = adaptor.F_getDateAdaptor();
     const Platform::CXmlElement utc = F_appendChildElement(element, "utc");
-    F_setAttribute(utc, "notation", Business_UserInterface_Text::CDateTimeAdaptor::F_modeToText(date.F_getMode()));
+    F_setAttribute(utc, "notation",
+                   Business_UserInterface_Text::CDateTimeAdaptor::F_modeToText(date.F_getMode()));
     F_setAttribute(utc, "precision", F_decimalsText(date.F_getDecimals()));
     return true;
 }
@@ -162,7 +169,8 @@ bool F_writeGeographicPositionAdaptor(const Business_UserInterface_Text::CGeogra
     const Platform::CXmlElement element = F_appendChildElement(holder, "adaptor");
     F_setAttribute(element, "data", kind);
     const int32_t notation = latitude.F_getNotation();
-    F_setAttribute(element, "notation", notation >= 0 && notation < 4 ? notations[notation] : std::to_string(notation));
+    F_setAttribute(element, "notation",
+                   notation >= 0 && notation < 4 ? notations[notation] : std::to_string(notation));
     F_setAttribute(element, "precision", F_decimalsText(latitude.F_getDecimals()));
     F_setBoolAttribute(element, "useMathematicalSign", latitude.F_isSigned());
     F_setBoolAttribute(element, "omitLastSeparator", latitude.F_isSpacedLetter());
@@ -178,7 +186,8 @@ std::string F_getUserAdaptorLibraryPath()
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && std::filesystem::path(config).is_absolute())
         base = config;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && std::filesystem::path(home).is_absolute())
+    else if (const char* home = std::getenv("HOME");
+             home != nullptr && std::filesystem::path(home).is_absolute())
         base = std::filesystem::path(home) / ".config";
     else
         return {};

@@ -19,8 +19,8 @@ namespace Storage_Xml
 // A new library (built-in units first, then what the file names), or none with the reason: the
 // parser's, "File '...' not found", or the holder reader's. A document of another root gives none
 // and no reason.
-std::unique_ptr<Business_Project::CAdaptorLibrary> F_loadAdaptorLibrary(const std::string& path,
-                                                                        std::unique_ptr<CStorageXmlException>& exception);
+std::unique_ptr<Business_Project::CAdaptorLibrary>
+F_loadAdaptorLibrary(const std::string& path, std::unique_ptr<CStorageXmlException>& exception);
 
 // Writes the library to the path through a temporary file beside it, creating the missing folders
 // of the path; false with the reason when nothing could be written (the former file stays).
@@ -30,10 +30,12 @@ bool F_saveAdaptorLibrary(const Business_Project::CAdaptorLibrary& library, cons
 // The holder's "decimalSeparator", its "processingTime" and one "adaptor" per named kind the
 // library holds, in the kinds' order. True when every part was written; raises CDomException on a
 // failed DOM operation.
-bool F_writeAdaptorLibraryElement(const Business_Project::CAdaptorLibrary& library, const Platform::CXmlElement& holder);
+bool F_writeAdaptorLibraryElement(const Business_Project::CAdaptorLibrary& library,
+                                  const Platform::CXmlElement& holder);
 
 // Each appends its element to the holder; true.
-bool F_writeProcessingTimeAdaptor(const std::string& elementName, const Business_Project::CProcessingTimeAdaptor& adaptor,
+bool F_writeProcessingTimeAdaptor(const std::string& elementName,
+                                  const Business_Project::CProcessingTimeAdaptor& adaptor,
                                   const Platform::CXmlElement& holder);
 bool F_writePhysicalValueAdaptor(const Business_UserInterface_Text::CPhysicalValueAdaptor& adaptor,
                                  const Platform::CXmlElement& holder, const std::string& kind);

@@ -87,8 +87,8 @@ Platform::CXmlElement F_findAdaptorElement(const Platform::CXmlElement& holder, 
 
 // The "unit" children of an element into the adaptor's table; the first whose symbol is the
 // active one becomes the unit in force. matched tells whether one was.
-bool F_readUnits(const Platform::CXmlElement& element, CPhysicalValueAdaptor& adaptor, const std::string* active,
-                 bool& matched, std::unique_ptr<CStorageXmlException>& error)
+bool F_readUnits(const Platform::CXmlElement& element, CPhysicalValueAdaptor& adaptor,
+                 const std::string* active, bool& matched, std::unique_ptr<CStorageXmlException>& error)
 {
     matched = false;
     for (const Platform::CXmlElement& unit : element.F_getChildren("unit"))
@@ -294,7 +294,8 @@ bool F_readGeographicPositionAdaptor(const Platform::CXmlElement& element,
     return true;
 }
 
-bool F_readAdaptorLibraryElement(const Platform::CXmlElement& holder, ::Business_Project::CAdaptorLibrary& library,
+bool F_readAdaptorLibraryElement(const Platform::CXmlElement& holder,
+                                 ::Business_Project::CAdaptorLibrary& library,
                                  std::unique_ptr<CStorageXmlException>& error)
 {
     std::string separator;

@@ -19,7 +19,8 @@ namespace Storage_Xml
 // The holder's "decimalSeparator" (mandatory, one character) and its "processingTime" and
 // "adaptor" children, each kind selected by its "data" attribute. The kinds are those the library
 // holds: the engine's build knows "projected-position" and has no "temperature".
-bool F_readAdaptorLibraryElement(const Platform::CXmlElement& holder, ::Business_Project::CAdaptorLibrary& library,
+bool F_readAdaptorLibraryElement(const Platform::CXmlElement& holder,
+                                 ::Business_Project::CAdaptorLibrary& library,
                                  std::unique_ptr<CStorageXmlException>& error);
 
 // An "adaptor" element of a physical kind: its "unit" children and the "active" unit.

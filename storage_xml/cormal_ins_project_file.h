@@ -20,7 +20,7 @@ namespace Storage_Xml
 // that the element readers share.
 class CCormalInsProjectFile : public CProjectFile
 {
-public:
+  public:
     using TSubstitutions = std::map<std::string, std::string>;
 
     // The substitutions, the library and the notifier are the caller's and must outlive the
@@ -71,12 +71,18 @@ public:
 
     // Reading state of the sensor lists: the adaptors of the user and minimum standard
     // deviations, and whether the current entry is scaled.
-    Business_UserInterface_Text::CPhysicalValueAdaptor* F_getStandardDeviationAdaptor() const { return m_sdAdaptor; }
+    Business_UserInterface_Text::CPhysicalValueAdaptor* F_getStandardDeviationAdaptor() const
+    {
+        return m_sdAdaptor;
+    }
     void P_setStandardDeviationAdaptor(Business_UserInterface_Text::CPhysicalValueAdaptor* adaptor)
     {
         m_sdAdaptor = adaptor;
     }
-    Business_UserInterface_Text::CPhysicalValueAdaptor* F_getScaleFactorAdaptor() const { return m_scaleAdaptor; }
+    Business_UserInterface_Text::CPhysicalValueAdaptor* F_getScaleFactorAdaptor() const
+    {
+        return m_scaleAdaptor;
+    }
     void P_setScaleFactorAdaptor(Business_UserInterface_Text::CPhysicalValueAdaptor* adaptor)
     {
         m_scaleAdaptor = adaptor;
@@ -99,7 +105,7 @@ public:
     // The program's trace of project reads.
     static CProjectTraceStream& F_getTrace() { return CProjectTraceStream::F_get(); }
 
-private:
+  private:
     std::string m_roverPathOverride;
     const TSubstitutions& m_fileSubstitutions;
     const TSubstitutions& m_baseStationSubstitutions;

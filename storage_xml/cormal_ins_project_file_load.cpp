@@ -4,10 +4,10 @@
 #include "storage_xml/project_image.h"
 #include "storage_xml/project_sections.h"
 
-#include "storage_xml/element_readers.h"
 #include "parameters/adaptor_library.h"
 #include "platform/xml_document.h"
 #include "storage_xml/dom_helpers.h"
+#include "storage_xml/element_readers.h"
 
 #include <charconv>
 #include <cstdio>
@@ -50,7 +50,7 @@ mode_t F_currentUmask()
 // above all) is replaced, never written through.
 class CTraceFile
 {
-public:
+  public:
     CTraceFile()
     {
         CProjectTraceStream& trace = CCormalInsProjectFile::F_getTrace();
@@ -86,7 +86,7 @@ public:
             std::remove(m_temporaryName.c_str());
     }
 
-private:
+  private:
     std::string m_temporaryName;
 };
 
@@ -100,7 +100,8 @@ bool F_readUtcOrigin(CCormalInsProjectFile& context)
     Tools_DateTime::CDateTime origin;
     if (!F_parseFileDateTime(text, origin))
     {
-        context.P_noteRefusal("bad attribute value ('utcOrigin'=\"" + text + "\") on element 'cormalInsProject'");
+        context.P_noteRefusal("bad attribute value ('utcOrigin'=\"" + text +
+                              "\") on element 'cormalInsProject'");
         return false;
     }
     context.F_getParameters()->F_getProcessingTimeReference().P_setOrigin(origin);
@@ -137,7 +138,8 @@ bool F_readRoot(CCormalInsProjectFile& context, const Platform::CXmlElement& roo
 
 std::unique_ptr<Business_Processing_Ins::CPelkorInsParameters>
 CCormalInsProjectFile::F_load(const std::string& projectPath, const std::string& roverPathOverride,
-                              const TSubstitutions& fileSubstitutions, const TSubstitutions& baseStationSubstitutions,
+                              const TSubstitutions& fileSubstitutions,
+                              const TSubstitutions& baseStationSubstitutions,
                               Communication_Interface::IRizevarcessorNotification& notifier)
 {
     const std::string projectFolder = F_projectFolderOf(projectPath);
@@ -148,8 +150,8 @@ CCormalInsProjectFile::F_load(const std::string& projectPath, const std::string&
         return nullptr;
 
     PelkorIns::Business_Project::CAdaptorLibrary library;
-    CCormalInsProjectFile context(roverPathOverride, fileSubstitutions, baseStationSubstitutions, projectFolder,
-                                  library, notifier);
+    CCormalInsProjectFile context(roverPathOverride, fileSubstitutions, baseStationSubstitutions,
+                                  projectFolder, library, notifier);
     const Platform::CXmlElement root = document.F_getRoot();
     context.P_setCurrentNode(root);
 

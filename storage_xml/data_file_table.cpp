@@ -14,7 +14,8 @@ void CDataFileTable::P_add(const Business_Processing::CQdfDataFile* dataFile)
     m_entries.emplace_back(dataFile, identifier);
 }
 
-void CDataFileTable::P_setIdentifier(const Business_Processing::CQdfDataFile* dataFile, const std::string& identifier)
+void CDataFileTable::P_setIdentifier(const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& identifier)
 {
     if (dataFile == nullptr)
         return;

@@ -13,7 +13,7 @@ namespace Storage_Xml
 // in the order the files are met, each file once. Lives for one write.
 class CDataFileTable
 {
-public:
+  public:
     using TEntry = std::pair<const Business_Processing::CQdfDataFile*, std::string>;
 
     // The file's identifier, a new one when the file is not in the table yet; none is ignored.
@@ -25,7 +25,7 @@ public:
     // In the order the files were added.
     const std::vector<TEntry>& F_getEntries() const { return m_entries; }
 
-private:
+  private:
     std::vector<TEntry> m_entries;
 };
 

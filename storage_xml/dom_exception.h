@@ -12,7 +12,7 @@ namespace Storage_Xml
 // which turns it into a CStorageXmlException; it never leaves the storage functions otherwise.
 class CDomException : public std::runtime_error
 {
-public:
+  public:
     // Status codes of the layer, the values the storage reports as the error's code.
     static constexpr int32_t s_invalidPointer = static_cast<int32_t>(0x80004003u);
     static constexpr int32_t s_failure = static_cast<int32_t>(0x80004005u);
@@ -27,7 +27,7 @@ public:
     // The standard text of the code ("Unspecified error" for a code without one).
     static std::string F_getSystemText(int32_t code);
 
-private:
+  private:
     int32_t m_code;
     std::string m_description;
 };

@@ -28,8 +28,7 @@ bool F_textToHexUInt(const std::string& text, uint32_t& value)
 }
 
 // The out value changes only when the whole text converts.
-template <class T>
-bool F_convert(const std::string& text, T& value, bool (*convert)(const std::string&, T&))
+template <class T> bool F_convert(const std::string& text, T& value, bool (*convert)(const std::string&, T&))
 {
     T number{};
     if (!convert(text, number))
@@ -133,7 +132,7 @@ bool F_textToBool(const std::string& text, bool& value)
         const char* m_text;
         bool m_value;
     };
-    static const _S_word words[] = {{"yes", true}, {"true", true}, {"on", true},  {"1", true},
+    static const _S_word words[] = {{"yes", true}, {"true", true},   {"on", true},   {"1", true},
                                     {"no", false}, {"false", false}, {"off", false}, {"0", false}};
     for (const _S_word& word : words)
     {
@@ -210,8 +209,8 @@ std::string F_unescapeText(const std::string& text)
     // One pass per sequence, in this order, as the files were written for: a doubled backslash
     // is reduced first, so "\\\\n" ends as a line feed.
     static const std::pair<const char*, const char*> sequences[] = {
-        {"\\\\", "\\"}, {"\\a", "\a"}, {"\\b", "\b"},  {"\\f", "\f"},  {"\\n", "\n"}, {"\\r", "\r"},
-        {"\\t", "\t"},   {"\\v", "\v"}, {"\\'", "'"}, {"\\\"", "\""}, {"\\?", "?"}};
+        {"\\\\", "\\"}, {"\\a", "\a"}, {"\\b", "\b"}, {"\\f", "\f"},  {"\\n", "\n"}, {"\\r", "\r"},
+        {"\\t", "\t"},  {"\\v", "\v"}, {"\\'", "'"},  {"\\\"", "\""}, {"\\?", "?"}};
     std::string result = text;
     for (const auto& [sequence, replacement] : sequences)
         result = F_replaceEvery(result, sequence, replacement);

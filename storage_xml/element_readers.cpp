@@ -15,7 +15,8 @@ namespace
 {
 
 const _S_keywordEntry startingMode[] = {{0, "immediateStart", nullptr}, {1, "waitForPosition", nullptr}};
-const _S_keywordEntry gpsId[] = {{1, "gps1", nullptr}, {2, "gps2", nullptr}, {3, "gps3", nullptr}, {4, "gpsm", nullptr}};
+const _S_keywordEntry gpsId[] = {
+    {1, "gps1", nullptr}, {2, "gps2", nullptr}, {3, "gps3", nullptr}, {4, "gpsm", nullptr}};
 const TKeywordTable startingModeTable(startingMode);
 const TKeywordTable gpsIdTable(gpsId);
 

@@ -25,11 +25,11 @@ using TKeywordTable = Business::TCodeKeywords;
 // References, so that they are bound before any code runs.
 namespace ReaderKeywords
 {
-extern const TKeywordTable& s_depthSource;      // source of depthSensor
-extern const TKeywordTable& s_location;         // location of every aiding sensor
+extern const TKeywordTable& s_depthSource;       // source of depthSensor
+extern const TKeywordTable& s_location;          // location of every aiding sensor
 extern const TKeywordTable& s_altitudeReference; // altitudeReference of output
-extern const TKeywordTable& s_heave;            // heave of output
-extern const TKeywordTable& s_alignmentMode;    // alignmentMode of the processing element
+extern const TKeywordTable& s_heave;             // heave of output
+extern const TKeywordTable& s_alignmentMode;     // alignmentMode of the processing element
 extern const TKeywordTable& s_saturation;
 extern const TKeywordTable& s_application;
 extern const TKeywordTable& s_system;
@@ -40,20 +40,20 @@ extern const TKeywordTable& s_vehicleType; // of ins
 extern const TKeywordTable& s_gyro;
 extern const TKeywordTable& s_accelerometer;
 extern const TKeywordTable& s_equipment;
-extern const TKeywordTable& s_calibrationMode; // mode of calibDptSensor
-extern const TKeywordTable& s_navigationMode;  // mode of navigationMode
-extern const TKeywordTable& s_altitudeMode;    // mode of altitudeMode
-extern const TKeywordTable& s_operatingMode;   // mode of operatingMode
-extern const TKeywordTable& s_zuptMode;        // mode of zupt
-extern const TKeywordTable& s_zuptSetting;     // carModel and zuptAuto of zupt
-extern const TKeywordTable& s_userSdMode;      // mode of userSd
-extern const TKeywordTable& s_axis;            // axis of userSd, minimumSd, operatingMode
-extern const TKeywordTable& s_synchro;         // synchro of rate
-extern const TKeywordTable& s_waterType;       // type of water
-extern const TKeywordTable& s_waterMethod;     // method of water
-extern const TKeywordTable& s_profileSelection; // profileSelection of water
+extern const TKeywordTable& s_calibrationMode;   // mode of calibDptSensor
+extern const TKeywordTable& s_navigationMode;    // mode of navigationMode
+extern const TKeywordTable& s_altitudeMode;      // mode of altitudeMode
+extern const TKeywordTable& s_operatingMode;     // mode of operatingMode
+extern const TKeywordTable& s_zuptMode;          // mode of zupt
+extern const TKeywordTable& s_zuptSetting;       // carModel and zuptAuto of zupt
+extern const TKeywordTable& s_userSdMode;        // mode of userSd
+extern const TKeywordTable& s_axis;              // axis of userSd, minimumSd, operatingMode
+extern const TKeywordTable& s_synchro;           // synchro of rate
+extern const TKeywordTable& s_waterType;         // type of water
+extern const TKeywordTable& s_waterMethod;       // method of water
+extern const TKeywordTable& s_profileSelection;  // profileSelection of water
 extern const TKeywordTable& s_roughMisalignment; // text of roughMisalignment (24 orientations)
-extern const TKeywordTable& s_gpsId;           // gpsId of gps
+extern const TKeywordTable& s_gpsId;             // gpsId of gps
 } // namespace ReaderKeywords
 
 // A keyword of the table (exact spelling, first matching row) gives its value. Otherwise the text
@@ -64,7 +64,8 @@ extern const TKeywordTable& s_gpsId;           // gpsId of gps
 bool F_readKeywordAttribute(const Platform::CXmlElement& node, const std::string& name, TKeywordTable table,
                             bool anyNumber, int32_t& value);
 // The same on the node's own text.
-bool F_readKeywordText(const Platform::CXmlElement& node, TKeywordTable table, bool anyNumber, int32_t& value);
+bool F_readKeywordText(const Platform::CXmlElement& node, TKeywordTable table, bool anyNumber,
+                       int32_t& value);
 
 // Seconds as a span of 100-ns ticks, rounded half away from zero; an invalid span when the count
 // does not fit.

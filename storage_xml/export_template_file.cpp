@@ -22,9 +22,9 @@ using TException = std::unique_ptr<CStorageXmlException>;
 constexpr const char* c_rootName = "exportTemplate";
 constexpr const char* c_defaultExtension = ".txt";
 
-constexpr _S_codeKeyword c_typeKeywords[] = {{0, "byte", nullptr}, {1, "word", nullptr},  {2, "dword", nullptr},
-                                             {3, "char", nullptr}, {4, "short", nullptr}, {5, "int", nullptr},
-                                             {6, "float", nullptr}, {7, "double", nullptr}};
+constexpr _S_codeKeyword c_typeKeywords[] = {
+    {0, "byte", nullptr},  {1, "word", nullptr}, {2, "dword", nullptr}, {3, "char", nullptr},
+    {4, "short", nullptr}, {5, "int", nullptr},  {6, "float", nullptr}, {7, "double", nullptr}};
 constexpr _S_codeKeyword c_syntaxKeywords[] = {
     {0, "epsg", nullptr}, {1, "wkt", nullptr}, {2, "proj4", nullptr}, {3, "esri", nullptr}};
 
@@ -88,7 +88,8 @@ bool F_readDeclarations(const CXmlElement& root, CUdtUserDefinedTemplate& result
         std::string name;
         int32_t type = 0;
         std::string description;
-        if (!F_getAttribute(param, "name", name) || !F_getEnumAttribute(param, "type", type, c_typeKeywords, false) ||
+        if (!F_getAttribute(param, "name", name) ||
+            !F_getEnumAttribute(param, "type", type, c_typeKeywords, false) ||
             !F_getChildText(param, "description", description) ||
             !result.F_addParameter(name, static_cast<CUdtVariable::E_type>(type), description))
             return false;
@@ -109,7 +110,8 @@ bool F_readDeclarations(const CXmlElement& root, CUdtUserDefinedTemplate& result
         if (!F_getAttribute(reference, "name", name) ||
             !F_getEnumAttribute(reference, "syntax", syntax, c_syntaxKeywords, false) ||
             !F_getNodeText(reference, definition) ||
-            !result.F_addSpatialReference(name, static_cast<CUdtSpatialReference::E_syntax>(syntax), definition))
+            !result.F_addSpatialReference(name, static_cast<CUdtSpatialReference::E_syntax>(syntax),
+                                          definition))
             return false;
     }
     return true;
@@ -150,20 +152,22 @@ bool F_readFilter(const CXmlElement& element, const CUdtUserDefinedTemplate& own
     return record.F_addFilter(id, field, parameter) != nullptr;
 }
 
-bool F_readTransformation(const CXmlElement& element, const CUdtUserDefinedTemplate& owner, CUdtRecord& record,
-                          TException& exception)
+bool F_readTransformation(const CXmlElement& element, const CUdtUserDefinedTemplate& owner,
+                          CUdtRecord& record, TException& exception)
 {
     std::string sourceSrs;
     std::string targetSrs;
     std::string source[3];
     std::string target[3];
-    if (!F_getAttribute(element, "sourceSRS", sourceSrs) || !F_getAttribute(element, "targetSRS", targetSrs) ||
-        !F_getAttribute(element, "sourceX", source[0]) || !F_getAttribute(element, "sourceY", source[1]) ||
-        !F_getAttribute(element, "targetX", target[0]) || !F_getAttribute(element, "targetY", target[1]))
+    if (!F_getAttribute(element, "sourceSRS", sourceSrs) ||
+        !F_getAttribute(element, "targetSRS", targetSrs) || !F_getAttribute(element, "sourceX", source[0]) ||
+        !F_getAttribute(element, "sourceY", source[1]) || !F_getAttribute(element, "targetX", target[0]) ||
+        !F_getAttribute(element, "targetY", target[1]))
         return false;
     // The third dimension needs both of its attributes; one alone is ignored.
     const bool threeD = F_hasAttribute(element, "sourceZ") && F_hasAttribute(element, "targetZ");
-    if (threeD && (!F_getAttribute(element, "sourceZ", source[2]) || !F_getAttribute(element, "targetZ", target[2])))
+    if (threeD &&
+        (!F_getAttribute(element, "sourceZ", source[2]) || !F_getAttribute(element, "targetZ", target[2])))
         return false;
     const int count = threeD ? 3 : 2;
     static const char* const c_targetNames[] = {"targetX", "targetY", "targetZ"};
@@ -174,7 +178,8 @@ bool F_readTransformation(const CXmlElement& element, const CUdtUserDefinedTempl
     for (int n = 0; n < count; ++n)
     {
         // A name the record cannot take would make the transformation lose that output in silence.
-        if (!F_variableReference(target[n], variable[n]) || !CUdtUserDefinedTemplate::F_isValidName(variable[n]))
+        if (!F_variableReference(target[n], variable[n]) ||
+            !CUdtUserDefinedTemplate::F_isValidName(variable[n]))
         {
             exception = F_createBadAttributeValueException(element, &target[n], c_targetNames[n]);
             targetsRead = false;
@@ -216,8 +221,8 @@ bool F_readTransformation(const CXmlElement& element, const CUdtUserDefinedTempl
             return false;
         }
     }
-    return record.F_addCoordinateTransformation(sourceSrs, targetSrs, id[0], field[0], field[1], field[2], variable[0],
-                                                variable[1], variable[2]) != nullptr;
+    return record.F_addCoordinateTransformation(sourceSrs, targetSrs, id[0], field[0], field[1], field[2],
+                                                variable[0], variable[1], variable[2]) != nullptr;
 }
 
 bool F_readField(const CXmlElement& element, const CUdtUserDefinedTemplate& owner, CUdtRecord& record,
@@ -261,7 +266,8 @@ bool F_readField(const CXmlElement& element, const CUdtUserDefinedTemplate& owne
         return false;
     if (const CXmlElement formatter = element.F_getFirstChild("formater"))
     {
-        std::unique_ptr<Business::CBusinessObject> adaptor = F_loadExportTemplateFormatter(formatter, exception);
+        std::unique_ptr<Business::CBusinessObject> adaptor =
+            F_loadExportTemplateFormatter(formatter, exception);
         if (!adaptor)
             return false;
         field->P_setFormatter(std::move(adaptor));
@@ -312,7 +318,9 @@ void P_setEscapedAttribute(const CXmlElement& element, const char* name, const s
 {
     std::string escaped;
     if (!F_escapeText(text, escaped))
-        throw CDomException(CDomException::s_invalidArgument, std::string("the text of '") + name + "' cannot be written with escape sequences");
+        throw CDomException(CDomException::s_invalidArgument,
+                            std::string("the text of '") + name +
+                                "' cannot be written with escape sequences");
     F_setAttribute(element, name, escaped);
 }
 
@@ -320,7 +328,9 @@ void P_setEscapedChildText(const CXmlElement& parent, const char* name, const st
 {
     std::string escaped;
     if (!F_escapeText(text, escaped))
-        throw CDomException(CDomException::s_invalidArgument, std::string("the text of '") + name + "' cannot be written with escape sequences");
+        throw CDomException(CDomException::s_invalidArgument,
+                            std::string("the text of '") + name +
+                                "' cannot be written with escape sequences");
     F_setNodeText(F_appendChildElement(parent, name), escaped);
 }
 
@@ -362,12 +372,14 @@ void P_writeRecord(const CXmlElement& root, const CUdtRecord& record)
             continue;
         }
         if (const auto* source = dynamic_cast<const CUdtFieldDataSource*>(field.get()))
-            F_setAttribute(child, "source", F_sourceText(source->F_getDataSource(), source->F_getFieldName()));
+            F_setAttribute(child, "source",
+                           F_sourceText(source->F_getDataSource(), source->F_getFieldName()));
         else if (const auto* variable = dynamic_cast<const CUdtFieldVariable*>(field.get()))
             F_setAttribute(child, "source", F_variableText(variable->F_getVariable()));
         if (const Business::CBusinessObject* formatter = field->F_getFormatter())
             if (!F_saveExportTemplateFormatter(F_appendChildElement(child, "formater"), *formatter))
-                throw CDomException(CDomException::s_failure, "a field's formatter is of no kind an export template holds");
+                throw CDomException(CDomException::s_failure,
+                                    "a field's formatter is of no kind an export template holds");
     }
 }
 
@@ -396,7 +408,8 @@ std::unique_ptr<CUdtUserDefinedTemplate> F_loadExportTemplate(const std::string&
     return result;
 }
 
-bool F_saveExportTemplate(const CUdtUserDefinedTemplate& exportTemplate, const std::string& path, TException& exception)
+bool F_saveExportTemplate(const CUdtUserDefinedTemplate& exportTemplate, const std::string& path,
+                          TException& exception)
 {
     exception.reset();
     if (exportTemplate.F_getRecords().empty())
@@ -414,7 +427,8 @@ bool F_saveExportTemplate(const CUdtUserDefinedTemplate& exportTemplate, const s
         F_setNodeText(F_appendChildElement(root, "author"), exportTemplate.F_getAuthor());
         F_setNodeText(F_appendChildElement(root, "version"), exportTemplate.F_getVersion());
         F_setNodeText(F_appendChildElement(root, "description"), exportTemplate.F_getDescription());
-        F_setNodeText(F_appendChildElement(root, "recommendedExtension"), exportTemplate.F_getRecommendedExtension());
+        F_setNodeText(F_appendChildElement(root, "recommendedExtension"),
+                      exportTemplate.F_getRecommendedExtension());
         P_setEscapedChildText(root, "header", exportTemplate.F_getHeader());
         P_setEscapedChildText(root, "footer", exportTemplate.F_getFooter());
         for (const auto& parameter : exportTemplate.F_getParameters())

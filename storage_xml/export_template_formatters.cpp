@@ -25,13 +25,16 @@ using Business_UserInterface_Text::CLatitudeLongitudeAdaptor;
 using Business_UserInterface_Text::CNumericValueAdaptor;
 using Business_UserInterface_Text::CPhysicalValueAdaptor;
 
-constexpr _S_codeKeyword c_angleNotations[] = {
-    {0, "degrees", nullptr}, {1, "degreesMinutes", nullptr}, {2, "degreesMinutesSeconds", nullptr}, {3, "nmea", nullptr}};
+constexpr _S_codeKeyword c_angleNotations[] = {{0, "degrees", nullptr},
+                                               {1, "degreesMinutes", nullptr},
+                                               {2, "degreesMinutesSeconds", nullptr},
+                                               {3, "nmea", nullptr}};
 constexpr _S_codeKeyword c_dateNotations[] = {
     {0, "dayMonthYear", nullptr}, {1, "monthDayYear", nullptr}, {2, "yearMonthDay", nullptr},
     {3, "unixTime", nullptr},     {4, "pd6Rdi", nullptr},       {5, "daySeconds", nullptr},
     {6, "weekSeconds", nullptr},  {7, "nmeaTime", nullptr},     {8, "noDate", nullptr}};
-constexpr _S_codeKeyword c_spanNotations[] = {{0, "dayHourMinuteSecond", nullptr}, {1, "elapsedTime", nullptr}};
+constexpr _S_codeKeyword c_spanNotations[] = {{0, "dayHourMinuteSecond", nullptr},
+                                              {1, "elapsedTime", nullptr}};
 constexpr const char* c_spanUnits[] = {"ms", "s", "min", "h"};
 constexpr int32_t c_maxDateDecimals = 7;
 constexpr const char* c_unitSymbol = "unit";
@@ -39,14 +42,14 @@ constexpr const char* c_unitSymbol = "unit";
 // The number of characters of a UTF-8 text (continuation bytes not counted).
 std::size_t F_characterCount(const std::string& text)
 {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The attributes of one formatter, read in table order: each one that is present must be valid.
 class CAttributeReader
 {
-public:
+  public:
     explicit CAttributeReader(const Platform::CXmlElement& element) : m_element(element) {}
 
     bool F_isValid() const { return m_valid; }
@@ -106,7 +109,7 @@ public:
             m_valid = false;
     }
 
-private:
+  private:
     const Platform::CXmlElement& m_element;
     bool m_valid = true;
 };
@@ -268,7 +271,8 @@ std::unique_ptr<Business::CBusinessObject> F_loadElapsedTime(const Platform::CXm
     if (reader.F_has("unit"))
     {
         F_getAttribute(element, "unit", unit);
-        if (std::none_of(std::begin(c_spanUnits), std::end(c_spanUnits), [&](const char* u) { return unit == u; }))
+        if (std::none_of(std::begin(c_spanUnits), std::end(c_spanUnits),
+                         [&](const char* u) { return unit == u; }))
             return nullptr;
     }
     auto adaptor = std::make_unique<CDateTimeSpanAdaptor>();
@@ -313,8 +317,9 @@ bool F_saveEscapedCharacter(const Platform::CXmlElement& element, const char* na
 
 } // namespace
 
-std::unique_ptr<Business::CBusinessObject> F_loadExportTemplateFormatter(const Platform::CXmlElement& element,
-                                                                         std::unique_ptr<CStorageXmlException>& exception)
+std::unique_ptr<Business::CBusinessObject>
+F_loadExportTemplateFormatter(const Platform::CXmlElement& element,
+                              std::unique_ptr<CStorageXmlException>& exception)
 {
     std::string type;
     if (!F_getAttribute(element, "type", type))
@@ -337,7 +342,8 @@ std::unique_ptr<Business::CBusinessObject> F_loadExportTemplateFormatter(const P
     return nullptr;
 }
 
-bool F_saveExportTemplateFormatter(const Platform::CXmlElement& element, const Business::CBusinessObject& formatter)
+bool F_saveExportTemplateFormatter(const Platform::CXmlElement& element,
+                                   const Business::CBusinessObject& formatter)
 {
     if (const auto* angle = dynamic_cast<const CLatitudeLongitudeAdaptor*>(&formatter))
     {
@@ -394,7 +400,8 @@ bool F_saveExportTemplateFormatter(const Platform::CXmlElement& element, const B
         F_setAttribute(element, "hourSeparator", span->F_getTimeSeparator());
         F_setAttribute(element, "precision", F_unsignedText(span->F_getSecondsAdaptor().F_getDecimals()));
         const std::string& unit = span->F_getSecondsAdaptor().F_getCurrentUnit().m_symbol;
-        if (std::none_of(std::begin(c_spanUnits), std::end(c_spanUnits), [&](const char* u) { return unit == u; }))
+        if (std::none_of(std::begin(c_spanUnits), std::end(c_spanUnits),
+                         [&](const char* u) { return unit == u; }))
             return false;
         F_setAttribute(element, "unit", unit);
         return true;
@@ -409,15 +416,33 @@ bool F_escapeText(const std::string& text, std::string& escaped)
     {
         switch (c)
         {
-        case '\\': escaped += "\\\\"; break;
-        case '\a': escaped += "\\a"; break;
-        case '\b': escaped += "\\b"; break;
-        case '\f': escaped += "\\f"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\v': escaped += "\\v"; break;
-        default: escaped += c; break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\a':
+            escaped += "\\a";
+            break;
+        case '\b':
+            escaped += "\\b";
+            break;
+        case '\f':
+            escaped += "\\f";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\v':
+            escaped += "\\v";
+            break;
+        default:
+            escaped += c;
+            break;
         }
     }
     return F_unescapeText(escaped) == text;

@@ -14,13 +14,15 @@ namespace Storage_Xml
 
 // The adaptor the element describes, or none when its type, its mode or one of its attributes is
 // not valid. Only a "physical" formatter whose divisor is 0 also sets the exception.
-std::unique_ptr<Business::CBusinessObject> F_loadExportTemplateFormatter(const Platform::CXmlElement& element,
-                                                                         std::unique_ptr<CStorageXmlException>& exception);
+std::unique_ptr<Business::CBusinessObject>
+F_loadExportTemplateFormatter(const Platform::CXmlElement& element,
+                              std::unique_ptr<CStorageXmlException>& exception);
 
 // Writes the adaptor's kind and settings as the attributes of the element, in the form the reader
 // takes back. False, nothing written, for an object that is no adaptor of an export template (or a
 // physical adaptor without a unit).
-bool F_saveExportTemplateFormatter(const Platform::CXmlElement& element, const Business::CBusinessObject& formatter);
+bool F_saveExportTemplateFormatter(const Platform::CXmlElement& element,
+                                   const Business::CBusinessObject& formatter);
 
 // The text with its backslashes and control characters written as the escape sequences that
 // F_unescapeText replaces. False when F_unescapeText would not give the text back (a backslash

@@ -34,7 +34,8 @@ void P_readInput(const std::string& text, const std::string* displaySeparator,
         input = TDoubleInput(shown);
 }
 
-bool F_textToWrite(const TDoubleInput& input, const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+bool F_textToWrite(const TDoubleInput& input,
+                   const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
                    const std::string& fileSeparator, const std::string& textSeparator, std::string& text)
 {
     if (input.F_isSet())
@@ -49,7 +50,8 @@ bool F_textToWrite(const TDoubleInput& input, const Business_UserInterface_Text:
 
 } // namespace
 
-std::string F_formatKeepingValue(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double value)
+std::string F_formatKeepingValue(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor,
+                                 double value)
 {
     // The adaptor's own decimals first; more only when they would lose the value.
     constexpr int32_t maximumDecimals = 17;
@@ -93,7 +95,8 @@ bool F_setNumericalInputAttribute(const Platform::CXmlElement& element, const st
                                   const std::string& fileSeparator, const std::string& textSeparator)
 {
     std::string text;
-    return F_textToWrite(input, adaptor, fileSeparator, textSeparator, text) && F_setAttribute(element, name, text);
+    return F_textToWrite(input, adaptor, fileSeparator, textSeparator, text) &&
+           F_setAttribute(element, name, text);
 }
 
 bool F_setNumericalInputNodeValue(const Platform::CXmlElement& node, const TDoubleInput& input,

@@ -29,7 +29,8 @@ bool F_getNumericalInputNodeValue(const Platform::CXmlElement& node, const std::
 
 // The adaptor's text of the value with its own decimals, or with as many more (up to 17) as it
 // takes to read the same value back: a value that was never typed is not rounded by a save.
-std::string F_formatKeepingValue(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double value);
+std::string F_formatKeepingValue(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor,
+                                 double value);
 
 // Writes the typed text, or the adaptor's form of a valid value that was never typed, with the
 // text separator exchanged for the file's; false (nothing written) for an input that is neither

@@ -80,12 +80,13 @@ std::string F_period(const Business_Processing::CUserProcessingPeriod& period)
 
 std::string F_three(const Business_Installation::CThreeAxisValues& values)
 {
-    return F_input(values.F_getValue(0)) + " " + F_input(values.F_getValue(1)) + " " + F_input(values.F_getValue(2));
+    return F_input(values.F_getValue(0)) + " " + F_input(values.F_getValue(1)) + " " +
+           F_input(values.F_getValue(2));
 }
 
 class CDumpWriter
 {
-public:
+  public:
     explicit CDumpWriter(const TParameters& parameters) : m_parameters(parameters) {}
 
     std::string F_run()
@@ -100,8 +101,11 @@ public:
         return m_text.str();
     }
 
-private:
-    void P_line(const std::string& name, const std::string& value) { m_text << name << " = " << value << '\n'; }
+  private:
+    void P_line(const std::string& name, const std::string& value)
+    {
+        m_text << name << " = " << value << '\n';
+    }
 
     std::string F_fileName(const Business_Processing::CQdfDataFile* file) const
     {
@@ -161,11 +165,13 @@ private:
             P_line(name + ".operatingMode", F_period(*mode) + " mode=" + std::to_string(mode->F_getMode()) +
                                                 " axis=" + std::to_string(mode->F_getAxis()));
         for (const auto& sd : parameters->F_getUserSds())
-            P_line(name + ".userSd", F_period(*sd) + " mode=" + std::to_string(sd->F_getMode()) + " axis=" +
-                                         std::to_string(sd->F_getAxis()) + " value=" + F_input(sd->F_getValue()));
+            P_line(name + ".userSd", F_period(*sd) + " mode=" + std::to_string(sd->F_getMode()) +
+                                         " axis=" + std::to_string(sd->F_getAxis()) +
+                                         " value=" + F_input(sd->F_getValue()));
         for (const auto& sd : parameters->F_getMinimumSds())
-            P_line(name + ".minimumSd", F_period(*sd) + " enabled=" + F_flag(sd->F_isEnabled()) + " axis=" +
-                                            std::to_string(sd->F_getAxis()) + " value=" + F_input(sd->F_getValue()));
+            P_line(name + ".minimumSd", F_period(*sd) + " enabled=" + F_flag(sd->F_isEnabled()) +
+                                            " axis=" + std::to_string(sd->F_getAxis()) +
+                                            " value=" + F_input(sd->F_getValue()));
     }
 
     void P_sensor(std::size_t index, const PelkorIns::Business_Inertial::CAidingSensor& engineSensor)
@@ -188,10 +194,11 @@ private:
         {
             P_line(name + ".speedBias", F_three(dvl->F_getSpeedBias()));
             const auto partner = m_indexes.find(dvl->F_getPartner());
-            P_line(name + ".partner", partner != m_indexes.end() ? "sensor[" + std::to_string(partner->second) + "]"
-                                                                 : "none");
+            P_line(name + ".partner",
+                   partner != m_indexes.end() ? "sensor[" + std::to_string(partner->second) + "]" : "none");
         }
-        if (const auto* depth = dynamic_cast<const PelkorIns::Business_Inertial::CDepthSensor*>(&engineSensor))
+        if (const auto* depth =
+                dynamic_cast<const PelkorIns::Business_Inertial::CDepthSensor*>(&engineSensor))
         {
             P_line(name + ".depthSource", std::to_string(depth->F_getDepthSource()));
             P_line(name + ".depthOffset", F_number(depth->F_getDepthOffset()));
@@ -200,7 +207,8 @@ private:
             P_line(name + ".transponderCode", usbl->F_getTransponderCode());
         if (const auto* emLog = dynamic_cast<const ::Business_Inertial::CEmLog*>(&sensor))
             P_line(name + ".bias", F_input(emLog->F_getBias()));
-        if (const auto* generic = dynamic_cast<const PelkorIns::Business_Inertial::CGenericSpeedSensor*>(&engineSensor))
+        if (const auto* generic =
+                dynamic_cast<const PelkorIns::Business_Inertial::CGenericSpeedSensor*>(&engineSensor))
             P_line(name + ".misalignment", F_three(generic->F_getMisalignment()));
         if (const auto* pressure =
                 dynamic_cast<const PelkorIns::Business_Inertial::CAtmosphericPressureSensor*>(&engineSensor))
@@ -269,16 +277,17 @@ private:
         P_line("filter.alignmentMode", std::to_string(filter.F_getAlignmentMode()));
         P_line("filter.processingPeriod", F_period(filter.F_getProcessingPeriod()));
         P_initialConditions(filter.F_getInitialConditions());
-        P_line("filter.verticalDeflectionCompensation", F_flag(filter.F_getVerticalDeflectionCompensation().F_isEnabled()));
+        P_line("filter.verticalDeflectionCompensation",
+               F_flag(filter.F_getVerticalDeflectionCompensation().F_isEnabled()));
         P_line("filter.heaveCogLeverArm", F_three(filter.F_getHeaveCalculation().F_getCogLeverArm()));
         P_line("filter.current.sigma", F_input(filter.F_getCurrentModeling().F_getAmplitude()));
         P_line("filter.current.time", F_input(filter.F_getCurrentModeling().F_getTime()));
         P_line("filter.current.distance", F_input(filter.F_getCurrentModeling().F_getDistance()));
         P_line("filter.smoothingTime", F_input(filter.F_getSmoothingTime()));
         for (const auto& zupt : filter.F_getZupts())
-            P_line("filter.zupt", F_period(*zupt) + " mode=" + std::to_string(zupt->F_getMode()) + " carModel=" +
-                                      std::to_string(zupt->F_getCarModelSetting()) + " zuptAuto=" +
-                                      std::to_string(zupt->F_getAutomaticZuptSetting()) +
+            P_line("filter.zupt", F_period(*zupt) + " mode=" + std::to_string(zupt->F_getMode()) +
+                                      " carModel=" + std::to_string(zupt->F_getCarModelSetting()) +
+                                      " zuptAuto=" + std::to_string(zupt->F_getAutomaticZuptSetting()) +
                                       " modeForm=" + F_flag(zupt->F_isModeForm()));
         for (const auto& mode : filter.F_getCalibrationModes())
             P_line("filter.calibrationMode", F_period(*mode) + " mode=" + std::to_string(mode->F_getMode()));
@@ -288,7 +297,8 @@ private:
             P_line("filter.navigationMode", F_period(*mode) + " mode=" + std::to_string(mode->F_getMode()));
         P_line("filter.waterDensity", F_number(filter.F_getWaterDensity()));
         for (const auto& profile : filter.F_getWaterDensityProfiles())
-            P_line("filter.waterProfile", profile->F_getDatabasePath() + " date=" + F_date(profile->F_getDate()) +
+            P_line("filter.waterProfile", profile->F_getDatabasePath() +
+                                              " date=" + F_date(profile->F_getDate()) +
                                               " latitude=" + F_number(profile->F_getLatitude()) +
                                               " longitude=" + F_number(profile->F_getLongitude()));
         for (const auto& [name, value] : filter.F_getAdvancedParameters())
@@ -302,8 +312,9 @@ private:
         P_line("gnss.outputGnssPvt", F_flag(gnss.F_isOutputGnssPvt()));
         P_line("gnss.rover", gnss.F_getRoverPath());
         if (gnss.F_isRoverAntennaGiven())
-            P_line("gnss.roverAntenna", gnss.F_getRoverAntennaName() + " " + F_number(gnss.F_getRoverAntennaOffsetEast()) +
-                                            " " + F_number(gnss.F_getRoverAntennaOffsetNorth()) + " " +
+            P_line("gnss.roverAntenna", gnss.F_getRoverAntennaName() + " " +
+                                            F_number(gnss.F_getRoverAntennaOffsetEast()) + " " +
+                                            F_number(gnss.F_getRoverAntennaOffsetNorth()) + " " +
                                             F_number(gnss.F_getRoverAntennaOffsetUp()));
         for (const auto& station : gnss.F_getBaseStations())
         {
@@ -315,8 +326,9 @@ private:
                                                F_number(station->F_getLongitude()) + " " +
                                                F_number(station->F_getAltitude()));
             if (station->F_isAntennaGiven())
-                P_line(name + ".antenna", station->F_getAntennaName() + " " + F_number(station->F_getAntennaOffsetEast()) +
-                                              " " + F_number(station->F_getAntennaOffsetNorth()) + " " +
+                P_line(name + ".antenna", station->F_getAntennaName() + " " +
+                                              F_number(station->F_getAntennaOffsetEast()) + " " +
+                                              F_number(station->F_getAntennaOffsetNorth()) + " " +
                                               F_number(station->F_getAntennaOffsetUp()));
         }
         for (const std::string& path : gnss.F_getClockFilePaths())
@@ -349,9 +361,9 @@ private:
                 P_line(name + ".rate", F_period(*rate) + " value=" + F_input(rate->F_getValue()) +
                                            " synchro=" + std::to_string(rate->F_getSource()));
             for (const auto& synchronized : output->F_getSynchronizedOutputs())
-                P_line(name + ".synchronized", F_period(*synchronized) + " source=" +
-                                                   F_source(synchronized->F_getDataSource()) + " userLabel=" +
-                                                   synchronized->F_getUserLabel());
+                P_line(name + ".synchronized", F_period(*synchronized) +
+                                                   " source=" + F_source(synchronized->F_getDataSource()) +
+                                                   " userLabel=" + synchronized->F_getUserLabel());
         }
     }
 

@@ -47,7 +47,8 @@ std::string CParametersFileReading::F_resolvePath(const std::string& path) const
     return F_resolveProjectPath(m_parametersFolder, path);
 }
 
-std::string CParametersFileReading::F_resolvePath(const std::string& path, const TSubstitutions& substitutions,
+std::string CParametersFileReading::F_resolvePath(const std::string& path,
+                                                  const TSubstitutions& substitutions,
                                                   const std::string& key) const
 {
     const auto substitution = substitutions.find(key);
@@ -77,17 +78,19 @@ bool CParametersFileReading::F_refuseBadElement(const std::string& elementName, 
     return F_refuse(message);
 }
 
-bool CParametersFileReading::F_refuseMissingAttribute(const Platform::CXmlElement& element, const std::string& name)
+bool CParametersFileReading::F_refuseMissingAttribute(const Platform::CXmlElement& element,
+                                                      const std::string& name)
 {
     return F_refuse(F_createAttributeAccessException(element, name)->F_getMessage());
 }
 
-bool CParametersFileReading::F_refuseBadAttribute(const Platform::CXmlElement& element, const std::string& name,
-                                                  const std::string& reason)
+bool CParametersFileReading::F_refuseBadAttribute(const Platform::CXmlElement& element,
+                                                  const std::string& name, const std::string& reason)
 {
     std::string text;
     const bool present = F_getAttribute(element, name, text);
-    std::string message = F_createBadAttributeValueException(element, present ? &text : nullptr, name)->F_getMessage();
+    std::string message =
+        F_createBadAttributeValueException(element, present ? &text : nullptr, name)->F_getMessage();
     if (!reason.empty())
         message += ": " + reason;
     return F_refuse(message);
@@ -125,16 +128,16 @@ bool CParametersFileReading::F_readText(const Platform::CXmlElement& element, co
     return true;
 }
 
-bool CParametersFileReading::F_readReal(const Platform::CXmlElement& element, const std::string& name, double& value,
-                                        bool mandatory)
+bool CParametersFileReading::F_readReal(const Platform::CXmlElement& element, const std::string& name,
+                                        double& value, bool mandatory)
 {
     if (!F_hasAttribute(element, name))
         return mandatory ? F_refuseMissingAttribute(element, name) : true;
     return F_getRealAttribute(element, name, value) || F_refuseBadAttribute(element, name);
 }
 
-bool CParametersFileReading::F_readFlag(const Platform::CXmlElement& element, const std::string& name, bool& value,
-                                        bool mandatory)
+bool CParametersFileReading::F_readFlag(const Platform::CXmlElement& element, const std::string& name,
+                                        bool& value, bool mandatory)
 {
     if (!F_hasAttribute(element, name))
         return mandatory ? F_refuseMissingAttribute(element, name) : true;
@@ -142,11 +145,13 @@ bool CParametersFileReading::F_readFlag(const Platform::CXmlElement& element, co
 }
 
 bool CParametersFileReading::F_readKeyword(const Platform::CXmlElement& element, const std::string& name,
-                                           TKeywordTable table, bool anyNumber, int32_t& value, bool mandatory)
+                                           TKeywordTable table, bool anyNumber, int32_t& value,
+                                           bool mandatory)
 {
     if (!F_hasAttribute(element, name))
         return mandatory ? F_refuseMissingAttribute(element, name) : true;
-    return F_readKeywordAttribute(element, name, table, anyNumber, value) || F_refuseBadAttribute(element, name);
+    return F_readKeywordAttribute(element, name, table, anyNumber, value) ||
+           F_refuseBadAttribute(element, name);
 }
 
 bool CParametersFileReading::F_readDate(const Platform::CXmlElement& element, const std::string& name,
@@ -159,7 +164,8 @@ bool CParametersFileReading::F_readDate(const Platform::CXmlElement& element, co
 }
 
 bool CParametersFileReading::F_readInput(const Platform::CXmlElement& element, const std::string& name,
-                                         Business_UserInterface_Text::CNumericalInput<double>& value, bool mandatory)
+                                         Business_UserInterface_Text::CNumericalInput<double>& value,
+                                         bool mandatory)
 {
     double number = 0.0;
     if (!F_hasAttribute(element, name))
@@ -179,7 +185,8 @@ bool CParametersFileReading::F_readRealText(const Platform::CXmlElement& parent,
     return F_getRealNodeValue(child, value) || F_refuseBadElement(childName);
 }
 
-bool CParametersFileReading::F_readInputText(const Platform::CXmlElement& parent, const std::string& childName,
+bool CParametersFileReading::F_readInputText(const Platform::CXmlElement& parent,
+                                             const std::string& childName,
                                              Business_UserInterface_Text::CNumericalInput<double>& value,
                                              bool mandatory)
 {

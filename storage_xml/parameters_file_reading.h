@@ -26,12 +26,13 @@ namespace Storage_Xml
 // does not read, notes the refusal and answers false.
 class CParametersFileReading
 {
-public:
+  public:
     using TSubstitutions = std::map<std::string, std::string>;
 
     // The substitutions and the notifier are the caller's and must outlive the reading.
     CParametersFileReading(const std::string& parametersFolder, const std::string& roverPathOverride,
-                           const TSubstitutions& fileSubstitutions, const TSubstitutions& baseStationSubstitutions,
+                           const TSubstitutions& fileSubstitutions,
+                           const TSubstitutions& baseStationSubstitutions,
                            Communication_Interface::IRizevarcessorNotification& notifier);
     CParametersFileReading(const CParametersFileReading&) = delete;
     CParametersFileReading& operator=(const CParametersFileReading&) = delete;
@@ -58,7 +59,8 @@ public:
     bool F_refuseMissingElement(const std::string& elementName);
     bool F_refuseBadElement(const std::string& elementName, const std::string& reason = {});
     bool F_refuseMissingAttribute(const Platform::CXmlElement& element, const std::string& name);
-    bool F_refuseBadAttribute(const Platform::CXmlElement& element, const std::string& name, const std::string& reason = {});
+    bool F_refuseBadAttribute(const Platform::CXmlElement& element, const std::string& name,
+                              const std::string& reason = {});
     // The refusal was already told to the user.
     bool F_refuseReported();
     bool F_isRefused() const { return m_refused; }
@@ -70,11 +72,14 @@ public:
     // Typed attribute readers. A mandatory reader refuses an absent attribute.
     bool F_readText(const Platform::CXmlElement& element, const std::string& name, std::string& value,
                     bool mandatory);
-    bool F_readReal(const Platform::CXmlElement& element, const std::string& name, double& value, bool mandatory);
-    bool F_readFlag(const Platform::CXmlElement& element, const std::string& name, bool& value, bool mandatory = false);
+    bool F_readReal(const Platform::CXmlElement& element, const std::string& name, double& value,
+                    bool mandatory);
+    bool F_readFlag(const Platform::CXmlElement& element, const std::string& name, bool& value,
+                    bool mandatory = false);
     bool F_readKeyword(const Platform::CXmlElement& element, const std::string& name, TKeywordTable table,
                        bool anyNumber, int32_t& value, bool mandatory);
-    bool F_readDate(const Platform::CXmlElement& element, const std::string& name, Tools_DateTime::CDateTime& value);
+    bool F_readDate(const Platform::CXmlElement& element, const std::string& name,
+                    Tools_DateTime::CDateTime& value);
     // A real stored as a numerical input: empty text, not set, the value, valid.
     bool F_readInput(const Platform::CXmlElement& element, const std::string& name,
                      Business_UserInterface_Text::CNumericalInput<double>& value, bool mandatory);
@@ -85,7 +90,7 @@ public:
     bool F_readInputText(const Platform::CXmlElement& parent, const std::string& childName,
                          Business_UserInterface_Text::CNumericalInput<double>& value, bool mandatory);
 
-private:
+  private:
     std::string m_parametersFolder;
     std::string m_roverPathOverride;
     const TSubstitutions& m_fileSubstitutions;

@@ -31,8 +31,8 @@ bool F_roundElevationMask(double value, int32_t& mask)
 
 } // namespace
 
-bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                          const std::string& folder, std::string* failure)
+bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project,
+                          const Platform::CXmlElement& root, const std::string& folder, std::string* failure)
 {
     const Business_Processing_Gnss::CDazovProcessingParameters& parameters = project.F_getGnssParameters();
     if (!parameters.F_isEnabled())
@@ -40,7 +40,8 @@ bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project, co
     const Platform::CXmlElement element = F_child(root, "gnssProcessing");
     F_setBoolAttribute(element, "enabled", true);
     F_setBoolAttribute(element, "outputGnssPvt", parameters.F_isOutputGnssPvt());
-    F_setAttribute(F_child(element, "rover"), "path", F_makeRelativePath(folder, parameters.F_getRoverDataFile()));
+    F_setAttribute(F_child(element, "rover"), "path",
+                   F_makeRelativePath(folder, parameters.F_getRoverDataFile()));
     for (const auto& station : parameters.F_getBaseStations())
         if (!F_saveBaseStation(parameters, *station, element, folder, failure))
             return false;
@@ -60,14 +61,17 @@ bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project, co
 }
 
 bool F_saveBaseStation(const Business_Processing_Gnss::CDazovProcessingParameters& parameters,
-                       const Business_Gnss::CBaseStation& station, const Platform::CXmlElement& gnssProcessing,
-                       const std::string& folder, std::string* failure)
+                       const Business_Gnss::CBaseStation& station,
+                       const Platform::CXmlElement& gnssProcessing, const std::string& folder,
+                       std::string* failure)
 {
     const Platform::CXmlElement element = F_appendChildElement(gnssProcessing, "baseStation");
-    F_setAttribute(element, "path", F_makeRelativePath(folder, parameters.F_getBaseStationDataFile(&station)));
+    F_setAttribute(element, "path",
+                   F_makeRelativePath(folder, parameters.F_getBaseStationDataFile(&station)));
     F_setAttribute(element, "label", station.F_getLabel());
-    F_setAttribute(element, "id", (station.F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? "CUSTOM_" : "") +
-                                      station.F_getId());
+    F_setAttribute(element, "id",
+                   (station.F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? "CUSTOM_" : "") +
+                       station.F_getId());
     if (!station.F_isPositionGiven())
         return true;
     Business_Gnss::CBaseStation::TInput latitude;
@@ -130,12 +134,14 @@ bool F_saveOutputRate(const Business_Processing_Ins::COutputRate& rate, const Pl
 }
 
 bool F_saveSynchronizedOutput(const Business_Processing_Ins::CSynchronizedOutput& synchronized,
-                              const Platform::CXmlElement& output, const CDataFileTable& files, std::string* failure)
+                              const Platform::CXmlElement& output, const CDataFileTable& files,
+                              std::string* failure)
 {
     const Platform::CXmlElement element = F_appendChildElement(output, "synchronized");
     const Business_Processing::CQdfDataSource* source = synchronized.F_getDataSource();
     if (source == nullptr)
-        return F_failWrite(failure, "a synchronized output of " + F_describeElement(output) + " has no data source");
+        return F_failWrite(failure,
+                           "a synchronized output of " + F_describeElement(output) + " has no data source");
     if (!F_setDataSourcePathAttribute(element, "path", files, *source))
         return F_failWrite(failure, "the data file of a synchronized output of " + F_describeElement(output) +
                                         " is not a file of the project");

@@ -16,11 +16,13 @@ namespace Storage_Xml
 {
 
 // Nothing (true) when GNSS processing is off.
-bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                          const std::string& folder, std::string* failure = nullptr);
+bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project,
+                          const Platform::CXmlElement& root, const std::string& folder,
+                          std::string* failure = nullptr);
 bool F_saveBaseStation(const Business_Processing_Gnss::CDazovProcessingParameters& parameters,
-                       const Business_Gnss::CBaseStation& station, const Platform::CXmlElement& gnssProcessing,
-                       const std::string& folder, std::string* failure = nullptr);
+                       const Business_Gnss::CBaseStation& station,
+                       const Platform::CXmlElement& gnssProcessing, const std::string& folder,
+                       std::string* failure = nullptr);
 
 bool F_saveOutput(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
                   const Business_Processing_Ins::COutputParameters& output, const CDataFileTable& files,

@@ -70,9 +70,10 @@ bool F_savePosition(const CInitialConditions& conditions, const Platform::CXmlEl
     F_setEnumAttribute(position, "mode", conditions.F_getPositionMode(), Business::Keywords::s_positionMode);
     if (conditions.F_getPositionMode() != CInitialConditions::s_positionUserDefined)
         return true;
-    return F_saveThreeTexts(position, {"latitude", "longitude", "altitude"}, {&latitude, &longitude, &altitude},
-                            {11, 11, 6}, failure) &&
-           F_saveOptionalNumber(position, "horizontalAccuracy", conditions.F_getHorizontalAccuracy(), failure) &&
+    return F_saveThreeTexts(position, {"latitude", "longitude", "altitude"},
+                            {&latitude, &longitude, &altitude}, {11, 11, 6}, failure) &&
+           F_saveOptionalNumber(position, "horizontalAccuracy", conditions.F_getHorizontalAccuracy(),
+                                failure) &&
            F_saveOptionalNumber(position, "verticalAccuracy", conditions.F_getVerticalAccuracy(), failure);
 }
 
@@ -85,7 +86,8 @@ bool F_saveAttitude(const CInitialConditions& conditions, const Platform::CXmlEl
     if (!conditions.F_getAttitude(heading, roll, pitch) || !F_anyGiven(heading, roll, pitch))
         return true;
     const Platform::CXmlElement attitude = F_conditionsGroup(insProcessing, "attitude");
-    if (!F_saveThreeTexts(attitude, {"heading", "roll", "pitch"}, {&heading, &roll, &pitch}, {6, 6, 6}, failure) ||
+    if (!F_saveThreeTexts(attitude, {"heading", "roll", "pitch"}, {&heading, &roll, &pitch}, {6, 6, 6},
+                          failure) ||
         !F_saveOptionalNumber(attitude, "headingAccuracy", conditions.F_getHeadingAccuracy(), failure))
         return false;
     const CInitialConditions::TFlagInput& onAzimut = conditions.F_getHeadingAccuracyOnAzimut();
@@ -102,22 +104,23 @@ bool F_saveAttitude(const CInitialConditions& conditions, const Platform::CXmlEl
 
 // The speed or its standard deviations: written when given and not all blank.
 template <class TGetter>
-bool F_saveSpeedGroup(const CInitialConditions& conditions, TGetter getter, const Platform::CXmlElement& insProcessing,
-                      const char* name, std::string* failure)
+bool F_saveSpeedGroup(const CInitialConditions& conditions, TGetter getter,
+                      const Platform::CXmlElement& insProcessing, const char* name, std::string* failure)
 {
     TInput north;
     TInput east;
     TInput up;
     if (!(conditions.*getter)(north, east, up) || !F_anyGiven(north, east, up))
         return true;
-    return F_saveThreeTexts(F_conditionsGroup(insProcessing, name), {"north", "east", "up"}, {&north, &east, &up},
-                            {6, 6, 6}, failure);
+    return F_saveThreeTexts(F_conditionsGroup(insProcessing, name), {"north", "east", "up"},
+                            {&north, &east, &up}, {6, 6, 6}, failure);
 }
 
 bool F_saveInitialConditions(const CInitialConditions& conditions, const Platform::CXmlElement& insProcessing,
                              std::string* failure)
 {
-    return F_savePosition(conditions, insProcessing, failure) && F_saveAttitude(conditions, insProcessing, failure) &&
+    return F_savePosition(conditions, insProcessing, failure) &&
+           F_saveAttitude(conditions, insProcessing, failure) &&
            F_saveSpeedGroup(conditions, &CInitialConditions::F_getSpeed, insProcessing, "speed", failure) &&
            F_saveSpeedGroup(conditions, &CInitialConditions::F_getSpeedSd, insProcessing, "speedSd", failure);
 }
@@ -147,13 +150,15 @@ bool F_hasWaterSpeedSensorKind(const Business_Project::CCormalInsProject& projec
 bool F_saveCurrentModeling(const Business_Project::CCormalInsProject& project,
                            const Platform::CXmlElement& insProcessing, std::string* failure)
 {
-    const Business_Processing_Ins::CCurrentModeling& current = project.F_getVornaParameters().F_getCurrentModeling();
+    const Business_Processing_Ins::CCurrentModeling& current =
+        project.F_getVornaParameters().F_getCurrentModeling();
     if (!F_hasWaterSpeedSensorKind(project) ||
         !F_anyGiven(current.F_getAmplitude(), current.F_getTime(), current.F_getDistance()))
         return true;
     const Platform::CXmlElement element = F_child(insProcessing, "currentModeling");
-    const std::pair<const char*, const TInput*> values[] = {
-        {"sigma", &current.F_getAmplitude()}, {"time", &current.F_getTime()}, {"distance", &current.F_getDistance()}};
+    const std::pair<const char*, const TInput*> values[] = {{"sigma", &current.F_getAmplitude()},
+                                                            {"time", &current.F_getTime()},
+                                                            {"distance", &current.F_getDistance()}};
     for (const auto& [name, input] : values)
         if (!input->F_isBlank() && !F_setInputFixedText(F_child(element, name), *input, 6, failure))
             return false;
@@ -176,8 +181,8 @@ bool F_saveAtmosphericPressure(const Business_Project::CCormalInsProject& projec
     return F_saveDataSource(element, source, files, failure);
 }
 
-bool F_saveWater(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& insProcessing,
-                 const std::string& folder, std::string* failure)
+bool F_saveWater(const Business_Project::CCormalInsProject& project,
+                 const Platform::CXmlElement& insProcessing, const std::string& folder, std::string* failure)
 {
     using Business_Processing_Ins::CWaterParameters;
     const CWaterParameters& water = project.F_getVornaParameters().F_getWater();
@@ -205,7 +210,11 @@ bool F_saveWater(const Business_Project::CCormalInsProject& project, const Platf
 const std::pair<const char*, const char*>* F_findZuptSettings(int32_t mode)
 {
     static const std::pair<int32_t, std::pair<const char*, const char*>> settings[] = {
-        {-2, {"default", "default"}}, {0, {"off", "off"}}, {3, {"off", "on"}}, {5, {"on", "on"}}, {100, {"on", "off"}}};
+        {-2, {"default", "default"}},
+        {0, {"off", "off"}},
+        {3, {"off", "on"}},
+        {5, {"on", "on"}},
+        {100, {"on", "off"}}};
     for (const auto& entry : settings)
         if (entry.first == mode)
             return &entry.second;
@@ -214,9 +223,9 @@ const std::pair<const char*, const char*>* F_findZuptSettings(int32_t mode)
 
 } // namespace
 
-bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                         const CDataFileTable& files, const std::string& folder, bool outOfStraightness,
-                         std::string* failure)
+bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project,
+                         const Platform::CXmlElement& root, const CDataFileTable& files,
+                         const std::string& folder, bool outOfStraightness, std::string* failure)
 {
     const CVornaProcessingParameters& parameters = project.F_getVornaParameters();
     const Platform::CXmlElement element = F_child(root, "insProcessing");
@@ -245,8 +254,8 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, con
         return false;
     if (!F_saveCurrentModeling(project, element, failure))
         return false;
-    if (F_hasEnabledDepthSensor(project) &&
-        (!F_saveAtmosphericPressure(project, element, files, failure) || !F_saveWater(project, element, folder, failure)))
+    if (F_hasEnabledDepthSensor(project) && (!F_saveAtmosphericPressure(project, element, files, failure) ||
+                                             !F_saveWater(project, element, folder, failure)))
         return false;
     if (!parameters.F_getSmoothingTime().F_isBlank() &&
         !F_setInputFixedText(F_child(element, "smoothingTime"), parameters.F_getSmoothingTime(), 6, failure))
@@ -280,8 +289,8 @@ bool F_saveZupt(const Business_Processing_Ins::CZupt& zupt, const Platform::CXml
     return true;
 }
 
-bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode, const Platform::CXmlElement& insProcessing,
-                        std::string* failure)
+bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
+                        const Platform::CXmlElement& insProcessing, std::string* failure)
 {
     const Platform::CXmlElement element = F_appendChildElement(insProcessing, "altitudeMode");
     if (!F_savePeriodAttributes(element, mode, failure))
@@ -306,7 +315,8 @@ bool F_saveWaterProfile(const Business_Processing_Ins::CWaterProfileDefinition& 
     const Platform::CXmlElement element = F_appendChildElement(water, "profile");
     const auto& dateTime = profile.F_getDateTime();
     if (!dateTime.F_isValid() || !dateTime.F_getValue().F_isValid())
-        return F_failWrite(failure, "the water profile '" + profile.F_getLabel() + "' has no valid date and time");
+        return F_failWrite(failure,
+                           "the water profile '" + profile.F_getLabel() + "' has no valid date and time");
     if (!F_requireValidInput(profile.F_getLatitude(), element, "latitude", failure) ||
         !F_requireValidInput(profile.F_getLongitude(), element, "longitude", failure))
         return false;

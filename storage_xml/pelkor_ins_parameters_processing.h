@@ -15,18 +15,19 @@
 namespace Storage_Xml
 {
 
-bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                         const CDataFileTable& files, const std::string& folder, bool outOfStraightness,
-                         std::string* failure = nullptr);
+bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project,
+                         const Platform::CXmlElement& root, const CDataFileTable& files,
+                         const std::string& folder, bool outOfStraightness, std::string* failure = nullptr);
 
 bool F_saveZupt(const Business_Processing_Ins::CZupt& zupt, const Platform::CXmlElement& insProcessing,
                 std::string* failure = nullptr);
-bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode, const Platform::CXmlElement& insProcessing,
-                        std::string* failure = nullptr);
+bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
+                        const Platform::CXmlElement& insProcessing, std::string* failure = nullptr);
 bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode,
                            const Platform::CXmlElement& insProcessing, std::string* failure = nullptr);
 // The profile's path relative to the folder of the parameters file.
 bool F_saveWaterProfile(const Business_Processing_Ins::CWaterProfileDefinition& profile,
-                        const Platform::CXmlElement& water, const std::string& folder, std::string* failure = nullptr);
+                        const Platform::CXmlElement& water, const std::string& folder,
+                        std::string* failure = nullptr);
 
 } // namespace Storage_Xml

@@ -19,8 +19,8 @@ constexpr const char* c_internalFile = "internal";
 
 bool F_isSensorElement(const std::string& name)
 {
-    static const char* const names[] = {"gps", "dvl", "depthSensor", "rangeMeter",
-                                        "usbl", "emLog", "dmi", "genericSpeedSensor"};
+    static const char* const names[] = {"gps",  "dvl",   "depthSensor", "rangeMeter",
+                                        "usbl", "emLog", "dmi",         "genericSpeedSensor"};
     for (const char* sensorName : names)
         if (name == sensorName)
             return true;
@@ -40,7 +40,8 @@ bool F_readSpanAttribute(CParametersFileReading& reading, const Platform::CXmlEl
     return true;
 }
 
-bool F_readSections(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root)
+bool F_readSections(CParametersFileReading& reading, TParameters& parameters,
+                    const Platform::CXmlElement& root)
 {
     Tools_DateTime::CDateTime utcOrigin;
     if (F_hasAttribute(root, "utcOrigin"))
@@ -60,7 +61,8 @@ bool F_readSections(CParametersFileReading& reading, TParameters& parameters, co
             return false;
     if (!F_checkGpsIdentifiers(reading, parameters))
         return false;
-    const Platform::CXmlElement pressure = root.F_getFirstChild("insProcessing").F_getFirstChild("atmosphericPressure");
+    const Platform::CXmlElement pressure =
+        root.F_getFirstChild("insProcessing").F_getFirstChild("atmosphericPressure");
     if (!pressure.F_isNull() && !F_readAtmosphericPressureSensor(reading, parameters, pressure))
         return false;
     const Platform::CXmlElement mount = root.F_getFirstChild("gyroStabilizedMount");
@@ -82,8 +84,8 @@ F_loadPelkorInsParameters(const std::string& parametersPath, const std::string& 
                           const TPathSubstitutions& baseStationSubstitutions,
                           Communication_Interface::IRizevarcessorNotification& notifier)
 {
-    CParametersFileReading reading(CParametersFileReading::F_parametersFolderOf(parametersPath), roverPathOverride,
-                                   fileSubstitutions, baseStationSubstitutions, notifier);
+    CParametersFileReading reading(CParametersFileReading::F_parametersFolderOf(parametersPath),
+                                   roverPathOverride, fileSubstitutions, baseStationSubstitutions, notifier);
     Platform::CXmlDocument document;
     std::string error;
     // A file that does not load, or another kind of file, is for the project-file loader to try.
@@ -106,8 +108,8 @@ void P_splitDataSourcePath(const std::string& path, std::string& fileIdentifier,
     F_splitDataSourceReference(path, fileIdentifier, channelName);
 }
 
-bool F_readDataSourcePath(CParametersFileReading& reading, const Platform::CXmlElement& dataSource, std::string& path,
-                          std::string& fileIdentifier, std::string& channelName)
+bool F_readDataSourcePath(CParametersFileReading& reading, const Platform::CXmlElement& dataSource,
+                          std::string& path, std::string& fileIdentifier, std::string& channelName)
 {
     if (!reading.F_readText(dataSource, "path", path, true))
         return false;
@@ -120,13 +122,15 @@ bool F_refuseUndefinedDataSource(CParametersFileReading& reading, const std::str
     return reading.F_refuse(F_createDataSourceNotDefinedException(path)->F_getMessage());
 }
 
-bool F_readInputFile(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readInputFile(CParametersFileReading& reading, TParameters& parameters,
+                     const Platform::CXmlElement& element)
 {
     std::string identifier;
     std::string path;
     Tools_DateTime::CDateTimeSpan timeOffset;
     Tools_DateTime::CDateTime utcOrigin;
-    if (!reading.F_readText(element, "id", identifier, true) || !reading.F_readText(element, "path", path, true))
+    if (!reading.F_readText(element, "id", identifier, true) ||
+        !reading.F_readText(element, "path", path, true))
         return false;
     if (PelkorIns::F_equalsNoCase(identifier, c_internalFile))
         return reading.F_refuseBadAttribute(element, "id", "the identifier is kept for the GNSS engine");
@@ -136,8 +140,8 @@ bool F_readInputFile(CParametersFileReading& reading, TParameters& parameters, c
     ::Business_Processing::CQdfDataFile* file = parameters.F_addInputFile(
         identifier, reading.F_resolvePath(path, reading.F_getFileSubstitutions(), identifier), timeOffset);
     if (file == nullptr)
-        return reading.F_refuseBadAttribute(element, "id", identifier.empty() ? "empty identifier"
-                                                                              : "the identifier is already used");
+        return reading.F_refuseBadAttribute(
+            element, "id", identifier.empty() ? "empty identifier" : "the identifier is already used");
     if (utcOrigin.F_isValid())
     {
         file->P_setUtcOrigin(utcOrigin);
@@ -153,20 +157,23 @@ bool F_readInputFile(CParametersFileReading& reading, TParameters& parameters, c
             return reading.F_refuseBadElement("channelOffset", "the offset of channel '" + name + "'");
         const Tools_DateTime::CDateTimeSpan offset = F_secondsToSpan(seconds);
         if (!offset.F_isValid())
-            return reading.F_refuseBadElement("channelOffset", "the offset of channel '" + name + "' is out of range");
+            return reading.F_refuseBadElement("channelOffset",
+                                              "the offset of channel '" + name + "' is out of range");
         file->P_setChannelTimeOffset(offset, name);
     }
     return true;
 }
 
-bool F_readOutputFile(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root)
+bool F_readOutputFile(CParametersFileReading& reading, TParameters& parameters,
+                      const Platform::CXmlElement& root)
 {
     const Platform::CXmlElement element = root.F_getFirstChild("outputFile");
     if (element.F_isNull())
         return reading.F_refuseMissingElement("outputFile");
     std::string identifier;
     std::string path;
-    if (!reading.F_readText(element, "id", identifier, true) || !reading.F_readText(element, "path", path, true))
+    if (!reading.F_readText(element, "id", identifier, true) ||
+        !reading.F_readText(element, "path", path, true))
         return false;
     parameters.F_getOutputDataFile().P_setPath(
         reading.F_resolvePath(path, reading.F_getFileSubstitutions(), identifier));

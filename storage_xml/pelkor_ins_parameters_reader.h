@@ -34,19 +34,21 @@ F_loadPelkorInsParameters(const std::string& parametersPath, const std::string& 
 using TParameters = Business_Processing_Ins::CPelkorInsParameters;
 
 // Input and output files.
-bool F_readInputFile(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element);
-bool F_readOutputFile(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root);
+bool F_readInputFile(CParametersFileReading& reading, TParameters& parameters,
+                     const Platform::CXmlElement& element);
+bool F_readOutputFile(CParametersFileReading& reading, TParameters& parameters,
+                      const Platform::CXmlElement& root);
 // "file.channel": empty parts skipped, a missing part empty, further parts ignored.
 void P_splitDataSourcePath(const std::string& path, std::string& fileIdentifier, std::string& channelName);
 // The mandatory path of a dataSource element, cut as above.
-bool F_readDataSourcePath(CParametersFileReading& reading, const Platform::CXmlElement& dataSource, std::string& path,
-                          std::string& fileIdentifier, std::string& channelName);
+bool F_readDataSourcePath(CParametersFileReading& reading, const Platform::CXmlElement& dataSource,
+                          std::string& path, std::string& fileIdentifier, std::string& channelName);
 // Refuses a data source whose file identifier names no input file.
 bool F_refuseUndefinedDataSource(CParametersFileReading& reading, const std::string& path);
 
 // INS, installation groups, mount. The groups read the first child of that name of the parent.
-bool F_readLeverArm(CParametersFileReading& reading, const Platform::CXmlElement& parent, const std::string& childName,
-                    Business_Installation::CThreeAxisValues& leverArm);
+bool F_readLeverArm(CParametersFileReading& reading, const Platform::CXmlElement& parent,
+                    const std::string& childName, Business_Installation::CThreeAxisValues& leverArm);
 bool F_readMisalignment(CParametersFileReading& reading, const Platform::CXmlElement& parent,
                         const std::string& childName, Business_Installation::CThreeAxisValues& misalignment);
 bool F_readSpeedBias(CParametersFileReading& reading, const Platform::CXmlElement& parent,
@@ -58,15 +60,19 @@ bool F_readSensorLocation(CParametersFileReading& reading, ::Business_Inertial::
                           const Platform::CXmlElement& element);
 
 // GNSS processing.
-bool F_readGnssProcessing(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root);
-bool F_readGnssBaseStation(CParametersFileReading& reading, Business_Processing_Ins::CGnssProcessingParameters& gnss,
+bool F_readGnssProcessing(CParametersFileReading& reading, TParameters& parameters,
+                          const Platform::CXmlElement& root);
+bool F_readGnssBaseStation(CParametersFileReading& reading,
+                           Business_Processing_Ins::CGnssProcessingParameters& gnss,
                            const Platform::CXmlElement& element);
-bool F_readGnssCommands(CParametersFileReading& reading, Business_Processing_Ins::CGnssProcessingParameters& gnss,
+bool F_readGnssCommands(CParametersFileReading& reading,
+                        Business_Processing_Ins::CGnssProcessingParameters& gnss,
                         const Platform::CXmlElement& element);
 
 // Aiding sensors: one element of any kind (dispatched on its name), then the atmospheric
 // pressure sensor of the processing element.
-bool F_readAidingSensor(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element);
+bool F_readAidingSensor(CParametersFileReading& reading, TParameters& parameters,
+                        const Platform::CXmlElement& element);
 bool F_readAtmosphericPressureSensor(CParametersFileReading& reading, TParameters& parameters,
                                      const Platform::CXmlElement& element);
 // The GNSS identifier rule over every GPS of the set (message 9069 when it fails).
@@ -75,10 +81,12 @@ bool F_checkGpsIdentifiers(CParametersFileReading& reading, const TParameters& p
 // Periods and the processing section.
 bool F_readPeriodBounds(CParametersFileReading& reading, Business_Processing::CUserProcessingPeriod& period,
                         const Platform::CXmlElement& element);
-bool F_readProcessing(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root);
+bool F_readProcessing(CParametersFileReading& reading, TParameters& parameters,
+                      const Platform::CXmlElement& root);
 
 // Outputs and advanced parameters.
-bool F_readOutput(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element);
+bool F_readOutput(CParametersFileReading& reading, TParameters& parameters,
+                  const Platform::CXmlElement& element);
 bool F_readAdvancedParameters(CParametersFileReading& reading, TParameters& parameters,
                               const Platform::CXmlElement& root);
 

@@ -37,8 +37,8 @@ bool F_readAntenna(CParametersFileReading& reading, const Platform::CXmlElement&
 }
 
 // The path attribute of every child of that name, resolved, in document order.
-bool F_readPathList(CParametersFileReading& reading, const Platform::CXmlElement& element, const char* childName,
-                    std::vector<std::string>& paths)
+bool F_readPathList(CParametersFileReading& reading, const Platform::CXmlElement& element,
+                    const char* childName, std::vector<std::string>& paths)
 {
     for (const Platform::CXmlElement& child : element.F_getChildren(childName))
     {
@@ -52,7 +52,8 @@ bool F_readPathList(CParametersFileReading& reading, const Platform::CXmlElement
 
 } // namespace
 
-bool F_readGnssProcessing(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root)
+bool F_readGnssProcessing(CParametersFileReading& reading, TParameters& parameters,
+                          const Platform::CXmlElement& root)
 {
     TGnss& gnss = parameters.F_getGnssProcessingParameters();
     const Platform::CXmlElement element = root.F_getFirstChild("gnssProcessing");
@@ -106,7 +107,8 @@ bool F_readGnssProcessing(CParametersFileReading& reading, TParameters& paramete
         int32_t degrees = 0;
         F_getNodeText(mask, text);
         if (!Tools::F_textToInt(text, degrees) || degrees < -c_maskLimit || degrees > c_maskLimit)
-            return reading.F_refuseBadElement("elevationMask", "a whole number of degrees from -90 to 90 is expected");
+            return reading.F_refuseBadElement("elevationMask",
+                                              "a whole number of degrees from -90 to 90 is expected");
         gnss.P_setElevationMask(degrees);
     }
     const Platform::CXmlElement commands = element.F_getFirstChild("commands");
@@ -118,7 +120,8 @@ bool F_readGnssBaseStation(CParametersFileReading& reading, TGnss& gnss, const P
     std::string path;
     std::string label;
     std::string identifier;
-    if (!reading.F_readText(element, "path", path, true) || !reading.F_readText(element, "label", label, true) ||
+    if (!reading.F_readText(element, "path", path, true) ||
+        !reading.F_readText(element, "label", label, true) ||
         !reading.F_readText(element, "id", identifier, true))
         return false;
     auto station = std::make_unique<Business_Processing_Ins::CGnssBaseStationParameters>();

@@ -40,7 +40,8 @@ void P_setZero(Business_Installation::CThreeAxisValues& target)
 
 // The dataSource child, when there is one, set through the setter; a refused source (the file
 // identifier names no input file) refuses the element.
-using TSourceSetter = ::Business_Processing::CQdfDataSource* (TParameters::*)(const std::string&, const std::string&);
+using TSourceSetter = ::Business_Processing::CQdfDataSource* (TParameters::*)(const std::string&,
+                                                                              const std::string&);
 
 bool F_readOwnDataSource(CParametersFileReading& reading, TParameters& parameters, TSourceSetter setter,
                          const Platform::CXmlElement& parent)
@@ -58,8 +59,8 @@ bool F_readOwnDataSource(CParametersFileReading& reading, TParameters& parameter
 
 } // namespace
 
-bool F_readLeverArm(CParametersFileReading& reading, const Platform::CXmlElement& parent, const std::string& childName,
-                    Business_Installation::CThreeAxisValues& leverArm)
+bool F_readLeverArm(CParametersFileReading& reading, const Platform::CXmlElement& parent,
+                    const std::string& childName, Business_Installation::CThreeAxisValues& leverArm)
 {
     static const char* const names[3] = {"xv1", "xv2", "xv3"};
     return F_readThreeValues(reading, parent, childName, names, leverArm);
@@ -89,14 +90,16 @@ bool F_readIns(CParametersFileReading& reading, TParameters& parameters, const P
     int32_t accelerometer = 0;
     int32_t gyro = 0;
     bool compatibility = false;
-    if (!reading.F_readKeyword(element, "vehicleType", ReaderKeywords::s_vehicleType, true, vehicleType, false) ||
+    if (!reading.F_readKeyword(element, "vehicleType", ReaderKeywords::s_vehicleType, true, vehicleType,
+                               false) ||
         !reading.F_readKeyword(element, "equipment", ReaderKeywords::s_equipment, true, equipment, false) ||
         !reading.F_readKeyword(element, "accelerometer", ReaderKeywords::s_accelerometer, true, accelerometer,
                                false) ||
         !reading.F_readKeyword(element, "gyro", ReaderKeywords::s_gyro, true, gyro, false))
         return false;
     // Two names of one switch; the first decides alone when it is there.
-    const char* switchName = F_hasAttribute(element, "Mirtel2_5compat") ? "Mirtel2_5compat" : "Brexa2_5compat";
+    const char* switchName =
+        F_hasAttribute(element, "Mirtel2_5compat") ? "Mirtel2_5compat" : "Brexa2_5compat";
     if (!reading.F_readFlag(element, switchName, compatibility))
         return false;
     PelkorIns::Business_Inertial::CIns& ins = parameters.F_getIns();
@@ -154,15 +157,17 @@ bool F_readSensorLocation(CParametersFileReading& reading, ::Business_Inertial::
         return false;
     if (!F_hasAttribute(element, "location"))
     {
-        sensor.P_setMountingLocation(mountEnabled ? ::Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform
-                                                  : ::Business_Inertial::CAidingSensor::s_locationVehicle);
+        sensor.P_setMountingLocation(
+            mountEnabled ? ::Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform
+                         : ::Business_Inertial::CAidingSensor::s_locationVehicle);
         return true;
     }
     int32_t location = 0;
     if (!reading.F_readKeyword(element, "location", ReaderKeywords::s_location, false, location, true))
         return false;
     if (location == ::Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform && !mountEnabled)
-        return reading.F_refuseBadAttribute(element, "location", "the file has no gyro-stabilized mount in use");
+        return reading.F_refuseBadAttribute(element, "location",
+                                            "the file has no gyro-stabilized mount in use");
     sensor.P_setMountingLocation(location);
     return true;
 }

@@ -17,7 +17,8 @@ bool F_readOutputRate(CParametersFileReading& reading, TOutput& output, const Pl
     ::Business_Processing::CUserProcessingPeriod period;
     TInput value(0.0);
     int32_t synchro = ::Business_Processing_Ins::COutputRate::s_sourceImu;
-    if (!F_readPeriodBounds(reading, period, element) || !reading.F_readInput(element, "value", value, true) ||
+    if (!F_readPeriodBounds(reading, period, element) ||
+        !reading.F_readInput(element, "value", value, true) ||
         !reading.F_readKeyword(element, "synchro", ReaderKeywords::s_synchro, false, synchro, false))
         return false;
     ::Business_Processing_Ins::COutputRate* rate = output.F_addOutputRate(period, value);
@@ -35,7 +36,8 @@ bool F_readSynchronizedOutput(CParametersFileReading& reading, TOutput& output, 
     std::string file;
     std::string channel;
     std::string userLabel;
-    if (!F_readPeriodBounds(reading, period, element) || !F_readDataSourcePath(reading, element, path, file, channel) ||
+    if (!F_readPeriodBounds(reading, period, element) ||
+        !F_readDataSourcePath(reading, element, path, file, channel) ||
         !reading.F_readText(element, "userLabel", userLabel, false))
         return false;
     const ::Business_Processing::CQdfDataFile* dataFile = parameters.F_findInputFile(file);
@@ -48,14 +50,16 @@ bool F_readSynchronizedOutput(CParametersFileReading& reading, TOutput& output, 
 
 } // namespace
 
-bool F_readOutput(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readOutput(CParametersFileReading& reading, TParameters& parameters,
+                  const Platform::CXmlElement& element)
 {
     std::string label;
     bool userSpeed = true;
     bool intermediate = false;
     int32_t heave = TOutput::s_heaveOff;
     int32_t altitudeReference = TOutput::s_altitudeGeoid;
-    if (!reading.F_readText(element, "label", label, true) || !reading.F_readFlag(element, "userSpeed", userSpeed) ||
+    if (!reading.F_readText(element, "label", label, true) ||
+        !reading.F_readFlag(element, "userSpeed", userSpeed) ||
         !reading.F_readFlag(element, "intermediateTrajectory", intermediate) ||
         !reading.F_readKeyword(element, "heave", ReaderKeywords::s_heave, false, heave, false) ||
         !reading.F_readKeyword(element, "altitudeReference", ReaderKeywords::s_altitudeReference, false,

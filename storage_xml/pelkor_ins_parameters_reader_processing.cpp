@@ -26,11 +26,13 @@ TTimeInput F_readBound(const Platform::CXmlElement& element, const char* name, b
     readable = true;
     std::string text;
     if (!F_getAttribute(element, name, text))
-        return TTimeInput(Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+        return TTimeInput(
+            Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
     double seconds = 0.0;
     const Tools_DateTime::CDateTimeSpan span =
-        Tools::F_textToDouble(text, seconds) ? F_secondsToSpan(seconds)
-                                             : Tools_DateTime::CDateTimeSpan(0, Tools_DateTime::CDateTimeSpan::E_invalid);
+        Tools::F_textToDouble(text, seconds)
+            ? F_secondsToSpan(seconds)
+            : Tools_DateTime::CDateTimeSpan(0, Tools_DateTime::CDateTimeSpan::E_invalid);
     if (!span.F_isValid())
     {
         readable = false;
@@ -39,7 +41,8 @@ TTimeInput F_readBound(const Platform::CXmlElement& element, const char* name, b
     return TTimeInput(Business_Processing::CProcessingTime(span));
 }
 
-bool F_readFilterOptions(CParametersFileReading& reading, TFilter& filter, const Platform::CXmlElement& element)
+bool F_readFilterOptions(CParametersFileReading& reading, TFilter& filter,
+                         const Platform::CXmlElement& element)
 {
     int32_t algorithm = TFilter::s_algorithmOptimized;
     int32_t startingMode = TFilter::s_startImmediate;
@@ -51,13 +54,17 @@ bool F_readFilterOptions(CParametersFileReading& reading, TFilter& filter, const
     // Read for the check of its text only: the engine's filter takes no such switch.
     bool outOfStraightness = false;
     if (!reading.F_readKeyword(element, "algorithm", ReaderKeywords::s_algorithm, true, algorithm, false) ||
-        !reading.F_readKeyword(element, "startingMode", ReaderKeywords::s_startingMode, true, startingMode, false) ||
-        !reading.F_readKeyword(element, "initialDirection", ReaderKeywords::s_initialDirection, true, direction,
+        !reading.F_readKeyword(element, "startingMode", ReaderKeywords::s_startingMode, true, startingMode,
                                false) ||
+        !reading.F_readKeyword(element, "initialDirection", ReaderKeywords::s_initialDirection, true,
+                               direction, false) ||
         !reading.F_readKeyword(element, "system", ReaderKeywords::s_system, true, system, false) ||
-        !reading.F_readKeyword(element, "application", ReaderKeywords::s_application, true, application, false) ||
-        !reading.F_readKeyword(element, "saturation", ReaderKeywords::s_saturation, true, saturation, false) ||
-        !reading.F_readKeyword(element, "alignmentMode", ReaderKeywords::s_alignmentMode, true, alignment, false) ||
+        !reading.F_readKeyword(element, "application", ReaderKeywords::s_application, true, application,
+                               false) ||
+        !reading.F_readKeyword(element, "saturation", ReaderKeywords::s_saturation, true, saturation,
+                               false) ||
+        !reading.F_readKeyword(element, "alignmentMode", ReaderKeywords::s_alignmentMode, true, alignment,
+                               false) ||
         !reading.F_readFlag(element, "outOfStraightness", outOfStraightness))
         return false;
     filter.P_setAlgorithm(algorithm);
@@ -71,8 +78,8 @@ bool F_readFilterOptions(CParametersFileReading& reading, TFilter& filter, const
 }
 
 // Three mandatory element texts of the group.
-bool F_readTriple(CParametersFileReading& reading, const Platform::CXmlElement& group, const char* const (&names)[3],
-                  TInput (&values)[3])
+bool F_readTriple(CParametersFileReading& reading, const Platform::CXmlElement& group,
+                  const char* const (&names)[3], TInput (&values)[3])
 {
     for (int i = 0; i < 3; ++i)
         if (!reading.F_readInputText(group, names[i], values[i], true))
@@ -80,7 +87,8 @@ bool F_readTriple(CParametersFileReading& reading, const Platform::CXmlElement& 
     return true;
 }
 
-bool F_readInitialConditions(CParametersFileReading& reading, TFilter& filter, const Platform::CXmlElement& element)
+bool F_readInitialConditions(CParametersFileReading& reading, TFilter& filter,
+                             const Platform::CXmlElement& element)
 {
     ::Business_Processing_Ins::CInitialConditions& conditions = filter.F_getInitialConditions();
     const Platform::CXmlElement initial = element.F_getFirstChild("initialConditions");
@@ -89,8 +97,9 @@ bool F_readInitialConditions(CParametersFileReading& reading, TFilter& filter, c
         return reading.F_refuseMissingElement("position");
     std::string mode;
     if (F_getAttribute(position, "mode", mode))
-        conditions.P_setPositionMode(mode == "automatic" ? ::Business_Processing_Ins::CInitialConditions::s_positionAutomatic
-                                                         : ::Business_Processing_Ins::CInitialConditions::s_positionUserDefined);
+        conditions.P_setPositionMode(
+            mode == "automatic" ? ::Business_Processing_Ins::CInitialConditions::s_positionAutomatic
+                                : ::Business_Processing_Ins::CInitialConditions::s_positionUserDefined);
     if (conditions.F_getPositionMode() != ::Business_Processing_Ins::CInitialConditions::s_positionAutomatic)
     {
         static const char* const names[3] = {"latitude", "longitude", "altitude"};
@@ -159,13 +168,15 @@ bool F_readModelling(CParametersFileReading& reading, TFilter& filter, const Pla
         filter.F_getVerticalDeflectionCompensation().P_setEnabled(enabled);
     }
     const Platform::CXmlElement heave = element.F_getFirstChild("heaveCalculation");
-    if (!heave.F_isNull() && !F_readLeverArm(reading, heave, "cogLeverArm", filter.F_getHeaveCalculation().F_getCogLeverArm()))
+    if (!heave.F_isNull() &&
+        !F_readLeverArm(reading, heave, "cogLeverArm", filter.F_getHeaveCalculation().F_getCogLeverArm()))
         return false;
     const Platform::CXmlElement current = element.F_getFirstChild("currentModeling");
     TInput sigma(std::string{});
     TInput time(std::string{});
     TInput distance(std::string{});
-    if (!reading.F_readInputText(current, "sigma", sigma, false) || !reading.F_readInputText(current, "time", time, false) ||
+    if (!reading.F_readInputText(current, "sigma", sigma, false) ||
+        !reading.F_readInputText(current, "time", time, false) ||
         !reading.F_readInputText(current, "distance", distance, false))
         return false;
     filter.F_getCurrentModeling().P_setAmplitude(sigma);
@@ -178,7 +189,8 @@ bool F_readModelling(CParametersFileReading& reading, TFilter& filter, const Pla
     return true;
 }
 
-bool F_readWaterDensityProfile(CParametersFileReading& reading, TFilter& filter, const Platform::CXmlElement& element)
+bool F_readWaterDensityProfile(CParametersFileReading& reading, TFilter& filter,
+                               const Platform::CXmlElement& element)
 {
     // A profile that names no database, date or position says nothing the filter could use.
     if (!F_hasAttribute(element, "path") && !F_hasAttribute(element, "latitude") &&
@@ -188,8 +200,10 @@ bool F_readWaterDensityProfile(CParametersFileReading& reading, TFilter& filter,
     double latitude = c_noPosition;
     double longitude = c_noPosition;
     Tools_DateTime::CDateTime date;
-    if (!reading.F_readText(element, "path", path, false) || !reading.F_readReal(element, "latitude", latitude, false) ||
-        !reading.F_readReal(element, "longitude", longitude, false) || !reading.F_readDate(element, "dateTime", date))
+    if (!reading.F_readText(element, "path", path, false) ||
+        !reading.F_readReal(element, "latitude", latitude, false) ||
+        !reading.F_readReal(element, "longitude", longitude, false) ||
+        !reading.F_readDate(element, "dateTime", date))
         return false;
     if (filter.F_addWaterDensityProfile(reading.F_resolvePath(path), date, latitude, longitude) == nullptr)
         return reading.F_refuseBadElement("profile");
@@ -214,7 +228,8 @@ bool F_readWater(CParametersFileReading& reading, TFilter& filter, const Platfor
         return false;
     filter.P_setWaterDensity(density);
     int32_t selection = 0;
-    if (!reading.F_readKeyword(element, "profileSelection", ReaderKeywords::s_profileSelection, false, selection, false))
+    if (!reading.F_readKeyword(element, "profileSelection", ReaderKeywords::s_profileSelection, false,
+                               selection, false))
         return false;
     for (const Platform::CXmlElement& profile : element.F_getChildren("profile"))
         if (!F_readWaterDensityProfile(reading, filter, profile))
@@ -233,8 +248,10 @@ bool F_readZupt(CParametersFileReading& reading, TFilter& filter, const Platform
     const bool settingsForm = F_hasAttribute(element, "carModel") && F_hasAttribute(element, "zuptAuto");
     if (settingsForm)
     {
-        if (!reading.F_readKeyword(element, "carModel", ReaderKeywords::s_zuptSetting, false, carModel, true) ||
-            !reading.F_readKeyword(element, "zuptAuto", ReaderKeywords::s_zuptSetting, false, automatic, true))
+        if (!reading.F_readKeyword(element, "carModel", ReaderKeywords::s_zuptSetting, false, carModel,
+                                   true) ||
+            !reading.F_readKeyword(element, "zuptAuto", ReaderKeywords::s_zuptSetting, false, automatic,
+                                   true))
             return false;
     }
     else if (!reading.F_readKeyword(element, "mode", ReaderKeywords::s_zuptMode, false, mode, false))
@@ -246,8 +263,8 @@ bool F_readZupt(CParametersFileReading& reading, TFilter& filter, const Platform
 
 // A mode period of the processing element: period bounds, then its mode.
 template <class TAdd>
-bool F_readModePeriod(CParametersFileReading& reading, const Platform::CXmlElement& element, TKeywordTable table,
-                      bool mandatory, const TAdd& add)
+bool F_readModePeriod(CParametersFileReading& reading, const Platform::CXmlElement& element,
+                      TKeywordTable table, bool mandatory, const TAdd& add)
 {
     ::Business_Processing::CUserProcessingPeriod period;
     int32_t mode = 0;
@@ -266,21 +283,18 @@ bool F_readModeLists(CParametersFileReading& reading, TFilter& filter, const Pla
             return false;
     for (const Platform::CXmlElement& calibration : element.F_getChildren("calibDptSensor"))
         if (!F_readModePeriod(reading, calibration, ReaderKeywords::s_calibrationMode, false,
-                              [&](const auto& period, int32_t mode) {
-                                  return filter.F_addCalibrationMode(period, mode) != nullptr;
-                              }))
+                              [&](const auto& period, int32_t mode)
+                              { return filter.F_addCalibrationMode(period, mode) != nullptr; }))
             return false;
     for (const Platform::CXmlElement& altitude : element.F_getChildren("altitudeMode"))
         if (!F_readModePeriod(reading, altitude, ReaderKeywords::s_altitudeMode, true,
-                              [&](const auto& period, int32_t mode) {
-                                  return filter.F_addAltitudeMode(period, mode) != nullptr;
-                              }))
+                              [&](const auto& period, int32_t mode)
+                              { return filter.F_addAltitudeMode(period, mode) != nullptr; }))
             return false;
     for (const Platform::CXmlElement& navigation : element.F_getChildren("navigationMode"))
         if (!F_readModePeriod(reading, navigation, ReaderKeywords::s_navigationMode, true,
-                              [&](const auto& period, int32_t mode) {
-                                  return filter.F_addNavigationMode(mode, period) != nullptr;
-                              }))
+                              [&](const auto& period, int32_t mode)
+                              { return filter.F_addNavigationMode(mode, period) != nullptr; }))
             return false;
     return true;
 }
@@ -303,7 +317,8 @@ bool F_readPeriodBounds(CParametersFileReading& reading, Business_Processing::CU
     return reading.F_refuseBadAttribute(element, !fromReadable ? "from" : "to");
 }
 
-bool F_readProcessing(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& root)
+bool F_readProcessing(CParametersFileReading& reading, TParameters& parameters,
+                      const Platform::CXmlElement& root)
 {
     Platform::CXmlElement element = root.F_getFirstChild("insProcessing");
     if (element.F_isNull())

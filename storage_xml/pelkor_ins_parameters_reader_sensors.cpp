@@ -49,7 +49,8 @@ bool F_readSensorDataSource(CParametersFileReading& reading, TParameters& parame
 
 // Appends the sensor to the set, then reads its data source when the element has one.
 TEngineSensor* F_addSensorAndDataSource(CParametersFileReading& reading, TParameters& parameters,
-                                        std::unique_ptr<TEngineSensor> sensor, const Platform::CXmlElement& element)
+                                        std::unique_ptr<TEngineSensor> sensor,
+                                        const Platform::CXmlElement& element)
 {
     TEngineSensor* added = parameters.F_addAidingSensor(std::move(sensor));
     const Platform::CXmlElement dataSource = element.F_getFirstChild("dataSource");
@@ -98,7 +99,8 @@ bool F_readUserSd(CParametersFileReading& reading, TSensorParameters& sensorPara
         !F_readAxis(reading, entry, axis))
         return false;
     // The raw data's own deviations need no value, and the GUI writes none for them.
-    if (!reading.F_readInput(entry, "value", value, mode != ::Business_Processing_Ins::CUserSd::s_modeRawData))
+    if (!reading.F_readInput(entry, "value", value,
+                             mode != ::Business_Processing_Ins::CUserSd::s_modeRawData))
         return false;
     ::Business_Processing_Ins::CUserSd* added = sensorParameters.F_addUserSd(axis, period);
     if (added == nullptr)
@@ -145,8 +147,8 @@ bool F_readSensorParameters(CParametersFileReading& reading, TSensorParameters& 
     return true;
 }
 
-bool F_addSensorParameters(CParametersFileReading& reading, TParameters& parameters, const TEngineSensor& sensor,
-                           const Platform::CXmlElement& element)
+bool F_addSensorParameters(CParametersFileReading& reading, TParameters& parameters,
+                           const TEngineSensor& sensor, const Platform::CXmlElement& element)
 {
     auto sensorParameters = std::make_unique<TSensorParameters>(&sensor.F_getSensor());
     if (!F_readSensorParameters(reading, *sensorParameters, element))
@@ -205,8 +207,9 @@ bool F_readDvl(CParametersFileReading& reading, TParameters& parameters, const P
     if (!reading.F_readText(element, "label", label, false))
         return false;
     PelkorIns::Business_Inertial::CDvl* tracks[2] = {nullptr, nullptr};
-    const std::pair<const char*, int32_t> trackElements[2] = {{"bottomTrack", ::Business_Inertial::CDvl::s_trackBottom},
-                                                              {"waterTrack", ::Business_Inertial::CDvl::s_trackWater}};
+    const std::pair<const char*, int32_t> trackElements[2] = {
+        {"bottomTrack", ::Business_Inertial::CDvl::s_trackBottom},
+        {"waterTrack", ::Business_Inertial::CDvl::s_trackWater}};
     for (int i = 0; i < 2; ++i)
     {
         const Platform::CXmlElement trackElement = element.F_getFirstChild(trackElements[i].first);
@@ -238,7 +241,8 @@ bool F_readDvl(CParametersFileReading& reading, TParameters& parameters, const P
     return true;
 }
 
-bool F_readDepthSensor(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readDepthSensor(CParametersFileReading& reading, TParameters& parameters,
+                       const Platform::CXmlElement& element)
 {
     auto sensor = std::make_unique<PelkorIns::Business_Inertial::CDepthSensor>();
     int32_t source = sensor->F_getDepthSource();
@@ -259,7 +263,8 @@ bool F_readDepthSensor(CParametersFileReading& reading, TParameters& parameters,
     return true;
 }
 
-bool F_readRangeMeter(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readRangeMeter(CParametersFileReading& reading, TParameters& parameters,
+                      const Platform::CXmlElement& element)
 {
     auto sensor = std::make_unique<PelkorIns::Business_Inertial::CRangeMeter>();
     if (!F_readLabel(reading, element, *sensor) || !F_readSensorLocation(reading, *sensor, element) ||
@@ -268,7 +273,8 @@ bool F_readRangeMeter(CParametersFileReading& reading, TParameters& parameters, 
     return F_addSensor(reading, parameters, std::move(sensor), element) != nullptr;
 }
 
-bool F_readUsbl(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readUsbl(CParametersFileReading& reading, TParameters& parameters,
+                const Platform::CXmlElement& element)
 {
     auto sensor = std::make_unique<PelkorIns::Business_Inertial::CUsbl>();
     if (!F_readLabel(reading, element, *sensor) || !F_readSensorLocation(reading, *sensor, element) ||
@@ -282,14 +288,16 @@ bool F_readUsbl(CParametersFileReading& reading, TParameters& parameters, const 
     return F_addSensor(reading, parameters, std::move(sensor), element) != nullptr;
 }
 
-bool F_readEmLog(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readEmLog(CParametersFileReading& reading, TParameters& parameters,
+                 const Platform::CXmlElement& element)
 {
     auto sensor = std::make_unique<PelkorIns::Business_Inertial::CEmLog>();
     TInput bias(0.0);
     if (!F_readLabel(reading, element, *sensor) || !F_readSensorLocation(reading, *sensor, element) ||
         !F_readLeverArm(reading, element, "leverArm", sensor->F_getLeverArm()) ||
         !F_readMisalignment(reading, element, "misalignment", sensor->F_getMisalignment()) ||
-        !F_readScaleFactor(reading, element, *sensor) || !reading.F_readInputText(element, "bias", bias, false))
+        !F_readScaleFactor(reading, element, *sensor) ||
+        !reading.F_readInputText(element, "bias", bias, false))
         return false;
     sensor->P_setBias(bias);
     return F_addSensor(reading, parameters, std::move(sensor), element) != nullptr;
@@ -319,13 +327,19 @@ bool F_readGenericSpeedSensor(CParametersFileReading& reading, TParameters& para
 
 } // namespace
 
-bool F_readAidingSensor(CParametersFileReading& reading, TParameters& parameters, const Platform::CXmlElement& element)
+bool F_readAidingSensor(CParametersFileReading& reading, TParameters& parameters,
+                        const Platform::CXmlElement& element)
 {
     using TReader = bool (*)(CParametersFileReading&, TParameters&, const Platform::CXmlElement&);
     static const std::pair<const char*, TReader> readers[] = {
-        {"gps", F_readGps},           {"dvl", F_readDvl},     {"depthSensor", F_readDepthSensor},
-        {"rangeMeter", F_readRangeMeter}, {"usbl", F_readUsbl}, {"emLog", F_readEmLog},
-        {"dmi", F_readDmi},           {"genericSpeedSensor", F_readGenericSpeedSensor}};
+        {"gps", F_readGps},
+        {"dvl", F_readDvl},
+        {"depthSensor", F_readDepthSensor},
+        {"rangeMeter", F_readRangeMeter},
+        {"usbl", F_readUsbl},
+        {"emLog", F_readEmLog},
+        {"dmi", F_readDmi},
+        {"genericSpeedSensor", F_readGenericSpeedSensor}};
     const std::string name = element.F_getName();
     for (const auto& [kind, reader] : readers)
         if (name == kind)
@@ -341,7 +355,8 @@ bool F_readAtmosphericPressureSensor(CParametersFileReading& reading, TParameter
     double pressure = 0.0;
     bool absolute = sensor->F_isAbsolute();
     const bool pressureGiven = F_hasAttribute(element, "default");
-    if (!reading.F_readReal(element, "default", pressure, false) || !reading.F_readFlag(element, "absolute", absolute))
+    if (!reading.F_readReal(element, "default", pressure, false) ||
+        !reading.F_readFlag(element, "absolute", absolute))
         return false;
     if (pressureGiven)
         sensor->P_setDefaultPressure(pressure * 100.0);

@@ -19,7 +19,8 @@ const CAidingSensorParameters* F_findEnabledParameters(const Business_Project::C
                                                        std::string* failure)
 {
     failed = false;
-    const CAidingSensorParameters* parameters = project.F_getVornaParameters().F_getAidingSensorParameters(&sensor);
+    const CAidingSensorParameters* parameters =
+        project.F_getVornaParameters().F_getAidingSensorParameters(&sensor);
     if (parameters == nullptr)
     {
         failed = true;
@@ -31,7 +32,8 @@ const CAidingSensorParameters* F_findEnabledParameters(const Business_Project::C
     if (sensors.count(&sensor) != 0)
     {
         failed = true;
-        F_failWrite(failure, "the aiding sensor '" + sensor.F_getLabel() + "' is listed twice in the project");
+        F_failWrite(failure,
+                    "the aiding sensor '" + sensor.F_getLabel() + "' is listed twice in the project");
         return nullptr;
     }
     return parameters;
@@ -54,8 +56,8 @@ bool F_saveMisalignmentChild(const Platform::CXmlElement& element, const char* n
 }
 
 // misalignment and scaleFactor of a speed sensor.
-bool F_saveSpeedSensorItems(const Platform::CXmlElement& element, const Business_Inertial::CSpeedSensor& sensor,
-                            std::string* failure)
+bool F_saveSpeedSensorItems(const Platform::CXmlElement& element,
+                            const Business_Inertial::CSpeedSensor& sensor, std::string* failure)
 {
     if (!F_saveMisalignmentChild(element, "misalignment", sensor.F_getMisalignment(), failure))
         return false;
@@ -69,12 +71,13 @@ bool F_saveSpeedSensorItems(const Platform::CXmlElement& element, const Business
 // processing parameters.
 template <class TSensor, class TBefore, class TAfter>
 bool F_saveMountedSensor(const Business_Project::CCormalInsProject& project, const TSensor& sensor,
-                         const char* elementName, const Platform::CXmlElement& root, const CDataFileTable& files,
-                         TSensorElements& sensors, std::string* failure, TBefore beforeDataSource,
-                         TAfter afterLeverArm)
+                         const char* elementName, const Platform::CXmlElement& root,
+                         const CDataFileTable& files, TSensorElements& sensors, std::string* failure,
+                         TBefore beforeDataSource, TAfter afterLeverArm)
 {
     bool failed = false;
-    const CAidingSensorParameters* parameters = F_findEnabledParameters(project, sensor, sensors, failed, failure);
+    const CAidingSensorParameters* parameters =
+        F_findEnabledParameters(project, sensor, sensors, failed, failure);
     if (parameters == nullptr)
         return !failed;
     const Platform::CXmlElement element = F_appendChildElement(root, elementName);
@@ -83,13 +86,11 @@ bool F_saveMountedSensor(const Business_Project::CCormalInsProject& project, con
     F_saveLocationAttribute(element, sensor, project);
     beforeDataSource(element);
     return F_saveDataSource(element, project.F_getAidingSensorDataSource(&sensor), files, failure) &&
-           F_saveLeverArmChild(element, "leverArm", sensor.F_getLeverArm(), failure) && afterLeverArm(element) &&
-           F_saveAidingSensorParameters(element, *parameters, failure);
+           F_saveLeverArmChild(element, "leverArm", sensor.F_getLeverArm(), failure) &&
+           afterLeverArm(element) && F_saveAidingSensorParameters(element, *parameters, failure);
 }
 
-void P_nothing(const Platform::CXmlElement&)
-{
-}
+void P_nothing(const Platform::CXmlElement&) {}
 
 bool F_noItems(const Platform::CXmlElement&)
 {
@@ -105,10 +106,11 @@ bool F_saveIns(const Business_Project::CCormalInsProject& project, const Platfor
     Platform::CXmlElement element;
     F_getOrCreateChildElement(root, "ins", element);
     if (ins.F_getEquipment() != 0)
-        F_setEnumAttribute(element, "equipment", ins.F_getEquipment(), PelkorIns::CodeSpaces::s_equipment.m_gui);
+        F_setEnumAttribute(element, "equipment", ins.F_getEquipment(),
+                           PelkorIns::CodeSpaces::s_equipment.m_gui);
     if (ins.F_getAccelerometer() != 0)
         F_setEnumAttribute(element, "accelerometer", ins.F_getAccelerometer(),
-                                       PelkorIns::CodeSpaces::s_accelerometer.m_gui);
+                           PelkorIns::CodeSpaces::s_accelerometer.m_gui);
     if (ins.F_getGyro() != 0)
         F_setEnumAttribute(element, "gyro", ins.F_getGyro(), PelkorIns::EngineKeywords::s_gyroType);
     Platform::CXmlElement rough;
@@ -125,11 +127,12 @@ bool F_saveGps(const Business_Project::CCormalInsProject& project, const Busines
     return F_saveMountedSensor(project, sensor, "gps", root, files, sensors, failure, &P_nothing, &F_noItems);
 }
 
-bool F_saveRangeMeter(const Business_Project::CCormalInsProject& project, const Business_Inertial::CRangeMeter& sensor,
-                      const Platform::CXmlElement& root, const CDataFileTable& files, TSensorElements& sensors,
-                      std::string* failure)
+bool F_saveRangeMeter(const Business_Project::CCormalInsProject& project,
+                      const Business_Inertial::CRangeMeter& sensor, const Platform::CXmlElement& root,
+                      const CDataFileTable& files, TSensorElements& sensors, std::string* failure)
 {
-    return F_saveMountedSensor(project, sensor, "rangeMeter", root, files, sensors, failure, &P_nothing, &F_noItems);
+    return F_saveMountedSensor(project, sensor, "rangeMeter", root, files, sensors, failure, &P_nothing,
+                               &F_noItems);
 }
 
 bool F_saveUsbl(const Business_Project::CCormalInsProject& project, const Business_Inertial::CUsbl& sensor,
@@ -137,7 +140,8 @@ bool F_saveUsbl(const Business_Project::CCormalInsProject& project, const Busine
                 std::string* failure)
 {
     return F_saveMountedSensor(project, sensor, "usbl", root, files, sensors, failure, &P_nothing,
-                               [&sensor](const Platform::CXmlElement& element) {
+                               [&sensor](const Platform::CXmlElement& element)
+                               {
                                    Platform::CXmlElement code;
                                    F_getOrCreateChildElement(element, "transponderCode", code);
                                    return F_setNodeText(code, sensor.F_getTransponderCode());
@@ -151,9 +155,11 @@ bool F_saveDepthSensor(const Business_Project::CCormalInsProject& project,
     return F_saveMountedSensor(
         project, sensor, "depthSensor", root, files, sensors, failure,
         [&sensor](const Platform::CXmlElement& element) {
-            F_setEnumAttribute(element, "source", sensor.F_getDepthSource(), Business::Keywords::s_depthSource);
+            F_setEnumAttribute(element, "source", sensor.F_getDepthSource(),
+                               Business::Keywords::s_depthSource);
         },
-        [&sensor, failure](const Platform::CXmlElement& element) {
+        [&sensor, failure](const Platform::CXmlElement& element)
+        {
             if (sensor.F_getDepthOffset().F_isBlank())
                 return true;
             Platform::CXmlElement offset;
@@ -167,9 +173,8 @@ bool F_saveDmi(const Business_Project::CCormalInsProject& project, const Busines
                std::string* failure)
 {
     return F_saveMountedSensor(project, sensor, "dmi", root, files, sensors, failure, &P_nothing,
-                               [&sensor, failure](const Platform::CXmlElement& element) {
-                                   return F_saveSpeedSensorItems(element, sensor, failure);
-                               });
+                               [&sensor, failure](const Platform::CXmlElement& element)
+                               { return F_saveSpeedSensorItems(element, sensor, failure); });
 }
 
 bool F_saveEmLog(const Business_Project::CCormalInsProject& project, const Business_Inertial::CEmLog& sensor,
@@ -177,7 +182,8 @@ bool F_saveEmLog(const Business_Project::CCormalInsProject& project, const Busin
                  TSensorElements& sensors, std::string* failure)
 {
     return F_saveMountedSensor(project, sensor, "emLog", root, files, sensors, failure, &P_nothing,
-                               [&sensor, expertMode, failure](const Platform::CXmlElement& element) {
+                               [&sensor, expertMode, failure](const Platform::CXmlElement& element)
+                               {
                                    if (!F_saveSpeedSensorItems(element, sensor, failure))
                                        return false;
                                    if (!expertMode)
@@ -193,12 +199,14 @@ bool F_saveDvl(const Business_Project::CCormalInsProject& project, const Busines
                TSensorElements& sensors, std::string* failure)
 {
     bool failed = false;
-    const CAidingSensorParameters* parameters = F_findEnabledParameters(project, sensor, sensors, failed, failure);
+    const CAidingSensorParameters* parameters =
+        F_findEnabledParameters(project, sensor, sensors, failed, failure);
     if (parameters == nullptr)
         return !failed;
 
     Platform::CXmlElement dvl;
-    const auto partner = sensor.F_getPartner() != nullptr ? sensors.find(sensor.F_getPartner()) : sensors.end();
+    const auto partner =
+        sensor.F_getPartner() != nullptr ? sensors.find(sensor.F_getPartner()) : sensors.end();
     if (partner != sensors.end())
         dvl = partner->second.F_getParent();
     else
@@ -226,15 +234,16 @@ bool F_saveDvl(const Business_Project::CCormalInsProject& project, const Busines
 
 bool F_saveGyroStabilizedMount(const Business_Project::CCormalInsProject& project,
                                const Business_Inertial::CGyroStabilizedMount& mount, bool expertMode,
-                               const Platform::CXmlElement& root, const CDataFileTable& files, std::string* failure)
+                               const Platform::CXmlElement& root, const CDataFileTable& files,
+                               std::string* failure)
 {
     const Platform::CXmlElement element = F_appendChildElement(root, "gyroStabilizedMount");
     if (!F_saveLeverArmChild(element, "bodyLeverArm", mount.F_getBodyLeverArm(), failure) ||
         !F_saveLeverArmChild(element, "vehicleLeverArm", mount.F_getVehicleLeverArm(), failure))
         return false;
-    if (expertMode && (!F_saveMisalignmentChild(element, "bodyMisalignment", mount.F_getBodyMisalignment(), failure) ||
-                       !F_saveMisalignmentChild(element, "vehicleMisalignment", mount.F_getVehicleMisalignment(),
-                                                failure)))
+    if (expertMode &&
+        (!F_saveMisalignmentChild(element, "bodyMisalignment", mount.F_getBodyMisalignment(), failure) ||
+         !F_saveMisalignmentChild(element, "vehicleMisalignment", mount.F_getVehicleMisalignment(), failure)))
         return false;
     return F_saveDataSource(element, project.F_getGyroStabilizedMountDataSource(), files, failure);
 }

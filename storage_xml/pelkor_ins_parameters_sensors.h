@@ -26,9 +26,9 @@ bool F_saveIns(const Business_Project::CCormalInsProject& project, const Platfor
 bool F_saveGps(const Business_Project::CCormalInsProject& project, const Business_Inertial::CGps& sensor,
                const Platform::CXmlElement& root, const CDataFileTable& files, TSensorElements& sensors,
                std::string* failure = nullptr);
-bool F_saveRangeMeter(const Business_Project::CCormalInsProject& project, const Business_Inertial::CRangeMeter& sensor,
-                      const Platform::CXmlElement& root, const CDataFileTable& files, TSensorElements& sensors,
-                      std::string* failure = nullptr);
+bool F_saveRangeMeter(const Business_Project::CCormalInsProject& project,
+                      const Business_Inertial::CRangeMeter& sensor, const Platform::CXmlElement& root,
+                      const CDataFileTable& files, TSensorElements& sensors, std::string* failure = nullptr);
 bool F_saveUsbl(const Business_Project::CCormalInsProject& project, const Business_Inertial::CUsbl& sensor,
                 const Platform::CXmlElement& root, const CDataFileTable& files, TSensorElements& sensors,
                 std::string* failure = nullptr);

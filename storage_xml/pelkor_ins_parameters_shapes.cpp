@@ -18,7 +18,8 @@ namespace
 
 using Tools_DateTime::c_ticksPerSecond;
 
-bool F_saveThreeValues(const Platform::CXmlElement& element, const Business_Installation::CThreeAxisValues& values,
+bool F_saveThreeValues(const Platform::CXmlElement& element,
+                       const Business_Installation::CThreeAxisValues& values,
                        const std::array<const char*, 3>& names, std::string* failure)
 {
     for (std::size_t index = 0; index < names.size(); ++index)
@@ -48,8 +49,9 @@ bool F_requireValidBound(const Business_Processing::CUserProcessingPeriod::TTime
     if (bound.F_isValid())
         return true;
     const std::string where = "'" + std::string(name) + "' of " + F_describeElement(element);
-    return F_failWrite(failure, bound.F_getText().empty() ? "no valid time for " + where
-                                                          : "'" + bound.F_getText() + "' is not a valid time for " + where);
+    return F_failWrite(failure, bound.F_getText().empty()
+                                    ? "no valid time for " + where
+                                    : "'" + bound.F_getText() + "' is not a valid time for " + where);
 }
 
 } // namespace
@@ -76,14 +78,16 @@ std::string F_describeElement(const Platform::CXmlElement& element)
     return description.empty() ? element.F_getName() : description;
 }
 
-bool F_requireValidInput(const TDoubleInput& input, const Platform::CXmlElement& element, const std::string& item,
-                         std::string* failure)
+bool F_requireValidInput(const TDoubleInput& input, const Platform::CXmlElement& element,
+                         const std::string& item, std::string* failure)
 {
     if (input.F_isValid() && std::isfinite(input.F_getValue()))
         return true;
-    const std::string where = item.empty() ? F_describeElement(element) : "'" + item + "' of " + F_describeElement(element);
-    return F_failWrite(failure, input.F_getText().empty() ? "no valid value for " + where
-                                                          : "'" + input.F_getText() + "' is not a valid value for " + where);
+    const std::string where =
+        item.empty() ? F_describeElement(element) : "'" + item + "' of " + F_describeElement(element);
+    return F_failWrite(failure, input.F_getText().empty()
+                                    ? "no valid value for " + where
+                                    : "'" + input.F_getText() + "' is not a valid value for " + where);
 }
 
 std::string F_formatNumber(double value)
@@ -92,7 +96,8 @@ std::string F_formatNumber(double value)
         return {};
     // The longest shortest form of a double in plain notation has some 330 characters.
     char buffer[400];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
@@ -118,7 +123,8 @@ std::string F_makeRelativePath(const std::string& folder, const std::string& pat
         return path;
     std::error_code code;
     const std::filesystem::path base =
-        std::filesystem::absolute(folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder), code)
+        std::filesystem::absolute(folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder),
+                                  code)
             .lexically_normal();
     if (code)
         return path;
@@ -137,7 +143,8 @@ bool F_setNumberAttribute(const Platform::CXmlElement& element, const std::strin
 {
     const std::string text = F_formatNumber(value);
     if (text.empty())
-        return F_failWrite(failure, "'" + name + "' of " + F_describeElement(element) + " is not a finite number");
+        return F_failWrite(failure,
+                           "'" + name + "' of " + F_describeElement(element) + " is not a finite number");
     return F_setAttribute(element, name, text);
 }
 
@@ -156,7 +163,8 @@ bool F_setInputFixedText(const Platform::CXmlElement& element, const TDoubleInpu
 }
 
 bool F_setDataSourcePathAttribute(const Platform::CXmlElement& element, const std::string& name,
-                                  const CDataFileTable& files, const Business_Processing::CQdfDataSource& source)
+                                  const CDataFileTable& files,
+                                  const Business_Processing::CQdfDataSource& source)
 {
     if (source.F_isGnssEngineDataSource())
         return F_setAttribute(element, name, "internal.gnssEngine");
@@ -167,8 +175,8 @@ bool F_setDataSourcePathAttribute(const Platform::CXmlElement& element, const st
     return F_setAttribute(element, name, *identifier + "." + source.F_getChannelLabel());
 }
 
-bool F_savePeriodAttributes(const Platform::CXmlElement& element, const Business_Processing::CUserProcessingPeriod& period,
-                            std::string* failure)
+bool F_savePeriodAttributes(const Platform::CXmlElement& element,
+                            const Business_Processing::CUserProcessingPeriod& period, std::string* failure)
 {
     return F_requireValidBound(period.F_getFrom(), element, "from", failure) &&
            F_requireValidBound(period.F_getTo(), element, "to", failure) &&
@@ -176,8 +184,8 @@ bool F_savePeriodAttributes(const Platform::CXmlElement& element, const Business
            F_saveBound(element, "to", period.F_getTo(), failure);
 }
 
-bool F_saveLeverArmAttributes(const Platform::CXmlElement& element, const Business_Installation::CLeverArm& leverArm,
-                              std::string* failure)
+bool F_saveLeverArmAttributes(const Platform::CXmlElement& element,
+                              const Business_Installation::CLeverArm& leverArm, std::string* failure)
 {
     return F_saveThreeValues(element, leverArm, {"xv1", "xv2", "xv3"}, failure);
 }
@@ -200,12 +208,14 @@ bool F_saveScaleFactorText(const Platform::CXmlElement& element, const TDoubleIn
     return F_setInputFixedText(element, scaleFactor, 8, failure);
 }
 
-bool F_saveLocationAttribute(const Platform::CXmlElement& element, const Business_Inertial::CAidingSensor& sensor,
+bool F_saveLocationAttribute(const Platform::CXmlElement& element,
+                             const Business_Inertial::CAidingSensor& sensor,
                              const Business_Project::CCormalInsProject& project)
 {
     if (project.F_getGyroStabilizedMount() == nullptr)
         return true;
-    return F_setEnumAttribute(element, "location", sensor.F_getMountingLocation(), Business::Keywords::s_mountingLocation);
+    return F_setEnumAttribute(element, "location", sensor.F_getMountingLocation(),
+                              Business::Keywords::s_mountingLocation);
 }
 
 bool F_saveDataSource(const Platform::CXmlElement& element, const Business_Processing::CQdfDataSource* source,
@@ -238,8 +248,8 @@ bool F_saveAidingSensorParameters(const Platform::CXmlElement& element,
     return true;
 }
 
-bool F_saveOperatingMode(const Business_Processing_Ins::COperatingMode& mode, const Platform::CXmlElement& parent,
-                         std::string* failure)
+bool F_saveOperatingMode(const Business_Processing_Ins::COperatingMode& mode,
+                         const Platform::CXmlElement& parent, std::string* failure)
 {
     const Platform::CXmlElement element = F_appendChildElement(parent, "operatingMode");
     if (!F_savePeriodAttributes(element, mode, failure))
@@ -264,8 +274,8 @@ bool F_saveUserSd(const Business_Processing_Ins::CUserSd& userSd, const Platform
     return F_setInputNumberAttribute(element, "value", userSd.F_getValue(), failure);
 }
 
-bool F_saveMinimumSd(const Business_Processing_Ins::CMinimumSd& minimumSd, const Platform::CXmlElement& parent,
-                     std::string* failure)
+bool F_saveMinimumSd(const Business_Processing_Ins::CMinimumSd& minimumSd,
+                     const Platform::CXmlElement& parent, std::string* failure)
 {
     const Platform::CXmlElement element = F_appendChildElement(parent, "minimumSd");
     if (!F_savePeriodAttributes(element, minimumSd, failure))

@@ -35,8 +35,8 @@ bool F_failWrite(std::string* failure, const std::string& reason);
 std::string F_describeElement(const Platform::CXmlElement& element);
 // True for a valid input with a finite value; otherwise false with a reason naming the item (an
 // attribute; empty for the element's text) and where it stands.
-bool F_requireValidInput(const TDoubleInput& input, const Platform::CXmlElement& element, const std::string& item,
-                         std::string* failure);
+bool F_requireValidInput(const TDoubleInput& input, const Platform::CXmlElement& element,
+                         const std::string& item, std::string* failure);
 
 // The "number" form: the shortest plain decimal text ('.' as decimal point, no exponent) that reads
 // back as the same double; empty for a value that is not finite.
@@ -62,23 +62,28 @@ bool F_setInputFixedText(const Platform::CXmlElement& element, const TDoubleInpu
 // "internal.gnssEngine" for the GNSS processing's source, else the identifier of the source's
 // file, "." and the channel label. False (nothing written) when the file has no identifier.
 bool F_setDataSourcePathAttribute(const Platform::CXmlElement& element, const std::string& name,
-                                  const CDataFileTable& files, const Business_Processing::CQdfDataSource& source);
+                                  const CDataFileTable& files,
+                                  const Business_Processing::CQdfDataSource& source);
 
 // from and to in seconds; an undefined bound is left out. Both inputs must be valid.
-bool F_savePeriodAttributes(const Platform::CXmlElement& element, const Business_Processing::CUserProcessingPeriod& period,
+bool F_savePeriodAttributes(const Platform::CXmlElement& element,
+                            const Business_Processing::CUserProcessingPeriod& period,
                             std::string* failure = nullptr);
 // xv1, xv2, xv3 / heading, roll, pitch / xs1, xs2, xs3; all three must be valid.
-bool F_saveLeverArmAttributes(const Platform::CXmlElement& element, const Business_Installation::CLeverArm& leverArm,
+bool F_saveLeverArmAttributes(const Platform::CXmlElement& element,
+                              const Business_Installation::CLeverArm& leverArm,
                               std::string* failure = nullptr);
 bool F_saveAngleAttributes(const Platform::CXmlElement& element,
-                           const Business_Installation::CMisalignment& misalignment, std::string* failure = nullptr);
+                           const Business_Installation::CMisalignment& misalignment,
+                           std::string* failure = nullptr);
 bool F_saveXsAttributes(const Platform::CXmlElement& element, const Business_Inertial::CSpeedBias& bias,
                         std::string* failure = nullptr);
 // The valid input's value, 8 decimals, as the element's text.
 bool F_saveScaleFactorText(const Platform::CXmlElement& element, const TDoubleInput& scaleFactor,
                            std::string* failure = nullptr);
 // The location keyword, only when the project has a gyro-stabilized mount.
-bool F_saveLocationAttribute(const Platform::CXmlElement& element, const Business_Inertial::CAidingSensor& sensor,
+bool F_saveLocationAttribute(const Platform::CXmlElement& element,
+                             const Business_Inertial::CAidingSensor& sensor,
                              const Business_Project::CCormalInsProject& project);
 // A dataSource child with the source's path; nothing without a source.
 bool F_saveDataSource(const Platform::CXmlElement& element, const Business_Processing::CQdfDataSource* source,
@@ -87,13 +92,13 @@ bool F_saveDataSource(const Platform::CXmlElement& element, const Business_Proce
 bool F_saveAidingSensorParameters(const Platform::CXmlElement& element,
                                   const Business_Processing_Ins::CAidingSensorParameters& parameters,
                                   std::string* failure = nullptr);
-bool F_saveOperatingMode(const Business_Processing_Ins::COperatingMode& mode, const Platform::CXmlElement& parent,
-                         std::string* failure = nullptr);
+bool F_saveOperatingMode(const Business_Processing_Ins::COperatingMode& mode,
+                         const Platform::CXmlElement& parent, std::string* failure = nullptr);
 // The value is written for the modes other than raw data, and must then be valid.
 bool F_saveUserSd(const Business_Processing_Ins::CUserSd& userSd, const Platform::CXmlElement& parent,
                   std::string* failure = nullptr);
 // The value must be valid.
-bool F_saveMinimumSd(const Business_Processing_Ins::CMinimumSd& minimumSd, const Platform::CXmlElement& parent,
-                     std::string* failure = nullptr);
+bool F_saveMinimumSd(const Business_Processing_Ins::CMinimumSd& minimumSd,
+                     const Platform::CXmlElement& parent, std::string* failure = nullptr);
 
 } // namespace Storage_Xml

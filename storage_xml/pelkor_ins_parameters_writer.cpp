@@ -32,8 +32,8 @@ const Business_Processing::CQdfDataFile* F_fileOf(const Business_Processing::CQd
 
 bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project,
                         const Business_Inertial::CAidingSensor& sensor, bool expertMode,
-                        const Platform::CXmlElement& root, const CDataFileTable& files, TSensorElements& sensors,
-                        std::string* failure)
+                        const Platform::CXmlElement& root, const CDataFileTable& files,
+                        TSensorElements& sensors, std::string* failure)
 {
     using namespace Business_Inertial;
     if (const auto* gps = dynamic_cast<const CGps*>(&sensor))
@@ -70,7 +70,8 @@ bool F_writeDocument(const Business_Project::CCormalInsProject& project, Platfor
         if (!F_saveAidingSensor(project, *sensor, expertMode, root, files, sensors, &failure))
             return false;
     if (project.F_getGyroStabilizedMount() != nullptr &&
-        !F_saveGyroStabilizedMount(project, *project.F_getGyroStabilizedMount(), expertMode, root, files, &failure))
+        !F_saveGyroStabilizedMount(project, *project.F_getGyroStabilizedMount(), expertMode, root, files,
+                                   &failure))
         return false;
     if (!F_saveInsProcessing(project, root, files, folder, outOfStraightness, &failure) ||
         !F_saveGnssProcessing(project, root, folder, &failure))
@@ -95,7 +96,8 @@ bool F_savePelkorInsParameters(const Business_Project::CCormalInsProject& projec
         if (!F_writeDocument(project, document, path, expertMode, outOfStraightness, failure))
         {
             // Nothing is written: the partial document is dropped with its reason.
-            exception = std::make_unique<CStorageXmlException>(failure.empty() ? "a value cannot be written" : failure);
+            exception = std::make_unique<CStorageXmlException>(failure.empty() ? "a value cannot be written"
+                                                                               : failure);
             return false;
         }
         std::string reason;
@@ -162,7 +164,8 @@ bool F_saveDataFiles(const Business_Project::CCormalInsProject& project, const P
     return true;
 }
 
-bool F_saveAdvancedParameters(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root)
+bool F_saveAdvancedParameters(const Business_Project::CCormalInsProject& project,
+                              const Platform::CXmlElement& root)
 {
     Platform::CXmlElement element;
     F_getOrCreateChildElement(root, "advancedParameters", element);

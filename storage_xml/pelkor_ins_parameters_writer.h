@@ -31,6 +31,7 @@ bool F_saveUtcOrigin(const Platform::CXmlElement& root, const Business_Project::
 bool F_saveDataFiles(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
                      const std::string& folder, CDataFileTable& files);
 // The advancedParameters element with one parameter per stored value; true.
-bool F_saveAdvancedParameters(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root);
+bool F_saveAdvancedParameters(const Business_Project::CCormalInsProject& project,
+                              const Platform::CXmlElement& root);
 
 } // namespace Storage_Xml

@@ -9,10 +9,10 @@
 #include "parameters/dvl.h"
 #include "parameters/em_log.h"
 #include "parameters/gps.h"
-#include "parameters/range_meter.h"
-#include "parameters/usbl.h"
 #include "parameters/pelkor_ins_parameters.h"
 #include "parameters/pelkor_ins_rules.h"
+#include "parameters/range_meter.h"
+#include "parameters/usbl.h"
 #include "storage_xml/cormal_ins_project_file.h"
 #include "storage_xml/project_period_reader.h"
 
@@ -75,8 +75,8 @@ bool F_plainValue(CCormalInsProjectFile& context, const TAdaptedValue& value, co
 }
 
 // The sensor's data source, when the entry has one.
-bool F_resolveSensorDataSource(CCormalInsProjectFile& context, TSensor& sensor, const _S_dataSourceEntry& source,
-                               const std::string& element)
+bool F_resolveSensorDataSource(CCormalInsProjectFile& context, TSensor& sensor,
+                               const _S_dataSourceEntry& source, const std::string& element)
 {
     if (!source.m_present)
         return true;
@@ -84,7 +84,8 @@ bool F_resolveSensorDataSource(CCormalInsProjectFile& context, TSensor& sensor, 
     std::string identifier;
     std::string channel;
     if (!F_splitDataSourceReference(source.m_path.m_value, identifier, channel))
-        return F_refuse(context, "bad data source '" + source.m_path.m_value + "' of element '" + element + "'");
+        return F_refuse(context,
+                        "bad data source '" + source.m_path.m_value + "' of element '" + element + "'");
     if (dynamic_cast<const ::Business_Inertial::CGps*>(&sensor.F_getSensor()) != nullptr &&
         identifier == c_internalFile && channel == c_gnssEngineChannel)
     {
@@ -103,10 +104,13 @@ bool F_resolveSensorDataSource(CCormalInsProjectFile& context, TSensor& sensor, 
 bool F_convertSensorParameters(CCormalInsProjectFile& context, const TSensor& sensor,
                                const _S_sensorParametersEntry& entry, const std::string& element)
 {
-    auto parameters = std::make_unique<PelkorIns::Business_Processing_Ins::CAidingSensorParameters>(&sensor.F_getSensor());
+    auto parameters =
+        std::make_unique<PelkorIns::Business_Processing_Ins::CAidingSensorParameters>(&sensor.F_getSensor());
     parameters->P_setEnabled(entry.m_enabled.m_value);
-    const auto refusedAxis = [&](int32_t axis) {
-        return F_refuse(context, "the axis " + std::to_string(axis) + " does not apply to element '" + element + "'");
+    const auto refusedAxis = [&](int32_t axis)
+    {
+        return F_refuse(context,
+                        "the axis " + std::to_string(axis) + " does not apply to element '" + element + "'");
     };
     for (const _S_operatingModeEntry& mode : entry.m_operatingModes)
     {
@@ -126,19 +130,20 @@ bool F_convertSensorParameters(CCormalInsProjectFile& context, const TSensor& se
     }
     for (const _S_minimumSdEntry& sd : entry.m_minimumSds)
     {
-        ::Business_Processing_Ins::CMinimumSd* added = parameters->F_addMinimumSd(sd.m_axis.m_value, sd.m_period);
+        ::Business_Processing_Ins::CMinimumSd* added =
+            parameters->F_addMinimumSd(sd.m_axis.m_value, sd.m_period);
         if (added == nullptr)
             return refusedAxis(sd.m_axis.m_value);
         added->P_setEnabled(sd.m_enabled.m_value);
         added->P_setValue(sd.m_enabled.m_value ? F_modelInput(sd.m_value) : TInput(0.0));
     }
-    if (!context.F_getParameters()->F_getFilterParameters().F_setAidingSensorParameters(std::move(parameters)))
+    if (!context.F_getParameters()->F_getFilterParameters().F_setAidingSensorParameters(
+            std::move(parameters)))
         return F_refuse(context, "the sensor parameters of element '" + element + "' are refused");
     return true;
 }
 
-template <class T>
-std::unique_ptr<T> F_newSensor(const CSensorEntry& entry)
+template <class T> std::unique_ptr<T> F_newSensor(const CSensorEntry& entry)
 {
     auto sensor = std::make_unique<T>();
     if (entry.m_label.m_present)
@@ -149,8 +154,9 @@ std::unique_ptr<T> F_newSensor(const CSensorEntry& entry)
 }
 
 // Appends the sensor, then its data source and its sensor parameters.
-bool F_addSensor(CCormalInsProjectFile& context, std::unique_ptr<TSensor> sensor, const _S_dataSourceEntry& source,
-                 const _S_sensorParametersEntry& parameters, const std::string& element, TSensor** added = nullptr)
+bool F_addSensor(CCormalInsProjectFile& context, std::unique_ptr<TSensor> sensor,
+                 const _S_dataSourceEntry& source, const _S_sensorParametersEntry& parameters,
+                 const std::string& element, TSensor** added = nullptr)
 {
     TSensor* appended = context.F_getParameters()->F_addAidingSensor(std::move(sensor));
     if (added != nullptr)
@@ -270,7 +276,8 @@ bool CMountEntry::F_convert(CCormalInsProjectFile& context) const
         std::string identifier;
         std::string channel;
         // A source naming no data file leaves the mount without one.
-        if (m_dataSource.m_present && F_splitDataSourceReference(m_dataSource.m_path.m_value, identifier, channel))
+        if (m_dataSource.m_present &&
+            F_splitDataSourceReference(m_dataSource.m_path.m_value, identifier, channel))
             parameters.F_setMountDataSource(identifier, channel);
     }
     context.P_setLocationDefault(m_enabled.m_value);
@@ -283,11 +290,11 @@ bool CSensorEntry::F_convert(CCormalInsProjectFile& context) const
     switch (m_kind)
     {
     case E_gps:
-        return F_addSensor(context, F_newSensor<PelkorIns::Business_Inertial::CGps>(*this), m_dataSource, m_parameters,
-                           element);
-    case E_rangeMeter:
-        return F_addSensor(context, F_newSensor<PelkorIns::Business_Inertial::CRangeMeter>(*this), m_dataSource,
+        return F_addSensor(context, F_newSensor<PelkorIns::Business_Inertial::CGps>(*this), m_dataSource,
                            m_parameters, element);
+    case E_rangeMeter:
+        return F_addSensor(context, F_newSensor<PelkorIns::Business_Inertial::CRangeMeter>(*this),
+                           m_dataSource, m_parameters, element);
     case E_usbl:
     {
         auto usbl = F_newSensor<PelkorIns::Business_Inertial::CUsbl>(*this);
@@ -336,8 +343,8 @@ bool CSensorEntry::F_convert(CCormalInsProjectFile& context) const
             dvl->P_setScaleFactor(F_modelInput(m_scaleFactor));
             P_copyThreeOrZero(m_speedBias, dvl->F_getSpeedBias());
             tracks[track] = dvl.get();
-            if (!F_addSensor(context, std::move(dvl), entries[track]->m_dataSource, entries[track]->m_parameters,
-                             track == 0 ? "bottomTrack" : "waterTrack"))
+            if (!F_addSensor(context, std::move(dvl), entries[track]->m_dataSource,
+                             entries[track]->m_parameters, track == 0 ? "bottomTrack" : "waterTrack"))
                 return false;
         }
         if (tracks[0] != nullptr && tracks[1] != nullptr)
@@ -357,7 +364,8 @@ CInsProcessingEntry::CInsProcessingEntry()
 bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
 {
     CPelkorInsParameters& parameters = *context.F_getParameters();
-    PelkorIns::Business_Processing_Ins::CVornaProcessingParameters& filter = parameters.F_getFilterParameters();
+    PelkorIns::Business_Processing_Ins::CVornaProcessingParameters& filter =
+        parameters.F_getFilterParameters();
     filter.P_setAlgorithm(m_algorithm.m_value);
     filter.P_setInitialDirection(m_initialDirection.m_value);
     filter.P_setSystem(m_system.m_value);
@@ -368,8 +376,9 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
 
     ::Business_Processing_Ins::CInitialConditions& initial = filter.F_getInitialConditions();
     const _S_initialConditionsEntry& conditions = m_initialConditions;
-    initial.P_setPositionMode(conditions.m_automatic ? ::Business_Processing_Ins::CInitialConditions::s_positionAutomatic
-                                                     : ::Business_Processing_Ins::CInitialConditions::s_positionUserDefined);
+    initial.P_setPositionMode(conditions.m_automatic
+                                  ? ::Business_Processing_Ins::CInitialConditions::s_positionAutomatic
+                                  : ::Business_Processing_Ins::CInitialConditions::s_positionUserDefined);
     if (!conditions.m_automatic)
         initial.P_setPosition(F_modelInput(conditions.m_latitude), F_modelInput(conditions.m_longitude),
                               F_modelInput(conditions.m_altitude));
@@ -390,11 +399,14 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
     }
     if (conditions.m_speed.m_present &&
         F_noneBlank(conditions.m_speed.m_first, conditions.m_speed.m_second, conditions.m_speed.m_third))
-        initial.P_setSpeed(F_modelInput(conditions.m_speed.m_first), F_modelInput(conditions.m_speed.m_second),
+        initial.P_setSpeed(F_modelInput(conditions.m_speed.m_first),
+                           F_modelInput(conditions.m_speed.m_second),
                            F_modelInput(conditions.m_speed.m_third));
     if (conditions.m_speedSd.m_present &&
-        F_noneBlank(conditions.m_speedSd.m_first, conditions.m_speedSd.m_second, conditions.m_speedSd.m_third))
-        initial.P_setSpeedSd(F_modelInput(conditions.m_speedSd.m_first), F_modelInput(conditions.m_speedSd.m_second),
+        F_noneBlank(conditions.m_speedSd.m_first, conditions.m_speedSd.m_second,
+                    conditions.m_speedSd.m_third))
+        initial.P_setSpeedSd(F_modelInput(conditions.m_speedSd.m_first),
+                             F_modelInput(conditions.m_speedSd.m_second),
                              F_modelInput(conditions.m_speedSd.m_third));
 
     if (m_cogLeverArm.m_present)
@@ -411,7 +423,8 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
         {
             // Read with the "pressure" adaptor, the value is already in pascals.
             double pressure = 0.0;
-            if (!F_plainValue(context, m_atmosphericDefault, "the default of element 'atmosphericPressure'", pressure))
+            if (!F_plainValue(context, m_atmosphericDefault, "the default of element 'atmosphericPressure'",
+                              pressure))
                 return false;
             sensor->P_setDefaultPressure(pressure);
         }
@@ -419,12 +432,14 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
             sensor->P_setAbsolute(m_atmosphericAbsolute.m_value);
         _S_sensorParametersEntry sensorParameters;
         sensorParameters.m_enabled = m_atmosphericEnabled;
-        if (!F_addSensor(context, std::move(sensor), m_atmosphericDataSource, sensorParameters, "atmosphericPressure"))
+        if (!F_addSensor(context, std::move(sensor), m_atmosphericDataSource, sensorParameters,
+                         "atmosphericPressure"))
             return false;
     }
 
     filter.P_setSmoothingTime(F_modelInput(m_smoothingTime));
-    filter.P_setWaterDensity(PelkorIns::Business_Processing_Ins::CVornaProcessingParameters::s_defaultWaterDensity);
+    filter.P_setWaterDensity(
+        PelkorIns::Business_Processing_Ins::CVornaProcessingParameters::s_defaultWaterDensity);
     double density = 0.0;
     if (!F_plainValue(context, m_waterDensity, "the density of element 'water'", density))
         return false;
@@ -434,8 +449,9 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
     {
         // Both settings given: the setting form, whose mode is 0; otherwise the mode form.
         const bool settingForm = zupt.m_carModel.m_present && zupt.m_zuptAuto.m_present;
-        if (filter.F_addZupt(settingForm ? 0 : zupt.m_mode.m_value, settingForm ? zupt.m_carModel.m_value : -1,
-                             settingForm ? zupt.m_zuptAuto.m_value : -1, !settingForm, zupt.m_period) == nullptr)
+        if (filter.F_addZupt(
+                settingForm ? 0 : zupt.m_mode.m_value, settingForm ? zupt.m_carModel.m_value : -1,
+                settingForm ? zupt.m_zuptAuto.m_value : -1, !settingForm, zupt.m_period) == nullptr)
             return F_refuse(context, "a zupt entry is refused");
     }
     for (const _S_modeEntry& mode : m_altitudeModes)
@@ -493,7 +509,8 @@ bool CGnssProcessingEntry::F_convert(CCormalInsProjectFile& context) const
             station->P_setPosition(latitude, longitude, altitude);
         }
         if (!gnss.F_addBaseStation(std::move(station)))
-            return F_refuse(context, "the base station '" + entry.m_id.m_value + "' is refused (identifier used twice)");
+            return F_refuse(context, "the base station '" + entry.m_id.m_value +
+                                         "' is refused (identifier used twice)");
     }
     for (const TTextValue& clock : m_clocks)
         gnss.F_getClockFilePaths().push_back(F_resolveInFolder(context, clock.m_value));
@@ -530,10 +547,13 @@ bool CGnssProcessingEntry::F_convert(CCormalInsProjectFile& context) const
             std::string line = text.substr(start, end - start);
             line = line.substr(0, line.find('#'));
             const std::size_t first = line.find_first_not_of(' ');
-            line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
+            line = first == std::string::npos ? std::string()
+                                              : line.substr(first, line.find_last_not_of(' ') - first + 1);
             if (!line.empty() && !commands->F_addCommand(line))
-                return F_refuse(context, "more than " + std::to_string(Business_Processing_Ins::CGnssCommands::s_maxCommands) +
-                                             " GNSS engine commands");
+                return F_refuse(context,
+                                "more than " +
+                                    std::to_string(Business_Processing_Ins::CGnssCommands::s_maxCommands) +
+                                    " GNSS engine commands");
             start = end + 1;
         }
         gnss.P_setCommands(std::move(commands));
@@ -557,7 +577,8 @@ bool COutputEntry::F_convert(CCormalInsProjectFile& context) const
     P_copyThree(m_misalignment, output->F_getMisalignment());
     for (const _S_rateEntry& rate : m_rates)
     {
-        ::Business_Processing_Ins::COutputRate* added = output->F_addOutputRate(rate.m_period, F_modelInput(rate.m_value));
+        ::Business_Processing_Ins::COutputRate* added =
+            output->F_addOutputRate(rate.m_period, F_modelInput(rate.m_value));
         if (added == nullptr)
             return F_refuse(context, "a rate entry of element 'output' is refused");
         added->P_setSource(rate.m_synchro.m_value);
@@ -571,7 +592,8 @@ bool COutputEntry::F_convert(CCormalInsProjectFile& context) const
         const ::Business_Processing::CQdfDataFile* dataFile = parameters.F_findInputFile(identifier);
         if (dataFile == nullptr)
             return F_refuse(context, "the synchronized output '" + reference + "' names no data file");
-        if (output->F_addSynchronizedOutput(entry.m_period, dataFile, channel, entry.m_userLabel.m_value) == nullptr)
+        if (output->F_addSynchronizedOutput(entry.m_period, dataFile, channel, entry.m_userLabel.m_value) ==
+            nullptr)
             return F_refuse(context, "the synchronized output '" + reference + "' is refused");
     }
     return true;

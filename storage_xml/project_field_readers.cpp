@@ -2,9 +2,9 @@
 
 #include "foundation/date_time_adaptor.h"
 #include "parameters/engine_keywords.h"
+#include "storage_xml/dom_helpers.h"
 #include "storage_xml/element_readers.h"
 #include "storage_xml/pelkor_ins_parameters_keywords.h"
-#include "storage_xml/dom_helpers.h"
 #include "storage_xml/storage_xml_exception.h"
 
 #include <charconv>
@@ -23,13 +23,13 @@ using Business::_S_codeKeyword;
 const _S_codeKeyword heave[] = {{0, "off", nullptr}, {0, "false", nullptr}, {0, "0", nullptr},
                                 {0, "no", nullptr},  {1, "on", nullptr},    {1, "true", nullptr},
                                 {1, "1", nullptr},   {1, "yes", nullptr},   {2, "both", nullptr}};
-const _S_codeKeyword navigationMode[] = {{5, "Travel lock", nullptr}, {0, "None", nullptr},
-                                         {1, "Traveling", nullptr},   {2, "Firing", nullptr},
+const _S_codeKeyword navigationMode[] = {{5, "Travel lock", nullptr},        {0, "None", nullptr},
+                                         {1, "Traveling", nullptr},          {2, "Firing", nullptr},
                                          {3, "Firing on the move", nullptr}, {4, "Aero", nullptr}};
-const _S_codeKeyword zuptMode[] = {{-1, "live", nullptr},         {0, "none", nullptr},    {1, "10-m/s", nullptr},
-                                   {2, "0.1-m/s", nullptr},       {3, "0.01-m/s-auto", nullptr},
-                                   {4, "no-rotation", nullptr},   {5, "car-model", nullptr},
-                                   {7, "position", nullptr},      {9, "tr-zupt", nullptr}};
+const _S_codeKeyword zuptMode[] = {
+    {-1, "live", nullptr},     {0, "none", nullptr},          {1, "10-m/s", nullptr},
+    {2, "0.1-m/s", nullptr},   {3, "0.01-m/s-auto", nullptr}, {4, "no-rotation", nullptr},
+    {5, "car-model", nullptr}, {7, "position", nullptr},      {9, "tr-zupt", nullptr}};
 const _S_codeKeyword zuptSetting[] = {{-2, "default", nullptr}, {1, "on", nullptr}, {0, "off", nullptr}};
 const _S_codeKeyword waterType[] = {{0, "salty", nullptr}, {1, "fresh", nullptr}};
 } // namespace
@@ -74,7 +74,8 @@ bool F_missing(CCormalInsProjectFile& context, const char* name)
 
 bool F_bad(CCormalInsProjectFile& context, const char* name, const std::string& text)
 {
-    context.P_noteRefusal(F_createBadAttributeValueException(context.F_getCurrentNode(), &text, name)->F_getMessage());
+    context.P_noteRefusal(
+        F_createBadAttributeValueException(context.F_getCurrentNode(), &text, name)->F_getMessage());
     return false;
 }
 
@@ -95,7 +96,8 @@ void P_adapt(CCormalInsProjectFile& context, const std::string& text, TAdaptedVa
         value.m_value = Business_UserInterface_Text::CNumericalInput<double>(text);
         return;
     }
-    const std::string stored = F_withFileSeparator(text, adaptor->F_getDecimalSeparator(), context.F_getFileDecimalSeparator());
+    const std::string stored =
+        F_withFileSeparator(text, adaptor->F_getDecimalSeparator(), context.F_getFileDecimalSeparator());
     if (adaptor->F_parse(text, number))
         value.m_value = Business_UserInterface_Text::CNumericalInput<double>(stored, number);
     else
@@ -104,7 +106,8 @@ void P_adapt(CCormalInsProjectFile& context, const std::string& text, TAdaptedVa
 
 } // namespace
 
-std::string F_withFileSeparator(std::string text, const std::string& adaptorSeparator, const std::string& fileSeparator)
+std::string F_withFileSeparator(std::string text, const std::string& adaptorSeparator,
+                                const std::string& fileSeparator)
 {
     if (adaptorSeparator.empty() || adaptorSeparator == fileSeparator)
         return text;
@@ -258,7 +261,8 @@ bool F_readRealField(CCormalInsProjectFile& context, const char* name, TRealValu
 }
 
 void P_readAdaptedText(CCormalInsProjectFile& context, TAdaptedValue& value,
-                       const Business_UserInterface_Text::CNumericValueAdaptor* adaptor, bool onlyWhenNotEmpty)
+                       const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+                       bool onlyWhenNotEmpty)
 {
     std::string text;
     F_getNodeText(context.F_getCurrentNode(), text);
@@ -274,8 +278,9 @@ bool F_readKeywordText(CCormalInsProjectFile& context, TKeywordValue& value, Bus
     F_getNodeText(context.F_getCurrentNode(), text);
     value.m_present = F_textToEnum(text, value.m_value, table, false);
     if (!value.m_present)
-        context.P_noteRefusal(F_createBadElementValueException(context.F_getCurrentNode().F_getName())->F_getMessage() +
-                              ": \"" + text + "\"");
+        context.P_noteRefusal(
+            F_createBadElementValueException(context.F_getCurrentNode().F_getName())->F_getMessage() +
+            ": \"" + text + "\"");
     return value.m_present;
 }
 

@@ -42,7 +42,8 @@ bool F_readTextField(CCormalInsProjectFile& context, const char* name, TTextValu
 bool F_readKeywordField(CCormalInsProjectFile& context, const char* name, TKeywordValue& value,
                         Business::TCodeKeywords table, E_presence presence);
 bool F_readAdaptedField(CCormalInsProjectFile& context, const char* name, TAdaptedValue& value,
-                        const Business_UserInterface_Text::CNumericValueAdaptor* adaptor, E_presence presence);
+                        const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+                        E_presence presence);
 // Seconds, rounded to the nearest tick (halves away from zero). Optional.
 bool F_readSpanField(CCormalInsProjectFile& context, const char* name, TSpanValue& value);
 // A date in the ISO form with 3 decimals. Optional.

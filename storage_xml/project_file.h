@@ -6,10 +6,10 @@ namespace Storage_Xml
 // The engine's base of project-file readers.
 class CProjectFile
 {
-public:
+  public:
     virtual ~CProjectFile() = default;
 
-protected:
+  protected:
     CProjectFile() = default;
     CProjectFile(const CProjectFile&) = default;
     CProjectFile& operator=(const CProjectFile&) = default;

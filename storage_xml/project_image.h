@@ -180,9 +180,9 @@ struct CSensorEntry
     _S_threeValues m_leverArm;
     _S_threeValues m_misalignment;
     TAdaptedValue m_scaleFactor;
-    _S_threeValues m_speedBias;  // dvl
-    TAdaptedValue m_bias;        // emLog
-    TAdaptedValue m_offset;      // depthSensor
+    _S_threeValues m_speedBias;   // dvl
+    TAdaptedValue m_bias;         // emLog
+    TAdaptedValue m_offset;       // depthSensor
     TTextValue m_transponderCode; // usbl
     _S_sensorParametersEntry m_parameters;
     _S_trackEntry m_bottomTrack;

@@ -12,8 +12,7 @@
 namespace Storage_Xml
 {
 
-template <class T>
-struct THeldValue
+template <class T> struct THeldValue
 {
     THeldValue() = default;
     THeldValue(const T& value) : m_value(value) {} // NOLINT: a default is written as its value

@@ -27,7 +27,8 @@ TProcessingTimeInput F_periodEnd(const TProcessingTimeInput& read, bool present)
 
 TProcessingTimeInput F_newProcessingTimeInput()
 {
-    return TProcessingTimeInput(Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+    return TProcessingTimeInput(
+        Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
 }
 
 bool F_readProcessingTimeAttribute(const Platform::CXmlElement& node, const std::string& name,
@@ -66,14 +67,16 @@ void P_traceTimeInput(const TProcessingTimeInput& value)
 bool F_readPeriod(CCormalInsProjectFile& context, Business_Processing::CUserProcessingPeriod& period)
 {
     const Platform::CXmlElement& node = context.F_getCurrentNode();
-    const Business_Project::CProcessingTimeAdaptor& adaptor = context.F_getAdaptorLibrary().F_getProcessingTimeAdaptor();
+    const Business_Project::CProcessingTimeAdaptor& adaptor =
+        context.F_getAdaptorLibrary().F_getProcessingTimeAdaptor();
 
     TProcessingTimeInput from = F_newProcessingTimeInput();
     const bool fromPresent =
         F_readProcessingTimeAttribute(node, "from", adaptor, context.F_getFileDecimalSeparator(), from);
     P_traceTimeInput(from);
     TProcessingTimeInput to = F_newProcessingTimeInput();
-    const bool toPresent = F_readProcessingTimeAttribute(node, "to", adaptor, context.F_getFileDecimalSeparator(), to);
+    const bool toPresent =
+        F_readProcessingTimeAttribute(node, "to", adaptor, context.F_getFileDecimalSeparator(), to);
     P_traceTimeInput(to);
 
     period.P_setFrom(F_periodEnd(from, fromPresent));

@@ -13,7 +13,8 @@
 namespace Storage_Xml
 {
 
-using TProcessingTimeInput = Business_UserInterface_Text::CNumericalInput<Business_Processing::CProcessingTime>;
+using TProcessingTimeInput =
+    Business_UserInterface_Text::CNumericalInput<Business_Processing::CProcessingTime>;
 
 // A new end of a period: empty text, not set, the undefined time, valid.
 TProcessingTimeInput F_newProcessingTimeInput();

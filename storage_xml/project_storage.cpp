@@ -125,8 +125,12 @@ using TSensorReader = bool (*)(CCormalInsProject&, const Platform::CXmlElement&,
 TSensorReader F_sensorReader(const std::string& name)
 {
     static const std::pair<const char*, TSensorReader> readers[] = {
-        {"gps", &F_loadGps},         {"dvl", &F_loadDvl},   {"depthSensor", &F_loadDepthSensor},
-        {"rangeMeter", &F_loadRangeMeter}, {"usbl", &F_loadUsbl}, {"emLog", &F_loadEmLog},
+        {"gps", &F_loadGps},
+        {"dvl", &F_loadDvl},
+        {"depthSensor", &F_loadDepthSensor},
+        {"rangeMeter", &F_loadRangeMeter},
+        {"usbl", &F_loadUsbl},
+        {"emLog", &F_loadEmLog},
         {"dmi", &F_loadDmi},
     };
     for (const auto& [element, reader] : readers)
@@ -139,7 +143,8 @@ TSensorReader F_sensorReader(const std::string& name)
 bool F_takeResultFiles(CCormalInsProject& project, const TDataFileIdentifiers& identifiers,
                        std::unique_ptr<CStorageXmlException>& exception)
 {
-    const auto refuse = [&](const char* message) {
+    const auto refuse = [&](const char* message)
+    {
         exception = std::make_unique<CStorageXmlException>(message);
         return false;
     };
@@ -174,7 +179,8 @@ bool F_readProject(CCormalInsProject& project, const Platform::CXmlElement& root
                    const std::string& folder, const std::string& separator,
                    std::unique_ptr<CStorageXmlException>& exception)
 {
-    const auto refuse = [&](const Platform::CXmlElement& element, const std::string& name) {
+    const auto refuse = [&](const Platform::CXmlElement& element, const std::string& name)
+    {
         if (!exception)
             exception = F_refusal(element, name);
         return false;
@@ -211,7 +217,8 @@ bool F_readProject(CCormalInsProject& project, const Platform::CXmlElement& root
     }
     if (!F_takeResultFiles(project, identifiers, exception))
         return false;
-    if (!F_loadIns(project, root, identifiers, library.F_getAdaptor(TLibrary::E_misalignment), &separator, exception))
+    if (!F_loadIns(project, root, identifiers, library.F_getAdaptor(TLibrary::E_misalignment), &separator,
+                   exception))
         return refuse(root.F_getFirstChild("ins"), "ins");
     for (const Platform::CXmlElement& element : root.F_getChildren())
     {
@@ -220,7 +227,8 @@ bool F_readProject(CCormalInsProject& project, const Platform::CXmlElement& root
             return refuse(element, element.F_getName());
     }
     if (const Platform::CXmlElement mount = root.F_getFirstChild("gyroStabilizedMount"))
-        if (!F_loadGyroStabilizedMount(project, mount, identifiers, library.F_getAdaptor(TLibrary::E_leverArm),
+        if (!F_loadGyroStabilizedMount(project, mount, identifiers,
+                                       library.F_getAdaptor(TLibrary::E_leverArm),
                                        library.F_getAdaptor(TLibrary::E_misalignment), &separator))
             return refuse(mount, "gyroStabilizedMount");
     const Platform::CXmlElement processing = root.F_getFirstChild("insProcessing");
@@ -241,12 +249,14 @@ bool F_readProject(CCormalInsProject& project, const Platform::CXmlElement& root
 }
 
 // The writing steps; false with the reason in failure.
-bool F_writeProject(const CCormalInsProject& project, const Platform::CXmlElement& root, const TLibrary& library,
-                    const std::string& folder, std::string& failure)
+bool F_writeProject(const CCormalInsProject& project, const Platform::CXmlElement& root,
+                    const TLibrary& library, const std::string& folder, std::string& failure)
 {
     const std::string& separator = library.F_getDecimalSeparator();
-    const auto fail = [&](const std::string& what) {
-        failure = "a value of " + what + " has neither a text nor a valid value, or names no file of the project";
+    const auto fail = [&](const std::string& what)
+    {
+        failure =
+            "a value of " + what + " has neither a text nor a valid value, or names no file of the project";
         return false;
     };
     Platform::CXmlElement adaptors;
@@ -264,11 +274,13 @@ bool F_writeProject(const CCormalInsProject& project, const Platform::CXmlElemen
         return fail("'ins'");
     TSensorElements sensors;
     for (const auto& sensor : project.F_getAidingSensors())
-        if (!F_saveAidingSensor(project, *sensor, root, identifiers, sensors, library, separator, c_fileSeparator))
+        if (!F_saveAidingSensor(project, *sensor, root, identifiers, sensors, library, separator,
+                                c_fileSeparator))
             return fail("the aiding sensor '" + sensor->F_getLabel() + "'");
     if (const Business_Inertial::CGyroStabilizedMount* mount = project.F_getGyroStabilizedMount())
-        if (!F_saveGyroStabilizedMount(project, *mount, root, identifiers, library.F_getAdaptor(TLibrary::E_leverArm),
-                                       library.F_getAdaptor(TLibrary::E_misalignment), separator, c_fileSeparator))
+        if (!F_saveGyroStabilizedMount(
+                project, *mount, root, identifiers, library.F_getAdaptor(TLibrary::E_leverArm),
+                library.F_getAdaptor(TLibrary::E_misalignment), separator, c_fileSeparator))
             return fail("'gyroStabilizedMount'");
     if (!F_saveInsProcessing(project, root, identifiers, folder, library, separator, c_fileSeparator))
         return fail("'insProcessing'");

@@ -18,8 +18,9 @@ namespace Storage_Xml
 // attribute, a bad value, or a refused identifier); a document of another root gives none and no
 // error. Nothing of a refused file is kept.
 std::unique_ptr<Business_Project::CCormalInsProject>
-F_loadProjectFile(std::unique_ptr<CStorageXmlException>& exception, Business_Project::CAdaptorLibrary& library,
-                  const std::string& path, const std::string& applicationSeparator);
+F_loadProjectFile(std::unique_ptr<CStorageXmlException>& exception,
+                  Business_Project::CAdaptorLibrary& library, const std::string& path,
+                  const std::string& applicationSeparator);
 
 // Writes the project with the application's library (its units and its decimal separator). The
 // file is written beside the target and renamed over it when complete: a failed save leaves the

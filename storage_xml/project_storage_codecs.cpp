@@ -63,15 +63,18 @@ std::string F_formatSpanSeconds(const Tools_DateTime::CDateTimeSpan& span)
     const uint64_t magnitude = ticks < 0 ? 0u - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
     char text[48];
     std::snprintf(text, sizeof text, "%s%" PRIu64 ".%07" PRIu64, ticks < 0 ? "-" : "",
-                  magnitude / static_cast<uint64_t>(c_ticksPerSecond), magnitude % static_cast<uint64_t>(c_ticksPerSecond));
+                  magnitude / static_cast<uint64_t>(c_ticksPerSecond),
+                  magnitude % static_cast<uint64_t>(c_ticksPerSecond));
     return text;
 }
 
-bool F_setProcessingTimeAttribute(const Platform::CXmlElement& element, const std::string& name, const TTimeInput& input,
-                                  const std::string& applicationSeparator, const std::string& fileSeparator)
+bool F_setProcessingTimeAttribute(const Platform::CXmlElement& element, const std::string& name,
+                                  const TTimeInput& input, const std::string& applicationSeparator,
+                                  const std::string& fileSeparator)
 {
     if (input.F_isSet())
-        return F_setAttribute(element, name, F_fileText(input.F_getText(), applicationSeparator, fileSeparator));
+        return F_setAttribute(element, name,
+                              F_fileText(input.F_getText(), applicationSeparator, fileSeparator));
     if (!input.F_isValid())
         return false;
     const Business_Processing::CProcessingTime& time = input.F_getValue();
@@ -96,7 +99,8 @@ bool F_getProcessingTimeAttribute(const Platform::CXmlElement& element, const st
         return true;
     }
     Business_Processing::CProcessingTime time;
-    const std::string shown = F_shownText(text, adaptor->F_getSpanAdaptor().F_getDecimalSeparator(), applicationSeparator);
+    const std::string shown =
+        F_shownText(text, adaptor->F_getSpanAdaptor().F_getDecimalSeparator(), applicationSeparator);
     if (adaptor->F_parse(text, time))
         input = TTimeInput(shown, time);
     else
@@ -104,7 +108,8 @@ bool F_getProcessingTimeAttribute(const Platform::CXmlElement& element, const st
     return true;
 }
 
-bool F_setDateTimeAttribute(const Platform::CXmlElement& element, const std::string& name, const TDateInput& input,
+bool F_setDateTimeAttribute(const Platform::CXmlElement& element, const std::string& name,
+                            const TDateInput& input,
                             const Business_UserInterface_Text::CDateTimeAdaptor& adaptor,
                             const std::string& applicationSeparator, const std::string& fileSeparator)
 {
@@ -194,7 +199,8 @@ bool F_loadDataFiles(Business_Project::CProject& project, const Platform::CXmlEl
         // A repeated identifier is refused before the file joins the project.
         if (identifiers.count(identifier) != 0)
             return false;
-        Business_Processing::CQdfDataFile* dataFile = project.F_addDataFile(F_resolveProjectPath(projectFolder, path));
+        Business_Processing::CQdfDataFile* dataFile =
+            project.F_addDataFile(F_resolveProjectPath(projectFolder, path));
         if (dataFile == nullptr)
             return false;
         if (!label.empty())
@@ -251,7 +257,8 @@ bool F_saveDataFiles(const Business_Project::CProject& project, const std::strin
         {
             const Platform::CXmlElement channel = F_appendChildElement(element, "channel");
             F_setAttribute(channel, "name", name);
-            F_setAttribute(channel, "timeOffset", F_formatSpanSeconds(dataFile->F_getChannelTimeOffset(name)));
+            F_setAttribute(channel, "timeOffset",
+                           F_formatSpanSeconds(dataFile->F_getChannelTimeOffset(name)));
         }
     }
     return true;

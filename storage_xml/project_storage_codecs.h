@@ -34,8 +34,9 @@ std::string F_formatSpanSeconds(const Tools_DateTime::CDateTimeSpan& span);
 // The typed text (the application's separator exchanged for the file's), else "" for an
 // undefined time, else its seconds (F_formatSpanSeconds); false (nothing written) for an input
 // that has neither a text nor a valid value.
-bool F_setProcessingTimeAttribute(const Platform::CXmlElement& element, const std::string& name, const TTimeInput& input,
-                                  const std::string& applicationSeparator, const std::string& fileSeparator);
+bool F_setProcessingTimeAttribute(const Platform::CXmlElement& element, const std::string& name,
+                                  const TTimeInput& input, const std::string& applicationSeparator,
+                                  const std::string& fileSeparator);
 // Parsed by the adaptor: text and value, valid; not parsed or no adaptor: the text, not valid.
 // With a separator that differs from the adaptor's, the adaptor's in the text becomes it. False
 // (input untouched) when the attribute is absent.
@@ -43,7 +44,8 @@ bool F_getProcessingTimeAttribute(const Platform::CXmlElement& element, const st
                                   const Business_Project::CProcessingTimeAdaptor* adaptor,
                                   const std::string* applicationSeparator, TTimeInput& input);
 // As the processing times; a value without text is formatted by the adaptor with its decimals.
-bool F_setDateTimeAttribute(const Platform::CXmlElement& element, const std::string& name, const TDateInput& input,
+bool F_setDateTimeAttribute(const Platform::CXmlElement& element, const std::string& name,
+                            const TDateInput& input,
                             const Business_UserInterface_Text::CDateTimeAdaptor& adaptor,
                             const std::string& applicationSeparator, const std::string& fileSeparator);
 bool F_getDateTimeAttribute(const Platform::CXmlElement& element, const std::string& name,

@@ -37,14 +37,15 @@ std::string F_withCrLf(const std::string& text)
     return result;
 }
 
-bool F_loadOutputRate(const Platform::CXmlElement& element, COutputParameters& output, const TLibrary& library,
-                      const std::string* separator)
+bool F_loadOutputRate(const Platform::CXmlElement& element, COutputParameters& output,
+                      const TLibrary& library, const std::string* separator)
 {
     Business_Processing::CUserProcessingPeriod period;
     TDoubleInput value;
     int32_t synchro = Business_Processing_Ins::COutputRate::s_sourceUtc;
     if (!F_loadUserPeriod(element, period, &library.F_getProcessingTimeAdaptor(), separator) ||
-        !F_getNumericalInputAttribute(element, "value", separator, library.F_getAdaptor(TLibrary::E_duration), value) ||
+        !F_getNumericalInputAttribute(element, "value", separator, library.F_getAdaptor(TLibrary::E_duration),
+                                      value) ||
         (F_hasAttribute(element, "synchro") &&
          !F_getEnumAttribute(element, "synchro", synchro, Business::Keywords::s_outputRateSource, false)))
         return false;
@@ -56,7 +57,8 @@ bool F_loadOutputRate(const Platform::CXmlElement& element, COutputParameters& o
 }
 
 bool F_loadSynchronizedOutput(const Platform::CXmlElement& element, const TDataFileIdentifiers& identifiers,
-                              COutputParameters& output, const TLibrary& library, const std::string* separator)
+                              COutputParameters& output, const TLibrary& library,
+                              const std::string* separator)
 {
     Business_Processing::CUserProcessingPeriod period;
     if (!F_loadUserPeriod(element, period, &library.F_getProcessingTimeAdaptor(), separator))
@@ -73,8 +75,8 @@ bool F_loadSynchronizedOutput(const Platform::CXmlElement& element, const TDataF
 } // namespace
 
 bool F_loadBaseStation(Business_Processing_Gnss::CDazovProcessingParameters& parameters,
-                       const Platform::CXmlElement& element, const std::string& projectFolder, const TLibrary& library,
-                       const std::string* applicationSeparator)
+                       const Platform::CXmlElement& element, const std::string& projectFolder,
+                       const TLibrary& library, const std::string* applicationSeparator)
 {
     std::string path;
     std::string label;
@@ -106,7 +108,8 @@ bool F_loadBaseStation(Business_Processing_Gnss::CDazovProcessingParameters& par
         for (const auto& [name, target] : parts)
         {
             const Platform::CXmlElement child = position.F_getFirstChild(name);
-            if (!child || !F_getNumericalInputNodeValue(child, applicationSeparator, target.second, *target.first))
+            if (!child ||
+                !F_getNumericalInputNodeValue(child, applicationSeparator, target.second, *target.first))
                 return false;
         }
         F_getAttribute(position, "crf", frame);
@@ -123,15 +126,18 @@ bool F_loadBaseStation(Business_Processing_Gnss::CDazovProcessingParameters& par
 }
 
 bool F_saveBaseStation(const Business_Processing_Gnss::CDazovProcessingParameters& parameters,
-                       const Business_Gnss::CBaseStation& station, const Platform::CXmlElement& gnssProcessing,
-                       const std::string& projectFolder, const TLibrary& library,
-                       const std::string& applicationSeparator, const std::string& fileSeparator)
+                       const Business_Gnss::CBaseStation& station,
+                       const Platform::CXmlElement& gnssProcessing, const std::string& projectFolder,
+                       const TLibrary& library, const std::string& applicationSeparator,
+                       const std::string& fileSeparator)
 {
     const Platform::CXmlElement element = F_appendChildElement(gnssProcessing, "baseStation");
-    F_setAttribute(element, "path", F_makeRelativePath(projectFolder, parameters.F_getBaseStationDataFile(&station)));
+    F_setAttribute(element, "path",
+                   F_makeRelativePath(projectFolder, parameters.F_getBaseStationDataFile(&station)));
     F_setAttribute(element, "label", station.F_getLabel());
-    F_setAttribute(element, "id", (station.F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? c_customPrefix : "") +
-                                      station.F_getId());
+    F_setAttribute(element, "id",
+                   (station.F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? c_customPrefix : "") +
+                       station.F_getId());
     if (!station.F_isPositionGiven())
         return true;
     TDoubleInput latitude;
@@ -150,7 +156,8 @@ bool F_saveBaseStation(const Business_Processing_Gnss::CDazovProcessingParameter
     {
         Platform::CXmlElement child;
         F_getOrCreateChildElement(position, name, child);
-        if (!F_setNumericalInputNodeValue(child, *source.first, source.second, fileSeparator, applicationSeparator))
+        if (!F_setNumericalInputNodeValue(child, *source.first, source.second, fileSeparator,
+                                          applicationSeparator))
             return false;
     }
     if (!frame.empty())
@@ -187,23 +194,25 @@ bool F_loadGnssProcessing(Business_Project::CCormalInsProject& project, const Pl
             return false;
     const Platform::CXmlElement mask = element.F_getFirstChild("elevationMask");
     TDoubleInput elevation;
-    if (!mask ||
-        !F_getNumericalInputNodeValue(mask, applicationSeparator, library.F_getAdaptor(TLibrary::E_genericAngle), elevation))
+    if (!mask || !F_getNumericalInputNodeValue(mask, applicationSeparator,
+                                               library.F_getAdaptor(TLibrary::E_genericAngle), elevation))
         return false;
     parameters.P_setElevationMask(elevation);
     const Platform::CXmlElement commands = element.F_getFirstChild("commands");
     std::string text;
     bool continueOnErrors = false;
-    if (!commands || !F_getNodeText(commands, text) || !F_readFlag(commands, "continueOnErrors", continueOnErrors))
+    if (!commands || !F_getNodeText(commands, text) ||
+        !F_readFlag(commands, "continueOnErrors", continueOnErrors))
         return false;
     parameters.P_setCommands(F_withCrLf(text));
     parameters.P_setContinueOnErrors(continueOnErrors);
     return true;
 }
 
-bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                          const std::string& projectFolder, const TLibrary& library,
-                          const std::string& applicationSeparator, const std::string& fileSeparator)
+bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project,
+                          const Platform::CXmlElement& root, const std::string& projectFolder,
+                          const TLibrary& library, const std::string& applicationSeparator,
+                          const std::string& fileSeparator)
 {
     const Business_Processing_Gnss::CDazovProcessingParameters& parameters = project.F_getGnssParameters();
     Platform::CXmlElement element;
@@ -240,9 +249,11 @@ bool F_loadOutput(Business_Project::CCormalInsProject& project, const Platform::
     bool heave = false;
     int32_t altitude = COutputParameters::s_altitudeGeoid;
     if (!F_getAttribute(element, "label", label) || !F_readFlag(element, "userSpeed", userSpeed) ||
-        !F_readFlag(element, "intermediateTrajectory", intermediate) || !F_readFlag(element, "heave", heave) ||
+        !F_readFlag(element, "intermediateTrajectory", intermediate) ||
+        !F_readFlag(element, "heave", heave) ||
         (F_hasAttribute(element, "altitudeReference") &&
-         !F_getEnumAttribute(element, "altitudeReference", altitude, Business::Keywords::s_altitudeReference, false)))
+         !F_getEnumAttribute(element, "altitudeReference", altitude, Business::Keywords::s_altitudeReference,
+                             false)))
         return false;
     COutputParameters* output = project.F_addOutput(label);
     if (output == nullptr)
@@ -257,8 +268,8 @@ bool F_loadOutput(Business_Project::CCormalInsProject& project, const Platform::
         !F_loadLeverArm(leverArm, output->F_getLeverArm(), library.F_getAdaptor(TLibrary::E_leverArm),
                         applicationSeparator) ||
         !misalignment ||
-        !F_loadMisalignment(misalignment, output->F_getMisalignment(), library.F_getAdaptor(TLibrary::E_misalignment),
-                            applicationSeparator))
+        !F_loadMisalignment(misalignment, output->F_getMisalignment(),
+                            library.F_getAdaptor(TLibrary::E_misalignment), applicationSeparator))
         return false;
     for (const Platform::CXmlElement& rate : element.F_getChildren("rate"))
         if (!F_loadOutputRate(rate, *output, library, applicationSeparator))
@@ -270,8 +281,9 @@ bool F_loadOutput(Business_Project::CCormalInsProject& project, const Platform::
 }
 
 bool F_saveOutput(const Business_Project::CCormalInsProject& project, const COutputParameters& output,
-                  const Platform::CXmlElement& root, const CDataFileTable& identifiers, const TLibrary& library,
-                  const std::string& applicationSeparator, const std::string& fileSeparator)
+                  const Platform::CXmlElement& root, const CDataFileTable& identifiers,
+                  const TLibrary& library, const std::string& applicationSeparator,
+                  const std::string& fileSeparator)
 {
     const Platform::CXmlElement element = F_appendChildElement(root, "output");
     F_setAttribute(element, "label", output.F_getLabel());
@@ -288,22 +300,25 @@ bool F_saveOutput(const Business_Project::CCormalInsProject& project, const COut
     F_getOrCreateChildElement(element, "misalignment", misalignment);
     if (!F_saveLeverArm(leverArm, output.F_getLeverArm(), library.F_getAdaptor(TLibrary::E_leverArm),
                         applicationSeparator, fileSeparator) ||
-        !F_saveMisalignment(misalignment, output.F_getMisalignment(), library.F_getAdaptor(TLibrary::E_misalignment),
-                            applicationSeparator, fileSeparator))
+        !F_saveMisalignment(misalignment, output.F_getMisalignment(),
+                            library.F_getAdaptor(TLibrary::E_misalignment), applicationSeparator,
+                            fileSeparator))
         return false;
     for (const auto& rate : output.F_getOutputRates())
-        if (!F_saveOutputRate(element, *rate, library.F_getAdaptor(TLibrary::E_duration), applicationSeparator,
-                              fileSeparator))
+        if (!F_saveOutputRate(element, *rate, library.F_getAdaptor(TLibrary::E_duration),
+                              applicationSeparator, fileSeparator))
             return false;
     for (const auto& synchronized : output.F_getSynchronizedOutputs())
-        if (!F_saveSynchronizedOutput(element, *synchronized, identifiers, applicationSeparator, fileSeparator))
+        if (!F_saveSynchronizedOutput(element, *synchronized, identifiers, applicationSeparator,
+                                      fileSeparator))
             return false;
     return true;
 }
 
 bool F_loadAdvancedParameters(const Platform::CXmlElement& root, Business_Project::CCormalInsProject& project)
 {
-    for (const Platform::CXmlElement& parameter : root.F_getFirstChild("advancedParameters").F_getChildren("parameter"))
+    for (const Platform::CXmlElement& parameter :
+         root.F_getFirstChild("advancedParameters").F_getChildren("parameter"))
     {
         std::string name;
         std::string value;

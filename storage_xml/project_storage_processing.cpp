@@ -75,14 +75,16 @@ bool F_loadThreeTexts(const Platform::CXmlElement& parent, const std::array<cons
 }
 
 bool F_saveThreeTexts(const Platform::CXmlElement& parent, const std::array<const char*, 3>& names,
-                      const std::array<const TValueAdaptor*, 3>& adaptors, const std::array<TInput, 3>& values,
-                      const std::string& applicationSeparator, const std::string& fileSeparator)
+                      const std::array<const TValueAdaptor*, 3>& adaptors,
+                      const std::array<TInput, 3>& values, const std::string& applicationSeparator,
+                      const std::string& fileSeparator)
 {
     for (std::size_t index = 0; index < names.size(); ++index)
     {
         Platform::CXmlElement child;
         F_getOrCreateChildElement(parent, names[index], child);
-        if (!F_setNumericalInputNodeValue(child, values[index], adaptors[index], fileSeparator, applicationSeparator))
+        if (!F_setNumericalInputNodeValue(child, values[index], adaptors[index], fileSeparator,
+                                          applicationSeparator))
             return false;
     }
     return true;
@@ -95,12 +97,14 @@ bool F_anyGiven(const std::array<TInput, 3>& values)
 
 bool F_anyGiven(const Business_Installation::CThreeAxisValues& values)
 {
-    return !values.F_getValue(0).F_isBlank() || !values.F_getValue(1).F_isBlank() || !values.F_getValue(2).F_isBlank();
+    return !values.F_getValue(0).F_isBlank() || !values.F_getValue(1).F_isBlank() ||
+           !values.F_getValue(2).F_isBlank();
 }
 
 // An attribute written only when the value is given.
 bool F_saveGiven(const Platform::CXmlElement& element, const char* name, const TInput& value,
-                 const TValueAdaptor* adaptor, const std::string& applicationSeparator, const std::string& fileSeparator)
+                 const TValueAdaptor* adaptor, const std::string& applicationSeparator,
+                 const std::string& fileSeparator)
 {
     return value.F_isBlank() ||
            F_setNumericalInputAttribute(element, name, value, adaptor, fileSeparator, applicationSeparator);
@@ -118,14 +122,16 @@ bool F_loadInitialConditions(CInitialConditions& conditions, const Platform::CXm
         std::array<TInput, 3> values;
         if ((F_hasAttribute(position, "mode") &&
              !F_getEnumAttribute(position, "mode", mode, Business::Keywords::s_positionMode, false)) ||
-            !F_loadThreeTexts(position, {"latitude", "longitude", "altitude"},
-                              {F_latitude(library), F_longitude(library), library.F_getAdaptor(TLibrary::E_altitude)},
-                              separator, values))
+            !F_loadThreeTexts(
+                position, {"latitude", "longitude", "altitude"},
+                {F_latitude(library), F_longitude(library), library.F_getAdaptor(TLibrary::E_altitude)},
+                separator, values))
             return false;
         conditions.P_setPositionMode(mode);
         conditions.P_setPosition(values[0], values[1], values[2]);
         const TValueAdaptor* accuracy = library.F_getAdaptor(TLibrary::E_positionSd);
-        conditions.P_setHorizontalAccuracy(F_optionalValue(position, "horizontalAccuracy", accuracy, separator));
+        conditions.P_setHorizontalAccuracy(
+            F_optionalValue(position, "horizontalAccuracy", accuracy, separator));
         conditions.P_setVerticalAccuracy(F_optionalValue(position, "verticalAccuracy", accuracy, separator));
     }
     const Platform::CXmlElement attitude = element.F_getFirstChild("attitude");
@@ -134,7 +140,8 @@ bool F_loadInitialConditions(CInitialConditions& conditions, const Platform::CXm
     {
         const TValueAdaptor* angle = library.F_getAdaptor(TLibrary::E_attitude);
         std::array<TInput, 3> values;
-        if (!F_loadThreeTexts(attitude, {"heading", "roll", "pitch"}, {angle, angle, angle}, separator, values))
+        if (!F_loadThreeTexts(attitude, {"heading", "roll", "pitch"}, {angle, angle, angle}, separator,
+                              values))
             return false;
         conditions.P_setAttitude(values[0], values[1], values[2]);
     }
@@ -177,15 +184,17 @@ bool F_saveInitialConditions(const CInitialConditions& conditions, const Platfor
     {
         Platform::CXmlElement position;
         F_getOrCreateChildElement(element, "position", position);
-        F_setEnumAttribute(position, "mode", conditions.F_getPositionMode(), Business::Keywords::s_positionMode);
+        F_setEnumAttribute(position, "mode", conditions.F_getPositionMode(),
+                           Business::Keywords::s_positionMode);
         const TValueAdaptor* accuracy = library.F_getAdaptor(TLibrary::E_positionSd);
         if (!F_saveGiven(position, "horizontalAccuracy", conditions.F_getHorizontalAccuracy(), accuracy,
                          applicationSeparator, fileSeparator) ||
             !F_saveGiven(position, "verticalAccuracy", conditions.F_getVerticalAccuracy(), accuracy,
                          applicationSeparator, fileSeparator) ||
-            !F_saveThreeTexts(position, {"latitude", "longitude", "altitude"},
-                              {F_latitude(library), F_longitude(library), library.F_getAdaptor(TLibrary::E_altitude)},
-                              values, applicationSeparator, fileSeparator))
+            !F_saveThreeTexts(
+                position, {"latitude", "longitude", "altitude"},
+                {F_latitude(library), F_longitude(library), library.F_getAdaptor(TLibrary::E_altitude)},
+                values, applicationSeparator, fileSeparator))
             return false;
     }
     if (conditions.F_getAttitude(values[0], values[1], values[2]) && F_anyGiven(values))
@@ -213,13 +222,15 @@ bool F_saveInitialConditions(const CInitialConditions& conditions, const Platfor
     const TValueAdaptor* speed = library.F_getAdaptor(TLibrary::E_linearSpeed);
     for (const char* name : {"speed", "speedSd"})
     {
-        const bool given = std::string(name) == "speed" ? conditions.F_getSpeed(values[0], values[1], values[2])
-                                                        : conditions.F_getSpeedSd(values[0], values[1], values[2]);
+        const bool given = std::string(name) == "speed"
+                               ? conditions.F_getSpeed(values[0], values[1], values[2])
+                               : conditions.F_getSpeedSd(values[0], values[1], values[2]);
         if (!given || !F_anyGiven(values))
             continue;
         Platform::CXmlElement group;
         F_getOrCreateChildElement(element, name, group);
-        if (!F_saveThreeTexts(group, c_directions, {speed, speed, speed}, values, applicationSeparator, fileSeparator))
+        if (!F_saveThreeTexts(group, c_directions, {speed, speed, speed}, values, applicationSeparator,
+                              fileSeparator))
             return false;
     }
     return true;
@@ -244,7 +255,8 @@ bool F_loadWater(CWaterParameters& water, const Platform::CXmlElement& processin
                  !F_getEnumAttribute(element, "type", method, ReaderKeywords::s_waterType, false))
             return false;
         if ((F_hasAttribute(element, "profileSelection") &&
-             !F_getEnumAttribute(element, "profileSelection", selection, Business::Keywords::s_profileSelection, false)) ||
+             !F_getEnumAttribute(element, "profileSelection", selection,
+                                 Business::Keywords::s_profileSelection, false)) ||
             (F_hasAttribute(element, "interpolateProfiles") &&
              !F_getBoolAttribute(element, "interpolateProfiles", interpolate)))
             return false;
@@ -261,8 +273,9 @@ bool F_loadWater(CWaterParameters& water, const Platform::CXmlElement& processin
     return true;
 }
 
-bool F_saveWater(const CWaterParameters& water, const Platform::CXmlElement& processing, const std::string& folder,
-                 const TLibrary& library, const std::string& applicationSeparator, const std::string& fileSeparator)
+bool F_saveWater(const CWaterParameters& water, const Platform::CXmlElement& processing,
+                 const std::string& folder, const TLibrary& library, const std::string& applicationSeparator,
+                 const std::string& fileSeparator)
 {
     const bool profiles = water.F_getMethod() == CWaterParameters::s_methodDensityProfile;
     if (water.F_getMethod() == CWaterParameters::s_methodStandardOcean && water.F_getDensity().F_isBlank())
@@ -302,7 +315,8 @@ bool F_loadModePeriod(const Platform::CXmlElement& element, Business::TCodeKeywo
 {
     Business_Processing::CUserProcessingPeriod period;
     int32_t mode = 0;
-    if (!F_loadUserPeriod(element, period, adaptor, separator) || !F_getEnumAttribute(element, "mode", mode, table, false))
+    if (!F_loadUserPeriod(element, period, adaptor, separator) ||
+        !F_getEnumAttribute(element, "mode", mode, table, false))
         return false;
     add(period, mode);
     return true;
@@ -310,8 +324,8 @@ bool F_loadModePeriod(const Platform::CXmlElement& element, Business::TCodeKeywo
 
 Platform::CXmlElement F_appendPeriod(const Platform::CXmlElement& parent, const char* name,
                                      const Business_Processing::CUserProcessingPeriod& period,
-                                     const std::string& applicationSeparator, const std::string& fileSeparator,
-                                     bool& written)
+                                     const std::string& applicationSeparator,
+                                     const std::string& fileSeparator, bool& written)
 {
     const Platform::CXmlElement element = F_appendChildElement(parent, name);
     written = F_saveUserPeriod(element, period, applicationSeparator, fileSeparator);
@@ -327,18 +341,23 @@ struct _S_zuptFlags
 };
 
 constexpr _S_zuptFlags c_zuptFlags[] = {
-    {-2, "default", "default"}, {CZupt::s_modeNone, "off", "off"}, {CZupt::s_mode001MetrePerSecondAuto, "off", "on"},
-    {CZupt::s_modeCarModel, "on", "on"}, {CZupt::s_modeTrZupt, "on", "off"},
+    {-2, "default", "default"},
+    {CZupt::s_modeNone, "off", "off"},
+    {CZupt::s_mode001MetrePerSecondAuto, "off", "on"},
+    {CZupt::s_modeCarModel, "on", "on"},
+    {CZupt::s_modeTrZupt, "on", "off"},
 };
 
 } // namespace
 
 bool F_loadZupt(const Platform::CXmlElement& element, CVornaProcessingParameters& parameters,
-                const Business_Project::CProcessingTimeAdaptor* adaptor, const std::string* applicationSeparator)
+                const Business_Project::CProcessingTimeAdaptor* adaptor,
+                const std::string* applicationSeparator)
 {
     if (!F_hasAttribute(element, "carModel") && !F_hasAttribute(element, "zuptAuto"))
         return F_loadModePeriod(element, Business::Keywords::s_zuptMode, adaptor, applicationSeparator,
-                                [&](const auto& period, int32_t mode) { parameters.F_addZupt(period, mode); });
+                                [&](const auto& period, int32_t mode)
+                                { parameters.F_addZupt(period, mode); });
     Business_Processing::CUserProcessingPeriod period;
     if (!F_loadUserPeriod(element, period, adaptor, applicationSeparator))
         return false;
@@ -351,7 +370,8 @@ bool F_loadZupt(const Platform::CXmlElement& element, CVornaProcessingParameters
     {
         bool car = false;
         bool automatic = false;
-        if (!F_getBoolAttribute(element, "carModel", car) || !F_getBoolAttribute(element, "zuptAuto", automatic))
+        if (!F_getBoolAttribute(element, "carModel", car) ||
+            !F_getBoolAttribute(element, "zuptAuto", automatic))
             return false;
         mode = car ? (automatic ? CZupt::s_modeCarModel : CZupt::s_modeTrZupt)
                    : (automatic ? CZupt::s_mode001MetrePerSecondAuto : CZupt::s_modeNone);
@@ -361,10 +381,12 @@ bool F_loadZupt(const Platform::CXmlElement& element, CVornaProcessingParameters
 }
 
 bool F_loadAltitudeMode(const Platform::CXmlElement& element, CVornaProcessingParameters& parameters,
-                        const Business_Project::CProcessingTimeAdaptor* adaptor, const std::string* applicationSeparator)
+                        const Business_Project::CProcessingTimeAdaptor* adaptor,
+                        const std::string* applicationSeparator)
 {
     return F_loadModePeriod(element, Business::Keywords::s_altitudeMode, adaptor, applicationSeparator,
-                            [&](const auto& period, int32_t mode) { parameters.F_addAltitudeMode(period, mode); });
+                            [&](const auto& period, int32_t mode)
+                            { parameters.F_addAltitudeMode(period, mode); });
 }
 
 bool F_loadCalibrationMode(const Platform::CXmlElement& element, CVornaProcessingParameters& parameters,
@@ -372,11 +394,12 @@ bool F_loadCalibrationMode(const Platform::CXmlElement& element, CVornaProcessin
                            const std::string* applicationSeparator)
 {
     return F_loadModePeriod(element, Business::Keywords::s_calibrationMode, adaptor, applicationSeparator,
-                            [&](const auto& period, int32_t mode) { parameters.F_addCalibrationMode(period, mode); });
+                            [&](const auto& period, int32_t mode)
+                            { parameters.F_addCalibrationMode(period, mode); });
 }
 
-bool F_saveZupt(const CZupt& zupt, const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
-                const std::string& fileSeparator)
+bool F_saveZupt(const CZupt& zupt, const Platform::CXmlElement& insProcessing,
+                const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     bool written = false;
     const Platform::CXmlElement element =
@@ -393,8 +416,9 @@ bool F_saveZupt(const CZupt& zupt, const Platform::CXmlElement& insProcessing, c
     return written;
 }
 
-bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode, const Platform::CXmlElement& insProcessing,
-                        const std::string& applicationSeparator, const std::string& fileSeparator)
+bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
+                        const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
+                        const std::string& fileSeparator)
 {
     bool written = false;
     const Platform::CXmlElement element =
@@ -404,8 +428,8 @@ bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode, cons
 }
 
 bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode,
-                           const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
-                           const std::string& fileSeparator)
+                           const Platform::CXmlElement& insProcessing,
+                           const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     bool written = false;
     const Platform::CXmlElement element =
@@ -414,7 +438,8 @@ bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode
     return written;
 }
 
-bool F_loadWaterProfile(const Platform::CXmlElement& element, CWaterParameters& water, const std::string& projectFolder,
+bool F_loadWaterProfile(const Platform::CXmlElement& element, CWaterParameters& water,
+                        const std::string& projectFolder,
                         const Business_UserInterface_Text::CGeographicPositionAdaptor& position,
                         const Business_UserInterface_Text::CDateTimeAdaptor& dateAdaptor,
                         const std::string* applicationSeparator)
@@ -426,10 +451,10 @@ bool F_loadWaterProfile(const Platform::CXmlElement& element, CWaterParameters& 
     TInput longitude;
     if (!F_getAttribute(element, "path", path) || !F_getAttribute(element, "label", label) ||
         !F_getDateTimeAttribute(element, "dateTime", &dateAdaptor, applicationSeparator, date) ||
-        !F_getNumericalInputAttribute(element, "latitude", applicationSeparator, &position.F_getLatitudeAdaptor(),
-                                      latitude) ||
-        !F_getNumericalInputAttribute(element, "longitude", applicationSeparator, &position.F_getLongitudeAdaptor(),
-                                      longitude))
+        !F_getNumericalInputAttribute(element, "latitude", applicationSeparator,
+                                      &position.F_getLatitudeAdaptor(), latitude) ||
+        !F_getNumericalInputAttribute(element, "longitude", applicationSeparator,
+                                      &position.F_getLongitudeAdaptor(), longitude))
         return false;
     Business_Processing_Ins::CWaterProfileDefinition* profile =
         water.F_addWaterProfileDefinition(F_resolveProjectPath(projectFolder, path));
@@ -451,12 +476,14 @@ bool F_saveWaterProfile(const Business_Processing_Ins::CWaterProfileDefinition& 
     const Platform::CXmlElement element = F_appendChildElement(water, "profile");
     F_setAttribute(element, "path", F_makeRelativePath(projectFolder, profile.F_getPath()));
     F_setAttribute(element, "label", profile.F_getLabel());
-    return F_setDateTimeAttribute(element, "dateTime", profile.F_getDateTime(), dateAdaptor, applicationSeparator,
-                                  fileSeparator) &&
-           F_setNumericalInputAttribute(element, "latitude", profile.F_getLatitude(), &position.F_getLatitudeAdaptor(),
-                                        fileSeparator, applicationSeparator) &&
+    return F_setDateTimeAttribute(element, "dateTime", profile.F_getDateTime(), dateAdaptor,
+                                  applicationSeparator, fileSeparator) &&
+           F_setNumericalInputAttribute(element, "latitude", profile.F_getLatitude(),
+                                        &position.F_getLatitudeAdaptor(), fileSeparator,
+                                        applicationSeparator) &&
            F_setNumericalInputAttribute(element, "longitude", profile.F_getLongitude(),
-                                        &position.F_getLongitudeAdaptor(), fileSeparator, applicationSeparator);
+                                        &position.F_getLongitudeAdaptor(), fileSeparator,
+                                        applicationSeparator);
 }
 
 bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
@@ -474,9 +501,10 @@ bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Pla
         {"saturation", Business::CodeSpaces::s_saturation.m_gui},
         {"alignmentMode", Business::Keywords::s_alignmentMode},
     };
-    int32_t values[6] = {CVornaProcessingParameters::s_algorithmOptimized, CVornaProcessingParameters::s_directionForward,
-                         CVornaProcessingParameters::s_systemDefault,      CVornaProcessingParameters::s_applicationNotGiven,
-                         CVornaProcessingParameters::s_saturationNone,     CVornaProcessingParameters::s_alignmentCoarse};
+    int32_t values[6] = {
+        CVornaProcessingParameters::s_algorithmOptimized, CVornaProcessingParameters::s_directionForward,
+        CVornaProcessingParameters::s_systemDefault,      CVornaProcessingParameters::s_applicationNotGiven,
+        CVornaProcessingParameters::s_saturationNone,     CVornaProcessingParameters::s_alignmentCoarse};
     for (std::size_t index = 0; index < 6; ++index)
         if (F_hasAttribute(element, options[index].first) &&
             !F_getEnumAttribute(element, options[index].first, values[index], options[index].second, true))
@@ -498,10 +526,12 @@ bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Pla
 
     // Part two: the environment of the run and its user periods.
     Business_Installation::CLeverArm& cog = parameters.F_getHeaveCalculation().F_getCogLeverArm();
-    const Platform::CXmlElement cogElement = element.F_getFirstChild("heaveCalculation").F_getFirstChild("cogLeverArm");
+    const Platform::CXmlElement cogElement =
+        element.F_getFirstChild("heaveCalculation").F_getFirstChild("cogLeverArm");
     if (cogElement)
     {
-        if (!F_loadLeverArm(cogElement, cog, library.F_getAdaptor(TLibrary::E_leverArm), applicationSeparator))
+        if (!F_loadLeverArm(cogElement, cog, library.F_getAdaptor(TLibrary::E_leverArm),
+                            applicationSeparator))
             return false;
     }
     else
@@ -512,15 +542,16 @@ bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Pla
     }
     Business_Processing_Ins::CCurrentModeling& current = parameters.F_getCurrentModeling();
     const Platform::CXmlElement currentElement = element.F_getFirstChild("currentModeling");
-    current.P_setAmplitude(
-        F_optionalText(currentElement, "sigma", library.F_getAdaptor(TLibrary::E_linearSpeed), applicationSeparator));
-    current.P_setTime(F_optionalText(currentElement, "time", library.F_getAdaptor(TLibrary::E_duration), applicationSeparator));
-    current.P_setDistance(
-        F_optionalText(currentElement, "distance", library.F_getAdaptor(TLibrary::E_distance), applicationSeparator));
+    current.P_setAmplitude(F_optionalText(
+        currentElement, "sigma", library.F_getAdaptor(TLibrary::E_linearSpeed), applicationSeparator));
+    current.P_setTime(F_optionalText(currentElement, "time", library.F_getAdaptor(TLibrary::E_duration),
+                                     applicationSeparator));
+    current.P_setDistance(F_optionalText(currentElement, "distance",
+                                         library.F_getAdaptor(TLibrary::E_distance), applicationSeparator));
 
     const Platform::CXmlElement pressure = element.F_getFirstChild("atmosphericPressure");
-    parameters.F_getAtmosphericPressure().P_setDefaultValue(
-        F_optionalValue(pressure, "default", library.F_getAdaptor(TLibrary::E_pressure), applicationSeparator));
+    parameters.F_getAtmosphericPressure().P_setDefaultValue(F_optionalValue(
+        pressure, "default", library.F_getAdaptor(TLibrary::E_pressure), applicationSeparator));
     bool present = false;
     const Business_Processing::CQdfDataFile* dataFile = nullptr;
     std::string channel;
@@ -536,8 +567,8 @@ bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Pla
 
     if (!F_loadWater(parameters.F_getWater(), element, projectFolder, library, applicationSeparator))
         return false;
-    parameters.P_setSmoothingTime(
-        F_optionalText(element, "smoothingTime", library.F_getAdaptor(TLibrary::E_duration), applicationSeparator));
+    parameters.P_setSmoothingTime(F_optionalText(
+        element, "smoothingTime", library.F_getAdaptor(TLibrary::E_duration), applicationSeparator));
 
     for (const Platform::CXmlElement& child : element.F_getChildren("zupt"))
         if (!F_loadZupt(child, parameters, time, applicationSeparator))
@@ -551,8 +582,9 @@ bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Pla
     return true;
 }
 
-bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                         const CDataFileTable& identifiers, const std::string& projectFolder, const TLibrary& library,
+bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project,
+                         const Platform::CXmlElement& root, const CDataFileTable& identifiers,
+                         const std::string& projectFolder, const TLibrary& library,
                          const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     const CVornaProcessingParameters& parameters = project.F_getVornaParameters();
@@ -567,9 +599,11 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, con
         F_setEnumAttribute(element, "application", parameters.F_getApplication(),
                            Business::CodeSpaces::s_application.m_gui);
     if (parameters.F_getSaturation() != CVornaProcessingParameters::s_saturationNone)
-        F_setEnumAttribute(element, "saturation", parameters.F_getSaturation(), Business::CodeSpaces::s_saturation.m_gui);
+        F_setEnumAttribute(element, "saturation", parameters.F_getSaturation(),
+                           Business::CodeSpaces::s_saturation.m_gui);
     if (parameters.F_getAlignmentMode() != CVornaProcessingParameters::s_alignmentCoarse)
-        F_setEnumAttribute(element, "alignmentMode", parameters.F_getAlignmentMode(), Business::Keywords::s_alignmentMode);
+        F_setEnumAttribute(element, "alignmentMode", parameters.F_getAlignmentMode(),
+                           Business::Keywords::s_alignmentMode);
     if (!F_saveUserPeriod(element, parameters.F_getProcessingPeriod(), applicationSeparator, fileSeparator) ||
         !F_saveInitialConditions(parameters.F_getInitialConditions(), element, library, applicationSeparator,
                                  fileSeparator))
@@ -590,10 +624,12 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, con
         }
     }
     const Business_Processing_Ins::CCurrentModeling& current = parameters.F_getCurrentModeling();
-    const std::array<TInput, 3> currentValues = {current.F_getAmplitude(), current.F_getTime(), current.F_getDistance()};
+    const std::array<TInput, 3> currentValues = {current.F_getAmplitude(), current.F_getTime(),
+                                                 current.F_getDistance()};
     if (F_anyGiven(currentValues) &&
         !F_saveThreeTexts(F_appendChildElement(element, "currentModeling"), {"sigma", "time", "distance"},
-                          {library.F_getAdaptor(TLibrary::E_linearSpeed), library.F_getAdaptor(TLibrary::E_duration),
+                          {library.F_getAdaptor(TLibrary::E_linearSpeed),
+                           library.F_getAdaptor(TLibrary::E_duration),
                            library.F_getAdaptor(TLibrary::E_distance)},
                           currentValues, applicationSeparator, fileSeparator))
         return false;
@@ -609,15 +645,16 @@ bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, con
             !F_saveDataSourceChild(atmospheric, pressureSource, identifiers))
             return false;
     }
-    if (!F_saveWater(parameters.F_getWater(), element, projectFolder, library, applicationSeparator, fileSeparator))
+    if (!F_saveWater(parameters.F_getWater(), element, projectFolder, library, applicationSeparator,
+                     fileSeparator))
         return false;
     const TInput& smoothing = parameters.F_getSmoothingTime();
     if (!smoothing.F_isBlank())
     {
         Platform::CXmlElement child;
         F_getOrCreateChildElement(element, "smoothingTime", child);
-        if (!F_setNumericalInputNodeValue(child, smoothing, library.F_getAdaptor(TLibrary::E_duration), fileSeparator,
-                                          applicationSeparator))
+        if (!F_setNumericalInputNodeValue(child, smoothing, library.F_getAdaptor(TLibrary::E_duration),
+                                          fileSeparator, applicationSeparator))
             return false;
     }
     for (const auto& zupt : parameters.F_getZupts())

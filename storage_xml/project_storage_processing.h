@@ -21,17 +21,21 @@ namespace Storage_Xml
 // A null element fails.
 bool F_loadInsProcessing(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                          const TDataFileIdentifiers& identifiers, const std::string& projectFolder,
-                         const Business_Project::CAdaptorLibrary& library, const std::string* applicationSeparator);
-bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
-                         const CDataFileTable& identifiers, const std::string& projectFolder,
-                         const Business_Project::CAdaptorLibrary& library, const std::string& applicationSeparator,
-                         const std::string& fileSeparator);
+                         const Business_Project::CAdaptorLibrary& library,
+                         const std::string* applicationSeparator);
+bool F_saveInsProcessing(const Business_Project::CCormalInsProject& project,
+                         const Platform::CXmlElement& root, const CDataFileTable& identifiers,
+                         const std::string& projectFolder, const Business_Project::CAdaptorLibrary& library,
+                         const std::string& applicationSeparator, const std::string& fileSeparator);
 
-bool F_loadZupt(const Platform::CXmlElement& element, Business_Processing_Ins::CVornaProcessingParameters& parameters,
-                const Business_Project::CProcessingTimeAdaptor* adaptor, const std::string* applicationSeparator);
+bool F_loadZupt(const Platform::CXmlElement& element,
+                Business_Processing_Ins::CVornaProcessingParameters& parameters,
+                const Business_Project::CProcessingTimeAdaptor* adaptor,
+                const std::string* applicationSeparator);
 bool F_loadAltitudeMode(const Platform::CXmlElement& element,
                         Business_Processing_Ins::CVornaProcessingParameters& parameters,
-                        const Business_Project::CProcessingTimeAdaptor* adaptor, const std::string* applicationSeparator);
+                        const Business_Project::CProcessingTimeAdaptor* adaptor,
+                        const std::string* applicationSeparator);
 bool F_loadCalibrationMode(const Platform::CXmlElement& element,
                            Business_Processing_Ins::CVornaProcessingParameters& parameters,
                            const Business_Project::CProcessingTimeAdaptor* adaptor,
@@ -39,15 +43,16 @@ bool F_loadCalibrationMode(const Platform::CXmlElement& element,
 // Modes -2, 0, 3, 5 and 100 in the "carModel"/"zuptAuto" form, any other as "mode".
 bool F_saveZupt(const Business_Processing_Ins::CZupt& zupt, const Platform::CXmlElement& insProcessing,
                 const std::string& applicationSeparator, const std::string& fileSeparator);
-bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode, const Platform::CXmlElement& insProcessing,
-                        const std::string& applicationSeparator, const std::string& fileSeparator);
+bool F_saveAltitudeMode(const Business_Processing_Ins::CAltitudeMode& mode,
+                        const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
+                        const std::string& fileSeparator);
 bool F_saveCalibrationMode(const Business_Processing_Ins::CCalibrationMode& mode,
-                           const Platform::CXmlElement& insProcessing, const std::string& applicationSeparator,
-                           const std::string& fileSeparator);
+                           const Platform::CXmlElement& insProcessing,
+                           const std::string& applicationSeparator, const std::string& fileSeparator);
 
 // A profile whose path the parameters already hold (without regard to case) fails.
-bool F_loadWaterProfile(const Platform::CXmlElement& element, Business_Processing_Ins::CWaterParameters& water,
-                        const std::string& projectFolder,
+bool F_loadWaterProfile(const Platform::CXmlElement& element,
+                        Business_Processing_Ins::CWaterParameters& water, const std::string& projectFolder,
                         const Business_UserInterface_Text::CGeographicPositionAdaptor& position,
                         const Business_UserInterface_Text::CDateTimeAdaptor& dateAdaptor,
                         const std::string* applicationSeparator);

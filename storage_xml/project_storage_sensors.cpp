@@ -74,8 +74,9 @@ bool F_loadValueChild(const Platform::CXmlElement& element, const char* name, co
     return child && F_getNumericalInputNodeValue(child, separator, adaptor, value);
 }
 
-bool F_loadTriple(const Platform::CXmlElement& element, const char* name, Business_Installation::CLeverArm& leverArm,
-                  const TValueAdaptor* adaptor, const std::string* separator)
+bool F_loadTriple(const Platform::CXmlElement& element, const char* name,
+                  Business_Installation::CLeverArm& leverArm, const TValueAdaptor* adaptor,
+                  const std::string* separator)
 {
     const Platform::CXmlElement child = element.F_getFirstChild(name);
     return child && F_loadLeverArm(child, leverArm, adaptor, separator);
@@ -89,8 +90,7 @@ bool F_loadTriple(const Platform::CXmlElement& element, const char* name,
     return child && F_loadMisalignment(child, misalignment, adaptor, separator);
 }
 
-template <class TValues>
-void P_resetThree(TValues& values)
+template <class TValues> void P_resetThree(TValues& values)
 {
     values.P_setXv1(TDoubleInput());
     values.P_setXv2(TDoubleInput());
@@ -98,8 +98,8 @@ void P_resetThree(TValues& values)
 }
 
 // Misalignment and scale factor of a speed sensor, from its element.
-bool F_loadSpeedInstallation(const Platform::CXmlElement& element, CSpeedSensor& sensor, const _S_sensorKinds& kinds,
-                             const std::string* separator)
+bool F_loadSpeedInstallation(const Platform::CXmlElement& element, CSpeedSensor& sensor,
+                             const _S_sensorKinds& kinds, const std::string* separator)
 {
     TDoubleInput scaleFactor;
     if (!F_loadTriple(element, "misalignment", sensor.F_getMisalignment(), kinds.m_misalignment, separator) ||
@@ -110,9 +110,10 @@ bool F_loadSpeedInstallation(const Platform::CXmlElement& element, CSpeedSensor&
 }
 
 // The data source (step after the sensor joined the project) and the processing parameters.
-bool F_loadSourceAndParameters(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                               const CAidingSensor& sensor, const TDataFileIdentifiers& identifiers,
-                               const _S_sensorKinds& kinds, const std::string* separator, bool gnssEngineAllowed)
+bool F_loadSourceAndParameters(Business_Project::CCormalInsProject& project,
+                               const Platform::CXmlElement& element, const CAidingSensor& sensor,
+                               const TDataFileIdentifiers& identifiers, const _S_sensorKinds& kinds,
+                               const std::string* separator, bool gnssEngineAllowed)
 {
     if (const Platform::CXmlElement source = element.F_getFirstChild("dataSource"))
     {
@@ -130,7 +131,8 @@ bool F_loadSourceAndParameters(Business_Project::CCormalInsProject& project, con
         project.P_removeAidingSensorDataSource(&sensor);
 
     auto parameters = std::make_unique<Business_Processing_Ins::CAidingSensorParameters>(&sensor);
-    if (!F_loadAidingSensorParameters(element, *parameters, kinds.m_fixed, kinds.m_scaled, kinds.m_time, separator))
+    if (!F_loadAidingSensorParameters(element, *parameters, kinds.m_fixed, kinds.m_scaled, kinds.m_time,
+                                      separator))
         return false;
     project.F_getVornaParameters().F_setAidingSensorParameters(std::move(parameters));
     return true;
@@ -139,8 +141,9 @@ bool F_loadSourceAndParameters(Business_Project::CCormalInsProject& project, con
 // The common sequence of every kind but the DVL; extra reads the kind's own children.
 template <class TSensor, class TExtra>
 bool F_loadSensor(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                  const TDataFileIdentifiers& identifiers, const TLibrary& library, const std::string* separator,
-                  std::unique_ptr<CStorageXmlException>& exception, const TExtra& extra)
+                  const TDataFileIdentifiers& identifiers, const TLibrary& library,
+                  const std::string* separator, std::unique_ptr<CStorageXmlException>& exception,
+                  const TExtra& extra)
 {
     auto sensor = std::make_unique<TSensor>();
     const _S_sensorKinds kinds = F_kindsOf(*sensor, library);
@@ -169,8 +172,8 @@ const auto c_nothing = [](auto&, const _S_sensorKinds&) { return true; };
 Platform::CXmlElement F_beginSensorElement(const Business_Project::CCormalInsProject& project,
                                            const CMountedSensor& sensor, const char* name,
                                            const Platform::CXmlElement& root, const _S_sensorKinds& kinds,
-                                           const std::string& applicationSeparator, const std::string& fileSeparator,
-                                           bool& written)
+                                           const std::string& applicationSeparator,
+                                           const std::string& fileSeparator, bool& written)
 {
     const Platform::CXmlElement element = F_appendChildElement(root, name);
     F_setAttribute(element, "label", sensor.F_getLabel());
@@ -183,7 +186,8 @@ Platform::CXmlElement F_beginSensorElement(const Business_Project::CCormalInsPro
         F_setEnumAttribute(element, "source", depth->F_getDepthSource(), Business::Keywords::s_depthSource);
     Platform::CXmlElement leverArm;
     F_getOrCreateChildElement(element, "leverArm", leverArm);
-    written = F_saveLeverArm(leverArm, sensor.F_getLeverArm(), kinds.m_leverArm, applicationSeparator, fileSeparator);
+    written = F_saveLeverArm(leverArm, sensor.F_getLeverArm(), kinds.m_leverArm, applicationSeparator,
+                             fileSeparator);
     return element;
 }
 
@@ -195,55 +199,61 @@ bool F_saveSpeedInstallation(const Platform::CXmlElement& element, const CSpeedS
     Platform::CXmlElement scaleFactor;
     F_getOrCreateChildElement(element, "misalignment", misalignment);
     F_getOrCreateChildElement(element, "scaleFactor", scaleFactor);
-    return F_saveMisalignment(misalignment, sensor.F_getMisalignment(), kinds.m_misalignment, applicationSeparator,
-                              fileSeparator) &&
-           F_setNumericalInputNodeValue(scaleFactor, sensor.F_getScaleFactor(), kinds.m_scaleFactor, fileSeparator,
-                                        applicationSeparator);
+    return F_saveMisalignment(misalignment, sensor.F_getMisalignment(), kinds.m_misalignment,
+                              applicationSeparator, fileSeparator) &&
+           F_setNumericalInputNodeValue(scaleFactor, sensor.F_getScaleFactor(), kinds.m_scaleFactor,
+                                        fileSeparator, applicationSeparator);
 }
 
-bool F_saveSourceAndParameters(const Business_Project::CCormalInsProject& project, const CAidingSensor& sensor,
-                               const Platform::CXmlElement& element, const CDataFileTable& identifiers,
-                               const _S_sensorKinds& kinds, const std::string& applicationSeparator,
-                               const std::string& fileSeparator)
+bool F_saveSourceAndParameters(const Business_Project::CCormalInsProject& project,
+                               const CAidingSensor& sensor, const Platform::CXmlElement& element,
+                               const CDataFileTable& identifiers, const _S_sensorKinds& kinds,
+                               const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     if (!F_saveDataSourceChild(element, project.F_getAidingSensorDataSource(&sensor), identifiers))
         return false;
     const Business_Processing_Ins::CAidingSensorParameters* parameters =
         project.F_getVornaParameters().F_getAidingSensorParameters(&sensor);
-    return parameters != nullptr && F_saveAidingSensorParameters(element, *parameters, kinds.m_fixed, kinds.m_scaled,
-                                                                 applicationSeparator, fileSeparator);
+    return parameters != nullptr &&
+           F_saveAidingSensorParameters(element, *parameters, kinds.m_fixed, kinds.m_scaled,
+                                        applicationSeparator, fileSeparator);
 }
 
-bool F_saveDvl(const Business_Project::CCormalInsProject& project, const CDvl& sensor, const Platform::CXmlElement& root,
-               const CDataFileTable& identifiers, TSensorElements& sensors, const _S_sensorKinds& kinds,
-               const std::string& applicationSeparator, const std::string& fileSeparator)
+bool F_saveDvl(const Business_Project::CCormalInsProject& project, const CDvl& sensor,
+               const Platform::CXmlElement& root, const CDataFileTable& identifiers, TSensorElements& sensors,
+               const _S_sensorKinds& kinds, const std::string& applicationSeparator,
+               const std::string& fileSeparator)
 {
     Platform::CXmlElement dvl;
-    const auto partner = sensor.F_getPartner() != nullptr ? sensors.find(sensor.F_getPartner()) : sensors.end();
+    const auto partner =
+        sensor.F_getPartner() != nullptr ? sensors.find(sensor.F_getPartner()) : sensors.end();
     if (partner != sensors.end())
         dvl = partner->second.F_getParent();
     else
     {
         bool written = false;
-        dvl = F_beginSensorElement(project, sensor, "dvl", root, kinds, applicationSeparator, fileSeparator, written);
+        dvl = F_beginSensorElement(project, sensor, "dvl", root, kinds, applicationSeparator, fileSeparator,
+                                   written);
         Platform::CXmlElement bias;
         if (!written || !F_saveSpeedInstallation(dvl, sensor, kinds, applicationSeparator, fileSeparator))
             return false;
         F_getOrCreateChildElement(dvl, "bias", bias);
-        if (!F_saveSpeedBias(bias, sensor.F_getSpeedBias(), kinds.m_bias, applicationSeparator, fileSeparator))
+        if (!F_saveSpeedBias(bias, sensor.F_getSpeedBias(), kinds.m_bias, applicationSeparator,
+                             fileSeparator))
             return false;
     }
     const Platform::CXmlElement track =
         F_appendChildElement(dvl, sensor.F_getTrack() != CDvl::s_trackBottom ? "waterTrack" : "bottomTrack");
     sensors[&sensor] = track;
-    return F_saveSourceAndParameters(project, sensor, track, identifiers, kinds, applicationSeparator, fileSeparator);
+    return F_saveSourceAndParameters(project, sensor, track, identifiers, kinds, applicationSeparator,
+                                     fileSeparator);
 }
 
 // One DVL track: its sensor with the installation read from the "dvl" element.
 bool F_loadTrack(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                  const Platform::CXmlElement& track, int32_t kind, const TDataFileIdentifiers& identifiers,
-                 const TLibrary& library, const std::string* separator, std::unique_ptr<CStorageXmlException>& exception,
-                 CDvl*& built)
+                 const TLibrary& library, const std::string* separator,
+                 std::unique_ptr<CStorageXmlException>& exception, CDvl*& built)
 {
     auto sensor = std::make_unique<CDvl>();
     sensor->P_setTrack(kind);
@@ -284,27 +294,32 @@ bool F_loadSensorLocation(const Platform::CXmlElement& element, CAidingSensor& s
 }
 
 bool F_loadGps(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-               const TDataFileIdentifiers& identifiers, const TLibrary& library, const std::string* applicationSeparator,
-               std::unique_ptr<CStorageXmlException>& exception)
+               const TDataFileIdentifiers& identifiers, const TLibrary& library,
+               const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
 {
-    return F_loadSensor<CGps>(project, element, identifiers, library, applicationSeparator, exception, c_nothing);
+    return F_loadSensor<CGps>(project, element, identifiers, library, applicationSeparator, exception,
+                              c_nothing);
 }
 
 bool F_loadRangeMeter(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                       const TDataFileIdentifiers& identifiers, const TLibrary& library,
-                      const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
+                      const std::string* applicationSeparator,
+                      std::unique_ptr<CStorageXmlException>& exception)
 {
-    return F_loadSensor<CRangeMeter>(project, element, identifiers, library, applicationSeparator, exception, c_nothing);
+    return F_loadSensor<CRangeMeter>(project, element, identifiers, library, applicationSeparator, exception,
+                                     c_nothing);
 }
 
 bool F_loadUsbl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                const TDataFileIdentifiers& identifiers, const TLibrary& library, const std::string* applicationSeparator,
-                std::unique_ptr<CStorageXmlException>& exception)
+                const TDataFileIdentifiers& identifiers, const TLibrary& library,
+                const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
 {
     return F_loadSensor<CUsbl>(project, element, identifiers, library, applicationSeparator, exception,
-                               [&](CUsbl& sensor, const _S_sensorKinds&) {
+                               [&](CUsbl& sensor, const _S_sensorKinds&)
+                               {
                                    std::string code;
-                                   if (const Platform::CXmlElement child = element.F_getFirstChild("transponderCode"))
+                                   if (const Platform::CXmlElement child =
+                                           element.F_getFirstChild("transponderCode"))
                                        F_getNodeText(child, code);
                                    sensor.P_setTransponderCode(code);
                                    return true;
@@ -313,71 +328,78 @@ bool F_loadUsbl(Business_Project::CCormalInsProject& project, const Platform::CX
 
 bool F_loadDepthSensor(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                        const TDataFileIdentifiers& identifiers, const TLibrary& library,
-                       const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
+                       const std::string* applicationSeparator,
+                       std::unique_ptr<CStorageXmlException>& exception)
 {
-    return F_loadSensor<CDepthSensor>(project, element, identifiers, library, applicationSeparator, exception,
-                                      [&](CDepthSensor& sensor, const _S_sensorKinds& kinds) {
-                                          TDoubleInput offset{std::string()};
-                                          if (const Platform::CXmlElement child = element.F_getFirstChild("offset"))
-                                              F_getNumericalInputNodeValue(child, applicationSeparator, kinds.m_offset,
-                                                                           offset);
-                                          sensor.P_setDepthOffset(offset);
-                                          return true;
-                                      });
+    return F_loadSensor<CDepthSensor>(
+        project, element, identifiers, library, applicationSeparator, exception,
+        [&](CDepthSensor& sensor, const _S_sensorKinds& kinds)
+        {
+            TDoubleInput offset{std::string()};
+            if (const Platform::CXmlElement child = element.F_getFirstChild("offset"))
+                F_getNumericalInputNodeValue(child, applicationSeparator, kinds.m_offset, offset);
+            sensor.P_setDepthOffset(offset);
+            return true;
+        });
 }
 
 bool F_loadEmLog(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                 const TDataFileIdentifiers& identifiers, const TLibrary& library, const std::string* applicationSeparator,
-                 std::unique_ptr<CStorageXmlException>& exception)
+                 const TDataFileIdentifiers& identifiers, const TLibrary& library,
+                 const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
 {
-    return F_loadSensor<CEmLog>(project, element, identifiers, library, applicationSeparator, exception,
-                                [&](CEmLog& sensor, const _S_sensorKinds& kinds) {
-                                    if (!F_loadSpeedInstallation(element, sensor, kinds, applicationSeparator))
-                                        return false;
-                                    TDoubleInput bias;
-                                    if (const Platform::CXmlElement child = element.F_getFirstChild("bias"))
-                                        F_getNumericalInputNodeValue(child, applicationSeparator, kinds.m_bias, bias);
-                                    sensor.P_setBias(bias);
-                                    return true;
-                                });
+    return F_loadSensor<CEmLog>(
+        project, element, identifiers, library, applicationSeparator, exception,
+        [&](CEmLog& sensor, const _S_sensorKinds& kinds)
+        {
+            if (!F_loadSpeedInstallation(element, sensor, kinds, applicationSeparator))
+                return false;
+            TDoubleInput bias;
+            if (const Platform::CXmlElement child = element.F_getFirstChild("bias"))
+                F_getNumericalInputNodeValue(child, applicationSeparator, kinds.m_bias, bias);
+            sensor.P_setBias(bias);
+            return true;
+        });
 }
 
 bool F_loadDmi(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-               const TDataFileIdentifiers& identifiers, const TLibrary& library, const std::string* applicationSeparator,
-               std::unique_ptr<CStorageXmlException>& exception)
+               const TDataFileIdentifiers& identifiers, const TLibrary& library,
+               const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
 {
-    return F_loadSensor<CDmi>(project, element, identifiers, library, applicationSeparator, exception,
-                              [&](CDmi& sensor, const _S_sensorKinds& kinds) {
-                                  return F_loadSpeedInstallation(element, sensor, kinds, applicationSeparator);
-                              });
+    return F_loadSensor<CDmi>(
+        project, element, identifiers, library, applicationSeparator, exception,
+        [&](CDmi& sensor, const _S_sensorKinds& kinds)
+        { return F_loadSpeedInstallation(element, sensor, kinds, applicationSeparator); });
 }
 
 bool F_loadDvl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-               const TDataFileIdentifiers& identifiers, const TLibrary& library, const std::string* applicationSeparator,
-               std::unique_ptr<CStorageXmlException>& exception)
+               const TDataFileIdentifiers& identifiers, const TLibrary& library,
+               const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception)
 {
     CDvl* bottom = nullptr;
     CDvl* water = nullptr;
     if (const Platform::CXmlElement track = element.F_getFirstChild("bottomTrack"))
-        if (!F_loadTrack(project, element, track, CDvl::s_trackBottom, identifiers, library, applicationSeparator,
-                         exception, bottom))
+        if (!F_loadTrack(project, element, track, CDvl::s_trackBottom, identifiers, library,
+                         applicationSeparator, exception, bottom))
             return false;
     if (const Platform::CXmlElement track = element.F_getFirstChild("waterTrack"))
-        if (!F_loadTrack(project, element, track, CDvl::s_trackWater, identifiers, library, applicationSeparator,
-                         exception, water))
+        if (!F_loadTrack(project, element, track, CDvl::s_trackWater, identifiers, library,
+                         applicationSeparator, exception, water))
             return false;
     if (bottom != nullptr && water != nullptr)
         bottom->P_linkWith(water);
     return true;
 }
 
-bool F_loadGyroStabilizedMount(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                               const TDataFileIdentifiers& identifiers, const TValueAdaptor* leverArmAdaptor,
-                               const TValueAdaptor* misalignmentAdaptor, const std::string* applicationSeparator)
+bool F_loadGyroStabilizedMount(Business_Project::CCormalInsProject& project,
+                               const Platform::CXmlElement& element, const TDataFileIdentifiers& identifiers,
+                               const TValueAdaptor* leverArmAdaptor, const TValueAdaptor* misalignmentAdaptor,
+                               const std::string* applicationSeparator)
 {
     auto mount = std::make_unique<CGyroStabilizedMount>();
-    if (!F_loadTriple(element, "bodyLeverArm", mount->F_getBodyLeverArm(), leverArmAdaptor, applicationSeparator) ||
-        !F_loadTriple(element, "vehicleLeverArm", mount->F_getVehicleLeverArm(), leverArmAdaptor, applicationSeparator))
+    if (!F_loadTriple(element, "bodyLeverArm", mount->F_getBodyLeverArm(), leverArmAdaptor,
+                      applicationSeparator) ||
+        !F_loadTriple(element, "vehicleLeverArm", mount->F_getVehicleLeverArm(), leverArmAdaptor,
+                      applicationSeparator))
         return false;
     const std::pair<const char*, Business_Installation::CMisalignment*> misalignments[] = {
         {"bodyMisalignment", &mount->F_getBodyMisalignment()},
@@ -403,15 +425,16 @@ bool F_loadGyroStabilizedMount(Business_Project::CCormalInsProject& project, con
 }
 
 bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project, const CAidingSensor& sensor,
-                        const Platform::CXmlElement& root, const CDataFileTable& identifiers, TSensorElements& sensors,
-                        const TLibrary& library, const std::string& applicationSeparator,
-                        const std::string& fileSeparator)
+                        const Platform::CXmlElement& root, const CDataFileTable& identifiers,
+                        TSensorElements& sensors, const TLibrary& library,
+                        const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     if (sensors.count(&sensor) != 0)
         return false;
     const _S_sensorKinds kinds = F_kindsOf(sensor, library);
     if (const auto* dvl = dynamic_cast<const CDvl*>(&sensor))
-        return F_saveDvl(project, *dvl, root, identifiers, sensors, kinds, applicationSeparator, fileSeparator);
+        return F_saveDvl(project, *dvl, root, identifiers, sensors, kinds, applicationSeparator,
+                         fileSeparator);
     const char* name = nullptr;
     if (dynamic_cast<const CGps*>(&sensor) != nullptr)
         name = "gps";
@@ -429,8 +452,8 @@ bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project, cons
     if (name == nullptr || mounted == nullptr)
         return true;
     bool written = false;
-    const Platform::CXmlElement element =
-        F_beginSensorElement(project, *mounted, name, root, kinds, applicationSeparator, fileSeparator, written);
+    const Platform::CXmlElement element = F_beginSensorElement(project, *mounted, name, root, kinds,
+                                                               applicationSeparator, fileSeparator, written);
     sensors[&sensor] = element;
     if (!written)
         return false;
@@ -458,33 +481,38 @@ bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project, cons
         {
             Platform::CXmlElement bias;
             F_getOrCreateChildElement(element, "bias", bias);
-            if (!F_setNumericalInputNodeValue(bias, emLog->F_getBias(), kinds.m_bias, fileSeparator, applicationSeparator))
+            if (!F_setNumericalInputNodeValue(bias, emLog->F_getBias(), kinds.m_bias, fileSeparator,
+                                              applicationSeparator))
                 return false;
         }
     }
-    return F_saveSourceAndParameters(project, sensor, element, identifiers, kinds, applicationSeparator, fileSeparator);
+    return F_saveSourceAndParameters(project, sensor, element, identifiers, kinds, applicationSeparator,
+                                     fileSeparator);
 }
 
-bool F_saveGyroStabilizedMount(const Business_Project::CCormalInsProject& project, const CGyroStabilizedMount& mount,
-                               const Platform::CXmlElement& root, const CDataFileTable& identifiers,
-                               const TValueAdaptor* leverArmAdaptor, const TValueAdaptor* misalignmentAdaptor,
+bool F_saveGyroStabilizedMount(const Business_Project::CCormalInsProject& project,
+                               const CGyroStabilizedMount& mount, const Platform::CXmlElement& root,
+                               const CDataFileTable& identifiers, const TValueAdaptor* leverArmAdaptor,
+                               const TValueAdaptor* misalignmentAdaptor,
                                const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     const Platform::CXmlElement element = F_appendChildElement(root, "gyroStabilizedMount");
     Platform::CXmlElement child;
     F_getOrCreateChildElement(element, "bodyLeverArm", child);
-    if (!F_saveLeverArm(child, mount.F_getBodyLeverArm(), leverArmAdaptor, applicationSeparator, fileSeparator))
+    if (!F_saveLeverArm(child, mount.F_getBodyLeverArm(), leverArmAdaptor, applicationSeparator,
+                        fileSeparator))
         return false;
     F_getOrCreateChildElement(element, "vehicleLeverArm", child);
-    if (!F_saveLeverArm(child, mount.F_getVehicleLeverArm(), leverArmAdaptor, applicationSeparator, fileSeparator))
+    if (!F_saveLeverArm(child, mount.F_getVehicleLeverArm(), leverArmAdaptor, applicationSeparator,
+                        fileSeparator))
         return false;
     F_getOrCreateChildElement(element, "bodyMisalignment", child);
     if (!F_saveMisalignment(child, mount.F_getBodyMisalignment(), misalignmentAdaptor, applicationSeparator,
                             fileSeparator))
         return false;
     F_getOrCreateChildElement(element, "vehicleMisalignment", child);
-    return F_saveMisalignment(child, mount.F_getVehicleMisalignment(), misalignmentAdaptor, applicationSeparator,
-                              fileSeparator) &&
+    return F_saveMisalignment(child, mount.F_getVehicleMisalignment(), misalignmentAdaptor,
+                              applicationSeparator, fileSeparator) &&
            F_saveDataSourceChild(element, project.F_getGyroStabilizedMountDataSource(), identifiers);
 }
 

@@ -35,11 +35,15 @@ bool F_loadUsbl(Business_Project::CCormalInsProject& project, const Platform::CX
                 const TDataFileIdentifiers& identifiers, const Business_Project::CAdaptorLibrary& library,
                 const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadRangeMeter(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                      const TDataFileIdentifiers& identifiers, const Business_Project::CAdaptorLibrary& library,
-                      const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception);
+                      const TDataFileIdentifiers& identifiers,
+                      const Business_Project::CAdaptorLibrary& library,
+                      const std::string* applicationSeparator,
+                      std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadDepthSensor(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                       const TDataFileIdentifiers& identifiers, const Business_Project::CAdaptorLibrary& library,
-                       const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception);
+                       const TDataFileIdentifiers& identifiers,
+                       const Business_Project::CAdaptorLibrary& library,
+                       const std::string* applicationSeparator,
+                       std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadEmLog(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                  const TDataFileIdentifiers& identifiers, const Business_Project::CAdaptorLibrary& library,
                  const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception);
@@ -50,19 +54,21 @@ bool F_loadDmi(Business_Project::CCormalInsProject& project, const Platform::CXm
 bool F_loadDvl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                const TDataFileIdentifiers& identifiers, const Business_Project::CAdaptorLibrary& library,
                const std::string* applicationSeparator, std::unique_ptr<CStorageXmlException>& exception);
-bool F_loadGyroStabilizedMount(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                               const TDataFileIdentifiers& identifiers, const TValueAdaptor* leverArmAdaptor,
-                               const TValueAdaptor* misalignmentAdaptor, const std::string* applicationSeparator);
+bool F_loadGyroStabilizedMount(Business_Project::CCormalInsProject& project,
+                               const Platform::CXmlElement& element, const TDataFileIdentifiers& identifiers,
+                               const TValueAdaptor* leverArmAdaptor, const TValueAdaptor* misalignmentAdaptor,
+                               const std::string* applicationSeparator);
 
 // Any sensor by its class, with its reader; a kind that has no element is skipped (true).
-bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project, const Business_Inertial::CAidingSensor& sensor,
-                        const Platform::CXmlElement& root, const CDataFileTable& identifiers, TSensorElements& sensors,
-                        const Business_Project::CAdaptorLibrary& library, const std::string& applicationSeparator,
-                        const std::string& fileSeparator);
+bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project,
+                        const Business_Inertial::CAidingSensor& sensor, const Platform::CXmlElement& root,
+                        const CDataFileTable& identifiers, TSensorElements& sensors,
+                        const Business_Project::CAdaptorLibrary& library,
+                        const std::string& applicationSeparator, const std::string& fileSeparator);
 bool F_saveGyroStabilizedMount(const Business_Project::CCormalInsProject& project,
-                               const Business_Inertial::CGyroStabilizedMount& mount, const Platform::CXmlElement& root,
-                               const CDataFileTable& identifiers, const TValueAdaptor* leverArmAdaptor,
-                               const TValueAdaptor* misalignmentAdaptor, const std::string& applicationSeparator,
-                               const std::string& fileSeparator);
+                               const Business_Inertial::CGyroStabilizedMount& mount,
+                               const Platform::CXmlElement& root, const CDataFileTable& identifiers,
+                               const TValueAdaptor* leverArmAdaptor, const TValueAdaptor* misalignmentAdaptor,
+                               const std::string& applicationSeparator, const std::string& fileSeparator);
 
 } // namespace Storage_Xml

@@ -42,8 +42,8 @@ bool F_saveThree(const Platform::CXmlElement& element, const Business_Installati
 {
     bool all = true;
     for (std::size_t index = 0; index < names.size(); ++index)
-        all = F_setNumericalInputAttribute(element, names[index], values.F_getValue(index), adaptor, fileSeparator,
-                                           applicationSeparator) &&
+        all = F_setNumericalInputAttribute(element, names[index], values.F_getValue(index), adaptor,
+                                           fileSeparator, applicationSeparator) &&
               all;
     return all;
 }
@@ -55,7 +55,8 @@ bool F_loadBound(const Platform::CXmlElement& element, const char* name,
 {
     if (!F_hasAttribute(element, name))
     {
-        bound = TTimeInput(std::string(), Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+        bound = TTimeInput(std::string(), Business_Processing::CProcessingTime(
+                                              Business_Processing::CProcessingTime::E_undefined));
         return true;
     }
     TTimeInput read{Business_Processing::CProcessingTime()};
@@ -82,7 +83,8 @@ bool F_readOptionalFlag(const Platform::CXmlElement& element, const char* name, 
 bool F_readAxis(const Platform::CXmlElement& element, int32_t& axis)
 {
     axis = Business_Processing_Ins::SensorAxis::all;
-    return !F_hasAttribute(element, "axis") || F_getEnumAttribute(element, "axis", axis, Business::Keywords::s_axis, false);
+    return !F_hasAttribute(element, "axis") ||
+           F_getEnumAttribute(element, "axis", axis, Business::Keywords::s_axis, false);
 }
 
 void P_saveAxis(const Platform::CXmlElement& element, int32_t axis)
@@ -99,8 +101,9 @@ bool F_loadLeverArm(const Platform::CXmlElement& element, Business_Installation:
     return F_loadThree(element, leverArm, c_leverArmNames, adaptor, applicationSeparator);
 }
 
-bool F_loadMisalignment(const Platform::CXmlElement& element, Business_Installation::CMisalignment& misalignment,
-                        const TValueAdaptor* adaptor, const std::string* applicationSeparator)
+bool F_loadMisalignment(const Platform::CXmlElement& element,
+                        Business_Installation::CMisalignment& misalignment, const TValueAdaptor* adaptor,
+                        const std::string* applicationSeparator)
 {
     return F_loadThree(element, misalignment, c_angleNames, adaptor, applicationSeparator);
 }
@@ -118,7 +121,8 @@ bool F_saveLeverArm(const Platform::CXmlElement& element, const Business_Install
     return F_saveThree(element, leverArm, c_leverArmNames, adaptor, applicationSeparator, fileSeparator);
 }
 
-bool F_saveMisalignment(const Platform::CXmlElement& element, const Business_Installation::CMisalignment& misalignment,
+bool F_saveMisalignment(const Platform::CXmlElement& element,
+                        const Business_Installation::CMisalignment& misalignment,
                         const TValueAdaptor* adaptor, const std::string& applicationSeparator,
                         const std::string& fileSeparator)
 {
@@ -132,8 +136,10 @@ bool F_saveSpeedBias(const Platform::CXmlElement& element, const Business_Inerti
     return F_saveThree(element, bias, c_biasNames, adaptor, applicationSeparator, fileSeparator);
 }
 
-bool F_loadUserPeriod(const Platform::CXmlElement& element, Business_Processing::CUserProcessingPeriod& period,
-                      const Business_Project::CProcessingTimeAdaptor* adaptor, const std::string* applicationSeparator)
+bool F_loadUserPeriod(const Platform::CXmlElement& element,
+                      Business_Processing::CUserProcessingPeriod& period,
+                      const Business_Project::CProcessingTimeAdaptor* adaptor,
+                      const std::string* applicationSeparator)
 {
     TTimeInput from;
     TTimeInput to;
@@ -145,11 +151,13 @@ bool F_loadUserPeriod(const Platform::CXmlElement& element, Business_Processing:
     return true;
 }
 
-bool F_saveUserPeriod(const Platform::CXmlElement& element, const Business_Processing::CUserProcessingPeriod& period,
+bool F_saveUserPeriod(const Platform::CXmlElement& element,
+                      const Business_Processing::CUserProcessingPeriod& period,
                       const std::string& applicationSeparator, const std::string& fileSeparator)
 {
     if (F_isBoundWritten(period.F_getFrom()) &&
-        !F_setProcessingTimeAttribute(element, "from", period.F_getFrom(), applicationSeparator, fileSeparator))
+        !F_setProcessingTimeAttribute(element, "from", period.F_getFrom(), applicationSeparator,
+                                      fileSeparator))
         return false;
     return !F_isBoundWritten(period.F_getTo()) ||
            F_setProcessingTimeAttribute(element, "to", period.F_getTo(), applicationSeparator, fileSeparator);
@@ -177,7 +185,8 @@ bool F_loadAidingSensorParameters(const Platform::CXmlElement& element,
     return true;
 }
 
-bool F_loadOperatingMode(const Platform::CXmlElement& element, Business_Processing_Ins::CAidingSensorParameters& parameters,
+bool F_loadOperatingMode(const Platform::CXmlElement& element,
+                         Business_Processing_Ins::CAidingSensorParameters& parameters,
                          const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
                          const std::string* applicationSeparator)
 {
@@ -185,7 +194,8 @@ bool F_loadOperatingMode(const Platform::CXmlElement& element, Business_Processi
     int32_t mode = 0;
     int32_t axis = 0;
     if (!F_loadUserPeriod(element, period, timeAdaptor, applicationSeparator) ||
-        !F_getEnumAttribute(element, "mode", mode, Business::Keywords::s_operatingMode, false) || !F_readAxis(element, axis))
+        !F_getEnumAttribute(element, "mode", mode, Business::Keywords::s_operatingMode, false) ||
+        !F_readAxis(element, axis))
         return false;
     Business_Processing_Ins::COperatingMode* added = parameters.F_addOperatingMode(axis, period);
     if (added == nullptr)
@@ -194,16 +204,19 @@ bool F_loadOperatingMode(const Platform::CXmlElement& element, Business_Processi
     return true;
 }
 
-bool F_loadUserSd(const Platform::CXmlElement& element, Business_Processing_Ins::CAidingSensorParameters& parameters,
+bool F_loadUserSd(const Platform::CXmlElement& element,
+                  Business_Processing_Ins::CAidingSensorParameters& parameters,
                   const TValueAdaptor* fixedAdaptor, const TValueAdaptor* scaledAdaptor,
-                  const Business_Project::CProcessingTimeAdaptor* timeAdaptor, const std::string* applicationSeparator)
+                  const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
+                  const std::string* applicationSeparator)
 {
     using Business_Processing_Ins::CUserSd;
     Business_Processing::CUserProcessingPeriod period;
     int32_t mode = 0;
     int32_t axis = 0;
     if (!F_loadUserPeriod(element, period, timeAdaptor, applicationSeparator) ||
-        !F_getEnumAttribute(element, "mode", mode, Business::Keywords::s_userSdMode, false) || !F_readAxis(element, axis))
+        !F_getEnumAttribute(element, "mode", mode, Business::Keywords::s_userSdMode, false) ||
+        !F_readAxis(element, axis))
         return false;
     TDoubleInput value;
     if (mode != CUserSd::s_modeRawData &&
@@ -218,8 +231,10 @@ bool F_loadUserSd(const Platform::CXmlElement& element, Business_Processing_Ins:
     return true;
 }
 
-bool F_loadMinimumSd(const Platform::CXmlElement& element, Business_Processing_Ins::CAidingSensorParameters& parameters,
-                     const TValueAdaptor* fixedAdaptor, const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
+bool F_loadMinimumSd(const Platform::CXmlElement& element,
+                     Business_Processing_Ins::CAidingSensorParameters& parameters,
+                     const TValueAdaptor* fixedAdaptor,
+                     const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
                      const std::string* applicationSeparator)
 {
     Business_Processing::CUserProcessingPeriod period;
@@ -260,10 +275,10 @@ bool F_saveAidingSensorParameters(const Platform::CXmlElement& element,
             return false;
         F_setEnumAttribute(child, "mode", userSd->F_getMode(), Business::Keywords::s_userSdMode);
         P_saveAxis(child, userSd->F_getAxis());
-        const bool written =
-            F_setNumericalInputAttribute(child, "value", userSd->F_getValue(),
-                                         userSd->F_getMode() == CUserSd::s_modeScaled ? scaledAdaptor : fixedAdaptor,
-                                         fileSeparator, applicationSeparator);
+        const bool written = F_setNumericalInputAttribute(
+            child, "value", userSd->F_getValue(),
+            userSd->F_getMode() == CUserSd::s_modeScaled ? scaledAdaptor : fixedAdaptor, fileSeparator,
+            applicationSeparator);
         // Raw data needs no value, but the engine's reader of this file takes one in every mode:
         // a raw-data entry carries it when it has one.
         if (!written && userSd->F_getMode() != CUserSd::s_modeRawData)
@@ -276,8 +291,8 @@ bool F_saveAidingSensorParameters(const Platform::CXmlElement& element,
             return false;
         F_setBoolAttribute(child, "enabled", minimumSd->F_isEnabled());
         P_saveAxis(child, minimumSd->F_getAxis());
-        if (!F_setNumericalInputAttribute(child, "value", minimumSd->F_getValue(), fixedAdaptor, fileSeparator,
-                                          applicationSeparator))
+        if (!F_setNumericalInputAttribute(child, "value", minimumSd->F_getValue(), fixedAdaptor,
+                                          fileSeparator, applicationSeparator))
             return false;
     }
     return true;
@@ -310,7 +325,8 @@ bool F_saveSynchronizedOutput(const Platform::CXmlElement& output,
 }
 
 bool F_loadDataSourceChild(const Platform::CXmlElement& parent, const TDataFileIdentifiers& identifiers,
-                           bool& present, const Business_Processing::CQdfDataFile*& dataFile, std::string& channelName)
+                           bool& present, const Business_Processing::CQdfDataFile*& dataFile,
+                           std::string& channelName)
 {
     const Platform::CXmlElement source = parent.F_getFirstChild("dataSource");
     present = static_cast<bool>(source);
@@ -318,7 +334,8 @@ bool F_loadDataSourceChild(const Platform::CXmlElement& parent, const TDataFileI
     return !present || F_getDataSourceAttribute(source, identifiers, dataFile, channelName);
 }
 
-bool F_saveDataSourceChild(const Platform::CXmlElement& parent, const Business_Processing::CQdfDataSource* source,
+bool F_saveDataSourceChild(const Platform::CXmlElement& parent,
+                           const Business_Processing::CQdfDataSource* source,
                            const CDataFileTable& identifiers)
 {
     if (source == nullptr)
@@ -347,7 +364,8 @@ bool F_loadIns(Business_Project::CCormalInsProject& project, const Platform::CXm
     for (std::size_t index = 0; index < 3; ++index)
     {
         const char* name = types[index].first;
-        if (F_hasAttribute(element, name) && !F_getEnumAttribute(element, name, values[index], types[index].second, true))
+        if (F_hasAttribute(element, name) &&
+            !F_getEnumAttribute(element, name, values[index], types[index].second, true))
         {
             exception = F_createBadAttributeValueException(element, nullptr, name);
             return false;
@@ -359,14 +377,16 @@ bool F_loadIns(Business_Project::CCormalInsProject& project, const Platform::CXm
     ins.P_setGyro(values[2]);
     int32_t rough = 0;
     const Platform::CXmlElement roughElement = element.F_getFirstChild("roughMisalignment");
-    if (!roughElement || !F_getEnumNodeValue(roughElement, rough, ParameterKeywords::s_roughMisalignment, false))
+    if (!roughElement ||
+        !F_getEnumNodeValue(roughElement, rough, ParameterKeywords::s_roughMisalignment, false))
     {
         exception = F_createBadElementValueException("roughMisalignment");
         return false;
     }
     ins.P_setRoughMisalignment(rough);
     const Platform::CXmlElement fine = element.F_getFirstChild("fineMisalignment");
-    if (!fine || !F_loadMisalignment(fine, ins.F_getFineMisalignment(), misalignmentAdaptor, applicationSeparator))
+    if (!fine ||
+        !F_loadMisalignment(fine, ins.F_getFineMisalignment(), misalignmentAdaptor, applicationSeparator))
     {
         exception = F_createBadElementValueException("fineMisalignment");
         return false;
@@ -390,9 +410,11 @@ bool F_saveIns(const Business_Project::CCormalInsProject& project, const Platfor
     Platform::CXmlElement element;
     F_getOrCreateChildElement(root, "ins", element);
     if (ins.F_getEquipment() != 0)
-        F_setEnumAttribute(element, "equipment", ins.F_getEquipment(), PelkorIns::CodeSpaces::s_equipment.m_gui);
+        F_setEnumAttribute(element, "equipment", ins.F_getEquipment(),
+                           PelkorIns::CodeSpaces::s_equipment.m_gui);
     if (ins.F_getAccelerometer() != 0)
-        F_setEnumAttribute(element, "accelerometer", ins.F_getAccelerometer(), PelkorIns::CodeSpaces::s_accelerometer.m_gui);
+        F_setEnumAttribute(element, "accelerometer", ins.F_getAccelerometer(),
+                           PelkorIns::CodeSpaces::s_accelerometer.m_gui);
     if (ins.F_getGyro() != 0)
         F_setEnumAttribute(element, "gyro", ins.F_getGyro(), PelkorIns::EngineKeywords::s_gyroType);
     Platform::CXmlElement rough;

@@ -29,15 +29,17 @@ using TValueAdaptor = Business_UserInterface_Text::CNumericValueAdaptor;
 // All three attributes or nothing: the object is changed only when the three are present.
 bool F_loadLeverArm(const Platform::CXmlElement& element, Business_Installation::CLeverArm& leverArm,
                     const TValueAdaptor* adaptor, const std::string* applicationSeparator);
-bool F_loadMisalignment(const Platform::CXmlElement& element, Business_Installation::CMisalignment& misalignment,
-                        const TValueAdaptor* adaptor, const std::string* applicationSeparator);
+bool F_loadMisalignment(const Platform::CXmlElement& element,
+                        Business_Installation::CMisalignment& misalignment, const TValueAdaptor* adaptor,
+                        const std::string* applicationSeparator);
 bool F_loadSpeedBias(const Platform::CXmlElement& element, Business_Inertial::CSpeedBias& bias,
                      const TValueAdaptor* adaptor, const std::string* applicationSeparator);
 // All three are attempted; true when all three were written.
 bool F_saveLeverArm(const Platform::CXmlElement& element, const Business_Installation::CLeverArm& leverArm,
                     const TValueAdaptor* adaptor, const std::string& applicationSeparator,
                     const std::string& fileSeparator);
-bool F_saveMisalignment(const Platform::CXmlElement& element, const Business_Installation::CMisalignment& misalignment,
+bool F_saveMisalignment(const Platform::CXmlElement& element,
+                        const Business_Installation::CMisalignment& misalignment,
                         const TValueAdaptor* adaptor, const std::string& applicationSeparator,
                         const std::string& fileSeparator);
 bool F_saveSpeedBias(const Platform::CXmlElement& element, const Business_Inertial::CSpeedBias& bias,
@@ -45,10 +47,13 @@ bool F_saveSpeedBias(const Platform::CXmlElement& element, const Business_Inerti
                      const std::string& fileSeparator);
 
 // "from" and "to"; an absent bound is open (an empty set text, undefined, valid).
-bool F_loadUserPeriod(const Platform::CXmlElement& element, Business_Processing::CUserProcessingPeriod& period,
-                      const Business_Project::CProcessingTimeAdaptor* adaptor, const std::string* applicationSeparator);
+bool F_loadUserPeriod(const Platform::CXmlElement& element,
+                      Business_Processing::CUserProcessingPeriod& period,
+                      const Business_Project::CProcessingTimeAdaptor* adaptor,
+                      const std::string* applicationSeparator);
 // An open or blank bound is left out.
-bool F_saveUserPeriod(const Platform::CXmlElement& element, const Business_Processing::CUserProcessingPeriod& period,
+bool F_saveUserPeriod(const Platform::CXmlElement& element,
+                      const Business_Processing::CUserProcessingPeriod& period,
                       const std::string& applicationSeparator, const std::string& fileSeparator);
 
 // "enabled" and the "operatingMode", "userSd" and "minimumSd" children, in that order. The fixed
@@ -58,14 +63,19 @@ bool F_loadAidingSensorParameters(const Platform::CXmlElement& element,
                                   const TValueAdaptor* fixedAdaptor, const TValueAdaptor* scaledAdaptor,
                                   const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
                                   const std::string* applicationSeparator);
-bool F_loadOperatingMode(const Platform::CXmlElement& element, Business_Processing_Ins::CAidingSensorParameters& parameters,
+bool F_loadOperatingMode(const Platform::CXmlElement& element,
+                         Business_Processing_Ins::CAidingSensorParameters& parameters,
                          const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
                          const std::string* applicationSeparator);
-bool F_loadUserSd(const Platform::CXmlElement& element, Business_Processing_Ins::CAidingSensorParameters& parameters,
+bool F_loadUserSd(const Platform::CXmlElement& element,
+                  Business_Processing_Ins::CAidingSensorParameters& parameters,
                   const TValueAdaptor* fixedAdaptor, const TValueAdaptor* scaledAdaptor,
-                  const Business_Project::CProcessingTimeAdaptor* timeAdaptor, const std::string* applicationSeparator);
-bool F_loadMinimumSd(const Platform::CXmlElement& element, Business_Processing_Ins::CAidingSensorParameters& parameters,
-                     const TValueAdaptor* fixedAdaptor, const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
+                  const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
+                  const std::string* applicationSeparator);
+bool F_loadMinimumSd(const Platform::CXmlElement& element,
+                     Business_Processing_Ins::CAidingSensorParameters& parameters,
+                     const TValueAdaptor* fixedAdaptor,
+                     const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
                      const std::string* applicationSeparator);
 bool F_saveAidingSensorParameters(const Platform::CXmlElement& element,
                                   const Business_Processing_Ins::CAidingSensorParameters& parameters,
@@ -92,9 +102,11 @@ bool F_saveIns(const Business_Project::CCormalInsProject& project, const Platfor
 // Present child "dataSource": its reference resolves to a file of the map (dataFile and channel
 // set, true) or not (false). No child: true with no file.
 bool F_loadDataSourceChild(const Platform::CXmlElement& parent, const TDataFileIdentifiers& identifiers,
-                           bool& present, const Business_Processing::CQdfDataFile*& dataFile, std::string& channelName);
+                           bool& present, const Business_Processing::CQdfDataFile*& dataFile,
+                           std::string& channelName);
 // A "dataSource" child with the source's reference; true and nothing written without a source.
-bool F_saveDataSourceChild(const Platform::CXmlElement& parent, const Business_Processing::CQdfDataSource* source,
+bool F_saveDataSourceChild(const Platform::CXmlElement& parent,
+                           const Business_Processing::CQdfDataSource* source,
                            const CDataFileTable& identifiers);
 
 } // namespace Storage_Xml

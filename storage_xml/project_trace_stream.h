@@ -11,7 +11,7 @@ namespace Storage_Xml
 // file is read. Writes while it is closed or after it failed are lost; reading goes on.
 class CProjectTraceStream
 {
-public:
+  public:
     // The program's stream, created on first use.
     static CProjectTraceStream& F_get();
 
@@ -36,7 +36,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     CProjectTraceStream() = default;
 
     mutable std::mutex m_mutex;

@@ -11,7 +11,8 @@ namespace Storage_Xml
 namespace
 {
 
-std::unique_ptr<CStorageXmlException> F_create(uint32_t messageId, const std::vector<Platform::CMessageArg>& inserts)
+std::unique_ptr<CStorageXmlException> F_create(uint32_t messageId,
+                                               const std::vector<Platform::CMessageArg>& inserts)
 {
     return std::make_unique<CStorageXmlException>(
         Platform::F_formatMessage(F_getStorageMessageText(messageId), inserts));

@@ -16,7 +16,7 @@ class CDomException;
 // it to their caller through an out argument; it is a plain object, never thrown.
 class CStorageXmlException
 {
-public:
+  public:
     static constexpr int32_t s_storageCode = 1;
 
     explicit CStorageXmlException(std::string message, int32_t code = s_storageCode)
@@ -32,7 +32,7 @@ public:
     // Set when the object is built: the object always stands for an error.
     bool F_isSet() const { return m_set; }
 
-private:
+  private:
     std::string m_message;
     int32_t m_code;
     bool m_set = true;
@@ -57,7 +57,8 @@ std::unique_ptr<CStorageXmlException> F_createBadAttributeValueException(const P
                                                                          const std::string* value,
                                                                          const std::string& attributeName);
 // 9605 "the variable '%1' is already defined".
-std::unique_ptr<CStorageXmlException> F_createVariableAlreadyDefinedException(const std::string& variableName);
+std::unique_ptr<CStorageXmlException>
+F_createVariableAlreadyDefinedException(const std::string& variableName);
 // 9606 "the parameter '%1' is not defined".
 std::unique_ptr<CStorageXmlException> F_createParameterNotDefinedException(const std::string& parameterName);
 // 9607 "the data source '%1' is not defined".

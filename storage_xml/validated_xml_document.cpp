@@ -18,7 +18,8 @@ bool F_loadValidatedXmlDocument(const std::string& documentPath, const std::stri
     std::string error;
     if (!loaded.F_loadFile(documentPath, error))
     {
-        parseError = std::make_unique<CXmlParseError>(Platform::TXmlErrorList{{1, 0, 0, documentPath, error}});
+        parseError =
+            std::make_unique<CXmlParseError>(Platform::TXmlErrorList{{1, 0, 0, documentPath, error}});
         return false;
     }
     Platform::TXmlErrorList errors;

@@ -91,7 +91,8 @@ bool F_isLatin1(const std::string& text)
     return true;
 }
 
-void P_setAttributeText(const Platform::CXmlElement& element, const std::string& name, const std::string& text)
+void P_setAttributeText(const Platform::CXmlElement& element, const std::string& name,
+                        const std::string& text)
 {
     P_requireNode(element);
     if (name.empty())
@@ -140,7 +141,8 @@ std::unique_ptr<Platform::CXmlDocument> F_loadXmlDocument(const std::string& pat
     if (document->F_loadFile(path, reason))
         return document;
     const xmlError* last = xmlGetLastError();
-    const int32_t errorCode = last != nullptr && last->code != 0 ? last->code : CStorageXmlException::s_storageCode;
+    const int32_t errorCode =
+        last != nullptr && last->code != 0 ? last->code : CStorageXmlException::s_storageCode;
     if (reason.empty())
     {
         char text[32];

@@ -29,7 +29,8 @@ std::unique_ptr<Platform::CXmlDocument> F_loadXmlDocument(const std::string& pat
 // renamed over it when complete, so a failed save leaves the target as it was. When the indented
 // form cannot be produced the document is written unindented in UTF-8. False, with the reason in
 // error when asked for, when no file could be written.
-bool F_saveIndented(const Platform::CXmlDocument& document, const std::string& path, std::string* error = nullptr);
+bool F_saveIndented(const Platform::CXmlDocument& document, const std::string& path,
+                    std::string* error = nullptr);
 
 // The first child element of that name, or a new one appended as the parent's last child.
 // Always true; raises on a null parent or an empty name.

@@ -20,7 +20,8 @@ void P_setIntText(const Platform::CXmlElement& element, int32_t value)
     F_setIntNodeValue(element, value);
 }
 
-Platform::CXmlElement F_getChildElement(const Platform::CXmlElement& parent, const std::string& name, bool* existed)
+Platform::CXmlElement F_getChildElement(const Platform::CXmlElement& parent, const std::string& name,
+                                        bool* existed)
 {
     const bool found = !parent.F_isNull() && !parent.F_getFirstChild(name).F_isNull();
     Platform::CXmlElement element;

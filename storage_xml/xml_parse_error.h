@@ -12,7 +12,7 @@ namespace Storage_Xml
 // error found.
 class CXmlParseError
 {
-public:
+  public:
     // From the errors of one load or validation (at least one).
     explicit CXmlParseError(Platform::TXmlErrorList errors);
 
@@ -26,7 +26,7 @@ public:
     // Every error, in the order found.
     const Platform::TXmlErrorList& F_getAllErrors() const { return m_errors; }
 
-private:
+  private:
     Platform::TXmlErrorList m_errors;
 };
 

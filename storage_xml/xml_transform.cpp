@@ -32,7 +32,8 @@ bool F_writeAll(int fd, const std::string& bytes)
 
 } // namespace
 
-bool F_transformToFile(const std::string& xmlPath, const std::string& styleSheetPath, const std::string& outputPath)
+bool F_transformToFile(const std::string& xmlPath, const std::string& styleSheetPath,
+                       const std::string& outputPath)
 {
     std::string error;
     Platform::CXmlDocument document;

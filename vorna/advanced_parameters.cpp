@@ -21,7 +21,12 @@ constexpr double kManualPositionThirdValue = 70.71;
 constexpr double kRestoreAttitudePeriod = 30.0;  // s
 
 // Inertial groups of the initial standard deviations.
-enum InertialGroup { kGyroBias = 0, kGyroScaleFactor = 1, kAccelerometerBias = 2, kAccelerometerScaleFactor = 3 };
+enum InertialGroup {
+  kGyroBias = 0,
+  kGyroScaleFactor = 1,
+  kAccelerometerBias = 2,
+  kAccelerometerScaleFactor = 3
+};
 
 using KeyAction = VORNA_Status (*)(VornaState&, double);
 
@@ -162,7 +167,8 @@ const AdvancedKey kKeys[] = {
      }},
     {"StdDevIniKalman.Gyro.Bias",
      [](VornaState& s, double v) -> VORNA_Status {
-       if (v > 0.0) setInertialGroupSd(s.tuning, kGyroBias, v * kDegToRadFine / 3600.0 * kRadPerSecondToGyroBiasUnit);
+       if (v > 0.0)
+         setInertialGroupSd(s.tuning, kGyroBias, v * kDegToRadFine / 3600.0 * kRadPerSecondToGyroBiasUnit);
        return VORNA_STATUS_OK;
      }},
     {"StdDevIniKalman.Gyro.ScaleFactor",

@@ -21,8 +21,8 @@ void vorna_replicateVector(MatrixSize& size, const double* v, double* out, doubl
   }
 }
 
-void vorna_replicateColumn(std::int32_t n, MatrixSize& size, const MatrixSize& columnSize, const double* column,
-                           double* out) {
+void vorna_replicateColumn(std::int32_t n, MatrixSize& size, const MatrixSize& columnSize,
+                           const double* column, double* out) {
   const std::int32_t m = columnSize.rows;
   size.rows = m;
   size.columns = n;

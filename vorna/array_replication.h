@@ -10,7 +10,7 @@
 // out receives n copies of v, column after column.
 void vorna_replicateVector(MatrixSize& size, const double* v, double* out, double count);
 // n copies of an m-element column, one after another; size = (m, n).
-void vorna_replicateColumn(std::int32_t n, MatrixSize& size, const MatrixSize& columnSize, const double* column,
-                           double* out);
+void vorna_replicateColumn(std::int32_t n, MatrixSize& size, const MatrixSize& columnSize,
+                           const double* column, double* out);
 
 #endif  // VORNA_ARRAY_REPLICATION_H

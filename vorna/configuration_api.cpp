@@ -116,7 +116,9 @@ VORNA_API VORNA_Status VORNA_SetVornaAlgoType(int32_t type) {
   return VORNA_STATUS_OK;
 }
 
-VORNA_API VORNA_Status VORNA_GetVornaAlgoType(int32_t* type) { return getValue(config().platformMountFlag, type); }
+VORNA_API VORNA_Status VORNA_GetVornaAlgoType(int32_t* type) {
+  return getValue(config().platformMountFlag, type);
+}
 
 VORNA_API VORNA_Status VORNA_SetComputationalOption(int32_t option, int32_t value) {
   if (option < 0 || option >= kComputationalOptionCount) return VORNA_STATUS_BAD_PARAMETER;
@@ -129,7 +131,8 @@ VORNA_API VORNA_Status VORNA_SetComputationalOption(int32_t option, int32_t valu
 }
 
 VORNA_API VORNA_Status VORNA_GetComputationalOption(int32_t option, int32_t* value) {
-  if (value == nullptr || option < 0 || option >= kComputationalOptionCount) return VORNA_STATUS_BAD_PARAMETER;
+  if (value == nullptr || option < 0 || option >= kComputationalOptionCount)
+    return VORNA_STATUS_BAD_PARAMETER;
   *value = config().computationalOptions[option];
   return VORNA_STATUS_OK;
 }
@@ -195,7 +198,9 @@ VORNA_API VORNA_Status VORNA_SetWaterDensity(double density) {
   return VORNA_STATUS_OK;
 }
 
-VORNA_API VORNA_Status VORNA_GetWaterDensity(double* density) { return getValue(config().waterDensity, density); }
+VORNA_API VORNA_Status VORNA_GetWaterDensity(double* density) {
+  return getValue(config().waterDensity, density);
+}
 
 VORNA_API VORNA_Status VORNA_SetAtmosphericPressure(double pressure) {
   config().atmosphericPressure = pressure;
@@ -206,8 +211,8 @@ VORNA_API VORNA_Status VORNA_GetAtmosphericPressure(double* pressure) {
   return getValue(config().atmosphericPressure, pressure);
 }
 
-VORNA_API VORNA_Status VORNA_InterpolateAtmosphericPressure(double t0, double p0, double t1, double p1, double t,
-                                                            double* pressure) {
+VORNA_API VORNA_Status VORNA_InterpolateAtmosphericPressure(double t0, double p0, double t1, double p1,
+                                                            double t, double* pressure) {
   // Equal times define no line: report it rather than hand back a NaN as a pressure.
   if (pressure == nullptr || t1 == t0) return VORNA_STATUS_BAD_PARAMETER;
   *pressure = p0 + (t - t0) / (t1 - t0) * (p1 - p0);

@@ -48,12 +48,12 @@ struct ConfigurationState {
   double timeDirection;  // +IMU period forwards, -IMU period backwards
   std::int32_t imuPreCorrectionEnabled;
   // Time bases of the run, set by VORNA_Initialize.
-  std::int32_t imuRate;             // Hz
-  double imuPeriod;                 // s
-  double frameUpdatePeriod;         // s
-  double kalmanPeriod;              // s
-  double signedFrameUpdatePeriod;   // negative backwards
-  double signedKalmanPeriod;        // negative backwards
+  std::int32_t imuRate;               // Hz
+  double imuPeriod;                   // s
+  double frameUpdatePeriod;           // s
+  double kalmanPeriod;                // s
+  double signedFrameUpdatePeriod;     // negative backwards
+  double signedKalmanPeriod;          // negative backwards
   std::uint16_t frameUpdateImuCount;  // Nf
   std::uint16_t kalmanImuCount;       // NK, what VORNA_GetKalmanImuCount returns
 
@@ -67,11 +67,11 @@ struct ConfigurationState {
   std::int32_t restoreAttitude;
   double constantAlignmentDuration;  // s
   std::int32_t headingKnown;
-  std::int32_t platformMountFlag;    // 1: gyro-stabilised-mount algorithm
+  std::int32_t platformMountFlag;  // 1: gyro-stabilised-mount algorithm
   std::int32_t backwardRun;
   std::int32_t gravityGridsLoaded;
-  double atmosphericPressure;        // Pa
-  double waterDensity;               // kg/m³
+  double atmosphericPressure;  // Pa
+  double waterDensity;         // kg/m³
   std::int32_t altitudeMode;
   std::int32_t rangeSortingById;
   std::uint8_t coarseAlignment;
@@ -84,12 +84,12 @@ struct ConfigurationState {
   double sigilPreviousPosition[3];
   // Gravity model: 0 values from the gravity grids, 2 the values set by the caller.
   std::int32_t dovMode;
-  double gravityAnomaly;           // m/s²
-  double deflectionOfVertical[2];  // xi, eta (rad)
+  double gravityAnomaly;              // m/s²
+  double deflectionOfVertical[2];     // xi, eta (rad)
   std::int32_t depthCalculationMode;  // 0 standard ocean, 1 constant density, 2 density profile
   std::int32_t densityProfileInterpolation;
-  std::int32_t zuptInUse;             // set by navigation mode 2
-  double relativeSpeedZuptSd;         // sigma of the relative-speed ZUPT (rotation-ZUPT noise 2·sigma·sqrt(T))
+  std::int32_t zuptInUse;      // set by navigation mode 2
+  double relativeSpeedZuptSd;  // sigma of the relative-speed ZUPT (rotation-ZUPT noise 2·sigma·sqrt(T))
   double verticalAccelerationNoiseSd;        // m/s², set by a navigation-mode change of system type 4
   double verticalAccelerationNoiseVariance;  // per IMU sample
 };

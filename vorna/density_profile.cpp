@@ -35,7 +35,8 @@ void vorna_fillDensityProfile(std::int64_t count, const double* levels, DensityP
     const double* a = levels + kLevelWidth * i;
     const double* b = a + kLevelWidth;
     const double wa = static_cast<double>(kSpan) - c;
-    setLevel(p, k, (wa * a[0] + c * b[0]) / kSpan, (wa * a[1] + c * b[1]) / kSpan, (wa * a[2] + c * b[2]) / kSpan);
+    setLevel(p, k, (wa * a[0] + c * b[0]) / kSpan, (wa * a[1] + c * b[1]) / kSpan,
+             (wa * a[2] + c * b[2]) / kSpan);
   }
   const double* last = levels + kLevelWidth * (count - 1);
   setLevel(p, kDensityProfileCapacity - 1, last[0], last[1], last[2]);

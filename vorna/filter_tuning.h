@@ -8,13 +8,14 @@
 #include <cstdint>
 
 inline constexpr int kFullLayoutStateCount = 82;  // every state of the full layout
-inline constexpr int kInertialSdGroupCount = 4;   // gyro bias, gyro scale factor, accel bias, accel scale factor
+inline constexpr int kInertialSdGroupCount =
+    4;  // gyro bias, gyro scale factor, accel bias, accel scale factor
 inline constexpr int kInertialNoiseTableSize = 18;  // two rows of nine
 
 struct FilterTuning {
   double gnssCorrelatedNoiseTime;  // s
   double gnssCorrelatedNoiseAmplitude;
-  double manualLatitudeDegrees;    // kept until the longitude of the manual position arrives
+  double manualLatitudeDegrees;  // kept until the longitude of the manual position arrives
   std::uint8_t autoZupt;
   double relativeSpeedZuptSdAlignment;  // during alignment
   // Minimum variances, in the state units.

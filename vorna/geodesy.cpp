@@ -18,7 +18,8 @@ void vorna_ecefToGeodetic(double* latitude, double* longitude, double* height, d
   *longitude = vorna_atan2Safe(y, x);
   // p / cos(lat) - N breaks down on the polar axis (it gives -N there); this form is the same height
   // for any latitude and stays exact at the poles.
-  *height = p * std::cos(lat) + z * sinLat - kSemiMajorAxis * std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
+  *height = p * std::cos(lat) + z * sinLat -
+            kSemiMajorAxis * std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
 }
 
 void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height) {

@@ -38,8 +38,8 @@ void preCorrect(VornaState& s, const double* angle, const double* velocity) {
 
 }  // namespace
 
-extern "C" VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
-                                                   int32_t flag) {
+extern "C" VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement,
+                                                   const double* velocityIncrement, int32_t flag) {
   VornaState& s = vorna_state();
   s.imuInput.flag = flag & 0xFF;
   if (angleIncrement == nullptr || velocityIncrement == nullptr) return VORNA_STATUS_ERROR;

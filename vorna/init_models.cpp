@@ -37,37 +37,37 @@ struct NoiseTerm {
   double unitFactor;
 };
 constexpr NoiseTerm kNoiseTerms[kSensorNoiseCount] = {
-    {0.0, kDegreesPerRadian},                            // 0 gyro ARW (rad/√s, by class) -> deg
-    {0.0, 1.0},                                          // 1 accelerometer VRW (m/s/√s, by class)
+    {0.0, kDegreesPerRadian},                               // 0 gyro ARW (rad/√s, by class) -> deg
+    {0.0, 1.0},                                             // 1 accelerometer VRW (m/s/√s, by class)
     {0.0002 * kDegree / kHour / 60.0, 20626480.624709636},  // 2 gyro bias RW 0.0002 deg/h/√h -> 0.01 deg/h
-    {1.0 * kMicroG / 60.0, 1e5},                         // 3 accelerometer bias RW 1 µg/√h -> 1e-5 m/s²
-    {1e-6 / 60.0, 1e6},                                  // 4 gyro scale-factor RW 1 ppm/√h -> ppm
-    {2e-6 / 60.0, 1e6},                                  // 5 accelerometer scale-factor RW 2 ppm/√h
-    {1e-3 / 60.0, 1.0},                                  // 6 speed scale-factor RW 0.1 %/√h
-    {0.01 * kDegree / 60.0, 1.0},                        // 7 speed misalignment RW 0.01 deg/√h (rad)
-    {0.05 / 60.0, 1.0},                                  // 8 water current RW 0.05 m/s/√h
-    {1e-4, 1.0},                                         // 9 beacon position RW (m/√s)
-    {0.0447, 1.0},                                       // 10 GNSS correlated noise: 1 m over 1000 s
-    {0.01, 1.0},                                         // 11 altitude term (m/√s)
-    {0.001, 1.0},                                        // 12 group 10
-    {0.001, 1.0},                                        // 13 altitude-hold offset (m/√s)
-    {0.001, 1.0},                                        // 14 common range bias (m/√s)
-    {0.001, 1.0},                                        // 15 group 13
-    {1e-3 / 60.0, 1.0},                                  // 16 displacement scale-factor RW
-    {0.01 * kDegree / 60.0, 1.0},                        // 17 displacement misalignment RW (rad)
-    {1e-4, 1.0},                                         // 18 lever arm A (m/√s)
-    {1e-4, 1.0},                                         // 19 position lever arm 1, horizontal
-    {1e-4, 1.0},                                         // 20 position lever arm 1, vertical
-    {1e-4, 1.0},                                         // 21 position lever arm 2, horizontal
-    {1e-4, 1.0},                                         // 22 position lever arm 2, vertical
-    {1e-4, 1.0},                                         // 23 speed-sensor lever arm
-    {1e-8, 1e6},                                         // 24 gyro misalignment (rad/√s)
-    {0.05, 1.0},                                         // 25 vertical acceleration (m/s²/√Hz)
-    {0.001, 1.0},                                        // 26 horizontal position RW (m/√s)
-    {1e-4, 1.0},                                         // 27 horizontal velocity RW (m/s/√s)
-    {1e-7, kDegreesPerRadian},                           // 28 heading RW (rad/√s)
-    {1e-7, kDegreesPerRadian},                           // 29 level RW (rad/√s)
-    {1e-4, 1.0},                                         // 30 vertical velocity RW (m/s/√s)
+    {1.0 * kMicroG / 60.0, 1e5},   // 3 accelerometer bias RW 1 µg/√h -> 1e-5 m/s²
+    {1e-6 / 60.0, 1e6},            // 4 gyro scale-factor RW 1 ppm/√h -> ppm
+    {2e-6 / 60.0, 1e6},            // 5 accelerometer scale-factor RW 2 ppm/√h
+    {1e-3 / 60.0, 1.0},            // 6 speed scale-factor RW 0.1 %/√h
+    {0.01 * kDegree / 60.0, 1.0},  // 7 speed misalignment RW 0.01 deg/√h (rad)
+    {0.05 / 60.0, 1.0},            // 8 water current RW 0.05 m/s/√h
+    {1e-4, 1.0},                   // 9 beacon position RW (m/√s)
+    {0.0447, 1.0},                 // 10 GNSS correlated noise: 1 m over 1000 s
+    {0.01, 1.0},                   // 11 altitude term (m/√s)
+    {0.001, 1.0},                  // 12 group 10
+    {0.001, 1.0},                  // 13 altitude-hold offset (m/√s)
+    {0.001, 1.0},                  // 14 common range bias (m/√s)
+    {0.001, 1.0},                  // 15 group 13
+    {1e-3 / 60.0, 1.0},            // 16 displacement scale-factor RW
+    {0.01 * kDegree / 60.0, 1.0},  // 17 displacement misalignment RW (rad)
+    {1e-4, 1.0},                   // 18 lever arm A (m/√s)
+    {1e-4, 1.0},                   // 19 position lever arm 1, horizontal
+    {1e-4, 1.0},                   // 20 position lever arm 1, vertical
+    {1e-4, 1.0},                   // 21 position lever arm 2, horizontal
+    {1e-4, 1.0},                   // 22 position lever arm 2, vertical
+    {1e-4, 1.0},                   // 23 speed-sensor lever arm
+    {1e-8, 1e6},                   // 24 gyro misalignment (rad/√s)
+    {0.05, 1.0},                   // 25 vertical acceleration (m/s²/√Hz)
+    {0.001, 1.0},                  // 26 horizontal position RW (m/√s)
+    {1e-4, 1.0},                   // 27 horizontal velocity RW (m/s/√s)
+    {1e-7, kDegreesPerRadian},     // 28 heading RW (rad/√s)
+    {1e-7, kDegreesPerRadian},     // 29 level RW (rad/√s)
+    {1e-4, 1.0},                   // 30 vertical velocity RW (m/s/√s)
 };
 
 // Noise adaptation: vibration threshold (m/s², above gravity), vibration gain, noise scale.
@@ -79,25 +79,25 @@ constexpr double kShockThreshold = 30.0;
 
 // Initial standard deviations of the optional state groups (state units) when the tuning gives none.
 constexpr double kDefaultGroupSd[kStateGroupCount] = {
-    1.0,     // gyro bias: 0.01 deg/h
-    100.0,   // gyro scale factor: 100 ppm
-    100.0,   // accelerometer bias: 100 × 1e-5 m/s² (about 100 µg)
-    200.0,   // accelerometer scale factor: 200 ppm
-    0.01,    // speed scale factor
-    0.0175,  // speed misalignment: 1 deg (rad)
-    0.5,     // water current (m/s)
-    10.0,    // beacon offsets (m)
-    1.0,     // GNSS correlated noise (m)
-    1.0,     // group 9 (m)
-    1.0,     // group 10
-    1.0,     // group 11 (m)
-    1.0,     // group 12 (m)
-    1.0,     // group 13
-    0.01,    // displacement scale factor
-    0.0175,  // displacement misalignment (rad)
-    1.0,     // lever arm A (m)
-    1.0, 1.0, 1.0, 1.0, 1.0,  // position and speed lever arms (m)
-    100.0,   // gyro misalignment: 1e-4 rad
+    1.0,                         // gyro bias: 0.01 deg/h
+    100.0,                       // gyro scale factor: 100 ppm
+    100.0,                       // accelerometer bias: 100 × 1e-5 m/s² (about 100 µg)
+    200.0,                       // accelerometer scale factor: 200 ppm
+    0.01,                        // speed scale factor
+    0.0175,                      // speed misalignment: 1 deg (rad)
+    0.5,                         // water current (m/s)
+    10.0,                        // beacon offsets (m)
+    1.0,                         // GNSS correlated noise (m)
+    1.0,                         // group 9 (m)
+    1.0,                         // group 10
+    1.0,                         // group 11 (m)
+    1.0,                         // group 12 (m)
+    1.0,                         // group 13
+    0.01,                        // displacement scale factor
+    0.0175,                      // displacement misalignment (rad)
+    1.0,                         // lever arm A (m)
+    1.0,    1.0, 1.0, 1.0, 1.0,  // position and speed lever arms (m)
+    100.0,                       // gyro misalignment: 1e-4 rad
 };
 // Smallest standard deviations of the base states (state units): position (m), azimuth (deg),
 // altitude (m), velocity (m/s), attitude (deg).
@@ -111,9 +111,9 @@ constexpr double kMinimumGroupSd = 1e-9;
 // Vehicle types 0 to 4: speed limit (m/s, every axis) and altitude limit (m).
 constexpr double kVehicleSpeedLimit[5] = {1e7, 100.0, 41.66, 250.0, 1000.0};
 constexpr double kVehicleAltitudeLimit[5] = {1e12, 1000.0, 10000.0, 20000.0, 50000.0};
-constexpr double kAngularRateLimit = 52.35987755982988;         // rad/s, 3000 deg/s
+constexpr double kAngularRateLimit = 52.35987755982988;            // rad/s, 3000 deg/s
 constexpr double kAngularRateLimitSecondMode = 13.08996938995747;  // rad/s, 750 deg/s
-constexpr double kSpecificForceLimit = 400.0;                   // m/s², velocity increment per second
+constexpr double kSpecificForceLimit = 400.0;                      // m/s², velocity increment per second
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -177,7 +177,8 @@ double hypothesisOffset(int k, int count) {
   return sign * (first + pair) * spacing;
 }
 
-void placeHeadingHypotheses(VornaState& s, const SigmaPointStore& points, std::uint16_t n, std::uint16_t nPoints) {
+void placeHeadingHypotheses(VornaState& s, const SigmaPointStore& points, std::uint16_t n,
+                            std::uint16_t nPoints) {
   KalmanState& k = s.core.kalman;
   const InitParameters& init = s.initParameters;
   double nominal[4];
@@ -260,7 +261,8 @@ void vorna_initErrorState(VornaState& s, double* x0) {
   // Attitude.
   double q[4], qp[4], phi[3];
   vorna_anglesToQuat(q, init.heading + init.wanderAngle, init.roll, init.pitch);
-  vorna_anglesToQuat(qp, init.heading + init.wanderAngle + seed[3], init.roll + seed[4], init.pitch + seed[5]);
+  vorna_anglesToQuat(qp, init.heading + init.wanderAngle + seed[3], init.roll + seed[4],
+                     init.pitch + seed[5]);
   vorna_quatConjugate(qp, conj);
   vorna_quatMultiply(conj, q, dq);
   rotationVectorOf(dq, phi);
@@ -279,7 +281,8 @@ VehicleLimits vorna_initVehicleLimits(std::int32_t vehicleType, std::int32_t alt
 }
 
 void vorna_initNavFrame(StrapdownState& sd, const double* velocity, double latitude, double longitude,
-                        double wanderAngle, double altitude, double headingInFrame, double roll, double pitch) {
+                        double wanderAngle, double altitude, double headingInFrame, double roll,
+                        double pitch) {
   sd.altitude = altitude;
   vorna_copy3(velocity, sd.velocity);
   vorna_copy3(velocity, sd.previousVelocity);
@@ -312,7 +315,8 @@ void vorna_initSigmaPoints(VornaState& s, const double* x0) {
   int present = kBaseStateCount;
   for (int g = 0; g < kStateGroupCount; ++g) {
     for (int i = 0; i < kStateGroupSizes[g]; ++i, ++fullIndex) {
-      if (layout.stateGroupEstimated[g] != 0 && present < kMaxStateCount) k.initialStateSd[present++] = full[fullIndex];
+      if (layout.stateGroupEstimated[g] != 0 && present < kMaxStateCount)
+        k.initialStateSd[present++] = full[fullIndex];
     }
   }
 
@@ -374,7 +378,8 @@ void vorna_initCovariance(KalmanState& k) {
     for (int i = 0; i < n; ++i) k.covariance[i + kMaxStateCount * j] = p[i + n * j];
   }
   for (int i = 0; i < kBaseStateCount; ++i) {
-    for (int j = 0; j < kBaseStateCount; ++j) k.baseCovariance[kBaseStateCount * i + j] = k.covariance[i + kMaxStateCount * j];
+    for (int j = 0; j < kBaseStateCount; ++j)
+      k.baseCovariance[kBaseStateCount * i + j] = k.covariance[i + kMaxStateCount * j];
   }
 }
 

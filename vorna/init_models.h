@@ -34,7 +34,8 @@ VehicleLimits vorna_initVehicleLimits(std::int32_t vehicleType, std::int32_t alt
 // (heading in the computation frame, roll, pitch) and the computation-frame velocity: position and
 // attitude quaternions, gravity, earth rate and curvature (current and previous copies).
 void vorna_initNavFrame(StrapdownState& strapdown, const double* velocity, double latitude, double longitude,
-                        double wanderAngle, double altitude, double headingInFrame, double roll, double pitch);
+                        double wanderAngle, double altitude, double headingInFrame, double roll,
+                        double pitch);
 
 // Initial sigma points x0 ± γ·L (L the diagonal of the initial standard deviations), the heading
 // hypotheses, the time-update offsets and the derived noise variances.
@@ -54,6 +55,7 @@ double vorna_alignmentTime(double latitude);
 void vorna_initZuptNoise(double kalmanPeriod, ZuptConfiguration& zupt, KalmanState& kalman);
 
 // The horizontal block of the initial covariance in rad² and its along/across-heading forms.
-void vorna_initHorizontalCovariance(std::int32_t headingMode, double heading, double radius, KalmanState& kalman);
+void vorna_initHorizontalCovariance(std::int32_t headingMode, double heading, double radius,
+                                    KalmanState& kalman);
 
 #endif  // VORNA_INIT_MODELS_H

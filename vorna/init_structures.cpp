@@ -39,15 +39,11 @@ const SystemModelRow* findModel(std::int32_t model) {
 std::int32_t vehicleTypeOfSystemType(std::int32_t systemType) {
   switch (systemType) {
     case 1:
-    case 2:
-      return 2;
+    case 2: return 2;
     case 3:
-    case 5:
-      return 1;
-    case 4:
-      return 3;
-    default:
-      return 0;
+    case 5: return 1;
+    case 4: return 3;
+    default: return 0;
   }
 }
 
@@ -93,7 +89,8 @@ VORNA_API VORNA_Status VORNA_InitializeExtendedInitStructure(VORNA_ExtendedInitS
   extended->altitudeSd = u.altitude;
   for (int k = 0; k < 3; ++k) extended->velocitySd[k] = u.velocity[k];
   extended->levelSd = u.level;
-  extended->headingSd = std::sqrt(u.headingAligned * u.headingAligned + u.headingNotAligned * u.headingNotAligned);
+  extended->headingSd =
+      std::sqrt(u.headingAligned * u.headingAligned + u.headingNotAligned * u.headingNotAligned);
   extended->extraSd1 = u.extraSd1;
   extended->extraSd2 = u.extraSd2;
   extended->headingAlignment = 1;

@@ -62,8 +62,8 @@ LibraryConstants vorna_libraryConstantsAtLoad() {
   u.velocity[0] = 10.0;
   u.velocity[1] = 10.0;
   u.velocity[2] = 0.1;
-  u.level = 0.08726646259971647;           // 5 deg
-  u.headingAligned = 1.0471975511965976;   // 60 deg
+  u.level = 0.08726646259971647;          // 5 deg
+  u.headingAligned = 1.0471975511965976;  // 60 deg
   u.headingNotAligned = 0.0;
   u.extraSd1 = 10.0;
   u.extraSd2 = 10.0;
@@ -72,7 +72,7 @@ LibraryConstants vorna_libraryConstantsAtLoad() {
   u.velocityFloor[0] = 10.0;
   u.velocityFloor[1] = 10.0;
   u.velocityFloor[2] = 0.1;
-  u.levelFloor = 0.017453292519943295;     // 1 deg
+  u.levelFloor = 0.017453292519943295;  // 1 deg
   u.headingNotAlignedFloor = 0.0;
   u.headingAlignedFloor = 0.08726646259971647;
   c.frameUpdateRate = 10.0;

@@ -35,12 +35,12 @@ struct SensorSdTables {
 
 // Initial standard deviations of a run and their floors (running minima within a run).
 struct InitialUncertainty {
-  double horizontalPosition;   // rad
-  double altitude;             // m
-  double velocity[3];          // m/s
-  double level;                // rad
-  double headingAligned;       // rad, kept for heading alignment
-  double headingNotAligned;    // rad, kept without heading alignment
+  double horizontalPosition;  // rad
+  double altitude;            // m
+  double velocity[3];         // m/s
+  double level;               // rad
+  double headingAligned;      // rad, kept for heading alignment
+  double headingNotAligned;   // rad, kept without heading alignment
   double extraSd1;
   double extraSd2;
   double horizontalPositionFloor;
@@ -55,16 +55,16 @@ struct LibraryConstants {
   SensorSlot sensorSlotTable[kSensorSlotCount];  // source of SensorSlotTable
   SensorSdTables minimumSdDefaults;
   SensorSdTables maximumSdDefaults;
-  std::int16_t zuptKindSlots[6];                 // 52 .. 57
-  double defaultRejectionThreshold;              // 5.0
-  double headingVarianceThreshold;               // rad², heading variance below which navigation starts
-  double waterDensity;                           // kg/m³
-  double constantAlignmentDuration;              // s, without restore-attitude mode
-  double constantAlignmentDurationRestore;       // s, in restore-attitude mode
+  std::int16_t zuptKindSlots[6];            // 52 .. 57
+  double defaultRejectionThreshold;         // 5.0
+  double headingVarianceThreshold;          // rad², heading variance below which navigation starts
+  double waterDensity;                      // kg/m³
+  double constantAlignmentDuration;         // s, without restore-attitude mode
+  double constantAlignmentDurationRestore;  // s, in restore-attitude mode
   std::uint8_t zuptStarterFlagDefaults[6];
   // Per-run members, reset by VORNA_PreInitialize.
   InitialUncertainty initialUncertainty;
-  double frameUpdateRate;                        // Hz, lowered to the IMU rate when that is lower
+  double frameUpdateRate;  // Hz, lowered to the IMU rate when that is lower
 };
 
 // The load values.

@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kMinimumAlignedHeadingSd = 0.034906585039886556;  // 2 deg
 
-bool isKnownImuRate(std::int32_t rate) { return rate == 1 || rate == 10 || rate == 50 || rate == 100 || rate == 200; }
+bool isKnownImuRate(std::int32_t rate) {
+  return rate == 1 || rate == 10 || rate == 50 || rate == 100 || rate == 200;
+}
 
 std::int32_t imuKindClassOf(std::int32_t imuKind) {
   if (imuKind == 1) return 1;
@@ -64,7 +66,8 @@ void storeInitialUncertainties(VornaState& s, const VORNA_InitStructure& init,
   u.altitude = extended.altitudeSd;
   for (int k = 0; k < 3; ++k) u.velocity[k] = extended.velocitySd[k];
   u.level = extended.levelSd;
-  if (c.systemTypeInternal == 4 && c.applicationInternal == 2 && u.horizontalPosition < u.horizontalPositionFloor) {
+  if (c.systemTypeInternal == 4 && c.applicationInternal == 2 &&
+      u.horizontalPosition < u.horizontalPositionFloor) {
     const double horizontalMetres = extended.horizontalPositionSd;
     for (int k = 0; k < 2; ++k) {
       if (u.velocity[k] == u.velocityFloor[k] && u.velocity[k] > horizontalMetres) {
@@ -214,10 +217,11 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   c.signedFrameUpdatePeriod = backward ? -c.frameUpdatePeriod : c.frameUpdatePeriod;
   c.signedKalmanPeriod = backward ? -c.kalmanPeriod : c.kalmanPeriod;
 
-  s.core.navigationUpdate.vehicleLimits = vorna_initVehicleLimits(init->vehicleType, init->altitudeMode, c.imuPeriod);
+  s.core.navigationUpdate.vehicleLimits =
+      vorna_initVehicleLimits(init->vehicleType, init->altitudeMode, c.imuPeriod);
   const double altitude = init->altitude + c.geoidHeight;
-  vorna_initNavFrame(s.core.strapdown, init->velocity, init->latitude, init->longitude, init->wanderAngle, altitude,
-                     init->heading + init->wanderAngle, init->roll, init->pitch);
+  vorna_initNavFrame(s.core.strapdown, init->velocity, init->latitude, init->longitude, init->wanderAngle,
+                     altitude, init->heading + init->wanderAngle, init->roll, init->pitch);
   s.core.imuStep.verticalReferenceAltitude = altitude;
   kalman.calibratedSensorSlot = 14;
   vorna_initSigmaPoints(s, x0);

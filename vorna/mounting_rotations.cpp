@@ -8,10 +8,10 @@ constexpr double s = 0.7071067811865476;
 constexpr double h = 0.5;
 
 constexpr double kRoughQuats[kRoughMisalignmentCount][4] = {
-    {1, 0, 0, 0},   {s, -s, 0, 0},  {0, 1, 0, 0},   {-s, -s, 0, 0}, {0, 0, 0, 1},   {0, 0, -s, -s},
+    {1, 0, 0, 0},   {s, -s, 0, 0},  {0, 1, 0, 0},   {-s, -s, 0, 0},  {0, 0, 0, 1},   {0, 0, -s, -s},
     {0, 0, 1, 0},   {0, 0, s, -s},  {s, 0, 0, -s},  {h, -h, -h, -h}, {0, -s, -s, 0}, {h, h, h, -h},
-    {s, 0, 0, s},   {h, -h, h, h},  {0, s, -s, 0},  {h, h, -h, h},  {h, h, h, h},   {s, 0, s, 0},
-    {h, -h, h, -h}, {0, -s, 0, -s}, {h, h, -h, -h}, {s, 0, -s, 0},  {h, -h, -h, h}, {0, s, 0, -s},
+    {s, 0, 0, s},   {h, -h, h, h},  {0, s, -s, 0},  {h, h, -h, h},   {h, h, h, h},   {s, 0, s, 0},
+    {h, -h, h, -h}, {0, -s, 0, -s}, {h, h, -h, -h}, {s, 0, -s, 0},   {h, -h, -h, h}, {0, s, 0, -s},
 };
 
 }  // namespace

@@ -19,8 +19,8 @@ constexpr std::uint16_t kCounterLimit = 65535;
 
 }  // namespace
 
-void vorna_velocityUpdate(const StrapdownState& s, const NavigationStepSettings& settings, const double* dvBody,
-                          std::uint16_t k, VelocityUpdateResult& out) {
+void vorna_velocityUpdate(const StrapdownState& s, const NavigationStepSettings& settings,
+                          const double* dvBody, std::uint16_t k, VelocityUpdateResult& out) {
   const double dt = settings.imuPeriod;
   // Nf is at least 1 for every accepted IMU rate; the guard only keeps the fractions finite.
   const double nf = settings.frameUpdateCount > 0 ? settings.frameUpdateCount : 1.0;
@@ -29,7 +29,8 @@ void vorna_velocityUpdate(const StrapdownState& s, const NavigationStepSettings&
 
   // Frame rotation from the start of the interval to the end of this sample.
   double dr[3];
-  for (int i = 0; i < 3; ++i) dr[i] = dt / 2.0 * (3.0 * s.velocity[i] - s.previousVelocity[i] + s.velocitySum[i]);
+  for (int i = 0; i < 3; ++i)
+    dr[i] = dt / 2.0 * (3.0 * s.velocity[i] - s.previousVelocity[i] + s.velocitySum[i]);
   double rotation[3];
   vorna_interpolatedMatVec3(s.curvature, s.previousCurvature, c1, dr, rotation);
   for (int i = 0; i < 3; ++i) {
@@ -64,7 +65,8 @@ void vorna_velocityUpdate(const StrapdownState& s, const NavigationStepSettings&
     out.velocity[i] = s.velocity[i] + out.specificForceIncrement[i] + coriolis[i] + dt * g - disturbance;
   }
   for (int i = 0; i < 3; ++i) {
-    out.velocitySum[i] = k != settings.frameUpdateCount ? out.velocity[i] + s.velocitySum[i] + s.velocity[i] : 0.0;
+    out.velocitySum[i] =
+        k != settings.frameUpdateCount ? out.velocity[i] + s.velocitySum[i] + s.velocity[i] : 0.0;
     out.displacement[i] = 0.5 * (out.velocity[i] + s.velocity[i]) * dt + s.displacement[i];
   }
 }
@@ -86,7 +88,8 @@ void vorna_navFramePositionUpdate(const StrapdownState& s, const NavigationStepS
 
   const double kalmanPeriod = settings.kalmanPeriod;
   const double absKalmanPeriod = std::fabs(kalmanPeriod);
-  out.counter = s.verticalCounter < kCounterLimit ? static_cast<std::uint16_t>(s.verticalCounter + 1) : kCounterLimit;
+  out.counter =
+      s.verticalCounter < kCounterLimit ? static_cast<std::uint16_t>(s.verticalCounter + 1) : kCounterLimit;
   out.integrator = s.verticalIntegrator;
   out.error = s.verticalError;
   out.verticalVelocityCorrection = 0.0;
@@ -106,7 +109,8 @@ void vorna_navFramePositionUpdate(const StrapdownState& s, const NavigationStepS
   out.displacement[0] = displacement[0];
   out.displacement[1] = displacement[1];
   out.displacement[2] = displacement[2] + 0.5 * dvz * kalmanPeriod;
-  out.altitude = s.altitude + settings.imuPeriod * (out.velocity[2] + s.velocity[2]) / 2.0 + out.altitudeCorrection;
+  out.altitude =
+      s.altitude + settings.imuPeriod * (out.velocity[2] + s.velocity[2]) / 2.0 + out.altitudeCorrection;
 }
 
 void vorna_attitudeUpdate(const double* attitudeQuat, const double* dTheta, const double* displacement,

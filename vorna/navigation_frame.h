@@ -48,9 +48,9 @@ struct StrapdownState {
 
 // Run settings the operations read.
 struct NavigationStepSettings {
-  double imuPeriod;          // dt, signed
-  double frameUpdatePeriod;  // τ, signed
-  double kalmanPeriod;       // T, signed
+  double imuPeriod;                // dt, signed
+  double frameUpdatePeriod;        // τ, signed
+  double kalmanPeriod;             // T, signed
   std::uint16_t frameUpdateCount;  // Nf
   std::uint16_t kalmanCount;       // NK
   double maximumVerticalSpeed;     // third speed limit of the vehicle type (m/s)
@@ -86,8 +86,8 @@ struct AttitudeUpdateResult {
 
 // One velocity step. dvBody is referred to the body attitude at the start of the sample (the increment
 // preparation adds the rotation term); k is the sample's place in the frame-update interval, 1 … Nf.
-void vorna_velocityUpdate(const StrapdownState& s, const NavigationStepSettings& settings, const double* dvBody,
-                          std::uint16_t k, VelocityUpdateResult& out);
+void vorna_velocityUpdate(const StrapdownState& s, const NavigationStepSettings& settings,
+                          const double* dvBody, std::uint16_t k, VelocityUpdateResult& out);
 
 // Position (on a frame update) and the damped vertical channel against the reference altitude.
 void vorna_navFramePositionUpdate(const StrapdownState& s, const NavigationStepSettings& settings,

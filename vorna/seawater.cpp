@@ -19,15 +19,19 @@ double unescoGravity(double latitude, double pressure) {
 }
 
 // Numerator of the standard-ocean depth (salinity 35, 0 °C): depth = standardOceanNumerator(P) / g.
-double standardOceanNumerator(double p) { return (((-1.82e-15 * p + 2.279e-10) * p - 2.2512e-5) * p + 9.72659) * p; }
+double standardOceanNumerator(double p) {
+  return (((-1.82e-15 * p + 2.279e-10) * p - 2.2512e-5) * p + 9.72659) * p;
+}
 
 // EOS-80 density at salinity s, IPTS-68 temperature t (°C) and pressure p (bar).
 double eos80(double s, double t, double p) {
   const double s15 = s * std::sqrt(s);
   // Standard mean ocean water at one atmosphere.
   const double rhoW =
-      999.842594 + t * (6.793952e-2 + t * (-9.095290e-3 + t * (1.001685e-4 + t * (-1.120083e-6 + t * 6.536332e-9))));
-  const double rho0 = rhoW + s * (0.824493 + t * (-4.0899e-3 + t * (7.6438e-5 + t * (-8.2467e-7 + t * 5.3875e-9)))) +
+      999.842594 +
+      t * (6.793952e-2 + t * (-9.095290e-3 + t * (1.001685e-4 + t * (-1.120083e-6 + t * 6.536332e-9))));
+  const double rho0 = rhoW +
+                      s * (0.824493 + t * (-4.0899e-3 + t * (7.6438e-5 + t * (-8.2467e-7 + t * 5.3875e-9)))) +
                       s15 * (-5.72466e-3 + t * (1.0227e-4 + t * -1.6546e-6)) + 4.8314e-4 * s * s;
   if (p == 0.0) return rho0;
   // Secant bulk modulus K(s, t, p) in bar.
@@ -109,19 +113,18 @@ double vorna_pressureToAltitude(const PressureConversionInputs& in, DepthModuleS
       if (module.table2Present == 0) break;
       double d = correctionAt(module.tables[1], p);
       if (in.interpolateProfiles && module.table1Present != 0) {
-        d = vorna_interpolateInTime(module.tables[0].time, correctionAt(module.tables[0], p), module.tables[1].time, d,
-                                    in.currentTime);
+        d = vorna_interpolateInTime(module.tables[0].time, correctionAt(module.tables[0], p),
+                                    module.tables[1].time, d, in.currentTime);
       }
       altitude = -(d + standardOceanNumerator(p) / g);
       usable = true;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (valid != nullptr) {
-    *valid = usable && std::isfinite(p) && std::isfinite(altitude) && altitude >= -kDepthConversionMaximumDepth &&
-             altitude <= kDepthConversionMaximumAltitude;
+    *valid = usable && std::isfinite(p) && std::isfinite(altitude) &&
+             altitude >= -kDepthConversionMaximumDepth && altitude <= kDepthConversionMaximumAltitude;
   }
   return altitude;
 }
@@ -132,15 +135,15 @@ bool vorna_pressureToDepth(const PressureConversionInputs& inputs, DepthModuleSt
   return valid;
 }
 
-void vorna_seawaterDensity(const double* salinity, const double* temperature, const double* pressure, int count,
-                           double* density) {
+void vorna_seawaterDensity(const double* salinity, const double* temperature, const double* pressure,
+                           int count, double* density) {
   for (int k = 0; k < count; ++k) {
     density[k] = eos80(salinity[k], temperature[k] * kIts90ToIpts68, pressure[k] * kDecibarToBar);
   }
 }
 
-void vorna_depthCorrectionTable(const double* salinity, const double* temperature, const double* pressure, int n,
-                                double latitude, DepthCorrectionTable& table) {
+void vorna_depthCorrectionTable(const double* salinity, const double* temperature, const double* pressure,
+                                int n, double latitude, DepthCorrectionTable& table) {
   table.count = 0;
   n = std::min(n, kDepthTableCapacity);
   // Three levels at least: the integration windows span three points.
@@ -241,7 +244,8 @@ bool vorna_nearlyEqual(double a, double b) {
   return std::fabs(a - b) < halfUlp || a == b;
 }
 
-void vorna_uniqueWithIndex(const double* sorted, int n, double* unique, int* uniqueCount, std::int32_t* index) {
+void vorna_uniqueWithIndex(const double* sorted, int n, double* unique, int* uniqueCount,
+                           std::int32_t* index) {
   int count = 0;
   for (int k = 0; k < n; ++k) {
     if (count == 0 || !vorna_nearlyEqual(sorted[k], unique[count - 1])) unique[count++] = sorted[k];

@@ -70,14 +70,14 @@ double vorna_pressureToAltitude(const PressureConversionInputs& inputs, DepthMod
 bool vorna_pressureToDepth(const PressureConversionInputs& inputs, DepthModuleState& module, double& depth);
 
 // EOS-80 densities (kg/m³) of `count` levels: salinity, ITS-90 temperature (°C), pressure (dbar).
-void vorna_seawaterDensity(const double* salinity, const double* temperature, const double* pressure, int count,
-                           double* density);
+void vorna_seawaterDensity(const double* salinity, const double* temperature, const double* pressure,
+                           int count, double* density);
 
 // The correction table of a profile of n levels sorted by pressure (dbar) at the latitude (rad): the
 // integral of the specific-volume difference to the standard ocean, from 0 at the first pressure. A
 // profile of fewer than three levels gives an empty table.
-void vorna_depthCorrectionTable(const double* salinity, const double* temperature, const double* pressure, int n,
-                                double latitude, DepthCorrectionTable& table);
+void vorna_depthCorrectionTable(const double* salinity, const double* temperature, const double* pressure,
+                                int n, double latitude, DepthCorrectionTable& table);
 
 // Clears the record and writes its defaults.
 void vorna_depthModuleInitialize(DepthModuleState& module);
@@ -91,7 +91,8 @@ void vorna_sortWithIndex(double* values, int n, double* permutation);
 void vorna_applyPermutation(const double* values, const std::int32_t* permutation, int n, double* out);
 // Unique values of a sorted array (values equal by vorna_nearlyEqual merge into the first), their
 // count, and for each input element the 1-based index of its unique value.
-void vorna_uniqueWithIndex(const double* sorted, int n, double* unique, int* uniqueCount, std::int32_t* index);
+void vorna_uniqueWithIndex(const double* sorted, int n, double* unique, int* uniqueCount,
+                           std::int32_t* index);
 // |a − b| below half a unit in the last place of the larger magnitude; equal infinities are equal,
 // NaN equals nothing.
 bool vorna_nearlyEqual(double a, double b);

@@ -12,10 +12,11 @@
 
 // The code of four characters.
 constexpr VORNA_SensorCode vorna_makeSensorCode(const char (&text)[5]) {
-  return static_cast<VORNA_SensorCode>((static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
-                                       (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
-                                       (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
-                                       static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
+  return static_cast<VORNA_SensorCode>(
+      (static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
+      (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
+      (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
+      static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
 }
 
 // Sensor kinds of the slot table.

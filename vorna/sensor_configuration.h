@@ -10,7 +10,8 @@
 
 #include "vorna/library_constants.h"
 
-inline constexpr int kSpeedBiasCount = 17;  // dv1 (3), dw1 (3), dv2 (3), dw2 (3), log1, log2, log3, spare, mspd
+inline constexpr int kSpeedBiasCount =
+    17;  // dv1 (3), dw1 (3), dv2 (3), dw2 (3), log1, log2, log3, spare, mspd
 inline constexpr int kGnssQualityFlagCount = 5;
 
 // Slot -> (kind, index within the kind); filled from LibraryConstants by the whole-state initialisation.

@@ -80,17 +80,38 @@ bool isRangeCode(VORNA_SensorCode code) {
 LeverArmTarget leverArmTargetOf(VORNA_SensorCode code) {
   LeverArmTarget t;
   switch (code) {
-    case kGps1: case kGpa1: t.position = 0; t.altitude = 0; break;
-    case kGps2: case kGpa2: t.position = 1; t.altitude = 1; break;
+    case kGps1:
+    case kGpa1:
+      t.position = 0;
+      t.altitude = 0;
+      break;
+    case kGps2:
+    case kGpa2:
+      t.position = 1;
+      t.altitude = 1;
+      break;
     // Altitude entry 3 belongs to "mgpa" (its slot), so receiver 3 keeps only its position arm.
-    case kGps3: case kGpa3: t.position = 2; break;
+    case kGps3:
+    case kGpa3: t.position = 2; break;
     case kMgps: t.position = 3; break;
     case kIgps: t.position = 4; break;
     case kMgpa: t.altitude = 2; break;
     case kIgpa: t.altitude = 4; break;
-    case kUsa1: case kUsb1: t.position = 5; t.altitude = 5; break;
-    case kUsa2: case kUsb2: t.position = 6; t.altitude = 6; break;
-    case kUsa3: case kUsb3: t.position = 7; t.altitude = 7; break;
+    case kUsa1:
+    case kUsb1:
+      t.position = 5;
+      t.altitude = 5;
+      break;
+    case kUsa2:
+    case kUsb2:
+      t.position = 6;
+      t.altitude = 6;
+      break;
+    case kUsa3:
+    case kUsb3:
+      t.position = 7;
+      t.altitude = 7;
+      break;
     case kDpt1: t.altitude = 8; break;
     case kDpt2: t.altitude = 9; break;
     case kOdo1: t.distance = true; break;
@@ -201,7 +222,8 @@ VORNA_API VORNA_Status VORNA_GetSensorBias(VORNA_SensorCode code, double* bias) 
   VornaState& s = vorna_state();
   const BiasEntry e = biasEntryOf(s, code);
   if (bias == nullptr || e.count == 0) return VORNA_STATUS_BAD_PARAMETER;
-  for (int k = 0; k < 3; ++k) bias[k] = k < e.count ? s.sensorConfiguration.speedSensorBias[e.first + k] : 0.0;
+  for (int k = 0; k < 3; ++k)
+    bias[k] = k < e.count ? s.sensorConfiguration.speedSensorBias[e.first + k] : 0.0;
   return VORNA_STATUS_OK;
 }
 
@@ -219,7 +241,8 @@ VORNA_API VORNA_Status VORNA_GetSensorOffset(VORNA_SensorCode code, double* offs
   return VORNA_STATUS_OK;
 }
 
-VORNA_API VORNA_Status VORNA_SetSsrMisalignment(VORNA_SensorCode code, double heading, double roll, double pitch) {
+VORNA_API VORNA_Status VORNA_SetSsrMisalignment(VORNA_SensorCode code, double heading, double roll,
+                                                double pitch) {
   const SpeedEntry e = speedEntryOf(code);
   if (e.target == SpeedTarget::kNone) return VORNA_STATUS_BAD_PARAMETER;
   SensorConfiguration& c = vorna_state().sensorConfiguration;
@@ -258,14 +281,9 @@ VORNA_API VORNA_Status VORNA_SetSsrScaleFactor(VORNA_SensorCode code, double sca
       // Only the triple's own three axes: the entries after it belong to other sensors.
       for (int k = 0; k < 3; ++k) c.speedScaleFactor[e.first + k] = scaleFactor;
       return VORNA_STATUS_OK;
-    case SpeedTarget::kSingle:
-      c.speedScaleFactor[e.first] = scaleFactor;
-      return VORNA_STATUS_OK;
-    case SpeedTarget::kOdometer:
-      c.distanceScaleFactor = scaleFactor;
-      return VORNA_STATUS_OK;
-    case SpeedTarget::kNone:
-      break;
+    case SpeedTarget::kSingle: c.speedScaleFactor[e.first] = scaleFactor; return VORNA_STATUS_OK;
+    case SpeedTarget::kOdometer: c.distanceScaleFactor = scaleFactor; return VORNA_STATUS_OK;
+    case SpeedTarget::kNone: break;
   }
   return VORNA_STATUS_BAD_PARAMETER;
 }
@@ -335,15 +353,16 @@ VORNA_API VORNA_Status VORNA_GetSpeedSsrParam(VORNA_SensorCode code, SpeedSensor
     const SensorAngles angles = vorna_quatToSensorAngles(q);
     *parameters = SpeedSensorParameters{angles.heading, angles.roll, angles.pitch, scale};
   }
-  if (calibrationInstruction != nullptr) *calibrationInstruction = s.configuration.displacementCalibInstruction;
+  if (calibrationInstruction != nullptr)
+    *calibrationInstruction = s.configuration.displacementCalibInstruction;
   return VORNA_STATUS_OK;
 }
 
-VORNA_API VORNA_Status VORNA_ComputeSpeedSsrParam(const int32_t* imuRoughCode, const SensorAngles* imuFineAngles,
-                                                  const SensorAngles* extraRotation, const int32_t* sensorRoughCode,
-                                                  const SensorAngles* sensorFineAngles, SensorAngles* result) {
-  if (imuRoughCode == nullptr || imuFineAngles == nullptr || extraRotation == nullptr || sensorRoughCode == nullptr ||
-      sensorFineAngles == nullptr || result == nullptr) {
+VORNA_API VORNA_Status VORNA_ComputeSpeedSsrParam(
+    const int32_t* imuRoughCode, const SensorAngles* imuFineAngles, const SensorAngles* extraRotation,
+    const int32_t* sensorRoughCode, const SensorAngles* sensorFineAngles, SensorAngles* result) {
+  if (imuRoughCode == nullptr || imuFineAngles == nullptr || extraRotation == nullptr ||
+      sensorRoughCode == nullptr || sensorFineAngles == nullptr || result == nullptr) {
     return VORNA_STATUS_BAD_PARAMETER;
   }
   double sensorQuat[4];
@@ -394,8 +413,7 @@ VORNA_API VORNA_Status VORNA_SetSensorOpMode(VORNA_SensorCode code, int32_t mode
       if (i < 0 || i >= kAltitudeSensorCount) break;
       c.altitudeMode[i] = mode;
       return VORNA_STATUS_OK;
-    default:
-      break;
+    default: break;
   }
   return VORNA_STATUS_BAD_PARAMETER;
 }

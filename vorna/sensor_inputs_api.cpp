@@ -100,12 +100,13 @@ VORNA_API VORNA_Status VORNA_GetSensorPosition(VORNA_SensorCode code, VORNA_Posi
   const int i = entryOf(s, code, kKindPosition, kPositionSensorCount);
   if (i < 0) return VORNA_STATUS_BAD_PARAMETER;
   const PositionInput& fix = s.sensorInputs.position[i];
-  *record = VORNA_PositionRecord{fix.latitude, fix.longitude, fix.values[0], fix.values[1],
-                                 fix.values[2], fix.time,      0.0,          fix.quality};
+  *record = VORNA_PositionRecord{fix.latitude,  fix.longitude, fix.values[0], fix.values[1],
+                                 fix.values[2], fix.time,      0.0,           fix.quality};
   return VORNA_STATUS_OK;
 }
 
-VORNA_API VORNA_Status VORNA_SetSensorSpeed(VORNA_SensorCode code, const VORNA_SpeedRecord* record, int32_t flag) {
+VORNA_API VORNA_Status VORNA_SetSensorSpeed(VORNA_SensorCode code, const VORNA_SpeedRecord* record,
+                                            int32_t flag) {
   if (record == nullptr) return VORNA_STATUS_BAD_PARAMETER;
   const bool alongHeading = flag == 1;
   if (alongHeading && code != kMspd) return VORNA_STATUS_BAD_PARAMETER;
@@ -115,8 +116,8 @@ VORNA_API VORNA_Status VORNA_SetSensorSpeed(VORNA_SensorCode code, const VORNA_S
   const int slot = vorna_sensorSlotOfCode(code);
   if (alongHeading) {
     // Kept for the heading-speed model, which raises no flag of its own.
-    s.sensorInputs.speed[i] = SpeedInput{headingSpeedInBody(s, record->speedValue), record->speedAux1,
-                                         record->speedAux2};
+    s.sensorInputs.speed[i] =
+        SpeedInput{headingSpeedInBody(s, record->speedValue), record->speedAux1, record->speedAux2};
     return VORNA_STATUS_OK;
   }
   const SpeedInput input{record->speedValue, record->speedAux1, record->speedAux2};
@@ -146,11 +147,11 @@ VORNA_API VORNA_Status VORNA_SetSensorRange(VORNA_SensorCode code, const VORNA_R
   VornaState& s = vorna_state();
   const int i = entryOf(s, code, kKindRange, kRangeSensorCount);
   if (i < 0 || record == nullptr || !usableSd(record->sd)) return VORNA_STATUS_BAD_PARAMETER;
-  s.sensorInputs.range[i] = RangeInput{record->beaconId,
-                                       {record->beaconLatitude, record->beaconLongitude, record->beaconAltitude,
-                                        record->range},
-                                       record->sd,
-                                       record->time};
+  s.sensorInputs.range[i] =
+      RangeInput{record->beaconId,
+                 {record->beaconLatitude, record->beaconLongitude, record->beaconAltitude, record->range},
+                 record->sd,
+                 record->time};
   s.sensorInputs.rangeRingPosition = i;
   s.sensorActive.flags[s.sensorInputs.rangeRingSlots[i]] = 1;
   return VORNA_STATUS_OK;
@@ -188,7 +189,8 @@ VORNA_API VORNA_Status VORNA_SetSensorAltitude(VORNA_SensorCode code, const VORN
   const int i = entryOf(s, code, kKindAltitude, kAltitudeSensorCount);
   if (i < 0 || !usableSd(record->sd)) return VORNA_STATUS_BAD_PARAMETER;
   SensorMeasurementInputs& in = s.sensorInputs;
-  in.altitude[i] = AltitudeInput{record->altitude, record->sd, record->value3, record->time, record->quality, 1};
+  in.altitude[i] =
+      AltitudeInput{record->altitude, record->sd, record->value3, record->time, record->quality, 1};
   in.altitudeFlagA[i] = record->flagA;
   in.altitudeFlagB[i] = record->flagB;
   in.altitudeSharedTime = record->sharedTime;
@@ -302,7 +304,8 @@ VORNA_API VORNA_Status VORNA_GetAllZuptStatus(VORNA_AllZuptStatus* status) {
   reportedStatusOf(s, kZupt, reported);
   if (reported > 8) return VORNA_STATUS_BAD_PARAMETER;
   status->speed = isUsableZuptStatus(reported) ? 1 : 0;
-  std::int32_t* words[4] = {&status->transverse, &status->rotation, &status->position, &status->relativeSpeed};
+  std::int32_t* words[4] = {&status->transverse, &status->rotation, &status->position,
+                            &status->relativeSpeed};
   const VORNA_SensorCode codes[4] = {kTrzu, kRozu, kPozu, kRszu};
   for (int k = 0; k < 4; ++k) {
     reportedStatusOf(s, codes[k], reported);

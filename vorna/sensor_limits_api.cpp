@@ -94,7 +94,8 @@ VORNA_Status setSensorSd(SdFamily f, const VornaState& s, VORNA_SensorCode code,
   return status;
 }
 
-VORNA_Status getSensorSd(SdFamily f, const VornaState& s, VORNA_SensorCode code, std::int32_t which, double* sd) {
+VORNA_Status getSensorSd(SdFamily f, const VornaState& s, VORNA_SensorCode code, std::int32_t which,
+                         double* sd) {
   if (sd == nullptr) return VORNA_STATUS_BAD_PARAMETER;
   if (code == kOdo1) {
     *sd = which == 1 ? f.defaultDistance : f.user.distance;
@@ -172,7 +173,8 @@ VORNA_API VORNA_Status VORNA_GetRejectionThreshold(VORNA_SensorCode code, int32_
   const int slot = vorna_sensorSlotOfCode(code);
   if (threshold == nullptr || slot == 0) return VORNA_STATUS_BAD_PARAMETER;
   const VornaState& s = vorna_state();
-  *threshold = which == 1 ? s.libraryConstants.defaultRejectionThreshold : s.sensorConfiguration.rejectionThreshold[slot];
+  *threshold = which == 1 ? s.libraryConstants.defaultRejectionThreshold
+                          : s.sensorConfiguration.rejectionThreshold[slot];
   return VORNA_STATUS_OK;
 }
 

@@ -45,29 +45,29 @@ typedef int32_t VORNA_SensorCode;
 /* Start values of a run (160 bytes). Filled by VORNA_InitializeInitStructure, completed by the
  * caller and given to VORNA_Initialize, which may write alignmentState back. */
 typedef struct VORNA_InitStructure {
-  int32_t imuRate;         /* Hz: 1, 10, 50, 100, 200; anything else counts as 100 */
-  int32_t reserved1;       /* stored and returned only */
-  int32_t systemModel;     /* the model given to VORNA_InitializeInitStructure */
-  int32_t systemType;      /* 0..5, scale of VORNA_SetSystType */
-  int32_t applicationType; /* 0 or 1, scale of VORNA_SetAppliType */
-  int32_t imuKind;         /* chooses the IMU-kind noise class */
-  int32_t noiseClass;      /* chooses the system noise class */
-  int32_t vehicleType;     /* 0..3, for the vehicle limits */
-  int32_t altitudeMode;    /* for the vehicle limits */
-  double latitude;         /* rad */
-  double longitude;        /* rad */
-  double altitude;         /* m; the geoid height is added before use */
-  double heading;          /* rad; the wander angle is added before use */
-  double roll;             /* rad, about the body x axis */
-  double pitch;            /* rad, about the body y axis */
-  double velocity[3];      /* m/s */
-  double wanderAngle;      /* rad */
-  int32_t alignmentState;  /* 0..4; 4 means no alignment phase */
-  double smoothingFactor;  /* used when smoothingDisabled is 0 */
-  int32_t internalSensorFrame; /* 0 or 1 */
-  int32_t reserved2;           /* stored and returned only */
-  int32_t backwardRun;         /* low byte non-zero: backward run */
-  int32_t smoothingDisabled;   /* non-zero: smoothing factor 1.0 */
+  int32_t imuRate;                /* Hz: 1, 10, 50, 100, 200; anything else counts as 100 */
+  int32_t reserved1;              /* stored and returned only */
+  int32_t systemModel;            /* the model given to VORNA_InitializeInitStructure */
+  int32_t systemType;             /* 0..5, scale of VORNA_SetSystType */
+  int32_t applicationType;        /* 0 or 1, scale of VORNA_SetAppliType */
+  int32_t imuKind;                /* chooses the IMU-kind noise class */
+  int32_t noiseClass;             /* chooses the system noise class */
+  int32_t vehicleType;            /* 0..3, for the vehicle limits */
+  int32_t altitudeMode;           /* for the vehicle limits */
+  double latitude;                /* rad */
+  double longitude;               /* rad */
+  double altitude;                /* m; the geoid height is added before use */
+  double heading;                 /* rad; the wander angle is added before use */
+  double roll;                    /* rad, about the body x axis */
+  double pitch;                   /* rad, about the body y axis */
+  double velocity[3];             /* m/s */
+  double wanderAngle;             /* rad */
+  int32_t alignmentState;         /* 0..4; 4 means no alignment phase */
+  double smoothingFactor;         /* used when smoothingDisabled is 0 */
+  int32_t internalSensorFrame;    /* 0 or 1 */
+  int32_t reserved2;              /* stored and returned only */
+  int32_t backwardRun;            /* low byte non-zero: backward run */
+  int32_t smoothingDisabled;      /* non-zero: smoothing factor 1.0 */
   int32_t diagonalCovarianceOnly; /* 1: the merge uses covariance diagonals only */
   int32_t platformMount;          /* 0, or 1 for the gyro-stabilised mount */
 } VORNA_InitStructure;
@@ -81,7 +81,7 @@ typedef struct VORNA_ExtendedInitStructure {
   double headingSd;            /* rad */
   double extraSd1;
   double extraSd2;
-  int32_t headingAlignment;    /* 1: the heading must be aligned */
+  int32_t headingAlignment; /* 1: the heading must be aligned */
   double extraValue;
   double errorStateSeeds[9];
   double errorStateBlockA[12];
@@ -107,8 +107,8 @@ typedef struct VORNA_PrepareSigilData {
   double block24[9];
   double block96[9];
   double vector168[3];
-  double imuPeriod;     /* s; signed (negative backwards) once refreshed from a run */
-  int32_t flag;         /* its low byte is used */
+  double imuPeriod; /* s; signed (negative backwards) once refreshed from a run */
+  int32_t flag;     /* its low byte is used */
   double block208[9];
   double value280;
 } VORNA_PrepareSigilData;
@@ -144,7 +144,8 @@ VORNA_API VORNA_Status VORNA_SetEmulationMode(int32_t mode);
 /* Processing. One IMU sample (body frame: rad and m/s increments over the sample, in time order; the
  * backward pass gives them negated, last sample first); flag's low byte is 1 for a missed sample.
  * Returns 1 when either pointer is null (the sample is not processed), else 0. */
-VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement, int32_t flag);
+VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
+                                        int32_t flag);
 
 /* Entry points that accept any arguments, do nothing and return 0. */
 #ifdef __cplusplus
@@ -196,7 +197,8 @@ VORNA_API VORNA_Status VORNA_SetSensorBias(VORNA_SensorCode code, const double* 
 VORNA_API VORNA_Status VORNA_GetSensorBias(VORNA_SensorCode code, double* bias);
 VORNA_API VORNA_Status VORNA_SetSensorOffset(VORNA_SensorCode code, double offset);
 VORNA_API VORNA_Status VORNA_GetSensorOffset(VORNA_SensorCode code, double* offset);
-VORNA_API VORNA_Status VORNA_SetSsrMisalignment(VORNA_SensorCode code, double heading, double roll, double pitch);
+VORNA_API VORNA_Status VORNA_SetSsrMisalignment(VORNA_SensorCode code, double heading, double roll,
+                                                double pitch);
 VORNA_API VORNA_Status VORNA_GetSsrMisalignment(VORNA_SensorCode code, SensorAngles* angles);
 VORNA_API VORNA_Status VORNA_SetSsrScaleFactor(VORNA_SensorCode code, double scaleFactor);
 VORNA_API VORNA_Status VORNA_GetSsrScaleFactor(VORNA_SensorCode code, double* scaleFactor);
@@ -207,8 +209,10 @@ VORNA_API VORNA_Status VORNA_GetSpeedSsrParam(VORNA_SensorCode code, SpeedSensor
                                               int32_t* calibrationInstruction);
 /* Mounting angles of a speed sensor relative to the IMU from both rough codes and fine angles; stores
  * nothing. */
-VORNA_API VORNA_Status VORNA_ComputeSpeedSsrParam(const int32_t* imuRoughCode, const SensorAngles* imuFineAngles,
-                                                  const SensorAngles* extraRotation, const int32_t* sensorRoughCode,
+VORNA_API VORNA_Status VORNA_ComputeSpeedSsrParam(const int32_t* imuRoughCode,
+                                                  const SensorAngles* imuFineAngles,
+                                                  const SensorAngles* extraRotation,
+                                                  const int32_t* sensorRoughCode,
                                                   const SensorAngles* sensorFineAngles, SensorAngles* result);
 VORNA_API VORNA_Status VORNA_SetSensorOpMode(VORNA_SensorCode code, int32_t mode);
 VORNA_API VORNA_Status VORNA_GetSensorOpMode(VORNA_SensorCode code, int32_t* mode);
@@ -270,8 +274,8 @@ VORNA_API VORNA_Status VORNA_GetWaterDensity(double* density);
 VORNA_API VORNA_Status VORNA_SetAtmosphericPressure(double pressure);
 VORNA_API VORNA_Status VORNA_GetAtmosphericPressure(double* pressure);
 /* Linear interpolation between (t0, p0) and (t1, p1); equal times give status 2. */
-VORNA_API VORNA_Status VORNA_InterpolateAtmosphericPressure(double t0, double p0, double t1, double p1, double t,
-                                                            double* pressure);
+VORNA_API VORNA_Status VORNA_InterpolateAtmosphericPressure(double t0, double p0, double t1, double p1,
+                                                            double t, double* pressure);
 /* "stdo" standard ocean, "avrd" constant density, "denp" density profile. */
 VORNA_API VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
 VORNA_API VORNA_Status VORNA_GetDepthCalculationMode(VORNA_SensorCode* mode);
@@ -350,17 +354,17 @@ typedef struct VORNA_RangeRecord {
 
 /* An altitude, a depth as negative altitude, or a pressure (56 bytes). */
 typedef struct VORNA_AltitudeRecord {
-  double altitude;    /* 0: m, or Pa for a depth sensor that delivers pressure */
-  double sd;          /* 8: m */
-  double value3;      /* 16 */
-  uint8_t flagA;      /* 24: 1 keeps a measured altitude (the sensor's data are valid) */
+  double altitude; /* 0: m, or Pa for a depth sensor that delivers pressure */
+  double sd;       /* 8: m */
+  double value3;   /* 16 */
+  uint8_t flagA;   /* 24: 1 keeps a measured altitude (the sensor's data are valid) */
   uint8_t padA[3];
-  uint8_t flagB;      /* 28: 1 subtracts the atmospheric pressure from a pressure */
+  uint8_t flagB; /* 28: 1 subtracts the atmospheric pressure from a pressure */
   uint8_t padB[3];
-  double time;        /* 32: time argument, s */
-  int32_t quality;    /* 40: type word (GNSS fix quality) */
+  double time;     /* 32: time argument, s */
+  int32_t quality; /* 40: type word (GNSS fix quality) */
   int32_t padQuality;
-  double sharedTime;  /* 48: s, one value for all altitude sensors */
+  double sharedTime; /* 48: s, one value for all altitude sensors */
 } VORNA_AltitudeRecord;
 
 /* A travelled distance (24 bytes). */
@@ -385,7 +389,8 @@ typedef struct VORNA_AllZuptStatus {
 VORNA_API VORNA_Status VORNA_SetSensorPosition(VORNA_SensorCode code, const VORNA_PositionRecord* record);
 VORNA_API VORNA_Status VORNA_GetSensorPosition(VORNA_SensorCode code, VORNA_PositionRecord* record);
 /* flag 1 is accepted for "mspd" only: a speed along the heading, turned into the body x axis. */
-VORNA_API VORNA_Status VORNA_SetSensorSpeed(VORNA_SensorCode code, const VORNA_SpeedRecord* record, int32_t flag);
+VORNA_API VORNA_Status VORNA_SetSensorSpeed(VORNA_SensorCode code, const VORNA_SpeedRecord* record,
+                                            int32_t flag);
 VORNA_API VORNA_Status VORNA_GetSensorSpeed(VORNA_SensorCode code, VORNA_SpeedRecord* record);
 VORNA_API VORNA_Status VORNA_SetSensorRange(VORNA_SensorCode code, const VORNA_RangeRecord* record);
 /* Writes every field but beaconId. */
@@ -450,11 +455,16 @@ VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, levelSd) == 40, "level
 VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, headingAlignment) == 72, "headingAlignment offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, extraValue) == 80, "extraValue offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateSeeds) == 88, "errorStateSeeds offset");
-VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateBlockA) == 160, "errorStateBlockA offset");
-VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateBlockB) == 256, "errorStateBlockB offset");
-VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, stateGroupSwitches) == 352, "stateGroupSwitches offset");
-VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, restoreAttitudeMode) == 444, "restoreAttitudeMode offset");
-VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, imuPreCorrection) == 448, "imuPreCorrection offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateBlockA) == 160,
+                    "errorStateBlockA offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, errorStateBlockB) == 256,
+                    "errorStateBlockB offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, stateGroupSwitches) == 352,
+                    "stateGroupSwitches offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, restoreAttitudeMode) == 444,
+                    "restoreAttitudeMode offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ExtendedInitStructure, imuPreCorrection) == 448,
+                    "imuPreCorrection offset");
 VORNA_STATIC_ASSERT(sizeof(VORNA_ZuptDescriptor) == 48, "VORNA_ZuptDescriptor size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_ZuptDescriptor, noiseSd) == 8, "noiseSd offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_ZuptDescriptor, velocityNoise) == 24, "velocityNoise offset");

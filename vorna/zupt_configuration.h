@@ -9,8 +9,8 @@
 #include "vorna/library_constants.h"
 
 struct ZuptKindConfiguration {
-  std::int32_t mode;       // 0, 1, 2
-  double noiseSd[3];       // three equal values
+  std::int32_t mode;  // 0, 1, 2
+  double noiseSd[3];  // three equal values
   std::uint8_t velocityNoiseFlag;
   std::uint8_t positionNoiseFlag;
 };

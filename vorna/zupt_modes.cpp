@@ -26,14 +26,18 @@ int zuptKindOf(VORNA_SensorCode code) {
   return -1;
 }
 
-double velocityNoiseVariance(double velocityNoise) { return (velocityNoise * 3.0) * (velocityNoise * 3.0) / 4.0; }
+double velocityNoiseVariance(double velocityNoise) {
+  return (velocityNoise * 3.0) * (velocityNoise * 3.0) / 4.0;
+}
 
 double positionNoiseVariance(double positionNoise) {
   const double angle = positionNoise / kEarthRadius;
   return angle * angle / 4.0;
 }
 
-VORNA_ZuptDescriptor defaultDescriptor() { return VORNA_ZuptDescriptor{2, kDefaultZuptNoise, 0, 0.0, 0, 0.0}; }
+VORNA_ZuptDescriptor defaultDescriptor() {
+  return VORNA_ZuptDescriptor{2, kDefaultZuptNoise, 0, 0.0, 0, 0.0};
+}
 
 VORNA_ZuptDescriptor descriptor(std::int32_t mode, double noise) {
   VORNA_ZuptDescriptor d = defaultDescriptor();
@@ -71,7 +75,8 @@ bool setupOfMode(const VornaState& s, std::int32_t mode, ZuptModeSetup& setup) {
     setup.rozuVelocityNoise = true;
   };
   switch (mode) {
-    case 0: case 200: break;
+    case 0:
+    case 200: break;
     case 1: setup.zupt = descriptor(1, 10.0); break;
     case 2: setup.zupt = descriptor(1, 0.1); break;
     case 3: setup.zupt = withVelocityNoise(descriptor(2, 0.01)); break;

@@ -7,15 +7,13 @@
 namespace Tools_DateTime
 {
 
-template <class TKey = CDateTimeSpan, class TValue = uint32_t>
-class CAVLTree;
+template <class TKey = CDateTimeSpan, class TValue = uint32_t> class CAVLTree;
 
 // A node of CAVLTree, owned by its tree: the search-tree links, the height and balance, and the
 // neighbours in the tree's use list.
-template <class TKey = CDateTimeSpan, class TValue = uint32_t>
-class CAVLNode
+template <class TKey = CDateTimeSpan, class TValue = uint32_t> class CAVLNode
 {
-public:
+  public:
     CAVLNode(const TKey& key, const TValue& value) : m_key(key), m_value(value) {}
     CAVLNode(const CAVLNode&) = delete;
     CAVLNode& operator=(const CAVLNode&) = delete;
@@ -33,7 +31,7 @@ public:
     const CAVLNode* F_getMoreRecent() const { return m_moreRecent; }
     const CAVLNode* F_getLessRecent() const { return m_lessRecent; }
 
-private:
+  private:
     friend class CAVLTree<TKey, TValue>;
 
     int32_t m_balance = 0;

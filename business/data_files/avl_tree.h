@@ -12,10 +12,9 @@ namespace Tools_DateTime
 // as a self-balancing (AVL) search tree. A use list orders the entries from the most to the least
 // recently used; with the bound on, an insertion that brings the tree to its maximum count drops the
 // least recently used entries, as many as the drop count. Invalid keys are never stored.
-template <class TKey, class TValue>
-class CAVLTree
+template <class TKey, class TValue> class CAVLTree
 {
-public:
+  public:
     using T_node = CAVLNode<TKey, TValue>;
 
     // Answers of F_findBracket.
@@ -69,7 +68,8 @@ public:
     // Looks the key up. Exact: the entry becomes the most recently used and its key and value come
     // back as the lower ones. Otherwise the greatest key below (lower) and the smallest above (upper),
     // when they exist. An invalid key knows nothing.
-    E_bracket F_findBracket(const TKey& key, TKey& lowerKey, TValue& lowerValue, TKey& upperKey, TValue& upperValue)
+    E_bracket F_findBracket(const TKey& key, TKey& lowerKey, TValue& lowerValue, TKey& upperKey,
+                            TValue& upperValue)
     {
         if (m_root == nullptr || !key.F_isValid())
             return E_nothingKnown;
@@ -171,7 +171,7 @@ public:
         return previous == m_leastRecent && listed == m_count;
     }
 
-private:
+  private:
     static int32_t F_height(const T_node* node) { return node == nullptr ? -1 : node->m_height; }
 
     static void P_update(T_node* node)
@@ -199,7 +199,8 @@ private:
         if (left < -1 || right < -1)
             return -2;
         const int32_t height = 1 + std::max(left, right);
-        if (node->m_height != height || node->m_balance != right - left || node->m_balance < -1 || node->m_balance > 1)
+        if (node->m_height != height || node->m_balance != right - left || node->m_balance < -1 ||
+            node->m_balance > 1)
             return -2;
         return height;
     }

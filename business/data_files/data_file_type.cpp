@@ -18,8 +18,11 @@ namespace
 // file counts too, also when it gives nothing.
 class CLimitedLineReader
 {
-public:
-    CLimitedLineReader(const std::string& path, std::size_t limit) : m_file(std::fopen(path.c_str(), "rb")), m_limit(limit) {}
+  public:
+    CLimitedLineReader(const std::string& path, std::size_t limit)
+        : m_file(std::fopen(path.c_str(), "rb")), m_limit(limit)
+    {
+    }
     CLimitedLineReader(const CLimitedLineReader&) = delete;
     CLimitedLineReader& operator=(const CLimitedLineReader&) = delete;
     ~CLimitedLineReader()
@@ -51,7 +54,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::FILE* m_file;
     std::size_t m_limit;
     bool m_ended = false;
@@ -63,7 +66,8 @@ bool F_startsWith(const std::string& text, const char* prefix)
 }
 
 // True when a line among the first maxLines begins with one of the prefixes.
-bool F_anyLineStartsWith(const std::string& path, std::size_t maxLines, std::initializer_list<const char*> prefixes)
+bool F_anyLineStartsWith(const std::string& path, std::size_t maxLines,
+                         std::initializer_list<const char*> prefixes)
 {
     CLimitedLineReader reader(path, 255);
     std::string line;
@@ -75,8 +79,7 @@ bool F_anyLineStartsWith(const std::string& path, std::size_t maxLines, std::ini
 }
 
 // True when at least 80 per cent of the first 100 reads pass the test.
-template <class F>
-bool F_mostLinesMatch(const std::string& path, std::size_t limit, F test)
+template <class F> bool F_mostLinesMatch(const std::string& path, std::size_t limit, F test)
 {
     CLimitedLineReader reader(path, limit);
     std::string line;
@@ -143,10 +146,11 @@ bool F_isPd6Line(const std::string& line)
 bool F_isInsTelegramLine(const std::string& line)
 {
     static const char* const c_names[] = {
-        "FOGACC", "IMU   ", "IMU___", "IMU2__", "INCSYS", "HINGE1", "HINGIS", "SELVIN", "REF   ", "NAV___", "GPS   ",
-        "GPSnv ", "GPS2nv", "GPSMnv", "GPS___", "GPS2__", "GPSM__", "UTC   ", "UTC___", "EV1   ", "EV2   ", "EV3   ",
-        "EV4   ", "LOG   ", "LOG___", "LOGEM ", "LOGEM_", "WATTRK", "WLOG__", "DEPTH ", "DEPTH_", "USBL  ", "USBLnv",
-        "USBL__", "LBL   ", "LBLnv ", "LBL___", "NERIS ", "TEMP__", "SYNEXT", "MISSED", "UNKNOW"};
+        "FOGACC", "IMU   ", "IMU___", "IMU2__", "INCSYS", "HINGE1", "HINGIS", "SELVIN", "REF   ",
+        "NAV___", "GPS   ", "GPSnv ", "GPS2nv", "GPSMnv", "GPS___", "GPS2__", "GPSM__", "UTC   ",
+        "UTC___", "EV1   ", "EV2   ", "EV3   ", "EV4   ", "LOG   ", "LOG___", "LOGEM ", "LOGEM_",
+        "WATTRK", "WLOG__", "DEPTH ", "DEPTH_", "USBL  ", "USBLnv", "USBL__", "LBL   ", "LBLnv ",
+        "LBL___", "NERIS ", "TEMP__", "SYNEXT", "MISSED", "UNKNOW"};
     if (line.size() < 7 || line[6] != ':')
         return false;
     for (const char* name : c_names)
@@ -161,7 +165,8 @@ bool F_isSbfBlock(const std::vector<uint8_t>& bytes, std::size_t position, std::
 {
     if (position + 8 > bytes.size() || bytes[position] != '$' || bytes[position + 1] != '@')
         return false;
-    length = static_cast<std::size_t>(bytes[position + 6]) | (static_cast<std::size_t>(bytes[position + 7]) << 8);
+    length =
+        static_cast<std::size_t>(bytes[position + 6]) | (static_cast<std::size_t>(bytes[position + 7]) << 8);
     return length >= 8 && length % 4 == 0;
 }
 
@@ -182,11 +187,12 @@ bool F_isSbf(const std::vector<uint8_t>& bytes)
 // Closes the database whatever happens.
 class CDatabase
 {
-public:
+  public:
     explicit CDatabase(const std::string& path)
     {
         // Read-only and without the create flag: a missing file is not made, a hot journal not rolled back.
-        if (sqlite3_open_v2(path.c_str(), &m_handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &m_handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
         {
             sqlite3_close(m_handle);
             m_handle = nullptr;
@@ -233,21 +239,23 @@ public:
         return std::equal(names.begin(), names.end(), columns.begin());
     }
 
-private:
+  private:
     sqlite3* m_handle = nullptr;
 };
 
 bool F_isWaterProfileDatabase(const std::string& path)
 {
     const CDatabase database(path);
-    return database.F_countIsOne("SELECT count(name) FROM sqlite_master WHERE type='table' and name='WATER_PROFILE'") &&
+    return database.F_countIsOne(
+               "SELECT count(name) FROM sqlite_master WHERE type='table' and name='WATER_PROFILE'") &&
            database.F_countIsOne("SELECT count(WATER_PROFILE_ID) FROM WATER_PROFILE") &&
            database.F_columnsStartWith("PRAGMA table_info(WATER_PROFILE)",
                                        {"WATER_PROFILE_ID", "LABEL", "DATE_TIME", "LATITUDE", "LONGITUDE"}) &&
-           database.F_countIsOne("SELECT count(name) FROM sqlite_master WHERE type='table' and name='WATER_RECORD'") &&
+           database.F_countIsOne(
+               "SELECT count(name) FROM sqlite_master WHERE type='table' and name='WATER_RECORD'") &&
            database.F_columnsStartWith("PRAGMA table_info(WATER_RECORD)",
-                                       {"WATER_PROFILE_ID", "CONDUCTIVITY", "TEMPERATURE", "PRESSURE", "SALINITY",
-                                        "DENSITY", "SPEED_OF_SOUND"});
+                                       {"WATER_PROFILE_ID", "CONDUCTIVITY", "TEMPERATURE", "PRESSURE",
+                                        "SALINITY", "DENSITY", "SPEED_OF_SOUND"});
 }
 
 } // namespace
@@ -272,7 +280,8 @@ bool F_detectDataFileType(const std::string& path, E_dataFileType& type)
         type = E_usblNmeaFile;
     else if (F_anyLineStartsWith(path, 100,
                                  {"Program:     GrafNav", "GRAFNAV TO CORMAL INS POST-PROCESSED GPS DATA",
-                                  "Program:     Inertial Explorer", "Program:     POSGNSS", "% program   : RTKPOST"}))
+                                  "Program:     Inertial Explorer", "Program:     POSGNSS",
+                                  "% program   : RTKPOST"}))
         type = E_gnssProcessedFile;
     else if (F_isDollarFramed(start))
         type = E_dollarFramedFile;

@@ -9,14 +9,14 @@ namespace Storage
 // What a data file holds, as its first bytes or lines tell.
 enum E_dataFileType : int32_t
 {
-    E_unknownDataFile = 0,     // none of the kinds below (treated as generic text)
+    E_unknownDataFile = 0, // none of the kinds below (treated as generic text)
     E_qdfDataFile = 1,
-    E_gpsNmeaFile = 2,         // $GPGGA, $GPGST and $GPZDA sentences
-    E_usblNmeaFile = 3,        // $PTSAG sentences
-    E_gnssProcessedFile = 4,   // text output of a GNSS post-processing program
-    E_dollarFramedFile = 5,    // binary telegrams framed by "$" and a length byte
-    E_rdiPd6File = 6,          // RDI PD6 output of a Doppler velocity log
-    E_insTelegramLogFile = 7,  // INS telegram log (text)
+    E_gpsNmeaFile = 2,           // $GPGGA, $GPGST and $GPZDA sentences
+    E_usblNmeaFile = 3,          // $PTSAG sentences
+    E_gnssProcessedFile = 4,     // text output of a GNSS post-processing program
+    E_dollarFramedFile = 5,      // binary telegrams framed by "$" and a length byte
+    E_rdiPd6File = 6,            // RDI PD6 output of a Doppler velocity log
+    E_insTelegramLogFile = 7,    // INS telegram log (text)
     E_sbfOrWaterProfileFile = 8, // SBF, or a water-profile database (callers treat 8 as SBF)
 };
 

@@ -44,8 +44,8 @@ CGenericTextFile::CGenericTextFile(const std::string& columnSeparator, const std
 {
     for (std::size_t i = 0; i < m_columnSeparator.size();)
     {
-        const std::size_t length =
-            std::min(F_sequenceLength(static_cast<unsigned char>(m_columnSeparator[i])), m_columnSeparator.size() - i);
+        const std::size_t length = std::min(
+            F_sequenceLength(static_cast<unsigned char>(m_columnSeparator[i])), m_columnSeparator.size() - i);
         m_columnCharacters.push_back(m_columnSeparator.substr(i, length));
         i += length;
     }
@@ -108,7 +108,8 @@ bool CGenericTextFile::F_readLine(std::string& line)
         // The record ends at the first place where the line ends with the whole separator; testing the
         // end each time also finds a separator that starts inside a partial match.
         if (line.size() >= m_recordSeparator.size() &&
-            line.compare(line.size() - m_recordSeparator.size(), m_recordSeparator.size(), m_recordSeparator) == 0)
+            line.compare(line.size() - m_recordSeparator.size(), m_recordSeparator.size(),
+                         m_recordSeparator) == 0)
         {
             line.resize(line.size() - m_recordSeparator.size());
             return true;
@@ -123,7 +124,8 @@ void CGenericTextFile::F_splitLine(const std::string& line, std::vector<std::str
     std::string column;
     for (std::size_t i = 0; i < line.size();)
     {
-        const std::size_t length = std::min(F_sequenceLength(static_cast<unsigned char>(line[i])), line.size() - i);
+        const std::size_t length =
+            std::min(F_sequenceLength(static_cast<unsigned char>(line[i])), line.size() - i);
         bool separator = false;
         for (const std::string& character : m_columnCharacters)
             if (character.size() == length && line.compare(i, length, character) == 0)

@@ -14,13 +14,14 @@ namespace Storage_GenericText
 // 10 bytes.
 class CGenericTextFile : public Platform::CFile
 {
-public:
+  public:
     static constexpr std::size_t MAX_SEPARATOR_LENGTH = 10;
 
     CGenericTextFile(const std::string& columnSeparator, const std::string& recordSeparator);
 
     // Opens for reading and starts at the beginning. CFile::Open works too.
-    bool Open(const std::string& path, unsigned openFlags, Platform::CFileException* error = nullptr) override;
+    bool Open(const std::string& path, unsigned openFlags,
+              Platform::CFileException* error = nullptr) override;
     // The position of the next byte that F_readLine reads.
     std::uint64_t GetPosition() const override;
     // Moves where F_readLine goes on reading.
@@ -36,7 +37,7 @@ public:
     const std::string& F_getColumnSeparator() const { return m_columnSeparator; }
     const std::string& F_getRecordSeparator() const { return m_recordSeparator; }
 
-private:
+  private:
     // False at the end of the file or on a read error.
     bool F_nextByte(char& byte);
 

@@ -1,9 +1,9 @@
 #include "business/data_files/generic_text_file_detector.h"
 
+#include "business/data_files/generic_text_file.h"
 #include "business/generic_text_definition.h"
 #include "foundation/date_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
-#include "business/data_files/generic_text_file.h"
 
 #include <map>
 
@@ -112,7 +112,8 @@ bool F_columnTest(const CGenericTextDefinition& definition, Storage_GenericText:
 
 CGenericTextFileDetector::CGenericTextFileDetector(T_definitionLoader loader) : m_loader(std::move(loader)) {}
 
-bool CGenericTextFileDetector::F_matchesDefinition(const std::string& definitionPath, const std::string& filePath) const
+bool CGenericTextFileDetector::F_matchesDefinition(const std::string& definitionPath,
+                                                   const std::string& filePath) const
 {
     if (!m_loader)
         return false;
@@ -123,7 +124,8 @@ bool CGenericTextFileDetector::F_matchesDefinition(const std::string& definition
 bool CGenericTextFileDetector::F_matchesDefinition(const CGenericTextDefinition& definition,
                                                    const std::string& filePath)
 {
-    Storage_GenericText::CGenericTextFile file(definition.F_getColumnSeparator(), definition.F_getRecordSeparator());
+    Storage_GenericText::CGenericTextFile file(definition.F_getColumnSeparator(),
+                                               definition.F_getRecordSeparator());
     if (!file.Open(filePath, Platform::CFile::modeRead))
         return false;
     if (definition.F_hasTagLine())
@@ -134,7 +136,8 @@ bool CGenericTextFileDetector::F_matchesDefinition(const CGenericTextDefinition&
     return F_columnTest(definition, file);
 }
 
-bool CGenericTextFileDetector::F_findDefinition(const std::string& filePath, std::string& definitionPath) const
+bool CGenericTextFileDetector::F_findDefinition(const std::string& filePath,
+                                                std::string& definitionPath) const
 {
     for (const std::string& candidate : m_definitionFiles)
         if (F_matchesDefinition(candidate, filePath))

@@ -17,10 +17,10 @@ namespace Storage
 // fills the list of definition files in the user's order and takes the first that fits.
 class CGenericTextFileDetector
 {
-public:
+  public:
     // Reads a definition file; null when it cannot be read. The XML storage provides it.
-    using T_definitionLoader =
-        std::function<std::unique_ptr<Business_DataIO::CGenericTextDefinition>(const std::string& definitionPath)>;
+    using T_definitionLoader = std::function<std::unique_ptr<Business_DataIO::CGenericTextDefinition>(
+        const std::string& definitionPath)>;
 
     // At most this many lines are counted by the column test.
     static constexpr std::size_t MAX_COUNTED_LINES = 20;
@@ -36,12 +36,15 @@ public:
     // The first definition file of the list that the file fits; false when none does.
     bool F_findDefinition(const std::string& filePath, std::string& definitionPath) const;
 
-    void P_addDefinitionFile(const std::string& definitionPath) { m_definitionFiles.push_back(definitionPath); }
+    void P_addDefinitionFile(const std::string& definitionPath)
+    {
+        m_definitionFiles.push_back(definitionPath);
+    }
     std::vector<std::string>& F_getDefinitionFiles() { return m_definitionFiles; }
     const std::vector<std::string>& F_getDefinitionFiles() const { return m_definitionFiles; }
     void P_setDefinitionLoader(T_definitionLoader loader) { m_loader = std::move(loader); }
 
-private:
+  private:
     T_definitionLoader m_loader;
     std::vector<std::string> m_definitionFiles;
 };

@@ -86,8 +86,9 @@ void CQdfFileCache::P_setLastPacketPosition(const std::string& path, const std::
     m_lastPositions.insert_or_assign(key, position);
 }
 
-bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string& channel, const CDateTimeSpan& date,
-                                      uint32_t& indexBefore, CDateTimeSpan& dateBefore, uint32_t& indexAfter,
+bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string& channel,
+                                      const CDateTimeSpan& date, uint32_t& indexBefore,
+                                      CDateTimeSpan& dateBefore, uint32_t& indexAfter,
                                       CDateTimeSpan& dateAfter)
 {
     const std::string key = F_makeKey(path, channel);
@@ -128,8 +129,8 @@ bool CQdfFileCache::F_findTimeBracket(const std::string& path, const std::string
     }
 }
 
-void CQdfFileCache::P_addTimePosition(const std::string& path, const std::string& channel, uint32_t packetIndex,
-                                      const CDateTimeSpan& date)
+void CQdfFileCache::P_addTimePosition(const std::string& path, const std::string& channel,
+                                      uint32_t packetIndex, const CDateTimeSpan& date)
 {
     const std::string key = F_makeKey(path, channel);
     std::lock_guard<std::mutex> lock(m_timeIndexLock);
@@ -155,7 +156,8 @@ void CQdfFileCache::P_removeTimeIndexes(const std::string& path)
     std::erase_if(m_timeIndexes, [&](const auto& entry) { return F_keyHoldsPath(entry.first, path); });
 }
 
-bool CQdfFileCache::F_getTimeIndexCount(const std::string& path, const std::string& channel, uint32_t& count) const
+bool CQdfFileCache::F_getTimeIndexCount(const std::string& path, const std::string& channel,
+                                        uint32_t& count) const
 {
     return F_visitTimeIndex(path, channel, [&](const T_timeIndex& index) { count = index.F_getCount(); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/date_time_span.h"
 #include "business/data_files/avl_tree.h"
+#include "foundation/date_time_span.h"
 #include "qdf/qdf_file_position.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace Application
 // each table has its own lock, taken for the whole of one operation, and no operation takes two.
 class CQdfFileCache
 {
-public:
+  public:
     using T_timeIndex = Tools_DateTime::CAVLTree<>;
 
     static constexpr uint32_t TIME_INDEX_MAXIMUM_COUNT = 2000;
@@ -77,7 +77,7 @@ public:
         return true;
     }
 
-private:
+  private:
     using T_positions = std::map<std::string, Storage_Qdf::CQdfFilePosition>;
 
     static bool F_getPosition(std::mutex& lock, const T_positions& table, const std::string& key,

@@ -38,7 +38,7 @@ CProcessingPeriod F_period(int64_t from, int64_t to)
 
 class TimeView : public ::testing::Test
 {
-protected:
+  protected:
     Business_Processing::CProcessingTimeReference m_reference;
     CQdfDataFile m_file{"/data/a.qdf", CDateTimeSpan(), m_reference};
     CQdfDataFile m_other{"/data/b.qdf", CDateTimeSpan(), m_reference};
@@ -52,7 +52,8 @@ TEST_F(TimeView, NewSheetAndPaletteColours)
     EXPECT_EQ(m_sheet.F_getPeriod(), CProcessingPeriod(true));
     EXPECT_FALSE(m_sheet.F_getDataPeriod().F_getStart().F_isValid());
 
-    C1DGraphicMeasure* graphic = m_sheet.F_addMeasureGraphic("alt", &m_file, "NAV", "altitude", s_altitude, "a", nullptr);
+    C1DGraphicMeasure* graphic =
+        m_sheet.F_addMeasureGraphic("alt", &m_file, "NAV", "altitude", s_altitude, "a", nullptr);
     EXPECT_EQ(graphic->F_getHeight(), 150u);
     EXPECT_TRUE(graphic->F_isAutomaticScale());
     graphic->P_setVerticalScale(4, 4);
@@ -71,13 +72,14 @@ TEST_F(TimeView, NewSheetAndPaletteColours)
         EXPECT_EQ(curve->F_getPen().F_getStyle(), E_penSolid);
         EXPECT_EQ(curve->F_getMarker().F_getStyle(), E_markerNone);
     }
-    EXPECT_EQ(colours, (std::vector<uint32_t>{0x00BD814F, 0x004D50C0, 0x0059BB9B, 0x00A26480, 0x00C6AC4B, 0x004696F5,
-                                              0x00BD814F}));
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0x00BD814F, 0x004D50C0, 0x0059BB9B, 0x00A26480, 0x00C6AC4B,
+                                              0x004696F5, 0x00BD814F}));
 }
 
 TEST_F(TimeView, NatureRuleAcceptsAltitudeAgainstImmersion)
 {
-    C1DGraphicMeasure* graphic = m_sheet.F_addMeasureGraphic("alt", &m_file, "NAV", "altitude", s_altitude, "a", nullptr);
+    C1DGraphicMeasure* graphic =
+        m_sheet.F_addMeasureGraphic("alt", &m_file, "NAV", "altitude", s_altitude, "a", nullptr);
     C1DCurve* depth = graphic->F_addCurve(&m_file, "DEPTH", "depth", "d", s_immersion);
     ASSERT_NE(depth, nullptr);
     EXPECT_DOUBLE_EQ(depth->F_getScaleFactor(), -1.0);
@@ -86,7 +88,8 @@ TEST_F(TimeView, NatureRuleAcceptsAltitudeAgainstImmersion)
     EXPECT_EQ(graphic->F_addCurveGroup(&m_file, "NAV", "speed", "id", "s", s_speed), nullptr);
     EXPECT_EQ(graphic->F_getCurves().size(), 2u);
 
-    C1DCurveGroup* group = graphic->F_addCurveGroup(&m_file, "USBL", "depth", "beaconId", "beacon", s_immersion);
+    C1DCurveGroup* group =
+        graphic->F_addCurveGroup(&m_file, "USBL", "depth", "beaconId", "beacon", s_immersion);
     ASSERT_NE(group, nullptr);
     EXPECT_DOUBLE_EQ(group->F_getScaleFactor(), -1.0);
     C1DCurve* beacon = group->F_addCurve(3);
@@ -98,8 +101,8 @@ TEST_F(TimeView, NatureRuleAcceptsAltitudeAgainstImmersion)
 
 TEST_F(TimeView, CurveGroupsHideDrawAndRemoveValues)
 {
-    C1DGraphicMeasure* graphic = m_sheet.F_addMeasureGraphic("usbl", &m_file, "USBL", "depth", "beaconId", s_immersion,
-                                                              "beacon", nullptr);
+    C1DGraphicMeasure* graphic = m_sheet.F_addMeasureGraphic("usbl", &m_file, "USBL", "depth", "beaconId",
+                                                             s_immersion, "beacon", nullptr);
     ASSERT_EQ(graphic->F_getCurveGroups().size(), 1u);
     C1DCurveGroup* group = graphic->F_getCurveGroups()[0].get();
     C1DCurve* one = group->F_addCurve(1);
@@ -117,7 +120,8 @@ TEST_F(TimeView, CurveGroupsHideDrawAndRemoveValues)
     C1DCurve* free = graphic->F_addCurve(&m_file, "USBL", "depth", "all", s_immersion);
     EXPECT_EQ(graphic->F_findCurve(free), nullptr); // the group of its field does not hold it
 
-    C1DGraphicMeasure* elsewhere = m_sheet.F_addMeasureGraphic("x", &m_file, "A", "b", s_immersion, "x", nullptr);
+    C1DGraphicMeasure* elsewhere =
+        m_sheet.F_addMeasureGraphic("x", &m_file, "A", "b", s_immersion, "x", nullptr);
     EXPECT_FALSE(elsewhere->F_removeCurve(one));
 
     EXPECT_TRUE(graphic->F_removeCurve(one));
@@ -131,13 +135,17 @@ TEST_F(TimeView, CurveGroupsHideDrawAndRemoveValues)
 
 TEST_F(TimeView, RemovingADataFileKeepsWhatOtherFilesDraw)
 {
-    C1DGraphicMeasure* mixed = m_sheet.F_addMeasureGraphic("mixed", &m_file, "NAV", "speedNorth", s_speed, "a", nullptr);
+    C1DGraphicMeasure* mixed =
+        m_sheet.F_addMeasureGraphic("mixed", &m_file, "NAV", "speedNorth", s_speed, "a", nullptr);
     mixed->F_addCurve(&m_other, "NAV", "speedNorth", "b", s_speed);
     C1DCurveGroup* group = mixed->F_addCurveGroup(&m_file, "USBL", "speed", "beaconId", "g", s_speed);
     group->F_addCurve(1);
-    C1DGraphicMeasure* only = m_sheet.F_addMeasureGraphic("only", &m_file, "NAV", "heading", 16, "h", nullptr);
-    C1DGraphicEnum* chronogram = m_sheet.F_addEnumGraphic("mode", &m_file, "GPS", "gpsMode", "quality", nullptr);
-    C1DGraphicEnum* otherChronogram = m_sheet.F_addEnumGraphic("mode", &m_other, "GPS", "gpsMode", "quality", nullptr);
+    C1DGraphicMeasure* only =
+        m_sheet.F_addMeasureGraphic("only", &m_file, "NAV", "heading", 16, "h", nullptr);
+    C1DGraphicEnum* chronogram =
+        m_sheet.F_addEnumGraphic("mode", &m_file, "GPS", "gpsMode", "quality", nullptr);
+    C1DGraphicEnum* otherChronogram =
+        m_sheet.F_addEnumGraphic("mode", &m_other, "GPS", "gpsMode", "quality", nullptr);
     EXPECT_EQ(chronogram->F_getHeight(), 0u);
     EXPECT_TRUE(chronogram->F_usesChannel(&m_file, "GPS"));
     EXPECT_FALSE(chronogram->F_usesChannel(&m_file, "gps"));
@@ -176,7 +184,8 @@ TEST_F(TimeView, PeriodsAreTheUnionOfTheDataFiles)
 {
     m_file.P_setChannelPeriod("NAV", F_period(10, 20));
     m_other.P_setChannelPeriod("NAV", F_period(5, 15));
-    C1DGraphicMeasure* graphic = m_sheet.F_addMeasureGraphic("s", &m_file, "NAV", "speed", s_speed, "a", nullptr);
+    C1DGraphicMeasure* graphic =
+        m_sheet.F_addMeasureGraphic("s", &m_file, "NAV", "speed", s_speed, "a", nullptr);
     EXPECT_EQ(graphic->F_getPeriod(), F_period(10, 20));
     graphic->F_addCurve(&m_other, "NAV", "speed", "b", s_speed);
     EXPECT_EQ(graphic->F_getPeriod(), F_period(5, 20));
@@ -191,7 +200,8 @@ TEST_F(TimeView, TimeOffsetUsesTheChannelOfTheFieldOfThisFile)
 {
     CQdfDataFile shifted("/data/s.qdf", F_seconds(10), m_reference);
     shifted.P_setChannelTimeOffset(F_seconds(2), "NAV");
-    C1DGraphicMeasure* graphic = m_sheet.F_addMeasureGraphic("s", &shifted, "NAV", "speed", s_speed, "a", nullptr);
+    C1DGraphicMeasure* graphic =
+        m_sheet.F_addMeasureGraphic("s", &shifted, "NAV", "speed", s_speed, "a", nullptr);
     const C1DCurve* curve = graphic->F_getCurves()[0];
 
     Business_DataModel::CDataLayer navLayer(&shifted, 1, "NAV", "", 10, 4);

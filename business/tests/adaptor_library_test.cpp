@@ -14,7 +14,8 @@ using Business_Project::CProcessingTimeAdaptor;
 using Business_UserInterface_Text::CPhysicalValueAdaptor;
 
 // The value in a unit of the kind, as the adaptor shows it with that many decimals.
-std::string shown(CAdaptorLibrary& library, int32_t kind, double baseValue, const std::string& unit, int32_t decimals)
+std::string shown(CAdaptorLibrary& library, int32_t kind, double baseValue, const std::string& unit,
+                  int32_t decimals)
 {
     CPhysicalValueAdaptor* adaptor = library.F_getAdaptor(kind);
     EXPECT_NE(adaptor, nullptr);
@@ -71,8 +72,9 @@ TEST(AdaptorLibrary, CurrentUnitsAndNames)
     {
         const char* m_name;
         const char* m_current;
-    } cases[] = {{"duration", "s"}, {"time-drift", "ms"}, {"range-sd", "cm"},      {"pressure", "dbar"},
-                 {"raw-acc-measurment", "µm/s"}, {"temperature", "°C"}, {"conductivity", "mS/cm"}};
+    } cases[] = {{"duration", "s"},        {"time-drift", "ms"},           {"range-sd", "cm"},
+                 {"pressure", "dbar"},     {"raw-acc-measurment", "µm/s"}, {"temperature", "°C"},
+                 {"conductivity", "mS/cm"}};
     for (const auto& entry : cases)
     {
         const int32_t kind = CAdaptorLibrary::F_kindFromName(entry.m_name);
@@ -104,12 +106,14 @@ TEST(AdaptorLibrary, NewUnitsAreFoundOneWay)
     EXPECT_TRUE(other.F_hasNewUnits(preferences));
     EXPECT_TRUE(preferences.F_hasNewUnits(other));
     CAdaptorLibrary relabelled;
-    relabelled.F_getAdaptor(CAdaptorLibrary::E_speedBias)->P_mergeUnits({{"kt", {"kt", 1852, 3600, 0, "nœud"}}});
+    relabelled.F_getAdaptor(CAdaptorLibrary::E_speedBias)
+        ->P_mergeUnits({{"kt", {"kt", 1852, 3600, 0, "nœud"}}});
     EXPECT_FALSE(relabelled.F_hasNewUnits(preferences));
 
     // The seconds units of the processing times are compared too.
     CAdaptorLibrary seconds;
-    seconds.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_addUnit("d", 86400, 1, 0, "day");
+    seconds.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_addUnit("d", 86400, 1, 0,
+                                                                                            "day");
     EXPECT_TRUE(seconds.F_hasNewUnits(preferences));
 }
 

@@ -41,14 +41,15 @@ CUserProcessingPeriod F_userPeriod(int64_t from, int64_t to)
 
 class InsProject : public ::testing::Test
 {
-public:
+  public:
     void SetUp() override
     {
         Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_file("none.xml"));
         m_project = std::make_unique<CCormalInsProject>();
         const std::string ins = m_dir.F_file("ins.qdf");
         const std::string aux = m_dir.F_file("aux.qdf");
-        EXPECT_TRUE(F_writeQdf(ins, {s_nav, F_utcDef(3)}, {{1, "INS_NAV", "", 10}, {2, "UTC", "", 7}}, F_packets(3, 10)));
+        EXPECT_TRUE(F_writeQdf(ins, {s_nav, F_utcDef(3)}, {{1, "INS_NAV", "", 10}, {2, "UTC", "", 7}},
+                               F_packets(3, 10)));
         EXPECT_TRUE(F_writeQdf(aux, {s_nav}, {{1, "GPS1", "", 10}, {2, "DVL", "", 10}}));
         m_ins = m_project->F_addDataFile(ins);
         m_aux = m_project->F_addDataFile(aux);
@@ -59,8 +60,7 @@ public:
         Business_DataModel::CDataModelDescription::P_setFilePath(std::string());
     }
 
-    template <class TSensor>
-    TSensor* F_addSensor(const std::string& label, bool enabled = true)
+    template <class TSensor> TSensor* F_addSensor(const std::string& label, bool enabled = true)
     {
         auto sensor = std::make_unique<TSensor>();
         sensor->P_setLabel(label);
@@ -133,27 +133,31 @@ TEST_F(InsProject, BrokenProjectsGiveTheirViolationsInOrder)
     };
     const Case cases[] = {
         {"two sensors on one channel",
-         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject>
+         {
              auto* second = t.F_addSensor<Business_Inertial::CGps>("GPS2");
              p.F_setAidingSensorDataSource(second, t.m_aux, "GPS1");
              const CAidingSensor* first = p.F_getAidingSensors()[0].get();
              return {{43, first}, {43, second}};
          }},
         {"INS and a sensor on one channel",
-         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject>
+         {
              auto* gps = t.F_addSensor<Business_Inertial::CGps>("GPS2");
              p.F_setAidingSensorDataSource(gps, t.m_ins, "INS_NAV");
              return {{43, p.F_getInsDataSource()}, {43, gps}};
          }},
         {"a disabled sensor is neither checked nor counted",
-         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject>
+         {
              auto* off = t.F_addSensor<Business_Inertial::CGps>("", false);
              p.F_setAidingSensorDataSource(off, t.m_ins, "INS_NAV");
              t.F_addSensor<Business_Inertial::CGps>("GPS3", false);
              return {};
          }},
         {"a fourth USBL and a second DMI",
-         [](InsProject& t, CCormalInsProject&) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject&) -> std::vector<TCodeAndObject>
+         {
              for (const char* label : {"U1", "U2", "U3"})
                  t.F_addSensor<Business_Inertial::CUsbl>(label);
              auto* fourth = t.F_addSensor<Business_Inertial::CUsbl>("U4");
@@ -162,13 +166,15 @@ TEST_F(InsProject, BrokenProjectsGiveTheirViolationsInOrder)
              return {{49, fourth}, {49, secondDmi}};
          }},
         {"GNSS engine source without GNSS processing",
-         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject>
+         {
              auto* gps = t.F_addSensor<Business_Inertial::CGps>("GPS2");
              p.F_setAidingSensorGnssEngineSource(gps);
              return {{44, gps}};
          }},
         {"output labels and an IMU rate that is not a whole number of periods",
-         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject>
+         {
              auto* first = p.F_getOutputs()[0].get();
              auto* second = p.F_addOutput("smooth");
              COutputRate* rate = t.F_addImuRate(*second, 0.0075);
@@ -176,7 +182,8 @@ TEST_F(InsProject, BrokenProjectsGiveTheirViolationsInOrder)
              return {{39, rate}, {38, first}, {38, second}};
          }},
         {"every rule at once, in the order of the check",
-         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject> {
+         [](InsProject& t, CCormalInsProject& p) -> std::vector<TCodeAndObject>
+         {
              auto* unnamed = t.F_addSensor<Business_Inertial::CGps>("");
              auto* third = t.F_addSensor<Business_Inertial::CGps>("GPS3");
              p.F_setAidingSensorGnssEngineSource(unnamed);
@@ -187,14 +194,11 @@ TEST_F(InsProject, BrokenProjectsGiveTheirViolationsInOrder)
              output->P_setHeave(true);
              p.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm().P_setXv1(
                  Business_UserInterface_Text::CNumericalInput<double>("x"));
-             return {{50, unnamed},
-                     {14, &p.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm()},
-                     {54, &gnss},
-                     {56, &gnss},
-                     {37, output},
-                     {43, unnamed},
-                     {43, third},
-                     {49, third}};
+             return {
+                 {50, unnamed}, {14, &p.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm()},
+                 {54, &gnss},   {56, &gnss},
+                 {37, output},  {43, unnamed},
+                 {43, third},   {49, third}};
          }},
     };
     for (const Case& c : cases)
@@ -361,7 +365,8 @@ TEST_F(InsProject, CoverageOfAFileByTheInsData)
 {
     // The file to test spans UTC tags -4 s to 5 s around the fixture's date.
     const std::string candidate = m_dir.F_file("candidate.qdf");
-    ASSERT_TRUE(F_writeQdf(candidate, {s_nav, F_utcDef(3)}, {{1, "NAV", "", 10}, {2, "UTC", "", 7}}, F_packets(3, 10)));
+    ASSERT_TRUE(F_writeQdf(candidate, {s_nav, F_utcDef(3)}, {{1, "NAV", "", 10}, {2, "UTC", "", 7}},
+                           F_packets(3, 10)));
     bool covered = true;
     EXPECT_FALSE(m_project->F_isCoveredByInsData(candidate, covered)); // no INS source
     EXPECT_FALSE(covered);
@@ -394,8 +399,9 @@ TEST_F(InsProject, ProcessingPeriodTakesTheUserPeriodsIn)
     parameters.F_addZupt(F_userPeriod(5, 12), 0);
     parameters.F_newZupt(); // blank: not taken
     F_addImuRate(*m_project->F_addOutput("out"), 0.01)->P_setPeriod(F_userPeriod(15, 40));
-    EXPECT_EQ(m_project->F_getProcessingPeriod(), CProcessingPeriod(CProcessingTime(CDateTimeSpan(5 * s_tick)),
-                                                                    CProcessingTime(CDateTimeSpan(40 * s_tick))));
+    EXPECT_EQ(m_project->F_getProcessingPeriod(),
+              CProcessingPeriod(CProcessingTime(CDateTimeSpan(5 * s_tick)),
+                                CProcessingTime(CDateTimeSpan(40 * s_tick))));
     EXPECT_EQ(m_project->F_addGraphicSheet()->F_getPeriod(), m_project->F_getProcessingPeriod());
 }
 

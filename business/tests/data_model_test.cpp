@@ -28,20 +28,21 @@ using Business_Processing::CQdfDataFile;
 using Storage_Qdf::CQdfFieldDef;
 using namespace QdfFixture;
 
-const _S_packetDef s_gpsV3{3,
-                           3,
-                           {{"date", CQdfFieldDef::typeDate, 1, 0, "Date of validity, count of 100ns ticks"},
-                            {"latency", CQdfFieldDef::typeFloat, 1, 20, "Processing latency (in real-time), second"},
-                            {"rejection", CQdfFieldDef::typeByte, 1, 22, "Instruction given by the user"},
-                            {"gpsMode", CQdfFieldDef::typeByte, 1, 22, "GPS Quality indicator"},
-                            {"latitude", CQdfFieldDef::typeDouble, 1, 1, "Latitude of antenna, decimal degree"},
-                            {"longitude", CQdfFieldDef::typeDouble, 1, 2, "Longitude of antenna, decimal degree"},
-                            {"altitude", CQdfFieldDef::typeFloat, 1, 13, "Altitude, meter"},
-                            {"northingSd", CQdfFieldDef::typeFloat, 1, 3, "Standard deviation on latitude, meter"},
-                            {"eastingSd", CQdfFieldDef::typeFloat, 1, 3, "Standard deviation on longitude, meter"},
-                            {"altitudeSd", CQdfFieldDef::typeFloat, 1, 15, "Standard deviation on altitude, meter"},
-                            {"northingEastingCv", CQdfFieldDef::typeFloat, 1, 4, "Crossvariance, meter2"},
-                            {"geoidalSep", CQdfFieldDef::typeFloat, 1, 13, "Geoidal separation, meter"}}};
+const _S_packetDef s_gpsV3{
+    3,
+    3,
+    {{"date", CQdfFieldDef::typeDate, 1, 0, "Date of validity, count of 100ns ticks"},
+     {"latency", CQdfFieldDef::typeFloat, 1, 20, "Processing latency (in real-time), second"},
+     {"rejection", CQdfFieldDef::typeByte, 1, 22, "Instruction given by the user"},
+     {"gpsMode", CQdfFieldDef::typeByte, 1, 22, "GPS Quality indicator"},
+     {"latitude", CQdfFieldDef::typeDouble, 1, 1, "Latitude of antenna, decimal degree"},
+     {"longitude", CQdfFieldDef::typeDouble, 1, 2, "Longitude of antenna, decimal degree"},
+     {"altitude", CQdfFieldDef::typeFloat, 1, 13, "Altitude, meter"},
+     {"northingSd", CQdfFieldDef::typeFloat, 1, 3, "Standard deviation on latitude, meter"},
+     {"eastingSd", CQdfFieldDef::typeFloat, 1, 3, "Standard deviation on longitude, meter"},
+     {"altitudeSd", CQdfFieldDef::typeFloat, 1, 15, "Standard deviation on altitude, meter"},
+     {"northingEastingCv", CQdfFieldDef::typeFloat, 1, 4, "Crossvariance, meter2"},
+     {"geoidalSep", CQdfFieldDef::typeFloat, 1, 13, "Geoidal separation, meter"}}};
 
 // A small kind of our own for the description rules.
 const _S_packetDef s_status{200,
@@ -50,13 +51,16 @@ const _S_packetDef s_status{200,
                              {"state", CQdfFieldDef::typeDword, 1, 22, "State word"},
                              {"speed", CQdfFieldDef::typeFloat, 1, 5, "Speed, meters/second"}}};
 
-const _S_packetDef s_navigation{90, 2, {{"date", CQdfFieldDef::typeDate, 1, 0, "Date, ticks"},
-                                        {"latitude", CQdfFieldDef::typeDouble, 1, 1, "Latitude, decimal degree"}}};
+const _S_packetDef s_navigation{90,
+                                2,
+                                {{"date", CQdfFieldDef::typeDate, 1, 0, "Date, ticks"},
+                                 {"latitude", CQdfFieldDef::typeDouble, 1, 1, "Latitude, decimal degree"}}};
 
 std::string F_sampleDescriptionPath()
 {
     // business/data, beside the tests' folder (tests/data itself may not exist).
-    return (std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path() / "data" / "dataModel.xml").string();
+    return (std::filesystem::path(TEST_DATA_DIR).parent_path().parent_path() / "data" / "dataModel.xml")
+        .string();
 }
 
 // A description holding only the given packetDefinition and layer elements.
@@ -67,7 +71,7 @@ std::string F_description(const std::string& content)
 
 class DataModel : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_descriptionPath = m_dir.F_file("dataModel.xml");
@@ -89,7 +93,10 @@ protected:
         return *m_files.back();
     }
 
-    void P_writeDescription(const std::string& content) { P_writeText(m_descriptionPath, F_description(content)); }
+    void P_writeDescription(const std::string& content)
+    {
+        P_writeText(m_descriptionPath, F_description(content));
+    }
 
     static std::vector<std::string> F_childNames(const CDataLayer& layer)
     {
@@ -199,9 +206,11 @@ TEST_F(DataModel, DescriptionRulesDecideBetweenDescribedAndPlain)
     const Case cases[] = {
         {"invisible elements are skipped",
          R"(<field name="state" visible="false" displayLabel="State"/><field name="date" displayLabel="Date"/>
-            <field name="speed" visible="maybe" displayLabel="x"/><other/>)" + visibleSpeed,
+            <field name="speed" visible="maybe" displayLabel="x"/><other/>)" +
+             visibleSpeed,
          {"speed"}},
-        {"visible group without display label fails", R"(<group name="g" visible="yes">)" + visibleSpeed + "</group>",
+        {"visible group without display label fails",
+         R"(<group name="g" visible="yes">)" + visibleSpeed + "</group>",
          {}},
         {"unknown field fails", R"(<field name="nope" visible="yes" displayLabel="Nope"/>)", {}},
         {"two literals with one value fail",
@@ -219,15 +228,18 @@ TEST_F(DataModel, DescriptionRulesDecideBetweenDescribedAndPlain)
               <literal name="a" displayLabel="A"><value>-1</value></literal></enum>)",
          {}},
         {"a size above 16 bits fails",
-         R"(<enum name="mode" visible="yes" displayLabel="Mode" field="state" size="65536" startBit="0"/>)", {}},
+         R"(<enum name="mode" visible="yes" displayLabel="Mode" field="state" size="65536" startBit="0"/>)",
+         {}},
         {"nested groups",
          R"(<group name="outer" visible="yes" displayLabel="Outer"><group name="inner" visible="yes"
-              displayLabel="Inner">)" + visibleSpeed + R"(</group></group>)",
+              displayLabel="Inner">)" +
+             visibleSpeed + R"(</group></group>)",
          {"outer"}},
     };
     for (const Case& c : cases)
     {
-        P_writeDescription(R"(<packetDefinition packetId="200" version="1">)" + c.content + "</packetDefinition>");
+        P_writeDescription(R"(<packetDefinition packetId="200" version="1">)" + c.content +
+                           "</packetDefinition>");
         m_model = std::make_unique<CDataModel>(); // the description is read again
         CQdfDataFile& file = F_dataFile("status.qdf", {s_status}, {{1, "STATE", "Status", 200}});
         ASSERT_TRUE(m_model->F_addDataFile(file)) << c.name;
@@ -281,7 +293,8 @@ TEST_F(DataModel, EnumWithoutOtherwiseKeepsIndexMinusOne)
 
 TEST_F(DataModel, LayerElementIsMatchedByComparingTheNameInCode)
 {
-    P_writeDescription(R"(<layer name="it's" packetId="200" displayName="Quoted"><description>Q</description></layer>
+    P_writeDescription(
+        R"(<layer name="it's" packetId="200" displayName="Quoted"><description>Q</description></layer>
         <layer name="PLAIN" packetId="200" displayName="Plain channel"/>
         <layer name="PLAIN" packetId="201" displayName="Other kind"/>)");
     CQdfDataFile& file = F_dataFile("names.qdf", {s_status},

@@ -30,8 +30,8 @@ TEST(BaseStation, SiteIdRuleDependsOnTheKind)
         bool passes;
     };
     const Case cases[] = {
-        {0, "AB12", true}, {0, "AB1", false}, {0, "AB-1", false}, {0, "ABCDE", false}, {0, "", false},
-        {1, "my base", true}, {1, "", false},
+        {0, "AB12", true}, {0, "AB1", false},    {0, "AB-1", false}, {0, "ABCDE", false},
+        {0, "", false},    {1, "my base", true}, {1, "", false},
     };
     for (const Case& c : cases)
     {
@@ -93,13 +93,9 @@ TEST(DazovProcessingParameters, EnabledCheckReportsInOrder)
 
     TRuleViolationList violations;
     EXPECT_FALSE(parameters.F_check(s_options, violations));
-    EXPECT_EQ(codesAndObjects(violations), (std::vector<TCodeAndObject>{{58, a},
-                                                                         {58, b},
-                                                                         {58, c},
-                                                                         {54, &parameters},
-                                                                         {56, &parameters},
-                                                                         {62, a},
-                                                                         {62, c}}));
+    EXPECT_EQ(codesAndObjects(violations),
+              (std::vector<TCodeAndObject>{
+                  {58, a}, {58, b}, {58, c}, {54, &parameters}, {56, &parameters}, {62, a}, {62, c}}));
 }
 
 TEST(DazovProcessingParameters, ElevationMaskBounds)
@@ -110,7 +106,7 @@ TEST(DazovProcessingParameters, ElevationMaskBounds)
         std::vector<uint32_t> codes;
     };
     const Case cases[] = {
-        {TInput("90", 90.0), {}}, {TInput("-90", -90.0), {}}, {TInput("90.5", 90.5), {55}},
+        {TInput("90", 90.0), {}},     {TInput("-90", -90.0), {}}, {TInput("90.5", 90.5), {55}},
         {TInput("-91", -91.0), {55}}, {TInput(" "), {54}},
     };
     for (const Case& c : cases)
@@ -162,14 +158,16 @@ TEST(QkvReport, StationsStartNotReported)
 
 TEST(SpatialReference, SyntaxesAndRefusals)
 {
-    const std::string wgs84Wkt = "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
-                                 "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
-    const std::string esriWkt = "PROJCS[\"WGS_1984_UTM_Zone_31N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\","
-                                "SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],PRIMEM[\"Greenwich\",0.0],"
-                                "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
-                                "PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\",0.0],"
-                                "PARAMETER[\"Central_Meridian\",3.0],PARAMETER[\"Scale_Factor\",0.9996],"
-                                "PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]";
+    const std::string wgs84Wkt =
+        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+        "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    const std::string esriWkt =
+        "PROJCS[\"WGS_1984_UTM_Zone_31N\",GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\","
+        "SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],PRIMEM[\"Greenwich\",0.0],"
+        "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
+        "PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\",0.0],"
+        "PARAMETER[\"Central_Meridian\",3.0],PARAMETER[\"Scale_Factor\",0.9996],"
+        "PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]";
     struct Case
     {
         int32_t syntax;

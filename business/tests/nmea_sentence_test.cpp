@@ -49,11 +49,11 @@ TEST(NmeaSentence, ParseChecksumsAndFields)
     const Case cases[] = {
         {wrong, true, false},
         {wrong, false, true},
-        {"$GPGGA,1,2", false, false},       // no checksum part, even unverified
-        {"$GPGGA,1,2*G0", false, false},    // G is no hexadecimal digit
+        {"$GPGGA,1,2", false, false},    // no checksum part, even unverified
+        {"$GPGGA,1,2*G0", false, false}, // G is no hexadecimal digit
         {"$GPGGA,1,2*0", false, false},
-        {good + "\r", true, false},          // line ends are the caller's
-        {good.substr(1), true, false},       // no "$"
+        {good + "\r", true, false},    // line ends are the caller's
+        {good.substr(1), true, false}, // no "$"
         {"$*00", true, true},
         {"", false, false},
     };
@@ -96,24 +96,15 @@ TEST(NmeaSentence, DegreesAndMinutes)
         double value;
     };
     const Case cases[] = {
-        {"4807.038", "N", false, true, 48.1173},
-        {"4807.038", "S", false, true, -48.1173},
-        {"4807.038", "E", false, false, 0},
-        {"48.07038", "N", false, false, 0},
-        {"4807.", "N", false, false, 0},
-        {"4807.0a8", "N", false, false, 0},
-        {"-807.038", "N", false, false, 0},
-        {"4875.000", "N", false, false, 0}, // minutes of 75
-        {"4860.000", "N", false, false, 0},
-        {"4859.99999", "N", false, true, 48 + 59.99999 / 60},
-        {"9000.000", "S", false, true, -90},
-        {"9000.001", "N", false, false, 0},
-        {"9100.000", "N", false, false, 0},
-        {"01130.5", "W", true, true, -11.508333333333333},
-        {"01130.5", "w", true, false, 0},
-        {"1130.50", "E", true, false, 0},
-        {"18000.000", "E", true, true, 180},
-        {"18000.010", "E", true, false, 0},
+        {"4807.038", "N", false, true, 48.1173}, {"4807.038", "S", false, true, -48.1173},
+        {"4807.038", "E", false, false, 0},      {"48.07038", "N", false, false, 0},
+        {"4807.", "N", false, false, 0},         {"4807.0a8", "N", false, false, 0},
+        {"-807.038", "N", false, false, 0},      {"4875.000", "N", false, false, 0}, // minutes of 75
+        {"4860.000", "N", false, false, 0},      {"4859.99999", "N", false, true, 48 + 59.99999 / 60},
+        {"9000.000", "S", false, true, -90},     {"9000.001", "N", false, false, 0},
+        {"9100.000", "N", false, false, 0},      {"01130.5", "W", true, true, -11.508333333333333},
+        {"01130.5", "w", true, false, 0},        {"1130.50", "E", true, false, 0},
+        {"18000.000", "E", true, true, 180},     {"18000.010", "E", true, false, 0},
         {"17975.000", "E", true, false, 0},
     };
     for (const Case& c : cases)
@@ -140,7 +131,8 @@ TEST(NmeaSentence, DegreesAndMinutes)
     EXPECT_EQ(F_formatDegreesMinutes(std::numeric_limits<double>::quiet_NaN(), false), "");
 }
 
-const char* const c_ptsagBody = "PTSAG,#00012,123519.250,02,03,2024,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500";
+const char* const c_ptsagBody =
+    "PTSAG,#00012,123519.250,02,03,2024,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500";
 
 TEST(NmeaSentencePTSAG, DecodesTheFourteenFields)
 {
@@ -177,7 +169,8 @@ TEST(NmeaSentencePTSAG, RefusesWrongFieldCountsAndValues)
         {body.substr(0, body.rfind(',')), false, "13 fields"},
         {body + ",1", false, "15 fields"},
         {"PTSAH" + body.substr(5), false, "address"},
-        {"PTSAG,#,123519.250,2,3,2024,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500", true, "one-character counter"},
+        {"PTSAG,#,123519.250,2,3,2024,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500", true,
+         "one-character counter"},
         {"PTSAG,#x1,123519.250,2,3,2024,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500", false, "counter"},
         {"PTSAG,#1,12351,2,3,2024,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500", false, "short time"},
         {"PTSAG,#1,123519,2,3,24,7,4807.03800,N,00330.00000,W,1,15.250,A,0.500", false, "year"},
@@ -218,8 +211,9 @@ TEST(NmeaSentencePTSAG, FormatNeedsAValidDate)
     ASSERT_TRUE(sentence.F_format(text));
     CNmeaSentence plain;
     ASSERT_TRUE(plain.F_parse(text, true));
-    const std::vector<std::string> expected = {"#123456", "",    "31", "12", "2023", "0",   "0030.00000",
-                                               "S",       "18000.00000", "E",  "FF",   "0.000", "0", "0.000"};
+    const std::vector<std::string> expected = {"#123456", "",           "31", "12",          "2023",
+                                               "0",       "0030.00000", "S",  "18000.00000", "E",
+                                               "FF",      "0.000",      "0",  "0.000"};
     ASSERT_EQ(plain.F_getFields().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (i != 1)

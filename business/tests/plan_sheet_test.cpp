@@ -16,7 +16,7 @@ using Tools_DateTime::CDateTimeSpan;
 
 class PlanView : public ::testing::Test
 {
-protected:
+  protected:
     std::vector<const CPlanLayer*> F_order() const
     {
         std::vector<const CPlanLayer*> order;
@@ -46,10 +46,10 @@ TEST_F(PlanView, NewSheetDefaultsAndLayerColours)
     std::vector<CPlanLayerQdfTrack*> tracks;
     for (int i = 0; i < 7; ++i)
         tracks.push_back(m_sheet.F_addQdfTrackLayer(&m_file, "NAV", "latitude", "longitude"));
-    EXPECT_EQ(tracks[0]->F_getPen().F_getColour(), 0x00BD814Fu);         // blue
+    EXPECT_EQ(tracks[0]->F_getPen().F_getColour(), 0x00BD814Fu);        // blue
     EXPECT_EQ(tracks[0]->F_getMarker().F_getLineColour(), 0x0059BB9Bu); // green
     EXPECT_EQ(tracks[0]->F_getMarker().F_getFillColour(), 0x0059BB9Bu);
-    EXPECT_EQ(tracks[1]->F_getPen().F_getColour(), 0x004D50C0u);         // red
+    EXPECT_EQ(tracks[1]->F_getPen().F_getColour(), 0x004D50C0u);        // red
     EXPECT_EQ(tracks[1]->F_getMarker().F_getLineColour(), 0x00A26480u); // purple
     EXPECT_EQ(tracks[6]->F_getPen().F_getColour(), tracks[0]->F_getPen().F_getColour());
     EXPECT_EQ(tracks[0]->F_getMarker().F_getStyle(), Business_Graphics::E_markerNone);

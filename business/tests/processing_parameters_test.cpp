@@ -49,8 +49,9 @@ TEST(ProcessingParameters, NewParametersPass)
     EXPECT_TRUE(parameters.F_check({}, violations));
     parameters.F_getInitialConditions().P_setPositionMode(CInitialConditions::s_positionUserDefined);
     EXPECT_FALSE(parameters.F_check({}, violations));
-    EXPECT_EQ(codesAndObjects(violations), (std::vector<TCodeAndObject>{{20, &parameters.F_getInitialConditions()},
-                                                                        {23, &parameters.F_getInitialConditions()}}));
+    EXPECT_EQ(codesAndObjects(violations),
+              (std::vector<TCodeAndObject>{{20, &parameters.F_getInitialConditions()},
+                                           {23, &parameters.F_getInitialConditions()}}));
 }
 
 TEST(ProcessingParameters, CheckOrderOfTheWholeParameters)
@@ -62,7 +63,8 @@ TEST(ProcessingParameters, CheckOrderOfTheWholeParameters)
     parameters.F_getAtmosphericPressure().P_setDefaultValue(s_bad);
     parameters.P_setSmoothingTime(s_bad);
     CZupt* zupt = parameters.F_newZupt();
-    CCalibrationMode* calibration = parameters.F_addCalibrationMode(period(5, 1), CCalibrationMode::s_modeFine);
+    CCalibrationMode* calibration =
+        parameters.F_addCalibrationMode(period(5, 1), CCalibrationMode::s_modeFine);
     CAltitudeMode* altitude = parameters.F_addAltitudeMode(period(1, 5), CAltitudeMode::s_modeGps);
 
     Business_Inertial::CDepthSensor depth;
@@ -270,8 +272,9 @@ TEST(SensorParameters, StandardDeviationRulesAndOrder)
         uint32_t expected; // 0: passes
     };
     const _S_sd userSds[] = {
-        {CUserSd::s_modeRawData, s_bad, 0}, {CUserSd::s_modeFixed, s_zero, 42}, {CUserSd::s_modeFixed, TInput(0.2), 0},
-        {CUserSd::s_modeScaled, s_zero, 0}, {CUserSd::s_modeScaled, s_bad, 42},
+        {CUserSd::s_modeRawData, s_bad, 0},     {CUserSd::s_modeFixed, s_zero, 42},
+        {CUserSd::s_modeFixed, TInput(0.2), 0}, {CUserSd::s_modeScaled, s_zero, 0},
+        {CUserSd::s_modeScaled, s_bad, 42},
     };
     std::vector<TCodeAndObject> expected;
     CMinimumSd* minimum = parameters.F_addMinimumSd(SensorAxis::all, period(0, 1));
@@ -447,7 +450,8 @@ TEST(Outputs, CheckOrderAndLabels)
     {
         SCOPED_TRACE(c.label);
         COutputParameters labelled(c.label);
-        CSynchronizedOutput* synchronized = labelled.F_addSynchronizedOutput(period(0, 1), &file, "GPS", c.label);
+        CSynchronizedOutput* synchronized =
+            labelled.F_addSynchronizedOutput(period(0, 1), &file, "GPS", c.label);
         violations.clear();
         labelled.F_check({}, violations);
         // The synchronized output's user label may be empty; the output's may not.

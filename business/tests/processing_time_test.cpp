@@ -43,15 +43,17 @@ TEST(ProcessingTime, ComparisonsNeedTwoValidSpans)
         bool less, greater, lessEqual, greaterEqual, equal;
     };
     const _S_case cases[] = {
-        {"zero vs one tick", CProcessingTime(), CProcessingTime(CDateTimeSpan(1)), true, false, true, false, false},
+        {"zero vs one tick", CProcessingTime(), CProcessingTime(CDateTimeSpan(1)), true, false, true, false,
+         false},
         {"equal", at(2), at(2), false, false, true, true, true},
         {"negative", at(-1), at(0), true, false, true, false, false},
         {"undefined vs zero", s_undefined, CProcessingTime(), false, false, false, false, false},
         {"zero vs undefined", CProcessingTime(), s_undefined, false, false, false, false, false},
         {"undefined vs undefined", s_undefined, s_undefined, false, false, false, false, true},
-        {"invalid vs undefined", CProcessingTime::F_invalid(), s_undefined, false, false, false, false, false},
-        {"invalid vs invalid", CProcessingTime::F_invalid(), CProcessingTime::F_invalid(), false, false, false, false,
-         true},
+        {"invalid vs undefined", CProcessingTime::F_invalid(), s_undefined, false, false, false, false,
+         false},
+        {"invalid vs invalid", CProcessingTime::F_invalid(), CProcessingTime::F_invalid(), false, false,
+         false, false, true},
     };
     for (const _S_case& c : cases)
     {
@@ -78,8 +80,8 @@ TEST(ProcessingTime, ArithmeticChangesOnlyUsableTimesByValidSpans)
         {"valid", at(10), CDateTimeSpan(3 * s_second), at(13), at(7)},
         {"invalid span changes nothing", at(10), s_invalidSpan, at(10), at(10)},
         {"undefined time stays", s_undefined, CDateTimeSpan(s_second), s_undefined, s_undefined},
-        {"invalid time stays", CProcessingTime::F_invalid(), CDateTimeSpan(s_second), CProcessingTime::F_invalid(),
-         CProcessingTime::F_invalid()},
+        {"invalid time stays", CProcessingTime::F_invalid(), CDateTimeSpan(s_second),
+         CProcessingTime::F_invalid(), CProcessingTime::F_invalid()},
     };
     for (const _S_case& c : cases)
     {
@@ -202,7 +204,7 @@ TEST(UserProcessingPeriod, Checks)
 
 class QdfDataFileTest : public ::testing::Test
 {
-protected:
+  protected:
     QdfDataFileTest() : m_file("/data/run.qdf", CDateTimeSpan(100 * s_second), m_reference)
     {
         m_file.P_setChannelTimeOffset(CDateTimeSpan(-7 * s_second / 2), "DVL");

@@ -31,7 +31,7 @@ using namespace UtcFixture;
 
 class UtcRange : public ::testing::Test
 {
-protected:
+  protected:
     std::string F_write(const std::vector<_S_packetDef>& defs, const std::vector<_S_channel>& channels,
                         const std::vector<_S_packet>& packets)
     {
@@ -41,7 +41,8 @@ protected:
     }
     std::string F_standard(uint32_t version, int count = 10, int utcAfter = 1)
     {
-        return F_write({s_nav, F_utcDef(version), s_counter}, {{1, "NAV", "", 10}, {2, "UTC", "", 7}, {3, "CNT", "", 9}},
+        return F_write({s_nav, F_utcDef(version), s_counter},
+                       {{1, "NAV", "", 10}, {2, "UTC", "", 7}, {3, "CNT", "", 9}},
                        F_packets(version, count, utcAfter));
     }
 
@@ -86,10 +87,10 @@ TEST_F(UtcRange, RefusedFiles)
     EXPECT_FALSE(CProject::F_getQdfFileUtcRange(
         F_write({s_nav}, {{1, "NAV", "", 10}}, {{1, F_navPayload(s_tick)}}), m_first, m_last));
     // A UTC layout of an unknown size for its version.
-    EXPECT_FALSE(CProject::F_getQdfFileUtcRange(
-        F_write({s_nav, F_utcDef(2)}, {{1, "NAV", "", 10}, {2, "UTC", "", 7}},
-                {{1, F_navPayload(s_tick)}, {2, F_utcPayload(3, 0)}}),
-        m_first, m_last));
+    EXPECT_FALSE(
+        CProject::F_getQdfFileUtcRange(F_write({s_nav, F_utcDef(2)}, {{1, "NAV", "", 10}, {2, "UTC", "", 7}},
+                                               {{1, F_navPayload(s_tick)}, {2, F_utcPayload(3, 0)}}),
+                                       m_first, m_last));
     // No file at all, and a file that is not QDF.
     EXPECT_FALSE(CProject::F_getQdfFileUtcRange(m_dir.F_file("none.qdf"), m_first, m_last));
     const std::string text = m_dir.F_file("text.qdf");
@@ -161,8 +162,11 @@ TEST_F(UtcRange, TruncatedLastPacket)
 // The project part through the only concrete kind, with nothing protecting its files.
 class Project : public ::testing::Test
 {
-protected:
-    void SetUp() override { Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_file("none.xml")); }
+  protected:
+    void SetUp() override
+    {
+        Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_file("none.xml"));
+    }
     void TearDown() override { Business_DataModel::CDataModelDescription::P_setFilePath(std::string()); }
 
     std::string F_qdf(const std::string& name)
@@ -210,11 +214,13 @@ TEST_F(Project, NewGraphicSheetCoversTheDataOrAnHour)
     EXPECT_EQ(m_project.F_addGraphicSheet()->F_getPeriod(), hour);
 
     CQdfDataFile* file = m_project.F_addDataFile(F_qdf("a.qdf"));
-    file->P_setChannelPeriod("NAV", CProcessingPeriod(CProcessingTime(CDateTimeSpan(10 * s_tick)),
-                                                      CProcessingTime(CDateTimeSpan(10 * s_tick + s_tick / 2))));
+    file->P_setChannelPeriod("NAV",
+                             CProcessingPeriod(CProcessingTime(CDateTimeSpan(10 * s_tick)),
+                                               CProcessingTime(CDateTimeSpan(10 * s_tick + s_tick / 2))));
     EXPECT_EQ(m_project.F_addGraphicSheet()->F_getPeriod(), hour); // less than 1 s of data
 
-    const CProcessingPeriod data(CProcessingTime(CDateTimeSpan(10 * s_tick)), CProcessingTime(CDateTimeSpan(100 * s_tick)));
+    const CProcessingPeriod data(CProcessingTime(CDateTimeSpan(10 * s_tick)),
+                                 CProcessingTime(CDateTimeSpan(100 * s_tick)));
     file->P_setChannelPeriod("NAV", data);
     EXPECT_EQ(m_project.F_addGraphicSheet()->F_getPeriod(), data);
     EXPECT_EQ(m_project.F_getSheets().size(), 3u);
@@ -248,8 +254,10 @@ TEST_F(Project, RemovingADataFileTakesItOutOfEverything)
     CQdfDataFile* a = m_project.F_addDataFile(F_qdf("a.qdf"));
     CQdfDataFile* b = m_project.F_addDataFile(F_qdf("b.qdf"));
     m_project.P_setDataFileLabel(a, "A");
-    auto* statA = m_project.F_addStatistics(CProcessingTime(), CProcessingTime(), "sa", a, "NAV", "heading", "", 0);
-    auto* statB = m_project.F_addStatistics(CProcessingTime(), CProcessingTime(), "sb", b, "NAV", "heading", "", 0);
+    auto* statA =
+        m_project.F_addStatistics(CProcessingTime(), CProcessingTime(), "sa", a, "NAV", "heading", "", 0);
+    auto* statB =
+        m_project.F_addStatistics(CProcessingTime(), CProcessingTime(), "sb", b, "NAV", "heading", "", 0);
     auto* sheet = m_project.F_addGraphicSheet();
     sheet->F_addMeasureGraphic("h", a, "NAV", "heading", 16, "h", nullptr);
     auto* plan = m_project.F_addPlanSheet();

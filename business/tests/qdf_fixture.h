@@ -21,7 +21,7 @@ namespace QdfFixture
 // A fresh folder, removed with its content at the end of the test.
 class CTempDir
 {
-public:
+  public:
     CTempDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "business-test-XXXXXX").string();
@@ -37,7 +37,7 @@ public:
     CTempDir& operator=(const CTempDir&) = delete;
     std::string F_file(const std::string& name) const { return (m_path / name).string(); }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -85,7 +85,8 @@ inline bool F_writeQdf(const std::string& path, const std::vector<_S_packetDef>&
             return false;
         for (const _S_field& field : def.fields)
         {
-            if (added->F_addField(field.name, field.description, field.count, field.type, field.nature) == nullptr)
+            if (added->F_addField(field.name, field.description, field.count, field.type, field.nature) ==
+                nullptr)
                 return false;
         }
     }
@@ -110,7 +111,7 @@ inline bool F_writeQdf(const std::string& path, const std::vector<_S_packetDef>&
 // Little-endian payload bytes, field by field.
 class CPayload
 {
-public:
+  public:
     CPayload& u8(std::uint8_t value)
     {
         m_bytes.push_back(value);
@@ -145,7 +146,7 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
     operator std::vector<std::uint8_t>() const { return m_bytes; }
 
-private:
+  private:
     std::vector<std::uint8_t> m_bytes;
 };
 

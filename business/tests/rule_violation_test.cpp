@@ -28,7 +28,8 @@ TEST(RuleViolation, MessagesComeFromTheCatalogueByCode)
         {3, "The smoothing time for INS processing is invalid."},
         {13, "The 'from' member of the period is invalid."}, // no row of its own
         {45, "The 'channel label' member of the data source is invalid."},
-        {55, "The 'elevation mask' member of the GNSS processing parameters should be in the range [-90°, +90°]."},
+        {55, "The 'elevation mask' member of the GNSS processing parameters should be in the range [-90°, "
+             "+90°]."},
         {62, "The 'data file' member of the GNSS base station is required."},
         {63, "The business rule 63 is not complied with."},
         {4000000000u, "The business rule 4000000000 is not complied with."},
@@ -59,7 +60,7 @@ TEST(RuleViolation, StringTableHoldsOnlyTheListedIds)
 
 class CTerseCatalogue : public Business::IRuleMessageCatalogue
 {
-public:
+  public:
     std::string F_getRuleMessage(uint32_t code) const override { return "rule " + std::to_string(code); }
 };
 

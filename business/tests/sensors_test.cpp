@@ -54,8 +54,9 @@ TEST(Sensors, EmLogReportsEveryBrokenRuleInOrder)
 
     TRuleViolationList violations;
     EXPECT_FALSE(log.F_check(s_advanced, violations));
-    EXPECT_EQ(codesAndObjects(violations),
-              (std::vector<TCodeAndObject>{{50, &log}, {46, &log}, {15, arm}, {17, mis}, {19, mis}, {48, &log}}));
+    EXPECT_EQ(
+        codesAndObjects(violations),
+        (std::vector<TCodeAndObject>{{50, &log}, {46, &log}, {15, arm}, {17, mis}, {19, mis}, {48, &log}}));
 
     violations.clear();
     EXPECT_FALSE(log.F_check(s_basic, violations));
@@ -137,8 +138,9 @@ TEST(Sensors, MountAndInsChecks)
     mount.F_getVehicleMisalignment().P_setXv1(s_bad);
     TRuleViolationList violations;
     EXPECT_FALSE(mount.F_check(s_basic, violations));
-    EXPECT_EQ(codesAndObjects(violations),
-              (std::vector<TCodeAndObject>{{16, &mount.F_getBodyLeverArm()}, {14, &mount.F_getVehicleLeverArm()}}));
+    EXPECT_EQ(
+        codesAndObjects(violations),
+        (std::vector<TCodeAndObject>{{16, &mount.F_getBodyLeverArm()}, {14, &mount.F_getVehicleLeverArm()}}));
     violations.clear();
     EXPECT_FALSE(mount.F_check(s_advanced, violations));
     EXPECT_EQ(codesOf(violations), (std::vector<uint32_t>{16, 14, 18, 17}));
@@ -165,7 +167,8 @@ TEST(Sensors, TypeNames)
     EXPECT_EQ(Business_Inertial::CUsbl().F_getTypeName(), "usbl");
     EXPECT_EQ(Business_Inertial::CEmLog().F_getTypeName(), "em log");
     EXPECT_EQ(Business_Inertial::CDmi().F_getTypeName(), "dmi");
-    EXPECT_EQ(Business_Inertial::CDepthSensor().F_getDepthSource(), Business_Inertial::CDepthSensor::s_sourceDepth);
+    EXPECT_EQ(Business_Inertial::CDepthSensor().F_getDepthSource(),
+              Business_Inertial::CDepthSensor::s_sourceDepth);
 }
 
 TEST(DvlPartners, RelinkingBreaksTheFormerPair)

@@ -139,11 +139,13 @@ TEST(Statistics, RobustSummaryLeavesOutliersBeyondTheFences)
         SCOPED_TRACE(c.name);
         auto statistics = makeStatistics(c.values);
         _S_robust r;
-        EXPECT_FALSE(statistics->F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
+        EXPECT_FALSE(
+            statistics->F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
 
         statistics->P_computeMedian();
         EXPECT_DOUBLE_EQ(statistics->F_getMedian(), c.median);
-        ASSERT_TRUE(statistics->F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
+        ASSERT_TRUE(
+            statistics->F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
         EXPECT_EQ(r.count, c.kept.size());
         EXPECT_DOUBLE_EQ(r.lower, c.kept.front());
         EXPECT_DOUBLE_EQ(r.upper, c.kept.back());
@@ -162,7 +164,8 @@ TEST(Statistics, RobustSummaryOfOneValueReportsItButAnswersFalse)
     CStatistics& statistics = *statisticsOwner;
     statistics.P_computeMedian();
     _S_robust r;
-    EXPECT_FALSE(statistics.F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
+    EXPECT_FALSE(
+        statistics.F_computeRobustStatistics(0.5, r.lower, r.upper, r.mean, r.sd, r.median, r.count));
     EXPECT_DOUBLE_EQ(r.lower, 7.5);
     EXPECT_DOUBLE_EQ(r.upper, 7.5);
     EXPECT_DOUBLE_EQ(r.median, 7.5);

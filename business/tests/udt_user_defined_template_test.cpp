@@ -20,7 +20,7 @@ using Tools_DateTime::CDateTime;
 
 class CMapContext : public IUdtLineContext
 {
-public:
+  public:
     bool F_getValue(const CUdtField& field, CValue& value) const override
     {
         const auto found = m_values.find(&field);
@@ -59,7 +59,8 @@ TEST(UdtTemplate, DataSourcesParametersAndReferences)
     CUdtRecord* record = tpl.F_addRecord("Nav-1_b", ",", "\r\n", true);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->F_hasNmeaChecksum());
-    EXPECT_EQ(record->F_getFilters().size() + record->F_getFields().size() + record->F_getVariables().size(), 0u);
+    EXPECT_EQ(record->F_getFilters().size() + record->F_getFields().size() + record->F_getVariables().size(),
+              0u);
 
     EXPECT_EQ(record->F_addFilter("Nav-1_b", "id", "nobody"), nullptr);
     EXPECT_EQ(record->F_addFilter("none", "id", "beacon"), nullptr);
@@ -84,8 +85,12 @@ TEST(UdtTemplate, TransformationsCreateTheVariablesThatFieldsUse)
     ASSERT_NE(record, nullptr);
 
     EXPECT_EQ(record->F_addVariableField("east"), nullptr);
-    EXPECT_EQ(record->F_addCoordinateTransformation("geo", "none", "nav", "lon", "lat", "", "east", "north", ""), nullptr);
-    EXPECT_EQ(record->F_addCoordinateTransformation("geo", "utm", "nope", "lon", "lat", "", "east", "north", ""), nullptr);
+    EXPECT_EQ(
+        record->F_addCoordinateTransformation("geo", "none", "nav", "lon", "lat", "", "east", "north", ""),
+        nullptr);
+    EXPECT_EQ(
+        record->F_addCoordinateTransformation("geo", "utm", "nope", "lon", "lat", "", "east", "north", ""),
+        nullptr);
     EXPECT_TRUE(record->F_getVariables().empty());
 
     const CUdtCoordinateTransformation* first =
@@ -96,9 +101,13 @@ TEST(UdtTemplate, TransformationsCreateTheVariablesThatFieldsUse)
     EXPECT_EQ(record->F_findVariable("east")->F_getType(), CUdtVariable::E_double);
 
     // A target X that is a variable already refuses the whole transformation, and creates nothing.
-    EXPECT_EQ(record->F_addCoordinateTransformation("geo", "utm", "nav", "lon", "lat", "alt", "east", "y2", "z2"), nullptr);
+    EXPECT_EQ(
+        record->F_addCoordinateTransformation("geo", "utm", "nav", "lon", "lat", "alt", "east", "y2", "z2"),
+        nullptr);
     EXPECT_EQ(record->F_findVariable("y2"), nullptr);
-    EXPECT_EQ(record->F_addCoordinateTransformation("geo", "utm", "nav", "lon", "lat", "", "x3", "bad name", ""), nullptr);
+    EXPECT_EQ(
+        record->F_addCoordinateTransformation("geo", "utm", "nav", "lon", "lat", "", "x3", "bad name", ""),
+        nullptr);
     EXPECT_EQ(record->F_findVariable("x3"), nullptr);
     // A refused Z leaves the transformation without Z.
     const CUdtCoordinateTransformation* second =
@@ -153,9 +162,8 @@ TEST(UdtTemplate, ValuesAreFormattedThroughTheFieldFormatter)
 
     CDateTime origin;
     origin.P_setDateTime(2024, 3, 1, 12, 0, 0);
-    auto text = [&](const CUdtField* field, const CValue& value, const CDateTime& from) {
-        return CUdtField::F_formatValue(value, *field, from);
-    };
+    auto text = [&](const CUdtField* field, const CValue& value, const CDateTime& from)
+    { return CUdtField::F_formatValue(value, *field, from); };
     CValue v;
     v.P_setByte(200);
     EXPECT_EQ(text(plain, v, origin), "200");

@@ -19,15 +19,22 @@ using Tools_DateTime::CDateTimeSpan;
 
 inline constexpr int64_t s_tick = 10000000; // per second
 
-inline const _S_packetDef s_nav{10, 4, {{"date", CQdfFieldDef::typeDate, 1, 0, "Date, ticks"},
+inline const _S_packetDef s_nav{10,
+                                4,
+                                {{"date", CQdfFieldDef::typeDate, 1, 0, "Date, ticks"},
                                  {"heading", CQdfFieldDef::typeFloat, 1, 16, "Heading, degree"}}};
 // Packets whose first field is not a date have no time tag.
-inline const _S_packetDef s_counter{9, 9, {{"counter", CQdfFieldDef::typeDword, 1, 0, "Counter"},
-                                    {"date", CQdfFieldDef::typeDate, 1, 0, "Date"}}};
+inline const _S_packetDef s_counter{
+    9,
+    9,
+    {{"counter", CQdfFieldDef::typeDword, 1, 0, "Counter"}, {"date", CQdfFieldDef::typeDate, 1, 0, "Date"}}};
 
 inline _S_packetDef F_utcDef(uint32_t version)
 {
-    _S_packetDef def{7, version, {{"date", CQdfFieldDef::typeDate, 1, 0, "Date"}, {"latency", CQdfFieldDef::typeFloat, 1, 20, "Latency"}}};
+    _S_packetDef def{7,
+                     version,
+                     {{"date", CQdfFieldDef::typeDate, 1, 0, "Date"},
+                      {"latency", CQdfFieldDef::typeFloat, 1, 20, "Latency"}}};
     if (version != 3)
         def.fields.push_back({"rejection", CQdfFieldDef::typeByte, 1, 22, "Rejection"});
     def.fields.push_back({"utcYear", CQdfFieldDef::typeWord, 1, 0, "Year"});

@@ -17,7 +17,7 @@ namespace
 
 class CFakeJob : public Communication_Interface::IExporter
 {
-public:
+  public:
     int F_start() override { return ++m_starts, 0; }
     int F_stop() override { return ++m_stops, 0; }
     int m_starts = 0;
@@ -61,7 +61,8 @@ _S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
         {
             CCommandInterpreter interpreter(interactive, console.F_console());
             CExporterCommandHandler handler(interpreter, job);
-            EXPECT_TRUE(Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
+            EXPECT_TRUE(
+                Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
         }
         console.P_finish(result.m_output, result.m_error);
     }
@@ -73,7 +74,7 @@ _S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
 
 class CommandFiles : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/console-calls-XXXXXX";
@@ -172,8 +173,8 @@ TEST(CommandInterpreter, InteractiveModePromptsAndCutsLongLines)
     const std::string longLine = "echo " + std::string(2000, 'a');
     const _S_run run = F_run("\n# note\n" + longLine + "\necho next\necho last", true);
     const std::string prompt = "\r\n? ";
-    EXPECT_EQ(run.m_output, prompt + prompt + prompt + std::string(1018, 'a') + "\n" + prompt + "next\n" + prompt +
-                                "last\n" + prompt);
+    EXPECT_EQ(run.m_output, prompt + prompt + prompt + std::string(1018, 'a') + "\n" + prompt + "next\n" +
+                                prompt + "last\n" + prompt);
     EXPECT_EQ(run.m_error, "");
 }
 
@@ -207,12 +208,15 @@ TEST(CommandInterpreter, WakeUpEndsABlockedRead)
         Console_Test::CCapturedConsole console;
         CStandardInput standardInput(ends[0]);
         CCommandInterpreter interpreter(interactive, console.F_console());
-        std::thread waker([&] {
-            std::this_thread::sleep_for(50ms);
-            standardInput.P_wakeUp();
-        });
+        std::thread waker(
+            [&]
+            {
+                std::this_thread::sleep_for(50ms);
+                standardInput.P_wakeUp();
+            });
         // The input stays open: only the wake-up can end the loop.
-        EXPECT_TRUE(Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
+        EXPECT_TRUE(
+            Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
         waker.join();
         EXPECT_TRUE(standardInput.F_isWoken());
         std::string line;

@@ -72,7 +72,7 @@ namespace
 // A job that ends at once, as a worker does when its job is over.
 class CInstantJob : public Communication_Interface::IImporter
 {
-public:
+  public:
     explicit CInstantJob(CConsoleApp& application) : m_application(application) {}
     int F_start() override
     {
@@ -107,9 +107,8 @@ TEST(ConsoleApp, TheEndOfTheJobEndsTheCommandLoop)
             application.P_setAutostart(autostart);
             CInstantJob job(application);
             // The input stays open: the loop ends only because the job ended.
-            EXPECT_TRUE(Console_Test::F_runBounded(application.F_getStandardInput(), [&] {
-                EXPECT_EQ(application.F_runCommandLoop(job), 0);
-            }));
+            EXPECT_TRUE(Console_Test::F_runBounded(application.F_getStandardInput(),
+                                                   [&] { EXPECT_EQ(application.F_runCommandLoop(job), 0); }));
             EXPECT_EQ(job.m_starts, 1);
             auto notifier = application.F_createNotifier<Communication_Interface::E_jobKind::importer>();
             notifier->P_onProgress(10.0F);
@@ -136,20 +135,26 @@ TEST(ConsoleApp, InterruptCallsItsHandlerOnTheCommandLoop)
         int interrupts = 0;
         std::thread::id loopThread;
         std::thread::id handlerThread;
-        application.P_installInterruptHandler([&] {
-            ++interrupts;
-            handlerThread = std::this_thread::get_id();
-            // The loop goes on reading after the handler: this line ends it.
-            EXPECT_EQ(::write(ends[1], "quit\n", 5), 5);
-        });
-        std::thread signaller([] {
-            std::this_thread::sleep_for(50ms);
-            ::kill(::getpid(), SIGINT);
-        });
-        EXPECT_TRUE(Console_Test::F_runBounded(application.F_getStandardInput(), [&] {
-            loopThread = std::this_thread::get_id();
-            application.F_runCommandLoop(job);
-        }));
+        application.P_installInterruptHandler(
+            [&]
+            {
+                ++interrupts;
+                handlerThread = std::this_thread::get_id();
+                // The loop goes on reading after the handler: this line ends it.
+                EXPECT_EQ(::write(ends[1], "quit\n", 5), 5);
+            });
+        std::thread signaller(
+            []
+            {
+                std::this_thread::sleep_for(50ms);
+                ::kill(::getpid(), SIGINT);
+            });
+        EXPECT_TRUE(Console_Test::F_runBounded(application.F_getStandardInput(),
+                                               [&]
+                                               {
+                                                   loopThread = std::this_thread::get_id();
+                                                   application.F_runCommandLoop(job);
+                                               }));
         signaller.join();
         EXPECT_EQ(interrupts, 1);
         EXPECT_EQ(handlerThread, loopThread);

@@ -27,7 +27,7 @@ using Process_Test::P_expectEnd;
 // Collects the child's standard error too.
 class CTestProcess : public CProcessExporter
 {
-public:
+  public:
     using CProcessExporter::CProcessExporter;
     ~CTestProcess() override { P_stopReceivers(); }
     std::string F_errorText()
@@ -36,21 +36,22 @@ public:
         return m_errorText;
     }
 
-protected:
+  protected:
     void P_onErrorText(const std::string& text) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_errorText += text;
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::string m_errorText;
 };
 
 // Runs the program as a person would, with the console replaced by pipes: the input is written and
 // closed, and the whole standard output is answered.
-std::string F_runOnConsole(const std::vector<std::string>& arguments, const std::string& commands, int& exitCode)
+std::string F_runOnConsole(const std::vector<std::string>& arguments, const std::string& commands,
+                           int& exitCode)
 {
     CProcessPipe input;
     CProcessPipe output;
@@ -62,12 +63,14 @@ std::string F_runOnConsole(const std::vector<std::string>& arguments, const std:
     output.P_closeWriteEnd();
     EXPECT_TRUE(CProcessPipe::F_writeAll(input.F_getWriteEnd(), commands));
     std::string text;
-    std::thread reader([&] {
-        char buffer[512];
-        ssize_t got = 0;
-        while ((got = ::read(output.F_getReadEnd(), buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-    });
+    std::thread reader(
+        [&]
+        {
+            char buffer[512];
+            ssize_t got = 0;
+            while ((got = ::read(output.F_getReadEnd(), buffer, sizeof buffer)) > 0)
+                text.append(buffer, static_cast<std::size_t>(got));
+        });
     P_expectEnd(process);
     input.P_closeWriteEnd();
     reader.join();
@@ -81,9 +84,10 @@ TEST(ConsoleEndToEnd, RemoteJobStartsOnStartAndEndsOnStop)
 {
     CRecorder recorder;
     CTestProcess process(&recorder);
-    ASSERT_TRUE(process.F_startRemote({c_program, "/remote", "/autostart", "off", "/steps", "1000", "/interval", "10",
-                                       "file /data/my run.qdf opened", "say \"hi\" twice", "", "/data/in.qdf"},
-                                      false));
+    ASSERT_TRUE(
+        process.F_startRemote({c_program, "/remote", "/autostart", "off", "/steps", "1000", "/interval", "10",
+                               "file /data/my run.qdf opened", "say \"hi\" twice", "", "/data/in.qdf"},
+                              false));
     // Nothing happens before "start".
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(recorder.F_messages().empty());
@@ -159,7 +163,8 @@ TEST(ConsoleEndToEnd, CommandErrorsAndOptionErrorsGoToStandardError)
     {
         CRecorder recorder;
         CTestProcess process(&recorder);
-        ASSERT_TRUE(process.F_startRemote({c_program, "/remote", "/autostart", "off", "/stderr", "worker note"}, false));
+        ASSERT_TRUE(process.F_startRemote(
+            {c_program, "/remote", "/autostart", "off", "/stderr", "worker note"}, false));
         EXPECT_TRUE(process.F_sendLine({"start", "extra"}));
         EXPECT_TRUE(process.F_sendLine({"quit"}));
         P_expectEnd(process);
@@ -183,7 +188,8 @@ TEST(ConsoleEndToEnd, ExceptionOfTheJobReachesStandardErrorWithItsText)
 {
     CRecorder recorder;
     CTestProcess process(&recorder);
-    ASSERT_TRUE(process.F_startRemote({c_program, "/remote", "/throw", "disk full", "before the failure"}, false));
+    ASSERT_TRUE(
+        process.F_startRemote({c_program, "/remote", "/throw", "disk full", "before the failure"}, false));
     // The job fails whether "quit" comes before or after its exception; the program then ends.
     EXPECT_TRUE(process.F_sendLine({"quit"}));
     P_expectEnd(process);
@@ -200,16 +206,19 @@ TEST(ConsoleEndToEnd, InteractiveModeWritesConsoleText)
         F_runOnConsole({c_program, "/steps", "2", "/level", "7", "hello there"}, "", exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_NE(text.find("unknown level : hello there\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("progress : 50.00   \rprogress : 100.00   \rinfo : job done\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("progress : 50.00   \rprogress : 100.00   \rinfo : job done\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\r\n? "), std::string::npos) << text;
 }
 
 TEST(ConsoleEndToEnd, VersionIsPrintedAndTheProgramGoesOn)
 {
     int exitCode = -1;
-    const std::string text = F_runOnConsole({c_program, "/version", "/autostart", "off"}, "echo still here\nquit\n", exitCode);
+    const std::string text =
+        F_runOnConsole({c_program, "/version", "/autostart", "off"}, "echo still here\nquit\n", exitCode);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(text.rfind("\nFile description: Console framework test program\nFile version: ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("\nFile description: Console framework test program\nFile version: ", 0), 0u)
+        << text;
     EXPECT_NE(text.find("\nCopyright: "), std::string::npos) << text;
     EXPECT_NE(text.find("still here\n"), std::string::npos) << text;
 }

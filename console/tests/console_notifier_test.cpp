@@ -74,14 +74,17 @@ TEST(ConsoleNotifier, LinesFromSeveralThreadsNeverInterleave)
         std::vector<std::thread> threads;
         for (int t = 0; t < c_threads; ++t)
         {
-            threads.emplace_back([&notifier, t] {
-                const std::string text = "worker " + std::to_string(t) + " reports \"" + std::string(200, 'x') + "\"";
-                for (int n = 0; n < c_lines; ++n)
+            threads.emplace_back(
+                [&notifier, t]
                 {
-                    notifier.P_onMessage(t % 3, text);
-                    notifier.P_onProgress(static_cast<float>(n % 101));
-                }
-            });
+                    const std::string text =
+                        "worker " + std::to_string(t) + " reports \"" + std::string(200, 'x') + "\"";
+                    for (int n = 0; n < c_lines; ++n)
+                    {
+                        notifier.P_onMessage(t % 3, text);
+                        notifier.P_onProgress(static_cast<float>(n % 101));
+                    }
+                });
         }
         for (std::thread& thread : threads)
             thread.join();

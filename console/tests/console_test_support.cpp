@@ -8,12 +8,14 @@ namespace Console_Test
 CPipeCapture::CPipeCapture()
 {
     m_pipe.F_create();
-    m_reader = std::thread([this] {
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::read(m_pipe.F_getReadEnd(), buffer, sizeof buffer)) > 0)
-            m_text.append(buffer, static_cast<std::size_t>(got));
-    });
+    m_reader = std::thread(
+        [this]
+        {
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::read(m_pipe.F_getReadEnd(), buffer, sizeof buffer)) > 0)
+                m_text.append(buffer, static_cast<std::size_t>(got));
+        });
 }
 
 CPipeCapture::~CPipeCapture()

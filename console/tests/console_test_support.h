@@ -15,14 +15,14 @@ namespace Console_Test
 // Everything written to a pipe, gathered on a thread so that a writer never blocks.
 class CPipeCapture
 {
-public:
+  public:
     CPipeCapture();
     ~CPipeCapture();
     int F_writeEnd() const { return m_pipe.F_getWriteEnd(); }
     // Closes the write end and answers all that was written.
     std::string F_finish();
 
-private:
+  private:
     Communication_Process::CProcessPipe m_pipe;
     std::thread m_reader;
     std::string m_text;
@@ -31,7 +31,7 @@ private:
 // The standard output and error of an in-process console, captured.
 class CCapturedConsole
 {
-public:
+  public:
     CCapturedConsole() : m_console(m_output.F_writeEnd(), m_error.F_writeEnd()) {}
     Application::CConsoleOutput& F_console() { return m_console; }
     // Both texts once the console is no longer written to.
@@ -41,7 +41,7 @@ public:
         error = m_error.F_finish();
     }
 
-private:
+  private:
     CPipeCapture m_output;
     CPipeCapture m_error;
     Application::CConsoleOutput m_console;

@@ -35,18 +35,18 @@ constexpr int c_maxFrames = 4000;
 // that a read past it is caught.
 class CDecodingParser : public P::CPelkorParser
 {
-public:
+  public:
     std::uint64_t m_sum = 0;
 
-#define PELKOR_FUZZ_HANDLER(handler, id, version, size, checksum, generation, layout)                          \
-    bool F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t) override       \
+#define PELKOR_FUZZ_HANDLER(handler, id, version, size, checksum, generation, layout)                        \
+    bool F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t) override      \
     {                                                                                                        \
         P_decode<P::Layout::layout>(frame);                                                                  \
         handled = (m_sum & 1) == 0;                                                                          \
         return true;                                                                                         \
     }
-#define PELKOR_FUZZ_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)                 \
-    bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled, std::uint32_t,           \
+#define PELKOR_FUZZ_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)               \
+    bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled, std::uint32_t,          \
                        std::uint32_t) override                                                               \
     {                                                                                                        \
         P::_S_insConfigurationField field;                                                                   \
@@ -60,9 +60,8 @@ public:
 #undef PELKOR_FUZZ_HANDLER
 #undef PELKOR_FUZZ_VARIABLE_HANDLER
 
-private:
-    template <class T_record>
-    void P_decode(const std::uint8_t* frame)
+  private:
+    template <class T_record> void P_decode(const std::uint8_t* frame)
     {
         if constexpr (T_record::c_size != 0)
         {
@@ -77,7 +76,8 @@ private:
     }
 };
 
-void P_parseFrame(const std::uint8_t* bytes, std::size_t length, std::uint64_t position, CDecodingParser& parser)
+void P_parseFrame(const std::uint8_t* bytes, std::size_t length, std::uint64_t position,
+                  CDecodingParser& parser)
 {
     const std::vector<std::uint8_t> frame(bytes, bytes + length);
     parser.F_parse(frame.data(), frame.size(), static_cast<std::uint32_t>(position),
@@ -121,7 +121,8 @@ void P_readFile(const std::string& path, bool inPlace)
         }
         P::_S_frameCheck check;
         bool valid = false;
-        for (int generation = P::insGenerationUnknown; generation <= P::insGenerationUnknownReported; ++generation)
+        for (int generation = P::insGenerationUnknown; generation <= P::insGenerationUnknownReported;
+             ++generation)
             valid = P::F_validateFrame(generation, frame, length, check) || valid;
         P_parseFrame(frame, length, position, parser);
         if (!valid)
@@ -160,7 +161,8 @@ void P_readSet(const std::vector<std::string>& paths, std::uint8_t control, bool
         if (!P::F_validateFrame(generation, frame, length, check))
         {
             std::uint64_t skipped = 0;
-            if (!set.F_seek(static_cast<std::int64_t>(position + 1) - static_cast<std::int64_t>(set.F_getPosition())) ||
+            if (!set.F_seek(static_cast<std::int64_t>(position + 1) -
+                            static_cast<std::int64_t>(set.F_getPosition())) ||
                 !set.F_resynchronize(skipped))
                 break;
         }
@@ -190,7 +192,8 @@ std::vector<std::uint8_t> F_buildLog(const std::uint8_t* data, std::size_t size)
         std::vector<std::uint8_t> payload(length - 6, 0);
         for (std::size_t k = 0; k < payload.size() && i < size; ++k)
             payload[k] = data[i++];
-        const auto trailer = (control & 0x40) != 0 ? PelkorTest::E_trailer::signedSum : PelkorTest::E_trailer::unsignedSum;
+        const auto trailer =
+            (control & 0x40) != 0 ? PelkorTest::E_trailer::signedSum : PelkorTest::E_trailer::unsignedSum;
         const std::vector<std::uint8_t> frame = PelkorTest::F_buildFrame(id, version, payload, trailer);
         log.insert(log.end(), frame.begin(), frame.end());
     }
@@ -216,8 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::uint8_t mode = data[0];
-    std::vector<std::uint8_t> log = (mode & 1) != 0 ? F_buildLog(data + 1, size - 1)
-                                                    : std::vector<std::uint8_t>(data + 1, data + size);
+    std::vector<std::uint8_t> log =
+        (mode & 1) != 0 ? F_buildLog(data + 1, size - 1) : std::vector<std::uint8_t>(data + 1, data + size);
 
     // The whole input as one frame, then as one file.
     CDecodingParser parser;

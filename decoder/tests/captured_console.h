@@ -13,7 +13,7 @@ namespace PelkorTest
 
 class CMemoryFile
 {
-public:
+  public:
     CMemoryFile() : m_fd(::memfd_create("decoder-test", MFD_CLOEXEC)) {}
     ~CMemoryFile() { ::close(m_fd); }
     CMemoryFile(const CMemoryFile&) = delete;
@@ -33,7 +33,7 @@ public:
         return text;
     }
 
-private:
+  private:
     int m_fd;
 };
 

@@ -12,7 +12,7 @@ namespace PelkorTest
 // Keeps every message sent to it.
 class CCapturingNotifier : public Communication_Interface::IImporterNotification
 {
-public:
+  public:
     void P_onProgress(float) override {}
     void P_onMessage(int level, const std::string& text) override { m_messages.emplace_back(level, text); }
 

@@ -41,7 +41,8 @@ struct ChronoInfoCollector : ::testing::Test
 TEST_F(ChronoInfoCollector, SpanStartsAtTheFirstTimeTaggedTelegram)
 {
     using PelkorTest::F_imuV10;
-    ASSERT_TRUE(F_feed({F_imuV10(10, 0), F_imuV10(11, 0), F_imuV10(12, 50), F_imuV10(13, 100), F_imuV10(14, 150)}));
+    ASSERT_TRUE(
+        F_feed({F_imuV10(10, 0), F_imuV10(11, 0), F_imuV10(12, 50), F_imuV10(13, 100), F_imuV10(14, 150)}));
     std::uint32_t firstTag = 0, lastTag = 0;
     std::uint16_t firstCounter = 0, lastCounter = 0;
     ASSERT_TRUE(m_collector.F_getImuCounters(firstTag, firstCounter, lastTag, lastCounter));
@@ -107,21 +108,42 @@ TEST_F(ChronoInfoCollector, UtcDates)
         bool present;
     };
     const _S_case cases[] = {
-        {"calendar dates", {F_imuV10(1, 10), F_utcV13(36000000, 2024, 5, 6), F_imuV10(2, 20), F_utcV13(36010000, 2024, 5, 6)},
-         F_date(2024, 5, 6, 3600.0), F_date(2024, 5, 6, 3601.0), true},
-        {"no date on 0x12", {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV12(12.5)}, F_date(2000, 1, 1, 12.5),
-         F_date(2000, 1, 1, 12.5), false},
-        {"86400 s is refused", {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV12(100.0), F_utcV12(86400.0, 2024, 1, 1)},
-         F_date(2000, 1, 1, 100.0), F_date(2000, 1, 1, 100.0), false},
-        {"before the first IMU telegram", {F_utcV13(10000, 2023, 1, 1), F_imuV10(1, 10), F_imuV10(2, 20), F_utcV13(20000, 2023, 1, 1)},
-         F_date(2023, 1, 1, 2.0), F_date(2023, 1, 1, 2.0), true},
-        {"an invalid calendar date is refused", {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV13(10000, 2023, 2, 30), F_utcV13(20000, 2023, 2, 28)},
-         F_date(2023, 2, 28, 2.0), F_date(2023, 2, 28, 2.0), true},
+        {"calendar dates",
+         {F_imuV10(1, 10), F_utcV13(36000000, 2024, 5, 6), F_imuV10(2, 20), F_utcV13(36010000, 2024, 5, 6)},
+         F_date(2024, 5, 6, 3600.0),
+         F_date(2024, 5, 6, 3601.0),
+         true},
+        {"no date on 0x12",
+         {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV12(12.5)},
+         F_date(2000, 1, 1, 12.5),
+         F_date(2000, 1, 1, 12.5),
+         false},
+        {"86400 s is refused",
+         {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV12(100.0), F_utcV12(86400.0, 2024, 1, 1)},
+         F_date(2000, 1, 1, 100.0),
+         F_date(2000, 1, 1, 100.0),
+         false},
+        {"before the first IMU telegram",
+         {F_utcV13(10000, 2023, 1, 1), F_imuV10(1, 10), F_imuV10(2, 20), F_utcV13(20000, 2023, 1, 1)},
+         F_date(2023, 1, 1, 2.0),
+         F_date(2023, 1, 1, 2.0),
+         true},
+        {"an invalid calendar date is refused",
+         {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV13(10000, 2023, 2, 30), F_utcV13(20000, 2023, 2, 28)},
+         F_date(2023, 2, 28, 2.0),
+         F_date(2023, 2, 28, 2.0),
+         true},
         // Times of day of 0x10 keep the date-present flag of the first telegram taken.
-        {"0x10 after a dated telegram", {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV13(10000, 2023, 3, 1), F_utcV10(5.0f)},
-         F_date(2023, 3, 1, 1.0), F_date(2000, 1, 1, 5.0), true},
-        {"later telegram with an earlier date", {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV12(50.0), F_utcV12(40.0)},
-         F_date(2000, 1, 1, 50.0), F_date(2000, 1, 1, 40.0), false},
+        {"0x10 after a dated telegram",
+         {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV13(10000, 2023, 3, 1), F_utcV10(5.0f)},
+         F_date(2023, 3, 1, 1.0),
+         F_date(2000, 1, 1, 5.0),
+         true},
+        {"later telegram with an earlier date",
+         {F_imuV10(1, 10), F_imuV10(2, 20), F_utcV12(50.0), F_utcV12(40.0)},
+         F_date(2000, 1, 1, 50.0),
+         F_date(2000, 1, 1, 40.0),
+         false},
     };
     for (const _S_case& testCase : cases)
     {
@@ -140,8 +162,9 @@ TEST_F(ChronoInfoCollector, UtcDates)
 
 TEST_F(ChronoInfoCollector, UsblAndHaldorSpans)
 {
-    ASSERT_TRUE(F_feed({PelkorTest::F_usblDetection(1700000000, 250000), PelkorTest::F_haldorUtc(1700000100, 0),
-                        PelkorTest::F_usblBeaconPosition(1700000010, 0), PelkorTest::F_haldorDepth(1700000050, 7)}));
+    ASSERT_TRUE(
+        F_feed({PelkorTest::F_usblDetection(1700000000, 250000), PelkorTest::F_haldorUtc(1700000100, 0),
+                PelkorTest::F_usblBeaconPosition(1700000010, 0), PelkorTest::F_haldorDepth(1700000050, 7)}));
     const auto* usbl = m_collector.F_getUsblSpan();
     const auto* haldor = m_collector.F_getHaldorSpan();
     ASSERT_NE(usbl, nullptr);

@@ -23,7 +23,7 @@ const std::string c_wrongCount = "command line syntax is not valid, wrong IMU mi
 // The argument vector of a command line, the program path first; it owns its texts.
 class F_argv
 {
-public:
+  public:
     F_argv(std::vector<std::string> arguments) : m_texts(std::move(arguments))
     {
         m_pointers.push_back("PelkorDecode");
@@ -33,7 +33,7 @@ public:
     std::size_t size() const { return m_pointers.size(); }
     const char* const* data() const { return m_pointers.data(); }
 
-private:
+  private:
     std::vector<std::string> m_texts;
     std::vector<const char*> m_pointers;
 };
@@ -67,7 +67,8 @@ TEST_P(RefusedCommandLine, PrintsTheMessageAndTheUsage)
     EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitCommandLine);
     EXPECT_EQ(console.m_error.F_text(), test.m_error);
     const std::string output = console.m_output.F_text();
-    EXPECT_NE(output.find("Usage : PelkorDecode [/version] [/remote] [/autostart {on|off}]\n"), std::string::npos);
+    EXPECT_NE(output.find("Usage : PelkorDecode [/version] [/remote] [/autostart {on|off}]\n"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,8 +127,10 @@ TEST(DecoderCommandLine, UsageKeepsItsBlanks)
     EXPECT_NE(output.find("\n        [/cud {auto|yes|no}] [/usc {yes|no}] [/skip nnn] [/stop nnn] \n"),
               std::string::npos);
     EXPECT_NE(output.find("input [input [input]] \n        /o output\n\n  /version : "), std::string::npos);
-    EXPECT_NE(output.find("are encrypted (default) and \n              need to be deciphered.\n"), std::string::npos);
-    const std::string last = "\n  input : list of input file name (post-pro file).\n  /o : name of the output file.\n";
+    EXPECT_NE(output.find("are encrypted (default) and \n              need to be deciphered.\n"),
+              std::string::npos);
+    const std::string last =
+        "\n  input : list of input file name (post-pro file).\n  /o : name of the output file.\n";
     EXPECT_EQ(output.substr(output.size() - last.size()), last);
 }
 
@@ -158,10 +161,35 @@ TEST(DecoderCommandLine, DefaultsWithTheRequiredOptionsOnly)
 TEST(DecoderCommandLine, EveryOptionAndTheInputsInTheirOrder)
 {
     PelkorTest::CCapturedConsole console;
-    const F_argv argv =
-        F_argv({"first.log", "/remote", "/autostart", "OFF", "/f", "qdf", "/sort", "Alpha", "/utc", "19-2-28T10:00",
-                "/maxMissed", " +12\t", "/cud", "automatic", "/usc", "Yes", "/skip", "+0", "/stop", "18446744073709551615",
-                "/decipher", "no", "/imu5msOffset", "false", "/o", "run", "/f", "/Capital", "last.log"});
+    const F_argv argv = F_argv({"first.log",
+                                "/remote",
+                                "/autostart",
+                                "OFF",
+                                "/f",
+                                "qdf",
+                                "/sort",
+                                "Alpha",
+                                "/utc",
+                                "19-2-28T10:00",
+                                "/maxMissed",
+                                " +12\t",
+                                "/cud",
+                                "automatic",
+                                "/usc",
+                                "Yes",
+                                "/skip",
+                                "+0",
+                                "/stop",
+                                "18446744073709551615",
+                                "/decipher",
+                                "no",
+                                "/imu5msOffset",
+                                "false",
+                                "/o",
+                                "run",
+                                "/f",
+                                "/Capital",
+                                "last.log"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     ASSERT_TRUE(application.F_parseCommandLine()) << console.m_error.F_text();
     const _S_runParameters& run = application.F_getRunParameters();
@@ -193,8 +221,10 @@ TEST(DecoderCommandLine, ValueWordsOfTheClockOptions)
         const char* m_maxMissed;
         int16_t m_missed;
     };
-    for (const _S_case& test : {_S_case{"true", E_compensationYes, "65535", -1}, _S_case{"ON", E_compensationYes, "0", 0},
-                                _S_case{"no", E_compensationNo, "00", 0}, _S_case{"auto", E_compensationAuto, "65534", 65534 - 65536}})
+    for (const _S_case& test :
+         {_S_case{"true", E_compensationYes, "65535", -1}, _S_case{"ON", E_compensationYes, "0", 0},
+          _S_case{"no", E_compensationNo, "00", 0},
+          _S_case{"auto", E_compensationAuto, "65534", 65534 - 65536}})
     {
         PelkorTest::CCapturedConsole console;
         const F_argv argv =
@@ -212,8 +242,8 @@ TEST(DecoderCommandLine, MissingInputsAreEachReportedAndNothingStarts)
     const std::string present = folder.F_write("present.log", {1, 2, 3});
     const std::string missing = (folder.F_getPath() / "missing.log").string();
     PelkorTest::CCapturedConsole console;
-    const F_argv argv = F_argv(
-        {"/f", "qdf", "/o", (folder.F_getPath() / "out.qdf").string(), present, missing, folder.F_getPath().string(), "/nothing"});
+    const F_argv argv = F_argv({"/f", "qdf", "/o", (folder.F_getPath() / "out.qdf").string(), present,
+                                missing, folder.F_getPath().string(), "/nothing"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitMissingInput);
     // A folder counts as existing.
@@ -224,16 +254,19 @@ TEST(DecoderCommandLine, MissingInputsAreEachReportedAndNothingStarts)
 
 TEST(DecoderMessages, CatalogueTextsWithTheirInserts)
 {
-    EXPECT_EQ(F_formatMessage(4), "the /stop argument value is larger than the total size of the input file(s).");
+    EXPECT_EQ(F_formatMessage(4),
+              "the /stop argument value is larger than the total size of the input file(s).");
     EXPECT_EQ(F_formatMessage(15, {"/data/a b.log"}), "file /data/a b.log does not exist.");
     EXPECT_EQ(F_formatMessage(20, {1099511627776ULL}), "bad frame read at byte offset 1099511627776.");
-    EXPECT_EQ(F_formatMessage(25, {17, 32, 5ULL}), "unsupported telegram version (id=17, ver=32) at byte offset 5.");
-    EXPECT_EQ(F_formatMessage(64, {17, 10}),
-              "unsupported INS telegram (id: 17, version: 0x0A), the process cannot continue. Please contact Morvane to "
-              "get an updated version of this application.");
+    EXPECT_EQ(F_formatMessage(25, {17, 32, 5ULL}),
+              "unsupported telegram version (id=17, ver=32) at byte offset 5.");
+    EXPECT_EQ(F_formatMessage(64, {17, 10}), "unsupported INS telegram (id: 17, version: 0x0A), the process "
+                                             "cannot continue. Please contact Morvane to "
+                                             "get an updated version of this application.");
     EXPECT_EQ(F_formatMessage(89, {2019, 5, 4}),
               "the date is absent from UTC synchronization data. Assuming start of recording 04/05/2019.");
-    EXPECT_EQ(F_formatMessage(12, {4294967295UL}), "failed to find the crypto method after scanning 4294967295 frames.");
+    EXPECT_EQ(F_formatMessage(12, {4294967295UL}),
+              "failed to find the crypto method after scanning 4294967295 frames.");
     EXPECT_EQ(F_formatMessage(99), "Error message not defined (message id=99)");
     EXPECT_EQ(F_formatMessage(1), "Error message not defined (message id=1)");
     EXPECT_EQ(F_formatMessage(MessageId::morePacketWritesFailed, {3ULL, "IMU"}),

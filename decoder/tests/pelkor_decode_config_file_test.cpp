@@ -13,7 +13,7 @@ using Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile;
 
 class PelkorDecodeConfig : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = std::filesystem::temp_directory_path() /
@@ -79,10 +79,11 @@ TEST_F(PelkorDecodeConfig, DefaultsWithoutAFile)
 TEST_F(PelkorDecodeConfig, FileKeysWinAndTheRestKeepDefaults)
 {
     CPelkorDecodeConfigFile config;
-    ASSERT_TRUE(config.F_load(F_write("<general><fileSorting><beginScanSize>abc</beginScanSize>"
-                                      "<endScanSize>65536</endScanSize><maxImuClockError>2.5</maxImuClockError>"
-                                      "</fileSorting><ins><imuFrequencyDetection><maxMissingCount>3</maxMissingCount>"
-                                      "</imuFrequencyDetection></ins></general>")));
+    ASSERT_TRUE(
+        config.F_load(F_write("<general><fileSorting><beginScanSize>abc</beginScanSize>"
+                              "<endScanSize>65536</endScanSize><maxImuClockError>2.5</maxImuClockError>"
+                              "</fileSorting><ins><imuFrequencyDetection><maxMissingCount>3</maxMissingCount>"
+                              "</imuFrequencyDetection></ins></general>")));
     const auto& general = config.m_general;
     EXPECT_EQ(general.m_fileSorting.m_beginScanSize.F_getUInt64(), 4096u); // not a number: default
     EXPECT_EQ(general.m_fileSorting.m_endScanSize.F_getUInt64(), 65536u);
@@ -96,13 +97,13 @@ TEST_F(PelkorDecodeConfig, FileKeysWinAndTheRestKeepDefaults)
 TEST_F(PelkorDecodeConfig, EquipmentOverloadsInDocumentOrder)
 {
     CPelkorDecodeConfigFile config;
-    ASSERT_TRUE(config.F_load(F_write(
-        "<general><ins><missingImuFrame><default>25</default>"
-        "<equipmentOverload><equipmentType>9</equipmentType></equipmentOverload>"
-        "<equipmentOverload><equipmentType>9</equipmentType><value>40</value></equipmentOverload>"
-        "<equipmentOverload><equipmentType>9</equipmentType><value>50</value></equipmentOverload>"
-        "<equipmentOverload><equipmentType>12</equipmentType><value>5</value></equipmentOverload>"
-        "</missingImuFrame></ins></general>")));
+    ASSERT_TRUE(config.F_load(
+        F_write("<general><ins><missingImuFrame><default>25</default>"
+                "<equipmentOverload><equipmentType>9</equipmentType></equipmentOverload>"
+                "<equipmentOverload><equipmentType>9</equipmentType><value>40</value></equipmentOverload>"
+                "<equipmentOverload><equipmentType>9</equipmentType><value>50</value></equipmentOverload>"
+                "<equipmentOverload><equipmentType>12</equipmentType><value>5</value></equipmentOverload>"
+                "</missingImuFrame></ins></general>")));
     const auto& missing = config.m_general.m_ins.m_missingImuFrame;
     ASSERT_EQ(missing.m_equipmentOverloads.F_getCount(), 4u);
     EXPECT_EQ(missing.F_getLimit(9), 40); // the entry without a value is passed over

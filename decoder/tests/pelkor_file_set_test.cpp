@@ -50,7 +50,8 @@ struct PelkorFileSet : ::testing::Test
         return paths;
     }
 
-    CPelkorFileSet F_set(std::vector<std::string> paths, std::uint64_t beginScan = 4096, std::uint64_t endScan = 4096)
+    CPelkorFileSet F_set(std::vector<std::string> paths, std::uint64_t beginScan = 4096,
+                         std::uint64_t endScan = 4096)
     {
         return CPelkorFileSet(&m_notifier, std::move(paths), beginScan, endScan, 200, 10, 5.0);
     }
@@ -71,7 +72,7 @@ struct PelkorFileSet : ::testing::Test
 TEST_F(PelkorFileSet, OneStreamAcrossFiles)
 {
     const T_bytes a = PelkorTest::F_imuLog(0, 100, 3);
-    const T_bytes b;                                     // an empty file is passed through
+    const T_bytes b; // an empty file is passed through
     const T_bytes c = PelkorTest::F_imuLog(3, 400, 2);
     CPelkorFileSet set = F_set(F_files({a, b, c}));
     std::uint64_t total = 0;
@@ -165,7 +166,8 @@ TEST_F(PelkorFileSet, DetectsTheGenerationAheadAndKeepsThePosition)
     const T_bytes logBtV13 = PelkorTest::F_buildFrame(1, 0x13, T_bytes(46, 0x22), E_trailer::unsignedSum);
     // A LogBT 0x13 with a broken sum proves nothing; the valid one behind it does.
     const T_bytes brokenLogBtV10 = PelkorTest::F_buildFrame(1, 0x10, T_bytes(28, 0x22), E_trailer::broken);
-    CPelkorFileSet set = F_set(F_files({F_join({depthV11, F_garbage(20), brokenLogBtV10, depthV11}), logBtV13}));
+    CPelkorFileSet set =
+        F_set(F_files({F_join({depthV11, F_garbage(20), brokenLogBtV10, depthV11}), logBtV13}));
     P::E_insGeneration generation = P::insGenerationUnknown;
     ASSERT_TRUE(set.F_detectGeneration(generation));
     EXPECT_EQ(generation, P::insGenerationIII);
@@ -203,15 +205,18 @@ TEST_F(PelkorFileSet, SmartSortPutsLogsInDateOrder)
         const char* name;
         std::vector<T_bytes> logs; // in recording order
     };
-    const auto usbl = [](std::uint32_t seconds) {
-        return F_join({PelkorTest::F_usblDetection(seconds, 0), PelkorTest::F_usblBeaconPosition(seconds + 5, 0)});
+    const auto usbl = [](std::uint32_t seconds)
+    {
+        return F_join(
+            {PelkorTest::F_usblDetection(seconds, 0), PelkorTest::F_usblBeaconPosition(seconds + 5, 0)});
     };
     const auto haldor = [](std::uint32_t seconds) {
         return F_join({PelkorTest::F_haldorUtc(seconds, 0), PelkorTest::F_haldorDepth(seconds + 5, 0)});
     };
     const _S_case cases[] = {
         {"USBL dates", {usbl(1700000000), usbl(1700000100), usbl(1700000200)}},
-        {"Haldor dates", {F_join({haldor(1700000000), F_imuLog(0, 10, 5)}), haldor(1700000100), haldor(1700000200)}},
+        {"Haldor dates",
+         {F_join({haldor(1700000000), F_imuLog(0, 10, 5)}), haldor(1700000100), haldor(1700000200)}},
         // IMU dates: the clocks restart in each file, the UTC dates do not.
         {"IMU dates",
          {F_imuLog(0, 5000, 30, 100.0, 2024, 3, 1, 10000), F_imuLog(0, 5000, 30, 100.0, 2024, 3, 1, 50000),
@@ -227,7 +232,8 @@ TEST_F(PelkorFileSet, SmartSortPutsLogsInDateOrder)
     for (const _S_case& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
-        const std::vector<std::string> ordered = F_files(testCase.logs, std::string("c") + std::to_string(&testCase - cases));
+        const std::vector<std::string> ordered =
+            F_files(testCase.logs, std::string("c") + std::to_string(&testCase - cases));
         CPelkorFileSet set = F_set({ordered[2], ordered[1], ordered[0]});
         EXPECT_TRUE(set.F_sortSmart());
         EXPECT_EQ(set.F_getPaths(), ordered);
@@ -273,7 +279,8 @@ TEST_F(PelkorFileSet, SmartSortRefusesWhatCannotBeOrdered)
     for (const _S_case& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
-        const std::vector<std::string> paths = F_files(testCase.logs, std::string("r") + std::to_string(&testCase - cases));
+        const std::vector<std::string> paths =
+            F_files(testCase.logs, std::string("r") + std::to_string(&testCase - cases));
         CPelkorFileSet set = F_set(paths);
         EXPECT_FALSE(set.F_sortSmart());
         EXPECT_EQ(set.F_getPaths(), paths);
@@ -289,7 +296,8 @@ TEST_F(PelkorFileSet, ScanFailuresAreReported)
     EXPECT_FALSE(set.F_sortSmart());
     ASSERT_EQ(m_notifier.m_messages.size(), 2u);
     EXPECT_EQ(m_notifier.m_messages[1],
-              std::make_pair(2, "failed to collect absolute time synchronization in the input file " + paths[1] + "."));
+              std::make_pair(2, "failed to collect absolute time synchronization in the input file " +
+                                    paths[1] + "."));
 
     // A generation-dependent frame with no telegram that tells the generation.
     m_notifier.m_messages.clear();
@@ -298,7 +306,8 @@ TEST_F(PelkorFileSet, ScanFailuresAreReported)
     CPelkorFileSet generationless = F_set(undecidable);
     EXPECT_FALSE(generationless.F_sortSmart());
     ASSERT_EQ(m_notifier.m_messages.size(), 2u);
-    EXPECT_EQ(m_notifier.m_messages[0], std::make_pair(2, std::string("failed to detect the INS generation.")));
+    EXPECT_EQ(m_notifier.m_messages[0],
+              std::make_pair(2, std::string("failed to detect the INS generation.")));
 
     m_notifier.m_messages.clear();
     CPelkorFileSet missing = F_set({(m_dir.F_getPath() / "none.bin").string()});
@@ -309,10 +318,11 @@ TEST_F(PelkorFileSet, ScanFailuresAreReported)
 TEST_F(PelkorFileSet, ScanReadsTheHeadAndTheTailOnly)
 {
     // An IMU kind change in the middle of a large file is never read; in a small file it is.
-    const T_bytes head = PelkorTest::F_imuLog(0, 100, 100);  // 4300 bytes
+    const T_bytes head = PelkorTest::F_imuLog(0, 100, 100); // 4300 bytes
     const T_bytes middle = PelkorTest::F_imu2V10(100, 10100);
     const T_bytes tail = PelkorTest::F_imuLog(101, 10200, 100);
-    const std::string large = m_dir.F_write("large.bin", F_join({head, F_garbage(5000), middle, F_garbage(5000), tail}));
+    const std::string large =
+        m_dir.F_write("large.bin", F_join({head, F_garbage(5000), middle, F_garbage(5000), tail}));
     CPelkorFileSet set = F_set({});
     T_info info;
     ASSERT_TRUE(set.F_collectChronoInfo(large, info));
@@ -322,8 +332,8 @@ TEST_F(PelkorFileSet, ScanReadsTheHeadAndTheTailOnly)
     EXPECT_DOUBLE_EQ(info.imuFrequency, 100.0);
 
     // Smaller than begin + end scan sizes: read whole.
-    const std::string small = m_dir.F_write(
-        "small.bin", F_join({PelkorTest::F_imuLog(0, 100, 90), middle, PelkorTest::F_imuLog(101, 10200, 90)}));
+    const std::string small = m_dir.F_write("small.bin", F_join({PelkorTest::F_imuLog(0, 100, 90), middle,
+                                                                 PelkorTest::F_imuLog(101, 10200, 90)}));
     EXPECT_FALSE(set.F_collectChronoInfo(small, info));
 }
 
@@ -374,7 +384,8 @@ TEST_F(PelkorFileSet, TimesOfDayThatPassMidnightMoveToTheNextDay)
 TEST_F(PelkorFileSet, ImuContinuation)
 {
     const auto record = [](std::uint16_t firstCounter, std::uint32_t firstTag, std::uint16_t lastCounter,
-                           std::uint32_t lastTag, double frequency = 100.0) {
+                           std::uint32_t lastTag, double frequency = 100.0)
+    {
         T_info info;
         info.hasImuSpan = true;
         info.imuFrequency = frequency;

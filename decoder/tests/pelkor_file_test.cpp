@@ -167,7 +167,8 @@ TEST_F(PelkorFile, SearchCases)
         bool found;
         std::uint64_t skipped; // when found
     };
-    const auto join = [](std::initializer_list<T_bytes> parts) {
+    const auto join = [](std::initializer_list<T_bytes> parts)
+    {
         T_bytes bytes;
         for (const T_bytes& part : parts)
             P_append(bytes, part);
@@ -176,14 +177,17 @@ TEST_F(PelkorFile, SearchCases)
     const T_bytes frame = F_imuFrame();
     const _S_case cases[] = {
         // "$" 0 "$" and "$" 1 "$" are no candidates.
-        {"length byte 0 or 1", join({{P::c_syncByte, 0, P::c_syncByte, 1, P::c_syncByte}, frame, frame}), 0, true, 5},
-        {"false sync before the frame", join({F_garbage(10), {P::c_syncByte, 20}, F_garbage(3), frame, frame}), 0, true, 15},
+        {"length byte 0 or 1", join({{P::c_syncByte, 0, P::c_syncByte, 1, P::c_syncByte}, frame, frame}), 0,
+         true, 5},
+        {"false sync before the frame",
+         join({F_garbage(10), {P::c_syncByte, 20}, F_garbage(3), frame, frame}), 0, true, 15},
         {"last frame of the file is never found", join({F_garbage(100), frame}), 0, false, 0},
         {"candidate decided after the refill", join({F_garbage(500), frame, frame}), 0, true, 500},
         {"search starts at the position", join({frame, F_garbage(9), frame, frame}), 1, true, 42 + 9},
         {"frame at the position itself", join({frame, frame}), 0, true, 0},
         // A "$" whose claimed frame runs past the end hides nothing behind it.
-        {"long false frame near the end", join({F_garbage(5), {P::c_syncByte, 250}, frame, frame, frame}), 0, true, 7},
+        {"long false frame near the end", join({F_garbage(5), {P::c_syncByte, 250}, frame, frame, frame}), 0,
+         true, 7},
         {"empty rest", frame, 43, false, 0},
     };
     for (const _S_case& testCase : cases)

@@ -17,7 +17,8 @@ struct _S_telegramRow
 {
     const Communication_Protocol_Pelkor::_S_telegramInfo* info;
     std::vector<std::uint8_t> (*buildOf)(const Communication_Protocol_Pelkor::_S_telegramInfo&, E_trailer);
-    std::string (*firstDifferenceOf)(const Communication_Protocol_Pelkor::_S_telegramInfo&, const std::uint8_t*);
+    std::string (*firstDifferenceOf)(const Communication_Protocol_Pelkor::_S_telegramInfo&,
+                                     const std::uint8_t*);
     bool hasDecoder = false;
 
     // A frame of the row's telegram built from a record of distinct values (raw payload bytes for

@@ -77,9 +77,11 @@ TEST(PelkorTelegrams, EveryTelegramValidatesDispatchesAndDecodes)
         for (int generation : {P::insGenerationII, P::insGenerationIII})
         {
             SCOPED_TRACE(generation);
-            const std::vector<std::uint8_t> frame = row.build(PelkorTest::F_validTrailer(info.checksum, generation));
+            const std::vector<std::uint8_t> frame =
+                row.build(PelkorTest::F_validTrailer(info.checksum, generation));
             P::_S_frameCheck check;
-            ASSERT_TRUE(P::F_validateFrame(generation, frame.data(), frame.size(), check)) << F_describe(check);
+            ASSERT_TRUE(P::F_validateFrame(generation, frame.data(), frame.size(), check))
+                << F_describe(check);
             EXPECT_EQ(check.id, info.id);
             EXPECT_EQ(check.version, info.version);
             EXPECT_EQ(check.lengthByte, frame.size());
@@ -103,9 +105,10 @@ TEST(PelkorTelegrams, EveryTelegramValidatesDispatchesAndDecodes)
             EXPECT_EQ(F_describe(check), "checksumError");
 
             // The trailer of the other variant is refused unless both sums agree.
-            const E_trailer other = PelkorTest::F_validTrailer(info.checksum, generation) == E_trailer::signedSum
-                                        ? E_trailer::unsignedSum
-                                        : E_trailer::signedSum;
+            const E_trailer other =
+                PelkorTest::F_validTrailer(info.checksum, generation) == E_trailer::signedSum
+                    ? E_trailer::unsignedSum
+                    : E_trailer::signedSum;
             std::vector<std::uint8_t> otherVariant = frame;
             PelkorTest::P_sealFrame(otherVariant, other);
             if (otherVariant != frame)
@@ -116,7 +119,8 @@ TEST(PelkorTelegrams, EveryTelegramValidatesDispatchesAndDecodes)
 
         const std::vector<std::uint8_t> frame = row.build(PelkorTest::F_validTrailer(info.checksum));
         P::_S_frameCheck check;
-        EXPECT_EQ(P::F_validateFrame(P::insGenerationUnknown, frame.data(), frame.size(), check), !byGeneration);
+        EXPECT_EQ(P::F_validateFrame(P::insGenerationUnknown, frame.data(), frame.size(), check),
+                  !byGeneration);
         if (byGeneration)
         {
             EXPECT_EQ(F_describe(check), "unsupported");
@@ -147,7 +151,8 @@ TEST(PelkorTelegrams, EveryTelegramValidatesDispatchesAndDecodes)
 // the full check does, for good frames and for every damage one changed byte or length makes.
 TEST(PelkorTelegrams, InlineValidationAgreesWithTheFullCheck)
 {
-    const auto sameAnswer = [](const std::vector<std::uint8_t>& frame) {
+    const auto sameAnswer = [](const std::vector<std::uint8_t>& frame)
+    {
         for (int generation : {-1, 0, 1, 2, 3, 7})
         {
             P::_S_frameCheck fast;
@@ -158,8 +163,8 @@ TEST(PelkorTelegrams, InlineValidationAgreesWithTheFullCheck)
             const bool fullAnswer = P::F_checkFrame(generation, frame.data(), frame.size(), full);
             if (fastAnswer != fullAnswer || F_describe(fast) != F_describe(full) || fast.id != full.id ||
                 fast.version != full.version || fast.lengthByte != full.lengthByte)
-                return ::testing::AssertionFailure() << "generation " << generation << ": " << F_describe(fast)
-                                                     << " against " << F_describe(full);
+                return ::testing::AssertionFailure() << "generation " << generation << ": "
+                                                     << F_describe(fast) << " against " << F_describe(full);
         }
         return ::testing::AssertionSuccess();
     };
@@ -218,9 +223,9 @@ TEST(PelkorTelegrams, DecodersReadTheDocumentedOffsets)
 {
     {
         std::vector<std::uint8_t> payload(41 - 6, 0);
-        payload[10 - 4] = 0x7E;                                     // keyIndex
-        payload[11 - 4] = 0x3F, payload[12 - 4] = 0x80;             // fog1 = 1.0f
-        payload[35 - 4] = 0x12, payload[38 - 4] = 0x34;             // sensorStatus
+        payload[10 - 4] = 0x7E;                         // keyIndex
+        payload[11 - 4] = 0x3F, payload[12 - 4] = 0x80; // fog1 = 1.0f
+        payload[35 - 4] = 0x12, payload[38 - 4] = 0x34; // sensorStatus
         const std::vector<std::uint8_t> frame = F_buildFrame(17, 0x20, payload, E_trailer::unsignedSum);
         P::_S_insImu2V20 record;
         ASSERT_TRUE(P::F_decodeFrame(frame.data(), frame.size(), record));
@@ -230,8 +235,8 @@ TEST(PelkorTelegrams, DecodersReadTheDocumentedOffsets)
     }
     {
         std::vector<std::uint8_t> payload(42 - 6, 0);
-        payload[10 - 4] = 0xAB, payload[11 - 4] = 0xCD;             // key
-        payload[12 - 4] = 0xC0;                                     // fog1 = -2.0f
+        payload[10 - 4] = 0xAB, payload[11 - 4] = 0xCD; // key
+        payload[12 - 4] = 0xC0;                         // fog1 = -2.0f
         const std::vector<std::uint8_t> frame = F_buildFrame(17, 0x11, payload, E_trailer::unsignedSum);
         P::_S_insImu2V11 record;
         ASSERT_TRUE(P::F_decodeFrame(frame.data(), frame.size(), record));
@@ -252,8 +257,8 @@ TEST(PelkorTelegrams, DecodersReadTheDocumentedOffsets)
     }
     {
         std::vector<std::uint8_t> payload(219 - 6, 0);
-        payload[216 - 4] = 0x5A;                                    // antennaSvSource
-        payload[4 - 4] = 0xFF, payload[5 - 4] = 0xFE;               // beaconId = -2
+        payload[216 - 4] = 0x5A;                      // antennaSvSource
+        payload[4 - 4] = 0xFF, payload[5 - 4] = 0xFE; // beaconId = -2
         const std::vector<std::uint8_t> frame = F_buildFrame(0x86, 0x01, payload, E_trailer::unsignedSum);
         P::_S_usblDetectionV01 record;
         ASSERT_TRUE(P::F_decodeFrame(frame.data(), frame.size(), record));
@@ -265,8 +270,8 @@ TEST(PelkorTelegrams, DecodersReadTheDocumentedOffsets)
         // Usbl 0x10 shares the layout of Gps 0x10: mode in place of gpsMode, latency of altitude.
         std::vector<std::uint8_t> payload(23 - 6, 0);
         payload[8 - 4] = 4;
-        payload[9 - 4] = 0x80;                                      // latitude INT32_MIN
-        payload[17 - 4] = 0x41, payload[18 - 4] = 0x20;             // 10.0f
+        payload[9 - 4] = 0x80;                          // latitude INT32_MIN
+        payload[17 - 4] = 0x41, payload[18 - 4] = 0x20; // 10.0f
         for (std::uint8_t id : {2, 4})
         {
             const std::vector<std::uint8_t> frame = F_buildFrame(id, 0x10, payload, E_trailer::unsignedSum);
@@ -287,7 +292,8 @@ TEST(PelkorTelegrams, GpsTwinsDecodeLikeGps)
     for (std::uint8_t version : {0x12, 0x13, 0x14, 0x15})
     {
         const std::vector<std::uint8_t> gps = F_buildFrame(
-            2, version, std::vector<std::uint8_t>(P::F_findTelegram(2, version)->size - 6u, 0x9C), E_trailer::unsignedSum);
+            2, version, std::vector<std::uint8_t>(P::F_findTelegram(2, version)->size - 6u, 0x9C),
+            E_trailer::unsignedSum);
         for (std::uint8_t id : {7, 13})
         {
             std::vector<std::uint8_t> twin = gps;
@@ -303,7 +309,8 @@ TEST(PelkorTelegrams, GpsTwinsDecodeLikeGps)
 TEST(PelkorTelegrams, ChecksumVariantsOnEdgeFrames)
 {
     // LogBT 0x11 sealed with the unsigned sum: generation II only.
-    std::vector<std::uint8_t> logBt = F_buildFrame(1, 0x11, std::vector<std::uint8_t>(44, 0xC8), E_trailer::unsignedSum);
+    std::vector<std::uint8_t> logBt =
+        F_buildFrame(1, 0x11, std::vector<std::uint8_t>(44, 0xC8), E_trailer::unsignedSum);
     P::_S_frameCheck check;
     EXPECT_TRUE(P::F_validateFrame(P::insGenerationII, logBt.data(), logBt.size(), check));
     EXPECT_FALSE(P::F_validateFrame(P::insGenerationIII, logBt.data(), logBt.size(), check));
@@ -317,7 +324,8 @@ TEST(PelkorTelegrams, ChecksumVariantsOnEdgeFrames)
     EXPECT_TRUE(P::F_validateFrame(P::insGenerationIII, logBt.data(), logBt.size(), check));
 
     // Imu 0x00 is always signed.
-    const std::vector<std::uint8_t> imu = F_buildFrame(12, 0x00, std::vector<std::uint8_t>(81, 0xF0), E_trailer::signedSum);
+    const std::vector<std::uint8_t> imu =
+        F_buildFrame(12, 0x00, std::vector<std::uint8_t>(81, 0xF0), E_trailer::signedSum);
     EXPECT_TRUE(P::F_validateFrame(P::insGenerationII, imu.data(), imu.size(), check));
     const std::vector<std::uint8_t> imuUnsigned =
         F_buildFrame(12, 0x00, std::vector<std::uint8_t>(81, 0xF0), E_trailer::unsignedSum);
@@ -352,7 +360,8 @@ TEST(PelkorTelegrams, ChecksumsMatchTheirDefinitionAtEveryLength)
     for (std::size_t length = 0; length <= bytes.size(); ++length)
     {
         // A copy of exactly the length, so that a read past it is caught.
-        const std::vector<std::uint8_t> frame(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        const std::vector<std::uint8_t> frame(bytes.begin(),
+                                              bytes.begin() + static_cast<std::ptrdiff_t>(length));
         int unsignedSum = 0;
         int signedSum = 0;
         for (std::size_t i = 0; i + 2 < length; ++i)
@@ -375,27 +384,35 @@ TEST(PelkorTelegrams, RejectedFramesAndTheirFlags)
         int id;
         int version;
     };
-    const std::vector<std::uint8_t> depth = F_buildFrame(3, 0x10, std::vector<std::uint8_t>(8, 1), E_trailer::unsignedSum);
+    const std::vector<std::uint8_t> depth =
+        F_buildFrame(3, 0x10, std::vector<std::uint8_t>(8, 1), E_trailer::unsignedSum);
     std::vector<std::uint8_t> noSync = depth;
     noSync[0] = '#';
-    std::vector<std::uint8_t> unknownIdWrongLength = F_buildFrame(11, 0x10, {1, 2, 3}, E_trailer::unsignedSum);
+    std::vector<std::uint8_t> unknownIdWrongLength =
+        F_buildFrame(11, 0x10, {1, 2, 3}, E_trailer::unsignedSum);
     unknownIdWrongLength[1] = 40;
     const _S_case cases[] = {
         {"five bytes", {P::c_syncByte, 5, 3, 0x10, 0}, "none", 0, 0},
         {"no sync byte", noSync, "none", 0, 0},
-        {"unknown id", F_buildFrame(11, 0x10, {1, 2, 3}, E_trailer::unsignedSum), "unsupported unknownId unknownVersion", 11, 0x10},
-        {"unknown id, length byte off", unknownIdWrongLength, "unsupported unknownId unknownVersion sizeError", 11, 0x10},
-        {"unknown version", F_buildFrame(3, 0x14, std::vector<std::uint8_t>(8, 1), E_trailer::unsignedSum), "unsupported unknownVersion", 3, 0x14},
-        {"short depth", F_buildFrame(3, 0x10, std::vector<std::uint8_t>(7, 1), E_trailer::unsignedSum), "sizeError", 3, 0x10},
+        {"unknown id", F_buildFrame(11, 0x10, {1, 2, 3}, E_trailer::unsignedSum),
+         "unsupported unknownId unknownVersion", 11, 0x10},
+        {"unknown id, length byte off", unknownIdWrongLength,
+         "unsupported unknownId unknownVersion sizeError", 11, 0x10},
+        {"unknown version", F_buildFrame(3, 0x14, std::vector<std::uint8_t>(8, 1), E_trailer::unsignedSum),
+         "unsupported unknownVersion", 3, 0x14},
+        {"short depth", F_buildFrame(3, 0x10, std::vector<std::uint8_t>(7, 1), E_trailer::unsignedSum),
+         "sizeError", 3, 0x10},
         {"generation pair, unknown generation, wrong size",
-         F_buildFrame(3, 0x11, std::vector<std::uint8_t>(3, 1), E_trailer::unsignedSum), "unsupported sizeError", 3, 0x11},
+         F_buildFrame(3, 0x11, std::vector<std::uint8_t>(3, 1), E_trailer::unsignedSum),
+         "unsupported sizeError", 3, 0x11},
     };
     for (const _S_case& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
         P::_S_frameCheck check;
         check.checksumError = true; // every flag is cleared on entry
-        EXPECT_FALSE(P::F_validateFrame(P::insGenerationUnknown, testCase.frame.data(), testCase.frame.size(), check));
+        EXPECT_FALSE(
+            P::F_validateFrame(P::insGenerationUnknown, testCase.frame.data(), testCase.frame.size(), check));
         EXPECT_EQ(F_describe(check), testCase.flags);
         EXPECT_EQ(check.id, testCase.id);
         EXPECT_EQ(check.version, testCase.version);
@@ -412,19 +429,20 @@ TEST(PelkorTelegrams, InsGenerationOfTelegrams)
         P::E_insGeneration generation;
     };
     const _S_case cases[] = {
-        {0, 0x42, true, P::insGenerationII},      {1, 0x10, true, P::insGenerationII},
-        {2, 0x11, true, P::insGenerationII},      {10, 0x10, true, P::insGenerationII},
-        {6, 0x13, true, P::insGenerationIII},     {5, 0x12, true, P::insGenerationIII},
-        {12, 0x00, true, P::insGenerationIII},    {44, 0x10, true, P::insGenerationIII},
-        {1, 0x11, true, P::insGenerationUnknown}, {17, 0x20, true, P::insGenerationUnknown},
-        {5, 0x13, true, P::insGenerationUnknown}, {7, 0x12, false, P::insGenerationUnknown},
+        {0, 0x42, true, P::insGenerationII},        {1, 0x10, true, P::insGenerationII},
+        {2, 0x11, true, P::insGenerationII},        {10, 0x10, true, P::insGenerationII},
+        {6, 0x13, true, P::insGenerationIII},       {5, 0x12, true, P::insGenerationIII},
+        {12, 0x00, true, P::insGenerationIII},      {44, 0x10, true, P::insGenerationIII},
+        {1, 0x11, true, P::insGenerationUnknown},   {17, 0x20, true, P::insGenerationUnknown},
+        {5, 0x13, true, P::insGenerationUnknown},   {7, 0x12, false, P::insGenerationUnknown},
         {18, 0x22, false, P::insGenerationUnknown}, {0x86, 0x01, false, P::insGenerationUnknown},
         {11, 0x10, false, P::insGenerationUnknown},
     };
     for (const _S_case& testCase : cases)
     {
         SCOPED_TRACE(::testing::Message() << int(testCase.id) << "/" << int(testCase.version));
-        const std::vector<std::uint8_t> frame = F_buildFrame(testCase.id, testCase.version, {1, 2}, E_trailer::unsignedSum);
+        const std::vector<std::uint8_t> frame =
+            F_buildFrame(testCase.id, testCase.version, {1, 2}, E_trailer::unsignedSum);
         P::E_insGeneration generation = P::insGenerationUnknownReported;
         EXPECT_EQ(P::F_getInsGeneration(frame.data(), frame.size(), generation), testCase.known);
         if (testCase.known)
@@ -444,8 +462,8 @@ TEST(PelkorTelegrams, ConfigurationFields)
         std::uint8_t field;
         std::size_t valueSize;
     };
-    const _S_case cases[] = {{0, 1}, {29, 1}, {42, 1}, {33, 2}, {16, 4}, {30, 5}, {21, 7}, {23, 8},
-                             {31, 16}, {35, 26}, {1, 12}, {41, 12}};
+    const _S_case cases[] = {{0, 1},  {29, 1}, {42, 1},  {33, 2},  {16, 4}, {30, 5},
+                             {21, 7}, {23, 8}, {31, 16}, {35, 26}, {1, 12}, {41, 12}};
     for (const _S_case& testCase : cases)
     {
         SCOPED_TRACE(int(testCase.field));
@@ -483,7 +501,8 @@ TEST(PelkorParser, DispatchEdges)
     // and its answer wins.
     parser.m_handle = false;
     parser.m_result = false;
-    const std::vector<std::uint8_t> imu = F_buildFrame(12, 0x10, std::vector<std::uint8_t>(37, 0), E_trailer::unsignedSum);
+    const std::vector<std::uint8_t> imu =
+        F_buildFrame(12, 0x10, std::vector<std::uint8_t>(37, 0), E_trailer::unsignedSum);
     EXPECT_FALSE(parser.F_parse(imu.data(), imu.size(), 7, 0));
     ASSERT_EQ(parser.m_calls.size(), 2u);
     EXPECT_EQ(parser.m_calls[0].handler, "InsImuV10");
@@ -506,7 +525,8 @@ TEST(PelkorParser, DispatchEdges)
     // The configuration telegram's handler receives the length.
     parser.m_calls.clear();
     parser.m_handle = true;
-    const std::vector<std::uint8_t> configuration = F_buildFrame(20, 0x10, {30, 5, 0, 0, 0, 0}, E_trailer::unsignedSum);
+    const std::vector<std::uint8_t> configuration =
+        F_buildFrame(20, 0x10, {30, 5, 0, 0, 0, 0}, E_trailer::unsignedSum);
     EXPECT_TRUE(parser.F_parse(configuration.data(), configuration.size(), 0, 0));
     ASSERT_EQ(parser.m_calls.size(), 1u);
     EXPECT_EQ(parser.m_calls[0].handler, "InsOrvikConfigurationV10");
@@ -527,9 +547,9 @@ TEST(PelkorAngles, Normalisation)
         double to180;
     };
     const _S_case cases[] = {
-        {-30, 330, -30}, {725, 5, 5},     {360, 0, 0},      {190, 190, -170}, {-180, 180, -180},
-        {180, 180, -180}, {719, 359, -1}, {-721, 359, -1},  {900, 180, 180},  {-900, 180, -180},
-        {0, 0, 0},        {1e7, 280, -80},
+        {-30, 330, -30},   {725, 5, 5},       {360, 0, 0},    {190, 190, -170},
+        {-180, 180, -180}, {180, 180, -180},  {719, 359, -1}, {-721, 359, -1},
+        {900, 180, 180},   {-900, 180, -180}, {0, 0, 0},      {1e7, 280, -80},
     };
     for (const _S_case& testCase : cases)
     {

@@ -22,7 +22,7 @@ namespace
 // test ends or closes it.
 class CChild
 {
-public:
+  public:
     explicit CChild(const std::vector<std::string>& arguments)
     {
         EXPECT_TRUE(m_input.F_create());
@@ -47,7 +47,11 @@ public:
             m_errorReader.join();
     }
 
-    void P_send(const std::string& line) { EXPECT_EQ(::write(m_input.F_getWriteEnd(), line.data(), line.size()), static_cast<ssize_t>(line.size())); }
+    void P_send(const std::string& line)
+    {
+        EXPECT_EQ(::write(m_input.F_getWriteEnd(), line.data(), line.size()),
+                  static_cast<ssize_t>(line.size()));
+    }
     bool F_waitForOutput(const std::string& text)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -79,7 +83,7 @@ public:
         return m_process.F_getExitCode();
     }
 
-private:
+  private:
     void P_gather(int fd, std::string& text)
     {
         char buffer[512];
@@ -104,7 +108,7 @@ private:
 
 class DecoderProcess : public testing::Test
 {
-protected:
+  protected:
     std::string F_input(const std::string& word)
     {
         return m_folder.F_write(word + ".log", PelkorTest::T_bytes(word.begin(), word.end()));
@@ -122,7 +126,8 @@ TEST_F(DecoderProcess, RemoteRunOfTheFrameEndsByItselfAndFails)
     std::string output;
     std::string error;
     EXPECT_EQ(child.F_finish(output, error), 2);
-    EXPECT_EQ(output, "message error \"feature not implemented: decoding worker\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(output,
+              "message error \"feature not implemented: decoding worker\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(error, "");
 }
 
@@ -142,7 +147,8 @@ TEST_F(DecoderProcess, FailedRunExitsWithTwo)
     std::string output;
     std::string error;
     EXPECT_EQ(child.F_finish(output, error), 2);
-    EXPECT_NE(output.find("message error \"stand-in decoding failed\"\r\nprogress 100.000000\r\n"), std::string::npos)
+    EXPECT_NE(output.find("message error \"stand-in decoding failed\"\r\nprogress 100.000000\r\n"),
+              std::string::npos)
         << output;
 }
 
@@ -150,7 +156,8 @@ TEST_F(DecoderProcess, StopAndQuitDuringARunStopItAndExitWithThree)
 {
     for (const char* command : {"stop\n", "quit\n"})
     {
-        CChild child({PELKOR_DECODE_STUB_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), F_input("wait")});
+        CChild child(
+            {PELKOR_DECODE_STUB_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), F_input("wait")});
         ASSERT_TRUE(child.F_waitForOutput("decoding "));
         child.P_send(command);
         std::string output;
@@ -162,8 +169,8 @@ TEST_F(DecoderProcess, StopAndQuitDuringARunStopItAndExitWithThree)
 
 TEST_F(DecoderProcess, WithoutAutostartNothingRunsUntilStart)
 {
-    CChild child({PELKOR_DECODE_STUB_PROGRAM, "/remote", "/autostart", "off", "/f", "qdf", "/o", F_outputPath(),
-                  F_input("succeed")});
+    CChild child({PELKOR_DECODE_STUB_PROGRAM, "/remote", "/autostart", "off", "/f", "qdf", "/o",
+                  F_outputPath(), F_input("succeed")});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(child.F_outputSoFar(), "");
     child.P_send("start\n");

@@ -31,7 +31,7 @@ using Application_PelkorDecode::CQdfReport;
 // A QDF file whose packet writes fail from a given one on, as on a disk that has filled up.
 class CFullDiskQdfFile : public Storage_Qdf::CQdfFile
 {
-public:
+  public:
     // The first failing write (0: none fails).
     void P_failFromWrite(uint32_t write) { m_failFrom = write; }
     bool F_writePacket(std::uint16_t channelId, const void* payload, std::uint32_t size) override
@@ -42,7 +42,7 @@ public:
         return CQdfFile::F_writePacket(channelId, payload, size);
     }
 
-private:
+  private:
     uint32_t m_failFrom = 0;
     uint32_t m_writes = 0;
 };
@@ -51,7 +51,7 @@ private:
 // "STATUS" (3) of packets (value, date), which carry no date for the checks.
 class CQdfOutput
 {
-public:
+  public:
     static constexpr std::uint16_t c_imu = 1;
     static constexpr std::uint16_t c_gps = 2;
     static constexpr std::uint16_t c_status = 3;
@@ -109,7 +109,7 @@ public:
         return values;
     }
 
-private:
+  private:
     std::string m_path;
     CFullDiskQdfFile m_file;
 };
@@ -117,12 +117,12 @@ private:
 // A packet too short to hold its date.
 class CShortPacket : public Storage_Qdf::CQdfPacket
 {
-public:
+  public:
     std::uint8_t* F_getData() override { return m_bytes; }
     const std::uint8_t* F_getData() const override { return m_bytes; }
     std::uint32_t F_getSize() const override { return sizeof m_bytes; }
 
-private:
+  private:
     std::uint8_t m_bytes[4] = {};
 };
 
@@ -131,7 +131,7 @@ private:
 // entry for its data file.
 class CStandInHandler : public CQdfHandler
 {
-public:
+  public:
     CStandInHandler(TNotification& notifier, const std::string& outputPath, const TSettings& settings,
                     const std::string& kind, CQdfReport& report, std::vector<std::string>& journal,
                     CQdfOutput* output = nullptr)
@@ -171,7 +171,7 @@ public:
             F_getReport().P_addIns(data, conf, from, from);
     }
 
-private:
+  private:
     std::vector<std::string>& m_journal;
     CQdfOutput* m_output;
 };

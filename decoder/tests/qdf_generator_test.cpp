@@ -19,19 +19,22 @@ namespace
 // the INS stand-in can write into an output.
 class CStandInGenerator : public CQdfGenerator
 {
-public:
+  public:
     CStandInGenerator(const TSettings& settings, TNotification& notifier, std::vector<std::string>& journal)
-        : CQdfGenerator(settings, notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true), m_journal(journal)
+        : CQdfGenerator(settings, notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true),
+          m_journal(journal)
     {
     }
 
     int m_failedCreations = 0;
     CQdfOutput* m_insOutput = nullptr;
 
-protected:
+  protected:
     std::unique_ptr<CQdfHandler> F_createHandler(E_family family) override
     {
-        const std::string kind = family == E_family::usbl ? "usbl" : family == E_family::haldor ? "haldor" : "ins";
+        const std::string kind = family == E_family::usbl     ? "usbl"
+                                 : family == E_family::haldor ? "haldor"
+                                                              : "ins";
         m_journal.push_back("create " + kind);
         if (m_failedCreations > 0)
         {
@@ -43,13 +46,13 @@ protected:
                                                  family == E_family::ins ? m_insOutput : nullptr);
     }
 
-private:
+  private:
     std::vector<std::string>& m_journal;
 };
 
 class QdfGenerator : public testing::Test
 {
-protected:
+  protected:
     std::string F_output(const std::string& name) const { return (m_folder.F_getPath() / name).string(); }
     bool F_route(std::uint8_t id, std::size_t length = 8)
     {
@@ -79,8 +82,9 @@ TEST_F(QdfGenerator, RoutesByIdToHandlersMadeOnFirstNeed)
     for (const std::uint8_t id : {0, 49, 50, 99, 100, 149, 150, 255})
         EXPECT_TRUE(F_route(id)) << int(id);
     EXPECT_TRUE(F_route(0, 2));
-    EXPECT_EQ(m_journal, (std::vector<std::string>{"create ins", "ins 0 8", "ins 49 8", "create haldor", "haldor 50 8",
-                                                   "haldor 99 8", "create usbl", "usbl 100 8", "usbl 149 8"}));
+    EXPECT_EQ(m_journal,
+              (std::vector<std::string>{"create ins", "ins 0 8", "ins 49 8", "create haldor", "haldor 50 8",
+                                        "haldor 99 8", "create usbl", "usbl 100 8", "usbl 149 8"}));
 }
 
 TEST_F(QdfGenerator, TelegramsReachTheirFamilyThroughTheParser)
@@ -103,7 +107,8 @@ TEST_F(QdfGenerator, HandlerThatCannotBeBuiltIsTriedAgainWithTheNextTelegram)
     EXPECT_TRUE(F_route(61));
     EXPECT_EQ(m_journal, (std::vector<std::string>{"create haldor", "create haldor", "haldor 61 8"}));
     // The handler's answer is the frame's answer.
-    static_cast<CStandInHandler*>(m_generator.F_getHandler(CQdfGenerator::E_family::haldor))->m_answer = false;
+    static_cast<CStandInHandler*>(m_generator.F_getHandler(CQdfGenerator::E_family::haldor))->m_answer =
+        false;
     EXPECT_FALSE(F_route(62));
 }
 
@@ -128,7 +133,8 @@ TEST_F(QdfGenerator, CloseOrderAndTheReportOfASuccessfulRun)
     std::vector<std::string> names;
     for (const Platform::CXmlElement& child : document.F_getRoot().F_getChildren())
         names.push_back(child.F_getName());
-    EXPECT_EQ(names, (std::vector<std::string>{"log", "inputFile", "inputFile", "usbl", "haldor", "ins", "result"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"log", "inputFile", "inputFile", "usbl", "haldor", "ins", "result"}));
     std::string data;
     document.F_getRoot().F_getFirstChild("usbl").F_getAttribute("data", data);
     EXPECT_EQ(data, F_output("run-usbl.qdf"));
@@ -163,11 +169,13 @@ TEST_F(QdfGenerator, FullDiskEndsTheDecodingAndFailsTheReport)
     m_generator.P_close(E_decodingResult::succeeded);
     EXPECT_TRUE(m_generator.F_hasOutputFailed());
     EXPECT_EQ(m_notifier.m_messages,
-              (std::vector<std::pair<int, std::string>>{{2, "failed to write packet to output channel IMU."},
-                                                        {2, "64 more packets could not be written to output channel IMU."}}));
+              (std::vector<std::pair<int, std::string>>{
+                  {2, "failed to write packet to output channel IMU."},
+                  {2, "64 more packets could not be written to output channel IMU."}}));
     const std::string bytes = F_readFile(F_output("run.log.xml"));
     EXPECT_NE(bytes.find("<result>failed</result>"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("<error type=\"ins\">failed to write packet to output channel IMU.</error>"), std::string::npos);
+    EXPECT_NE(bytes.find("<error type=\"ins\">failed to write packet to output channel IMU.</error>"),
+              std::string::npos);
 }
 
 TEST_F(QdfGenerator, ReportThatCannotBeSavedIsAnError)

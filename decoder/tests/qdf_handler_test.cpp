@@ -12,10 +12,11 @@ namespace
 
 class QdfHandler : public testing::Test
 {
-protected:
+  protected:
     QdfHandler()
         : m_output((m_folder.F_getPath() / "out-ins.qdf").string()),
-          m_handler(m_notifier, (m_folder.F_getPath() / "out.qdf").string(), m_settings, "ins", m_report, m_journal)
+          m_handler(m_notifier, (m_folder.F_getPath() / "out.qdf").string(), m_settings, "ins", m_report,
+                    m_journal)
     {
     }
 
@@ -53,7 +54,8 @@ protected:
 };
 
 const std::string c_duplicated = "duplicated telegram date in channel IMU, the packet will be skipped.";
-const std::string c_antiChronological = "anti-chronological telegram date in channel IMU, the packet will be skipped.";
+const std::string c_antiChronological =
+    "anti-chronological telegram date in channel IMU, the packet will be skipped.";
 const std::string c_inconsistent = "inconsistent telegram date in channel IMU, the packet will be skipped.";
 
 } // namespace
@@ -72,16 +74,20 @@ TEST_F(QdfHandler, WritesOnlyStrictlyLaterDatesPerChannel)
     ASSERT_TRUE(m_handler.F_getLastPacketDate(F_imu(), last));
     EXPECT_EQ(last.F_getTicks(), 20);
     // Each channel has its own last date; an undated channel is written as it comes.
-    EXPECT_TRUE(m_handler.F_writePacket(m_output.F_channel(CQdfOutput::c_gps), *F_packet(15, 6, CQdfOutput::c_gps)));
-    EXPECT_TRUE(m_handler.F_writePacket(m_output.F_channel(CQdfOutput::c_status), *F_packet(9, 7, CQdfOutput::c_status)));
-    EXPECT_TRUE(m_handler.F_writePacket(m_output.F_channel(CQdfOutput::c_status), *F_packet(1, 8, CQdfOutput::c_status)));
+    EXPECT_TRUE(
+        m_handler.F_writePacket(m_output.F_channel(CQdfOutput::c_gps), *F_packet(15, 6, CQdfOutput::c_gps)));
+    EXPECT_TRUE(m_handler.F_writePacket(m_output.F_channel(CQdfOutput::c_status),
+                                        *F_packet(9, 7, CQdfOutput::c_status)));
+    EXPECT_TRUE(m_handler.F_writePacket(m_output.F_channel(CQdfOutput::c_status),
+                                        *F_packet(1, 8, CQdfOutput::c_status)));
 
-    EXPECT_EQ(m_notifier.m_messages,
-              (std::vector<std::pair<int, std::string>>{
-                  {1, c_duplicated}, {1, c_antiChronological}, {1, c_inconsistent}, {1, c_antiChronological}}));
-    EXPECT_EQ(F_logEntries(), (std::vector<std::string>{"warning ins " + c_duplicated, "warning ins " + c_antiChronological,
-                                                        "warning ins " + c_inconsistent,
-                                                        "warning ins " + c_antiChronological}));
+    EXPECT_EQ(
+        m_notifier.m_messages,
+        (std::vector<std::pair<int, std::string>>{
+            {1, c_duplicated}, {1, c_antiChronological}, {1, c_inconsistent}, {1, c_antiChronological}}));
+    EXPECT_EQ(F_logEntries(), (std::vector<std::string>{
+                                  "warning ins " + c_duplicated, "warning ins " + c_antiChronological,
+                                  "warning ins " + c_inconsistent, "warning ins " + c_antiChronological}));
     EXPECT_EQ(m_output.F_values(CQdfOutput::c_imu), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(m_output.F_values(CQdfOutput::c_gps), (std::vector<uint32_t>{6}));
     EXPECT_EQ(m_output.F_values(CQdfOutput::c_status), (std::vector<uint32_t>{7, 8}));

@@ -47,7 +47,7 @@ std::vector<std::string> F_describe(const Platform::CXmlElement& parent)
 
 class QdfReport : public testing::Test
 {
-protected:
+  protected:
     Platform::CXmlDocument F_load(const std::string& path)
     {
         Platform::CXmlDocument document;
@@ -90,10 +90,12 @@ TEST_F(QdfReport, MessagesInTheLogAndOneEntryPerDataFile)
     report.P_addError("haldor", "caf\xC3\xA9 \xE2\x82\xAC");
     // Bytes that are not UTF-8 and a control character still give their entry.
     report.P_addError("ins", std::string("bad \xFF path\x01 end"));
-    report.P_addUsbl("/out/run-usbl.qdf", "/out/run-usbl.conf.xml", F_date(10, 22, 33, 1250000), F_date(11, 0, 0, 0));
+    report.P_addUsbl("/out/run-usbl.qdf", "/out/run-usbl.conf.xml", F_date(10, 22, 33, 1250000),
+                     F_date(11, 0, 0, 0));
     report.P_addHaldor("/out/run-haldor.qdf", "", CDateTime(), F_date(12, 0, 0, 9990000));
     report.P_addIns("/out/run-ins-1.qdf", "/out/run-ins-1.conf.xml", F_date(9, 0, 0, 0), CDateTime());
-    report.P_addIns("/out/run-ins-2.qdf", "/out/run-ins-2.conf.xml", F_date(13, 0, 0, 0), F_date(14, 0, 0, 0));
+    report.P_addIns("/out/run-ins-2.qdf", "/out/run-ins-2.conf.xml", F_date(13, 0, 0, 0),
+                    F_date(14, 0, 0, 0));
     report.P_setResult(E_decodingResult::failed);
     const std::string path = (m_folder.F_getPath() / "run.log.xml").string();
     ASSERT_TRUE(report.F_save(path));
@@ -110,11 +112,12 @@ TEST_F(QdfReport, MessagesInTheLogAndOneEntryPerDataFile)
                   "ins data=/out/run-ins-2.qdf conf=/out/run-ins-2.conf.xml from=2019-05-14T13:00:00.000 "
                   "to=2019-05-14T14:00:00.000",
                   "result 'failed'"}));
-    EXPECT_EQ(F_describe(document.F_getRoot().F_getFirstChild("log")),
-              (std::vector<std::string>{
-                  "warning type=usbl 'the USBL navigation information is too old, it will be lost.'",
-                  "info type=ins 'IMU data frequency is 200 Hz.'", "error type=haldor 'caf\xC3\xA9 \xE2\x82\xAC'",
-                  "error type=ins 'bad \xEF\xBF\xBD path\xEF\xBF\xBD end'"}));
+    EXPECT_EQ(
+        F_describe(document.F_getRoot().F_getFirstChild("log")),
+        (std::vector<std::string>{
+            "warning type=usbl 'the USBL navigation information is too old, it will be lost.'",
+            "info type=ins 'IMU data frequency is 200 Hz.'", "error type=haldor 'caf\xC3\xA9 \xE2\x82\xAC'",
+            "error type=ins 'bad \xEF\xBF\xBD path\xEF\xBF\xBD end'"}));
     // Written in ISO-8859-1: a Latin-1 letter as its byte, anything beyond as a reference.
     const std::string bytes = PelkorTest::F_readFile(path);
     EXPECT_NE(bytes.find("caf\xE9 &#8364;"), std::string::npos);
@@ -132,13 +135,16 @@ TEST_F(QdfReport, StoppedRunAndItsRendering)
     EXPECT_EQ(PelkorTest::F_schemaErrors(path), "");
 
     const std::string html = (m_folder.F_getPath() / "run.log.html").string();
-    ASSERT_TRUE(Storage_Xml::F_transformToFile(path, std::string(TEST_DATA_DIR) + "/decode-log.html.xsl", html));
+    ASSERT_TRUE(
+        Storage_Xml::F_transformToFile(path, std::string(TEST_DATA_DIR) + "/decode-log.html.xsl", html));
     const std::string page = PelkorTest::F_readFile(html);
     EXPECT_NE(page.find("<h1>Decoding stopped</h1>"), std::string::npos) << page;
     EXPECT_NE(page.find("<li class=\"input\">/data/day1.log</li>"), std::string::npos) << page;
-    EXPECT_NE(page.find("<td>ins</td>\n<td>/out/run-ins.qdf</td>\n<td>2019-05-14T09:00:00.000</td>"), std::string::npos)
+    EXPECT_NE(page.find("<td>ins</td>\n<td>/out/run-ins.qdf</td>\n<td>2019-05-14T09:00:00.000</td>"),
+              std::string::npos)
         << page;
-    EXPECT_NE(page.find("<p class=\"warning\">ins: duplicated telegram date in channel IMU"), std::string::npos)
+    EXPECT_NE(page.find("<p class=\"warning\">ins: duplicated telegram date in channel IMU"),
+              std::string::npos)
         << page;
 }
 

@@ -14,7 +14,7 @@ namespace PelkorTest
 
 class CRecordingParser : public Communication_Protocol_Pelkor::CPelkorParser
 {
-public:
+  public:
     struct _S_call
     {
         std::string handler; // handler name after "F_on", or "Unhandled" / "Unknown"
@@ -23,8 +23,8 @@ public:
         std::uint64_t position = 0;
     };
 
-    bool m_handle = true;  // what the per-telegram handlers set as handled
-    bool m_result = true;  // what every handler answers
+    bool m_handle = true; // what the per-telegram handlers set as handled
+    bool m_result = true; // what every handler answers
     std::vector<_S_call> m_calls;
 
     bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t low,
@@ -38,25 +38,25 @@ public:
         return P_record("Unknown", frame, length, low, high);
     }
 
-#define PELKOR_TEST_HANDLER(handler, id, version, size, checksum, generation, layout)                    \
-    bool F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high) \
-        override                                                                                         \
-    {                                                                                                    \
-        handled = m_handle;                                                                              \
-        return P_record(#handler, frame, 0, low, high);                                                  \
+#define PELKOR_TEST_HANDLER(handler, id, version, size, checksum, generation, layout)                        \
+    bool F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)      \
+        override                                                                                             \
+    {                                                                                                        \
+        handled = m_handle;                                                                                  \
+        return P_record(#handler, frame, 0, low, high);                                                      \
     }
-#define PELKOR_TEST_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)           \
-    bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled, std::uint32_t low, \
-                       std::uint32_t high) override                                                     \
-    {                                                                                                    \
-        handled = m_handle;                                                                              \
-        return P_record(#handler, frame, length, low, high);                                             \
+#define PELKOR_TEST_VARIABLE_HANDLER(handler, id, version, size, checksum, generation, layout)               \
+    bool F_on##handler(const std::uint8_t* frame, std::size_t length, bool& handled, std::uint32_t low,      \
+                       std::uint32_t high) override                                                          \
+    {                                                                                                        \
+        handled = m_handle;                                                                                  \
+        return P_record(#handler, frame, length, low, high);                                                 \
     }
     PELKOR_TELEGRAMS(PELKOR_TEST_HANDLER, PELKOR_TEST_VARIABLE_HANDLER)
 #undef PELKOR_TEST_HANDLER
 #undef PELKOR_TEST_VARIABLE_HANDLER
 
-private:
+  private:
     bool P_record(const char* handler, const std::uint8_t* frame, std::size_t length, std::uint32_t low,
                   std::uint32_t high)
     {

@@ -13,7 +13,8 @@ namespace PelkorTest
 // xmllint's verdict on the file against the report's schema: empty when valid, else its output.
 inline std::string F_schemaErrors(const std::string& path)
 {
-    const std::string command = "xmllint --noout --nonet --schema '" DECODE_LOG_SCHEMA "' '" + path + "' 2>&1";
+    const std::string command =
+        "xmllint --noout --nonet --schema '" DECODE_LOG_SCHEMA "' '" + path + "' 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "re");
     if (pipe == nullptr)
         return "xmllint cannot be started";

@@ -15,15 +15,16 @@ using Application_PelkorDecode::P_resolveStyleSheetPath;
 namespace
 {
 
-const char* const c_sheet = "<?xml version=\"1.0\"?>\n"
-                            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-                            "<xsl:output method=\"html\"/>\n"
-                            "<xsl:template match=\"/\"><html><body><xsl:value-of select=\"//serial\"/></body></html>"
-                            "</xsl:template>\n</xsl:stylesheet>\n";
+const char* const c_sheet =
+    "<?xml version=\"1.0\"?>\n"
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+    "<xsl:output method=\"html\"/>\n"
+    "<xsl:template match=\"/\"><html><body><xsl:value-of select=\"//serial\"/></body></html>"
+    "</xsl:template>\n</xsl:stylesheet>\n";
 
 class StyleSheetRendering : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_previousFolder = std::filesystem::current_path();

@@ -13,8 +13,7 @@ namespace PelkorTest
 namespace P = Communication_Protocol_Pelkor;
 
 // A record of the layout with its header set and every payload field zero.
-template <class T_record>
-T_record F_record(std::uint8_t id, std::uint8_t version)
+template <class T_record> T_record F_record(std::uint8_t id, std::uint8_t version)
 {
     T_record record;
     P_setHeader(record, id, version);
@@ -47,7 +46,8 @@ inline T_bytes F_fogAcc(std::uint8_t equipment, std::uint16_t counter, float sec
 }
 
 // Utc 0x13: utcTime in 0.1 ms; a zero date means a time of day only.
-inline T_bytes F_utcV13(std::uint32_t utcTime, std::uint16_t year = 0, std::uint8_t month = 0, std::uint8_t day = 0)
+inline T_bytes F_utcV13(std::uint32_t utcTime, std::uint16_t year = 0, std::uint8_t month = 0,
+                        std::uint8_t day = 0)
 {
     auto record = F_record<P::_S_insUtcV13>(5, 0x13);
     record.utcTime = utcTime;
@@ -122,8 +122,8 @@ inline T_bytes F_orvikNavV22(std::uint32_t timeTag)
 // A log of count Imu 0x10 telegrams at frequency Hz from a counter and a time tag, with a Utc 0x13
 // telegram carrying a calendar date every 10 frames when the day is given.
 inline T_bytes F_imuLog(std::uint16_t firstCounter, std::uint32_t firstTimeTag, std::size_t count,
-                        double frequency = 100.0, std::uint16_t year = 0, std::uint8_t month = 0, std::uint8_t day = 0,
-                        std::uint32_t firstUtcTime = 0)
+                        double frequency = 100.0, std::uint16_t year = 0, std::uint8_t month = 0,
+                        std::uint8_t day = 0, std::uint32_t firstUtcTime = 0)
 {
     T_bytes bytes;
     const std::uint32_t step = static_cast<std::uint32_t>(10000.0 / frequency);

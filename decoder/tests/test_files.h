@@ -19,13 +19,13 @@ namespace PelkorTest
 
 class CTempDirectory
 {
-public:
+  public:
     CTempDirectory()
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_path = std::filesystem::temp_directory_path() /
-                 ("pelkor-" + std::to_string(::getpid()) + "-" + (test ? test->test_suite_name() : "x") + "-" +
-                  (test ? test->name() : "x"));
+                 ("pelkor-" + std::to_string(::getpid()) + "-" + (test ? test->test_suite_name() : "x") +
+                  "-" + (test ? test->name() : "x"));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -42,7 +42,7 @@ public:
     }
     const std::filesystem::path& F_getPath() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

@@ -19,7 +19,7 @@ struct _S_parseCase
 {
     const char* m_name;
     std::vector<std::string> m_arguments; // after the program path
-    std::string m_error; // the whole standard error
+    std::string m_error;                  // the whole standard error
 };
 
 class CommandLine : public ::testing::TestWithParam<_S_parseCase>
@@ -45,7 +45,8 @@ TEST_P(CommandLine, FailsWithTheSyntaxErrorAndTheUsage)
     EXPECT_EQ(application.F_run(), CPelkorInsApp::c_exitCommandLine);
     EXPECT_EQ(console.m_error.F_text(), test.m_error);
     const std::string output = console.m_output.F_text();
-    EXPECT_NE(output.find("  Usage : PelkorIns [/version] [/remote] [/autostart {on|off}]\n"), std::string::npos);
+    EXPECT_NE(output.find("  Usage : PelkorIns [/version] [/remote] [/autostart {on|off}]\n"),
+              std::string::npos);
     EXPECT_NE(output.find("          [/rover path] \n"), std::string::npos);
     EXPECT_NE(output.find("  parameters:  parameter file name.\n"), std::string::npos);
 }
@@ -53,8 +54,7 @@ TEST_P(CommandLine, FailsWithTheSyntaxErrorAndTheUsage)
 INSTANTIATE_TEST_SUITE_P(
     Refused, CommandLine,
     ::testing::Values(
-        _S_parseCase{"NoArgument", {}, c_syntax},
-        _S_parseCase{"VersionAlone", {"/version"}, c_syntax},
+        _S_parseCase{"NoArgument", {}, c_syntax}, _S_parseCase{"VersionAlone", {"/version"}, c_syntax},
         _S_parseCase{"TwoPositionalFiles", {"a.xml", "b.xml"}, c_syntax},
         _S_parseCase{"OptionInUpperCaseIsPositional", {"/Remote", "job.xml"}, c_syntax},
         _S_parseCase{"AutostartWithoutValue", {"job.xml", "/autostart"}, c_syntax},
@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineOptions, FillTheRunInputs)
 {
     Engine_Test::CCapturedConsole console;
-    const std::vector<std::string> arguments{"/file",  "file01", "in.qdf",  "/remote", "/autostart", "oFF",
-                                             "/rover", "r.sbf",  "/base",   "B1",      "b1.obs",     "/file",
-                                             "output", "/data/out.qdf", "/debug", "/srv/jobs/job.xml"};
+    const std::vector<std::string> arguments{
+        "/file", "file01", "in.qdf", "/remote", "/autostart", "oFF",           "/rover", "r.sbf",
+        "/base", "B1",     "b1.obs", "/file",   "output",     "/data/out.qdf", "/debug", "/srv/jobs/job.xml"};
     const std::vector<const char*> argv = F_argv(arguments);
     CPelkorInsApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     ASSERT_TRUE(application.F_parseCommandLine());
@@ -85,7 +85,8 @@ TEST(CommandLineOptions, FillTheRunInputs)
     EXPECT_EQ(application.F_getParametersFile(), "/srv/jobs/job.xml");
     EXPECT_EQ(application.F_getFileOverrides(),
               (Application_PelkorIns::TPathOverrides{{"file01", "in.qdf"}, {"output", "/data/out.qdf"}}));
-    EXPECT_EQ(application.F_getBaseStationOverrides(), (Application_PelkorIns::TPathOverrides{{"B1", "b1.obs"}}));
+    EXPECT_EQ(application.F_getBaseStationOverrides(),
+              (Application_PelkorIns::TPathOverrides{{"B1", "b1.obs"}}));
     EXPECT_EQ(application.F_getRoverPath(), "r.sbf");
     EXPECT_EQ(console.m_error.F_text(), "");
 }

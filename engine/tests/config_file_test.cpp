@@ -14,7 +14,7 @@ namespace
 
 class EngineSettings : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_path = (std::filesystem::temp_directory_path() /
@@ -51,10 +51,11 @@ std::vector<std::string> F_texts(const CPelkorInsConfigFile& file)
             g.m_gnssProcessing.m_outputSigilData.F_getText()};
 }
 
-const std::vector<std::string> c_defaults{"10",   "true",         "false",       "false", "pelkor-ins-parameters.xsd",
-                                          "10",   "10",           "rd",          "true",  "800",
-                                          "20",   "1000",         "libvornad.so", "libvorna.so", "auto",
-                                          "true", "false"};
+const std::vector<std::string> c_defaults{
+    "10",   "true", "false",        "false",       "pelkor-ins-parameters.xsd",
+    "10",   "10",   "rd",           "true",        "800",
+    "20",   "1000", "libvornad.so", "libvorna.so", "auto",
+    "true", "false"};
 
 } // namespace
 
@@ -69,7 +70,8 @@ TEST_F(EngineSettings, DefaultsWithoutAFile)
     EXPECT_EQ(file.m_general.m_maxConsecutivMissed.F_getUnsignedShort(), 10);
     EXPECT_TRUE(file.m_general.m_gnssProcessing.m_enableCloseCoupling.F_getBool());
     EXPECT_DOUBLE_EQ(file.m_general.m_atmosphericPressureInterpolationPeriod.F_getDouble(), 10.0);
-    EXPECT_EQ(file.m_general.m_vornaLibrary.m_correctDoubleImu.F_getMode(), CXmlConfigValueImuCorrectionMode::s_auto);
+    EXPECT_EQ(file.m_general.m_vornaLibrary.m_correctDoubleImu.F_getMode(),
+              CXmlConfigValueImuCorrectionMode::s_auto);
 }
 
 TEST_F(EngineSettings, MalformedFilesGiveTheDefaults)
@@ -88,7 +90,8 @@ TEST_F(EngineSettings, ValuesFromTheFileAndDefaultsForTheRest)
     P_write("<?xml version=\"1.0\"?><configuration><general>"
             "<fileFlushInterval>30</fileFlushInterval><useFastCalls>NON</useFastCalls>"
             "<maxConsecutivMissed>many</maxConsecutivMissed>"
-            "<vornaLibrary><release>/opt/vorna/libvorna.so</release><correctDoubleIMU>ON</correctDoubleIMU></vornaLibrary>"
+            "<vornaLibrary><release>/opt/vorna/libvorna.so</release><correctDoubleIMU>ON</correctDoubleIMU></"
+            "vornaLibrary>"
             "<gnssProcessing><enableCloseCoupling>faux</enableCloseCoupling></gnssProcessing>"
             "</general></configuration>");
     CPelkorInsConfigFile file;
@@ -108,8 +111,9 @@ TEST_F(EngineSettings, ValuesFromTheFileAndDefaultsForTheRest)
 
 TEST_F(EngineSettings, CorrectionModeKeywords)
 {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"auto", 0}, {"AUTO", 0}, {"off", 1}, {"Off", 1}, {"on", 2}, {"ON", 2}, {"maybe", 0}, {"", 0}, {" on", 0}};
+    const std::pair<const char*, int32_t> cases[] = {{"auto", 0},  {"AUTO", 0}, {"off", 1},
+                                                     {"Off", 1},   {"on", 2},   {"ON", 2},
+                                                     {"maybe", 0}, {"", 0},     {" on", 0}};
     for (const auto& [text, mode] : cases)
     {
         P_write(std::string("<configuration><general><vornaLibrary><correctDoubleIMU>") + text +
@@ -122,5 +126,6 @@ TEST_F(EngineSettings, CorrectionModeKeywords)
 
 TEST(EngineSettingsPath, ProgramPathWithConfXmlAdded)
 {
-    EXPECT_EQ(CPelkorInsConfigFile::F_pathForProgram("/opt/cormal/bin/PelkorIns"), "/opt/cormal/bin/PelkorIns.conf.xml");
+    EXPECT_EQ(CPelkorInsConfigFile::F_pathForProgram("/opt/cormal/bin/PelkorIns"),
+              "/opt/cormal/bin/PelkorIns.conf.xml");
 }

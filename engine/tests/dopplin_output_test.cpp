@@ -28,8 +28,9 @@ int F_runDopplin(const std::string& input, const std::string& output)
     Communication_Process::CProcessPipe standardOutput;
     EXPECT_TRUE(standardInput.F_create() && standardOutput.F_create());
     Communication_Process::CProcess process;
-    EXPECT_TRUE(process.F_start({DOPPLIN_PROGRAM, "/remote", input, output}, false, standardInput.F_getReadEnd(),
-                                standardOutput.F_getWriteEnd(), standardOutput.F_getWriteEnd()));
+    EXPECT_TRUE(process.F_start({DOPPLIN_PROGRAM, "/remote", input, output}, false,
+                                standardInput.F_getReadEnd(), standardOutput.F_getWriteEnd(),
+                                standardOutput.F_getWriteEnd()));
     standardInput.P_closeReadEnd();
     standardOutput.P_closeWriteEnd();
     std::string text;
@@ -37,7 +38,8 @@ int F_runDopplin(const std::string& input, const std::string& output)
     for (ssize_t got = 0; (got = ::read(standardOutput.F_getReadEnd(), buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(got));
     Process_Test::P_expectEnd(process);
-    EXPECT_NE(text.find("process completed. 20 records accepted, 0 records rejected."), std::string::npos) << text;
+    EXPECT_NE(text.find("process completed. 20 records accepted, 0 records rejected."), std::string::npos)
+        << text;
     return process.F_getExitCode();
 }
 

@@ -5,9 +5,9 @@
 #include "console/console_output.h"
 #include "foundation/process_interfaces.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -21,7 +21,7 @@ namespace Engine_Test
 // A file in memory that a console writes to.
 class CMemoryFile
 {
-public:
+  public:
     CMemoryFile() : m_fd(::memfd_create("engine-test", MFD_CLOEXEC)) {}
     ~CMemoryFile() { ::close(m_fd); }
     CMemoryFile(const CMemoryFile&) = delete;
@@ -41,7 +41,7 @@ public:
         return text;
     }
 
-private:
+  private:
     int m_fd;
 };
 
@@ -56,7 +56,7 @@ struct CCapturedConsole
 // A fresh folder of the test process, removed with its content.
 class CTemporaryFolder
 {
-public:
+  public:
     CTemporaryFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
@@ -72,17 +72,20 @@ public:
     }
     CTemporaryFolder(const CTemporaryFolder&) = delete;
     CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-    std::string F_path(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
+    std::string F_path(const std::string& name) const
+    {
+        return (std::filesystem::path(m_path) / name).string();
+    }
     const std::string& F_folder() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 
 // Every message as "level text" and every progress value, in order.
 class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification
 {
-public:
+  public:
     void P_onProgress(float percent) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -96,15 +99,18 @@ public:
         m_changed.notify_all();
     }
     // Waits for a message that starts with the text.
-    bool F_waitForMessage(const std::string& start, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    bool F_waitForMessage(const std::string& start,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] {
-            for (const std::string& message : m_messages)
-                if (message.rfind(start, 0) == 0)
-                    return true;
-            return false;
-        });
+        return m_changed.wait_for(lock, timeout,
+                                  [&]
+                                  {
+                                      for (const std::string& message : m_messages)
+                                          if (message.rfind(start, 0) == 0)
+                                              return true;
+                                      return false;
+                                  });
     }
     std::vector<std::string> F_messages()
     {
@@ -117,7 +123,7 @@ public:
         return m_progress;
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_messages;

@@ -49,5 +49,6 @@ TEST(EngineMessages, AnIdWithoutTextGivesTheUndefinedText)
 TEST(EngineMessages, MissingInsertsStayAsWritten)
 {
     EXPECT_EQ(F_formatMessage(5), "failed to open input file: %1.");
-    EXPECT_EQ(F_formatMessage(24, {"DVL1", "dvl"}), "the data source for sensor 'DVL1' of type 'dvl' has been automatically set to %3.%4.");
+    EXPECT_EQ(F_formatMessage(24, {"DVL1", "dvl"}),
+              "the data source for sensor 'DVL1' of type 'dvl' has been automatically set to %3.%4.");
 }

@@ -18,14 +18,14 @@ namespace
 // A user period with a name, so that lookups tell which one is in force.
 class CNamedPeriod : public CUserProcessingPeriod
 {
-public:
+  public:
     CNamedPeriod(std::string name, std::optional<int> from, std::optional<int> to)
         : CUserProcessingPeriod(F_input(from), F_input(to)), m_name(std::move(name))
     {
     }
     std::string m_name;
 
-private:
+  private:
     static TTimeInput F_input(std::optional<int> seconds)
     {
         return seconds ? TTimeInput(CProcessingTime(CDateTimeSpan(*seconds * 10000000LL)))
@@ -44,7 +44,8 @@ CProcessingTime F_at(int seconds)
 std::string F_layout(const TManager& manager)
 {
     std::string text;
-    auto bound = [](const CProcessingTime& time) {
+    auto bound = [](const CProcessingTime& time)
+    {
         return time.F_isUndefined() ? std::string("-")
                                     : std::to_string(time.F_getElapsedTime().F_getTicks() / 10000000LL);
     };
@@ -87,7 +88,8 @@ TEST(PeriodManager, LookupFindsThePeriodInForceInAnyOrder)
     TManager manager;
     manager.F_addUserPeriod({"a", 0, 50});
     manager.F_addUserPeriod({"b", 50, 100});
-    auto name = [&](const CProcessingTime& time) {
+    auto name = [&](const CProcessingTime& time)
+    {
         const CNamedPeriod* found = manager.F_findUserPeriod(time);
         return found ? found->m_name : std::string("none");
     };

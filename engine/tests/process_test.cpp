@@ -23,7 +23,7 @@ const std::string c_data = TEST_DATA_DIR;
 // the test ends.
 class CChild
 {
-public:
+  public:
     explicit CChild(const std::vector<std::string>& arguments)
     {
         EXPECT_TRUE(m_input.F_create());
@@ -71,7 +71,7 @@ public:
         m_errorReader = std::thread([] {});
     }
 
-private:
+  private:
     std::string F_output()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -115,8 +115,9 @@ TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpe
     std::string output;
     std::string error;
     child.P_finish(output, error);
-    EXPECT_EQ(output, "message error \"failed to open input file: " + c_data + "/mission.qdf.\"\r\n"
-                      "progress 100.000000\r\n");
+    EXPECT_EQ(output, "message error \"failed to open input file: " + c_data +
+                          "/mission.qdf.\"\r\n"
+                          "progress 100.000000\r\n");
     EXPECT_EQ(F_count(output, "progress 100"), 1u);
     EXPECT_EQ(error, "");
     EXPECT_EQ(child.F_process().F_getExitCode(), 2);
@@ -175,7 +176,8 @@ TEST(EngineProcess, CommandLineErrorExitsWithMinusOne)
     std::string output;
     std::string error;
     child.P_finish(output, error);
-    EXPECT_EQ(error, "/ephemeris option reserved for future use.\nError : command line syntax is not valid!\n");
+    EXPECT_EQ(error,
+              "/ephemeris option reserved for future use.\nError : command line syntax is not valid!\n");
     EXPECT_EQ(output.rfind("  Usage : PelkorIns", 0), 0u);
     EXPECT_EQ(child.F_process().F_getExitCode(), 255);
 }

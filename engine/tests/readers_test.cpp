@@ -1,7 +1,7 @@
 // Channel readers on QDF fixtures: binding and time offsets, both directions, the decoding of every
 // kind and version, the USBL beacon filter, synchronisation counters and the pressure samples.
-#include "business/qdf_data_file.h"
 #include "business/processing_time_reference.h"
+#include "business/qdf_data_file.h"
 #include "engine/reader_atmospheric_pressure.h"
 #include "engine/reader_depth_sensor.h"
 #include "engine/reader_dmi.h"
@@ -40,7 +40,7 @@ double F_seconds(const CProcessingTime& time)
 // One fixture file, opened for reading, with a data file and a source per channel.
 class ReaderFixture : public ::testing::Test
 {
-protected:
+  protected:
     // Writes the file with write(writer), then opens it.
     void P_make(const std::function<void(CQdfFixtureWriter&)>& write)
     {
@@ -60,8 +60,7 @@ protected:
         return reader.F_open(m_file.F_getChannelByName(channel), m_sources.back().get());
     }
     // Every processing time read forwards from the first packet, in seconds.
-    template <class TReader>
-    std::vector<double> F_readAll(TReader& reader)
+    template <class TReader> std::vector<double> F_readAll(TReader& reader)
     {
         std::vector<double> times;
         reader.F_goToFirst();
@@ -82,10 +81,12 @@ using Readers = ReaderFixture;
 
 TEST_F(Readers, EmptyChannelEndsAtOnceAndUnsupportedChannelIsRefused)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+        });
     CReaderImu imu;
     EXPECT_FALSE(F_bind(imu, "DVL_BT"));
     EXPECT_FALSE(imu.F_isBound());
@@ -101,11 +102,13 @@ TEST_F(Readers, EmptyChannelEndsAtOnceAndUnsupportedChannelIsRefused)
 
 TEST_F(Readers, FileChannelAndOriginOffsetsAddUpInEveryPacketTime)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        for (int i = 0; i < 3; ++i)
-            writer.F_writeImuV3(imu, (10 + i) * c_second, static_cast<std::uint16_t>(i));
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            for (int i = 0; i < 3; ++i)
+                writer.F_writeImuV3(imu, (10 + i) * c_second, static_cast<std::uint16_t>(i));
+        });
     const Tools_DateTime::CDateTime origin(130000000000000000ull);
     m_reference.P_setOrigin(origin);
     m_dataFile.P_setTimeOffset(CDateTimeSpan(5 * c_second));
@@ -131,13 +134,15 @@ TEST_F(Readers, FileChannelAndOriginOffsetsAddUpInEveryPacketTime)
 
 TEST_F(Readers, ImuRecordsOfBothVersions)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        const auto v3 = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        // Version 2 recognised by its layout under another id.
-        const auto v2 = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV2>("IMU_OLD", 40, 1);
-        writer.F_writeImuV3(v3, c_second, 17, 4, 2, {0.5F, -0.25F, 1.0F}, {2.0F, 3.0F, -4.0F});
-        writer.F_writeImuV2(v2, c_second, 5999, 7, 1, {1000, -2000, 0}, {10000000, -5000000, 0});
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto v3 = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            // Version 2 recognised by its layout under another id.
+            const auto v2 = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV2>("IMU_OLD", 40, 1);
+            writer.F_writeImuV3(v3, c_second, 17, 4, 2, {0.5F, -0.25F, 1.0F}, {2.0F, 3.0F, -4.0F});
+            writer.F_writeImuV2(v2, c_second, 5999, 7, 1, {1000, -2000, 0}, {10000000, -5000000, 0});
+        });
     CReaderImu v3;
     ASSERT_TRUE(F_bind(v3, "IMU"));
     ASSERT_EQ(F_readAll(v3).size(), 1u);
@@ -162,44 +167,56 @@ TEST_F(Readers, ImuRecordsOfBothVersions)
 TEST_F(Readers, OlderVersionsTakeTheirModeFormsAndSigns)
 {
     using namespace Storage_Qdf_Ins;
-    P_make([](CQdfFixtureWriter& writer) {
-        const auto dvl1 = writer.F_addChannel<CQdfDvlPacketV1>("DVL_BT");
-        const auto depth = writer.F_addChannel<CQdfDepthPacketV1>("DEPTH", 44, 1);
-        const auto gps2 = writer.F_addChannel<CQdfGpsPacketV2>("GPS", 45, 1);
-        const auto usbl1 = writer.F_addChannel<CQdfUsblPacketV1>("USBL");
-        const auto lbl1 = writer.F_addChannel<CQdfLblPacketV1>("LBL");
-        // Rejection byte 6: bits 0-1 give 2, the mapped form gives 0.
-        writer.F_writePacket<CQdfDvlPacketV1>(dvl1, [](CQdfDvlPacketV1& p) {
-            p.F_setDate(CDateTimeSpan(c_second));
-            p.F_setValue<2>(std::uint8_t{2});
-            p.F_setValue<3>(1.5F);
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto dvl1 = writer.F_addChannel<CQdfDvlPacketV1>("DVL_BT");
+            const auto depth = writer.F_addChannel<CQdfDepthPacketV1>("DEPTH", 44, 1);
+            const auto gps2 = writer.F_addChannel<CQdfGpsPacketV2>("GPS", 45, 1);
+            const auto usbl1 = writer.F_addChannel<CQdfUsblPacketV1>("USBL");
+            const auto lbl1 = writer.F_addChannel<CQdfLblPacketV1>("LBL");
+            // Rejection byte 6: bits 0-1 give 2, the mapped form gives 0.
+            writer.F_writePacket<CQdfDvlPacketV1>(dvl1,
+                                                  [](CQdfDvlPacketV1& p)
+                                                  {
+                                                      p.F_setDate(CDateTimeSpan(c_second));
+                                                      p.F_setValue<2>(std::uint8_t{2});
+                                                      p.F_setValue<3>(1.5F);
+                                                  });
+            writer.F_writePacket<CQdfDepthPacketV1>(depth,
+                                                    [](CQdfDepthPacketV1& p)
+                                                    {
+                                                        p.F_setDate(CDateTimeSpan(c_second));
+                                                        p.F_setValue<2>(std::uint8_t{6});
+                                                        p.F_setValue<3>(12.5F);
+                                                    });
+            writer.F_writePacket<CQdfGpsPacketV2>(gps2,
+                                                  [](CQdfGpsPacketV2& p)
+                                                  {
+                                                      p.F_setDate(CDateTimeSpan(c_second));
+                                                      p.F_setValue<2>(std::uint8_t{1});
+                                                      p.F_setValue<3>(std::uint8_t{7});
+                                                      p.F_setValue<4>(std::uint8_t{4});
+                                                      p.F_setValue<5>(43.5);
+                                                      p.F_setValue<6>(-5.25);
+                                                      p.F_setValue<12>(9.0F);
+                                                  });
+            writer.F_writePacket<CQdfUsblPacketV1>(usbl1,
+                                                   [](CQdfUsblPacketV1& p)
+                                                   {
+                                                       p.F_setDate(CDateTimeSpan(c_second));
+                                                       p.F_setValue<8>(12.5F);
+                                                       p.F_setValue<12>(0.75F);
+                                                   });
+            writer.F_writePacket<CQdfLblPacketV1>(lbl1,
+                                                  [](CQdfLblPacketV1& p)
+                                                  {
+                                                      p.F_setDate(CDateTimeSpan(c_second));
+                                                      p.F_setValue<3>(std::uint16_t{9});
+                                                      p.F_setValue<6>(12.5F);
+                                                      p.F_setValue<7>(250.0F);
+                                                  });
         });
-        writer.F_writePacket<CQdfDepthPacketV1>(depth, [](CQdfDepthPacketV1& p) {
-            p.F_setDate(CDateTimeSpan(c_second));
-            p.F_setValue<2>(std::uint8_t{6});
-            p.F_setValue<3>(12.5F);
-        });
-        writer.F_writePacket<CQdfGpsPacketV2>(gps2, [](CQdfGpsPacketV2& p) {
-            p.F_setDate(CDateTimeSpan(c_second));
-            p.F_setValue<2>(std::uint8_t{1});
-            p.F_setValue<3>(std::uint8_t{7});
-            p.F_setValue<4>(std::uint8_t{4});
-            p.F_setValue<5>(43.5);
-            p.F_setValue<6>(-5.25);
-            p.F_setValue<12>(9.0F);
-        });
-        writer.F_writePacket<CQdfUsblPacketV1>(usbl1, [](CQdfUsblPacketV1& p) {
-            p.F_setDate(CDateTimeSpan(c_second));
-            p.F_setValue<8>(12.5F);
-            p.F_setValue<12>(0.75F);
-        });
-        writer.F_writePacket<CQdfLblPacketV1>(lbl1, [](CQdfLblPacketV1& p) {
-            p.F_setDate(CDateTimeSpan(c_second));
-            p.F_setValue<3>(std::uint16_t{9});
-            p.F_setValue<6>(12.5F);
-            p.F_setValue<7>(250.0F);
-        });
-    });
     CReaderDvl dvl;
     ASSERT_TRUE(F_bind(dvl, "DVL_BT"));
     ASSERT_EQ(F_readAll(dvl).size(), 1u);
@@ -242,19 +259,22 @@ TEST_F(Readers, OlderVersionsTakeTheirModeFormsAndSigns)
 
 TEST_F(Readers, CurrentVersionsOfTheSensorKinds)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        using namespace Storage_Qdf_Ins;
-        const auto gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS");
-        const auto dvl = writer.F_addChannel<CQdfDvlPacketV2>("DVL_WT");
-        const auto depth = writer.F_addChannel<CQdfDepthPacketV3>("DEPTH");
-        const auto range = writer.F_addChannel<Storage_Qdf_Haldor::CQdfHaldorRangePacketV1>("RANGE", 60, 1);
-        const auto nav = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
-        writer.F_writeGpsV3(gps, c_second, 45.0, 6.0, 12.0F, 0x9, 5, 0.5F);
-        writer.F_writeDvlV2(dvl, c_second, 1.0F, 2.0F, 3.0F, 0x6);
-        writer.F_writeDepthV3(depth, c_second, 20.0F, 3.0e5F, 2, 1);
-        writer.F_writeLongBaselineRange(range, c_second, 3, 1.0, 2.0, 30.0F, 400.0, 0.25F);
-        writer.F_writeInsNavV4(nav, c_second, 0x10, 0x50000, 1.0, 2.0, 3.0F);
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            using namespace Storage_Qdf_Ins;
+            const auto gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS");
+            const auto dvl = writer.F_addChannel<CQdfDvlPacketV2>("DVL_WT");
+            const auto depth = writer.F_addChannel<CQdfDepthPacketV3>("DEPTH");
+            const auto range =
+                writer.F_addChannel<Storage_Qdf_Haldor::CQdfHaldorRangePacketV1>("RANGE", 60, 1);
+            const auto nav = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
+            writer.F_writeGpsV3(gps, c_second, 45.0, 6.0, 12.0F, 0x9, 5, 0.5F);
+            writer.F_writeDvlV2(dvl, c_second, 1.0F, 2.0F, 3.0F, 0x6);
+            writer.F_writeDepthV3(depth, c_second, 20.0F, 3.0e5F, 2, 1);
+            writer.F_writeLongBaselineRange(range, c_second, 3, 1.0, 2.0, 30.0F, 400.0, 0.25F);
+            writer.F_writeInsNavV4(nav, c_second, 0x10, 0x50000, 1.0, 2.0, 3.0F);
+        });
     CReaderGps gps;
     ASSERT_TRUE(F_bind(gps, "GPS"));
     ASSERT_EQ(F_readAll(gps).size(), 1u);
@@ -294,11 +314,13 @@ TEST_F(Readers, CurrentVersionsOfTheSensorKinds)
 
 TEST_F(Readers, DmiPacketWithoutSamplingPeriodEndsTheFeed)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        const auto dmi = writer.F_addChannel<Storage_Qdf_Ins::CQdfDmiPacketV4>("DMI");
-        writer.F_writeDmiV4(dmi, c_second, 200, 0.5F, 0.01F);
-        writer.F_writeDmiV4(dmi, 2 * c_second, 300, 0.0F);
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto dmi = writer.F_addChannel<Storage_Qdf_Ins::CQdfDmiPacketV4>("DMI");
+            writer.F_writeDmiV4(dmi, c_second, 200, 0.5F, 0.01F);
+            writer.F_writeDmiV4(dmi, 2 * c_second, 300, 0.0F);
+        });
     CReaderDmi dmi;
     ASSERT_TRUE(F_bind(dmi, "DMI"));
     dmi.F_goToFirst();
@@ -312,12 +334,15 @@ TEST_F(Readers, DmiPacketWithoutSamplingPeriodEndsTheFeed)
 
 TEST_F(Readers, BeaconChannelKeepsOnlyTheTransponderOfTheSensor)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        const auto beacons = writer.F_addChannel<Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1>("USBL", 70, 1);
-        for (int i = 0; i < 6; ++i)
-            writer.F_writeUsblBeaconPosition(beacons, (i + 1) * c_second, static_cast<std::uint16_t>(10 + i % 2),
-                                             i, 0.0, 5.0F);
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto beacons =
+                writer.F_addChannel<Storage_Qdf_Usbl::CQdfUsblBeaconPositionPacketV1>("USBL", 70, 1);
+            for (int i = 0; i < 6; ++i)
+                writer.F_writeUsblBeaconPosition(beacons, (i + 1) * c_second,
+                                                 static_cast<std::uint16_t>(10 + i % 2), i, 0.0, 5.0F);
+        });
     CReaderUsbl usbl;
     ASSERT_TRUE(F_bind(usbl, "USBL"));
     EXPECT_TRUE(usbl.F_isBeaconChannel());
@@ -343,12 +368,14 @@ TEST_F(Readers, BeaconChannelKeepsOnlyTheTransponderOfTheSensor)
 
 TEST_F(Readers, SynchronisationCountersAndChannelsOfOtherKinds)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        const auto synchro = writer.F_addChannel<Storage_Qdf_Ins::CQdfSynchroPacketV3>("SYNC");
-        const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
-        writer.F_writeSynchroV3(synchro, c_second, 41);
-        writer.F_writeDvlV2(dvl, 3 * c_second, 0, 0, 0);
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto synchro = writer.F_addChannel<Storage_Qdf_Ins::CQdfSynchroPacketV3>("SYNC");
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+            writer.F_writeSynchroV3(synchro, c_second, 41);
+            writer.F_writeDvlV2(dvl, 3 * c_second, 0, 0, 0);
+        });
     Application_Readers::CReaderForSynchro synchro;
     ASSERT_TRUE(F_bind(synchro, "SYNC"));
     ASSERT_EQ(F_readAll(synchro).size(), 1u);
@@ -362,10 +389,12 @@ TEST_F(Readers, SynchronisationCountersAndChannelsOfOtherKinds)
 
 TEST_F(Readers, ProcessedGpsTakesTheGnssEngineChannelAndReadsNothingWithoutTheEngine)
 {
-    P_make([](CQdfFixtureWriter& writer) {
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("gnssEngine");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>("GPS_OLD", 46, 2);
-    });
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("gnssEngine");
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>("GPS_OLD", 46, 2);
+        });
     CReaderProcessedGps gps;
     EXPECT_TRUE(gps.F_isEngineFed());
     EXPECT_FALSE(F_bind(gps, "GPS_OLD"));
@@ -379,16 +408,18 @@ TEST_F(Readers, ProcessedGpsTakesTheGnssEngineChannelAndReadsNothingWithoutTheEn
 // Pressure packets at the given seconds, pressure 1000 + the second.
 class PressureReader : public ReaderFixture
 {
-protected:
+  protected:
     void P_makePressures(const std::vector<double>& seconds)
     {
-        P_make([&](CQdfFixtureWriter& writer) {
-            const auto channel = writer.F_addChannel<Storage_Qdf_Common::CQdfAtmosphericPressurePacketV1>(
-                "ATMOSPH_PRESSURE");
-            for (double second : seconds)
-                writer.F_writeAtmosphericPressure(channel, static_cast<std::int64_t>(second * c_second),
-                                                  static_cast<float>(1000.0 + second));
-        });
+        P_make(
+            [&](CQdfFixtureWriter& writer)
+            {
+                const auto channel = writer.F_addChannel<Storage_Qdf_Common::CQdfAtmosphericPressurePacketV1>(
+                    "ATMOSPH_PRESSURE");
+                for (double second : seconds)
+                    writer.F_writeAtmosphericPressure(channel, static_cast<std::int64_t>(second * c_second),
+                                                      static_cast<float>(1000.0 + second));
+            });
     }
     // Armed reads until one fails: (time, pressure) of each.
     std::vector<std::pair<double, float>> F_samples(CReaderAtmosphericPressure& reader, bool forward)
@@ -415,7 +446,8 @@ TEST_F(PressureReader, GapsLongerThanThePeriodAreFilledForwards)
               (TSamples{{0, 1000.0F}, {600, 1600.0F}, {1200, 2200.0F}, {1800, 2800.0F}, {1860, 2860.0F}}));
     // Backwards from the end: one interpolated sample after the first packet before the gap, then
     // that packet.
-    EXPECT_EQ(F_samples(reader, false), (TSamples{{1860, 2860.0F}, {1800, 2800.0F}, {600, 1600.0F}, {0, 1000.0F}}));
+    EXPECT_EQ(F_samples(reader, false),
+              (TSamples{{1860, 2860.0F}, {1800, 2800.0F}, {600, 1600.0F}, {0, 1000.0F}}));
 }
 
 TEST_F(PressureReader, ClosePacketsComeOnceAndUnarmedReadsRepeat)

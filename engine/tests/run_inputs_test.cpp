@@ -30,7 +30,7 @@ constexpr std::int64_t c_second = CQdfFixtureWriter::c_ticksPerSecond;
 
 class CInputsWorker : public CPelkorInsWorkerThread
 {
-public:
+  public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
     using CPelkorInsWorkerThread::F_bindReader;
     using CPelkorInsWorkerThread::F_checkParameters;
@@ -49,7 +49,7 @@ public:
     double m_latitude = 0.0;
     double m_longitude = 0.0;
 
-protected:
+  protected:
     std::string F_getSettingsPath() const override { return "/nonexistent/engine-inputs.conf.xml"; }
     bool F_getInertialPosition(double& latitude, double& longitude) override
     {
@@ -61,7 +61,7 @@ protected:
 
 class RunInputs : public ::testing::Test
 {
-protected:
+  protected:
     RunInputs() { m_worker.InitInstance(); }
     ~RunInputs() override { m_worker.P_deleteRunObjects(); }
 
@@ -80,15 +80,19 @@ protected:
     // The INS file: IMU at 100 Hz, live data, optional UTC version 3 at date 10 s.
     Business_Processing::CQdfDataFile* F_addInsFile(const std::string& identifier, bool utc = true)
     {
-        return F_addFile(identifier, [utc](CQdfFixtureWriter& writer) {
-            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-            const auto nav = writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
-            const auto utcChannel = utc ? writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC") : 0;
-            writer.F_writeImuRun(imu, 0, 100.0, 50, 0, 3, 1);
-            writer.F_writeInsNavV4(nav, 0, 0, 0, 45.0, 5.0, 0.0F);
-            if (utc)
-                writer.F_writeUtc(utcChannel, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
-        });
+        return F_addFile(identifier,
+                         [utc](CQdfFixtureWriter& writer)
+                         {
+                             const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                             const auto nav =
+                                 writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+                             const auto utcChannel =
+                                 utc ? writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC") : 0;
+                             writer.F_writeImuRun(imu, 0, 100.0, 50, 0, 3, 1);
+                             writer.F_writeInsNavV4(nav, 0, 0, 0, 45.0, 5.0, 0.0F);
+                             if (utc)
+                                 writer.F_writeUtc(utcChannel, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
+                         });
     }
     template <class TSensor>
     PelkorIns::Business_Inertial::CAidingSensor* F_addSensor(const std::string& label)
@@ -96,7 +100,8 @@ protected:
         auto sensor = std::make_unique<TSensor>();
         sensor->F_getSensor().P_setLabel(label);
         m_parameters.F_getFilterParameters().F_setAidingSensorParameters(
-            std::make_unique<PelkorIns::Business_Processing_Ins::CAidingSensorParameters>(&sensor->F_getSensor()));
+            std::make_unique<PelkorIns::Business_Processing_Ins::CAidingSensorParameters>(
+                &sensor->F_getSensor()));
         return m_parameters.F_addAidingSensor(std::move(sensor));
     }
     bool F_openAndBind()
@@ -106,7 +111,8 @@ protected:
     std::string F_sourceOf(const PelkorIns::Business_Inertial::CAidingSensor& sensor) const
     {
         const auto* source = m_parameters.F_getAidingSensorDataSource(sensor);
-        return source ? m_parameters.F_getInputFileId(source->F_getDataFile()) + "." + source->F_getChannelLabel()
+        return source ? m_parameters.F_getInputFileId(source->F_getDataFile()) + "." +
+                            source->F_getChannelLabel()
                       : std::string();
     }
 
@@ -120,8 +126,8 @@ CDateTime F_date(int year, int month, int day, int hour, int minute, int second,
 {
     CDateTime date;
     date.P_setDateTime(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day),
-                       static_cast<uint16_t>(hour), static_cast<uint16_t>(minute), static_cast<uint16_t>(second),
-                       ticks);
+                       static_cast<uint16_t>(hour), static_cast<uint16_t>(minute),
+                       static_cast<uint16_t>(second), ticks);
     return date;
 }
 
@@ -147,7 +153,8 @@ TEST_F(RunInputs, MissingOrMalformedInputFileEndsWithItsMessage)
 {
     m_parameters.F_addInputFile("missing", m_folder.F_path("missing.qdf"), CDateTimeSpan());
     EXPECT_FALSE(m_worker.F_openInputFiles(m_parameters));
-    EXPECT_EQ(m_notifier.F_messages(), Events{"2 failed to open input file: " + m_folder.F_path("missing.qdf") + "."});
+    EXPECT_EQ(m_notifier.F_messages(),
+              Events{"2 failed to open input file: " + m_folder.F_path("missing.qdf") + "."});
 
     CRecordingNotifier notifier;
     CInputsWorker worker(notifier, nullptr);
@@ -156,7 +163,8 @@ TEST_F(RunInputs, MissingOrMalformedInputFileEndsWithItsMessage)
     std::ofstream(m_folder.F_path("text.qdf")) << "not a QDF file";
     parameters.F_addInputFile("text", m_folder.F_path("text.qdf"), CDateTimeSpan());
     EXPECT_FALSE(worker.F_openInputFiles(parameters));
-    EXPECT_EQ(notifier.F_messages(), Events{"2 failed to read header of input file " + m_folder.F_path("text.qdf") + "."});
+    EXPECT_EQ(notifier.F_messages(),
+              Events{"2 failed to read header of input file " + m_folder.F_path("text.qdf") + "."});
 }
 
 TEST_F(RunInputs, DuplicatedSensorLabelsFailTheCheck)
@@ -166,7 +174,8 @@ TEST_F(RunInputs, DuplicatedSensorLabelsFailTheCheck)
     m_parameters.F_addOutput("nav");
     EXPECT_FALSE(m_worker.F_checkParameters(m_parameters));
     const Events messages = m_notifier.F_messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "2 Duplicated sensor label : DVL."), messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "2 Duplicated sensor label : DVL."),
+              messages.end());
 }
 
 // ---- UTC origins ----
@@ -183,12 +192,14 @@ TEST_F(RunInputs, UtcOriginFromEveryPacketVersion)
     for (std::size_t version = 0; version < declares.size(); ++version)
     {
         const std::string identifier = "v" + std::to_string(version + 1);
-        F_addFile(identifier, [&](CQdfFixtureWriter& writer) {
-            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-            const auto utc = declares[version](writer);
-            writer.F_writeImuRun(imu, 0, 100.0, 5);
-            writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
-        });
+        F_addFile(identifier,
+                  [&](CQdfFixtureWriter& writer)
+                  {
+                      const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                      const auto utc = declares[version](writer);
+                      writer.F_writeImuRun(imu, 0, 100.0, 5);
+                      writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
+                  });
     }
     ASSERT_TRUE(m_worker.F_openInputFiles(m_parameters));
     for (const char* identifier : {"v1", "v2", "v3"})
@@ -205,50 +216,58 @@ TEST_F(RunInputs, UtcOriginFromEveryPacketVersion)
 
 TEST_F(RunInputs, UtcPacketsOutOfReachOrUnknownGiveNoOriginAndDamageFails)
 {
-    F_addFile("late", [](CQdfFixtureWriter& writer) {
-        const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        const auto utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
-        writer.F_writeImuRun(imu, 0, 100.0, 800);
-        writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
-    });
-    F_addFile("none", [](CQdfFixtureWriter& writer) {
-        writer.F_writeImuRun(writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU"), 0, 100.0, 5);
-    });
-    F_addFile("version4", [](CQdfFixtureWriter& writer) {
-        const auto utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC", 7, 4);
-        writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
-    });
-    F_addFile("damaged", [](CQdfFixtureWriter& writer) {
-        const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        const auto utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
-        writer.F_writeImuRun(imu, 0, 100.0, 3);
-        writer.F_writeRaw(std::vector<std::uint8_t>(40, 'x'));
-        writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
-    });
+    F_addFile("late",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                  const auto utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+                  writer.F_writeImuRun(imu, 0, 100.0, 800);
+                  writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
+              });
+    F_addFile(
+        "none", [](CQdfFixtureWriter& writer)
+        { writer.F_writeImuRun(writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU"), 0, 100.0, 5); });
+    F_addFile("version4",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC", 7, 4);
+                  writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
+              });
+    F_addFile("damaged",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                  const auto utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+                  writer.F_writeImuRun(imu, 0, 100.0, 3);
+                  writer.F_writeRaw(std::vector<std::uint8_t>(40, 'x'));
+                  writer.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F);
+              });
     ASSERT_TRUE(m_worker.F_openInputFiles(m_parameters));
     for (const char* identifier : {"late", "none", "version4"})
     {
         CDateTime origin(1);
-        EXPECT_TRUE(m_worker.F_readUtcOrigin(*m_worker.F_findOpenInputFile(m_parameters.F_findInputFile(identifier)),
-                                             origin))
+        EXPECT_TRUE(m_worker.F_readUtcOrigin(
+            *m_worker.F_findOpenInputFile(m_parameters.F_findInputFile(identifier)), origin))
             << identifier;
         EXPECT_FALSE(origin.F_isValid()) << identifier;
     }
     CDateTime origin;
-    EXPECT_FALSE(
-        m_worker.F_readUtcOrigin(*m_worker.F_findOpenInputFile(m_parameters.F_findInputFile("damaged")), origin));
+    EXPECT_FALSE(m_worker.F_readUtcOrigin(
+        *m_worker.F_findOpenInputFile(m_parameters.F_findInputFile("damaged")), origin));
 }
 
 TEST_F(RunInputs, FileUsedWithoutUtcOriginStopsTheRunUnlessTheJobGivesIt)
 {
     F_addInsFile("ins");
-    Business_Processing::CQdfDataFile* gps = F_addFile("gps", [](CQdfFixtureWriter& writer) {
-        const auto channel = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
-        writer.F_writeGpsV3(channel, c_second, 45.0, 5.0, 0.0F);
-    });
-    F_addFile("unused", [](CQdfFixtureWriter& writer) {
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
-    });
+    Business_Processing::CQdfDataFile* gps =
+        F_addFile("gps",
+                  [](CQdfFixtureWriter& writer)
+                  {
+                      const auto channel = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+                      writer.F_writeGpsV3(channel, c_second, 45.0, 5.0, 0.0F);
+                  });
+    F_addFile("unused", [](CQdfFixtureWriter& writer)
+              { writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT"); });
     F_addSensor<Sensors::CGps>("GPS");
     ASSERT_TRUE(F_openAndBind());
     bool defaulted = true;
@@ -271,7 +290,8 @@ TEST_F(RunInputs, FileUsedWithoutUtcOriginStopsTheRunUnlessTheJobGivesIt)
     EXPECT_TRUE(worker.F_searchUtcSynchronisation(m_parameters, defaulted));
     EXPECT_EQ(notifier.F_messages().back(), "0 the utc synchronization information is different between file "
                                             "content and parameters for the file " +
-                                                m_folder.F_path("ins.qdf") + ". The parameters value will be used.");
+                                                m_folder.F_path("ins.qdf") +
+                                                ". The parameters value will be used.");
     EXPECT_EQ(m_parameters.F_findInputFile("ins")->F_getUtcOrigin(), given);
     EXPECT_EQ(gps->F_getUtcOrigin(), given);
     worker.P_deleteRunObjects();
@@ -289,14 +309,24 @@ struct _S_rateCase
 TEST_F(RunInputs, ImuRatesOfEveryBandAndTheRefusedOnes)
 {
     const std::vector<_S_rateCase> cases = {
-        {2400.0, nullptr, 2400}, {1200.0, nullptr, 1200}, {400.0, nullptr, 400}, {200.0, nullptr, 200},
-        {100.0, nullptr, 100},   {52.4, nullptr, 50},     {50.0, nullptr, 50},   {10.0, nullptr, 10},
+        {2400.0, nullptr, 2400},
+        {1200.0, nullptr, 1200},
+        {400.0, nullptr, 400},
+        {200.0, nullptr, 200},
+        {100.0, nullptr, 100},
+        {52.4, nullptr, 50},
+        {50.0, nullptr, 50},
+        {10.0, nullptr, 10},
         {1.0, nullptr, 1},
         {52.6, "2 bad IMU frequency detected (53 Hz), the data set may be corrupted.", 0},
-        {25.0, "2 unsupported IMU frequency (25 Hz). This application can only process IMU data sampled at 50 Hz, "
-               "100 Hz ou 200 Hz.", 0},
-        {20.0, "2 unsupported IMU frequency (20 Hz). This application can only process IMU data sampled at 50 Hz, "
-               "100 Hz ou 200 Hz.", 0},
+        {25.0,
+         "2 unsupported IMU frequency (25 Hz). This application can only process IMU data sampled at 50 Hz, "
+         "100 Hz ou 200 Hz.",
+         0},
+        {20.0,
+         "2 unsupported IMU frequency (20 Hz). This application can only process IMU data sampled at 50 Hz, "
+         "100 Hz ou 200 Hz.",
+         0},
         {150.0, "2 bad IMU frequency detected (150 Hz), the data set may be corrupted.", 0},
     };
     int index = 0;
@@ -337,12 +367,15 @@ TEST_F(RunInputs, ImuRatesOfEveryBandAndTheRefusedOnes)
 
 TEST_F(RunInputs, ImuDataWithoutAConsistentRunGivesNoRate)
 {
-    F_addFile("jumps", [](CQdfFixtureWriter& writer) {
-        const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
-        for (int i = 0; i < 1100; ++i)
-            writer.F_writeImuV3(imu, i * c_second / 100, static_cast<std::uint16_t>((i * 11) % 6000));
-    });
+    F_addFile("jumps",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                  writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+                  for (int i = 0; i < 1100; ++i)
+                      writer.F_writeImuV3(imu, i * c_second / 100,
+                                          static_cast<std::uint16_t>((i * 11) % 6000));
+              });
     ASSERT_TRUE(F_openAndBind());
     int32_t equipment = -1;
     int32_t frame = -1;
@@ -384,11 +417,13 @@ TEST_F(RunInputs, FilterLibraryVersionIsReportedAndAccepted)
 TEST_F(RunInputs, AutomaticChoicesAreReportedAndPreferTheKindsChannel)
 {
     F_addInsFile("ins");
-    F_addFile("sensors", [](CQdfFixtureWriter& writer) {
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_WT");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("SPEEDS");
-    });
+    F_addFile("sensors",
+              [](CQdfFixtureWriter& writer)
+              {
+                  writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+                  writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_WT");
+                  writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("SPEEDS");
+              });
     auto* water = F_addSensor<Sensors::CDvl>("WT");
     dynamic_cast<Sensors::CDvl&>(*water).P_setTrack(::Business_Inertial::CDvl::s_trackWater);
     auto* bottom = F_addSensor<Sensors::CDvl>("BT");
@@ -398,13 +433,17 @@ TEST_F(RunInputs, AutomaticChoicesAreReportedAndPreferTheKindsChannel)
     EXPECT_EQ(F_sourceOf(*bottom), "sensors.DVL_BT");
     // No channel of its kind is left: the first free one it can read.
     EXPECT_EQ(F_sourceOf(*third), "sensors.SPEEDS");
-    EXPECT_EQ(m_notifier.F_messages(),
-              (Events{"0 the source for IMU data has been automatically set to ins.IMU.",
-                      "0 the source for live data has been automatically set to ins.INS_NAV.",
-                      "0 the data source for sensor 'WT' of type 'dvl water-track' has been automatically set to sensors.DVL_WT.",
-                      "0 the data source for sensor 'BT' of type 'dvl bottom-track' has been automatically set to sensors.DVL_BT.",
-                      "0 the data source for sensor 'THIRD' of type 'dvl bottom-track' has been automatically set to "
-                      "sensors.SPEEDS."}));
+    EXPECT_EQ(
+        m_notifier.F_messages(),
+        (Events{
+            "0 the source for IMU data has been automatically set to ins.IMU.",
+            "0 the source for live data has been automatically set to ins.INS_NAV.",
+            "0 the data source for sensor 'WT' of type 'dvl water-track' has been automatically set to "
+            "sensors.DVL_WT.",
+            "0 the data source for sensor 'BT' of type 'dvl bottom-track' has been automatically set to "
+            "sensors.DVL_BT.",
+            "0 the data source for sensor 'THIRD' of type 'dvl bottom-track' has been automatically set to "
+            "sensors.SPEEDS."}));
     EXPECT_EQ(m_worker.F_getUsedSources().size(), 5u);
     EXPECT_NE(m_worker.F_getSensorReader(*third), nullptr);
     CProcessingTime first;
@@ -418,15 +457,15 @@ TEST_F(RunInputs, AutomaticChoicesAreReportedAndPreferTheKindsChannel)
 TEST_F(RunInputs, SourceUsedTwiceIsRefused)
 {
     F_addInsFile("ins");
-    F_addFile("sensors", [](CQdfFixtureWriter& writer) {
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
-    });
+    F_addFile("sensors", [](CQdfFixtureWriter& writer)
+              { writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT"); });
     auto* first = F_addSensor<Sensors::CDvl>("A");
     auto* second = F_addSensor<Sensors::CDvl>("B");
     m_parameters.F_setAidingSensorDataSource(*first, "sensors", "DVL_BT");
     m_parameters.F_setAidingSensorDataSource(*second, "sensors", "DVL_BT");
     EXPECT_FALSE(F_openAndBind());
-    EXPECT_EQ(m_notifier.F_messages().back(), "2 data source sensors.DVL_BT is used by more than one sensor.");
+    EXPECT_EQ(m_notifier.F_messages().back(),
+              "2 data source sensors.DVL_BT is used by more than one sensor.");
 
     // A sensor that names the IMU's channel.
     CRecordingNotifier notifier;
@@ -434,7 +473,9 @@ TEST_F(RunInputs, SourceUsedTwiceIsRefused)
     worker.InitInstance();
     m_parameters.F_setInsDataSource("ins", "IMU");
     m_parameters.F_setAidingSensorDataSource(*first, "ins", "IMU");
-    m_parameters.F_getFilterParameters().F_getAidingSensorParameters(&second->F_getSensor())->P_setEnabled(false);
+    m_parameters.F_getFilterParameters()
+        .F_getAidingSensorParameters(&second->F_getSensor())
+        ->P_setEnabled(false);
     EXPECT_FALSE(worker.F_openInputFiles(m_parameters) && worker.F_createReaders(m_parameters));
     EXPECT_EQ(notifier.F_messages().back(), "2 data source ins.IMU is used by more than one sensor.");
     worker.P_deleteRunObjects();
@@ -442,12 +483,14 @@ TEST_F(RunInputs, SourceUsedTwiceIsRefused)
 
 TEST_F(RunInputs, NamedLiveDataSourceIsUsedAndMissingLiveDataFails)
 {
-    F_addFile("ins", [](CQdfFixtureWriter& writer) {
-        const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("NAV_SECOND");
-        writer.F_writeImuRun(imu, 0, 100.0, 3);
-    });
+    F_addFile("ins",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                  writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+                  writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("NAV_SECOND");
+                  writer.F_writeImuRun(imu, 0, 100.0, 3);
+              });
     m_parameters.F_setInsDataSource("ins", "IMU");
     m_parameters.F_setLiveDataSource("ins", "NAV_SECOND");
     ASSERT_TRUE(F_openAndBind());
@@ -473,9 +516,8 @@ TEST_F(RunInputs, NamedLiveDataSourceIsUsedAndMissingLiveDataFails)
 TEST_F(RunInputs, OnlyTheFirstGnssSensorReadsTheGnssEngine)
 {
     F_addInsFile("ins");
-    F_addFile("gnss", [](CQdfFixtureWriter& writer) {
-        writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
-    });
+    F_addFile("gnss", [](CQdfFixtureWriter& writer)
+              { writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS"); });
     m_parameters.F_getGnssProcessingParameters().P_setEnabled(true);
     m_parameters.F_addInputFile("internal", std::string(), CDateTimeSpan());
     auto* engine = F_addSensor<Sensors::CGps>("ENGINE");
@@ -483,9 +525,11 @@ TEST_F(RunInputs, OnlyTheFirstGnssSensorReadsTheGnssEngine)
     ASSERT_TRUE(F_openAndBind());
     EXPECT_EQ(F_sourceOf(*engine), "internal.gnssEngine");
     EXPECT_EQ(F_sourceOf(*file), "gnss.GPS");
-    EXPECT_NE(dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(m_worker.F_getSensorReader(*engine)),
+    EXPECT_NE(
+        dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(m_worker.F_getSensorReader(*engine)),
+        nullptr);
+    EXPECT_EQ(dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(m_worker.F_getSensorReader(*file)),
               nullptr);
-    EXPECT_EQ(dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(m_worker.F_getSensorReader(*file)), nullptr);
     EXPECT_EQ(m_worker.F_countGnssEngineSensors(m_parameters), 1u);
     // Its file needs no UTC origin.
     bool defaulted = true;
@@ -512,7 +556,8 @@ TEST_F(RunInputs, SynchronisedOutputsOnOneSourceShareOneReader)
 void P_exec(sqlite3* database, const std::string& sql)
 {
     char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
 }
 
 // A water-profile database with one profile of that identifier, and records of another profile
@@ -523,8 +568,9 @@ void P_writeProfileDatabase(const std::string& path, int identifier, int levels,
     ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
     P_exec(database, "CREATE TABLE WATER_PROFILE (WATER_PROFILE_ID INTEGER, LABEL TEXT, DATE_TIME TEXT, "
                      "LATITUDE REAL, LONGITUDE REAL)");
-    P_exec(database, "CREATE TABLE WATER_RECORD (WATER_PROFILE_ID INTEGER, CONDUCTIVITY REAL, TEMPERATURE REAL, "
-                     "PRESSURE REAL, SALINITY REAL, DENSITY REAL, SPEED_OF_SOUND REAL)");
+    P_exec(database,
+           "CREATE TABLE WATER_RECORD (WATER_PROFILE_ID INTEGER, CONDUCTIVITY REAL, TEMPERATURE REAL, "
+           "PRESSURE REAL, SALINITY REAL, DENSITY REAL, SPEED_OF_SOUND REAL)");
     for (int p = 0; p < profiles; ++p)
         P_exec(database, "INSERT INTO WATER_PROFILE VALUES (" + std::to_string(identifier + p) +
                              ", 'cast', '2020-06-15', 45.0, 5.0)");
@@ -532,8 +578,8 @@ void P_writeProfileDatabase(const std::string& path, int identifier, int levels,
     {
         const std::string level = std::to_string(i);
         P_exec(database, "INSERT INTO WATER_RECORD VALUES (" + std::to_string(identifier) + ", 4.2, " +
-                             std::to_string(10 + i) + ", " + std::to_string(10000 * (i + 1)) + ", 35." + level +
-                             ", 1025, 1500)");
+                             std::to_string(10 + i) + ", " + std::to_string(10000 * (i + 1)) + ", 35." +
+                             level + ", 1025, 1500)");
         P_exec(database, "INSERT INTO WATER_RECORD VALUES (" + std::to_string(identifier + 100) +
                              ", 0, 99, 99, 99, 0, 0)");
     }
@@ -566,7 +612,7 @@ TEST_F(RunInputs, WaterRecordsOfTheProfileByNameAndInOrder)
 
 class DensityProfiles : public RunInputs
 {
-protected:
+  protected:
     // Profiles at 10:00, 11:00 and 12:00 (processing times from the 10:00 origin), each its own
     // database, at latitudes 0.08, 10 and 20 degrees.
     DensityProfiles()
@@ -576,28 +622,31 @@ protected:
         {
             m_paths.push_back(m_folder.F_path("profile" + std::to_string(i) + ".db"));
             P_writeProfileDatabase(m_paths.back(), i + 1, 4);
-            filter.F_addWaterDensityProfile(m_paths.back(), F_date(2020, 6, 15, 10 + i, 0, 0), i == 0 ? 0.08 : 10.0 * i,
-                                            5.0);
+            filter.F_addWaterDensityProfile(m_paths.back(), F_date(2020, 6, 15, 10 + i, 0, 0),
+                                            i == 0 ? 0.08 : 10.0 * i, 5.0);
         }
         filter.P_updateProfileTimes(F_date(2020, 6, 15, 10, 0, 0));
     }
     // Processing time at the minute past 10:00.
-    static CProcessingTime F_minute(int minutes) { return CProcessingTime(CDateTimeSpan(minutes * 60 * c_second)); }
+    static CProcessingTime F_minute(int minutes)
+    {
+        return CProcessingTime(CDateTimeSpan(minutes * 60 * c_second));
+    }
     bool F_load(int minutes, bool backward, bool interpolate = false,
                 int32_t selection = CPelkorInsWorkerThread::_S_densityProfileChoice::s_byTime)
     {
         CPelkorInsWorkerThread::_S_densityProfileChoice choice;
         choice.m_selection = selection;
         choice.m_interpolate = interpolate;
-        return m_worker.F_loadDensityProfile(m_parameters, choice, F_minute(minutes), F_minute(-60), F_minute(300),
-                                             backward);
+        return m_worker.F_loadDensityProfile(m_parameters, choice, F_minute(minutes), F_minute(-60),
+                                             F_minute(300), backward);
     }
     std::string F_loaded(int profile, int slot, int minutes)
     {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.4f", minutes * 60.0);
-        return "0     Water density profile " + m_paths[static_cast<std::size_t>(profile)] + " loaded in memory slot " +
-               std::to_string(slot) + ". (simulation time " + seconds + ")";
+        return "0     Water density profile " + m_paths[static_cast<std::size_t>(profile)] +
+               " loaded in memory slot " + std::to_string(slot) + ". (simulation time " + seconds + ")";
     }
     std::vector<std::string> m_paths;
 };
@@ -613,9 +662,11 @@ TEST_F(DensityProfiles, ByTimeForwardsAndBeforeTheFirstProfile)
     CInputsWorker worker(notifier, nullptr);
     worker.InitInstance();
     CPelkorInsWorkerThread::_S_densityProfileChoice choice;
-    ASSERT_TRUE(worker.F_loadDensityProfile(m_parameters, choice, F_minute(-30), F_minute(-60), F_minute(300), false));
+    ASSERT_TRUE(worker.F_loadDensityProfile(m_parameters, choice, F_minute(-30), F_minute(-60), F_minute(300),
+                                            false));
     EXPECT_TRUE(worker.F_getDensityProfileState().m_beforeFirst);
-    ASSERT_TRUE(worker.F_loadDensityProfile(m_parameters, choice, F_minute(1), F_minute(-60), F_minute(300), false));
+    ASSERT_TRUE(
+        worker.F_loadDensityProfile(m_parameters, choice, F_minute(1), F_minute(-60), F_minute(300), false));
     EXPECT_FALSE(worker.F_getDensityProfileState().m_beforeFirst);
     // The first profile again, now that its time has passed.
     EXPECT_EQ(notifier.F_messages(), (Events{F_loaded(0, 0, -30), F_loaded(0, 0, 1)}));

@@ -25,19 +25,19 @@ const std::string c_data = TEST_DATA_DIR;
 // own.
 class CTestWorker : public CPelkorInsWorkerThread
 {
-public:
+  public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
     ~CTestWorker() override { P_stopAndJoin(); }
 
     std::string m_settingsPath = "/nonexistent/engine-test.conf.xml";
-    bool m_realChecks = false;    // the parameter check and the inputs as they are built
-    bool m_longPass = false;      // the forward pass waits for the stop
+    bool m_realChecks = false; // the parameter check and the inputs as they are built
+    bool m_longPass = false;   // the forward pass waits for the stop
     int64_t m_lastImuSeconds = 600;
     std::atomic<int> m_deleteCount{0};
     Tools_DateTime::CDateTime m_outputOrigin;
     bool m_outputOriginGiven = false;
 
-protected:
+  protected:
     std::string F_getSettingsPath() const override { return m_settingsPath; }
     bool F_checkParameters(TParameters& parameters) override
     {
@@ -56,7 +56,10 @@ protected:
         return true;
     }
     bool F_checkVornaVersion() override { return true; }
-    bool F_initializeVorna(TParameters&, int32_t, int32_t, int32_t, uint32_t, int32_t&) override { return true; }
+    bool F_initializeVorna(TParameters&, int32_t, int32_t, int32_t, uint32_t, int32_t&) override
+    {
+        return true;
+    }
     bool F_readFirstImuTime(Business_Processing::CProcessingTime& time) override
     {
         time = Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(0));
@@ -64,7 +67,8 @@ protected:
     }
     bool F_readLastImuTime(Business_Processing::CProcessingTime& time) override
     {
-        time = Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(m_lastImuSeconds * 10000000LL));
+        time = Business_Processing::CProcessingTime(
+            Tools_DateTime::CDateTimeSpan(m_lastImuSeconds * 10000000LL));
         return true;
     }
     bool F_createOutputs(TParameters& parameters, uint32_t, bool) override
@@ -73,7 +77,8 @@ protected:
         m_outputOriginGiven = parameters.F_getOutputDataFile().F_isUtcOriginGiven();
         return true;
     }
-    bool F_runForwardPass(TParameters&, int32_t, int32_t, bool& aborted, const Business_Processing::CProcessingTime&,
+    bool F_runForwardPass(TParameters&, int32_t, int32_t, bool& aborted,
+                          const Business_Processing::CProcessingTime&,
                           const Business_Processing::CProcessingTime&) override
     {
         P_sendMessage(E_info, 203);
@@ -94,13 +99,15 @@ protected:
 
 class RunSequence : public ::testing::Test
 {
-protected:
+  protected:
     RunSequence()
-        : m_manager(m_notifier, [this](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* manager) {
-              auto worker = std::make_unique<CTestWorker>(notifier, manager);
-              m_worker = worker.get();
-              return worker;
-          })
+        : m_manager(m_notifier,
+                    [this](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* manager)
+                    {
+                        auto worker = std::make_unique<CTestWorker>(notifier, manager);
+                        m_worker = worker.get();
+                        return worker;
+                    })
     {
     }
     ~RunSequence() override
@@ -148,8 +155,9 @@ Events F_shapes(const Events& messages)
     Events shapes;
     for (const std::string& message : messages)
     {
-        static const std::regex variable("^(0 starting processing \\(\\d+ Hz\\) at |0 processing completed in |"
-                                         "0 processing aborted after ).*$");
+        static const std::regex variable(
+            "^(0 starting processing \\(\\d+ Hz\\) at |0 processing completed in |"
+            "0 processing aborted after ).*$");
         shapes.push_back(std::regex_replace(message, variable, "$1..."));
     }
     return shapes;
@@ -160,11 +168,13 @@ Events F_shapes(const Events& messages)
 TEST_F(RunSequence, SuccessfulRunReportsStartAndCompletion)
 {
     const Events messages = F_run(c_data + "/job.xml");
-    EXPECT_EQ(F_shapes(messages), (Events{"0 starting processing (100 Hz) at ...", "0     performing forward pass...",
-                                          "0 processing completed in ..."}));
+    EXPECT_EQ(F_shapes(messages),
+              (Events{"0 starting processing (100 Hz) at ...", "0     performing forward pass...",
+                      "0 processing completed in ..."}));
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_TRUE(std::regex_match(messages[0], std::regex("0 starting processing \\(100 Hz\\) at "
-                                                         "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\.\\.")))
+    EXPECT_TRUE(
+        std::regex_match(messages[0], std::regex("0 starting processing \\(100 Hz\\) at "
+                                                 "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\.\\.")))
         << messages[0];
     EXPECT_EQ(messages[2], "0 processing completed in 00:00:00");
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::succeeded);
@@ -202,7 +212,8 @@ TEST_F(RunSequence, SchemaReportListsEveryErrorOnOneLineEach)
 {
     const Events messages = F_run(c_data + "/not_a_job.xml");
     ASSERT_FALSE(messages.empty());
-    const auto loadFailed = std::find(messages.begin(), messages.end(), "2 failed to load the parameter file.");
+    const auto loadFailed =
+        std::find(messages.begin(), messages.end(), "2 failed to load the parameter file.");
     ASSERT_NE(loadFailed, messages.end());
     ASSERT_NE(loadFailed + 1, messages.end());
     for (auto message = loadFailed + 1; message != messages.end(); ++message)
@@ -240,31 +251,35 @@ TEST_F(RunSequence, MissingInputFileEndsTheRunAfterTheParameterCheck)
 
 TEST_F(RunSequence, UnknownFileIdentifierWarnsAndTheRunGoesOn)
 {
-    const Events messages = F_run(c_data + "/job.xml", {{"nowhere", "/tmp/x.qdf"}, {"output", "/tmp/out.qdf"},
-                                                        {"file01", "/tmp/in.qdf"}});
+    const Events messages =
+        F_run(c_data + "/job.xml",
+              {{"nowhere", "/tmp/x.qdf"}, {"output", "/tmp/out.qdf"}, {"file01", "/tmp/in.qdf"}});
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0],
-              "1 the file identifier nowhere specified on the command line is not defined into the parameters file.");
-    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const std::string& m) { return m[0] == '1'; }), 1);
+    EXPECT_EQ(messages[0], "1 the file identifier nowhere specified on the command line is not defined into "
+                           "the parameters file.");
+    EXPECT_EQ(
+        std::count_if(messages.begin(), messages.end(), [](const std::string& m) { return m[0] == '1'; }), 1);
     EXPECT_EQ(F_shapes(messages).back(), "0 processing completed in ...");
 }
 
 TEST_F(RunSequence, ReversedProcessingPeriodEndsTheRunBeforeAnyPass)
 {
     m_worker->m_lastImuSeconds = 0;
-    EXPECT_EQ(F_shapes(F_run(c_data + "/job.xml")),
-              (Events{"0 starting processing (100 Hz) at ...",
-                      "2 the processing period is not consistent. The end time should be strictly greater than the "
-                      "begin time.",
-                      "0 processing aborted after ..."}));
+    EXPECT_EQ(
+        F_shapes(F_run(c_data + "/job.xml")),
+        (Events{"0 starting processing (100 Hz) at ...",
+                "2 the processing period is not consistent. The end time should be strictly greater than the "
+                "begin time.",
+                "0 processing aborted after ..."}));
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::failed);
 }
 
 TEST_F(RunSequence, BackwardStartIsNeverReportedAsSuccess)
 {
-    EXPECT_EQ(F_shapes(F_run(c_data + "/job_backward.xml")),
-              (Events{"0 starting processing (100 Hz) at ...", "2 feature not implemented: start processing from end",
-                      "0 processing aborted after ..."}));
+    EXPECT_EQ(
+        F_shapes(F_run(c_data + "/job_backward.xml")),
+        (Events{"0 starting processing (100 Hz) at ...",
+                "2 feature not implemented: start processing from end", "0 processing aborted after ..."}));
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::failed);
 }
 

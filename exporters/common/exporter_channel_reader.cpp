@@ -19,7 +19,8 @@ E_frameResult F_readFrameAt(Storage_Qdf::CQdfFile& file, std::uint64_t position,
     if (end - position < head.size)
         return E_frameResult::cutShort;
     _S_qdfPacketTrail trail;
-    if (!file.F_setPosition(position + head.size - _S_qdfPacketTrail::kSize) || !file.F_readPacketTrail(trail))
+    if (!file.F_setPosition(position + head.size - _S_qdfPacketTrail::kSize) ||
+        !file.F_readPacketTrail(trail))
         return E_frameResult::cutShort;
     if (!Storage_Qdf::F_isValidFrame(head, trail))
         return E_frameResult::badFrame;
@@ -31,8 +32,9 @@ CExporterChannelReader::CExporterChannelReader(Storage_Qdf::CQdfFile& file, Stor
 {
 }
 
-CExporterChannelReader::E_seekResult CExporterChannelReader::F_seekFirstPacket(
-    const std::function<bool()>& stopRequested, const std::function<void(std::uint64_t, std::uint64_t)>& progress)
+CExporterChannelReader::E_seekResult
+CExporterChannelReader::F_seekFirstPacket(const std::function<bool()>& stopRequested,
+                                          const std::function<void(std::uint64_t, std::uint64_t)>& progress)
 {
     std::uint64_t position = m_file.F_getPosition();
     const std::uint64_t end = m_file.F_getEndPosition();

@@ -14,16 +14,17 @@ namespace Application_Exporters
 // What reading a packet frame at a file position found.
 enum class E_frameResult
 {
-    packet,     // a head "$$" and a trail "!!" that repeat channel and size: a sound frame
-    endOfFile,  // no whole packet head is left before the end of the file
-    cutShort,   // a plausible head whose packet reaches beyond the end of the file
-    badFrame,   // bytes that are no packet frame (damage)
+    packet,    // a head "$$" and a trail "!!" that repeat channel and size: a sound frame
+    endOfFile, // no whole packet head is left before the end of the file
+    cutShort,  // a plausible head whose packet reaches beyond the end of the file
+    badFrame,  // bytes that are no packet frame (damage)
 };
 
 // Reads the frame (head and trail) of the packet at position and checks it: "$$", a size of at least
 // 28, a packet that ends within the file, "!!" with the head's channel and size. The position of the
 // file is left unspecified.
-E_frameResult F_readFrameAt(Storage_Qdf::CQdfFile& file, std::uint64_t position, Storage_Qdf::_S_qdfPacketHead& head);
+E_frameResult F_readFrameAt(Storage_Qdf::CQdfFile& file, std::uint64_t position,
+                            Storage_Qdf::_S_qdfPacketHead& head);
 
 // Reads one channel of a QDF file from its first packet to its last, packet after packet through the
 // forward links of the packet heads, without reading the packets of the other channels.
@@ -34,14 +35,14 @@ E_frameResult F_readFrameAt(Storage_Qdf::CQdfFile& file, std::uint64_t position,
 // the reading with their own result, so that an export never ends early while looking complete.
 class CExporterChannelReader
 {
-public:
+  public:
     enum class E_seekResult
     {
-        found,     // the position of the channel's first packet is known
-        none,      // the end of the file came first: the channel holds no packet
-        badFrame,  // a packet frame before it is damaged
-        cutShort,  // a packet before it reaches beyond the end of the file
-        stopped,   // the stop test answered true
+        found,    // the position of the channel's first packet is known
+        none,     // the end of the file came first: the channel holds no packet
+        badFrame, // a packet frame before it is damaged
+        cutShort, // a packet before it reaches beyond the end of the file
+        stopped,  // the stop test answered true
     };
     enum class E_readResult
     {
@@ -73,7 +74,7 @@ public:
     // True when the packet read last is the last of its channel (its forward link is 0).
     bool F_isLastPacket() const { return m_head.distanceForward == 0; }
 
-private:
+  private:
     Storage_Qdf::CQdfFile& m_file;
     Storage_Qdf::CQdfChannel& m_channel;
     std::vector<std::uint8_t> m_payload;

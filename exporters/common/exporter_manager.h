@@ -11,13 +11,14 @@ namespace Application_Exporters
 // Starts and stops one program's export on behalf of the command handler ("start", "stop") and of
 // Ctrl-C. TWorker is the program's worker thread, built on the notifier, with its parameters type
 // TWorker::TParameters, P_setParameters and F_exitCodeOf.
-template <class TWorker>
-class CExporterManager : public Communication_Interface::IExporter
+template <class TWorker> class CExporterManager : public Communication_Interface::IExporter
 {
-public:
+  public:
     using TParameters = typename TWorker::TParameters;
 
-    explicit CExporterManager(Communication_Interface::IExporterNotification& notifier) : m_worker(notifier) {}
+    explicit CExporterManager(Communication_Interface::IExporterNotification& notifier) : m_worker(notifier)
+    {
+    }
     // Stops an export still under way and waits for its end.
     ~CExporterManager() override { F_finish(); }
     CExporterManager(const CExporterManager&) = delete;
@@ -54,7 +55,7 @@ public:
         return TWorker::F_exitCodeOf(m_worker.F_getResult());
     }
 
-private:
+  private:
     TParameters m_parameters;
     TWorker m_worker;
 };

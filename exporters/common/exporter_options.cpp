@@ -73,9 +73,8 @@ std::string F_formatIsoDate(const Tools_DateTime::CDateTime& date)
 bool F_equalsNoCase(const std::string& first, const std::string& second)
 {
     return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(), [](unsigned char a, unsigned char b) {
-               return std::tolower(a) == std::tolower(b);
-           });
+           std::equal(first.begin(), first.end(), second.begin(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 } // namespace Application_Exporters

@@ -69,7 +69,8 @@ void CExporterWorkerThread::P_reportProgress(std::uint64_t position, std::uint64
     if (now - m_lastProgress <= std::chrono::milliseconds(1000) || end == 0)
         return;
     m_lastProgress = now;
-    m_notifier.P_onProgress(static_cast<float>(static_cast<double>(position) * 100.0 / static_cast<double>(end)));
+    m_notifier.P_onProgress(
+        static_cast<float>(static_cast<double>(position) * 100.0 / static_cast<double>(end)));
 }
 
 } // namespace Application_Exporters

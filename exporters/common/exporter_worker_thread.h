@@ -28,7 +28,7 @@ enum class E_exportResult
 // the job failed at its very start.
 class CExporterWorkerThread : public Tools::CThread
 {
-public:
+  public:
     explicit CExporterWorkerThread(Communication_Interface::IExporterNotification& notifier);
 
     int Run() final;
@@ -39,7 +39,7 @@ public:
     // The exit code of a program whose job ended so: 0 success or no job, 2 failure, 3 stopped.
     static int F_exitCodeOf(E_exportResult result);
 
-protected:
+  protected:
     // The export itself, on the worker thread.
     virtual E_exportResult F_export() = 0;
 
@@ -53,7 +53,7 @@ protected:
 
     Communication_Interface::IExporterNotification& F_getNotifier() const { return m_notifier; }
 
-private:
+  private:
     Communication_Interface::IExporterNotification& m_notifier;
     Platform::CEvent m_stopEvent{true, false};
     std::atomic<E_exportResult> m_result{E_exportResult::none};

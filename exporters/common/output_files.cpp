@@ -32,8 +32,12 @@ void P_split(const std::string& path, std::string& folder, std::string& name)
 
 bool F_isSameExistingFile(const std::string& first, const std::string& second)
 {
-    struct stat a{};
-    struct stat b{};
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
     if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0)
         return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

@@ -17,7 +17,7 @@ std::string F_systemErrorText(int error);
 // until the new one is complete.
 class CTemporaryOutputFile
 {
-public:
+  public:
     CTemporaryOutputFile() = default;
     // Removes the temporary file when it was not committed.
     ~CTemporaryOutputFile();
@@ -35,7 +35,7 @@ public:
     // Removes the temporary file.
     void P_discard();
 
-private:
+  private:
     std::string m_finalPath;
     std::string m_temporaryPath;
 };
@@ -44,7 +44,7 @@ private:
 // source), then moved into place entry by entry.
 class CTemporaryOutputFolder
 {
-public:
+  public:
     CTemporaryOutputFolder() = default;
     // Removes the folder and everything in it when it was not committed.
     ~CTemporaryOutputFolder();
@@ -62,7 +62,7 @@ public:
     bool F_commit(std::string& error);
     void P_discard();
 
-private:
+  private:
     std::string m_folder;
     std::string m_temporaryPath;
 };

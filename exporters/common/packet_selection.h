@@ -21,7 +21,7 @@ struct _S_selectionParameters
 // against the channel's first and last dates.
 class CPacketSelection
 {
-public:
+  public:
     explicit CPacketSelection(const _S_selectionParameters& parameters) : m_parameters(parameters) {}
 
     // The packet date plus the time offset; invalid when either is, or on overflow.
@@ -37,7 +37,7 @@ public:
     bool F_isToBeforeFirst() const;
     bool F_isToAfterLast() const;
 
-private:
+  private:
     _S_selectionParameters m_parameters;
     Tools_DateTime::CDateTimeSpan m_first{0, Tools_DateTime::CDateTimeSpan::E_invalid};
     Tools_DateTime::CDateTimeSpan m_last{0, Tools_DateTime::CDateTimeSpan::E_invalid};

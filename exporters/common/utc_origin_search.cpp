@@ -11,7 +11,8 @@ namespace Application_Exporters
 
 using Storage_Qdf::_S_qdfPacketHead;
 
-CUtcOriginSearch::E_result CUtcOriginSearch::F_search(Storage_Qdf::CQdfFile& file, std::int64_t maxPacketCount,
+CUtcOriginSearch::E_result CUtcOriginSearch::F_search(Storage_Qdf::CQdfFile& file,
+                                                      std::int64_t maxPacketCount,
                                                       const std::function<bool()>& stopRequested)
 {
     m_origin = Tools_DateTime::CDateTime();
@@ -57,7 +58,8 @@ CUtcOriginSearch::E_result CUtcOriginSearch::F_search(Storage_Qdf::CQdfFile& fil
     return result;
 }
 
-CUtcOriginSearch::E_result CUtcOriginSearch::F_readUtcPacket(Storage_Qdf::CQdfFile& file, std::uint64_t position,
+CUtcOriginSearch::E_result CUtcOriginSearch::F_readUtcPacket(Storage_Qdf::CQdfFile& file,
+                                                             std::uint64_t position,
                                                              const Storage_Qdf::CQdfPacketDef& packetDef)
 {
     m_version = packetDef.F_getVersion();
@@ -69,7 +71,8 @@ CUtcOriginSearch::E_result CUtcOriginSearch::F_readUtcPacket(Storage_Qdf::CQdfFi
     Storage_Qdf_Common::CQdfUtcPacketV3 packet(packetDef);
     if (!Storage_Qdf_Common::CQdfUtcPacketV3::F_checkDefinition(&packetDef) ||
         head.F_getPayloadSize() != packet.F_getSize() ||
-        !file.F_setPosition(position + _S_qdfPacketHead::kSize) || !file.F_read(packet.F_getData(), packet.F_getSize()))
+        !file.F_setPosition(position + _S_qdfPacketHead::kSize) ||
+        !file.F_read(packet.F_getData(), packet.F_getSize()))
         return E_result::badUtcPacket;
 
     Tools_DateTime::CDateTimeSpan date;

@@ -13,7 +13,7 @@ namespace Application_Exporters
 // UTC packet (definition 7) as its UTC date and time minus its own date.
 class CUtcOriginSearch
 {
-public:
+  public:
     enum class E_result
     {
         found,              // F_getOrigin holds the origin
@@ -33,7 +33,7 @@ public:
     const Tools_DateTime::CDateTime& F_getOrigin() const { return m_origin; }
     std::uint32_t F_getVersion() const { return m_version; }
 
-private:
+  private:
     E_result F_readUtcPacket(Storage_Qdf::CQdfFile& file, std::uint64_t position,
                              const Storage_Qdf::CQdfPacketDef& packetDef);
 

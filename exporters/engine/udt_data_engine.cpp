@@ -124,8 +124,10 @@ Storage_Qdf::CQdfChannel* CUdtDataEngine::F_openChannelReader(Storage_Qdf::CQdfC
                                                               const CDateTimeSpan& timeShift)
 {
     const Storage_Qdf::CQdfPacketDef& packetDef = channel.F_getPacketDef();
-    const Storage_Qdf::CQdfFieldDef* first = packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
-    if (!packetDef.F_isFixedSize() || first == nullptr || first->F_getType() != c_typeDate || first->F_getCount() != 1)
+    const Storage_Qdf::CQdfFieldDef* first =
+        packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
+    if (!packetDef.F_isFixedSize() || first == nullptr || first->F_getType() != c_typeDate ||
+        first->F_getCount() != 1)
         return nullptr;
     m_readers.push_back(std::make_unique<_S_reader>(channel, timeShift));
     return &channel;
@@ -174,7 +176,8 @@ CUdtDataEngine::_S_slot& CUdtDataEngine::F_slotOf(const CUdtVariable& variable)
     return *slot;
 }
 
-bool CUdtDataEngine::F_addDataSourceField(const CUdtFieldDataSource& field, const Storage_Qdf::CQdfChannel& channel)
+bool CUdtDataEngine::F_addDataSourceField(const CUdtFieldDataSource& field,
+                                          const Storage_Qdf::CQdfChannel& channel)
 {
     _S_entry* entry = F_findOrCreateEntry(channel, field.F_getFieldName());
     if (entry == nullptr)
@@ -215,7 +218,8 @@ bool CUdtDataEngine::F_addCoordinateTransformation(const CUdtCoordinateTransform
     const bool useZ = !transformation.F_getSourceZ().empty() || transformation.F_getTargetZ() != nullptr;
     _S_triple triple;
     triple.m_x = F_findOrCreateEntry(channel, transformation.F_getSourceX());
-    triple.m_y = triple.m_x != nullptr ? F_findOrCreateEntry(channel, transformation.F_getSourceY()) : nullptr;
+    triple.m_y =
+        triple.m_x != nullptr ? F_findOrCreateEntry(channel, transformation.F_getSourceY()) : nullptr;
     if (triple.m_y == nullptr)
         return false;
     if (useZ)
@@ -544,7 +548,8 @@ bool CUdtDataEngine::F_getTransformationInputs(const CUdtCoordinateTransformatio
     const auto found = m_transformations.find(&transformation);
     if (found == m_transformations.end())
         return false;
-    const auto take = [](const _S_entry* entry, CValue& value) {
+    const auto take = [](const _S_entry* entry, CValue& value)
+    {
         if (entry != nullptr && entry->m_hasValue)
             value = entry->m_value;
         else

@@ -34,14 +34,15 @@ namespace Business_DataIO
 // the caller's and must outlive the engine. One thread uses it.
 class CUdtDataEngine : public Business::CBusinessObject, public IUdtLineContext
 {
-public:
+  public:
     CUdtDataEngine();
     ~CUdtDataEngine() override;
     CUdtDataEngine(const CUdtDataEngine&) = delete;
     CUdtDataEngine& operator=(const CUdtDataEngine&) = delete;
 
     // The channel of the engine's reader of that label in that file; none when there is none.
-    Storage_Qdf::CQdfChannel* F_findChannelReader(const Storage_Qdf::CQdfFile& file, const std::string& label) const;
+    Storage_Qdf::CQdfChannel* F_findChannelReader(const Storage_Qdf::CQdfFile& file,
+                                                  const std::string& label) const;
     // A new reader on the channel, whose packet times are shifted by timeShift. None when the
     // channel's definition is not fixed-size or its first field is not one date.
     Storage_Qdf::CQdfChannel* F_openChannelReader(Storage_Qdf::CQdfChannel& channel,
@@ -93,7 +94,7 @@ public:
     // value; false when the field has none at the current packet.
     bool F_getValue(const CUdtField& field, CValue& value) const override;
 
-private:
+  private:
     struct _S_reader;
     struct _S_entry;
     struct _S_slot

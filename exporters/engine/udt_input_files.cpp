@@ -24,13 +24,13 @@ constexpr uint8_t c_typeDate = 8;
 // Restores the file's position on every way out.
 class CPositionKeeper
 {
-public:
+  public:
     explicit CPositionKeeper(Storage_Qdf::CQdfFile& file) : m_file(file), m_position(file.F_getPosition()) {}
     ~CPositionKeeper() { m_file.F_setPosition(m_position); }
     CPositionKeeper(const CPositionKeeper&) = delete;
     CPositionKeeper& operator=(const CPositionKeeper&) = delete;
 
-private:
+  private:
     Storage_Qdf::CQdfFile& m_file;
     uint64_t m_position;
 };
@@ -95,11 +95,11 @@ void CUdtInputFiles::P_createDataFiles(const std::string& inputPath, const TPath
                                        const TTimeOffsets& timeOffsets, const TUtcOrigins& utcOrigins)
 {
     m_dataFiles.clear();
-    m_dataFiles[c_mainIdentifier] =
-        std::make_unique<Business_Processing::CQdfDataFile>(F_absolutePath(inputPath), CDateTimeSpan(), m_timeReference);
+    m_dataFiles[c_mainIdentifier] = std::make_unique<Business_Processing::CQdfDataFile>(
+        F_absolutePath(inputPath), CDateTimeSpan(), m_timeReference);
     for (const auto& [identifier, path] : additionalFiles)
-        m_dataFiles[identifier] =
-            std::make_unique<Business_Processing::CQdfDataFile>(F_absolutePath(path), CDateTimeSpan(), m_timeReference);
+        m_dataFiles[identifier] = std::make_unique<Business_Processing::CQdfDataFile>(
+            F_absolutePath(path), CDateTimeSpan(), m_timeReference);
     for (const auto& [key, offset] : timeOffsets)
     {
         const std::size_t dot = key.find('.');
@@ -149,8 +149,8 @@ bool CUdtInputFiles::F_openDataFiles()
     return true;
 }
 
-bool CUdtInputFiles::F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount, const TStopTest& stopTest,
-                                       CDateTime& origin)
+bool CUdtInputFiles::F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount,
+                                       const TStopTest& stopTest, CDateTime& origin)
 {
     origin = CDateTime();
     CPositionKeeper keeper(file);
@@ -175,8 +175,8 @@ bool CUdtInputFiles::F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t max
         if (stopTest && stopTest())
             return false;
         Storage_Qdf::_S_qdfPacketHead head;
-        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize || !file.F_setPosition(position) ||
-            !file.F_readPacketHead(head))
+        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize ||
+            !file.F_setPosition(position) || !file.F_readPacketHead(head))
             return true;
         // A damaged head ends the search: its size cannot be trusted to reach the next one.
         if (!head.F_isPlausible())
@@ -244,7 +244,8 @@ bool CUdtInputFiles::F_synchronizeUtc(uint32_t maxPacketCount)
         {
             const CDateTime now(CDateTime::E_localNow);
             const uint64_t day = static_cast<uint64_t>(CDateTime::TICKS_PER_DAY);
-            dataFile->P_setUtcOrigin(now.F_isValid() ? CDateTime(now.F_getTicks() - now.F_getTicks() % day) : now);
+            dataFile->P_setUtcOrigin(now.F_isValid() ? CDateTime(now.F_getTicks() - now.F_getTicks() % day)
+                                                     : now);
             dataFile->P_setUtcOriginGiven(false);
             P_report(E_finding::utcOriginMissing, {dataFile->F_getPath()});
         }
@@ -254,7 +255,8 @@ bool CUdtInputFiles::F_synchronizeUtc(uint32_t maxPacketCount)
     return true;
 }
 
-Storage_Qdf::CQdfChannel* CUdtInputFiles::F_getChannelReader(CUdtDataEngine& engine, const std::string& fileIdentifier,
+Storage_Qdf::CQdfChannel* CUdtInputFiles::F_getChannelReader(CUdtDataEngine& engine,
+                                                             const std::string& fileIdentifier,
                                                              const std::string& label)
 {
     Business_Processing::CQdfDataFile* dataFile = F_findDataFile(fileIdentifier);
@@ -275,7 +277,8 @@ Storage_Qdf::CQdfChannel* CUdtInputFiles::F_getChannelReader(CUdtDataEngine& eng
         P_report(E_finding::channelNotFixed, {label, dataFile->F_getPath()});
         return nullptr;
     }
-    const Storage_Qdf::CQdfFieldDef* first = packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
+    const Storage_Qdf::CQdfFieldDef* first =
+        packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
     if (first == nullptr || first->F_getType() != c_typeDate || first->F_getCount() != 1)
     {
         P_report(E_finding::firstFieldNotDate, {label, dataFile->F_getPath()});

@@ -27,7 +27,7 @@ namespace Business_DataIO
 // before each packet head it reads.
 class CUdtInputFiles
 {
-public:
+  public:
     static constexpr const char* c_mainIdentifier = "main";
 
     enum class E_finding
@@ -58,8 +58,8 @@ public:
     // The data files: the input under "main" and the additional files under their identifiers, each
     // path made absolute (a relative one from the current folder); then the time offsets and the UTC
     // origins given by identifier (unknown identifiers are reported and skipped).
-    void P_createDataFiles(const std::string& inputPath, const TPaths& additionalFiles, const TTimeOffsets& timeOffsets,
-                           const TUtcOrigins& utcOrigins);
+    void P_createDataFiles(const std::string& inputPath, const TPaths& additionalFiles,
+                           const TTimeOffsets& timeOffsets, const TUtcOrigins& utcOrigins);
     // Opens every data file and reads its header, in identifier order; false at the first failure.
     bool F_openDataFiles();
     // The UTC origin of every file from its first UTC packet (or the given one, or today), then the
@@ -75,8 +75,8 @@ public:
     // id 7, versions 1 to 3) among the first maxPacketCount packet heads; the file's position is kept.
     // True with an invalid origin when there is none within reach; false when a head is not a packet
     // head ("$$" and a size of at least 28), a packet cannot be read or the stop test answered true.
-    static bool F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount, const TStopTest& stopTest,
-                                  Tools_DateTime::CDateTime& origin);
+    static bool F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount,
+                                  const TStopTest& stopTest, Tools_DateTime::CDateTime& origin);
 
     Business_Processing::CQdfDataFile* F_findDataFile(const std::string& identifier) const;
     Storage_Qdf::CQdfFile* F_findOpenFile(const std::string& identifier) const;
@@ -84,13 +84,16 @@ public:
     {
         return m_dataFiles;
     }
-    const Business_Processing::CProcessingTimeReference& F_getTimeReference() const { return m_timeReference; }
+    const Business_Processing::CProcessingTimeReference& F_getTimeReference() const
+    {
+        return m_timeReference;
+    }
 
     // The path absolute: a relative one joined to the current folder, then made canonical as far as
     // it exists.
     static std::string F_absolutePath(const std::string& path);
 
-private:
+  private:
     void P_report(E_finding finding, const std::vector<std::string>& inserts) const;
 
     TReport m_report;

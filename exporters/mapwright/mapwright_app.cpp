@@ -38,7 +38,8 @@ constexpr const char* s_usage[] = {
 
 } // namespace
 
-CMapwrightApp::CMapwrightApp(int argumentCount, const char* const* arguments) : CConsoleApp(argumentCount, arguments)
+CMapwrightApp::CMapwrightApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments)
 {
 }
 

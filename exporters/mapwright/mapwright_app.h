@@ -13,13 +13,14 @@ namespace Application_Mapwright
 // command loop, which ends by "quit", "exit", the end of the input or the end of the export.
 class CMapwrightApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: -1 refused command line; 0 export complete (or none run); 2 export failed; 3 stopped.
     static constexpr int c_exitCommandLine = -1;
 
     CMapwrightApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
-    CMapwrightApp(int argumentCount, const char* const* arguments, int inputFd, Application::CConsoleOutput& output);
+    CMapwrightApp(int argumentCount, const char* const* arguments, int inputFd,
+                  Application::CConsoleOutput& output);
 
     // Reads the arguments after the program path; on an error writes message 3 to the standard
     // error and answers false.
@@ -29,7 +30,7 @@ public:
 
     const _S_mapwrightParameters& F_getParameters() const { return m_parameters; }
 
-private:
+  private:
     bool F_syntaxError();
 
     _S_mapwrightParameters m_parameters;

@@ -3,7 +3,8 @@
 namespace Application_Mapwright_Configuration
 {
 
-CMapwrightCnfUtcSearch::CMapwrightCnfUtcSearch(Application::CXmlConfigFile& file, Application::CXmlConfigItem* parent)
+CMapwrightCnfUtcSearch::CMapwrightCnfUtcSearch(Application::CXmlConfigFile& file,
+                                               Application::CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "utcSearch"),
       m_maxPacketCount(P_addItem<Application::CXmlConfigReadOnlyValue>(*this, "maxPacketCount", "200"))
 {
@@ -16,8 +17,6 @@ CMapwrightCnfGeneral::CMapwrightCnfGeneral(Application::CXmlConfigFile& file)
 {
 }
 
-CMapwrightConfigFile::CMapwrightConfigFile() : m_general(P_addSection<CMapwrightCnfGeneral>(*this))
-{
-}
+CMapwrightConfigFile::CMapwrightConfigFile() : m_general(P_addSection<CMapwrightCnfGeneral>(*this)) {}
 
 } // namespace Application_Mapwright_Configuration

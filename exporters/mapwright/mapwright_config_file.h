@@ -15,7 +15,7 @@ namespace Application_Mapwright_Configuration
 // general/utcSearch
 class CMapwrightCnfUtcSearch : public Application::CXmlConfigSection
 {
-public:
+  public:
     CMapwrightCnfUtcSearch(Application::CXmlConfigFile& file, Application::CXmlConfigItem* parent);
     Application::CXmlConfigReadOnlyValue& m_maxPacketCount; // packets the UTC search examines
 };
@@ -23,7 +23,7 @@ public:
 // general
 class CMapwrightCnfGeneral : public Application::CXmlConfigSection
 {
-public:
+  public:
     explicit CMapwrightCnfGeneral(Application::CXmlConfigFile& file);
     // GDAL's data folder; a relative path is taken from the program's folder.
     Application::CXmlConfigReadOnlyValue& m_gdalData;
@@ -32,7 +32,7 @@ public:
 
 class CMapwrightConfigFile : public Application::CXmlConfigFile
 {
-public:
+  public:
     CMapwrightConfigFile();
     CMapwrightCnfGeneral& m_general;
 

@@ -34,7 +34,8 @@ constexpr _S_text s_texts[] = {
     {16, "data can be only extracted from fixed size packet's channel."},
     {17, "cannot find the date field at the beginning of the packet."},
     {18, "this version of UTC packet is not supported (version %1!u!)."},
-    {19, "no valid UTC data has been found in the first %1!d! packets of the input file. Time field will be empty."},
+    {19, "no valid UTC data has been found in the first %1!d! packets of the input file. Time field will be "
+         "empty."},
     {20, "failed to load output driver."},
     {21, "cannot access output file, check that the file is not locked by another application."},
     {22, "failed to create output layer."},
@@ -45,7 +46,8 @@ constexpr _S_text s_texts[] = {
     {27, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
     {28, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
     {29, "the output file %1 is the input file, it is not replaced."},
-    {30, "%1!u! point(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, the first at file time %2 s."},
+    {30, "%1!u! point(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, "
+         "the first at file time %2 s."},
     {31, "failed to write the point %1!u! to the output file: %2"},
     {32, "failed to create the field %1 of the output layer: %2"},
     {33, "the export did not complete: the output file %1 was not written."},
@@ -58,8 +60,9 @@ constexpr _S_text s_texts[] = {
 
 std::string F_formatMessage(std::uint32_t id, const TMessageInserts& inserts)
 {
-    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                                        [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
+    const auto found =
+        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                         [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
     if (found == std::end(s_texts) || found->m_id != id)
         return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
                                          {static_cast<int>(id)});

@@ -57,14 +57,15 @@ std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
 
 bool F_endsWithNoCase(const std::string& text, const std::string& end)
 {
-    return text.size() >= end.size() && Application_Exporters::F_equalsNoCase(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() &&
+           Application_Exporters::F_equalsNoCase(text.substr(text.size() - end.size()), end);
 }
 
 // Keeps GDAL's reports of this thread off the console and remembers the first failure, so that
 // an export that GDAL could not write is reported as failed.
 class CGdalErrors
 {
-public:
+  public:
     CGdalErrors() { CPLPushErrorHandlerEx(&CGdalErrors::P_handle, this); }
     ~CGdalErrors() { CPLPopErrorHandler(); }
     CGdalErrors(const CGdalErrors&) = delete;
@@ -79,7 +80,7 @@ public:
         m_text.clear();
     }
 
-private:
+  private:
     static void CPL_STDCALL P_handle(CPLErr level, CPLErrorNum, const char* text)
     {
         auto* self = static_cast<CGdalErrors*>(CPLGetErrorHandlerUserData());
@@ -98,7 +99,8 @@ private:
 
 CMapwrightWorkerThread::CMapwrightWorkerThread(Communication_Interface::IExporterNotification& notifier)
     : CExporterWorkerThread(notifier),
-      m_settingsPath(Application_Mapwright_Configuration::CMapwrightConfigFile::F_pathForProgram(F_programPath()))
+      m_settingsPath(
+          Application_Mapwright_Configuration::CMapwrightConfigFile::F_pathForProgram(F_programPath()))
 {
 }
 
@@ -107,7 +109,8 @@ CMapwrightWorkerThread::~CMapwrightWorkerThread()
     P_stopAndJoin();
 }
 
-void CMapwrightWorkerThread::P_send(int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+void CMapwrightWorkerThread::P_send(int level, std::uint32_t id,
+                                    const std::vector<Platform::CMessageArg>& inserts)
 {
     P_sendMessage(level, F_formatMessage(id, inserts));
 }
@@ -150,9 +153,8 @@ bool CMapwrightWorkerThread::F_selectChannel(Storage_Qdf::CQdfFile& file)
         return false;
     }
     m_fields.date.F_take(def, 0);
-    const auto take = [&def](_S_mapwrightFields::TField& slot, std::uint32_t index, std::uint8_t nature) {
-        return F_qualifies(def, index, nature) && slot.F_take(def, static_cast<std::uint16_t>(index));
-    };
+    const auto take = [&def](_S_mapwrightFields::TField& slot, std::uint32_t index, std::uint8_t nature)
+    { return F_qualifies(def, index, nature) && slot.F_take(def, static_cast<std::uint16_t>(index)); };
 
     std::uint32_t latitude = 0;
     if (!m_parameters.latitudeField.empty())
@@ -188,7 +190,8 @@ bool CMapwrightWorkerThread::F_selectChannel(Storage_Qdf::CQdfFile& file)
     }
     if (!take(m_fields.longitude, longitude, Nature::natureLongitude))
     {
-        P_send(c_error, MessageId::fieldUnusable, {def.F_getFieldDef(static_cast<std::uint16_t>(longitude))->F_getName()});
+        P_send(c_error, MessageId::fieldUnusable,
+               {def.F_getFieldDef(static_cast<std::uint16_t>(longitude))->F_getName()});
         return false;
     }
     // The export goes on without them: warnings.
@@ -271,7 +274,8 @@ OGRLayer* CMapwrightWorkerThread::F_createLayer(GDALDataset& dataSource)
     // Points are given as longitude, latitude, whatever axis order EPSG declares.
     if (hasReference)
         reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    OGRLayer* layer = dataSource.CreateLayer("Points", hasReference ? &reference : nullptr, wkbPoint25D, nullptr);
+    OGRLayer* layer =
+        dataSource.CreateLayer("Points", hasReference ? &reference : nullptr, wkbPoint25D, nullptr);
     if (!layer)
     {
         P_send(c_error, MessageId::layerCreateFailed);
@@ -356,7 +360,8 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         P_send(c_error, MessageId::outputCreateFailed, {output});
         return E_exportResult::failed;
     }
-    GDALDataset* dataSource = driver->Create(folder.F_getTemporaryPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    GDALDataset* dataSource =
+        driver->Create(folder.F_getTemporaryPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
     if (!dataSource)
     {
         P_send(c_error, MessageId::outputCreateFailed, {output});
@@ -367,7 +372,8 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     {
         CExporterChannelReader reader(file, *m_channel);
         switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); },
-                                         [this](std::uint64_t position, std::uint64_t end) { P_reportProgress(position, end); }))
+                                         [this](std::uint64_t position, std::uint64_t end)
+                                         { P_reportProgress(position, end); }))
         {
         case CExporterChannelReader::E_seekResult::found:
             result = F_writeFeatures(file, reader, *layer);
@@ -416,13 +422,13 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     return result;
 }
 
-E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file, CExporterChannelReader& reader,
-                                                       OGRLayer& layer)
+E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& file,
+                                                       CExporterChannelReader& reader, OGRLayer& layer)
 {
     Application_Exporters::CPacketSelection selection(m_parameters.selection);
     const std::uint64_t end = file.F_getEndPosition();
-    std::unique_ptr<OGRFeature, void (*)(OGRFeature*)> feature(OGRFeature::CreateFeature(layer.GetLayerDefn()),
-                                                               &OGRFeature::DestroyFeature);
+    std::unique_ptr<OGRFeature, void (*)(OGRFeature*)> feature(
+        OGRFeature::CreateFeature(layer.GetLayerDefn()), &OGRFeature::DestroyFeature);
     std::uint64_t featureNumber = 0;
     std::uint64_t skipped = 0;
     Tools_DateTime::CDateTimeSpan firstSkipped;
@@ -451,7 +457,8 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
         if (selection.F_select(date))
         {
             const double latitude = m_fields.latitude.F_read(payload);
-            const double longitude = Application_Exporters::F_normalizeLongitude(m_fields.longitude.F_read(payload));
+            const double longitude =
+                Application_Exporters::F_normalizeLongitude(m_fields.longitude.F_read(payload));
             double altitude = m_fields.altitude.F_read(payload);
             if (m_fields.altitude.nature == Nature::natureImmersion)
                 altitude = -altitude;
@@ -508,7 +515,8 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
     if (selection.F_isToAfterLast())
         P_send(c_warning, MessageId::toAfterLast);
     if (skipped > 0)
-        P_send(c_warning, MessageId::pointsSkipped, {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
+        P_send(c_warning, MessageId::pointsSkipped,
+               {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
     return E_exportResult::succeeded;
 }
 

@@ -39,7 +39,7 @@ struct _S_mapwrightFields
 // leaves no output that looks complete.
 class CMapwrightWorkerThread : public Application_Exporters::CExporterWorkerThread
 {
-public:
+  public:
     using TParameters = _S_mapwrightParameters;
 
     explicit CMapwrightWorkerThread(Communication_Interface::IExporterNotification& notifier);
@@ -54,10 +54,10 @@ public:
     bool F_selectChannel(Storage_Qdf::CQdfFile& file);
     const _S_mapwrightFields& F_getFields() const { return m_fields; }
 
-protected:
+  protected:
     Application_Exporters::E_exportResult F_export() override;
 
-private:
+  private:
     using E_exportResult = Application_Exporters::E_exportResult;
 
     // The export proper; F_export says afterwards when no output was written.
@@ -69,8 +69,8 @@ private:
     std::vector<std::string> F_earlierOutputs() const;
     // Creates the layer and its fields in the data source; false after an error message.
     OGRLayer* F_createLayer(GDALDataset& dataSource);
-    E_exportResult F_writeFeatures(Storage_Qdf::CQdfFile& file, Application_Exporters::CExporterChannelReader& reader,
-                                   OGRLayer& layer);
+    E_exportResult F_writeFeatures(Storage_Qdf::CQdfFile& file,
+                                   Application_Exporters::CExporterChannelReader& reader, OGRLayer& layer);
 
     _S_mapwrightParameters m_parameters;
     std::string m_settingsPath;

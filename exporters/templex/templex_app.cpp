@@ -56,11 +56,13 @@ bool F_isIdentifier(const std::string& text)
 
 } // namespace
 
-CTemplexApp::CTemplexApp(int argumentCount, const char* const* arguments) : CConsoleApp(argumentCount, arguments)
+CTemplexApp::CTemplexApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments)
 {
 }
 
-CTemplexApp::CTemplexApp(int argumentCount, const char* const* arguments, int inputFd, Application::CConsoleOutput& output)
+CTemplexApp::CTemplexApp(int argumentCount, const char* const* arguments, int inputFd,
+                         Application::CConsoleOutput& output)
     : CConsoleApp(argumentCount, arguments, inputFd, output)
 {
 }
@@ -82,7 +84,8 @@ bool CTemplexApp::F_takeTime(TArguments& arguments, const char* option, Tools_Da
     const std::string value = found[1];
     arguments.erase(found, found + 2);
     double seconds = 0.0;
-    if (!Tools::F_textToDouble(value, seconds) || !std::isfinite(seconds) || std::fabs(seconds * 1e7) >= 9.2e18)
+    if (!Tools::F_textToDouble(value, seconds) || !std::isfinite(seconds) ||
+        std::fabs(seconds * 1e7) >= 9.2e18)
         return F_refuse(MessageId::commandLineSyntax);
     // Truncated toward zero to whole ticks.
     time = Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(std::trunc(seconds * 1e7)));
@@ -154,7 +157,8 @@ bool CTemplexApp::F_parseCommandLine()
         m_run.m_dataSources[dataSource] = {file, label};
     }
 
-    for (auto found = F_find(arguments, "/toffset"); found != arguments.end(); found = F_find(arguments, "/toffset"))
+    for (auto found = F_find(arguments, "/toffset"); found != arguments.end();
+         found = F_find(arguments, "/toffset"))
     {
         if (arguments.end() - found < 3)
             return F_refuse(MessageId::commandLineSyntax);

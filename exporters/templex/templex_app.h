@@ -13,7 +13,7 @@ namespace Application_Templex
 // command loop, which ends by "quit", "exit", the end of the input or the end of the export.
 class CTemplexApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: the export succeeded (or was stopped, or never started); the command line was
     // refused (after the usage); the export failed.
     static constexpr int c_exitSuccess = 0;
@@ -22,7 +22,8 @@ public:
 
     CTemplexApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
-    CTemplexApp(int argumentCount, const char* const* arguments, int inputFd, Application::CConsoleOutput& output);
+    CTemplexApp(int argumentCount, const char* const* arguments, int inputFd,
+                Application::CConsoleOutput& output);
 
     // Reads the arguments after the program path; on the first error writes its message to the
     // standard error and answers false.
@@ -32,10 +33,11 @@ public:
 
     const _S_runParameters& F_getRunParameters() const { return m_run; }
 
-private:
+  private:
     // Writes the message to the standard error; answers false.
     bool F_refuse(uint32_t messageId, const std::vector<std::string>& inserts = {});
-    bool F_takeTime(std::vector<std::string>& arguments, const char* option, Tools_DateTime::CDateTimeSpan& time);
+    bool F_takeTime(std::vector<std::string>& arguments, const char* option,
+                    Tools_DateTime::CDateTimeSpan& time);
 
     _S_runParameters m_run;
 };

@@ -15,7 +15,7 @@ namespace Application_Templex_Configuration
 // general/utcSearch
 class CTemplexCnfUtcSearch : public Application::CXmlConfigSection
 {
-public:
+  public:
     CTemplexCnfUtcSearch(Application::CXmlConfigFile& file, Application::CXmlConfigItem* parent);
     // Packet heads read at most per file in the search of its first UTC packet.
     Application::CXmlConfigReadOnlyValue& m_maxPacketCount;
@@ -24,7 +24,7 @@ public:
 // general
 class CTemplexCnfGeneral : public Application::CXmlConfigSection
 {
-public:
+  public:
     explicit CTemplexCnfGeneral(Application::CXmlConfigFile& file);
     // The schema of the templates (relative: from the program's folder); empty: no validation.
     Application::CXmlConfigReadOnlyValue& m_schemaLocation;
@@ -33,7 +33,7 @@ public:
 
 class CTemplexConfigFile : public Application::CXmlConfigFile
 {
-public:
+  public:
     CTemplexConfigFile();
     CTemplexCnfGeneral& m_general;
 

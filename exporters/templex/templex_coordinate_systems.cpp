@@ -64,7 +64,8 @@ bool CTemplexCoordinateSystems::F_prepareReference(const Business_DataIO::CUdtSp
     {
     case CUdtSpatialReference::E_epsg:
         if (F_isCode(definition))
-            object.reset(proj_create_from_database(m_context, "EPSG", definition.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+            object.reset(proj_create_from_database(m_context, "EPSG", definition.c_str(), PJ_CATEGORY_CRS, 0,
+                                                   nullptr));
         break;
     case CUdtSpatialReference::E_wkt:
     case CUdtSpatialReference::E_esri:
@@ -99,8 +100,8 @@ bool CTemplexCoordinateSystems::F_prepareTransformation(
     const auto target = m_references.find(&transformation.F_getTargetReference());
     if (source == m_references.end() || target == m_references.end())
         return false;
-    TObject operation(proj_create_crs_to_crs_from_pj(m_context, source->second.get(), target->second.get(), nullptr,
-                                                     nullptr));
+    TObject operation(proj_create_crs_to_crs_from_pj(m_context, source->second.get(), target->second.get(),
+                                                     nullptr, nullptr));
     if (!operation)
         return false;
     TObject normalized(proj_normalize_for_visualization(m_context, operation.get()));
@@ -110,8 +111,9 @@ bool CTemplexCoordinateSystems::F_prepareTransformation(
     return true;
 }
 
-bool CTemplexCoordinateSystems::F_transform(const Business_DataIO::CUdtCoordinateTransformation& transformation,
-                                            double& x, double& y, double& z) const
+bool CTemplexCoordinateSystems::F_transform(
+    const Business_DataIO::CUdtCoordinateTransformation& transformation, double& x, double& y,
+    double& z) const
 {
     const auto found = m_transformations.find(&transformation);
     if (found == m_transformations.end())

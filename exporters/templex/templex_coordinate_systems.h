@@ -20,7 +20,7 @@ namespace Application_Templex
 // northing, then height. Used by one thread.
 class CTemplexCoordinateSystems
 {
-public:
+  public:
     CTemplexCoordinateSystems();
     ~CTemplexCoordinateSystems();
     CTemplexCoordinateSystems(const CTemplexCoordinateSystems&) = delete;
@@ -36,10 +36,10 @@ public:
     // first); false when PROJ finds none.
     bool F_prepareTransformation(const Business_DataIO::CUdtCoordinateTransformation& transformation);
     // Transforms one point in place; false when the transformation was not prepared or fails.
-    bool F_transform(const Business_DataIO::CUdtCoordinateTransformation& transformation, double& x, double& y,
-                     double& z) const;
+    bool F_transform(const Business_DataIO::CUdtCoordinateTransformation& transformation, double& x,
+                     double& y, double& z) const;
 
-private:
+  private:
     struct _S_deleter
     {
         void operator()(PJconsts* object) const;

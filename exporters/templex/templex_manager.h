@@ -13,7 +13,7 @@ namespace Application_Templex
 // and of Ctrl-C.
 class CTemplexManager : public Communication_Interface::IExporter
 {
-public:
+  public:
     explicit CTemplexManager(Communication_Interface::IExporterNotification& notifier);
     // Stops an export still under way and waits for its end.
     ~CTemplexManager() override;
@@ -32,7 +32,7 @@ public:
     bool F_hasFailed() const { return m_worker->F_hasFailed(); }
     CTemplexWorkerThread& F_getWorker() const { return *m_worker; }
 
-private:
+  private:
     _S_runParameters m_parameters;
     std::unique_ptr<CTemplexWorkerThread> m_worker;
 };

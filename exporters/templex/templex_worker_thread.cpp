@@ -50,18 +50,30 @@ bool F_sameValue(const CValue& a, const CValue& b)
         return false;
     switch (a.F_getType())
     {
-    case CValue::E_byte: return a.F_getByte() == b.F_getByte();
-    case CValue::E_word: return a.F_getWord() == b.F_getWord();
-    case CValue::E_dword: return a.F_getDword() == b.F_getDword();
-    case CValue::E_uint64: return a.F_getUInt64() == b.F_getUInt64();
-    case CValue::E_char: return a.F_getChar() == b.F_getChar();
-    case CValue::E_short: return a.F_getShort() == b.F_getShort();
-    case CValue::E_int: return a.F_getInt() == b.F_getInt();
-    case CValue::E_date: return a.F_getDate() == b.F_getDate();
-    case CValue::E_float: return a.F_getFloat() == b.F_getFloat();
-    case CValue::E_double: return a.F_getDouble() == b.F_getDouble();
-    case CValue::E_string: return a.F_getString() == b.F_getString();
-    default: return true;
+    case CValue::E_byte:
+        return a.F_getByte() == b.F_getByte();
+    case CValue::E_word:
+        return a.F_getWord() == b.F_getWord();
+    case CValue::E_dword:
+        return a.F_getDword() == b.F_getDword();
+    case CValue::E_uint64:
+        return a.F_getUInt64() == b.F_getUInt64();
+    case CValue::E_char:
+        return a.F_getChar() == b.F_getChar();
+    case CValue::E_short:
+        return a.F_getShort() == b.F_getShort();
+    case CValue::E_int:
+        return a.F_getInt() == b.F_getInt();
+    case CValue::E_date:
+        return a.F_getDate() == b.F_getDate();
+    case CValue::E_float:
+        return a.F_getFloat() == b.F_getFloat();
+    case CValue::E_double:
+        return a.F_getDouble() == b.F_getDouble();
+    case CValue::E_string:
+        return a.F_getString() == b.F_getString();
+    default:
+        return true;
     }
 }
 
@@ -80,7 +92,7 @@ bool F_toReal(const CValue& value, double& real)
 // The output file, closed on every way out; written through the C library's buffer.
 class COutputFile
 {
-public:
+  public:
     ~COutputFile()
     {
         if (m_file != nullptr)
@@ -107,7 +119,7 @@ public:
         return closed;
     }
 
-private:
+  private:
     std::FILE* m_file = nullptr;
 };
 
@@ -116,17 +128,19 @@ private:
 struct CTemplexWorkerThread::_S_export
 {
     explicit _S_export(CTemplexWorkerThread& worker)
-        : m_inputs([&worker](TFinding finding, const std::vector<std::string>& inserts) {
-                       static const std::pair<int, uint32_t> c_messages[] = {
-                           {E_warning, MessageId::unknownOffsetFile}, {E_warning, MessageId::unknownOriginFile},
-                           {E_error, MessageId::openFailed},          {E_error, MessageId::headerFailed},
-                           {E_error, MessageId::utcSearchFailed},     {E_info, MessageId::utcOriginDiffers},
-                           {E_warning, MessageId::utcOriginMissing},  {E_error, MessageId::channelMissing},
-                           {E_error, MessageId::channelNotFixed},     {E_error, MessageId::firstFieldNotDate}};
-                       const auto& [level, id] = c_messages[static_cast<int>(finding)];
-                       worker.P_send(level, id, TMessageInserts(inserts.begin(), inserts.end()));
-                   },
-                   [&worker] { return worker.F_isStopRequested(); })
+        : m_inputs(
+              [&worker](TFinding finding, const std::vector<std::string>& inserts)
+              {
+                  static const std::pair<int, uint32_t> c_messages[] = {
+                      {E_warning, MessageId::unknownOffsetFile}, {E_warning, MessageId::unknownOriginFile},
+                      {E_error, MessageId::openFailed},          {E_error, MessageId::headerFailed},
+                      {E_error, MessageId::utcSearchFailed},     {E_info, MessageId::utcOriginDiffers},
+                      {E_warning, MessageId::utcOriginMissing},  {E_error, MessageId::channelMissing},
+                      {E_error, MessageId::channelNotFixed},     {E_error, MessageId::firstFieldNotDate}};
+                  const auto& [level, id] = c_messages[static_cast<int>(finding)];
+                  worker.P_send(level, id, TMessageInserts(inserts.begin(), inserts.end()));
+              },
+              [&worker] { return worker.F_isStopRequested(); })
     {
     }
 
@@ -180,7 +194,8 @@ void CTemplexWorkerThread::P_send(int level, uint32_t id, const TMessageInserts&
 bool CTemplexWorkerThread::InitInstance()
 {
     m_settings = std::make_unique<Application_Templex_Configuration::CTemplexConfigFile>();
-    m_settings->F_load(Application_Templex_Configuration::CTemplexConfigFile::F_pathForProgram(F_getProgramPath()));
+    m_settings->F_load(
+        Application_Templex_Configuration::CTemplexConfigFile::F_pathForProgram(F_getProgramPath()));
     return true;
 }
 
@@ -218,10 +233,12 @@ bool CTemplexWorkerThread::F_runSteps(_S_export& run)
     run.m_coordinateSystems.P_useResourceFolder((std::filesystem::path(folder) / "PROJ data").string());
     if (!F_checkDataSourceBindings() || !F_validateTemplate(m_run.m_templatePath) || !F_loadTemplate(run))
         return false;
-    run.m_inputs.P_createDataFiles(m_run.m_inputPath, m_run.m_inputFiles, m_run.m_timeOffsets, m_run.m_utcOrigins);
+    run.m_inputs.P_createDataFiles(m_run.m_inputPath, m_run.m_inputFiles, m_run.m_timeOffsets,
+                                   m_run.m_utcOrigins);
     if (!F_checkOutputAgainstInputs(run) || !run.m_inputs.F_openDataFiles())
         return false;
-    const int32_t maxPacketCount = m_settings ? m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt() : 200;
+    const int32_t maxPacketCount =
+        m_settings ? m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt() : 200;
     if (!run.m_inputs.F_synchronizeUtc(static_cast<uint32_t>(std::max(maxPacketCount, 0))))
         return false;
     if (run.m_template->F_getRecords().size() != 1)
@@ -230,8 +247,8 @@ bool CTemplexWorkerThread::F_runSteps(_S_export& run)
         return false;
     }
     const CUdtRecord& record = *run.m_template->F_getRecords().front();
-    return F_bindRecord(run, record) && F_bindParameters(run) && F_createCoordinateTransformations(run, record) &&
-           F_writeOutput(run);
+    return F_bindRecord(run, record) && F_bindParameters(run) &&
+           F_createCoordinateTransformations(run, record) && F_writeOutput(run);
 }
 
 bool CTemplexWorkerThread::F_checkDataSourceBindings()
@@ -250,13 +267,14 @@ bool CTemplexWorkerThread::F_checkDataSourceBindings()
 
 bool CTemplexWorkerThread::F_validateTemplate(const std::string& templatePath)
 {
-    const std::string location =
-        m_settings ? m_settings->m_general.m_schemaLocation.F_getText() : std::string("user-defined-template.xsd");
+    const std::string location = m_settings ? m_settings->m_general.m_schemaLocation.F_getText()
+                                            : std::string("user-defined-template.xsd");
     if (location.empty())
         return true;
     std::filesystem::path schema(location);
     if (schema.is_relative())
-        schema = CUdtInputFiles::F_absolutePath((std::filesystem::path(F_getProgramFolder()) / schema).string());
+        schema =
+            CUdtInputFiles::F_absolutePath((std::filesystem::path(F_getProgramFolder()) / schema).string());
     std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
     if (Storage_Xml::F_validateXmlFile(templatePath, schema.string(), parseError))
         return true;
@@ -294,7 +312,8 @@ bool CTemplexWorkerThread::F_checkOutputAgainstInputs(const _S_export& run)
     {
         struct stat inputStatus = {};
         const bool sameFile = outputExists && ::stat(dataFile->F_getPath().c_str(), &inputStatus) == 0 &&
-                              inputStatus.st_dev == outputStatus.st_dev && inputStatus.st_ino == outputStatus.st_ino;
+                              inputStatus.st_dev == outputStatus.st_dev &&
+                              inputStatus.st_ino == outputStatus.st_ino;
         if (sameFile || dataFile->F_getPath() == output)
         {
             P_send(E_error, MessageId::outputIsInput);
@@ -373,7 +392,8 @@ bool CTemplexWorkerThread::F_bindRecord(_S_export& run, const CUdtRecord& record
     {
         Storage_Qdf::CQdfChannel* channel = F_getReader(run, filter->F_getDataSource(), file, label);
         if (channel == nullptr ||
-            !F_checkFilterField(run, *channel, file, label, filter->F_getFieldName(), filter->F_getParameter()) ||
+            !F_checkFilterField(run, *channel, file, label, filter->F_getFieldName(),
+                                filter->F_getParameter()) ||
             !run.m_engine.F_addFilter(*filter, *channel))
             return false;
     }
@@ -395,7 +415,8 @@ bool CTemplexWorkerThread::F_bindRecord(_S_export& run, const CUdtRecord& record
         if (const auto* source = dynamic_cast<const CUdtFieldDataSource*>(field.get()))
         {
             Storage_Qdf::CQdfChannel* channel = F_getReader(run, source->F_getDataSource(), file, label);
-            if (channel == nullptr || !F_checkSourceField(run, *channel, file, label, source->F_getFieldName()) ||
+            if (channel == nullptr ||
+                !F_checkSourceField(run, *channel, file, label, source->F_getFieldName()) ||
                 !run.m_engine.F_addDataSourceField(*source, *channel))
                 return false;
         }
@@ -510,7 +531,8 @@ bool CTemplexWorkerThread::F_createCoordinateTransformations(_S_export& run, con
         if (!run.m_coordinateSystems.F_prepareTransformation(*transformation))
         {
             P_send(E_error, MessageId::transformationNotCreated,
-                   {transformation->F_getSourceReference().F_getName(), transformation->F_getTargetReference().F_getName()});
+                   {transformation->F_getSourceReference().F_getName(),
+                    transformation->F_getTargetReference().F_getName()});
             return false;
         }
     }
@@ -544,7 +566,8 @@ bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, cons
 {
     for (const auto& transformation : record.F_getCoordinateTransformations())
     {
-        const bool useZ = !transformation->F_getSourceZ().empty() || transformation->F_getTargetZ() != nullptr;
+        const bool useZ =
+            !transformation->F_getSourceZ().empty() || transformation->F_getTargetZ() != nullptr;
         CValue x;
         CValue y;
         CValue z;
@@ -561,14 +584,16 @@ bool CTemplexWorkerThread::F_applyCoordinateTransformations(_S_export& run, cons
         double xr = 0.0;
         double yr = 0.0;
         double zr = 0.0;
-        applied = applied && F_toReal(x, xr) && F_toReal(y, yr) && (z.F_getType() == CValue::E_none || F_toReal(z, zr));
+        applied = applied && F_toReal(x, xr) && F_toReal(y, yr) &&
+                  (z.F_getType() == CValue::E_none || F_toReal(z, zr));
         if (!useZ)
             zr = 0.0;
         applied = applied && run.m_coordinateSystems.F_transform(*transformation, xr, yr, zr);
         if (!applied)
         {
             P_send(E_error, MessageId::transformationFailed,
-                   {transformation->F_getSourceReference().F_getName(), transformation->F_getTargetReference().F_getName()});
+                   {transformation->F_getSourceReference().F_getName(),
+                    transformation->F_getTargetReference().F_getName()});
             return false;
         }
         CValue result;
@@ -609,7 +634,8 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         P_send(E_error, MessageId::outputNotCreated, {path});
         return false;
     }
-    const auto writeFailed = [&] {
+    const auto writeFailed = [&]
+    {
         P_send(E_error, MessageId::exportFailed, {path});
         return false;
     };

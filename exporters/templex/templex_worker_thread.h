@@ -24,7 +24,7 @@ namespace Application_Templex
 // of the run reports progress 100 and ends the program's command loop.
 class CTemplexWorkerThread : public Tools::CThread
 {
-public:
+  public:
     explicit CTemplexWorkerThread(Communication_Interface::IExporterNotification& notifier);
     ~CTemplexWorkerThread() override;
 
@@ -44,11 +44,11 @@ public:
     // The header and footer with every line feed not preceded by a carriage return made a pair.
     static std::string F_toCrLfText(const std::string& text);
 
-protected:
+  protected:
     // Reports an exception that ended the run, marks it failed and ends the command loop.
     void P_onException(const std::string& text) override;
 
-private:
+  private:
     // The state of one export.
     struct _S_export;
 
@@ -63,13 +63,15 @@ private:
     Storage_Qdf::CQdfChannel* F_getReader(_S_export& run, const Business_DataIO::CUdtDataSource& dataSource,
                                           std::string& fileIdentifier, std::string& label);
     bool F_bindRecord(_S_export& run, const Business_DataIO::CUdtRecord& record);
-    bool F_checkSourceField(_S_export& run, const Storage_Qdf::CQdfChannel& channel, const std::string& fileIdentifier,
-                            const std::string& label, const std::string& field);
+    bool F_checkSourceField(_S_export& run, const Storage_Qdf::CQdfChannel& channel,
+                            const std::string& fileIdentifier, const std::string& label,
+                            const std::string& field);
     bool F_checkCoordinateField(_S_export& run, const Storage_Qdf::CQdfChannel& channel,
-                                const std::string& fileIdentifier, const std::string& label, const std::string& field);
-    bool F_checkFilterField(_S_export& run, const Storage_Qdf::CQdfChannel& channel, const std::string& fileIdentifier,
-                            const std::string& label, const std::string& field,
-                            const Business_DataIO::CUdtParameter& parameter);
+                                const std::string& fileIdentifier, const std::string& label,
+                                const std::string& field);
+    bool F_checkFilterField(_S_export& run, const Storage_Qdf::CQdfChannel& channel,
+                            const std::string& fileIdentifier, const std::string& label,
+                            const std::string& field, const Business_DataIO::CUdtParameter& parameter);
     bool F_bindParameters(_S_export& run);
     bool F_createCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
     bool F_writeOutput(_S_export& run);

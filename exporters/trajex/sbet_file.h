@@ -15,10 +15,9 @@ namespace Storage_Sbet
 // A binary file of records of N doubles, least significant byte first, with no header and no
 // trailer. Records are gathered in memory and written in blocks; a failed write raises the file
 // exception.
-template <std::size_t N>
-class CSbetRecordFile : public Platform::CFile
+template <std::size_t N> class CSbetRecordFile : public Platform::CFile
 {
-public:
+  public:
     static constexpr std::size_t c_recordSize = N * 8;
 
     CSbetRecordFile() { m_buffer.reserve(c_blockSize); }
@@ -58,7 +57,7 @@ public:
         CFile::Close();
     }
 
-private:
+  private:
     static constexpr std::size_t c_blockSize = 65536;
     std::vector<std::uint8_t> m_buffer;
 };

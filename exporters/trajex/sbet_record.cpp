@@ -23,8 +23,9 @@ bool F_timeOfDate(const Tools_DateTime::CDateTime& date, E_timeReference referen
     Tools_DateTime::_S_calendarFields fields;
     if (!date.F_isValid() || !date.F_getCalendarFields(fields))
         return false;
-    double seconds = fields.hour * 3600.0 + fields.minute * 60.0 + fields.second +
-                     static_cast<double>(fields.subSecondTicks) / static_cast<double>(Tools_DateTime::c_ticksPerSecond);
+    double seconds =
+        fields.hour * 3600.0 + fields.minute * 60.0 + fields.second +
+        static_cast<double>(fields.subSecondTicks) / static_cast<double>(Tools_DateTime::c_ticksPerSecond);
     if (reference == E_timeReference::weekSeconds)
         seconds += fields.dayOfWeek * 86400.0;
     while (seconds >= c_secondsPerWeek)
@@ -44,8 +45,8 @@ double F_timeOfFileDate(const Tools_DateTime::CDateTimeSpan& date, E_timeReferen
     return time;
 }
 
-std::array<double, 3> F_velocityComponents(double heading, double roll, double pitch, double north, double east,
-                                           double up)
+std::array<double, 3> F_velocityComponents(double heading, double roll, double pitch, double north,
+                                           double east, double up)
 {
     const double h = heading * c_pi / 180.0;
     const double r = roll * c_pi / 180.0;

@@ -20,8 +20,8 @@ enum class E_timeReference
 // How the accuracy file is named from the SBET file.
 enum class E_accuracyNaming
 {
-    smrmsgPrefix,    // "smrmsg_" before the file name
-    accuracySuffix,  // "-accuracy" before the extension
+    smrmsgPrefix,   // "smrmsg_" before the file name
+    accuracySuffix, // "-accuracy" before the extension
 };
 
 constexpr double c_pi = 3.141592653589793;
@@ -35,8 +35,8 @@ double F_timeOfFileDate(const Tools_DateTime::CDateTimeSpan& date, E_timeReferen
 
 // The velocity components of the record from heading, roll and pitch (degrees, pitch with its own
 // sign) and the north, east and up speeds (m/s).
-std::array<double, 3> F_velocityComponents(double heading, double roll, double pitch, double north, double east,
-                                           double up);
+std::array<double, 3> F_velocityComponents(double heading, double roll, double pitch, double north,
+                                           double east, double up);
 
 // The accuracy file's path made from the SBET file's path.
 std::string F_accuracyPath(const std::string& outputPath, E_accuracyNaming naming);

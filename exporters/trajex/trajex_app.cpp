@@ -41,7 +41,8 @@ constexpr const char* s_usage[] = {
 
 } // namespace
 
-CTrajexApp::CTrajexApp(int argumentCount, const char* const* arguments) : CConsoleApp(argumentCount, arguments)
+CTrajexApp::CTrajexApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments)
 {
 }
 

@@ -3,7 +3,8 @@
 namespace Application_Trajex_Configuration
 {
 
-CTrajexCnfUtcSearch::CTrajexCnfUtcSearch(Application::CXmlConfigFile& file, Application::CXmlConfigItem* parent)
+CTrajexCnfUtcSearch::CTrajexCnfUtcSearch(Application::CXmlConfigFile& file,
+                                         Application::CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "utcSearch"),
       m_maxPacketCount(P_addItem<Application::CXmlConfigReadOnlyValue>(*this, "maxPacketCount", "200"))
 {
@@ -11,13 +12,12 @@ CTrajexCnfUtcSearch::CTrajexCnfUtcSearch(Application::CXmlConfigFile& file, Appl
 
 CTrajexCnfGeneral::CTrajexCnfGeneral(Application::CXmlConfigFile& file)
     : CXmlConfigSection(file, nullptr, "general"),
-      m_useOrthometricHeight(P_addItem<Application::CXmlConfigReadOnlyValue>(*this, "useOrthometricHeight", "false")),
+      m_useOrthometricHeight(
+          P_addItem<Application::CXmlConfigReadOnlyValue>(*this, "useOrthometricHeight", "false")),
       m_utcSearch(P_addItem<CTrajexCnfUtcSearch>(file, this))
 {
 }
 
-CTrajexConfigFile::CTrajexConfigFile() : m_general(P_addSection<CTrajexCnfGeneral>(*this))
-{
-}
+CTrajexConfigFile::CTrajexConfigFile() : m_general(P_addSection<CTrajexCnfGeneral>(*this)) {}
 
 } // namespace Application_Trajex_Configuration

@@ -15,7 +15,7 @@ namespace Application_Trajex_Configuration
 // general/utcSearch
 class CTrajexCnfUtcSearch : public Application::CXmlConfigSection
 {
-public:
+  public:
     CTrajexCnfUtcSearch(Application::CXmlConfigFile& file, Application::CXmlConfigItem* parent);
     Application::CXmlConfigReadOnlyValue& m_maxPacketCount; // packets the UTC search examines
 };
@@ -23,7 +23,7 @@ public:
 // general
 class CTrajexCnfGeneral : public Application::CXmlConfigSection
 {
-public:
+  public:
     explicit CTrajexCnfGeneral(Application::CXmlConfigFile& file);
     // With two height fields in a row, the second one is exported.
     Application::CXmlConfigReadOnlyValue& m_useOrthometricHeight;
@@ -32,7 +32,7 @@ public:
 
 class CTrajexConfigFile : public Application::CXmlConfigFile
 {
-public:
+  public:
     CTrajexConfigFile();
     CTrajexCnfGeneral& m_general;
 

@@ -32,7 +32,8 @@ constexpr _S_text s_texts[] = {
     {14, "cannot find a latitude field in the channel %1."},
     {15, "cannot find a longitude field."},
     // An SBET record has no form without a height: the export ends here.
-    {16, "no altitude or depth field found after the longitude field, the trajectory cannot be exported without a height."},
+    {16, "no altitude or depth field found after the longitude field, the trajectory cannot be exported "
+         "without a height."},
     {17, "position standard deviation field are missing."},
     {18, "cannot find a heading field."},
     {19, "cannot find a roll field."},
@@ -41,19 +42,23 @@ constexpr _S_text s_texts[] = {
     {22, "cannot find a speed east field."},
     {23, "cannot find a speed up field."},
     {24, "cannot find the date field at the beginning of the packet."},
-    {25, "attitude standard deviation field are missing. Standard deviation on attitude will not be available in the output file."},
-    {26, "speed standard deviation field are missing. Standard deviation on speed will not be available in the output file."},
+    {25, "attitude standard deviation field are missing. Standard deviation on attitude will not be "
+         "available in the output file."},
+    {26, "speed standard deviation field are missing. Standard deviation on speed will not be available in "
+         "the output file."},
     {27, "data can be only extracted from fixed size packet's channel."},
     {28, "this version of UTC packet is not supported (version %1!u!)."},
     // The SBET time field cannot stay empty: the records take the file's own time.
-    {29, "no valid UTC data has been found in the first %1!d! packets of the input file. Internal time will be used."},
+    {29, "no valid UTC data has been found in the first %1!d! packets of the input file. Internal time will "
+         "be used."},
     {30, "bad or missing UTC date/time. Internal time will be used."},
     {31, "the value of the /from argument is lower than the timestamp of the first data in the channel."},
     {32, "the value of the /from argument is greater than the timestamp of the last data in the channel."},
     {33, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
     {34, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
     {35, "the output file %1 is the input file, it is not replaced."},
-    {36, "%1!u! packet(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, the first at file time %2 s."},
+    {36, "%1!u! packet(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, "
+         "the first at file time %2 s."},
     {37, "the export did not complete: the output file %1 was not written."},
     {38, "the export was stopped: the output file %1 was not written."},
     {100, "Trajex"},
@@ -63,8 +68,9 @@ constexpr _S_text s_texts[] = {
 
 std::string F_formatMessage(std::uint32_t id, const TMessageInserts& inserts)
 {
-    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                                        [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
+    const auto found =
+        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                         [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
     if (found == std::end(s_texts) || found->m_id != id)
         return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
                                          {static_cast<int>(id)});

@@ -54,7 +54,8 @@ bool F_isHeight(std::uint8_t nature)
 } // namespace
 
 CTrajexWorkerThread::CTrajexWorkerThread(Communication_Interface::IExporterNotification& notifier)
-    : CExporterWorkerThread(notifier), m_settingsPath(Application_Trajex_Configuration::CTrajexConfigFile::F_pathForProgram(F_programPath()))
+    : CExporterWorkerThread(notifier),
+      m_settingsPath(Application_Trajex_Configuration::CTrajexConfigFile::F_pathForProgram(F_programPath()))
 {
 }
 
@@ -63,7 +64,8 @@ CTrajexWorkerThread::~CTrajexWorkerThread()
     P_stopAndJoin();
 }
 
-void CTrajexWorkerThread::P_send(int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+void CTrajexWorkerThread::P_send(int level, std::uint32_t id,
+                                 const std::vector<Platform::CMessageArg>& inserts)
 {
     P_sendMessage(level, F_formatMessage(id, inserts));
 }
@@ -95,9 +97,8 @@ bool CTrajexWorkerThread::F_selectChannel(Storage_Qdf::CQdfFile& file)
     }
     m_fields.date.F_take(def, 0);
     const bool accuracy = m_parameters.accuracyFile;
-    const auto take = [&def](_S_trajexFields::TField& slot, std::uint32_t index, std::uint8_t nature) {
-        return F_qualifies(def, index, nature) && slot.F_take(def, static_cast<std::uint16_t>(index));
-    };
+    const auto take = [&def](_S_trajexFields::TField& slot, std::uint32_t index, std::uint8_t nature)
+    { return F_qualifies(def, index, nature) && slot.F_take(def, static_cast<std::uint16_t>(index)); };
 
     std::uint32_t latitude = 0;
     while (latitude < def.F_getFieldCount() && !F_qualifies(def, latitude, Nature::natureLatitude))
@@ -115,11 +116,13 @@ bool CTrajexWorkerThread::F_selectChannel(Storage_Qdf::CQdfFile& file)
     }
     if (!take(m_fields.longitude, longitude, Nature::natureLongitude))
     {
-        P_send(c_error, MessageId::fieldUnusable, {def.F_getFieldDef(static_cast<std::uint16_t>(longitude))->F_getName()});
+        P_send(c_error, MessageId::fieldUnusable,
+               {def.F_getFieldDef(static_cast<std::uint16_t>(longitude))->F_getName()});
         return false;
     }
     const std::uint32_t height = latitude + 2;
-    if (!take(m_fields.height, height, Nature::natureAltitude) && !take(m_fields.height, height, Nature::natureImmersion))
+    if (!take(m_fields.height, height, Nature::natureAltitude) &&
+        !take(m_fields.height, height, Nature::natureImmersion))
     {
         P_send(c_error, MessageId::heightMissing);
         return false;
@@ -195,7 +198,8 @@ _S_navigation CTrajexWorkerThread::F_extractNavigation(const std::vector<std::ui
     _S_navigation values;
     const std::uint32_t dateOffset = m_fields.date.offset;
     if (dateOffset + 8 <= payload.size())
-        values.date.P_setTicks(static_cast<std::int64_t>(Storage_Qdf::F_getLe64(payload.data() + dateOffset)));
+        values.date.P_setTicks(
+            static_cast<std::int64_t>(Storage_Qdf::F_getLe64(payload.data() + dateOffset)));
     values.latitude = m_fields.latitude.F_read(payload);
     values.longitude = Application_Exporters::F_normalizeLongitude(m_fields.longitude.F_read(payload));
     values.height = m_fields.height.F_read(payload);
@@ -284,7 +288,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         return result;
 
     const std::string accuracyPath = Storage_Sbet::F_accuracyPath(output, m_parameters.accuracyNaming);
-    for (const std::string& path : m_parameters.accuracyFile ? std::vector{output, accuracyPath} : std::vector{output})
+    for (const std::string& path :
+         m_parameters.accuracyFile ? std::vector{output, accuracyPath} : std::vector{output})
         if (Application_Exporters::F_isSameExistingFile(path, input))
         {
             P_send(c_error, MessageId::outputIsInput, {path});
@@ -303,9 +308,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
                {error.empty() ? Application_Exporters::F_systemErrorText(exception.F_getOsError()) : error});
         return E_exportResult::failed;
     }
-    if (m_parameters.accuracyFile &&
-        (!accuracyOutput.F_create(accuracyPath, error) ||
-         !accuracy.F_create(accuracyOutput.F_getTemporaryPath(), exception)))
+    if (m_parameters.accuracyFile && (!accuracyOutput.F_create(accuracyPath, error) ||
+                                      !accuracy.F_create(accuracyOutput.F_getTemporaryPath(), exception)))
     {
         P_send(c_error, MessageId::accuracyCreateFailed,
                {error.empty() ? Application_Exporters::F_systemErrorText(exception.F_getOsError()) : error});
@@ -314,7 +318,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
 
     CExporterChannelReader reader(file, *m_channel);
     switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); },
-                                     [this](std::uint64_t position, std::uint64_t end) { P_reportProgress(position, end); }))
+                                     [this](std::uint64_t position, std::uint64_t end)
+                                     { P_reportProgress(position, end); }))
     {
     case CExporterChannelReader::E_seekResult::found:
         result = F_writeRecords(file, reader, sbet, m_parameters.accuracyFile ? &accuracy : nullptr);
@@ -345,7 +350,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         }
         catch (const Platform::CFileException& failure)
         {
-            P_send(c_error, MessageId::outputWriteFailed, {Application_Exporters::F_systemErrorText(failure.F_getOsError())});
+            P_send(c_error, MessageId::outputWriteFailed,
+                   {Application_Exporters::F_systemErrorText(failure.F_getOsError())});
             result = E_exportResult::failed;
         }
     }
@@ -358,7 +364,8 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
     return result;
 }
 
-E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file, CExporterChannelReader& reader,
+E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
+                                                   CExporterChannelReader& reader,
                                                    Storage_Sbet::CSbetFile& sbet,
                                                    Storage_Sbet::CSbetAccuracyFile* accuracy)
 {
@@ -389,7 +396,8 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file, 
         const Tools_DateTime::CDateTimeSpan date = selection.F_shift(values.date);
         if (selection.F_select(date))
         {
-            if (!Application_Exporters::F_isLatitudeInRange(values.latitude) || !std::isfinite(values.longitude))
+            if (!Application_Exporters::F_isLatitudeInRange(values.latitude) ||
+                !std::isfinite(values.longitude))
             {
                 // Reducing such a latitude would turn it into a real but wrong one.
                 if (skipped++ == 0)
@@ -399,7 +407,8 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file, 
             {
                 double time = 0;
                 const Tools_DateTime::CDateTime utcDate = m_utcOrigin + date;
-                if (!date.F_isValid() || !Storage_Sbet::F_timeOfDate(utcDate, m_parameters.timeReference, time))
+                if (!date.F_isValid() ||
+                    !Storage_Sbet::F_timeOfDate(utcDate, m_parameters.timeReference, time))
                 {
                     if (!utcDateReported && m_utcOrigin.F_isValid())
                         P_send(c_warning, MessageId::utcDateMissing);
@@ -407,17 +416,20 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file, 
                     time = Storage_Sbet::F_timeOfFileDate(date, m_parameters.timeReference);
                 }
                 const double toRadians = Storage_Sbet::c_pi / 180.0;
-                const std::array<double, 3> velocity = Storage_Sbet::F_velocityComponents(
-                    values.heading, values.roll, values.pitch, values.speedNorth, values.speedEast, values.speedUp);
+                const std::array<double, 3> velocity =
+                    Storage_Sbet::F_velocityComponents(values.heading, values.roll, values.pitch,
+                                                       values.speedNorth, values.speedEast, values.speedUp);
                 try
                 {
-                    sbet.P_writeRecord({time, values.latitude * toRadians, values.longitude * toRadians, values.height,
-                                        velocity[0], velocity[1], velocity[2], values.roll * toRadians,
-                                        -values.pitch * toRadians, values.heading * toRadians, 0, 0, 0, 0, 0, 0, 0});
+                    sbet.P_writeRecord({time, values.latitude * toRadians, values.longitude * toRadians,
+                                        values.height, velocity[0], velocity[1], velocity[2],
+                                        values.roll * toRadians, -values.pitch * toRadians,
+                                        values.heading * toRadians, 0, 0, 0, 0, 0, 0, 0});
                     if (accuracy)
-                        accuracy->P_writeRecord({time, values.positionSd1, values.positionSd2, values.heightSd,
-                                                 values.speedNorthSd, values.speedEastSd, values.speedUpSd,
-                                                 values.rollSd * 60.0, values.pitchSd * 60.0, values.headingSd * 60.0});
+                        accuracy->P_writeRecord({time, values.positionSd1, values.positionSd2,
+                                                 values.heightSd, values.speedNorthSd, values.speedEastSd,
+                                                 values.speedUpSd, values.rollSd * 60.0,
+                                                 values.pitchSd * 60.0, values.headingSd * 60.0});
                 }
                 catch (const Platform::CFileException& failure)
                 {
@@ -441,7 +453,8 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file, 
     if (selection.F_isToAfterLast())
         P_send(c_warning, MessageId::toAfterLast);
     if (skipped > 0)
-        P_send(c_warning, MessageId::positionsSkipped, {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
+        P_send(c_warning, MessageId::positionsSkipped,
+               {static_cast<unsigned long long>(skipped), F_secondsText(firstSkipped)});
     return result;
 }
 

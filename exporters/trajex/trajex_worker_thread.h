@@ -57,7 +57,7 @@ struct _S_navigation
 // and files already at those paths stay as they were.
 class CTrajexWorkerThread : public Application_Exporters::CExporterWorkerThread
 {
-public:
+  public:
     using TParameters = _S_trajexParameters;
 
     explicit CTrajexWorkerThread(Communication_Interface::IExporterNotification& notifier);
@@ -74,10 +74,10 @@ public:
     // The values of a payload of the channel's definition.
     _S_navigation F_extractNavigation(const std::vector<std::uint8_t>& payload) const;
 
-protected:
+  protected:
     Application_Exporters::E_exportResult F_export() override;
 
-private:
+  private:
     using E_exportResult = Application_Exporters::E_exportResult;
 
     // The export proper; F_export says afterwards when no output was written.
@@ -85,7 +85,8 @@ private:
     void P_send(int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts = {});
     // The UTC origin from the file when the command line gave none; false when the export ends.
     bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportResult& result);
-    E_exportResult F_writeRecords(Storage_Qdf::CQdfFile& file, Application_Exporters::CExporterChannelReader& reader,
+    E_exportResult F_writeRecords(Storage_Qdf::CQdfFile& file,
+                                  Application_Exporters::CExporterChannelReader& reader,
                                   Storage_Sbet::CSbetFile& sbet, Storage_Sbet::CSbetAccuracyFile* accuracy);
 
     _S_trajexParameters m_parameters;

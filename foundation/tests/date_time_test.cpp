@@ -13,7 +13,7 @@ namespace
 {
 
 CDateTime F_date(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
-    uint16_t second = 0, int32_t extraTicks = 0)
+                 uint16_t second = 0, int32_t extraTicks = 0)
 {
     CDateTime date;
     date.P_setDateTime(year, month, day, hour, minute, second, extraTicks);
@@ -33,22 +33,15 @@ TEST(DateTime, CalendarFieldsValidity)
         bool valid;
     };
     const Case cases[] = {
-        {2020, 2, 29, 0, 0, 0, true},
-        {2021, 2, 29, 0, 0, 0, false},
+        {2020, 2, 29, 0, 0, 0, true},      {2021, 2, 29, 0, 0, 0, false},
         {1900, 2, 29, 0, 0, 0, false}, // century, not a leap year
         {2000, 2, 29, 0, 0, 0, true},  // divisible by 400
-        {2021, 4, 31, 0, 0, 0, false},
-        {2021, 12, 31, 23, 59, 59, true},
-        {2021, 13, 1, 0, 0, 0, false},
-        {2021, 0, 1, 0, 0, 0, false},
-        {2021, 1, 0, 0, 0, 0, false},
-        {2021, 1, 1, 24, 0, 0, false},
-        {2021, 1, 1, 0, 60, 0, false},
-        {2021, 1, 1, 0, 0, 60, false},
-        {1601, 1, 1, 0, 0, 0, true},
-        {1600, 12, 31, 0, 0, 0, false},
-        {30827, 12, 31, 23, 59, 59, true},
-        {30828, 1, 1, 0, 0, 0, false},
+        {2021, 4, 31, 0, 0, 0, false},     {2021, 12, 31, 23, 59, 59, true},
+        {2021, 13, 1, 0, 0, 0, false},     {2021, 0, 1, 0, 0, 0, false},
+        {2021, 1, 0, 0, 0, 0, false},      {2021, 1, 1, 24, 0, 0, false},
+        {2021, 1, 1, 0, 60, 0, false},     {2021, 1, 1, 0, 0, 60, false},
+        {1601, 1, 1, 0, 0, 0, true},       {1600, 12, 31, 0, 0, 0, false},
+        {30827, 12, 31, 23, 59, 59, true}, {30828, 1, 1, 0, 0, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -110,8 +103,12 @@ TEST(DateTime, CalendarRoundTripAcrossYears)
     {
         date += oneDay;
         ++day;
-        const int32_t monthDays[] = {31, ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 29 : 28, 31,
-            30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int32_t monthDays[] = {31, ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 29 : 28,
+                                     31, 30,
+                                     31, 30,
+                                     31, 31,
+                                     30, 31,
+                                     30, 31};
         if (day > monthDays[month - 1])
         {
             day = 1;
@@ -306,7 +303,7 @@ TEST(DateTimeSpan, SetAndRead)
     const SecondsCase cases[] = {
         {1.23456789, true, 12345679},
         {-1.23456789, true, -12345679},
-        {0.00000005, true, 1},   // half a tick rounds away from zero
+        {0.00000005, true, 1}, // half a tick rounds away from zero
         {-0.00000005, true, -1},
         {0.00000004, true, 0},
         {900000000000.0, true, 9000000000000000000},
@@ -347,15 +344,9 @@ TEST(DateTimeSpan, ComparisonAndArithmetic)
         bool valid;
     };
     const Case cases[] = {
-        {MAX_SPAN, 0, false, true},
-        {MAX_SPAN, 1, false, false},
-        {-MAX_SPAN, -1, false, true},
-        {-MAX_SPAN - 1, -1, false, false},
-        {-MAX_SPAN - 1, 1, true, false},
-        {MAX_SPAN, -1, true, false},
-        {0, -MAX_SPAN - 1, true, false},
-        {-1, -MAX_SPAN - 1, true, true},
-        {7, 3, true, true},
+        {MAX_SPAN, 0, false, true},        {MAX_SPAN, 1, false, false},     {-MAX_SPAN, -1, false, true},
+        {-MAX_SPAN - 1, -1, false, false}, {-MAX_SPAN - 1, 1, true, false}, {MAX_SPAN, -1, true, false},
+        {0, -MAX_SPAN - 1, true, false},   {-1, -MAX_SPAN - 1, true, true}, {7, 3, true, true},
     };
     for (const Case& c : cases)
     {

@@ -13,7 +13,7 @@ using Storage::CInsWebConfigurationFile;
 
 class InsWebConfigurationFile : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { std::filesystem::remove(m_path); }
 
     // Writes a header (the versions at lines 4 to 7, or two lines lower) and the settings.
@@ -32,8 +32,8 @@ protected:
         return m_file.F_load(m_path.string());
     }
 
-    std::filesystem::path m_path = std::filesystem::temp_directory_path() /
-                                   ("ins_web_config_" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::path m_path =
+        std::filesystem::temp_directory_path() / ("ins_web_config_" + std::to_string(::getpid()) + ".txt");
     CInsWebConfigurationFile m_file;
 };
 
@@ -140,15 +140,15 @@ TEST_F(InsWebConfigurationFile, ConnectedSensorsFollowTheFirmwareGeneration)
     const Case cases[] = {
         {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113,114,115,116]", 5, true, true},  // item 16
         {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113,114,115,116]", 8, true, false}, // item 7
-        {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 5, true, false},             // not present
-        {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 8, true, false},             // item 7
-        {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 7, true, true},              // item 6
-        {"[100,101,102,103,104,105,106,0,108,109,110,111,112]", 8, true, false},                 // not present
-        {"[100,101,102,103,104,105,106,0,108,109,110,111,112]", 9, true, false},                 // item 7
-        {"[100,101,102,103,104,105,106,0,108,109,110,111,112]", 14, true, true},                 // item 12
-        {"[100,101,102,103,104,105,106,0,108,109,110,111]", 14, true, false},                    // not present
-        {"[100,101,102,103,104,105,106,0,108,109,110,111]", 13, true, true},                     // item 11
-        {"[100,101,102,103,104,105,106,0,108,109,110]", 0, false, false},                        // too short
+        {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 5, true, false}, // not present
+        {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 8, true, false}, // item 7
+        {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 7, true, true},  // item 6
+        {"[100,101,102,103,104,105,106,0,108,109,110,111,112]", 8, true, false},     // not present
+        {"[100,101,102,103,104,105,106,0,108,109,110,111,112]", 9, true, false},     // item 7
+        {"[100,101,102,103,104,105,106,0,108,109,110,111,112]", 14, true, true},     // item 12
+        {"[100,101,102,103,104,105,106,0,108,109,110,111]", 14, true, false},        // not present
+        {"[100,101,102,103,104,105,106,0,108,109,110,111]", 13, true, true},         // item 11
+        {"[100,101,102,103,104,105,106,0,108,109,110]", 0, false, false},            // too short
         {"[100,101,102,103,104,105,106,0,108,109,110,111,112,113]", 15, false, false},
         {"[100,101,102,103,x,105,106,0,108,109,110,111,112,113]", 4, false, false},
     };
@@ -156,7 +156,8 @@ TEST_F(InsWebConfigurationFile, ConnectedSensorsFollowTheFirmwareGeneration)
     {
         ASSERT_TRUE(F_load(std::string("ExtSToSerial=") + c.list + "\r\n"));
         bool connected = !c.connected;
-        EXPECT_EQ(m_file.F_isSensorConnected(c.sensor, connected), c.result) << c.list << " sensor " << c.sensor;
+        EXPECT_EQ(m_file.F_isSensorConnected(c.sensor, connected), c.result)
+            << c.list << " sensor " << c.sensor;
         if (c.result)
         {
             EXPECT_EQ(connected, c.connected) << c.list << " sensor " << c.sensor;

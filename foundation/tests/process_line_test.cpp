@@ -111,12 +111,9 @@ TEST(ProcessLine, AcceptsOnlyKnownMessageLevels)
         int level;
     };
     const Case cases[] = {
-        {{"message", "info", "a b"}, true, 0},
-        {{"message", "warning", "w"}, true, 1},
-        {{"message", "error", ""}, true, 2},
-        {{"message", "unknownLevel", "x"}, false, 0},
-        {{"message", "Info", "x"}, false, 0},
-        {{"message", "info"}, false, 0},
+        {{"message", "info", "a b"}, true, 0},     {{"message", "warning", "w"}, true, 1},
+        {{"message", "error", ""}, true, 2},       {{"message", "unknownLevel", "x"}, false, 0},
+        {{"message", "Info", "x"}, false, 0},      {{"message", "info"}, false, 0},
         {{"message", "info", "a", "b"}, false, 0},
     };
     for (const Case& c : cases)

@@ -125,11 +125,11 @@ TEST(RemoteProcess, ReadsStandardErrorApart)
 {
     class CErrorReader : public CProcessTool
     {
-    public:
+      public:
         ~CErrorReader() override { P_stopReceivers(); }
         std::string m_text;
 
-    protected:
+      protected:
         void P_onErrorText(const std::string& text) override { m_text += text; }
     };
     CErrorReader process;

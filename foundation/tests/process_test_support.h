@@ -17,10 +17,9 @@ namespace Process_Test
 {
 
 // The owner's side of a child's notifications, under its own lock as the receiver threads require.
-template <class T_interface>
-class CRecorder : public T_interface
+template <class T_interface> class CRecorder : public T_interface
 {
-public:
+  public:
     void P_onProgress(float percent) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -37,7 +36,8 @@ public:
     bool F_waitForCount(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] { return m_progress.size() + m_messages.size() >= count; });
+        return m_changed.wait_for(lock, timeout,
+                                  [&] { return m_progress.size() + m_messages.size() >= count; });
     }
     bool F_waitForProgress(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
@@ -56,7 +56,7 @@ public:
         return m_messages;
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<float> m_progress;

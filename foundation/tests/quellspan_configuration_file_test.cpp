@@ -14,7 +14,7 @@ using Storage::CQuellspanConfigurationFile;
 
 class QuellspanConfigurationFile : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { std::filesystem::remove(m_path); }
 
     void P_write(const std::string& content)
@@ -23,8 +23,8 @@ protected:
         out << content;
     }
 
-    std::filesystem::path m_path = std::filesystem::temp_directory_path() /
-                                   ("quellspan_" + std::to_string(::getpid()) + ".ini");
+    std::filesystem::path m_path =
+        std::filesystem::temp_directory_path() / ("quellspan_" + std::to_string(::getpid()) + ".ini");
     CQuellspanConfigurationFile m_file{m_path.string()};
 };
 
@@ -58,10 +58,10 @@ TEST_F(QuellspanConfigurationFile, PositionLongitudeIsBroughtIntoRange)
         double longitude;
     };
     const Case cases[] = {
-        {"10,370,5", true, 10},     {"10,180,5", true, 180},    {"10,540,5", true, 180},
-        {"10,-190,5", true, 170},   {"10,-180,5", true, 180},   {"10,,725.5,,5", true, 5.5},
-        {"10,1e300,5", false, 0},   {"10,inf,5", false, 0},     {"10,nan,5", false, 0},
-        {"10,370", false, 0},       {"10,370,5,1", false, 0},   {"10,3x0,5", false, 0},
+        {"10,370,5", true, 10},   {"10,180,5", true, 180},  {"10,540,5", true, 180},
+        {"10,-190,5", true, 170}, {"10,-180,5", true, 180}, {"10,,725.5,,5", true, 5.5},
+        {"10,1e300,5", false, 0}, {"10,inf,5", false, 0},   {"10,nan,5", false, 0},
+        {"10,370", false, 0},     {"10,370,5,1", false, 0}, {"10,3x0,5", false, 0},
     };
     for (const Case& c : cases)
     {

@@ -81,7 +81,7 @@ TEST(TextConversion, Double)
 // Puts the process locale back when a test that changed it ends, also on a failed assertion.
 class CLocaleRestorer
 {
-public:
+  public:
     CLocaleRestorer()
     {
         const char* previous = std::setlocale(LC_ALL, nullptr);
@@ -91,14 +91,15 @@ public:
     CLocaleRestorer& operator=(const CLocaleRestorer&) = delete;
     ~CLocaleRestorer() { std::setlocale(LC_ALL, m_saved.c_str()); }
 
-private:
+  private:
     std::string m_saved;
 };
 
 TEST(TextConversion, DoubleUnderCommaDecimalLocale)
 {
     const CLocaleRestorer restorer;
-    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "de_DE.utf8") != nullptr)
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ||
+                std::setlocale(LC_ALL, "de_DE.utf8") != nullptr)
         << "no de_DE locale installed (scripts/deps.sh installs it)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     P_checkDoubles();
@@ -147,17 +148,10 @@ TEST(TextConversion, SignedIntegers)
         int32_t value;
     };
     const NarrowCase narrow[] = {
-        {"-128", true, true, -128},
-        {"127", true, true, 127},
-        {"128", true, false, 128},
-        {"-129", true, false, -129},
-        {"32767", true, false, 32767},
-        {"-32768", true, false, -32768},
-        {"32768", false, false, 0},
-        {"-32769", false, false, 0},
-        {" +7 ", true, true, 7},
-        {"7x", false, false, 0},
-        {"5000000000", false, false, 0},
+        {"-128", true, true, -128},  {"127", true, true, 127},        {"128", true, false, 128},
+        {"-129", true, false, -129}, {"32767", true, false, 32767},   {"-32768", true, false, -32768},
+        {"32768", false, false, 0},  {"-32769", false, false, 0},     {" +7 ", true, true, 7},
+        {"7x", false, false, 0},     {"5000000000", false, false, 0},
     };
     for (const NarrowCase& c : narrow)
     {

@@ -18,7 +18,7 @@ namespace
 // Runs until released through its own event, which P_requestStop sets.
 class CLoopThread : public Tools::CThread
 {
-public:
+  public:
     ~CLoopThread() override { P_stopAndJoin(); }
 
     int Run() override
@@ -35,7 +35,7 @@ public:
     std::atomic<int> m_runs{0};
     std::atomic<int> m_stopRequests{0};
 
-protected:
+  protected:
     void P_requestStop() override
     {
         ++m_stopRequests;
@@ -46,7 +46,7 @@ protected:
 // Polls the base stop flag only.
 class CPollingThread : public Tools::CThread
 {
-public:
+  public:
     ~CPollingThread() override { P_stopAndJoin(); }
 
     int Run() override
@@ -61,7 +61,7 @@ public:
 
 class CFailingInitThread : public Tools::CThread
 {
-public:
+  public:
     bool InitInstance() override { return false; }
     int Run() override
     {
@@ -73,14 +73,14 @@ public:
 
 class CThrowingThread : public Tools::CThread
 {
-public:
+  public:
     int Run() override { throw std::runtime_error("boom"); }
 };
 
 // Throws from the step it is told, and keeps the report instead of writing it to the standard error.
 class CReportingThread : public Tools::CThread
 {
-public:
+  public:
     enum E_throw
     {
         E_none,
@@ -109,7 +109,7 @@ public:
     E_throw m_where;
     std::vector<std::string> m_reports;
 
-protected:
+  protected:
     void P_onException(const std::string& text) override { m_reports.push_back(text); }
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using Application::CVersionInfo;
 using Application::_S_versionBlock;
+using Application::CVersionInfo;
 
 namespace
 {

@@ -22,7 +22,7 @@ namespace
 // and a history section holding a collection.
 class CTestCnfGeneral : public CXmlConfigSection
 {
-public:
+  public:
     explicit CTestCnfGeneral(CXmlConfigFile& file)
         : CXmlConfigSection(file, nullptr, "general"),
           m_name(P_addItem<CXmlConfigValue>(*this, "name", "default name")),
@@ -42,7 +42,7 @@ public:
 
     class CTestCnfWindow : public CXmlConfigSection
     {
-    public:
+      public:
         CTestCnfWindow(CXmlConfigFile& file, CXmlConfigItem* parent)
             : CXmlConfigSection(file, parent, "window"),
               m_width(P_addItem<CXmlConfigValue>(*this, "width", "800"))
@@ -67,7 +67,7 @@ public:
 
 class CTestCnfRecentFile : public CXmlConfigSection
 {
-public:
+  public:
     CTestCnfRecentFile(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
                        Platform::CXmlElement element)
         : CXmlConfigSection(file, parent, name, element),
@@ -81,7 +81,7 @@ public:
 
 class CTestCnfHistory : public CXmlConfigSection
 {
-public:
+  public:
     explicit CTestCnfHistory(CXmlConfigFile& file)
         : CXmlConfigSection(file, nullptr, "history"),
           m_files(P_addItem<CXmlConfigCollection<CTestCnfRecentFile>>(file, this, "file"))
@@ -92,7 +92,7 @@ public:
 
 class CTestCnfFile : public CXmlConfigFile
 {
-public:
+  public:
     CTestCnfFile()
         : m_general(P_addSection<CTestCnfGeneral>(*this)), m_history(P_addSection<CTestCnfHistory>(*this))
     {
@@ -104,7 +104,7 @@ public:
 // A second file class that keeps its section in the same document (the GUI's two applications).
 class CTestCnfProcessing : public CXmlConfigSection
 {
-public:
+  public:
     explicit CTestCnfProcessing(CXmlConfigFile& file)
         : CXmlConfigSection(file, nullptr, "processing"),
           m_engine(P_addItem<CXmlConfigValue>(*this, "engine", "PelkorIns"))
@@ -115,7 +115,7 @@ public:
 
 class CTestProcessingFile : public CXmlConfigFile
 {
-public:
+  public:
     CTestProcessingFile() : m_processing(P_addSection<CTestCnfProcessing>(*this)) {}
     CTestCnfProcessing& m_processing;
 };
@@ -123,7 +123,7 @@ public:
 // A console program's settings: readers only.
 class CTestEngineCnfGeneral : public CXmlConfigSection
 {
-public:
+  public:
     explicit CTestEngineCnfGeneral(CXmlConfigFile& file)
         : CXmlConfigSection(file, nullptr, "general"),
           m_count(P_addItem<CXmlConfigReadOnlyValue>(*this, "count", "1")),
@@ -136,13 +136,16 @@ public:
 
 class CTestEngineFile : public CXmlConfigFile
 {
-public:
+  public:
     CTestEngineFile() : m_general(P_addSection<CTestEngineCnfGeneral>(*this)) {}
     CTestEngineCnfGeneral& m_general;
 };
 
 template <class T>
-concept C_hasWriters = requires(T& value) { value.F_setText(std::string()); };
+concept C_hasWriters = requires(T& value)
+{
+    value.F_setText(std::string());
+};
 static_assert(C_hasWriters<CXmlConfigValue>);
 static_assert(!C_hasWriters<CXmlConfigReadOnlyValue>);
 
@@ -161,7 +164,7 @@ std::string F_readBytes(const std::string& path)
 
 class XmlConfigFileTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /
@@ -220,26 +223,25 @@ TEST_F(XmlConfigFileTest, RootOnlyFileIsCompletedWithDefaultsOnSave)
     std::string error;
     ASSERT_TRUE(file.F_save(F_path("saved.conf.xml"), error)) << error;
 
-    EXPECT_EQ(F_readBytes(F_path("saved.conf.xml")),
-              "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
-              "<configuration>\n"
-              "  <general mode=\"fast\">\n"
-              "    <name>default name</name>\n"
-              "    <enabled>yes</enabled>\n"
-              "    <visible>faux</visible>\n"
-              "    <count>12</count>\n"
-              "    <offset>-5</offset>\n"
-              "    <port>8080</port>\n"
-              "    <size>18446744073709551615</size>\n"
-              "    <scale>1.5</scale>\n"
-              "    <ratio>0.25</ratio>\n"
-              "    <color>ff0000ff</color>\n"
-              "    <window>\n"
-              "      <width>800</width>\n"
-              "    </window>\n"
-              "  </general>\n"
-              "  <history/>\n"
-              "</configuration>\n");
+    EXPECT_EQ(F_readBytes(F_path("saved.conf.xml")), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                                                     "<configuration>\n"
+                                                     "  <general mode=\"fast\">\n"
+                                                     "    <name>default name</name>\n"
+                                                     "    <enabled>yes</enabled>\n"
+                                                     "    <visible>faux</visible>\n"
+                                                     "    <count>12</count>\n"
+                                                     "    <offset>-5</offset>\n"
+                                                     "    <port>8080</port>\n"
+                                                     "    <size>18446744073709551615</size>\n"
+                                                     "    <scale>1.5</scale>\n"
+                                                     "    <ratio>0.25</ratio>\n"
+                                                     "    <color>ff0000ff</color>\n"
+                                                     "    <window>\n"
+                                                     "      <width>800</width>\n"
+                                                     "    </window>\n"
+                                                     "  </general>\n"
+                                                     "  <history/>\n"
+                                                     "</configuration>\n");
 }
 
 TEST_F(XmlConfigFileTest, UnknownElementsAndOrderSurviveSave)
@@ -299,8 +301,8 @@ TEST_F(XmlConfigFileTest, BooleansReadTheEightWordsInAnyCase)
         const char* text;
         bool expected;
     } cases[] = {
-        {"true", true},  {"YES", true},  {"Vrai", true},   {"oUi", true},
-        {"FALSE", false}, {"no", false}, {"Faux", false},  {"NON", false},
+        {"true", true},   {"YES", true}, {"Vrai", true},  {"oUi", true},
+        {"FALSE", false}, {"no", false}, {"Faux", false}, {"NON", false},
     };
     for (const auto& c : cases)
     {
@@ -349,7 +351,8 @@ TEST_F(XmlConfigFileTest, ColoursAreEightHexDigitsReadInEitherCase)
 TEST_F(XmlConfigFileTest, IntegerWritersUseDecimalText)
 {
     CTestCnfFile file;
-    EXPECT_EQ(file.m_general.m_offset.F_setInt(std::numeric_limits<int32_t>::min()).F_getText(), "-2147483648");
+    EXPECT_EQ(file.m_general.m_offset.F_setInt(std::numeric_limits<int32_t>::min()).F_getText(),
+              "-2147483648");
     EXPECT_EQ(file.m_general.m_offset.F_getInt(), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(file.m_general.m_count.F_setUInt(4294967295u).F_getText(), "4294967295");
     EXPECT_EQ(file.m_general.m_count.F_getULong(), 4294967295u);

@@ -12,7 +12,7 @@ namespace Application_Dopplin
 // loop, which ends by "quit", "exit", the end of the input or the end of the conversion.
 class CDopplinApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: the conversion succeeded or none was started; the command line was refused (after
     // the usage); the conversion failed; it was stopped.
     static constexpr int c_exitSuccess = 0;
@@ -34,7 +34,7 @@ public:
 
     static int F_exitCodeOf(E_runResult result);
 
-private:
+  private:
     std::string m_inputPath;
     std::string m_outputPath;
 };

@@ -15,7 +15,7 @@ namespace Application_Dopplin_Configuration
 // general
 class CDopplinCnfGeneral : public Application::CXmlConfigSection
 {
-public:
+  public:
     explicit CDopplinCnfGeneral(Application::CXmlConfigFile& file);
     // Lines examined by the sentence scan before the conversion.
     Application::CXmlConfigReadOnlyValue& m_framesToDetectVersion;
@@ -23,7 +23,7 @@ public:
 
 class CDopplinConfigFile : public Application::CXmlConfigFile
 {
-public:
+  public:
     CDopplinConfigFile();
     CDopplinCnfGeneral& m_general;
 

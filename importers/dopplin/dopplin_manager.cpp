@@ -5,10 +5,7 @@
 namespace Application_Dopplin
 {
 
-CDopplinManager::CDopplinManager(CDopplinWorkerThread::TNotification& notifier)
-    : m_worker(notifier, this)
-{
-}
+CDopplinManager::CDopplinManager(CDopplinWorkerThread::TNotification& notifier) : m_worker(notifier, this) {}
 
 CDopplinManager::~CDopplinManager()
 {

@@ -11,7 +11,7 @@ namespace Application_Dopplin
 // Starts and stops the worker on behalf of the command handler ("start", "stop").
 class CDopplinManager : public Communication_Interface::IImporter
 {
-public:
+  public:
     explicit CDopplinManager(CDopplinWorkerThread::TNotification& notifier);
     // A worker still running is asked to stop; its destruction waits for its end.
     ~CDopplinManager() override;
@@ -27,7 +27,7 @@ public:
     // Stops a running worker, waits for its end and answers how its last run ended.
     E_runResult F_finish();
 
-private:
+  private:
     CDopplinWorkerThread m_worker;
     std::string m_inputPath;
     std::string m_outputPath;

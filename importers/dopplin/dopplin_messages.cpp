@@ -45,8 +45,9 @@ constexpr const char* s_undefinedText = "Error message not defined (message id=%
 
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
-    const auto found = std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                                        [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
+    const auto found =
+        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
+                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
     if (found != std::end(s_texts) && found->m_id == id)
         return Platform::F_formatMessage(found->m_text, inserts);
     return Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});

@@ -93,7 +93,8 @@ bool CDopplinWorkerThread::InitInstance()
     try
     {
         Application_Dopplin_Configuration::CDopplinConfigFile settings;
-        settings.F_load(Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(F_programPath()));
+        settings.F_load(
+            Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(F_programPath()));
         m_framesToDetectVersion = settings.m_general.m_framesToDetectVersion.F_getUInt();
     }
     catch (const std::exception&)
@@ -157,7 +158,7 @@ int CDopplinWorkerThread::Run()
             const bool written = F_convertLines(input, inputLength);
             if (m_linesRead > 0)
             {
-                const uint32_t summary = !written       ? MessageId::processAborted
+                const uint32_t summary = !written     ? MessageId::processAborted
                                          : m_canceled ? MessageId::processCanceled
                                                       : MessageId::processCompleted;
                 P_send(E_info, summary, {m_linesRead - m_linesRejected, m_linesRejected});
@@ -251,14 +252,17 @@ bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds, std::F
     bool declared = Storage_Qdf_Ins::CQdfDvlPacketV2::F_createPacketDef(*m_output) != nullptr &&
                     Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef(*m_output) != nullptr;
     if (declared && kinds.m_bottomTrack)
-        declared = (m_bottomTrack = m_output->F_addChannel(c_bottomTrackId, c_bottomTrackName, "DVL bottom-track",
-                                                           Storage_Qdf_Ins::CQdfDvlPacketV2::kPacketDefId)) != nullptr;
+        declared = (m_bottomTrack =
+                        m_output->F_addChannel(c_bottomTrackId, c_bottomTrackName, "DVL bottom-track",
+                                               Storage_Qdf_Ins::CQdfDvlPacketV2::kPacketDefId)) != nullptr;
     if (declared && kinds.m_waterTrack)
         declared = (m_waterTrack = m_output->F_addChannel(c_waterTrackId, c_waterTrackName, "DVL water-track",
-                                                          Storage_Qdf_Ins::CQdfDvlPacketV2::kPacketDefId)) != nullptr;
+                                                          Storage_Qdf_Ins::CQdfDvlPacketV2::kPacketDefId)) !=
+                   nullptr;
     if (declared)
-        declared = (m_utc = m_output->F_addChannel(c_utcId, c_utcName, "UTC synchronization",
-                                                   Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId)) != nullptr;
+        declared =
+            (m_utc = m_output->F_addChannel(c_utcId, c_utcName, "UTC synchronization",
+                                            Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId)) != nullptr;
     if (!declared)
     {
         P_send(E_error, MessageId::headerInitFailed, {m_outputPath});
@@ -296,10 +300,10 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
     {
         ++lineNumber;
         ++m_linesRead;
-        const auto clearFlags = [&] {
-            timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false;
-        };
-        const auto reject = [&] {
+        const auto clearFlags = [&]
+        { timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false; };
+        const auto reject = [&]
+        {
             P_send(E_error, MessageId::badFrame, {lineNumber});
             ++m_linesRejected;
             clearFlags();
@@ -337,8 +341,8 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
             waterTrackAccepted = true;
             if (status == 'A' && m_waterTrack)
             {
-                const E_writeResult written =
-                    F_writeDvlPacket(m_waterTrack, m_lastWaterTrackDate, timeStamp, x, y, z, speedOfSound, 0.0);
+                const E_writeResult written = F_writeDvlPacket(m_waterTrack, m_lastWaterTrackDate, timeStamp,
+                                                               x, y, z, speedOfSound, 0.0);
                 if (written == E_writeResult::failed)
                 {
                     P_send(E_error, MessageId::waterTrackWriteFailed);
@@ -375,8 +379,9 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
             bottomDistanceAccepted = true;
             if (bottomStatus == 'A' && m_bottomTrack)
             {
-                const E_writeResult written = F_writeDvlPacket(m_bottomTrack, m_lastBottomTrackDate, timeStamp,
-                                                               bottomX, bottomY, bottomZ, speedOfSound, range);
+                const E_writeResult written =
+                    F_writeDvlPacket(m_bottomTrack, m_lastBottomTrackDate, timeStamp, bottomX, bottomY,
+                                     bottomZ, speedOfSound, range);
                 if (written == E_writeResult::failed)
                 {
                     P_send(E_error, MessageId::bottomTrackWriteFailed);
@@ -394,8 +399,8 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
         {
             const long position = std::ftell(input);
             if (position >= 0)
-                m_notifier.P_onProgress(
-                    static_cast<float>(static_cast<double>(position) * 100.0 / static_cast<double>(inputLength)));
+                m_notifier.P_onProgress(static_cast<float>(static_cast<double>(position) * 100.0 /
+                                                           static_cast<double>(inputLength)));
             lastProgress = now;
         }
         if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
@@ -435,18 +440,19 @@ bool CDopplinWorkerThread::F_writeUtcPacket()
     }
     else
     {
-        filled = filled && packet.F_set<"utcYear">(uint16_t{0xFFFF}) && packet.F_set<"utcMonth">(uint8_t{255}) &&
-                 packet.F_set<"utcDay">(uint8_t{255}) && packet.F_set<"utcHour">(uint8_t{255}) &&
-                 packet.F_set<"utcMinute">(uint8_t{255}) && packet.F_set<"utcSecond">(-1.0F);
+        filled = filled && packet.F_set<"utcYear">(uint16_t{0xFFFF}) &&
+                 packet.F_set<"utcMonth">(uint8_t{255}) && packet.F_set<"utcDay">(uint8_t{255}) &&
+                 packet.F_set<"utcHour">(uint8_t{255}) && packet.F_set<"utcMinute">(uint8_t{255}) &&
+                 packet.F_set<"utcSecond">(-1.0F);
     }
     return filled && m_output->F_writePacket(m_utc->F_getId(), packet.F_getData(), packet.F_getSize());
 }
 
 CDopplinWorkerThread::E_writeResult CDopplinWorkerThread::F_writeDvlPacket(Storage_Qdf::CQdfChannel* channel,
                                                                            CDateTimeSpan& lastDate,
-                                                                           const CDateTime& timeStamp, int32_t x,
-                                                                           int32_t y, int32_t z, double speedOfSound,
-                                                                           double range)
+                                                                           const CDateTime& timeStamp,
+                                                                           int32_t x, int32_t y, int32_t z,
+                                                                           double speedOfSound, double range)
 {
     CDateTimeSpan packetDate;
     if (!F_getPacketDate(timeStamp, packetDate))
@@ -456,12 +462,14 @@ CDopplinWorkerThread::E_writeResult CDopplinWorkerThread::F_writeDvlPacket(Stora
     Storage_Qdf_Ins::CQdfDvlPacketV2 packet(channel->F_getPacketDef());
     const float soundVelocity = static_cast<float>(speedOfSound);
     const bool filled =
-        packet.F_setDate(packetDate) && packet.F_set<"latency">(0.0F) && packet.F_set<"rejection">(uint8_t{0}) &&
-        packet.F_set<"speedX">(static_cast<float>(y / 1000.0)) &&
+        packet.F_setDate(packetDate) && packet.F_set<"latency">(0.0F) &&
+        packet.F_set<"rejection">(uint8_t{0}) && packet.F_set<"speedX">(static_cast<float>(y / 1000.0)) &&
         packet.F_set<"speedY">(static_cast<float>(-(x / 1000.0))) &&
-        packet.F_set<"speedZ">(static_cast<float>(z / 1000.0)) && packet.F_set<"sensorSoundVelocity">(soundVelocity) &&
-        packet.F_set<"externalSoundVelocity">(soundVelocity) && packet.F_set<"altitude">(static_cast<float>(range)) &&
-        packet.F_set<"speedXSd">(0.5F) && packet.F_set<"speedYSd">(0.5F) && packet.F_set<"speedZSd">(0.5F);
+        packet.F_set<"speedZ">(static_cast<float>(z / 1000.0)) &&
+        packet.F_set<"sensorSoundVelocity">(soundVelocity) &&
+        packet.F_set<"externalSoundVelocity">(soundVelocity) &&
+        packet.F_set<"altitude">(static_cast<float>(range)) && packet.F_set<"speedXSd">(0.5F) &&
+        packet.F_set<"speedYSd">(0.5F) && packet.F_set<"speedZSd">(0.5F);
     if (!filled)
         return E_writeResult::failed;
 

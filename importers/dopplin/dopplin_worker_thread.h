@@ -37,7 +37,7 @@ enum class E_runResult
 // on its own thread. Every run ends with progress 100 and ends the program's command loop.
 class CDopplinWorkerThread : public Tools::CThread
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
 
     static constexpr const char* c_bottomTrackName = "DVL_BT";
@@ -60,12 +60,12 @@ public:
 
     E_runResult F_getRunResult() const { return m_runResult.load(); }
 
-protected:
+  protected:
     void P_requestStop() override { m_stopEvent.P_set(); }
     // An exception that escaped the run: reported, the run failed, the command loop ended.
     void P_onException(const std::string& text) override;
 
-private:
+  private:
     // The sentence kinds met by the scan.
     struct _S_kindsFound
     {
@@ -84,10 +84,11 @@ private:
     void P_deleteOutputFile();
     // The loop over the lines; false when a packet could not be written.
     bool F_convertLines(std::FILE* input, uint64_t inputLength);
-    bool F_getPacketDate(const Tools_DateTime::CDateTime& timeStamp, Tools_DateTime::CDateTimeSpan& packetDate);
+    bool F_getPacketDate(const Tools_DateTime::CDateTime& timeStamp,
+                         Tools_DateTime::CDateTimeSpan& packetDate);
     E_writeResult F_writeDvlPacket(Storage_Qdf::CQdfChannel* channel, Tools_DateTime::CDateTimeSpan& lastDate,
-                                   const Tools_DateTime::CDateTime& timeStamp, int32_t x, int32_t y, int32_t z,
-                                   double speedOfSound, double range);
+                                   const Tools_DateTime::CDateTime& timeStamp, int32_t x, int32_t y,
+                                   int32_t z, double speedOfSound, double range);
     bool F_writeUtcPacket();
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
     void P_endRun();

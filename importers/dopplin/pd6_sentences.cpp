@@ -43,13 +43,14 @@ bool F_isDigit(char character)
     return character >= '0' && character <= '9';
 }
 
-bool F_parseVelocitySentence(const std::string& line, const char* identifier, int32_t& x, int32_t& y, int32_t& z,
-                             char& status)
+bool F_parseVelocitySentence(const std::string& line, const char* identifier, int32_t& x, int32_t& y,
+                             int32_t& z, char& status)
 {
     const std::vector<std::string> fields = F_splitFields(line);
     if (fields.size() < 6 || fields[0] != identifier)
         return false;
-    if (!Tools::F_textToInt(fields[1], x) || !Tools::F_textToInt(fields[2], y) || !Tools::F_textToInt(fields[3], z))
+    if (!Tools::F_textToInt(fields[1], x) || !Tools::F_textToInt(fields[2], y) ||
+        !Tools::F_textToInt(fields[3], z))
         return false;
     if (fields[5].size() != 1)
         return false;
@@ -87,8 +88,8 @@ bool F_parseTsSentence(const std::string& line, Tools_DateTime::CDateTime& timeS
             return false;
         pairs[n] = static_cast<uint16_t>(10 * (stamp[2 * n] - '0') + (stamp[2 * n + 1] - '0'));
     }
-    timeStamp.P_setDateTime(static_cast<uint16_t>(2000 + pairs[0]), pairs[1], pairs[2], pairs[3], pairs[4], pairs[5],
-                            static_cast<int32_t>(pairs[6]) * 100000);
+    timeStamp.P_setDateTime(static_cast<uint16_t>(2000 + pairs[0]), pairs[1], pairs[2], pairs[3], pairs[4],
+                            pairs[5], static_cast<int32_t>(pairs[6]) * 100000);
     if (!timeStamp.F_isValid())
         return false;
     return Tools::F_textToDouble(fields[4], depth) && Tools::F_textToDouble(fields[5], speedOfSound);

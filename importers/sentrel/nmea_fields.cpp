@@ -115,8 +115,8 @@ bool F_parseAssembledDate(const std::string& time, const std::string& day, const
 {
     if (time.size() < 6)
         return false;
-    const std::string text =
-        day + "/" + month + "/" + year + " " + time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4);
+    const std::string text = day + "/" + month + "/" + year + " " + time.substr(0, 2) + ":" +
+                             time.substr(2, 2) + ":" + time.substr(4);
     Tools_DateTime::CDateTime parsed;
     if (!Business_UserInterface_Text::CDateTimeAdaptor().F_parse(text, parsed))
         return false;
@@ -127,7 +127,8 @@ bool F_parseAssembledDate(const std::string& time, const std::string& day, const
 bool F_parseDateFields(const std::string& time, const std::string& day, const std::string& month,
                        const std::string& year, Tools_DateTime::CDateTime& date)
 {
-    if (time.size() < 6 || day.empty() || day.size() > 2 || month.empty() || month.size() > 2 || year.size() != 4)
+    if (time.size() < 6 || day.empty() || day.size() > 2 || month.empty() || month.size() > 2 ||
+        year.size() != 4)
         return false;
     return F_parseAssembledDate(time, day, month, year, date);
 }

@@ -51,7 +51,7 @@ bool F_decodePtsag(const CNmeaSentence& base, CNmeaSentencePTSAG& sentence);
 // (the importer's way) or by F_parse.
 class CNmeaDecodedSentence : public CNmeaSentence
 {
-public:
+  public:
     // The base parse, then the decoding.
     bool F_parse(const std::string& text, bool verifyChecksum) override
     {
@@ -60,7 +60,7 @@ public:
     }
     bool F_isFieldsValid() const { return m_fieldsValid; }
 
-protected:
+  protected:
     CNmeaDecodedSentence() = default;
     explicit CNmeaDecodedSentence(const CNmeaSentence& base) : CNmeaSentence(base) {}
 
@@ -78,7 +78,7 @@ protected:
     }
     bool F_hasField(std::size_t index) const { return index < F_getFields().size(); }
 
-private:
+  private:
     bool m_fieldsValid = false;
 };
 

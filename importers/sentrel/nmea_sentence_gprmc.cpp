@@ -29,10 +29,11 @@ bool CNmeaSentenceGPRMC::F_decodeFields()
 
     bool valid = true;
     const std::string& date = F_field(8);
-    valid &= date.size() == 6 &&
-             F_parseAssembledDate(F_field(0), date.substr(0, 2), date.substr(2, 2), date.substr(4, 2), m_dateTime);
+    valid &= date.size() == 6 && F_parseAssembledDate(F_field(0), date.substr(0, 2), date.substr(2, 2),
+                                                      date.substr(4, 2), m_dateTime);
     valid &= F_parseRmcStatus(F_field(1), m_status);
-    valid &= Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_parse(F_field(2) + F_field(3), m_latitude);
+    valid &= Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_parse(F_field(2) + F_field(3),
+                                                                                  m_latitude);
     valid &= Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_parse(F_field(4) + F_field(5),
                                                                                    m_longitude);
     valid &= F_readOptionalReal(F_field(6), m_speedOverGround);
@@ -42,7 +43,8 @@ bool CNmeaSentenceGPRMC::F_decodeFields()
     const std::string& direction = F_field(10);
     if (!F_field(9).empty() && !direction.empty())
     {
-        const bool read = F_readReal(F_field(9), m_magneticVariation) && (direction == "E" || direction == "W");
+        const bool read =
+            F_readReal(F_field(9), m_magneticVariation) && (direction == "E" || direction == "W");
         if (read && direction == "W")
             m_magneticVariation = -m_magneticVariation;
         valid &= read;

@@ -13,7 +13,7 @@ namespace Communication_Protocol_Nmea
 // positions are kept.
 class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentenceGPRMC() = default;
     explicit CNmeaSentenceGPRMC(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
 
@@ -30,7 +30,7 @@ public:
     // 0 to 5 (F_parseRmcMode); 0 in an 11-field sentence.
     int32_t F_getMode() const { return m_mode; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CDateTime m_dateTime;

@@ -5,7 +5,8 @@
 namespace Communication_Protocol_Nmea
 {
 
-bool CNmeaSentencePKEOH::F_hasKind(std::size_t count, std::initializer_list<const char*> words, bool& dateRead)
+bool CNmeaSentencePKEOH::F_hasKind(std::size_t count, std::initializer_list<const char*> words,
+                                   bool& dateRead)
 {
     m_dateTime = Tools_DateTime::CDateTime();
     dateRead = false;

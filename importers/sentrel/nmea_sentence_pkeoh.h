@@ -15,31 +15,34 @@ namespace Communication_Protocol_Nmea
 // Base of the family: the tag, the count, the kind words and the date fields.
 class CNmeaSentencePKEOH : public CNmeaDecodedSentence
 {
-public:
+  public:
     const Tools_DateTime::CDateTime& F_getDateTime() const { return m_dateTime; }
 
-protected:
+  protected:
     using CNmeaDecodedSentence::CNmeaDecodedSentence;
 
     // True when the sentence has the tag, exactly count fields and the kind words from field 0;
     // then reads the date fields that follow the kind words. dateRead tells whether they read.
     bool F_hasKind(std::size_t count, std::initializer_list<const char*> words, bool& dateRead);
 
-private:
+  private:
     Tools_DateTime::CDateTime m_dateTime;
 };
 
 // "$PKEOH,DBG,START", 8 fields: recurrence number and interrogation code.
 class CNmeaSentencePKEOH_DBG_START final : public CNmeaSentencePKEOH
 {
-public:
+  public:
     CNmeaSentencePKEOH_DBG_START() = default;
-    explicit CNmeaSentencePKEOH_DBG_START(const CNmeaSentence& base) : CNmeaSentencePKEOH(base) { P_decode(); }
+    explicit CNmeaSentencePKEOH_DBG_START(const CNmeaSentence& base) : CNmeaSentencePKEOH(base)
+    {
+        P_decode();
+    }
 
     uint16_t F_getRecurrenceNumber() const { return m_recurrenceNumber; }
     uint16_t F_getInterrogationCode() const { return m_interrogationCode; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     uint16_t m_recurrenceNumber = 0;
@@ -50,7 +53,7 @@ private:
 // (0 valid).
 class CNmeaSentencePKEOH_TTR_IN final : public CNmeaSentencePKEOH
 {
-public:
+  public:
     CNmeaSentencePKEOH_TTR_IN() = default;
     explicit CNmeaSentencePKEOH_TTR_IN(const CNmeaSentence& base) : CNmeaSentencePKEOH(base) { P_decode(); }
 
@@ -62,7 +65,7 @@ public:
     float F_getTravelTimeSd() const { return m_travelTimeSd; }
     bool F_isMeasurementValid() const { return m_measurementValid; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     uint8_t m_field5 = 0;
@@ -77,7 +80,7 @@ private:
 // standard deviations.
 class CNmeaSentencePKEOH_POS_IN final : public CNmeaSentencePKEOH
 {
-public:
+  public:
     CNmeaSentencePKEOH_POS_IN() = default;
     explicit CNmeaSentencePKEOH_POS_IN(const CNmeaSentence& base) : CNmeaSentencePKEOH(base) { P_decode(); }
 
@@ -88,7 +91,7 @@ public:
     float F_getNorthingSd() const { return m_northingSd; }
     float F_getEastingSd() const { return m_eastingSd; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     uint8_t m_field5 = 0;
@@ -102,7 +105,7 @@ private:
 // "$PKEOH,IMM_IN", 9 fields: an external depth with its standard deviation.
 class CNmeaSentencePKEOH_IMM_IN final : public CNmeaSentencePKEOH
 {
-public:
+  public:
     CNmeaSentencePKEOH_IMM_IN() = default;
     explicit CNmeaSentencePKEOH_IMM_IN(const CNmeaSentence& base) : CNmeaSentencePKEOH(base) { P_decode(); }
 
@@ -111,7 +114,7 @@ public:
     float F_getDepth() const { return m_depth; }
     float F_getDepthSd() const { return m_depthSd; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     uint8_t m_field5 = 0;
@@ -123,7 +126,7 @@ private:
 // "$PKEOH,SPD_IN", 12 fields: an external velocity, east before north in the sentence.
 class CNmeaSentencePKEOH_SPD_IN final : public CNmeaSentencePKEOH
 {
-public:
+  public:
     CNmeaSentencePKEOH_SPD_IN() = default;
     explicit CNmeaSentencePKEOH_SPD_IN(const CNmeaSentence& base) : CNmeaSentencePKEOH(base) { P_decode(); }
 
@@ -135,7 +138,7 @@ public:
     float F_getSpeedEastSd() const { return m_speedEastSd; }
     float F_getSpeedVerticalSd() const { return m_speedVerticalSd; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     uint8_t m_field5 = 0;
@@ -150,7 +153,7 @@ private:
 // "$PKEOH,CEL_IN", 8 fields: a sound velocity and the depth of its measurement.
 class CNmeaSentencePKEOH_CEL_IN final : public CNmeaSentencePKEOH
 {
-public:
+  public:
     CNmeaSentencePKEOH_CEL_IN() = default;
     explicit CNmeaSentencePKEOH_CEL_IN(const CNmeaSentence& base) : CNmeaSentencePKEOH(base) { P_decode(); }
 
@@ -158,7 +161,7 @@ public:
     float F_getSoundVelocity() const { return m_soundVelocity; }
     float F_getDepth() const { return m_depth; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     uint8_t m_field5 = 0;

@@ -116,7 +116,8 @@ bool CNmeaSentencePKEON_PPC_DETEC::F_decodeFields()
         const std::size_t first = 16 + 4 * k;
         _S_hydrophoneDetection detection;
         float microseconds = 0.0F;
-        detection.valid = F_readReal(F_field(first), microseconds) & F_readReal(F_field(first + 1), detection.phase) &
+        detection.valid = F_readReal(F_field(first), microseconds) &
+                          F_readReal(F_field(first + 1), detection.phase) &
                           F_readReal(F_field(first + 2), detection.signalToNoiseRatio) &
                           F_readReal(F_field(first + 3), detection.correlationPeak);
         detection.travelTime = static_cast<float>(static_cast<double>(microseconds) / 1.0e6);

@@ -14,9 +14,12 @@ namespace Communication_Protocol_Nmea
 // and the three attitude standard deviations.
 class CNmeaSentencePKEON_ECHO_ATT final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentencePKEON_ECHO_ATT() = default;
-    explicit CNmeaSentencePKEON_ECHO_ATT(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
+    explicit CNmeaSentencePKEON_ECHO_ATT(const CNmeaSentence& base) : CNmeaDecodedSentence(base)
+    {
+        P_decode();
+    }
 
     const Tools_DateTime::CDateTime& F_getDateTime() const { return m_dateTime; }
     float F_getHeading() const { return m_values[0]; }
@@ -27,7 +30,7 @@ public:
     float F_getRollSd() const { return m_values[5]; }
     float F_getPitchSd() const { return m_values[6]; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CDateTime m_dateTime;
@@ -38,9 +41,12 @@ private:
 // range check), altitude (m, up) and the three position standard deviations (m).
 class CNmeaSentencePKEON_ECHO_POS final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentencePKEON_ECHO_POS() = default;
-    explicit CNmeaSentencePKEON_ECHO_POS(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
+    explicit CNmeaSentencePKEON_ECHO_POS(const CNmeaSentence& base) : CNmeaDecodedSentence(base)
+    {
+        P_decode();
+    }
 
     const Tools_DateTime::CDateTime& F_getDateTime() const { return m_dateTime; }
     double F_getLatitude() const { return m_latitude; }
@@ -50,7 +56,7 @@ public:
     float F_getEastingSd() const { return m_eastingSd; }
     float F_getAltitudeSd() const { return m_altitudeSd; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CDateTime m_dateTime;
@@ -65,16 +71,19 @@ private:
 // "$PKEON,ECHO,SPD", 9 fields: date fields 2-5, speeds north, east and up (m/s).
 class CNmeaSentencePKEON_ECHO_SPD final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentencePKEON_ECHO_SPD() = default;
-    explicit CNmeaSentencePKEON_ECHO_SPD(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
+    explicit CNmeaSentencePKEON_ECHO_SPD(const CNmeaSentence& base) : CNmeaDecodedSentence(base)
+    {
+        P_decode();
+    }
 
     const Tools_DateTime::CDateTime& F_getDateTime() const { return m_dateTime; }
     float F_getSpeedNorth() const { return m_speedNorth; }
     float F_getSpeedEast() const { return m_speedEast; }
     float F_getSpeedUp() const { return m_speedUp; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CDateTime m_dateTime;
@@ -99,9 +108,12 @@ struct _S_hydrophoneDetection
 // noise ratio and correlation peak. A group that does not read leaves the sentence valid.
 class CNmeaSentencePKEON_PPC_DETEC final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentencePKEON_PPC_DETEC() = default;
-    explicit CNmeaSentencePKEON_PPC_DETEC(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
+    explicit CNmeaSentencePKEON_PPC_DETEC(const CNmeaSentence& base) : CNmeaDecodedSentence(base)
+    {
+        P_decode();
+    }
 
     // 32 fields from the values; a hydrophone without its valid flag leaves its fields empty.
     bool F_format(std::string& text) override;
@@ -137,7 +149,7 @@ public:
     }
     bool F_areAllHydrophonesValid() const;
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CDateTime m_dateTime;
@@ -159,9 +171,12 @@ private:
 // the depth and three standard deviations.
 class CNmeaSentencePKEON_DBG_PTLBL final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentencePKEON_DBG_PTLBL() = default;
-    explicit CNmeaSentencePKEON_DBG_PTLBL(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
+    explicit CNmeaSentencePKEON_DBG_PTLBL(const CNmeaSentence& base) : CNmeaDecodedSentence(base)
+    {
+        P_decode();
+    }
 
     // 17 fields from the values (N = 0).
     bool F_format(std::string& text) override;
@@ -181,7 +196,7 @@ public:
     float F_getDepthSd() const { return m_depthSd; }
     void P_setDepthSd(float value) { m_depthSd = value; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CDateTime m_dateTime;

@@ -10,7 +10,7 @@ namespace Communication_Protocol_Nmea
 // heave.
 class CNmeaSentencePKSEL final : public CNmeaDecodedSentence
 {
-public:
+  public:
     CNmeaSentencePKSEL() = default;
     explicit CNmeaSentencePKSEL(const CNmeaSentence& base) : CNmeaDecodedSentence(base) { P_decode(); }
 
@@ -35,7 +35,7 @@ public:
     // Degrees per minute.
     float F_getHeadingRate() const { return m_headingRate; }
 
-private:
+  private:
     bool F_decodeFields() override;
 
     Tools_DateTime::CTime m_timeOfDay;

@@ -60,7 +60,8 @@ bool F_parseBeaconList(const std::string& list, TBeaconSet& beacons)
 
 } // namespace
 
-CSentrelApp::CSentrelApp(int argumentCount, const char* const* arguments) : CConsoleApp(argumentCount, arguments)
+CSentrelApp::CSentrelApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments)
 {
 }
 
@@ -84,7 +85,8 @@ bool CSentrelApp::F_parseCommandLine()
     if (!F_readStandardOptions(arguments))
         return F_syntaxError();
 
-    if (auto option = std::find(arguments.begin(), arguments.end(), "/verifyChecksum"); option != arguments.end())
+    if (auto option = std::find(arguments.begin(), arguments.end(), "/verifyChecksum");
+        option != arguments.end())
     {
         const std::string value = option + 1 != arguments.end() ? F_lowerCase(option[1]) : std::string();
         if (value != "yes" && value != "no")

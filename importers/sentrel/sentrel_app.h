@@ -12,7 +12,7 @@ namespace Application_Sentrel
 // command loop, which ends by "quit", "exit", the end of the input or the end of the conversion.
 class CSentrelApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: the conversion succeeded or none ran; the command line was refused (after the
     // usage); the conversion failed; it was stopped.
     static constexpr int c_exitSuccess = 0;
@@ -22,7 +22,8 @@ public:
 
     CSentrelApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
-    CSentrelApp(int argumentCount, const char* const* arguments, int inputFd, Application::CConsoleOutput& output);
+    CSentrelApp(int argumentCount, const char* const* arguments, int inputFd,
+                Application::CConsoleOutput& output);
 
     // Reads the arguments after the program path; on an error writes message 103 to the standard
     // error and answers false.
@@ -37,7 +38,7 @@ public:
 
     static int F_exitCodeOf(E_runResult result);
 
-private:
+  private:
     bool F_syntaxError();
 
     std::string m_inputPath;

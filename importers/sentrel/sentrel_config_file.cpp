@@ -14,8 +14,6 @@ CSentrelCnfGeneral::CSentrelCnfGeneral(Application::CXmlConfigFile& file)
 {
 }
 
-CSentrelConfigFile::CSentrelConfigFile() : m_general(P_addSection<CSentrelCnfGeneral>(*this))
-{
-}
+CSentrelConfigFile::CSentrelConfigFile() : m_general(P_addSection<CSentrelCnfGeneral>(*this)) {}
 
 } // namespace Application_Sentrel_Configuration

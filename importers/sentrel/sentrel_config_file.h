@@ -15,7 +15,7 @@ namespace Application_Sentrel_Configuration
 // general
 class CSentrelCnfGeneral : public Application::CXmlConfigSection
 {
-public:
+  public:
     explicit CSentrelCnfGeneral(Application::CXmlConfigFile& file);
     // Lines read to find which sentence kinds the file holds.
     Application::CXmlConfigReadOnlyValue& m_framesToDetectVersion;
@@ -27,7 +27,7 @@ public:
 
 class CSentrelConfigFile : public Application::CXmlConfigFile
 {
-public:
+  public:
     CSentrelConfigFile();
     CSentrelCnfGeneral& m_general;
 

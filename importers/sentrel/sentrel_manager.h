@@ -11,7 +11,7 @@ namespace Application_Sentrel
 // Starts and stops the conversion on behalf of the command handler ("start", "stop").
 class CSentrelManager : public Communication_Interface::IImporter
 {
-public:
+  public:
     explicit CSentrelManager(Communication_Interface::IImporterNotification& notifier);
     // Stops a conversion still under way and waits for its end.
     ~CSentrelManager() override;
@@ -26,11 +26,11 @@ public:
     // Stops a running conversion and waits until its thread has ended.
     void P_stopAndWait();
 
-    void P_setRunInputs(const std::string& inputPath, const std::string& outputPath, const TBeaconSet& beacons,
-                        bool verifyChecksum);
+    void P_setRunInputs(const std::string& inputPath, const std::string& outputPath,
+                        const TBeaconSet& beacons, bool verifyChecksum);
     E_runResult F_getRunResult() const;
 
-private:
+  private:
     Communication_Interface::IImporterNotification& m_notifier;
     CSentrelWorkerThread m_worker;
     bool m_startFailed = false;

@@ -18,10 +18,12 @@ constexpr _S_message s_messages[] = {
     {MessageId::comInitializationFailed, "COM initialization failed."},
     {MessageId::processComplete, "process complete. %1!I64u! records accepted, %2!I64u! records rejected."},
     {MessageId::beaconPackets, "%1!I64u! packets for beacon %2!u!."},
-    {MessageId::antiChronological, "anti-chronological telegram date in channel %1, the packet will be skipped."},
+    {MessageId::antiChronological,
+     "anti-chronological telegram date in channel %1, the packet will be skipped."},
     {MessageId::headerInitializationFailed, "failed to initialize output file header data %1"},
     {MessageId::headerWriteFailed, "failed to write the header of the output file %1"},
-    {MessageId::noSupportedSentence, "failed to identify supported sentences during the scan of the first %1!d! lines"},
+    {MessageId::noSupportedSentence,
+     "failed to identify supported sentences during the scan of the first %1!d! lines"},
     {MessageId::outputWriteFailed, "failed to write the output file %1"},
     {MessageId::inputReadFailed, "failed to read the input file %1"},
     {MessageId::outputIsInput, "the output file and the input file must be different files."},
@@ -37,7 +39,8 @@ std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
     for (const _S_message& message : s_messages)
         if (message.id == id)
             return Platform::F_formatMessage(message.text, inserts);
-    return Platform::F_formatMessage("Error message not defined (message id=%1!d!)", {static_cast<long long>(id)});
+    return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
+                                     {static_cast<long long>(id)});
 }
 
 } // namespace Application_Sentrel

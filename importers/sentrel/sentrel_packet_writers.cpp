@@ -19,7 +19,8 @@ using namespace Storage_Qdf_Nmea;
 using Tools_DateTime::CDateTimeSpan;
 
 template <class TPacket, class TFill>
-bool CSentrelWorkerThread::F_writeDatedPacket(uint16_t channelId, const Tools_DateTime::CDateTime& date, TFill fill)
+bool CSentrelWorkerThread::F_writeDatedPacket(uint16_t channelId, const Tools_DateTime::CDateTime& date,
+                                              TFill fill)
 {
     Storage_Qdf::CQdfChannel* channel = m_output != nullptr ? m_output->F_getChannel(channelId) : nullptr;
     if (channel == nullptr)
@@ -62,15 +63,19 @@ bool CSentrelWorkerThread::F_writeGprmcPacket(const TSentence& base, uint16_t ch
     const CNmeaSentenceGPRMC s(base);
     if (!s.F_isFieldsValid())
         return false;
-    return F_writeDatedPacket<CQdfNmeaGPRMCPacketV1>(channelId, s.F_getDateTime(), [&s](CQdfNmeaGPRMCPacketV1& p) {
-        p.F_set<"status">(static_cast<uint8_t>(s.F_getStatus() == 1 ? 1 : 0));
-        p.F_set<"latitude">(s.F_getLatitude());
-        p.F_set<"longitude">(s.F_getLongitude());
-        p.F_set<"sog">(static_cast<float>(static_cast<double>(s.F_getSpeedOverGround()) * 1852.0 / 3600.0));
-        p.F_set<"cog">(s.F_getCourseOverGround());
-        p.F_set<"magneticVariation">(s.F_getMagneticVariation());
-        p.F_setMode(static_cast<uint8_t>(s.F_getMode() >= 1 && s.F_getMode() <= 5 ? s.F_getMode() : 0));
-    });
+    return F_writeDatedPacket<CQdfNmeaGPRMCPacketV1>(
+        channelId, s.F_getDateTime(),
+        [&s](CQdfNmeaGPRMCPacketV1& p)
+        {
+            p.F_set<"status">(static_cast<uint8_t>(s.F_getStatus() == 1 ? 1 : 0));
+            p.F_set<"latitude">(s.F_getLatitude());
+            p.F_set<"longitude">(s.F_getLongitude());
+            p.F_set<"sog">(
+                static_cast<float>(static_cast<double>(s.F_getSpeedOverGround()) * 1852.0 / 3600.0));
+            p.F_set<"cog">(s.F_getCourseOverGround());
+            p.F_set<"magneticVariation">(s.F_getMagneticVariation());
+            p.F_setMode(static_cast<uint8_t>(s.F_getMode() >= 1 && s.F_getMode() <= 5 ? s.F_getMode() : 0));
+        });
 }
 
 bool CSentrelWorkerThread::F_writePkeonEchoAttPacket(const TSentence& base, uint16_t channelId)
@@ -78,16 +83,17 @@ bool CSentrelWorkerThread::F_writePkeonEchoAttPacket(const TSentence& base, uint
     const CNmeaSentencePKEON_ECHO_ATT s(base);
     if (!s.F_isFieldsValid())
         return false;
-    return F_writeDatedPacket<CQdfNmeaPKEON_ECHO_ATTPacketV1>(
-        channelId, s.F_getDateTime(), [&s](CQdfNmeaPKEON_ECHO_ATTPacketV1& p) {
-            p.F_set<"heading">(s.F_getHeading());
-            p.F_set<"roll">(s.F_getRoll());
-            p.F_set<"pitch">(s.F_getPitch());
-            p.F_set<"heave">(s.F_getHeave());
-            p.F_set<"headingSd">(s.F_getHeadingSd());
-            p.F_set<"rollSd">(s.F_getRollSd());
-            p.F_set<"pitchSd">(s.F_getPitchSd());
-        });
+    return F_writeDatedPacket<CQdfNmeaPKEON_ECHO_ATTPacketV1>(channelId, s.F_getDateTime(),
+                                                              [&s](CQdfNmeaPKEON_ECHO_ATTPacketV1& p)
+                                                              {
+                                                                  p.F_set<"heading">(s.F_getHeading());
+                                                                  p.F_set<"roll">(s.F_getRoll());
+                                                                  p.F_set<"pitch">(s.F_getPitch());
+                                                                  p.F_set<"heave">(s.F_getHeave());
+                                                                  p.F_set<"headingSd">(s.F_getHeadingSd());
+                                                                  p.F_set<"rollSd">(s.F_getRollSd());
+                                                                  p.F_set<"pitchSd">(s.F_getPitchSd());
+                                                              });
 }
 
 bool CSentrelWorkerThread::F_writePkeonEchoPosPacket(const TSentence& base, uint16_t channelId)
@@ -95,15 +101,16 @@ bool CSentrelWorkerThread::F_writePkeonEchoPosPacket(const TSentence& base, uint
     const CNmeaSentencePKEON_ECHO_POS s(base);
     if (!s.F_isFieldsValid())
         return false;
-    return F_writeDatedPacket<CQdfNmeaPKEON_ECHO_POSPacketV1>(
-        channelId, s.F_getDateTime(), [&s](CQdfNmeaPKEON_ECHO_POSPacketV1& p) {
-            p.F_set<"latitude">(s.F_getLatitude());
-            p.F_set<"longitude">(s.F_getLongitude());
-            p.F_set<"altitude">(s.F_getAltitude());
-            p.F_set<"northingSd">(s.F_getNorthingSd());
-            p.F_set<"eastingSd">(s.F_getEastingSd());
-            p.F_set<"altitudeSd">(s.F_getAltitudeSd());
-        });
+    return F_writeDatedPacket<CQdfNmeaPKEON_ECHO_POSPacketV1>(channelId, s.F_getDateTime(),
+                                                              [&s](CQdfNmeaPKEON_ECHO_POSPacketV1& p)
+                                                              {
+                                                                  p.F_set<"latitude">(s.F_getLatitude());
+                                                                  p.F_set<"longitude">(s.F_getLongitude());
+                                                                  p.F_set<"altitude">(s.F_getAltitude());
+                                                                  p.F_set<"northingSd">(s.F_getNorthingSd());
+                                                                  p.F_set<"eastingSd">(s.F_getEastingSd());
+                                                                  p.F_set<"altitudeSd">(s.F_getAltitudeSd());
+                                                              });
 }
 
 bool CSentrelWorkerThread::F_writePkeonEchoSpdPacket(const TSentence& base, uint16_t channelId)
@@ -111,12 +118,13 @@ bool CSentrelWorkerThread::F_writePkeonEchoSpdPacket(const TSentence& base, uint
     const CNmeaSentencePKEON_ECHO_SPD s(base);
     if (!s.F_isFieldsValid())
         return false;
-    return F_writeDatedPacket<CQdfNmeaPKEON_ECHO_SPDPacketV1>(
-        channelId, s.F_getDateTime(), [&s](CQdfNmeaPKEON_ECHO_SPDPacketV1& p) {
-            p.F_set<"speedNorth">(s.F_getSpeedNorth());
-            p.F_set<"speedEast">(s.F_getSpeedEast());
-            p.F_set<"speedUp">(s.F_getSpeedUp());
-        });
+    return F_writeDatedPacket<CQdfNmeaPKEON_ECHO_SPDPacketV1>(channelId, s.F_getDateTime(),
+                                                              [&s](CQdfNmeaPKEON_ECHO_SPDPacketV1& p)
+                                                              {
+                                                                  p.F_set<"speedNorth">(s.F_getSpeedNorth());
+                                                                  p.F_set<"speedEast">(s.F_getSpeedEast());
+                                                                  p.F_set<"speedUp">(s.F_getSpeedUp());
+                                                              });
 }
 
 bool CSentrelWorkerThread::F_writePkeonPpcDetecPacket(const TSentence& base, uint16_t channelId)
@@ -126,7 +134,9 @@ bool CSentrelWorkerThread::F_writePkeonPpcDetecPacket(const TSentence& base, uin
     if (!s.F_isFieldsValid() || !s.F_areAllHydrophonesValid())
         return false;
     return F_writeDatedPacket<CQdfNmeaPKEON_PPC_DETECPacketV1>(
-        channelId, s.F_getDateTime(), [&s](CQdfNmeaPKEON_PPC_DETECPacketV1& p) {
+        channelId, s.F_getDateTime(),
+        [&s](CQdfNmeaPKEON_PPC_DETECPacketV1& p)
+        {
             p.F_set<"beaconId">(s.F_getBeaconId());
             p.F_set<"latitude">(s.F_getLatitude());
             p.F_set<"longitude">(s.F_getLongitude());
@@ -153,15 +163,16 @@ bool CSentrelWorkerThread::F_writePkeonDbgPtlblPacket(const TSentence& base, uin
     const CNmeaSentencePKEON_DBG_PTLBL s(base);
     if (!s.F_isFieldsValid())
         return false;
-    return F_writeDatedPacket<CQdfNmeaPKEON_DBG_PTLBLPacketV1>(
-        channelId, s.F_getDateTime(), [&s](CQdfNmeaPKEON_DBG_PTLBLPacketV1& p) {
-            p.F_set<"latitude">(s.F_getLatitude());
-            p.F_set<"longitude">(s.F_getLongitude());
-            p.F_set<"depth">(s.F_getDepth());
-            p.F_set<"northingSd">(s.F_getNorthingSd());
-            p.F_set<"eastingSd">(s.F_getEastingSd());
-            p.F_set<"depthSd">(s.F_getDepthSd());
-        });
+    return F_writeDatedPacket<CQdfNmeaPKEON_DBG_PTLBLPacketV1>(channelId, s.F_getDateTime(),
+                                                               [&s](CQdfNmeaPKEON_DBG_PTLBLPacketV1& p)
+                                                               {
+                                                                   p.F_set<"latitude">(s.F_getLatitude());
+                                                                   p.F_set<"longitude">(s.F_getLongitude());
+                                                                   p.F_set<"depth">(s.F_getDepth());
+                                                                   p.F_set<"northingSd">(s.F_getNorthingSd());
+                                                                   p.F_set<"eastingSd">(s.F_getEastingSd());
+                                                                   p.F_set<"depthSd">(s.F_getDepthSd());
+                                                               });
 }
 
 bool CSentrelWorkerThread::F_writePtsagPacket(const TSentence& base, uint16_t channelId)
@@ -169,16 +180,18 @@ bool CSentrelWorkerThread::F_writePtsagPacket(const TSentence& base, uint16_t ch
     CNmeaSentencePTSAG s;
     if (!F_decodePtsag(base, s))
         return false;
-    return F_writeDatedPacket<CQdfNmeaPTSAGPacketV1>(channelId, s.F_getDateTime(), [&s](CQdfNmeaPTSAGPacketV1& p) {
-        p.F_set<"frameCounter">(s.F_getFrameCounter());
-        p.F_set<"beaconId">(s.F_getBeaconId());
-        p.F_set<"latitude">(s.F_getLatitude());
-        p.F_set<"longitude">(s.F_getLongitude());
-        p.F_set<"fixStatus">(s.F_getFixStatus());
-        p.F_set<"depth">(s.F_getDepth());
-        p.F_set<"depthStatus">(s.F_getDepthStatus());
-        p.F_set<"sensorDepth">(s.F_getExternalDepth());
-    });
+    return F_writeDatedPacket<CQdfNmeaPTSAGPacketV1>(channelId, s.F_getDateTime(),
+                                                     [&s](CQdfNmeaPTSAGPacketV1& p)
+                                                     {
+                                                         p.F_set<"frameCounter">(s.F_getFrameCounter());
+                                                         p.F_set<"beaconId">(s.F_getBeaconId());
+                                                         p.F_set<"latitude">(s.F_getLatitude());
+                                                         p.F_set<"longitude">(s.F_getLongitude());
+                                                         p.F_set<"fixStatus">(s.F_getFixStatus());
+                                                         p.F_set<"depth">(s.F_getDepth());
+                                                         p.F_set<"depthStatus">(s.F_getDepthStatus());
+                                                         p.F_set<"sensorDepth">(s.F_getExternalDepth());
+                                                     });
 }
 
 bool CSentrelWorkerThread::F_writeUsblBeaconPacket(const TSentence& base, uint16_t channelId)
@@ -187,7 +200,9 @@ bool CSentrelWorkerThread::F_writeUsblBeaconPacket(const TSentence& base, uint16
     if (!F_decodePtsag(base, s))
         return false;
     return F_writeDatedPacket<Storage_Qdf_Ins::CQdfUsblPacketV2>(
-        channelId, s.F_getDateTime(), [&s, this](Storage_Qdf_Ins::CQdfUsblPacketV2& p) {
+        channelId, s.F_getDateTime(),
+        [&s, this](Storage_Qdf_Ins::CQdfUsblPacketV2& p)
+        {
             p.F_set<"latency">(0.0F);
             p.F_set<"rejection">(uint8_t{0});
             p.F_set<"beaconId">(s.F_getBeaconId());
@@ -207,10 +222,12 @@ bool CSentrelWorkerThread::F_writeStartOfRecurrencePacket(const TSentence& base,
     if (!s.F_isFieldsValid())
         return false;
     using TPacket = Storage_Qdf_Haldor::CQdfHaldorStartOfRecurrencePacketV1;
-    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(), [&s](TPacket& p) {
-        p.F_set<"recurrenceNumber">(s.F_getRecurrenceNumber());
-        p.F_set<"interrogationCode">(s.F_getInterrogationCode());
-    });
+    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(),
+                                       [&s](TPacket& p)
+                                       {
+                                           p.F_set<"recurrenceNumber">(s.F_getRecurrenceNumber());
+                                           p.F_set<"interrogationCode">(s.F_getInterrogationCode());
+                                       });
 }
 
 bool CSentrelWorkerThread::F_writeTravelTimePacket(const TSentence& base, uint16_t channelId)
@@ -219,14 +236,18 @@ bool CSentrelWorkerThread::F_writeTravelTimePacket(const TSentence& base, uint16
     if (!s.F_isFieldsValid())
         return false;
     using TPacket = Storage_Qdf_Haldor::CQdfHaldorTravelTimePacketV1;
-    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(), [&s](TPacket& p) {
-        p.F_set<"beaconId">(s.F_getBeaconId());
-        p.F_set<"acousticCode">(s.F_getAcousticCode());
-        p.F_set<"travelTime">(s.F_getTravelTime());
-        p.F_set<"travelTimeSd">(s.F_getTravelTimeSd());
-        // 0 valid; a measurement its system marked invalid keeps that mark.
-        p.F_set<"status">(static_cast<uint8_t>(s.F_isMeasurementValid() ? 0 : 1));
-    });
+    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(),
+                                       [&s](TPacket& p)
+                                       {
+                                           p.F_set<"beaconId">(s.F_getBeaconId());
+                                           p.F_set<"acousticCode">(s.F_getAcousticCode());
+                                           p.F_set<"travelTime">(s.F_getTravelTime());
+                                           p.F_set<"travelTimeSd">(s.F_getTravelTimeSd());
+                                           // 0 valid; a measurement its system marked invalid keeps that
+                                           // mark.
+                                           p.F_set<"status">(
+                                               static_cast<uint8_t>(s.F_isMeasurementValid() ? 0 : 1));
+                                       });
 }
 
 bool CSentrelWorkerThread::F_writeExternalPositionPacket(const TSentence& base, uint16_t channelId)
@@ -235,14 +256,16 @@ bool CSentrelWorkerThread::F_writeExternalPositionPacket(const TSentence& base, 
     if (!s.F_isFieldsValid())
         return false;
     using TPacket = Storage_Qdf_Haldor::CQdfHaldorExternalPositionPacketV1;
-    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(), [&s](TPacket& p) {
-        p.F_set<"beaconId">(s.F_getBeaconId());
-        p.F_set<"latitude">(s.F_getLatitude());
-        p.F_set<"longitude">(s.F_getLongitude());
-        p.F_set<"northingSd">(s.F_getNorthingSd());
-        p.F_set<"eastingSd">(s.F_getEastingSd());
-        p.F_set<"northingEastingCv">(0.0F);
-    });
+    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(),
+                                       [&s](TPacket& p)
+                                       {
+                                           p.F_set<"beaconId">(s.F_getBeaconId());
+                                           p.F_set<"latitude">(s.F_getLatitude());
+                                           p.F_set<"longitude">(s.F_getLongitude());
+                                           p.F_set<"northingSd">(s.F_getNorthingSd());
+                                           p.F_set<"eastingSd">(s.F_getEastingSd());
+                                           p.F_set<"northingEastingCv">(0.0F);
+                                       });
 }
 
 bool CSentrelWorkerThread::F_writeExternalDepthPacket(const TSentence& base, uint16_t channelId)
@@ -251,11 +274,13 @@ bool CSentrelWorkerThread::F_writeExternalDepthPacket(const TSentence& base, uin
     if (!s.F_isFieldsValid())
         return false;
     using TPacket = Storage_Qdf_Haldor::CQdfHaldorExternalDepthPacketV1;
-    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(), [&s](TPacket& p) {
-        p.F_set<"beaconId">(s.F_getBeaconId());
-        p.F_set<"depth">(s.F_getDepth());
-        p.F_set<"depthSd">(s.F_getDepthSd());
-    });
+    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(),
+                                       [&s](TPacket& p)
+                                       {
+                                           p.F_set<"beaconId">(s.F_getBeaconId());
+                                           p.F_set<"depth">(s.F_getDepth());
+                                           p.F_set<"depthSd">(s.F_getDepthSd());
+                                       });
 }
 
 bool CSentrelWorkerThread::F_writeExternalSpeedPacket(const TSentence& base, uint16_t channelId)
@@ -264,15 +289,17 @@ bool CSentrelWorkerThread::F_writeExternalSpeedPacket(const TSentence& base, uin
     if (!s.F_isFieldsValid())
         return false;
     using TPacket = Storage_Qdf_Haldor::CQdfHaldorExternalSpeedPacketV1;
-    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(), [&s](TPacket& p) {
-        p.F_set<"beaconId">(uint16_t{0});
-        p.F_set<"speedNorth">(s.F_getSpeedNorth());
-        p.F_set<"speedEast">(s.F_getSpeedEast());
-        p.F_set<"speedVertical">(s.F_getSpeedVertical());
-        p.F_set<"speedNorthSd">(s.F_getSpeedNorthSd());
-        p.F_set<"speedEastSd">(s.F_getSpeedEastSd());
-        p.F_set<"speedVerticalSd">(s.F_getSpeedVerticalSd());
-    });
+    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(),
+                                       [&s](TPacket& p)
+                                       {
+                                           p.F_set<"beaconId">(uint16_t{0});
+                                           p.F_set<"speedNorth">(s.F_getSpeedNorth());
+                                           p.F_set<"speedEast">(s.F_getSpeedEast());
+                                           p.F_set<"speedVertical">(s.F_getSpeedVertical());
+                                           p.F_set<"speedNorthSd">(s.F_getSpeedNorthSd());
+                                           p.F_set<"speedEastSd">(s.F_getSpeedEastSd());
+                                           p.F_set<"speedVerticalSd">(s.F_getSpeedVerticalSd());
+                                       });
 }
 
 bool CSentrelWorkerThread::F_writeSoundVelocityPacket(const TSentence& base, uint16_t channelId)
@@ -281,11 +308,13 @@ bool CSentrelWorkerThread::F_writeSoundVelocityPacket(const TSentence& base, uin
     if (!s.F_isFieldsValid())
         return false;
     using TPacket = Storage_Qdf_Common::CQdfSoundVelocityPacketV1;
-    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(), [&s](TPacket& p) {
-        p.F_set<"depth">(s.F_getDepth());
-        p.F_set<"velocity">(s.F_getSoundVelocity());
-        p.F_set<"velocitySd">(0.0F);
-    });
+    return F_writeDatedPacket<TPacket>(channelId, s.F_getDateTime(),
+                                       [&s](TPacket& p)
+                                       {
+                                           p.F_set<"depth">(s.F_getDepth());
+                                           p.F_set<"velocity">(s.F_getSoundVelocity());
+                                           p.F_set<"velocitySd">(0.0F);
+                                       });
 }
 
 } // namespace Application_Sentrel

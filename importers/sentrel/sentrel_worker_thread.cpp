@@ -39,7 +39,7 @@ constexpr double c_dayBoundaryStepSeconds = 12.0 * 3600.0;
 // is full, as a 1024-byte line buffer does.
 class CLineReader
 {
-public:
+  public:
     static constexpr std::size_t c_maxPart = 1023;
 
     ~CLineReader() { P_close(); }
@@ -105,7 +105,7 @@ public:
         return status.st_dev == m_device && status.st_ino == m_inode;
     }
 
-private:
+  private:
     bool F_fill()
     {
         ssize_t got = 0;
@@ -166,9 +166,7 @@ struct CSentrelWorkerThread::_S_run
     uint64_t m_unrecognised = 0;
 };
 
-CSentrelWorkerThread::CSentrelWorkerThread(TNotification& notifier) : m_notifier(notifier)
-{
-}
+CSentrelWorkerThread::CSentrelWorkerThread(TNotification& notifier) : m_notifier(notifier) {}
 
 CSentrelWorkerThread::~CSentrelWorkerThread()
 {
@@ -272,7 +270,9 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
     run.m_input.P_close();
     m_settings.reset();
 
-    m_runResult = run.m_failed ? E_runResult::failed : run.m_stopped ? E_runResult::stopped : E_runResult::succeeded;
+    m_runResult = run.m_failed    ? E_runResult::failed
+                  : run.m_stopped ? E_runResult::stopped
+                                  : E_runResult::succeeded;
     m_notifier.P_onProgress(100.0F);
     P_wakeConsoleInput();
 }
@@ -296,7 +296,8 @@ bool CSentrelWorkerThread::F_openInput(_S_run& run)
         return true;
     const int error = errno;
     P_send(E_error, MessageId::inputOpenFailed);
-    m_notifier.P_onMessage(E_error, std::error_code(error, std::generic_category()).message() + ": " + m_inputPath);
+    m_notifier.P_onMessage(E_error,
+                           std::error_code(error, std::generic_category()).message() + ": " + m_inputPath);
     run.m_failed = true;
     return false;
 }
@@ -379,7 +380,8 @@ bool CSentrelWorkerThread::F_declareDefinitionsAndChannels(_S_run& run, const st
 {
     using namespace Storage_Qdf_Nmea;
     Storage_Qdf::CQdfFile& file = *run.m_output;
-    const auto found = [&tags](const char* tag) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); };
+    const auto found = [&tags](const char* tag)
+    { return std::find(tags.begin(), tags.end(), tag) != tags.end(); };
     bool declared = Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef(file) != nullptr;
     if (found("PKSEL"))
         declared &= CQdfNmeaPKSELPacketV1::F_createPacketDef(file) != nullptr;
@@ -436,12 +438,14 @@ bool CSentrelWorkerThread::F_declareDefinitionsAndChannels(_S_run& run, const st
     };
     for (const _S_channel& channel : s_channels)
         if (file.F_getPacketDef(channel.packetDefId) != nullptr)
-            declared &= file.F_addChannel(channel.id, channel.name, channel.description, channel.packetDefId) != nullptr;
+            declared &= file.F_addChannel(channel.id, channel.name, channel.description,
+                                          channel.packetDefId) != nullptr;
     if (usbl)
         for (const uint16_t beacon : m_beacons)
         {
             const uint16_t channelId = static_cast<uint16_t>(c_beaconChannelBase + beacon);
-            declared &= file.F_addChannel(channelId, F_print("USBL_%03u", beacon), F_print("USBL beacon %03u", beacon),
+            declared &= file.F_addChannel(channelId, F_print("USBL_%03u", beacon),
+                                          F_print("USBL beacon %03u", beacon),
                                           Storage_Qdf_Ins::CQdfUsblPacketV2::kPacketDefId) != nullptr;
             run.m_beaconChannels[beacon] = channelId;
         }
@@ -480,8 +484,8 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         const auto now = std::chrono::steady_clock::now();
         if (size > 0 && now - lastReport > std::chrono::milliseconds(1000))
         {
-            m_notifier.P_onProgress(static_cast<float>(static_cast<double>(run.m_input.F_getPosition()) * 100.0 /
-                                                       static_cast<double>(size)));
+            m_notifier.P_onProgress(static_cast<float>(static_cast<double>(run.m_input.F_getPosition()) *
+                                                       100.0 / static_cast<double>(size)));
             lastReport = now;
         }
     }
@@ -496,7 +500,8 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
            {static_cast<unsigned long long>(run.m_accepted), static_cast<unsigned long long>(rejected)});
     for (const auto& [beacon, count] : run.m_beaconCounts)
         if (count > 0)
-            P_send(E_info, MessageId::beaconPackets, {static_cast<unsigned long long>(count), static_cast<unsigned>(beacon)});
+            P_send(E_info, MessageId::beaconPackets,
+                   {static_cast<unsigned long long>(count), static_cast<unsigned>(beacon)});
 }
 
 int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
@@ -603,7 +608,8 @@ bool CSentrelWorkerThread::F_dateOnTimeBase(const CDateTime& date, CDateTimeSpan
         return ticks.F_isValid();
     }
     m_dateOrigin = date;
-    const Storage_Qdf::CQdfPacketDef* definition = m_output->F_getPacketDef(Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId);
+    const Storage_Qdf::CQdfPacketDef* definition =
+        m_output->F_getPacketDef(Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId);
     if (definition == nullptr)
         return false;
     Storage_Qdf_Common::CQdfUtcPacketV3 utc(*definition);
@@ -633,7 +639,8 @@ bool CSentrelWorkerThread::F_dateOfTimeOfDay(const Tools_DateTime::CTime& timeOf
         ticks = CDateTimeSpan(0);
         return true;
     }
-    const uint64_t day = m_timeOfDayCurrentDate.F_getTicks() / static_cast<uint64_t>(CDateTime::TICKS_PER_DAY);
+    const uint64_t day =
+        m_timeOfDayCurrentDate.F_getTicks() / static_cast<uint64_t>(CDateTime::TICKS_PER_DAY);
     CDateTime candidate(day * static_cast<uint64_t>(CDateTime::TICKS_PER_DAY));
     CDateTimeSpan secondsOfDay;
     secondsOfDay.P_setSeconds(timeOfDay.F_getSecondsOfDay());

@@ -40,7 +40,7 @@ enum class E_runResult
 // ends the program's command loop, whatever happened.
 class CSentrelWorkerThread : public Tools::CThread
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
 
     // Channels of an output file; a listed USBL beacon b has the channel c_beaconChannelBase + b,
@@ -78,17 +78,17 @@ public:
     // Sets the stop event; true when the thread has ended (it is joined then).
     bool F_stop() override;
 
-    void P_setRunInputs(const std::string& inputPath, const std::string& outputPath, const TBeaconSet& beacons,
-                        bool verifyChecksum);
+    void P_setRunInputs(const std::string& inputPath, const std::string& outputPath,
+                        const TBeaconSet& beacons, bool verifyChecksum);
     E_runResult F_getRunResult() const { return m_runResult.load(); }
 
     // The settings file of the running program.
     static std::string F_getSettingsPath();
 
-protected:
+  protected:
     void P_requestStop() override { m_stopEvent.P_set(); }
 
-private:
+  private:
     // The state of one conversion.
     struct _S_run;
 

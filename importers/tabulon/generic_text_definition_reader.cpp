@@ -85,8 +85,8 @@ std::string F_decodeSeparator(const std::string& text)
     std::string decoded = text;
     P_replaceAll(decoded, "\\\\", "\\");
     const std::pair<const char*, const char*> controls[] = {
-        {"\\a", "\a"}, {"\\b", "\b"}, {"\\f", "\f"}, {"\\n", "\n"}, {"\\r", "\r"}, {"\\t", "\t"}, {"\\v", "\v"},
-        {"\\'", "'"},  {"\\\"", "\""}, {"\\?", "?"},
+        {"\\a", "\a"}, {"\\b", "\b"}, {"\\f", "\f"}, {"\\n", "\n"},  {"\\r", "\r"},
+        {"\\t", "\t"}, {"\\v", "\v"}, {"\\'", "'"},  {"\\\"", "\""}, {"\\?", "?"},
     };
     for (const auto& [from, to] : controls)
         P_replaceAll(decoded, from, to);
@@ -100,7 +100,8 @@ bool F_readGenericTextRecord(const CXmlElement& recordElement, CGenericTextRecor
     {
         std::string name;
         std::string typeText;
-        if (!F_readAttribute(column, "name", name, error) || !F_readAttribute(column, "type", typeText, error))
+        if (!F_readAttribute(column, "name", name, error) ||
+            !F_readAttribute(column, "type", typeText, error))
             return false;
         CValue::E_type type = CValue::E_none;
         if (!CGenericTextColumnDefinition::F_typeFromName(typeText, type))
@@ -154,8 +155,8 @@ bool F_readGenericTextRecord(const CXmlElement& recordElement, CGenericTextRecor
     return true;
 }
 
-std::unique_ptr<CGenericTextDefinition> F_loadGenericTextDefinition(const std::string& path,
-                                                                    std::unique_ptr<CStorageXmlException>& error)
+std::unique_ptr<CGenericTextDefinition>
+F_loadGenericTextDefinition(const std::string& path, std::unique_ptr<CStorageXmlException>& error)
 {
     error.reset();
     std::unique_ptr<Platform::CXmlDocument> document = Storage_Xml::F_loadXmlDocument(path, error);
@@ -195,7 +196,8 @@ std::unique_ptr<CGenericTextDefinition> F_loadGenericTextDefinition(const std::s
         std::string versionText;
         if (!F_readAttribute(channel, "label", label, error) ||
             !F_readAttribute(channel, "description", description, error) ||
-            !F_readAttribute(channel, "type", type, error) || !F_readAttribute(channel, "version", versionText, error))
+            !F_readAttribute(channel, "type", type, error) ||
+            !F_readAttribute(channel, "version", versionText, error))
             return nullptr;
         uint32_t version = 0;
         if (!Tools::F_textToUInt(versionText, version, 10) ||
@@ -218,7 +220,8 @@ std::unique_ptr<CGenericTextDefinition> F_loadGenericTextDefinition(const std::s
         std::string channelLabel;
         if (!F_readAttribute(recordElement, "channel", channelLabel, error))
             return nullptr;
-        const Business_DataIO::CGenericTextChannelDefinition* channel = definition->F_findChannel(channelLabel);
+        const Business_DataIO::CGenericTextChannelDefinition* channel =
+            definition->F_findChannel(channelLabel);
         if (!channel)
         {
             error = F_error("undefined channel: " + channelLabel);

@@ -18,8 +18,9 @@ namespace Application_Tabulon
 
 // The definition of the file, or none with the reason in error. A definition may come with an error
 // too: an empty "tagLine" is reported and the definition is read without a tag line.
-std::unique_ptr<Business_DataIO::CGenericTextDefinition> F_loadGenericTextDefinition(
-    const std::string& path, std::unique_ptr<Storage_Xml::CStorageXmlException>& error);
+std::unique_ptr<Business_DataIO::CGenericTextDefinition>
+F_loadGenericTextDefinition(const std::string& path,
+                            std::unique_ptr<Storage_Xml::CStorageXmlException>& error);
 
 // The columns and the fields of one "record" element; false, with the reason in error, at the first
 // failure.

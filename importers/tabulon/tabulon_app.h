@@ -12,7 +12,7 @@ namespace Application_Tabulon
 // command loop, which ends by "quit", "exit", the end of the input or the end of the import.
 class CTabulonApp : public Application::CConsoleApp
 {
-public:
+  public:
     // Exit codes: the import succeeded or none was started; the command line was refused (after the
     // usage); a failure stopped the import; it was stopped.
     static constexpr int c_exitSuccess = 0;
@@ -32,7 +32,7 @@ public:
     const std::string& F_getInputPath() const { return m_inputPath; }
     const std::string& F_getOutputPath() const { return m_outputPath; }
 
-private:
+  private:
     std::string m_definitionPath;
     std::string m_inputPath;
     std::string m_outputPath;

@@ -15,7 +15,7 @@ namespace Application_Tabulon_Configuration
 // general
 class CTabulonCnfGeneral : public Application::CXmlConfigSection
 {
-public:
+  public:
     explicit CTabulonCnfGeneral(Application::CXmlConfigFile& file);
     // The schema every definition is validated against; relative to the program's folder; an empty
     // text turns the validation off.
@@ -24,7 +24,7 @@ public:
 
 class CTabulonConfigFile : public Application::CXmlConfigFile
 {
-public:
+  public:
     CTabulonConfigFile();
     CTabulonCnfGeneral& m_general;
 

@@ -38,7 +38,8 @@ bool CTabulonField::F_bind()
     {
         m_index.reset();
         m_qdfField = nullptr;
-        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::fieldMissing, {"unknown", m_fieldDef.F_getName()}));
+        m_notifier.P_onMessage(E_error,
+                               F_formatMessage(MessageId::fieldMissing, {"unknown", m_fieldDef.F_getName()}));
         return false;
     }
     m_index = index;
@@ -61,9 +62,11 @@ bool CTabulonField::F_write(Storage_Qdf::CQdfFixedSizePacket& packet, bool& /*co
     case CQdfFieldDef::typeDword:
         return kind == CValue::E_dword && packet.F_setFieldDword(index, m_value.F_getDword());
     case CQdfFieldDef::typeShort:
-        return kind == CValue::E_short && packet.F_setFieldWord(index, static_cast<uint16_t>(m_value.F_getShort()));
+        return kind == CValue::E_short &&
+               packet.F_setFieldWord(index, static_cast<uint16_t>(m_value.F_getShort()));
     case CQdfFieldDef::typeInt:
-        return kind == CValue::E_int && packet.F_setFieldDword(index, static_cast<uint32_t>(m_value.F_getInt()));
+        return kind == CValue::E_int &&
+               packet.F_setFieldDword(index, static_cast<uint32_t>(m_value.F_getInt()));
     case CQdfFieldDef::typeFloat:
         return kind == CValue::E_float && packet.F_setFieldFloat(index, m_value.F_getFloat());
     case CQdfFieldDef::typeDouble:
@@ -91,7 +94,8 @@ bool CTabulonField::F_write(Storage_Qdf::CQdfFixedSizePacket& packet, bool& /*co
     {
         const int32_t count = m_qdfField->F_getCount();
         if (count == 1)
-            return kind == CValue::E_char && packet.F_setFieldByte(index, static_cast<uint8_t>(m_value.F_getChar()));
+            return kind == CValue::E_char &&
+                   packet.F_setFieldByte(index, static_cast<uint8_t>(m_value.F_getChar()));
         uint32_t offset = 0;
         if (kind != CValue::E_string || count < 1 || !m_packetDef.F_getFieldOffset(index, offset) ||
             packet.F_getData() == nullptr || uint64_t(offset) + uint64_t(count) > packet.F_getSize())

@@ -20,7 +20,7 @@ namespace Application_Tabulon
 // One field of a record's output packet and the value it writes there.
 class CTabulonField
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
 
     CTabulonField(TNotification& notifier, const Storage_Qdf::CQdfPacketDef& packetDef,
@@ -42,7 +42,7 @@ public:
     // Seconds as 100-ns ticks, to the nearest tick with halves away from zero; false when out of range.
     static bool F_secondsToTicks(double seconds, int64_t& ticks);
 
-protected:
+  protected:
     TNotification& m_notifier;
     const Storage_Qdf::CQdfPacketDef& m_packetDef;
     const Storage_Qdf::CQdfFieldDef* m_qdfField = nullptr;

@@ -91,7 +91,8 @@ bool CTabulonFieldConstant::F_initialize()
     if (!read)
     {
         m_value.P_clear();
-        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::badConstant, {m_fieldDef.F_getName(), text}));
+        m_notifier.P_onMessage(E_error,
+                               F_formatMessage(MessageId::badConstant, {m_fieldDef.F_getName(), text}));
     }
     return read;
 }

@@ -11,7 +11,7 @@ class CTabulonVariable;
 // A field whose value is "$" and the name of one of the record's variables.
 class CTabulonFieldVariable : public CTabulonField
 {
-public:
+  public:
     CTabulonFieldVariable(TNotification& notifier, const Storage_Qdf::CQdfPacketDef& packetDef,
                           const Business_DataIO::CGenericTextFieldDefinition& fieldDef,
                           const CTabulonRecordProcessor& processor)
@@ -23,7 +23,7 @@ public:
     // The variable's current value written as the field's.
     bool F_write(Storage_Qdf::CQdfFixedSizePacket& packet, bool& continueImport) override;
 
-private:
+  private:
     const CTabulonRecordProcessor& m_processor;
     const CTabulonVariable* m_variable = nullptr;
 };

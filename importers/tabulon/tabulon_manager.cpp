@@ -5,9 +5,7 @@
 namespace Application_Tabulon
 {
 
-CTabulonManager::CTabulonManager(CTabulonWorkerThread::TNotification& notifier) : m_worker(notifier, this)
-{
-}
+CTabulonManager::CTabulonManager(CTabulonWorkerThread::TNotification& notifier) : m_worker(notifier, this) {}
 
 CTabulonManager::~CTabulonManager()
 {

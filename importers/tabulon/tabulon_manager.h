@@ -11,7 +11,7 @@ namespace Application_Tabulon
 // Starts and stops the worker on behalf of the command handler ("start", "stop").
 class CTabulonManager : public Communication_Interface::IImporter
 {
-public:
+  public:
     explicit CTabulonManager(CTabulonWorkerThread::TNotification& notifier);
     // A worker still running is asked to stop; its destruction waits for its end.
     ~CTabulonManager() override;
@@ -23,11 +23,12 @@ public:
     // Asks a running worker to stop, without waiting; 0.
     int F_stop() override;
 
-    void P_setPaths(const std::string& definitionPath, const std::string& inputPath, const std::string& outputPath);
+    void P_setPaths(const std::string& definitionPath, const std::string& inputPath,
+                    const std::string& outputPath);
     // Stops a running worker, waits for its end and answers how its last run ended.
     E_runResult F_finish();
 
-private:
+  private:
     CTabulonWorkerThread m_worker;
     std::string m_definitionPath;
     std::string m_inputPath;

@@ -20,7 +20,8 @@ using enum Storage_Qdf::CQdfFieldDef::E_type;
 using enum Storage_Qdf::E_qdfNature;
 
 // Rows shared by many of the definitions that only this importer writes.
-constexpr _S_qdfFieldLayout c_date{"date", typeDate, 1, natureUnknown, "Date of validity, count of 100ns ticks"};
+constexpr _S_qdfFieldLayout c_date{"date", typeDate, 1, natureUnknown,
+                                   "Date of validity, count of 100ns ticks"};
 constexpr _S_qdfFieldLayout c_latency{"latency", typeFloat, 1, natureTimeLength,
                                       "Processing latency (in real-time), second"};
 constexpr _S_qdfFieldLayout c_rejection{"rejection", typeByte, 1, natureEnum,
@@ -44,7 +45,8 @@ constexpr _S_qdfFieldLayout c_vornaNavigationV1[] = {
     {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
     {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
     {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
-    {"northingEastingCv", typeFloat, 1, naturePositionCv, "Crossvariance between latitude and longitude, meter\xB2"},
+    {"northingEastingCv", typeFloat, 1, naturePositionCv,
+     "Crossvariance between latitude and longitude, meter\xB2"},
     {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
     {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
     {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
@@ -54,8 +56,10 @@ constexpr _S_qdfFieldLayout c_vornaNavigationV1[] = {
     {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meter/second"},
     {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meter/second"},
     {"speedVertical", typeFloat, 1, natureLinearSpeed, "Speed in the vertical direction, meter/second"},
-    {"speedNorthSd", typeFloat, 1, natureLinearSpeedSd, "Standard dev. on speed in the north direction, meter/second"},
-    {"speedEastSd", typeFloat, 1, natureLinearSpeedSd, "Standard dev. on speed in the east direction, meter/second"},
+    {"speedNorthSd", typeFloat, 1, natureLinearSpeedSd,
+     "Standard dev. on speed in the north direction, meter/second"},
+    {"speedEastSd", typeFloat, 1, natureLinearSpeedSd,
+     "Standard dev. on speed in the east direction, meter/second"},
     {"speedVerticalSd", typeFloat, 1, natureLinearSpeedSd,
      "Standard dev. on speed in the vertical direction, meter/second"},
 };
@@ -67,9 +71,12 @@ constexpr _S_qdfFieldLayout c_vornaSpeedV1[] = {
     {"speedForward", typeFloat, 1, natureLinearSpeed, "Speed in the forward direction, meter/second"},
     {"speedLeft", typeFloat, 1, natureLinearSpeed, "Speed in the left direction, meter/second"},
     {"speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meter/second"},
-    {"speedForwardSd", typeFloat, 1, natureLinearSpeed, "Standard dev. on speed in the forward direction, meter/second"},
-    {"speedLeftSd", typeFloat, 1, natureLinearSpeed, "Standard dev. on speed in the left direction, meter/second"},
-    {"speedUpSd", typeFloat, 1, natureLinearSpeed, "Standard dev. on speed in the up direction, meter/second"},
+    {"speedForwardSd", typeFloat, 1, natureLinearSpeed,
+     "Standard dev. on speed in the forward direction, meter/second"},
+    {"speedLeftSd", typeFloat, 1, natureLinearSpeed,
+     "Standard dev. on speed in the left direction, meter/second"},
+    {"speedUpSd", typeFloat, 1, natureLinearSpeed,
+     "Standard dev. on speed in the up direction, meter/second"},
     {"sog", typeFloat, 1, natureLinearSpeed, "Speed on ground, meter/second"},
     {"cog", typeFloat, 1, natureAttitude, "Course over ground, degree"},
 };
@@ -160,62 +167,98 @@ constexpr _S_qdfFieldLayout c_vornaSigilCovOutputV1[] = {
     {"xyCc", typeDouble, 1, natureUnknown, "X-Y position correlation coefficient in the [ECEF] frame"},
     {"xzCc", typeDouble, 1, natureUnknown, "X-Z position correlation coefficient in the [ECEF] frame"},
     {"yzCc", typeDouble, 1, natureUnknown, "Y-Z speed correlation coefficient in the [ECEF] frame"},
-    {"speedXSd", typeDouble, 1, natureLinearSpeedSd, "X speed standard deviation in the [ECEF] frame, meter/second"},
-    {"speedYSd", typeDouble, 1, natureLinearSpeedSd, "Y speed standard deviation in the [ECEF] frame, meter/second"},
-    {"speedZSd", typeDouble, 1, natureLinearSpeedSd, "Z speed standard deviation in the [ECEF] frame, meter/second"},
+    {"speedXSd", typeDouble, 1, natureLinearSpeedSd,
+     "X speed standard deviation in the [ECEF] frame, meter/second"},
+    {"speedYSd", typeDouble, 1, natureLinearSpeedSd,
+     "Y speed standard deviation in the [ECEF] frame, meter/second"},
+    {"speedZSd", typeDouble, 1, natureLinearSpeedSd,
+     "Z speed standard deviation in the [ECEF] frame, meter/second"},
     {"speedXyCc", typeDouble, 1, natureUnknown, "X-Y speed correlation coefficient in the [ECEF] frame"},
     {"speedXzCc", typeDouble, 1, natureUnknown, "X-Z speed correlation coefficient in the [ECEF] frame"},
     {"speedYzCc", typeDouble, 1, natureUnknown, "Y-Z speed correlation coefficient in the [ECEF] frame"},
-    {"deltaXSd", typeDouble, 1, natureDistance, "X displacement standard deviation in the [ECEF] frame, meter"},
-    {"deltaYSd", typeDouble, 1, natureDistance, "Y displacement standard deviation in the [ECEF] frame, meter"},
-    {"deltaZSd", typeDouble, 1, natureDistance, "Z displacement standard deviation in the [ECEF] frame, meter"},
-    {"deltaXyCc", typeDouble, 1, natureUnknown, "X-Y displacement correlation coefficient in the [ECEF] frame"},
-    {"deltaXzCc", typeDouble, 1, natureUnknown, "X-Z displacement correlation coefficient in the [ECEF] frame"},
-    {"deltaYzCc", typeDouble, 1, natureUnknown, "Y-Z displacement correlation coefficient in the [ECEF] frame"},
+    {"deltaXSd", typeDouble, 1, natureDistance,
+     "X displacement standard deviation in the [ECEF] frame, meter"},
+    {"deltaYSd", typeDouble, 1, natureDistance,
+     "Y displacement standard deviation in the [ECEF] frame, meter"},
+    {"deltaZSd", typeDouble, 1, natureDistance,
+     "Z displacement standard deviation in the [ECEF] frame, meter"},
+    {"deltaXyCc", typeDouble, 1, natureUnknown,
+     "X-Y displacement correlation coefficient in the [ECEF] frame"},
+    {"deltaXzCc", typeDouble, 1, natureUnknown,
+     "X-Z displacement correlation coefficient in the [ECEF] frame"},
+    {"deltaYzCc", typeDouble, 1, natureUnknown,
+     "Y-Z displacement correlation coefficient in the [ECEF] frame"},
 };
 
 constexpr _S_qdfFieldLayout c_vornaFogAccErrorEstimatesV1[] = {
     c_date,
-    {"gyroXv1Bias", typeFloat, 1, natureAngularSpeed, "Estimated bias on the X1 gyroscope measurement, radian/second"},
-    {"gyroXv2Bias", typeFloat, 1, natureAngularSpeed, "Estimated bias on the X2 gyroscope measurement, radian/second"},
-    {"gyroXv3Bias", typeFloat, 1, natureAngularSpeed, "Estimated bias on the X3 gyroscope measurement, radian/second"},
-    {"gyroXv1BiasSd", typeFloat, 1, natureAngularSpeedSd, "Std. dev. on the bias on the X1 gyroscope, radian/second"},
-    {"gyroXv2BiasSd", typeFloat, 1, natureAngularSpeedSd, "Std. dev. on the bias on the X2 gyroscope, radian/second"},
-    {"gyroXv3BiasSd", typeFloat, 1, natureAngularSpeedSd, "Std. dev. on the bias on the X3 gyroscope, radian/second"},
-    {"gyroXv1ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X1 gyroscope measurement"},
-    {"gyroXv2ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X2 gyroscope measurement"},
-    {"gyroXv3ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X3 gyroscope measurement"},
-    {"gyroXv1ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X1 gyroscope"},
-    {"gyroXv2ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X2 gyroscope"},
-    {"gyroXv3ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X3 gyroscope"},
-    {"accXv1Bias", typeFloat, 1, natureLinearAcceleration, "Estimated bias on the X1 acc. measurement, meter/second\xB2"},
-    {"accXv2Bias", typeFloat, 1, natureLinearAcceleration, "Estimated bias on the X2 acc. measurement, meter/second\xB2"},
-    {"accXv3Bias", typeFloat, 1, natureLinearAcceleration, "Estimated bias on the X3 acc. measurement, meter/second\xB2"},
+    {"gyroXv1Bias", typeFloat, 1, natureAngularSpeed,
+     "Estimated bias on the X1 gyroscope measurement, radian/second"},
+    {"gyroXv2Bias", typeFloat, 1, natureAngularSpeed,
+     "Estimated bias on the X2 gyroscope measurement, radian/second"},
+    {"gyroXv3Bias", typeFloat, 1, natureAngularSpeed,
+     "Estimated bias on the X3 gyroscope measurement, radian/second"},
+    {"gyroXv1BiasSd", typeFloat, 1, natureAngularSpeedSd,
+     "Std. dev. on the bias on the X1 gyroscope, radian/second"},
+    {"gyroXv2BiasSd", typeFloat, 1, natureAngularSpeedSd,
+     "Std. dev. on the bias on the X2 gyroscope, radian/second"},
+    {"gyroXv3BiasSd", typeFloat, 1, natureAngularSpeedSd,
+     "Std. dev. on the bias on the X3 gyroscope, radian/second"},
+    {"gyroXv1ScaleFactor", typeFloat, 1, natureScaleFactor,
+     "Estimated scale factor on the X1 gyroscope measurement"},
+    {"gyroXv2ScaleFactor", typeFloat, 1, natureScaleFactor,
+     "Estimated scale factor on the X2 gyroscope measurement"},
+    {"gyroXv3ScaleFactor", typeFloat, 1, natureScaleFactor,
+     "Estimated scale factor on the X3 gyroscope measurement"},
+    {"gyroXv1ScaleFactorSd", typeFloat, 1, natureScaleFactor,
+     "Std. dev. on the scale factor on the X1 gyroscope"},
+    {"gyroXv2ScaleFactorSd", typeFloat, 1, natureScaleFactor,
+     "Std. dev. on the scale factor on the X2 gyroscope"},
+    {"gyroXv3ScaleFactorSd", typeFloat, 1, natureScaleFactor,
+     "Std. dev. on the scale factor on the X3 gyroscope"},
+    {"accXv1Bias", typeFloat, 1, natureLinearAcceleration,
+     "Estimated bias on the X1 acc. measurement, meter/second\xB2"},
+    {"accXv2Bias", typeFloat, 1, natureLinearAcceleration,
+     "Estimated bias on the X2 acc. measurement, meter/second\xB2"},
+    {"accXv3Bias", typeFloat, 1, natureLinearAcceleration,
+     "Estimated bias on the X3 acc. measurement, meter/second\xB2"},
     {"accXv1BiasSd", typeFloat, 1, natureLinearAccelerationSd,
      "Std. dev. on the bias on the X1 accelerometer, meter/second\xB2"},
     {"accXv2BiasSd", typeFloat, 1, natureLinearAccelerationSd,
      "Std. dev. on the bias on the X2 accelerometer, meter/second\xB2"},
     {"accXv3BiasSd", typeFloat, 1, natureLinearAccelerationSd,
      "Std. dev. on the bias on the X3 accelerometer, meter/second\xB2"},
-    {"accXv1ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X1 accelerometer measurement"},
-    {"accXv2ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X2 accelerometer measurement"},
-    {"accXv3ScaleFactor", typeFloat, 1, natureScaleFactor, "Estimated scale factor on the X3 accelerometer measurement"},
-    {"accXv1ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X1 acc. measurement"},
-    {"accXv2ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X2 acc. measurement"},
-    {"accXv3ScaleFactorSd", typeFloat, 1, natureScaleFactor, "Std. dev. on the scale factor on the X3 acc. measurement"},
+    {"accXv1ScaleFactor", typeFloat, 1, natureScaleFactor,
+     "Estimated scale factor on the X1 accelerometer measurement"},
+    {"accXv2ScaleFactor", typeFloat, 1, natureScaleFactor,
+     "Estimated scale factor on the X2 accelerometer measurement"},
+    {"accXv3ScaleFactor", typeFloat, 1, natureScaleFactor,
+     "Estimated scale factor on the X3 accelerometer measurement"},
+    {"accXv1ScaleFactorSd", typeFloat, 1, natureScaleFactor,
+     "Std. dev. on the scale factor on the X1 acc. measurement"},
+    {"accXv2ScaleFactorSd", typeFloat, 1, natureScaleFactor,
+     "Std. dev. on the scale factor on the X2 acc. measurement"},
+    {"accXv3ScaleFactorSd", typeFloat, 1, natureScaleFactor,
+     "Std. dev. on the scale factor on the X3 acc. measurement"},
 };
 
-#define TABULON_UTC_FIELDS                                                                                             \
-    {"date", typeDate, 1, natureUnknown, "Date of information, count of 100ns ticks"}, c_latency,                     \
-        {"rejection", typeByte, 1, natureEnum, "Rejection instruction defined by the user"},                          \
-        {"utcYear", typeWord, 1, natureUnknown, "UTC year"}, {"utcMonth", typeByte, 1, natureUnknown, "UTC month"},   \
-        {"utcDay", typeByte, 1, natureUnknown, "UTC day"}, {"utcHour", typeByte, 1, natureUnknown, "UTC hour"},       \
-        {"utcMinute", typeByte, 1, natureUnknown, "UTC minute"}, {"utcSecond", typeFloat, 1, natureUnknown, "UTC second"}
+#define TABULON_UTC_FIELDS                                                                                   \
+    {"date", typeDate, 1, natureUnknown, "Date of information, count of 100ns ticks"}, c_latency,            \
+        {"rejection", typeByte, 1, natureEnum, "Rejection instruction defined by the user"},                 \
+        {"utcYear", typeWord, 1, natureUnknown, "UTC year"},                                                 \
+        {"utcMonth", typeByte, 1, natureUnknown, "UTC month"},                                               \
+        {"utcDay", typeByte, 1, natureUnknown, "UTC day"},                                                   \
+        {"utcHour", typeByte, 1, natureUnknown, "UTC hour"},                                                 \
+        {"utcMinute", typeByte, 1, natureUnknown, "UTC minute"},                                             \
+    {                                                                                                        \
+        "utcSecond", typeFloat, 1, natureUnknown, "UTC second"                                               \
+    }
 
 constexpr _S_qdfFieldLayout c_utcV1[] = {TABULON_UTC_FIELDS};
 constexpr _S_qdfFieldLayout c_utcV2[] = {
     TABULON_UTC_FIELDS,
-    {"realtimeDrift", typeDouble, 1, natureTimeDrift, "Observed drift of the INS clock regarding UTC time, second"},
+    {"realtimeDrift", typeDouble, 1, natureTimeDrift,
+     "Observed drift of the INS clock regarding UTC time, second"},
 };
 #undef TABULON_UTC_FIELDS
 
@@ -250,13 +293,17 @@ constexpr _S_qdfFieldLayout c_dvlV1[] = {
     {"speedX", typeFloat, 1, natureLinearSpeed, "X component of speed, meters/second"},
     {"speedY", typeFloat, 1, natureLinearSpeed, "Y component of speed, meters/second"},
     {"speedZ", typeFloat, 1, natureLinearSpeed, "Z component of speed, meters/second"},
-    {"sensorSoundVelocity", typeFloat, 1, natureSoundVelocity, "Sound velocity provided by the DVL, meters/second"},
+    {"sensorSoundVelocity", typeFloat, 1, natureSoundVelocity,
+     "Sound velocity provided by the DVL, meters/second"},
     {"externalSoundVelocity", typeFloat, 1, natureSoundVelocity,
      "Sound velocity provided by an external sensor, meters/second"},
     {"altitude", typeFloat, 1, natureAltitude, "Distance between the dvl and the seabed, meter"},
-    {"speedXSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on X component of speed, meters/second"},
-    {"speedYSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on Y component of speed, meters/second"},
-    {"speedZSd", typeFloat, 1, natureLinearSpeedSd, "Standard deviation on Z component of speed, meters/second"},
+    {"speedXSd", typeFloat, 1, natureLinearSpeedSd,
+     "Standard deviation on X component of speed, meters/second"},
+    {"speedYSd", typeFloat, 1, natureLinearSpeedSd,
+     "Standard deviation on Y component of speed, meters/second"},
+    {"speedZSd", typeFloat, 1, natureLinearSpeedSd,
+     "Standard deviation on Z component of speed, meters/second"},
 };
 
 constexpr _S_qdfFieldLayout c_gpsV2[] = {
@@ -271,7 +318,8 @@ constexpr _S_qdfFieldLayout c_gpsV2[] = {
     {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
     {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
     {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
-    {"northingEastingCv", typeFloat, 1, naturePositionCv, "Crossvariance between latitude and longitude, meter\xB2"},
+    {"northingEastingCv", typeFloat, 1, naturePositionCv,
+     "Crossvariance between latitude and longitude, meter\xB2"},
     {"geoidalSep", typeFloat, 1, natureAltitude, "The difference between the ellipsoid and the geoid, meter"},
 };
 
@@ -295,7 +343,8 @@ constexpr _S_qdfFieldLayout c_usblV1[] = {
     {"altitude", typeFloat, 1, natureAltitude, "Altitude of beacon, meter positive upward"},
     {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
     {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
-    {"northingEastingCv", typeFloat, 1, naturePositionCv, "Crossvariance between latitude and longitude, meter\xB2"},
+    {"northingEastingCv", typeFloat, 1, naturePositionCv,
+     "Crossvariance between latitude and longitude, meter\xB2"},
     {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
 };
 
@@ -334,18 +383,21 @@ constexpr _S_qdfFieldLayout c_synchroV2[] = {
     {"counter", typeDword, 1, natureUnknown, "Counter associated with the external event"},
 };
 
-#define TABULON_INS_NAV_FIELDS                                                                                         \
-    c_date, {"algoStatus1", typeDword, 1, natureEnum, "Status #1 of the algorithm"},                                   \
-        {"algoStatus2", typeDword, 1, natureEnum, "Status #2 of the algorithm"},                                       \
-        {"algoStatus3", typeDword, 1, natureEnum, "Status #3 of the algorithm"},                                       \
-        {"latitude", typeDouble, 1, natureLatitude, "Latitude (primary lever arm), decimal degree"},                   \
-        {"longitude", typeDouble, 1, natureLongitude, "Longitude (primary lever arm), decimal degree"},                \
-        {"altitude", typeFloat, 1, natureAltitude, "Altitude (primary lever arm), meter"},                             \
-        {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},                                                  \
-        {"roll", typeFloat, 1, natureAttitude, "Roll, degree"}, {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"}, \
-        {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meters/second"},                \
-        {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meters/second"},                  \
-        {"speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meters/second"}
+#define TABULON_INS_NAV_FIELDS                                                                               \
+    c_date, {"algoStatus1", typeDword, 1, natureEnum, "Status #1 of the algorithm"},                         \
+        {"algoStatus2", typeDword, 1, natureEnum, "Status #2 of the algorithm"},                             \
+        {"algoStatus3", typeDword, 1, natureEnum, "Status #3 of the algorithm"},                             \
+        {"latitude", typeDouble, 1, natureLatitude, "Latitude (primary lever arm), decimal degree"},         \
+        {"longitude", typeDouble, 1, natureLongitude, "Longitude (primary lever arm), decimal degree"},      \
+        {"altitude", typeFloat, 1, natureAltitude, "Altitude (primary lever arm), meter"},                   \
+        {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},                                        \
+        {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},                                              \
+        {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},                                            \
+        {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meters/second"},      \
+        {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meters/second"},        \
+    {                                                                                                        \
+        "speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meters/second"               \
+    }
 
 constexpr _S_qdfFieldLayout c_insNavV2[] = {TABULON_INS_NAV_FIELDS};
 constexpr _S_qdfFieldLayout c_insNavV3[] = {
@@ -358,10 +410,14 @@ constexpr _S_qdfFieldLayout c_insNavV3[] = {
 
 constexpr _S_qdfFieldLayout c_toolsNavDiffV1[] = {
     c_date,
-    {"northingSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the northing axis, meter"},
-    {"eastingSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the easting axis, meter"},
-    {"horizontalSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the horizontal plan, m."},
-    {"verticalSep", typeFloat, 1, natureDistance, "Distance between two fixes projected on the vertical axis, meter"},
+    {"northingSep", typeFloat, 1, natureDistance,
+     "Distance between two fixes projected on the northing axis, meter"},
+    {"eastingSep", typeFloat, 1, natureDistance,
+     "Distance between two fixes projected on the easting axis, meter"},
+    {"horizontalSep", typeFloat, 1, natureDistance,
+     "Distance between two fixes projected on the horizontal plan, m."},
+    {"verticalSep", typeFloat, 1, natureDistance,
+     "Distance between two fixes projected on the vertical axis, meter"},
     {"3dSep", typeFloat, 1, natureDistance, "Distance between two fixes in three dimensions, meter"},
 };
 
@@ -440,12 +496,14 @@ constexpr _S_qdfFieldLayout c_nmeaPtsagV1[] = {
     {"sensorDepth", typeFloat, 1, natureImmersion, "External sensor depth, meter positive downward"},
 };
 
-#define TABULON_HYDROPHONE(n)                                                                                          \
-    {"timeH" #n, typeFloat, 1, natureTravelTime, "Travel time detected on H" #n " hydrophone, second"},                \
-        {"phaseH" #n, typeFloat, 1, naturePhase, "Phase detected on the H" #n " hydrophone, radian"},                  \
-        {"snrH" #n, typeFloat, 1, natureSignalToNoiseRatio, "Signal to noise ratio on the H" #n " hydrophone, dB"},    \
-    {                                                                                                                  \
-        "mcpH" #n, typeFloat, 1, natureUnknown, "Maximum of the correlation peak on the H" #n " hydrophone, dB"        \
+#define TABULON_HYDROPHONE(n)                                                                                \
+    {"timeH" #n, typeFloat, 1, natureTravelTime, "Travel time detected on H" #n " hydrophone, second"},      \
+        {"phaseH" #n, typeFloat, 1, naturePhase, "Phase detected on the H" #n " hydrophone, radian"},        \
+        {"snrH" #n, typeFloat, 1, natureSignalToNoiseRatio,                                                  \
+         "Signal to noise ratio on the H" #n " hydrophone, dB"},                                             \
+    {                                                                                                        \
+        "mcpH" #n, typeFloat, 1, natureUnknown,                                                              \
+            "Maximum of the correlation peak on the H" #n " hydrophone, dB"                                  \
     }
 
 constexpr _S_qdfFieldLayout c_nmeaPpcDetecV1[] = {
@@ -484,8 +542,7 @@ Storage_Qdf::CQdfPacketDef* F_build(Storage_Qdf::CQdfFile& file)
     return Storage_Qdf::F_addLayoutPacketDef(file, kId, kVersion, kFields);
 }
 
-template <class TPacket>
-constexpr _S_tabulonPacketType F_standard(const char* name)
+template <class TPacket> constexpr _S_tabulonPacketType F_standard(const char* name)
 {
     return {name, TPacket::kVersion, &TPacket::F_createPacketDef};
 }

@@ -38,13 +38,14 @@ int F_unsignedBase(const std::string& text)
     std::size_t at = text.find_first_not_of(" \t");
     if (at != std::string::npos && text[at] == '+')
         ++at;
-    if (at != std::string::npos && at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X'))
+    if (at != std::string::npos && at + 1 < text.size() && text[at] == '0' &&
+        (text[at + 1] == 'x' || text[at + 1] == 'X'))
         return 16;
     return 10;
 }
 
-bool F_parseValue(const std::string& text, CValue::E_type type, double multiplier, double divisor, double offset,
-                  CValue& value)
+bool F_parseValue(const std::string& text, CValue::E_type type, double multiplier, double divisor,
+                  double offset, CValue& value)
 {
     switch (type)
     {
@@ -230,19 +231,21 @@ bool CTabulonRecordProcessor::F_processLine(const std::vector<std::string>& colu
         return false;
     if (columns.size() != m_columnCount)
         return false;
-    return F_parseColumns(columns) && F_computeTimeStamp(referenceDate) && F_writeRecord(output, continueImport);
+    return F_parseColumns(columns) && F_computeTimeStamp(referenceDate) &&
+           F_writeRecord(output, continueImport);
 }
 
 bool CTabulonRecordProcessor::F_parseColumns(const std::vector<std::string>& columns)
 {
-    for (std::size_t position = 0; position < m_variableVector.size() && position < columns.size(); ++position)
+    for (std::size_t position = 0; position < m_variableVector.size() && position < columns.size();
+         ++position)
     {
         CTabulonVariable* variable = m_variableVector[position];
         if (!variable)
             continue;
         const _S_column& column = m_columns[position];
-        if (!F_parseValue(columns[position], column.m_type, column.m_multiplier, column.m_divisor, column.m_offset,
-                          variable->F_getValue()))
+        if (!F_parseValue(columns[position], column.m_type, column.m_multiplier, column.m_divisor,
+                          column.m_offset, variable->F_getValue()))
             return false;
     }
     return true;
@@ -256,7 +259,8 @@ bool CTabulonRecordProcessor::F_computeTimeStamp(CDateTime& referenceDate)
     case E_timeMode::elapsedTime:
     {
         const CValue& elapsed = m_variableVector[m_elapsedTimeIndex]->F_getValue();
-        if (elapsed.F_getType() != CValue::E_double || !CTabulonField::F_secondsToTicks(elapsed.F_getDouble(), ticks))
+        if (elapsed.F_getType() != CValue::E_double ||
+            !CTabulonField::F_secondsToTicks(elapsed.F_getDouble(), ticks))
             return false;
         break;
     }
@@ -290,7 +294,8 @@ bool CTabulonRecordProcessor::F_computeTimeStamp(CDateTime& referenceDate)
     return true;
 }
 
-void CTabulonRecordProcessor::P_stop(bool& continueImport, uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+void CTabulonRecordProcessor::P_stop(bool& continueImport, uint32_t id,
+                                     const std::vector<Platform::CMessageArg>& inserts)
 {
     m_notifier.P_onMessage(E_error, F_formatMessage(id, inserts));
     continueImport = false;
@@ -315,7 +320,8 @@ bool CTabulonRecordProcessor::F_bind(Storage_Qdf::CQdfFile& output, bool& contin
         P_stop(continueImport, MessageId::channelNotFixedSize, {label});
         return false;
     }
-    const Storage_Qdf::CQdfFieldDef* first = packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
+    const Storage_Qdf::CQdfFieldDef* first =
+        packetDef.F_getFieldCount() > 0 ? packetDef.F_getFieldDef(uint16_t{0}) : nullptr;
     if (!first || first->F_getType() != Storage_Qdf::CQdfFieldDef::typeDate)
     {
         P_stop(continueImport, MessageId::firstFieldNotDate, {label});
@@ -324,7 +330,8 @@ bool CTabulonRecordProcessor::F_bind(Storage_Qdf::CQdfFile& output, bool& contin
     for (uint16_t index = 0; index < packetDef.F_getFieldCount(); ++index)
     {
         const Storage_Qdf::CQdfFieldDef* field = packetDef.F_getFieldDef(index);
-        if (field->F_getCount() != 1 && !(field->F_getType() == Storage_Qdf::CQdfFieldDef::typeChar && field->F_getCount() > 1))
+        if (field->F_getCount() != 1 &&
+            !(field->F_getType() == Storage_Qdf::CQdfFieldDef::typeChar && field->F_getCount() > 1))
         {
             P_stop(continueImport, MessageId::arrayFieldNotSupported, {label, field->F_getName()});
             return false;
@@ -375,7 +382,8 @@ bool CTabulonRecordProcessor::F_writeRecord(Storage_Qdf::CQdfFile& output, bool&
     const int64_t date = static_cast<int64_t>(dateField.F_getTicks());
     if (m_lastWrittenDate && date < *m_lastWrittenDate)
     {
-        m_notifier.P_onMessage(E_warning, F_formatMessage(MessageId::antiChronological, {m_channel->F_getName()}));
+        m_notifier.P_onMessage(E_warning,
+                               F_formatMessage(MessageId::antiChronological, {m_channel->F_getName()}));
         return false;
     }
     if (!output.F_writePacket(m_channel->F_getId(), m_packet->F_getData(), m_packet->F_getSize()))

@@ -31,7 +31,7 @@ namespace Application_Tabulon
 // takes a constant or a variable.
 class CTabulonRecordProcessor
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
 
     enum class E_timeMode
@@ -43,7 +43,8 @@ public:
     static constexpr uint16_t c_noColumn = 0xFFFF;
 
     CTabulonRecordProcessor(bool tagged, const Business_DataIO::CGenericTextDefinition& definition,
-                            TNotification& notifier, const Business_DataIO::CGenericTextRecordDefinition& record);
+                            TNotification& notifier,
+                            const Business_DataIO::CGenericTextRecordDefinition& record);
     ~CTabulonRecordProcessor();
     CTabulonRecordProcessor(const CTabulonRecordProcessor&) = delete;
     CTabulonRecordProcessor& operator=(const CTabulonRecordProcessor&) = delete;
@@ -61,7 +62,7 @@ public:
     const CTabulonVariable* F_findVariable(const std::string& name) const;
     E_timeMode F_getTimeMode() const { return m_timeMode; }
 
-private:
+  private:
     struct _S_column
     {
         std::string m_name;

@@ -104,7 +104,8 @@ bool CTabulonWorkerThread::InitInstance()
     try
     {
         m_settings = std::make_unique<Application_Tabulon_Configuration::CTabulonConfigFile>();
-        m_settings->F_load(Application_Tabulon_Configuration::CTabulonConfigFile::F_pathForProgram(F_programPath()));
+        m_settings->F_load(
+            Application_Tabulon_Configuration::CTabulonConfigFile::F_pathForProgram(F_programPath()));
     }
     catch (const std::exception&)
     {
@@ -141,7 +142,8 @@ int CTabulonWorkerThread::Run()
     if (F_validateDefinition(m_definitionPath))
     {
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-        std::unique_ptr<CGenericTextDefinition> definition = F_loadGenericTextDefinition(m_definitionPath, error);
+        std::unique_ptr<CGenericTextDefinition> definition =
+            F_loadGenericTextDefinition(m_definitionPath, error);
         if (!definition)
         {
             P_send(E_error, MessageId::definitionLoadFailed,
@@ -156,8 +158,9 @@ int CTabulonWorkerThread::Run()
             if (!input.Open(m_inputPath, Platform::CFile::modeRead, &openError))
             {
                 const int osError = openError.F_getOsError();
-                P_send(E_error, MessageId::inputOpenFailed,
-                       {std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
+                P_send(
+                    E_error, MessageId::inputOpenFailed,
+                    {std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
             }
             else if (definition->F_hasTagLine() &&
                      (!input.F_readLine(tagLine) || tagLine != definition->F_getTagLine()))
@@ -171,15 +174,17 @@ int CTabulonWorkerThread::Run()
             }
         }
     }
-    m_runResult = !succeeded ? E_runResult::failed : m_stopped ? E_runResult::stopped : E_runResult::succeeded;
+    m_runResult = !succeeded  ? E_runResult::failed
+                  : m_stopped ? E_runResult::stopped
+                              : E_runResult::succeeded;
     P_endRun();
     return 0;
 }
 
 bool CTabulonWorkerThread::F_validateDefinition(const std::string& definitionPath)
 {
-    const std::string location =
-        m_settings ? m_settings->m_general.m_schemaLocation.F_getText() : std::string("generic-text-definition.xsd");
+    const std::string location = m_settings ? m_settings->m_general.m_schemaLocation.F_getText()
+                                            : std::string("generic-text-definition.xsd");
     if (location.empty())
         return true;
     std::filesystem::path schema(location);
@@ -199,7 +204,8 @@ bool CTabulonWorkerThread::F_validateDefinition(const std::string& definitionPat
     return false;
 }
 
-std::unique_ptr<Storage_Qdf::CQdfFile> CTabulonWorkerThread::F_createOutputFile(const CGenericTextDefinition& definition)
+std::unique_ptr<Storage_Qdf::CQdfFile>
+CTabulonWorkerThread::F_createOutputFile(const CGenericTextDefinition& definition)
 {
     // Creating the output truncates it: refuse when it is one of the files read.
     if (F_isSameFile(m_outputPath, m_inputPath) || F_isSameFile(m_outputPath, m_definitionPath))
@@ -214,7 +220,8 @@ std::unique_ptr<Storage_Qdf::CQdfFile> CTabulonWorkerThread::F_createOutputFile(
         P_send(E_error, MessageId::outputCreateFailed, {m_outputPath});
         return nullptr;
     }
-    const auto fail = [&](uint32_t id, const TMessageInserts& inserts) {
+    const auto fail = [&](uint32_t id, const TMessageInserts& inserts)
+    {
         P_send(E_error, id, inserts);
         output.reset();
         std::error_code error;
@@ -245,7 +252,8 @@ std::unique_ptr<Storage_Qdf::CQdfFile> CTabulonWorkerThread::F_createOutputFile(
         Storage_Qdf::CQdfPacketDef*& packetDef = declared[entry];
         if (!packetDef && !(packetDef = types[entry].m_builder(*output)))
             return fail(MessageId::packetDefInitFailed, {version, channel->F_getType()});
-        if (!output->F_addChannel(channelId, channel->F_getLabel(), channel->F_getDescription(), packetDef->F_getId()))
+        if (!output->F_addChannel(channelId, channel->F_getLabel(), channel->F_getDescription(),
+                                  packetDef->F_getId()))
             return fail(MessageId::channelCreateFailed, {channel->F_getLabel()});
         ++channelId;
     }
@@ -254,7 +262,8 @@ std::unique_ptr<Storage_Qdf::CQdfFile> CTabulonWorkerThread::F_createOutputFile(
     return output;
 }
 
-bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& input, Storage_Qdf::CQdfFile& output,
+bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& input,
+                                         Storage_Qdf::CQdfFile& output,
                                          const CGenericTextDefinition& definition)
 {
     const uint64_t inputLength = input.GetLength();
@@ -290,11 +299,13 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
             const std::string& tag = columns.front();
             if (!tag.empty())
             {
-                if (const Business_DataIO::CGenericTextRecordDefinition* record = definition.F_findRecord(tag))
+                if (const Business_DataIO::CGenericTextRecordDefinition* record =
+                        definition.F_findRecord(tag))
                 {
                     std::unique_ptr<CTabulonRecordProcessor>& slot = taggedProcessors[tag];
                     if (!slot)
-                        slot = std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
+                        slot =
+                            std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
                     processor = slot.get();
                 }
             }
@@ -308,13 +319,14 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
                     P_send(E_error, MessageId::recordDefinitionMissing);
                     return false;
                 }
-                untaggedProcessor = std::make_unique<CTabulonRecordProcessor>(false, definition, m_notifier,
-                                                                              *definition.F_getRecords().front());
+                untaggedProcessor = std::make_unique<CTabulonRecordProcessor>(
+                    false, definition, m_notifier, *definition.F_getRecords().front());
             }
             processor = untaggedProcessor.get();
         }
 
-        const bool lineAccepted = processor && processor->F_processLine(columns, continueImport, referenceDate, output);
+        const bool lineAccepted =
+            processor && processor->F_processLine(columns, continueImport, referenceDate, output);
         if (lineAccepted && !utcAttempted && referenceDate.F_isValid())
         {
             utcAttempted = true;
@@ -338,7 +350,8 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
     return true;
 }
 
-bool CTabulonWorkerThread::F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& output, const CDateTime& referenceDate)
+bool CTabulonWorkerThread::F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& output,
+                                                     const CDateTime& referenceDate)
 {
     Storage_Qdf::CQdfChannel* channel = nullptr;
     for (Storage_Qdf::CQdfChannel* candidate : output.F_getChannels())
@@ -370,8 +383,10 @@ bool CTabulonWorkerThread::F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& outp
         filled = filled && packet.F_setFieldByte(next++, 3);
     else if (version != 3)
         filled = false;
-    filled = filled && packet.F_setFieldWord(next, year) && packet.F_setFieldByte(next + 1, part(fields.month)) &&
-             packet.F_setFieldByte(next + 2, part(fields.day)) && packet.F_setFieldByte(next + 3, part(fields.hour)) &&
+    filled = filled && packet.F_setFieldWord(next, year) &&
+             packet.F_setFieldByte(next + 1, part(fields.month)) &&
+             packet.F_setFieldByte(next + 2, part(fields.day)) &&
+             packet.F_setFieldByte(next + 3, part(fields.hour)) &&
              packet.F_setFieldByte(next + 4, part(fields.minute)) && packet.F_setFieldFloat(next + 5, second);
     if (version == 2)
         filled = filled && packet.F_setFieldDouble(next + 6, 0.0);

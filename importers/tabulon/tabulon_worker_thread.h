@@ -42,13 +42,14 @@ enum class E_runResult
 // thread. Every run ends with progress 100 and ends the program's command loop.
 class CTabulonWorkerThread : public Tools::CThread
 {
-public:
+  public:
     using TNotification = Communication_Interface::IImporterNotification;
 
     CTabulonWorkerThread(TNotification& notifier, CTabulonManager* manager);
     ~CTabulonWorkerThread() override;
 
-    void P_setPaths(const std::string& definitionPath, const std::string& inputPath, const std::string& outputPath);
+    void P_setPaths(const std::string& definitionPath, const std::string& inputPath,
+                    const std::string& outputPath);
 
     bool F_start() override;
     // Sets the stop event and yields once; true when the thread no longer runs.
@@ -63,19 +64,21 @@ public:
     bool F_validateDefinition(const std::string& definitionPath);
     // The open output file with the definition's channels, or none after a message; a file that
     // could not be completed is deleted.
-    std::unique_ptr<Storage_Qdf::CQdfFile> F_createOutputFile(const Business_DataIO::CGenericTextDefinition& definition);
+    std::unique_ptr<Storage_Qdf::CQdfFile>
+    F_createOutputFile(const Business_DataIO::CGenericTextDefinition& definition);
     // The line loop; false when a failure stopped the import.
     bool F_importLines(Storage_GenericText::CGenericTextFile& input, Storage_Qdf::CQdfFile& output,
                        const Business_DataIO::CGenericTextDefinition& definition);
     // The UTC packet of the reference date; false when the import must stop.
-    bool F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& output, const Tools_DateTime::CDateTime& referenceDate);
+    bool F_writeUtcSynchronisation(Storage_Qdf::CQdfFile& output,
+                                   const Tools_DateTime::CDateTime& referenceDate);
 
-protected:
+  protected:
     void P_requestStop() override { m_stopEvent.P_set(); }
     // An exception that escaped the run: reported, the run failed, the command loop ended.
     void P_onException(const std::string& text) override;
 
-private:
+  private:
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
     void P_endRun();
 

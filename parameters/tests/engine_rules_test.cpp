@@ -62,7 +62,8 @@ struct _S_ruleCase
 template <class T>
 std::function<bool(TRuleViolationList&)> checkOf(std::function<void(T&)> defect, bool advanced = false)
 {
-    return [defect, advanced](TRuleViolationList& violations) {
+    return [defect, advanced](TRuleViolationList& violations)
+    {
         auto object = std::make_shared<T>();
         defect(*object);
         return object->F_check(_S_checkOptions{advanced}, violations);
@@ -104,133 +105,172 @@ using Engine::Business_Processing_Ins::COutputParameters;
 using Engine::Business_Processing_Ins::CVornaProcessingParameters;
 
 const _S_ruleCase s_ruleCases[] = {
-    {"GpsLabelTooLong", checkOf<CGps>([](CGps& s) { s.P_setLabel("ninechars"); }),
+    {"GpsLabelTooLong",
+     checkOf<CGps>([](CGps& s) { s.P_setLabel("ninechars"); }),
      {{"Wrong sensor label : ninechars" + s_labelText, 41}}},
     {"GpsLabelOfEightPasses", checkOf<CGps>([](CGps& s) { s.P_setLabel("Ab-_1234"); }), {}},
-    {"GpsLeverArm", checkOf<CGps>([](CGps& s) { s.F_getLeverArm().P_setXv2(s_bad); }),
+    {"GpsLeverArm",
+     checkOf<CGps>([](CGps& s) { s.F_getLeverArm().P_setXv2(s_bad); }),
      {{"XV2 value not valid.", 30}, {"Wrong lever arm values", 55}}},
-    {"UsblLeverArm", checkOf<CUsbl>([](CUsbl& s) { s.F_getLeverArm().P_setXv1(s_bad); }),
+    {"UsblLeverArm",
+     checkOf<CUsbl>([](CUsbl& s) { s.F_getLeverArm().P_setXv1(s_bad); }),
      {{"XV1 value not valid.", 29}, {"Wrong lever arm values", 32}}},
-    {"DepthLeverArm", checkOf<CDepthSensor>([](CDepthSensor& s) { s.F_getLeverArm().P_setXv3(s_bad); }),
+    {"DepthLeverArm",
+     checkOf<CDepthSensor>([](CDepthSensor& s) { s.F_getLeverArm().P_setXv3(s_bad); }),
      {{"XV3 value not valid.", 31}, {"Wrong lever arm values", 32}}},
-    {"RangeMeterLabelWithBlank", checkOf<CRangeMeter>([](CRangeMeter& s) { s.P_setLabel("a b"); }),
+    {"RangeMeterLabelWithBlank",
+     checkOf<CRangeMeter>([](CRangeMeter& s) { s.P_setLabel("a b"); }),
      {{"Wrong sensor label : a b" + s_labelText, 41}}},
-    {"DmiAccentedLabel", checkOf<CDmi>([](CDmi& s) { s.P_setLabel("caf\xc3\xa9"); }),
+    {"DmiAccentedLabel",
+     checkOf<CDmi>([](CDmi& s) { s.P_setLabel("caf\xc3\xa9"); }),
      {{"Wrong sensor label : caf\xc3\xa9" + s_labelText, 41}}},
-    {"DmiMisalignment", checkOf<CDmi>([](CDmi& s) { s.F_getMisalignment().P_setXv3(s_bad); }),
+    {"DmiMisalignment",
+     checkOf<CDmi>([](CDmi& s) { s.F_getMisalignment().P_setXv3(s_bad); }),
      {{"Pitch value not valid.", 6}, {"Wrong misalignement values.", 28}}},
-    {"DmiScaleFactor", checkOf<CDmi>([](CDmi& s) { s.P_setScaleFactor(s_bad); }), {{"Scalefactor value not valid.", 49}}},
-    {"EmLogBiasAdvanced", checkOf<CEmLog>([](CEmLog& s) { s.P_setBias(s_bad); }, true), {{"Wrong bias values.", 48}}},
+    {"DmiScaleFactor",
+     checkOf<CDmi>([](CDmi& s) { s.P_setScaleFactor(s_bad); }),
+     {{"Scalefactor value not valid.", 49}}},
+    {"EmLogBiasAdvanced",
+     checkOf<CEmLog>([](CEmLog& s) { s.P_setBias(s_bad); }, true),
+     {{"Wrong bias values.", 48}}},
     {"EmLogBiasNotAdvanced", checkOf<CEmLog>([](CEmLog& s) { s.P_setBias(s_bad); }), {}},
-    {"DvlSpeedBiasAdvanced", checkOf<CDvl>([](CDvl& s) { s.F_getSpeedBias().P_setXv2(s_bad); }, true),
+    {"DvlSpeedBiasAdvanced",
+     checkOf<CDvl>([](CDvl& s) { s.F_getSpeedBias().P_setXv2(s_bad); }, true),
      {{"XS2 value not valid.", 51}, {"Wrong bias values.", 48}}},
     {"DvlSpeedBiasNotAdvanced", checkOf<CDvl>([](CDvl& s) { s.F_getSpeedBias().P_setXv2(s_bad); }), {}},
     {"DvlHasNoLabelRule", checkOf<CDvl>([](CDvl& s) { s.P_setLabel("far too long"); }), {}},
     {"DvlScaleFactorAfterMisalignment",
-     checkOf<CDvl>([](CDvl& s) {
-         s.P_setScaleFactor(s_bad);
-         s.F_getMisalignment().P_setXv1(s_bad);
-     }),
-     {{"Heading value not valid.", 4}, {"Wrong misalignement values.", 28}, {"Scalefactor value not valid.", 49}}},
-    {"GenericSpeedLabel", checkOf<CGenericSpeedSensor>([](CGenericSpeedSensor& s) { s.P_setLabel("x y"); }),
+     checkOf<CDvl>(
+         [](CDvl& s)
+         {
+             s.P_setScaleFactor(s_bad);
+             s.F_getMisalignment().P_setXv1(s_bad);
+         }),
+     {{"Heading value not valid.", 4},
+      {"Wrong misalignement values.", 28},
+      {"Scalefactor value not valid.", 49}}},
+    {"GenericSpeedLabel",
+     checkOf<CGenericSpeedSensor>([](CGenericSpeedSensor& s) { s.P_setLabel("x y"); }),
      {{"Wrong sensor label : x y" + s_labelText, 41}}},
     {"AtmosphericPressureNoRules",
      checkOf<Engine::Business_Inertial::CAtmosphericPressureSensor>(
          [](Engine::Business_Inertial::CAtmosphericPressureSensor& s) { s.P_setLabel("far too long"); }),
      {}},
-    {"MountLeverArms", checkOf<CGyroStabilizedMount>([](CGyroStabilizedMount& m) { m.F_getVehicleLeverArm().P_setXv1(s_bad); }),
+    {"MountLeverArms",
+     checkOf<CGyroStabilizedMount>([](CGyroStabilizedMount& m) { m.F_getVehicleLeverArm().P_setXv1(s_bad); }),
      {{"XV1 value not valid.", 29}, {"Wrong lever arm values", 32}}},
     {"MountMisalignmentAdvanced",
-     checkOf<CGyroStabilizedMount>([](CGyroStabilizedMount& m) { m.F_getBodyMisalignment().P_setXv1(s_bad); }, true),
+     checkOf<CGyroStabilizedMount>([](CGyroStabilizedMount& m) { m.F_getBodyMisalignment().P_setXv1(s_bad); },
+                                   true),
      {{"Heading value not valid.", 4}, {"Wrong misalignement values.", 28}}},
     {"MountMisalignmentNotAdvanced",
-     checkOf<CGyroStabilizedMount>([](CGyroStabilizedMount& m) { m.F_getBodyMisalignment().P_setXv1(s_bad); }), {}},
+     checkOf<CGyroStabilizedMount>([](CGyroStabilizedMount& m)
+                                   { m.F_getBodyMisalignment().P_setXv1(s_bad); }),
+     {}},
     {"InsMisalignmentHeadingPitchRoll",
-     checkOf<CIns>([](CIns& ins) {
-         ins.F_getFineMisalignment().P_setXv1(s_bad);
-         ins.F_getFineMisalignment().P_setXv2(s_bad);
-         ins.F_getFineMisalignment().P_setXv3(s_bad);
-     }),
+     checkOf<CIns>(
+         [](CIns& ins)
+         {
+             ins.F_getFineMisalignment().P_setXv1(s_bad);
+             ins.F_getFineMisalignment().P_setXv2(s_bad);
+             ins.F_getFineMisalignment().P_setXv3(s_bad);
+         }),
      {{"Heading value not valid.", 4},
       {"Pitch value not valid.", 6},
       {"Roll value not valid.", 5},
       {"Wrong misalignement values.", 28}}},
-    {"OutputLabelEmpty", checkOf<COutputParameters>([](COutputParameters&) {}), {{"Wrong output label : ", 41}}},
-    {"OutputLabelOfTwelvePasses", checkOf<COutputParameters>([](COutputParameters& o) { o.P_setLabel("abcdef-_1234"); }), {}},
+    {"OutputLabelEmpty",
+     checkOf<COutputParameters>([](COutputParameters&) {}),
+     {{"Wrong output label : ", 41}}},
+    {"OutputLabelOfTwelvePasses",
+     checkOf<COutputParameters>([](COutputParameters& o) { o.P_setLabel("abcdef-_1234"); }),
+     {}},
     {"OutputRate",
-     checkOf<COutputParameters>([](COutputParameters& o) {
-         o.P_setLabel("out");
-         o.F_addOutputRate(period(0, 10), s_bad);
-     }),
+     checkOf<COutputParameters>(
+         [](COutputParameters& o)
+         {
+             o.P_setLabel("out");
+             o.F_addOutputRate(period(0, 10), s_bad);
+         }),
      {{"Frequency value not valid.", 27}, {"Wrong output rate values.", 42}}},
     {"SynchronizedOutputWithoutSource",
-     checkOf<COutputParameters>([](COutputParameters& o) {
-         o.P_setLabel("out");
-         o.F_addSynchronizedOutput(period(0, 10), nullptr, "c", "bad label!");
-     }),
+     checkOf<COutputParameters>(
+         [](COutputParameters& o)
+         {
+             o.P_setLabel("out");
+             o.F_addSynchronizedOutput(period(0, 10), nullptr, "c", "bad label!");
+         }),
      {{"Wrong user label", 44}, {"Data source not valid.", 14}, {"Wrong synchronized output values.", 43}}},
     {"OutputLeverArmAndMisalignment",
-     checkOf<COutputParameters>([](COutputParameters& o) {
-         o.P_setLabel("out");
-         o.F_getLeverArm().P_setXv1(s_bad);
-         o.F_getMisalignment().P_setXv3(s_bad);
-     }),
+     checkOf<COutputParameters>(
+         [](COutputParameters& o)
+         {
+             o.P_setLabel("out");
+             o.F_getLeverArm().P_setXv1(s_bad);
+             o.F_getMisalignment().P_setXv3(s_bad);
+         }),
      {{"XV1 value not valid.", 29},
       {"Wrong lever arm values", 32},
       {"Pitch value not valid.", 6},
       {"Wrong misalignement values.", 28}}},
-    {"BaseStationFourLetters", checkOf<CGnssBaseStationParameters>([](auto& b) { b.P_setIdentifier("ABCD"); }), {}},
-    {"BaseStationFiveLetters", checkOf<CGnssBaseStationParameters>([](auto& b) { b.P_setIdentifier("ABCDE"); }),
+    {"BaseStationFourLetters",
+     checkOf<CGnssBaseStationParameters>([](auto& b) { b.P_setIdentifier("ABCD"); }),
+     {}},
+    {"BaseStationFiveLetters",
+     checkOf<CGnssBaseStationParameters>([](auto& b) { b.P_setIdentifier("ABCDE"); }),
      {{"Invalid GNSS base station Id", 25}}},
-    {"BaseStationCustom", checkOf<CGnssBaseStationParameters>([](auto& b) { b.P_setIdentifier("CUSTOM_1"); }), {}},
+    {"BaseStationCustom",
+     checkOf<CGnssBaseStationParameters>([](auto& b) { b.P_setIdentifier("CUSTOM_1"); }),
+     {}},
     {"FilterSmoothingTime",
      checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) { f.P_setSmoothingTime(s_bad); }),
      {{"Smooting time value not valid.", 39}, {"Wrong processing parameters.", 16}}},
     {"FilterProcessingPeriod",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) {
-         f.P_setProcessingPeriod(CUserProcessingPeriod(TTimeInput("x"), at(5)));
-     }),
+     checkOf<CVornaProcessingParameters>(
+         [](CVornaProcessingParameters& f)
+         { f.P_setProcessingPeriod(CUserProcessingPeriod(TTimeInput("x"), at(5))); }),
      {{"The 'from' member of the period is invalid.", 1},
       {"Wrong period values.", 0},
       {"Wrong processing parameters.", 16}}},
     {"FilterInitialConditions",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) {
-         f.F_getInitialConditions().P_setPosition(s_bad, TInput(0.0), TInput(0.0));
-     }),
+     checkOf<CVornaProcessingParameters>(
+         [](CVornaProcessingParameters& f)
+         { f.F_getInitialConditions().P_setPosition(s_bad, TInput(0.0), TInput(0.0)); }),
      {{"Latitude value not valid.", 9},
       {"Wrong initial conditions values.", 17},
       {"Wrong processing parameters.", 16}}},
     {"FilterCurrentModeling",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) {
-         f.F_getCurrentModeling().P_setTime(TInput("-1", -1.0));
-     }),
+     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f)
+                                         { f.F_getCurrentModeling().P_setTime(TInput("-1", -1.0)); }),
      {{"Time value not valid.", 21}, {"Wrong modeling values.", 19}, {"Wrong processing parameters.", 16}}},
     {"FilterCurrentModelingZeroPasses",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) {
-         f.F_getCurrentModeling().P_setTime(TInput("0", 0.0));
-     }),
+     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f)
+                                         { f.F_getCurrentModeling().P_setTime(TInput("0", 0.0)); }),
      {}},
     {"FilterAltitudeMode",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) { f.F_addAltitudeMode(period(5, 1), 1); }),
+     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f)
+                                         { f.F_addAltitudeMode(period(5, 1), 1); }),
      {{"The 'from' value is greater or equal to the 'to' value.", 3},
       {"Wrong altitude mode values.", 23},
       {"Wrong processing parameters.", 16}}},
     {"FilterNavigationMode",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) {
-         f.F_addNavigationMode(1, CUserProcessingPeriod(at(0), TTimeInput("?")));
-     }),
+     checkOf<CVornaProcessingParameters>(
+         [](CVornaProcessingParameters& f)
+         { f.F_addNavigationMode(1, CUserProcessingPeriod(at(0), TTimeInput("?"))); }),
      {{"The 'to' member of the period is invalid.", 2},
       {"Wrong navigation mode values.", 64},
       {"Wrong processing parameters.", 16}}},
     {"FilterCalibrationMode",
-     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f) { f.F_addCalibrationMode(period(3, 3), 1); }),
+     checkOf<CVornaProcessingParameters>([](CVornaProcessingParameters& f)
+                                         { f.F_addCalibrationMode(period(3, 3), 1); }),
      {{"The 'from' value is greater or equal to the 'to' value.", 3},
       {"Wrong calibration mode values.", 65},
       {"Wrong processing parameters.", 16}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, EngineRuleTable, testing::ValuesIn(s_ruleCases),
-                         [](const testing::TestParamInfo<_S_ruleCase>& info) { return std::string(info.param.m_name); });
+                         [](const testing::TestParamInfo<_S_ruleCase>& info)
+                         { return std::string(info.param.m_name); });
 
 TEST(EngineRules, UserPeriodRules)
 {
@@ -263,16 +303,20 @@ TEST(EngineRules, UserPeriodRules)
 TEST(EngineRules, ProcessingPeriodRefusesAnEmptySpan)
 {
     TRuleViolationList violations;
-    const Business_Processing::CProcessingPeriod empty(CProcessingTime(CDateTimeSpan(7)), CProcessingTime(CDateTimeSpan(7)));
+    const Business_Processing::CProcessingPeriod empty(CProcessingTime(CDateTimeSpan(7)),
+                                                       CProcessingTime(CDateTimeSpan(7)));
     EXPECT_FALSE(Engine::F_checkProcessingPeriod(empty, violations));
-    EXPECT_EQ(messagesOf(violations), (TMessages{{"The 'from' value is greater or equal to the 'to' value.", 3}}));
+    EXPECT_EQ(messagesOf(violations),
+              (TMessages{{"The 'from' value is greater or equal to the 'to' value.", 3}}));
     violations.clear();
     // An undefined bound fails without a message.
-    const Business_Processing::CProcessingPeriod open(CProcessingTime(CProcessingTime::E_undefined), CProcessingTime());
+    const Business_Processing::CProcessingPeriod open(CProcessingTime(CProcessingTime::E_undefined),
+                                                      CProcessingTime());
     EXPECT_FALSE(Engine::F_checkProcessingPeriod(open, violations));
     EXPECT_TRUE(violations.empty());
     EXPECT_TRUE(Engine::F_checkProcessingPeriod(
-        Business_Processing::CProcessingPeriod(CProcessingTime(CDateTimeSpan(7)), CProcessingTime(CDateTimeSpan(8))),
+        Business_Processing::CProcessingPeriod(CProcessingTime(CDateTimeSpan(7)),
+                                               CProcessingTime(CDateTimeSpan(8))),
         violations));
 }
 
@@ -293,12 +337,14 @@ TEST(EngineRules, InitialConditionsGateAccuraciesAndDeviations)
         {[&](auto& c) { c.P_setHeadingAccuracy(s_bad); }, {7}},
         {[&](auto& c) { c.P_setRollPitchAccuracy(s_bad); }, {8}},
         // Accuracies count only after the rest passed and for a complete attitude.
-        {[&](auto& c) {
+        {[&](auto& c)
+         {
              c.P_setHeadingAccuracy(s_bad);
              c.P_setPosition(s_bad, zero, zero);
          },
          {9}},
-        {[&](auto& c) {
+        {[&](auto& c)
+         {
              c.P_setHeadingAccuracy(s_bad);
              c.P_setAttitude(zero, s_blank, zero);
          },
@@ -306,7 +352,8 @@ TEST(EngineRules, InitialConditionsGateAccuraciesAndDeviations)
         {[&](auto& c) { c.P_setSpeed(s_bad, zero, s_bad); }, {33, 35}},
         {[&](auto& c) { c.P_setSpeed(s_bad, s_blank, zero); }, {}},
         {[&](auto& c) { c.P_setSpeedSd(zero, s_bad, s_bad); }, {37, 38}},
-        {[&](auto& c) {
+        {[&](auto& c)
+         {
              c.P_setSpeedSd(s_bad, zero, zero);
              c.P_setSpeed(s_bad, zero, zero);
          },
@@ -359,9 +406,11 @@ TEST(EngineRules, PartsOfTheSensorParameters)
 TEST(EngineRules, DataSourceChannelLabel)
 {
     TRuleViolationList violations;
-    EXPECT_TRUE(Engine::F_checkDataSource(Business_Processing::CQdfDataSource(nullptr, "INS_NAV"), violations));
+    EXPECT_TRUE(
+        Engine::F_checkDataSource(Business_Processing::CQdfDataSource(nullptr, "INS_NAV"), violations));
     EXPECT_FALSE(Engine::F_checkDataSource(Business_Processing::CQdfDataSource(nullptr, ""), violations));
-    EXPECT_FALSE(Engine::F_checkDataSource(Business_Processing::CQdfDataSource(nullptr, "thirteen-char"), violations));
+    EXPECT_FALSE(
+        Engine::F_checkDataSource(Business_Processing::CQdfDataSource(nullptr, "thirteen-char"), violations));
     EXPECT_EQ(messagesOf(violations), (TMessages{{"Wrong channel label", 46}, {"Wrong channel label", 46}}));
 }
 
@@ -371,9 +420,10 @@ TEST(EngineRules, ZeroLengthZuptGivesItsThreeMessagesInOrder)
     const auto* zupt = filter.F_addZupt(1, -2, -2, true, period(30, 30));
     TRuleViolationList violations;
     EXPECT_FALSE(filter.F_check({}, violations));
-    EXPECT_EQ(messagesOf(violations), (TMessages{{"The 'from' value is greater or equal to the 'to' value.", 3},
-                                                 {"Wrong ZUPT values.", 24},
-                                                 {"Wrong processing parameters.", 16}}));
+    EXPECT_EQ(messagesOf(violations),
+              (TMessages{{"The 'from' value is greater or equal to the 'to' value.", 3},
+                         {"Wrong ZUPT values.", 24},
+                         {"Wrong processing parameters.", 16}}));
     EXPECT_EQ(violations[0].F_getObject(), zupt);
     EXPECT_EQ(violations[1].F_getObject(), &filter);
 }
@@ -381,13 +431,13 @@ TEST(EngineRules, ZeroLengthZuptGivesItsThreeMessagesInOrder)
 // A filter whose sensor parameters are enabled or not, for the limits on each kind.
 struct SensorLimits : testing::Test
 {
-    template <class TSensor>
-    TSensor& P_add(bool enabled, int32_t track = 0)
+    template <class TSensor> TSensor& P_add(bool enabled, int32_t track = 0)
     {
         auto sensor = std::make_unique<TSensor>();
         if constexpr (std::is_same_v<TSensor, CDvl>)
             sensor->P_setTrack(track);
-        auto parameters = std::make_unique<Engine::Business_Processing_Ins::CAidingSensorParameters>(sensor.get());
+        auto parameters =
+            std::make_unique<Engine::Business_Processing_Ins::CAidingSensorParameters>(sensor.get());
         parameters->P_setEnabled(enabled);
         m_parameters.push_back(parameters.get());
         m_filter.F_setAidingSensorParameters(std::move(parameters));
@@ -413,7 +463,8 @@ TEST_F(SensorLimits, ThreeEnabledGpsGiveOneViolationEach)
     P_add<CGps>(true);
     EXPECT_FALSE(m_filter.F_check({}, violations));
     ASSERT_EQ(violations.size(), 3u);
-    const std::vector<const Business::CBusinessObject*> expected = {m_parameters[0], m_parameters[2], m_parameters[3]};
+    const std::vector<const Business::CBusinessObject*> expected = {m_parameters[0], m_parameters[2],
+                                                                    m_parameters[3]};
     for (std::size_t i = 0; i < violations.size(); ++i)
     {
         EXPECT_EQ(violations[i].F_getMessage(), "Wrong GPS aiding sensor values.");

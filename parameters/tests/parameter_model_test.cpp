@@ -29,7 +29,7 @@ using Tools_DateTime::CDateTimeSpan;
 
 class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification
 {
-public:
+  public:
     void P_onProgress(float) override {}
     void P_onMessage(int level, const std::string& text) override { m_messages.emplace_back(level, text); }
 
@@ -76,7 +76,8 @@ TEST(PelkorInsParameters, InputFilesAndDataSources)
     EXPECT_EQ(parameters.F_getInputFileId(&parameters.F_getOutputDataFile()), "");
     // Every file reads its times through the set's reference.
     EXPECT_EQ(&first->F_getTimeReference(), &parameters.F_getProcessingTimeReference());
-    EXPECT_EQ(&parameters.F_getOutputDataFile().F_getTimeReference(), &parameters.F_getProcessingTimeReference());
+    EXPECT_EQ(&parameters.F_getOutputDataFile().F_getTimeReference(),
+              &parameters.F_getProcessingTimeReference());
 
     ASSERT_NE(parameters.F_setInsDataSource("file01", "IMU"), nullptr);
     EXPECT_EQ(parameters.F_getInsDataSource()->F_getDataFile(), first);
@@ -123,8 +124,9 @@ TEST(PelkorInsParameters, FilterDefaultsAndPeriods)
 
     // An open or unreadable start of a ZUPT becomes time zero.
     const TTimeInput to("10", CProcessingTime(CDateTimeSpan(100000000)));
-    const auto* open = filter.F_addZupt(5, 1, 0, false,
-                                        CUserProcessingPeriod(TTimeInput("", CProcessingTime(CProcessingTime::E_undefined)), to));
+    const auto* open = filter.F_addZupt(
+        5, 1, 0, false,
+        CUserProcessingPeriod(TTimeInput("", CProcessingTime(CProcessingTime::E_undefined)), to));
     const auto* typo = filter.F_addZupt(-1, -2, -2, true, CUserProcessingPeriod(TTimeInput("1o"), to));
     for (const auto* zupt : {open, typo})
     {
@@ -238,8 +240,8 @@ struct ParameterReview : testing::Test
             else
                 sensor = std::make_unique<Engine::Business_Inertial::CUsbl>();
             sensor->F_getSensor().P_setLabel(label);
-            auto parameters =
-                std::make_unique<Engine::Business_Processing_Ins::CAidingSensorParameters>(&sensor->F_getSensor());
+            auto parameters = std::make_unique<Engine::Business_Processing_Ins::CAidingSensorParameters>(
+                &sensor->F_getSensor());
             m_sensorParameters.push_back(parameters.get());
             m_parameters.F_getFilterParameters().F_setAidingSensorParameters(std::move(parameters));
             m_sensors.push_back(m_parameters.F_addAidingSensor(std::move(sensor)));
@@ -271,8 +273,8 @@ TEST_F(ParameterReview, ReplacedLabelIsReportedAndACleanJobPasses)
 {
     m_sensors[2]->P_replaceLabel("GPS-2");
     EXPECT_TRUE(Engine::F_checkParameters(m_parameters, m_notifier));
-    EXPECT_EQ(m_notifier.m_messages,
-              (std::vector<std::pair<int, std::string>>{{0, "sensor label 'GPS' has been replaced by 'GPS-2'"}}));
+    EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{
+                                         {0, "sensor label 'GPS' has been replaced by 'GPS-2'"}}));
 
     // A sensor outside the uniqueness review may share its label.
     m_sensors[2]->F_getSensor().P_setLabel("GPS");
@@ -284,9 +286,11 @@ TEST_F(ParameterReview, ReplacedLabelIsReportedAndACleanJobPasses)
 TEST_F(ParameterReview, EveryViolationIsSentInOrder)
 {
     m_sensors[2]->F_getSensor().P_setLabel("GPS2");
-    m_parameters.F_getFilterParameters().P_setSmoothingTime(Business_UserInterface_Text::CNumericalInput<double>("x"));
-    static_cast<Engine::Business_Inertial::CUsbl&>(m_sensors[1]->F_getSensor()).F_getLeverArm().P_setXv1(
-        Business_UserInterface_Text::CNumericalInput<double>("?"));
+    m_parameters.F_getFilterParameters().P_setSmoothingTime(
+        Business_UserInterface_Text::CNumericalInput<double>("x"));
+    static_cast<Engine::Business_Inertial::CUsbl&>(m_sensors[1]->F_getSensor())
+        .F_getLeverArm()
+        .P_setXv1(Business_UserInterface_Text::CNumericalInput<double>("?"));
     EXPECT_FALSE(Engine::F_checkParameters(m_parameters, m_notifier));
     EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{
                                          {2, "Smooting time value not valid."},

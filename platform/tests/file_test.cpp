@@ -18,7 +18,7 @@ namespace
 
 class FileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "file-test-XXXXXX").string();

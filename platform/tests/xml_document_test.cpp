@@ -19,7 +19,7 @@ namespace
 
 class XmlDocumentTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /
@@ -125,16 +125,16 @@ TEST_F(XmlDocumentTest, SavesIso88591AndReloadsUtf8)
 
 TEST_F(XmlDocumentTest, LoadedDocumentIsReindentedOnSave)
 {
-    P_write(F_path("indented.xml"),
-            "<?xml version=\"1.0\"?>\n<a>\n    <b>1</b>\n    <c> </c>\n</a>\n");
+    P_write(F_path("indented.xml"), "<?xml version=\"1.0\"?>\n<a>\n    <b>1</b>\n    <c> </c>\n</a>\n");
     CXmlDocument document;
     std::string error;
     ASSERT_TRUE(document.F_loadFile(F_path("indented.xml"), error)) << error;
     document.F_getRoot().F_appendChild("d").F_appendChild("e").F_setText("2");
     std::string text;
     ASSERT_TRUE(document.F_saveText(text));
-    EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>1</b>\n  <c> </c>\n  <d>\n    <e>2</e>\n"
-                    "  </d>\n</a>\n");
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>1</b>\n  <c> </c>\n  <d>\n    <e>2</e>\n"
+              "  </d>\n</a>\n");
 }
 
 TEST_F(XmlDocumentTest, FailedLoadKeepsContentAndSaysWhy)
@@ -187,9 +187,9 @@ TEST_F(XmlDocumentTest, SaveReplacesFileAndWritesThroughLink)
     EXPECT_TRUE(std::filesystem::is_symlink(F_path("link.xml")));
     EXPECT_NE(F_read(F_path("target.xml")).find("<fresh/>"), std::string::npos);
     // Only the two names are left: no temporary file stays behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder),
-                            std::filesystem::directory_iterator()),
-              2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()),
+        2);
 }
 
 TEST_F(XmlDocumentTest, ExternalEntitiesAndDtdsAreNotFetched)
@@ -210,13 +210,21 @@ TEST_F(XmlDocumentTest, ExternalEntitiesAndDtdsAreNotFetched)
     P_write(F_path("evil.dtd"), "<!ENTITY fromDtd \"DTD-CONTENT\">");
     P_write(F_path("doc.xml"),
             "<?xml version=\"1.0\"?>\n"
-            "<!DOCTYPE configuration SYSTEM \"" + F_path("evil.dtd") + "\" [\n"
-            "  <!ENTITY file SYSTEM \"file://" + F_path("secret.txt") + "\">\n"
-            "  <!ENTITY web SYSTEM \"" + url + "/entity\">\n"
-            "  <!ENTITY % remote SYSTEM \"" + url + "/remote.dtd\">\n"
-            "  %remote;\n"
-            "]>\n"
-            "<configuration><a>&file;</a><b>&web;</b><c>&fromDtd;</c></configuration>\n");
+            "<!DOCTYPE configuration SYSTEM \"" +
+                F_path("evil.dtd") +
+                "\" [\n"
+                "  <!ENTITY file SYSTEM \"file://" +
+                F_path("secret.txt") +
+                "\">\n"
+                "  <!ENTITY web SYSTEM \"" +
+                url +
+                "/entity\">\n"
+                "  <!ENTITY % remote SYSTEM \"" +
+                url +
+                "/remote.dtd\">\n"
+                "  %remote;\n"
+                "]>\n"
+                "<configuration><a>&file;</a><b>&web;</b><c>&fromDtd;</c></configuration>\n");
 
     CXmlDocument document;
     std::string error;

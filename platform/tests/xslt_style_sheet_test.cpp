@@ -16,12 +16,13 @@ using namespace Platform;
 namespace
 {
 
-const char* const c_sheetHead = "<?xml version=\"1.0\"?>\n"
-                                "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"";
+const char* const c_sheetHead =
+    "<?xml version=\"1.0\"?>\n"
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"";
 
 class XsltStyleSheetTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /
@@ -30,8 +31,8 @@ protected:
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         std::string error;
-        ASSERT_TRUE(m_document.F_loadText("<log><entry kind=\"ins\">a &amp; b</entry><entry kind=\"usbl\"/></log>",
-                                          error));
+        ASSERT_TRUE(m_document.F_loadText(
+            "<log><entry kind=\"ins\">a &amp; b</entry><entry kind=\"usbl\"/></log>", error));
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
@@ -44,7 +45,8 @@ protected:
     bool F_loadSheet(CXsltStyleSheet& sheet, const std::string& attributes, const std::string& body,
                      std::string& error)
     {
-        P_write(F_path("sheet.xsl"), std::string(c_sheetHead) + attributes + ">\n" + body + "\n</xsl:stylesheet>\n");
+        P_write(F_path("sheet.xsl"),
+                std::string(c_sheetHead) + attributes + ">\n" + body + "\n</xsl:stylesheet>\n");
         return sheet.F_loadFile(F_path("sheet.xsl"), error);
     }
 
@@ -55,7 +57,7 @@ protected:
 // A loopback listener stands for the network: nothing may connect to it.
 class CLoopbackListener
 {
-public:
+  public:
     CLoopbackListener()
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -79,7 +81,7 @@ public:
         return connection >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
     }
 
-private:
+  private:
     int m_socket = -1;
     std::string m_url;
 };
@@ -93,16 +95,18 @@ TEST_F(XsltStyleSheetTest, TransformsWithTheSheetsOutputMethodAndLocalImports)
                                     "<xsl:value-of select=\".\"/></li></xsl:template>\n</xsl:stylesheet>\n");
     CXsltStyleSheet sheet;
     std::string error;
-    ASSERT_TRUE(F_loadSheet(sheet, "",
-                            "<xsl:import href=\"part.xsl\"/>\n"
-                            "<xsl:output method=\"html\" encoding=\"iso-8859-1\"/>\n"
-                            "<xsl:template match=\"/\"><html><body><ul><xsl:apply-templates select=\"log/entry\"/>"
-                            "</ul><xsl:text> </xsl:text></body></html></xsl:template>",
-                            error))
+    ASSERT_TRUE(
+        F_loadSheet(sheet, "",
+                    "<xsl:import href=\"part.xsl\"/>\n"
+                    "<xsl:output method=\"html\" encoding=\"iso-8859-1\"/>\n"
+                    "<xsl:template match=\"/\"><html><body><ul><xsl:apply-templates select=\"log/entry\"/>"
+                    "</ul><xsl:text> </xsl:text></body></html></xsl:template>",
+                    error))
         << error;
     std::string output;
     ASSERT_TRUE(sheet.F_transform(m_document, output, error)) << error;
-    EXPECT_NE(output.find("<ul>\n<li>ins:a &amp; b</li>\n<li>usbl:</li>\n</ul>"), std::string::npos) << output;
+    EXPECT_NE(output.find("<ul>\n<li>ins:a &amp; b</li>\n<li>usbl:</li>\n</ul>"), std::string::npos)
+        << output;
     EXPECT_NE(output.find("</ul> </body>"), std::string::npos) << output;
 }
 
@@ -114,7 +118,8 @@ TEST_F(XsltStyleSheetTest, SheetsThatDoNotCompileOrTerminateFail)
     EXPECT_FALSE(sheet.F_loadFile(F_path("broken.xsl"), error));
     EXPECT_TRUE(sheet.F_isNull());
     EXPECT_FALSE(sheet.F_loadFile(F_path("missing.xsl"), error));
-    EXPECT_FALSE(F_loadSheet(sheet, "", "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template>", error));
+    EXPECT_FALSE(F_loadSheet(
+        sheet, "", "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template>", error));
     std::string output;
     EXPECT_FALSE(sheet.F_transform(m_document, output, error));
 
@@ -135,9 +140,13 @@ TEST_F(XsltStyleSheetTest, SheetCannotWriteFiles)
     std::string error;
     ASSERT_TRUE(F_loadSheet(sheet, "",
                             "<xsl:template match=\"/\"><out>"
-                            "<xsl:document href=\"" + written + "\" method=\"text\">leak</xsl:document>"
-                            "<xsl:document href=\"" + folder + "/x.txt\" method=\"text\">leak</xsl:document>"
-                            "</out></xsl:template>",
+                            "<xsl:document href=\"" +
+                                written +
+                                "\" method=\"text\">leak</xsl:document>"
+                                "<xsl:document href=\"" +
+                                folder +
+                                "/x.txt\" method=\"text\">leak</xsl:document>"
+                                "</out></xsl:template>",
                             error))
         << error;
     std::string output;
@@ -157,8 +166,8 @@ TEST_F(XsltStyleSheetTest, SheetCannotReachTheNetwork)
 
     // A document read at run time is refused too.
     ASSERT_TRUE(F_loadSheet(sheet, "",
-                            "<xsl:template match=\"/\"><out><xsl:value-of select=\"document('" + listener.F_url() +
-                                "/data.xml')\"/></out></xsl:template>",
+                            "<xsl:template match=\"/\"><out><xsl:value-of select=\"document('" +
+                                listener.F_url() + "/data.xml')\"/></out></xsl:template>",
                             error))
         << error;
     std::string output;

@@ -25,14 +25,20 @@ void P_readChannel(CQdfChannel& channel, std::uint32_t seekIndex)
 {
     std::vector<std::uint8_t> buffer(4096);
     std::uint32_t count = 0;
-    for (int i = 0; i < kMaxSteps && channel.F_readNextPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), count); ++i)
+    for (int i = 0; i < kMaxSteps &&
+                    channel.F_readNextPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), count);
+         ++i)
     {
     }
-    for (int i = 0; i < kMaxSteps && channel.F_readPreviousPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), count); ++i)
+    for (int i = 0; i < kMaxSteps && channel.F_readPreviousPacket(
+                                         buffer.data(), static_cast<std::uint32_t>(buffer.size()), count);
+         ++i)
     {
     }
     channel.P_setPosition(channel.F_getFile().F_getEndPosition());
-    for (int i = 0; i < kMaxSteps && channel.F_readPreviousPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), count); ++i)
+    for (int i = 0; i < kMaxSteps && channel.F_readPreviousPacket(
+                                         buffer.data(), static_cast<std::uint32_t>(buffer.size()), count);
+         ++i)
     {
     }
     _S_qdfPacketHead head;
@@ -60,7 +66,8 @@ void P_readChannel(CQdfChannel& channel, std::uint32_t seekIndex)
             channel.P_setPosition(0);
             constexpr std::uint32_t kBatch = 5;
             std::vector<std::uint8_t> batch(std::size_t(kBatch) * packet->F_getSize());
-            for (int i = 0; i < kMaxSteps / 10 && reader.F_readNextPackets(batch.data(), kBatch) == kBatch; ++i)
+            for (int i = 0; i < kMaxSteps / 10 && reader.F_readNextPackets(batch.data(), kBatch) == kBatch;
+                 ++i)
             {
             }
         }

@@ -81,10 +81,12 @@ TEST(BufferedFile, ReadWindowsServeEveryAccessPattern)
     file.P_setReadBlockSize(1024);
     ASSERT_TRUE(file.F_open(path, CBufferedFile::modeRead));
     std::vector<std::uint8_t> buffer(5000);
-    auto check = [&](std::uint64_t position, std::uint64_t count) {
+    auto check = [&](std::uint64_t position, std::uint64_t count)
+    {
         ASSERT_TRUE(file.F_seek(position));
         ASSERT_TRUE(file.F_read(buffer.data(), count)) << position << " " << count;
-        ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<long>(count), bytes.begin() + static_cast<long>(position)))
+        ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<long>(count),
+                               bytes.begin() + static_cast<long>(position)))
             << position << " " << count;
         ASSERT_EQ(file.F_getPosition(), position + count);
     };
@@ -131,7 +133,8 @@ TEST(BufferedFile, WriteWindowMatchesModel)
             {
                 std::vector<std::uint8_t> back(count);
                 ASSERT_TRUE(file.F_read(back.data(), count));
-                ASSERT_TRUE(std::equal(back.begin(), back.end(), model.begin() + static_cast<long>(position))) << i;
+                ASSERT_TRUE(std::equal(back.begin(), back.end(), model.begin() + static_cast<long>(position)))
+                    << i;
             }
             std::uint64_t size = 0;
             ASSERT_TRUE(file.F_getSize(size));

@@ -64,7 +64,8 @@ using TFieldReader = E_fieldRead (*)(const Storage_Qdf::CQdfFixedSizePacket& pac
 using TPacketUser = std::function<void(Storage_Qdf::CQdfFixedSizePacket&)>;
 
 // Sets the field kIndex to its sample through the class's typed accessor.
-template <class TPacket, std::size_t kIndex> bool F_writeField(Storage_Qdf::CQdfFixedSizePacket& packet, int seed)
+template <class TPacket, std::size_t kIndex>
+bool F_writeField(Storage_Qdf::CQdfFixedSizePacket& packet, int seed)
 {
     using TValue = typename TPacket::template TValue<kIndex>;
     return static_cast<TPacket&>(packet).template F_setValue<kIndex>(
@@ -80,18 +81,20 @@ E_fieldRead F_readField(const Storage_Qdf::CQdfFixedSizePacket& packet, int seed
     if (!static_cast<const TPacket&>(packet).template F_getValue<kIndex>(value))
         return E_fieldRead::unread;
     return value == F_sample<TValue>(seed, TPacket::kFields[kIndex].count) ? E_fieldRead::equal
-                                                                            : E_fieldRead::differs;
+                                                                           : E_fieldRead::differs;
 }
 
 template <class TPacket, class TIndexes> struct _S_fieldAccess;
-template <class TPacket, std::size_t... kIndexes> struct _S_fieldAccess<TPacket, std::index_sequence<kIndexes...>>
+template <class TPacket, std::size_t... kIndexes>
+struct _S_fieldAccess<TPacket, std::index_sequence<kIndexes...>>
 {
     static constexpr TFieldWriter kWriters[] = {&F_writeField<TPacket, kIndexes>...};
     static constexpr TFieldReader kReaders[] = {&F_readField<TPacket, kIndexes>...};
 };
 
 // Gives a packet of the class over the definition to the user.
-template <class TPacket> void P_withPacket(const Storage_Qdf::CQdfPacketDef& packetDef, const TPacketUser& user)
+template <class TPacket>
+void P_withPacket(const Storage_Qdf::CQdfPacketDef& packetDef, const TPacketUser& user)
 {
     TPacket packet(packetDef);
     user(packet);
@@ -131,9 +134,11 @@ template <class TEntry> _S_class F_classOf()
 // The classes of a tuple of entries, in its order.
 template <class TEntries> std::vector<_S_class> F_classesOf()
 {
-    return []<std::size_t... kIndexes>(std::index_sequence<kIndexes...>) {
+    return []<std::size_t... kIndexes>(std::index_sequence<kIndexes...>)
+    {
         return std::vector<_S_class>{F_classOf<std::tuple_element_t<kIndexes, TEntries>>()...};
-    }(std::make_index_sequence<std::tuple_size_v<TEntries>>());
+    }
+    (std::make_index_sequence<std::tuple_size_v<TEntries>>());
 }
 
 // The families of the catalogue, each from its own file.

@@ -86,11 +86,14 @@ void P_declare(Storage_Qdf::CQdfFile& file, const _S_class& packetClass, std::si
 void P_write(Storage_Qdf::CQdfFile& file, const _S_class& packetClass, std::size_t classIndex)
 {
     SCOPED_TRACE(F_traceOf(packetClass));
-    packetClass.withPacket(*file.F_getPacketDef(packetClass.id), [&](Storage_Qdf::CQdfFixedSizePacket& packet) {
-        for (std::size_t i = 0; i < packetClass.fields.size(); ++i)
-            EXPECT_TRUE(packetClass.writers[i](packet, F_seed(classIndex, i))) << packetClass.fields[i].name;
-        EXPECT_TRUE(file.F_getChannel(F_channelId(classIndex))->F_writePacket(packet));
-    });
+    packetClass.withPacket(*file.F_getPacketDef(packetClass.id),
+                           [&](Storage_Qdf::CQdfFixedSizePacket& packet)
+                           {
+                               for (std::size_t i = 0; i < packetClass.fields.size(); ++i)
+                                   EXPECT_TRUE(packetClass.writers[i](packet, F_seed(classIndex, i)))
+                                       << packetClass.fields[i].name;
+                               EXPECT_TRUE(file.F_getChannel(F_channelId(classIndex))->F_writePacket(packet));
+                           });
 }
 
 void P_readBack(Storage_Qdf::CQdfFile& file, const _S_class& packetClass, std::size_t classIndex)
@@ -103,16 +106,20 @@ void P_readBack(Storage_Qdf::CQdfFile& file, const _S_class& packetClass, std::s
     EXPECT_EQ(packetDef.F_getVersion(), packetClass.version);
     EXPECT_TRUE(packetClass.checkDefinition(&packetDef));
     P_expectDefinition(packetClass, packetDef);
-    packetClass.withPacket(packetDef, [&](Storage_Qdf::CQdfFixedSizePacket& packet) {
-        Storage_Qdf::CQdfFixedSizePacketChannel reader(*channel);
-        ASSERT_TRUE(reader.F_readNextPacket(packet));
-        for (std::size_t i = 0; i < packetClass.fields.size(); ++i)
-        {
-            const E_fieldRead read = packetClass.readers[i](packet, F_seed(classIndex, i));
-            EXPECT_TRUE(read == E_fieldRead::equal)
-                << packetClass.fields[i].name << (read == E_fieldRead::unread ? ": not read" : ": another value");
-        }
-    });
+    packetClass.withPacket(packetDef,
+                           [&](Storage_Qdf::CQdfFixedSizePacket& packet)
+                           {
+                               Storage_Qdf::CQdfFixedSizePacketChannel reader(*channel);
+                               ASSERT_TRUE(reader.F_readNextPacket(packet));
+                               for (std::size_t i = 0; i < packetClass.fields.size(); ++i)
+                               {
+                                   const E_fieldRead read =
+                                       packetClass.readers[i](packet, F_seed(classIndex, i));
+                                   EXPECT_TRUE(read == E_fieldRead::equal)
+                                       << packetClass.fields[i].name
+                                       << (read == E_fieldRead::unread ? ": not read" : ": another value");
+                               }
+                           });
 }
 
 TEST(PacketCatalogue, EveryClassDeclaresChecksWritesAndReadsBackItsLayout)

@@ -111,64 +111,199 @@ TEST(QdfChannel, DamageTable)
         {"intact", nullptr, {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, false},
         {"truncated tail",
          [](auto& bytes, auto&) { bytes.erase(bytes.end() - 5, bytes.end()); },
-         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, two, twoBack, 4, twoSeek, true, false},
+         {},
+         {0, 1, 2, 3, 4, 5},
+         {0, 2, 4},
+         {4, 2, 0},
+         two,
+         twoBack,
+         4,
+         twoSeek,
+         true,
+         false},
         {"cut inside a head",
          [](auto& bytes, auto& positions) { bytes.resize(positions[6] + 10); },
-         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, two, twoBack, 4, twoSeek, true, false},
+         {},
+         {0, 1, 2, 3, 4, 5},
+         {0, 2, 4},
+         {4, 2, 0},
+         two,
+         twoBack,
+         4,
+         twoSeek,
+         true,
+         false},
         // The forward links of the last packets kept point beyond the end.
         {"cut before a linked packet",
          [](auto& bytes, auto& positions) { bytes.resize(positions[5]); },
-         {}, {0, 1, 2, 3, 4}, {0, 2, 4}, {4, 2, 0}, {1, 3}, {3, 1}, 4, {1, 3, -1}, true, false},
+         {},
+         {0, 1, 2, 3, 4},
+         {0, 2, 4},
+         {4, 2, 0},
+         {1, 3},
+         {3, 1},
+         4,
+         {1, 3, -1},
+         true,
+         false},
         // Links jump the garbage; nothing crosses it.
-        {"stray $$ between packets", nullptr, {{}, {}, {}, dollars, {}, dollars},
-         all, one, oneBack, two, twoBack, 6, twoSeek, true, false},
+        {"stray $$ between packets",
+         nullptr,
+         {{}, {}, {}, dollars, {}, dollars},
+         all,
+         one,
+         oneBack,
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         true,
+         false},
         {"head and trail sizes disagree",
-         [](auto& bytes, auto& positions) { P_putAt(bytes, positions[3] + kPacketSize - 4, kPacketSize + 4); },
-         {}, {0, 1, 2, 4, 5, 6}, one, oneBack, {1, 5}, {5, 1}, 6, {1, -1, 5}, false, true},
+         [](auto& bytes, auto& positions)
+         { P_putAt(bytes, positions[3] + kPacketSize - 4, kPacketSize + 4); },
+         {},
+         {0, 1, 2, 4, 5, 6},
+         one,
+         oneBack,
+         {1, 5},
+         {5, 1},
+         6,
+         {1, -1, 5},
+         false,
+         true},
         {"head size 27",
          [](auto& bytes, auto& positions) { P_putAt(bytes, positions[3] + 4, 27); },
-         {}, {0, 1, 2, 4, 5, 6}, one, oneBack, {1, 5}, {5, 1}, 6, {1, -1, 5}, false, true},
+         {},
+         {0, 1, 2, 4, 5, 6},
+         one,
+         oneBack,
+         {1, 5},
+         {5, 1},
+         6,
+         {1, -1, 5},
+         false,
+         true},
         {"head and trail size 27",
-         [](auto& bytes, auto& positions) {
+         [](auto& bytes, auto& positions)
+         {
              P_putAt(bytes, positions[3] + 4, 27);
              P_putAt(bytes, positions[3] + kPacketSize - 4, 27);
          },
-         {}, {0, 1, 2, 4, 5, 6}, one, oneBack, {1, 5}, {5, 1}, 6, {1, -1, 5}, false, true},
+         {},
+         {0, 1, 2, 4, 5, 6},
+         one,
+         oneBack,
+         {1, 5},
+         {5, 1},
+         6,
+         {1, -1, 5},
+         false,
+         true},
         {"trail channel differs",
          [](auto& bytes, auto& positions) { bytes[positions[4] + kPacketSize - 6] = 2; },
-         {}, {0, 1, 2, 3, 5, 6}, {0, 2, 6}, {6, 2, 0}, two, twoBack, 6, twoSeek, false, true},
+         {},
+         {0, 1, 2, 3, 5, 6},
+         {0, 2, 6},
+         {6, 2, 0},
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         false,
+         true},
         // A link that lands inside another packet's payload (as a truncated 32-bit link would).
         {"forward link into a payload",
-         [](auto& bytes, auto& positions) {
-             P_putAt(bytes, positions[0] + 16, static_cast<std::uint32_t>(positions[1] + 24 - positions[0]));
-         },
-         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+         [](auto& bytes, auto& positions)
+         { P_putAt(bytes, positions[0] + 16, static_cast<std::uint32_t>(positions[1] + 24 - positions[0])); },
+         {},
+         all,
+         one,
+         oneBack,
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         true,
+         true},
         // One flipped bit in the top byte of a forward link: it points far beyond the end.
         {"forward link beyond the end",
          [](auto& bytes, auto& positions) { P_flip(bytes, positions[2] + 19, 0x40); },
-         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+         {},
+         all,
+         one,
+         oneBack,
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         true,
+         true},
         // A link to a valid packet of the channel that does not link back: a packet would be skipped.
         {"forward link skipping a packet",
-         [](auto& bytes, auto& positions) {
-             P_putAt(bytes, positions[2] + 16, static_cast<std::uint32_t>(positions[6] - positions[2]));
-         },
-         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+         [](auto& bytes, auto& positions)
+         { P_putAt(bytes, positions[2] + 16, static_cast<std::uint32_t>(positions[6] - positions[2])); },
+         {},
+         all,
+         one,
+         oneBack,
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         true,
+         true},
         {"back link skipping a packet",
-         [](auto& bytes, auto& positions) {
-             P_putAt(bytes, positions[6] + 12, static_cast<std::uint32_t>(positions[6] - positions[2]));
-         },
-         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+         [](auto& bytes, auto& positions)
+         { P_putAt(bytes, positions[6] + 12, static_cast<std::uint32_t>(positions[6] - positions[2])); },
+         {},
+         all,
+         one,
+         oneBack,
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         true,
+         true},
         {"back link into a payload",
          [](auto& bytes, auto& positions) { P_flip(bytes, positions[4] + 12, 0x04); },
-         {}, all, one, oneBack, two, twoBack, 6, twoSeek, true, true},
+         {},
+         all,
+         one,
+         oneBack,
+         two,
+         twoBack,
+         6,
+         twoSeek,
+         true,
+         true},
         // Another channel's damaged packet near the end lies between channel 2's packets and the
         // end: its backward reads, last packet and seeks step past it.
         {"damaged head near the end",
          [](auto& bytes, auto& positions) { bytes[positions[5]] = 'X'; },
-         {}, {0, 1, 2, 3, 4, 6}, one, oneBack, {1, 3}, {3, 1}, 6, {1, 3, -1}, false, true},
+         {},
+         {0, 1, 2, 3, 4, 6},
+         one,
+         oneBack,
+         {1, 3},
+         {3, 1},
+         6,
+         {1, 3, -1},
+         false,
+         true},
         {"damaged trail at the end",
          [](auto& bytes, auto& positions) { bytes[positions[6] + kPacketSize - 7] = '?'; },
-         {}, {0, 1, 2, 3, 4, 5}, {0, 2, 4}, {4, 2, 0}, two, twoBack, 4, twoSeek, false, true},
+         {},
+         {0, 1, 2, 3, 4, 5},
+         {0, 2, 4},
+         {4, 2, 0},
+         two,
+         twoBack,
+         4,
+         twoSeek,
+         false,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -199,7 +334,8 @@ TEST(QdfChannel, DamageTable)
             one.P_setPosition(0);
             EXPECT_EQ(F_lastValue(one), c.oneLast);
             two.P_setPosition(0);
-            EXPECT_EQ((std::vector<long>{F_seekValue(two, 0), F_seekValue(two, 1), F_seekValue(two, 2)}), c.twoSeek);
+            EXPECT_EQ((std::vector<long>{F_seekValue(two, 0), F_seekValue(two, 1), F_seekValue(two, 2)}),
+                      c.twoSeek);
             EXPECT_EQ(file.F_isDamaged(), c.damaged);
             file.F_setPosition(file.F_getDataStartPosition());
             EXPECT_EQ(file.F_findFirstPacketOfChannels(), c.firstPacketsFound);
@@ -228,7 +364,8 @@ TEST(QdfChannel, BatchRead)
     for (std::size_t i = 0; i < channels.size(); ++i)
         (channels[i] == 1 ? oneValues : twoValues).push_back(static_cast<std::uint32_t>(i));
 
-    auto readBatches = [](CQdfChannel& channel, std::uint32_t batch) {
+    auto readBatches = [](CQdfChannel& channel, std::uint32_t batch)
+    {
         Values values;
         std::vector<std::uint8_t> buffer(std::size_t(batch) * kPayloadSize);
         for (std::uint32_t got; (got = channel.F_readNextPackets(buffer.data(), kPayloadSize, batch)) > 0;)
@@ -341,7 +478,8 @@ TEST(QdfChannel, SeekByIndex)
     std::uint8_t payload[kPayloadSize];
     std::uint32_t count = 0;
     _S_qdfPacketHead head;
-    for (std::uint32_t index : {0u, 1u, 2u, 699u, 700u, 701u, 702u, 1000u, 1498u, 1499u, 3u, 1400u, 1400u, 0u})
+    for (std::uint32_t index :
+         {0u, 1u, 2u, 699u, 700u, 701u, 702u, 1000u, 1498u, 1499u, 3u, 1400u, 1400u, 0u})
     {
         ASSERT_TRUE(one.F_seekPacket(index)) << index;
         ASSERT_TRUE(one.F_readNextPacket(payload, sizeof payload, count, &head)) << index;
@@ -416,7 +554,8 @@ TEST(QdfChannel, ReadOnlyBuildFollowsAGrowingFile)
     ASSERT_TRUE(writer.F_open(path, 1));
     P_declareTestLayout(writer);
     ASSERT_TRUE(writer.F_writeHeader(_S_qdfHeader()));
-    auto write = [&](std::uint16_t channel, std::uint32_t value) {
+    auto write = [&](std::uint16_t channel, std::uint32_t value)
+    {
         const auto payload = F_payload(value);
         ASSERT_TRUE(writer.F_writePacket(channel, payload.data(), kPayloadSize));
     };
@@ -454,7 +593,8 @@ TEST(QdfChannel, ReadOnlyBuildFollowsAGrowingFile)
     ASSERT_EQ(::write(handle, packet.bytes().data(), 30), 30);
     reader.F_getEndPosition();
     EXPECT_FALSE(one.F_readNextPacket(payload, sizeof payload, count));
-    ASSERT_EQ(::write(handle, packet.bytes().data() + 30, kPacketSize - 30), static_cast<ssize_t>(kPacketSize - 30));
+    ASSERT_EQ(::write(handle, packet.bytes().data() + 30, kPacketSize - 30),
+              static_cast<ssize_t>(kPacketSize - 30));
     ::close(handle);
     reader.F_getEndPosition();
     ASSERT_TRUE(one.F_readNextPacket(payload, sizeof payload, count));
@@ -492,11 +632,17 @@ TEST(QdfChannel, SparseFileOverFourGibibytes)
         {
             const std::uint64_t at = dataStart + kPacketSize + std::uint64_t(i) * fillerSize;
             CBytes head;
-            head.text("$$", 2).u16(2).u32(fillerSize).u32(static_cast<std::uint32_t>(i)).u32(i ? fillerSize : 0).u32(i ? 0 : fillerSize);
+            head.text("$$", 2)
+                .u16(2)
+                .u32(fillerSize)
+                .u32(static_cast<std::uint32_t>(i))
+                .u32(i ? fillerSize : 0)
+                .u32(i ? 0 : fillerSize);
             CBytes trail;
             trail.text("!!", 2).u16(2).u32(fillerSize);
             ASSERT_TRUE(file.F_setPosition(at) && file.F_write(head.bytes().data(), head.size()));
-            ASSERT_TRUE(file.F_setPosition(at + fillerSize - 8) && file.F_write(trail.bytes().data(), trail.size()));
+            ASSERT_TRUE(file.F_setPosition(at + fillerSize - 8) &&
+                        file.F_write(trail.bytes().data(), trail.size()));
         }
         ASSERT_TRUE(file.F_setPosition(endPacket));
         payload = F_payload(1);

@@ -207,11 +207,8 @@ TEST(QdfFile, InterleavedChannelsAreLinked)
         std::uint64_t next;     // position of the channel's next packet (0: none)
     };
     const Expected expected[] = {
-        {1, 0, 0, positions[2]},
-        {2, 0, 0, positions[3]},
-        {1, 1, positions[0], positions[4]},
-        {2, 1, positions[1], 0},
-        {1, 2, positions[2], 0},
+        {1, 0, 0, positions[2]}, {2, 0, 0, positions[3]}, {1, 1, positions[0], positions[4]},
+        {2, 1, positions[1], 0}, {1, 2, positions[2], 0},
     };
     _S_qdfPacketHead head;
     for (std::size_t i = 0; i < 5; ++i)
@@ -332,7 +329,8 @@ TEST(QdfFile, RewritePayloadInPlace)
         ASSERT_TRUE(file.F_close());
     }
     auto expected = before;
-    std::copy(replacement.begin(), replacement.end(), expected.begin() + static_cast<long>(positions[1] + 20));
+    std::copy(replacement.begin(), replacement.end(),
+              expected.begin() + static_cast<long>(positions[1] + 20));
     const auto other = F_payload(88);
     std::copy(other.begin(), other.end(), expected.begin() + static_cast<long>(positions[2] + 20));
     EXPECT_EQ(F_readAll(path), expected);

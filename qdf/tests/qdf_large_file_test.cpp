@@ -32,7 +32,8 @@ std::vector<Packet> F_makePackets(std::size_t count, std::uint32_t seed)
 {
     std::vector<Packet> packets;
     std::uint32_t state = seed;
-    auto next = [&state] {
+    auto next = [&state]
+    {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
@@ -102,7 +103,8 @@ void P_writePackets(CQdfFile& file, const std::vector<Packet>& packets)
 }
 
 // Writes a new file with the test layout; returns the data start.
-std::uint64_t F_writeFile(const std::string& path, const std::vector<Packet>& packets, std::uint32_t flushSeconds)
+std::uint64_t F_writeFile(const std::string& path, const std::vector<Packet>& packets,
+                          std::uint32_t flushSeconds)
 {
     CQdfFile file(flushSeconds);
     EXPECT_TRUE(file.F_open(path, 1));
@@ -133,7 +135,8 @@ std::vector<std::size_t> F_ofChannel(const std::vector<Packet>& packets, std::ui
 
 // Reads the channel from its start or its end until the first failure; the ids of the packets
 // read, found by their indexes (their payloads and heads checked against the packets written).
-std::vector<std::size_t> F_readChannel(CQdfChannel& channel, const std::vector<Packet>& packets, bool backwards)
+std::vector<std::size_t> F_readChannel(CQdfChannel& channel, const std::vector<Packet>& packets,
+                                       bool backwards)
 {
     const std::vector<std::size_t> ids = F_ofChannel(packets, channel.F_getId());
     std::vector<std::size_t> read;
@@ -242,7 +245,8 @@ TEST(QdfLargeFile, ChannelReadsAcrossReadBlocks)
                 if (!channel->F_readNextPacket(buffer.data(), 80000, count))
                     continue;
                 any = true;
-                const Packet& expected = packets[F_ofChannel(packets, channel->F_getId())[done[channel->F_getId()]++]];
+                const Packet& expected =
+                    packets[F_ofChannel(packets, channel->F_getId())[done[channel->F_getId()]++]];
                 EXPECT_TRUE(count == expected.payload.size() &&
                             std::equal(expected.payload.begin(), expected.payload.end(), buffer.begin()));
             }
@@ -293,7 +297,8 @@ TEST(QdfLargeFile, DamageAtBlockEdges)
         for (bool trail : {false, true})
         {
             std::vector<std::uint8_t> bytes = intact;
-            const std::uint64_t at = trail ? positions[damaged] + packets[damaged].payload.size() + 20 : positions[damaged];
+            const std::uint64_t at =
+                trail ? positions[damaged] + packets[damaged].payload.size() + 20 : positions[damaged];
             bytes[at] = 'X';
             const std::string damagedPath = dir.F_file("damaged.qdf");
             P_writeAll(damagedPath, bytes);
@@ -308,13 +313,14 @@ TEST(QdfLargeFile, DamageAtBlockEdges)
                     const bool hit = channel == packets[damaged].channel;
                     if (hit)
                         ids.erase(std::find(ids.begin(), ids.end(), damaged));
-                    const std::string what = std::to_string(damaged) + (trail ? " trail" : " head") + " channel " +
-                                             std::to_string(channel);
+                    const std::string what = std::to_string(damaged) + (trail ? " trail" : " head") +
+                                             " channel " + std::to_string(channel);
                     file.P_clearDamaged();
                     EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, false), ids) << what;
                     EXPECT_EQ(file.F_isDamaged(), hit) << what;
                     file.P_clearDamaged();
-                    EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, true), F_reversed(ids)) << what;
+                    EXPECT_EQ(F_readChannel(*file.F_getChannel(channel), packets, true), F_reversed(ids))
+                        << what;
                     EXPECT_EQ(file.F_isDamaged(), hit) << what;
                 }
             }

@@ -17,7 +17,8 @@ void P_addNavigationStart(CQdfPacketDef& def)
     ASSERT_NE(def.F_addField("date", "Date of validity", 1, CQdfFieldDef::typeDate, 0), nullptr);
     ASSERT_NE(def.F_addField("userLabel", "Associated sensor", 12, CQdfFieldDef::typeChar, 0), nullptr);
     ASSERT_NE(def.F_addField("userData", "Associated sensor data", 1, CQdfFieldDef::typeDword, 0), nullptr);
-    ASSERT_NE(def.F_addField("latitude", "Latitude, decimal degree", 1, CQdfFieldDef::typeDouble, 1), nullptr);
+    ASSERT_NE(def.F_addField("latitude", "Latitude, decimal degree", 1, CQdfFieldDef::typeDouble, 1),
+              nullptr);
 }
 
 } // namespace
@@ -113,9 +114,9 @@ TEST(QdfFieldDef, TypeAndNatureNames)
         int nature;
     };
     const Case cases[] = {
-        {"temperature", true, 11}, {" 45 ", true, 45}, {"\t+7", true, 7}, {"speed", false, 0},
-        {"Temperature", false, 0}, {"", false, 0},     {"300", false, 0},  {"-1", false, 0},
-        {"12x", false, 0},        {"string", true, 39},
+        {"temperature", true, 11}, {" 45 ", true, 45},   {"\t+7", true, 7}, {"speed", false, 0},
+        {"Temperature", false, 0}, {"", false, 0},       {"300", false, 0}, {"-1", false, 0},
+        {"12x", false, 0},         {"string", true, 39},
     };
     for (const Case& c : cases)
     {

@@ -26,7 +26,8 @@ inline std::vector<std::uint8_t> F_payload(std::uint32_t value)
 
 inline std::uint32_t F_valueOf(const std::uint8_t* payload)
 {
-    return static_cast<std::uint32_t>(payload[8] | (payload[9] << 8) | (payload[10] << 16) | (payload[11] << 24));
+    return static_cast<std::uint32_t>(payload[8] | (payload[9] << 8) | (payload[10] << 16) |
+                                      (payload[11] << 24));
 }
 
 inline void P_declareTestLayout(Storage_Qdf::CQdfFile& file)

@@ -16,7 +16,7 @@ namespace QdfTest
 // A fresh folder under the temporary folder, removed with its content at the end of the test.
 class CTempDir
 {
-public:
+  public:
     CTempDir()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "qdf-test-XXXXXX").string();
@@ -30,7 +30,7 @@ public:
     }
     std::string F_file(const std::string& name) const { return (m_path / name).string(); }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -49,7 +49,7 @@ inline void P_writeAll(const std::string& path, const std::vector<std::uint8_t>&
 // Builds expected file bytes by hand, field by field, little-endian.
 class CBytes
 {
-public:
+  public:
     CBytes& u8(std::uint8_t value)
     {
         m_bytes.push_back(value);
@@ -57,7 +57,10 @@ public:
     }
     CBytes& u16(std::uint16_t value) { return u8(value & 0xFF).u8(value >> 8); }
     CBytes& u32(std::uint32_t value) { return u16(value & 0xFFFF).u16(value >> 16); }
-    CBytes& u64(std::uint64_t value) { return u32(static_cast<std::uint32_t>(value)).u32(static_cast<std::uint32_t>(value >> 32)); }
+    CBytes& u64(std::uint64_t value)
+    {
+        return u32(static_cast<std::uint32_t>(value)).u32(static_cast<std::uint32_t>(value >> 32));
+    }
     // text, then NUL bytes up to width
     CBytes& text(const std::string& value, std::size_t width)
     {
@@ -68,7 +71,7 @@ public:
     std::size_t size() const { return m_bytes.size(); }
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
 
-private:
+  private:
     std::vector<std::uint8_t> m_bytes;
 };
 

@@ -46,7 +46,8 @@ TEST_F(AdaptorLibraryFile, SavedLibraryReadsBackWithItsUnitsFormatsAndSeparator)
     ASSERT_TRUE(distance->F_selectUnit("fathom"));
     library.F_getProcessingTimeAdaptor().P_setMode(Business_Project::E_utc);
     library.F_getProcessingTimeAdaptor().F_getDateAdaptor().P_setDecimals(6);
-    library.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_addUnit("d", 86400, 1, 0, "day");
+    library.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_addUnit("d", 86400, 1, 0,
+                                                                                            "day");
     library.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor().P_setNotation(3);
     library.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor().P_setDecimals(7);
 
@@ -58,10 +59,13 @@ TEST_F(AdaptorLibraryFile, SavedLibraryReadsBackWithItsUnitsFormatsAndSeparator)
     ASSERT_NE(loaded, nullptr) << error->F_getMessage();
     EXPECT_EQ(loaded->F_getDecimalSeparator(), ",");
     EXPECT_EQ(loaded->F_getAdaptor(CAdaptorLibrary::E_distance)->F_getCurrentUnit().m_symbol, "fathom");
-    EXPECT_DOUBLE_EQ(loaded->F_getAdaptor(CAdaptorLibrary::E_distance)->F_getCurrentUnit().m_multiplier, 1.8288);
+    EXPECT_DOUBLE_EQ(loaded->F_getAdaptor(CAdaptorLibrary::E_distance)->F_getCurrentUnit().m_multiplier,
+                     1.8288);
     EXPECT_EQ(loaded->F_getProcessingTimeAdaptor().F_getMode(), Business_Project::E_utc);
     EXPECT_EQ(loaded->F_getProcessingTimeAdaptor().F_getDateAdaptor().F_getDecimals(), 6);
-    EXPECT_EQ(loaded->F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_getUnits().count("d"), 1u);
+    EXPECT_EQ(
+        loaded->F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_getUnits().count("d"),
+        1u);
     EXPECT_EQ(loaded->F_getGeographicPositionAdaptor().F_getLongitudeAdaptor().F_getNotation(), 3);
     EXPECT_EQ(loaded->F_getGeographicPositionAdaptor().F_getLongitudeAdaptor().F_getDecimals(), 7);
     for (int32_t kind = CAdaptorLibrary::E_duration; kind <= CAdaptorLibrary::E_lastKind; ++kind)
@@ -98,7 +102,8 @@ TEST_F(AdaptorLibraryFile, RefusedFilesSayWhy)
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     EXPECT_EQ(Storage_Xml::F_loadAdaptorLibrary(P_write("<other decimalSeparator=\".\"/>"), error), nullptr);
     EXPECT_EQ(error, nullptr);
-    const auto only = Storage_Xml::F_loadAdaptorLibrary(P_write("<adaptorLibrary decimalSeparator=\",\"/>"), error);
+    const auto only =
+        Storage_Xml::F_loadAdaptorLibrary(P_write("<adaptorLibrary decimalSeparator=\",\"/>"), error);
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(only->F_getAdaptor(CAdaptorLibrary::E_distance)->F_getCurrentUnit().m_symbol, "m");
 }
@@ -127,11 +132,13 @@ TEST(AdaptorLibraryPath, IsThePerUserConfigurationFolder)
     EXPECT_EQ(Storage_Xml::F_getUserAdaptorLibraryPath(), "/somewhere/config/CormalIns/adaptorLibrary.xml");
     ::setenv("XDG_CONFIG_HOME", "relative", 1);
     ::setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(Storage_Xml::F_getUserAdaptorLibraryPath(), "/home/someone/.config/CormalIns/adaptorLibrary.xml");
+    EXPECT_EQ(Storage_Xml::F_getUserAdaptorLibraryPath(),
+              "/home/someone/.config/CormalIns/adaptorLibrary.xml");
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("HOME");
     EXPECT_EQ(Storage_Xml::F_getUserAdaptorLibraryPath(), "");
-    formerConfig != nullptr ? ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    formerConfig != nullptr ? ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1)
+                            : ::unsetenv("XDG_CONFIG_HOME");
     formerHome != nullptr ? ::setenv("HOME", keptHome.c_str(), 1) : ::unsetenv("HOME");
 }
 

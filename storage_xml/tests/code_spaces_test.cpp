@@ -47,14 +47,38 @@ std::vector<_S_translation> F_sameCodes(const std::vector<const char*>& keywords
 // Every code the GUI has, written by the writer's rule and read back by the engine's.
 TEST(CodeSpaces, GuiCodesReachTheEngineAsItsOwnCodes)
 {
-    std::vector<_S_translation> equipment = F_sameCodes(
-        {"fenwix-90",     "fenwix-120",    "ins-neris",        "quarn-90",         "quarn-120",   "durak-bka",
-         "selvin",        "orvik-3io",     "orvik-7io",        "ins-wyndals",      "orvik-subsea", "selvin-subsea",
-         "vesker",        "skoval",        "vesker-ng",        "talmor",           "kaspo",       "brexa",
-         "gorlan",        "durak-export1", "mirtel-denk",      "mirtel-prax",      "tessel-120-g3", "durak-bkb",
-         "talmor-nano",   "selvin-nano",   "melak",            "orvik-compact-c3", "orvik-compact-c7",
-         "mirtel-tolm",   "orvik-compact-c5"},
-        1);
+    std::vector<_S_translation> equipment = F_sameCodes({"fenwix-90",
+                                                         "fenwix-120",
+                                                         "ins-neris",
+                                                         "quarn-90",
+                                                         "quarn-120",
+                                                         "durak-bka",
+                                                         "selvin",
+                                                         "orvik-3io",
+                                                         "orvik-7io",
+                                                         "ins-wyndals",
+                                                         "orvik-subsea",
+                                                         "selvin-subsea",
+                                                         "vesker",
+                                                         "skoval",
+                                                         "vesker-ng",
+                                                         "talmor",
+                                                         "kaspo",
+                                                         "brexa",
+                                                         "gorlan",
+                                                         "durak-export1",
+                                                         "mirtel-denk",
+                                                         "mirtel-prax",
+                                                         "tessel-120-g3",
+                                                         "durak-bkb",
+                                                         "talmor-nano",
+                                                         "selvin-nano",
+                                                         "melak",
+                                                         "orvik-compact-c3",
+                                                         "orvik-compact-c7",
+                                                         "mirtel-tolm",
+                                                         "orvik-compact-c5"},
+                                                        1);
     // The GUI names no type beyond 31: it writes the number, which the engine takes as it stands.
     equipment.push_back({32, "32", 32});
     equipment.push_back({36, "36", 36});
@@ -64,19 +88,21 @@ TEST(CodeSpaces, GuiCodesReachTheEngineAsItsOwnCodes)
     accelerometer.push_back({10, "vexo-750-hp1", 12});
     accelerometer.push_back({11, "11", 11});
 
-    std::vector<_S_translation> saturation = F_sameCodes(
-        {"none", "land", "sea", "air", "mil-land", "mil-sea", "mil-air", "land-shock", "sea-shock", "air-shock",
-         "mil-land-shock", "mil-sea-shock", "mil-air-shock", "max", "mil-max", "max-shock", "mil-max-shock"},
-        0);
+    std::vector<_S_translation> saturation =
+        F_sameCodes({"none", "land", "sea", "air", "mil-land", "mil-sea", "mil-air", "land-shock",
+                     "sea-shock", "air-shock", "mil-land-shock", "mil-sea-shock", "mil-air-shock", "max",
+                     "mil-max", "max-shock", "mil-max-shock"},
+                    0);
 
     std::vector<_S_translation> system =
         F_sameCodes({"default", "maritime", "hydrographic", "land", "airborne"}, 0);
     system.push_back({5, "5", 5});
 
     const std::vector<_S_codeSpaceCase> cases = {
-        {"equipment", PelkorIns::CodeSpaces::s_equipment.m_gui, Storage_Xml::ReaderKeywords::s_equipment, equipment},
-        {"accelerometer", PelkorIns::CodeSpaces::s_accelerometer.m_gui, Storage_Xml::ReaderKeywords::s_accelerometer,
-         accelerometer},
+        {"equipment", PelkorIns::CodeSpaces::s_equipment.m_gui, Storage_Xml::ReaderKeywords::s_equipment,
+         equipment},
+        {"accelerometer", PelkorIns::CodeSpaces::s_accelerometer.m_gui,
+         Storage_Xml::ReaderKeywords::s_accelerometer, accelerometer},
         {"gyro", PelkorIns::EngineKeywords::s_gyroType, Storage_Xml::ReaderKeywords::s_gyro,
          F_sameCodes({"fog-90", "fog-120", "fog-200", "fog-50", "fog-90-adp", "fog-200-4800m"}, 1)},
         {"saturation", Business::CodeSpaces::s_saturation.m_gui, Storage_Xml::ReaderKeywords::s_saturation,
@@ -96,12 +122,14 @@ TEST(CodeSpaces, GuiCodesReachTheEngineAsItsOwnCodes)
         for (const _S_translation& code : space.m_codes)
         {
             SCOPED_TRACE(std::string(space.m_attribute) + " " + std::to_string(code.m_guiCode));
-            ASSERT_TRUE(Storage_Xml::F_setEnumAttribute(element, space.m_attribute, code.m_guiCode, space.m_written));
+            ASSERT_TRUE(
+                Storage_Xml::F_setEnumAttribute(element, space.m_attribute, code.m_guiCode, space.m_written));
             std::string text;
             ASSERT_TRUE(element.F_getAttribute(space.m_attribute, text));
             EXPECT_EQ(text, code.m_text);
             int32_t read = -99;
-            ASSERT_TRUE(Storage_Xml::F_readKeywordAttribute(element, space.m_attribute, space.m_read, true, read));
+            ASSERT_TRUE(
+                Storage_Xml::F_readKeywordAttribute(element, space.m_attribute, space.m_read, true, read));
             EXPECT_EQ(read, code.m_engineCode);
         }
     }
@@ -131,9 +159,11 @@ TEST(CodeSpaces, SecondSpellingsAreReadOnBothSidesAndNeverWritten)
     }
     // The engine's own accelerometer 10 has no GUI code; "default" is a message name, never read.
     int32_t code = 0;
-    EXPECT_FALSE(Storage_Xml::F_textToEnum("vexo-750-v2", code, PelkorIns::CodeSpaces::s_accelerometer.m_gui, false));
+    EXPECT_FALSE(
+        Storage_Xml::F_textToEnum("vexo-750-v2", code, PelkorIns::CodeSpaces::s_accelerometer.m_gui, false));
     EXPECT_FALSE(Storage_Xml::F_textToEnum("default", code, Storage_Xml::ReaderKeywords::s_saturation, true));
-    EXPECT_FALSE(Storage_Xml::F_textToEnum("default", code, Storage_Xml::ReaderKeywords::s_application, true));
+    EXPECT_FALSE(
+        Storage_Xml::F_textToEnum("default", code, Storage_Xml::ReaderKeywords::s_application, true));
 }
 
 // The names of the engine's messages come from the same rows as its readers.

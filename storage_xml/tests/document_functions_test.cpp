@@ -36,7 +36,8 @@ struct DocumentFiles : testing::Test
 {
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() / ("storage_xml_document_" + std::to_string(::getpid()));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("storage_xml_document_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
@@ -97,7 +98,9 @@ TEST_F(DocumentFiles, SaveIsIndentedLatin1AndReadsBackUnchanged)
     std::string reason;
     EXPECT_FALSE(Storage_Xml::F_saveIndented(document, (m_folder / "no" / "x.xml").string(), &reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST(DocumentFunctions, NumberForms)
@@ -117,9 +120,14 @@ TEST(DocumentFunctions, NumberForms)
         double m_value;
         int32_t m_precision;
         const char* m_text;
-    } doubles[] = {{1.23456, 3, "1.235"},    {1.23456, -2, "1.23456"}, {1.23456, -1, "1.234560"},
-                   {1.23456, 0, "1"},        {0.0001234, -2, "0.0001234"}, {1.5e-7, -5, "1.5e-07"},
-                   {123456789.0, -2, "1.23457e+08"}, {-2.5, 1, "-2.5"}};
+    } doubles[] = {{1.23456, 3, "1.235"},
+                   {1.23456, -2, "1.23456"},
+                   {1.23456, -1, "1.234560"},
+                   {1.23456, 0, "1"},
+                   {0.0001234, -2, "0.0001234"},
+                   {1.5e-7, -5, "1.5e-07"},
+                   {123456789.0, -2, "1.23457e+08"},
+                   {-2.5, 1, "-2.5"}};
     for (const auto& entry : doubles)
     {
         Storage_Xml::F_setDoubleAttribute(root, "d", entry.m_value, entry.m_precision);
@@ -189,7 +197,8 @@ TEST(DocumentFunctions, ChildrenAreFoundOrCreatedOnce)
 
 TEST(DocumentFunctions, KeywordAttributesStrictAndAnyNumber)
 {
-    static const Business::_S_codeKeyword syntax[] = {{0, "epsg", nullptr}, {1, "wkt", nullptr}, {3, nullptr, nullptr}};
+    static const Business::_S_codeKeyword syntax[] = {
+        {0, "epsg", nullptr}, {1, "wkt", nullptr}, {3, nullptr, nullptr}};
     const Platform::CXmlDocument document =
         parse("<r a='wkt' b='1' c='WKT' d='5' e='3' f='-1' g='4294967295' h=' 1 '><t>epsg</t></r>");
     const Platform::CXmlElement root = document.F_getRoot();
@@ -199,9 +208,9 @@ TEST(DocumentFunctions, KeywordAttributesStrictAndAnyNumber)
         bool m_strict;
         bool m_anyNumber;
         int32_t m_value;
-    } cases[] = {{"a", true, true, 1},   {"b", true, true, 1},   {"c", false, false, 0}, {"d", false, true, 5},
-                 {"e", true, true, 3},   {"f", false, false, 0}, {"g", false, false, 0}, {"h", true, true, 1},
-                 {"absent", false, false, 0}};
+    } cases[] = {{"a", true, true, 1},   {"b", true, true, 1}, {"c", false, false, 0},
+                 {"d", false, true, 5},  {"e", true, true, 3}, {"f", false, false, 0},
+                 {"g", false, false, 0}, {"h", true, true, 1}, {"absent", false, false, 0}};
     for (const auto& entry : cases)
     {
         int32_t strict = -7;
@@ -240,12 +249,25 @@ TEST(DocumentFunctions, UnescapingRulesInTheirOrder)
     {
         const char* m_escaped;
         const char* m_text;
-    } cases[] = {
-        {"a\\\\c", "a\\c"}, {"a\\\\b", "a\b"}, {"\\a", "\a"},     {"\\b", "\b"},     {"\\f", "\f"},   {"\\n", "\n"},  {"\\r", "\r"},
-        {"\\t", "\t"},      {"\\v", "\v"},     {"\\'", "'"},      {"\\\"", "\""},  {"\\?", "?"},
-        {"\\r\\n", "\r\n"}, {"plain text", "plain text"},
-        // The doubled backslash goes first, so its remaining backslash joins the next letter.
-        {"\\\\n", "\n"},    {"\\\\\\\\", "\\\\"}, {"\\x\\0", "\\x\\0"}, {"end\\", "end\\"}};
+    } cases[] = {{"a\\\\c", "a\\c"},
+                 {"a\\\\b", "a\b"},
+                 {"\\a", "\a"},
+                 {"\\b", "\b"},
+                 {"\\f", "\f"},
+                 {"\\n", "\n"},
+                 {"\\r", "\r"},
+                 {"\\t", "\t"},
+                 {"\\v", "\v"},
+                 {"\\'", "'"},
+                 {"\\\"", "\""},
+                 {"\\?", "?"},
+                 {"\\r\\n", "\r\n"},
+                 {"plain text", "plain text"},
+                 // The doubled backslash goes first, so its remaining backslash joins the next letter.
+                 {"\\\\n", "\n"},
+                 {"\\\\\\\\", "\\\\"},
+                 {"\\x\\0", "\\x\\0"},
+                 {"end\\", "end\\"}};
     for (const auto& entry : cases)
         EXPECT_EQ(Storage_Xml::F_unescapeText(entry.m_escaped), entry.m_text) << entry.m_escaped;
 }
@@ -255,7 +277,7 @@ TEST(DocumentFunctions, TextsAnXmlFileCannotCarryAreRefused)
     Platform::CXmlDocument document = parse("<r/>");
     const Platform::CXmlElement root = document.F_getRoot();
     for (const std::string& bad : {std::string("a\x01"), std::string("\xff"), std::string("x\0y", 3),
-                                  std::string("\xef\xbf\xbf"), std::string("\xed\xa0\x80")})
+                                   std::string("\xef\xbf\xbf"), std::string("\xed\xa0\x80")})
     {
         EXPECT_THROW(Storage_Xml::F_setAttribute(root, "a", bad), Storage_Xml::CDomException);
         EXPECT_THROW(Storage_Xml::F_setNodeText(root, bad), Storage_Xml::CDomException);
@@ -267,8 +289,9 @@ TEST(DocumentFunctions, TextsAnXmlFileCannotCarryAreRefused)
 
 TEST(DocumentFunctions, CDataTextStaysWellFormed)
 {
-    for (const std::string& text : {std::string("line1\nline2 <&>"), std::string("a]]>b]]>c"), std::string("]]>"),
-                                   std::string("\xc3\xa9t\xc3\xa9 \xe2\x82\xac ]]> x"), std::string()})
+    for (const std::string& text :
+         {std::string("line1\nline2 <&>"), std::string("a]]>b]]>c"), std::string("]]>"),
+          std::string("\xc3\xa9t\xc3\xa9 \xe2\x82\xac ]]> x"), std::string()})
     {
         Platform::CXmlDocument document = parse("<r><commands/></r>");
         Storage_Xml::P_appendCDataText(document.F_getRoot().F_getFirstChild("commands"), text);
@@ -285,10 +308,12 @@ TEST(DocumentFunctions, CDataTextStaysWellFormed)
 
 TEST(StorageXmlException, CatalogueAndDomErrors)
 {
-    EXPECT_EQ(Storage_Xml::F_createBadElementValueException("rate")->F_getMessage(), "bad value for element 'rate'");
+    EXPECT_EQ(Storage_Xml::F_createBadElementValueException("rate")->F_getMessage(),
+              "bad value for element 'rate'");
     EXPECT_EQ(Storage_Xml::F_createVariableAlreadyDefinedException("v")->F_getMessage(),
               "the variable 'v' is already defined");
-    EXPECT_EQ(Storage_Xml::F_createParameterNotDefinedException("p")->F_getMessage(), "the parameter 'p' is not defined");
+    EXPECT_EQ(Storage_Xml::F_createParameterNotDefinedException("p")->F_getMessage(),
+              "the parameter 'p' is not defined");
     EXPECT_EQ(Storage_Xml::F_createDataSourceNotDefinedException("d")->F_getMessage(),
               "the data source 'd' is not defined");
     const auto last = Storage_Xml::F_createVariableNotDefinedException("w");
@@ -297,12 +322,14 @@ TEST(StorageXmlException, CatalogueAndDomErrors)
 
     const Platform::CXmlDocument document = parse("<column/>");
     const std::string value = "2,5";
-    EXPECT_EQ(Storage_Xml::F_createBadAttributeValueException(document.F_getRoot(), &value, "multiplier")->F_getMessage(),
+    EXPECT_EQ(Storage_Xml::F_createBadAttributeValueException(document.F_getRoot(), &value, "multiplier")
+                  ->F_getMessage(),
               "bad attribute value ('multiplier'=\"2,5\") on element 'column'");
     EXPECT_THROW(Storage_Xml::F_createAttributeAccessException(Platform::CXmlElement(), "a"),
                  Storage_Xml::CDomException);
 
-    const Storage_Xml::CStorageXmlException fromCode{Storage_Xml::CDomException(Storage_Xml::CDomException::s_invalidPointer)};
+    const Storage_Xml::CStorageXmlException fromCode{
+        Storage_Xml::CDomException(Storage_Xml::CDomException::s_invalidPointer)};
     EXPECT_EQ(fromCode.F_getMessage(), "Invalid pointer");
     EXPECT_EQ(fromCode.F_getCode(), Storage_Xml::CDomException::s_invalidPointer);
     const Storage_Xml::CStorageXmlException described{

@@ -53,36 +53,43 @@ TEST_F(NumericValues, ReadingKeepsTheTextWithTheDisplaySeparator)
     EXPECT_EQ(input.F_getText(), "7");
     EXPECT_TRUE(input.F_isValid());
 
-    ASSERT_TRUE(Storage_Xml::F_getNumericalInputNodeValue(m_root.F_getFirstChild("v"), &m_comma, &m_adaptor, input));
+    ASSERT_TRUE(
+        Storage_Xml::F_getNumericalInputNodeValue(m_root.F_getFirstChild("v"), &m_comma, &m_adaptor, input));
     EXPECT_EQ(input.F_getText(), "0,25");
     EXPECT_EQ(input.F_getValue(), 0.25);
-    EXPECT_FALSE(Storage_Xml::F_getNumericalInputNodeValue(Platform::CXmlElement(), &m_comma, &m_adaptor, input));
+    EXPECT_FALSE(
+        Storage_Xml::F_getNumericalInputNodeValue(Platform::CXmlElement(), &m_comma, &m_adaptor, input));
 }
 
 TEST_F(NumericValues, WritingUsesTheTypedTextOrTheAdaptor)
 {
     std::string text;
-    ASSERT_TRUE(Storage_Xml::F_setNumericalInputAttribute(m_root, "a", TDoubleInput("2,25", 2.25), &m_adaptor, ".", ","));
+    ASSERT_TRUE(Storage_Xml::F_setNumericalInputAttribute(m_root, "a", TDoubleInput("2,25", 2.25), &m_adaptor,
+                                                          ".", ","));
     ASSERT_TRUE(m_root.F_getAttribute("a", text));
     EXPECT_EQ(text, "2.25");
-    ASSERT_TRUE(Storage_Xml::F_setNumericalInputAttribute(m_root, "a", TDoubleInput("2,25", 2.25), &m_adaptor, ",", ","));
+    ASSERT_TRUE(Storage_Xml::F_setNumericalInputAttribute(m_root, "a", TDoubleInput("2,25", 2.25), &m_adaptor,
+                                                          ",", ","));
     ASSERT_TRUE(m_root.F_getAttribute("a", text));
     EXPECT_EQ(text, "2,25");
     // An invalid typed text is still the user's text.
-    ASSERT_TRUE(Storage_Xml::F_setNumericalInputAttribute(m_root, "b", TDoubleInput("abc"), &m_adaptor, ".", ","));
+    ASSERT_TRUE(
+        Storage_Xml::F_setNumericalInputAttribute(m_root, "b", TDoubleInput("abc"), &m_adaptor, ".", ","));
     ASSERT_TRUE(m_root.F_getAttribute("b", text));
     EXPECT_EQ(text, "abc");
 
     m_adaptor.P_setDecimals(2);
-    ASSERT_TRUE(Storage_Xml::F_setNumericalInputAttribute(m_root, "c", TDoubleInput(1.5), &m_adaptor, ".", "."));
+    ASSERT_TRUE(
+        Storage_Xml::F_setNumericalInputAttribute(m_root, "c", TDoubleInput(1.5), &m_adaptor, ".", "."));
     ASSERT_TRUE(m_root.F_getAttribute("c", text));
     EXPECT_EQ(text, "1.50");
 
     // A valid value that was never typed needs an adaptor to be written.
-    EXPECT_FALSE(Storage_Xml::F_setNumericalInputAttribute(m_root, "d", TDoubleInput(2.0), nullptr, ".", "."));
+    EXPECT_FALSE(
+        Storage_Xml::F_setNumericalInputAttribute(m_root, "d", TDoubleInput(2.0), nullptr, ".", "."));
     EXPECT_FALSE(m_root.F_hasAttribute("d"));
-    ASSERT_TRUE(Storage_Xml::F_setNumericalInputNodeValue(m_root.F_getFirstChild("v"), TDoubleInput("3,5", 3.5),
-                                                          &m_adaptor, ".", ","));
+    ASSERT_TRUE(Storage_Xml::F_setNumericalInputNodeValue(m_root.F_getFirstChild("v"),
+                                                          TDoubleInput("3,5", 3.5), &m_adaptor, ".", ","));
     EXPECT_EQ(m_root.F_getFirstChild("v").F_getText(), "3.5");
 }
 

@@ -30,11 +30,12 @@ const std::string c_schema = c_data + "/../../schema/user-defined-template.xsd";
 
 class ExportTemplateFile : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() / ("export_template_" + std::to_string(::getpid()) + "_" +
-                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("export_template_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
@@ -55,12 +56,14 @@ protected:
     // A template whose record holds the given children (and, before it, the declarations).
     static std::string F_template(const std::string& record, const std::string& declarations = std::string())
     {
-        return "<exportTemplate><title>t</title><author>a</author><version>1</version><description>d</description>"
+        return "<exportTemplate><title>t</title><author>a</author><version>1</version><description>d</"
+               "description>"
                "<param name=\"p\" type=\"word\"><description>p</description></param>"
                "<dataSource id=\"nav\" defaultLabel=\"NAV\"/>"
                "<spatialReference name=\"geo\" syntax=\"epsg\">4326</spatialReference>" +
-               declarations + "<record primaryDataSource=\"nav\" fieldSeparator=\",\" recordSeparator=\"\\n\">" +
-               record + "</record></exportTemplate>";
+               declarations +
+               "<record primaryDataSource=\"nav\" fieldSeparator=\",\" recordSeparator=\"\\n\">" + record +
+               "</record></exportTemplate>";
     }
     static std::string F_formatterField(const std::string& attributes)
     {
@@ -70,8 +73,7 @@ protected:
     std::filesystem::path m_folder;
 };
 
-template <class T>
-const T* F_formatter(const CUdtRecord& record, std::size_t index)
+template <class T> const T* F_formatter(const CUdtRecord& record, std::size_t index)
 {
     return dynamic_cast<const T*>(record.F_getFields().at(index)->F_getFormatter());
 }
@@ -160,18 +162,20 @@ TEST_F(ExportTemplateFile, ReadsEveryElementFieldKindAndFormatter)
 
 TEST_F(ExportTemplateFile, ExtensionHasItsDotAndDefault)
 {
-    const std::string block = "<title>t</title><author>a</author><version>1</version><description>d</description>"
-                              "<dataSource id=\"n\" defaultLabel=\"N\"/>"
-                              "<record primaryDataSource=\"n\" fieldSeparator=\",\" recordSeparator=\"\"/>";
+    const std::string block =
+        "<title>t</title><author>a</author><version>1</version><description>d</description>"
+        "<dataSource id=\"n\" defaultLabel=\"N\"/>"
+        "<record primaryDataSource=\"n\" fieldSeparator=\",\" recordSeparator=\"\"/>";
     const std::pair<std::string, std::string> cases[] = {
-        {"", ".txt"}, {"<recommendedExtension>csv</recommendedExtension>", ".csv"},
-        {"<recommendedExtension/>", "."}, {"<recommendedExtension>.nav</recommendedExtension>", ".nav"}};
+        {"", ".txt"},
+        {"<recommendedExtension>csv</recommendedExtension>", ".csv"},
+        {"<recommendedExtension/>", "."},
+        {"<recommendedExtension>.nav</recommendedExtension>", ".nav"}};
     for (const auto& [element, extension] : cases)
     {
         std::unique_ptr<CStorageXmlException> exception;
-        const auto tpl =
-            Storage_Xml::F_loadExportTemplate(F_write("t.xml", "<exportTemplate>" + block + element + "</exportTemplate>"),
-                                              exception);
+        const auto tpl = Storage_Xml::F_loadExportTemplate(
+            F_write("t.xml", "<exportTemplate>" + block + element + "</exportTemplate>"), exception);
         ASSERT_TRUE(tpl) << element;
         EXPECT_EQ(tpl->F_getRecommendedExtension(), extension) << element;
     }
@@ -180,14 +184,18 @@ TEST_F(ExportTemplateFile, ExtensionHasItsDotAndDefault)
 // Each refused template with the message it gives ("" for none).
 TEST_F(ExportTemplateFile, RefusedTemplatesAndTheirMessages)
 {
-    const std::string transformation = "<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" "
-                                       "sourceX=\"nav.lon\" sourceY=\"nav.lat\" targetX=\"$xe\" targetY=\"$yn\"/>";
+    const std::string transformation =
+        "<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" "
+        "sourceX=\"nav.lon\" sourceY=\"nav.lat\" targetX=\"$xe\" targetY=\"$yn\"/>";
     const std::pair<std::string, std::string> cases[] = {
         {"<other/>", ""},
         {"<exportTemplate><author>a</author></exportTemplate>", ""},
-        {F_template("<filter source=\"nav.id\" value=\"$\"/>"), "bad attribute value ('value'=\"$\") on element 'filter'"},
-        {F_template("<filter source=\"nav.id\" value=\"p\"/>"), "bad attribute value ('value'=\"p\") on element 'filter'"},
-        {F_template("<filter source=\".id\" value=\"$p\"/>"), "bad attribute value ('source'=\".id\") on element 'filter'"},
+        {F_template("<filter source=\"nav.id\" value=\"$\"/>"),
+         "bad attribute value ('value'=\"$\") on element 'filter'"},
+        {F_template("<filter source=\"nav.id\" value=\"p\"/>"),
+         "bad attribute value ('value'=\"p\") on element 'filter'"},
+        {F_template("<filter source=\".id\" value=\"$p\"/>"),
+         "bad attribute value ('source'=\".id\") on element 'filter'"},
         {F_template("<filter source=\"nav.\" value=\"$p\"/>"), ""},
         {F_template("<filter source=\"nav.id\" value=\"$q\"/>"), "the parameter 'q' is not defined"},
         {F_template("<filter source=\"gps.id\" value=\"$p\"/>"), "the data source 'gps' is not defined"},
@@ -198,7 +206,8 @@ TEST_F(ExportTemplateFile, RefusedTemplatesAndTheirMessages)
         {F_template("<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" sourceX=\"nav.lon\" "
                     "sourceY=\"nav.lat\" targetX=\"$xe\" targetY=\"$xe\"/>"),
          "the variable 'xe' is already defined"},
-        {F_template("<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" sourceX=\"nav.lon\" sourceY=\"nav.lat\" "
+        {F_template("<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" sourceX=\"nav.lon\" "
+                    "sourceY=\"nav.lat\" "
                     "sourceZ=\"nav.h\" targetX=\"$xe\" targetY=\"$yn\" targetZ=\"$h.1\"/>"),
          "bad attribute value ('targetZ'=\"$h.1\") on element 'coordinateTransformation'"},
         {F_template("<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"none\" sourceX=\"nav.lon\" "
@@ -215,7 +224,9 @@ TEST_F(ExportTemplateFile, RefusedTemplatesAndTheirMessages)
         {F_template(F_formatterField("type=\"physical\" divisor=\"2\" offset=\"1\"")), ""},
         {F_template(F_formatterField("type=\"physical\" multiplier=\"0\" divisor=\"2\"")), ""},
         {F_template(F_formatterField("type=\"timestamp\" mode=\"absolute\"")), ""},
-        {F_template(F_formatterField("type=\"timestamp\" mode=\"elapsed\" notation=\"elapsedTime\" unit=\"sec\"")), ""},
+        {F_template(
+             F_formatterField("type=\"timestamp\" mode=\"elapsed\" notation=\"elapsedTime\" unit=\"sec\"")),
+         ""},
         {F_template(F_formatterField("type=\"timestamp\" notation=\"elapsedTime\"")), ""},
         {F_template(F_formatterField("type=\"latitude\" precision=\"-1\"")), ""},
         {"<exportTemplate><title>", "*"},
@@ -226,7 +237,8 @@ TEST_F(ExportTemplateFile, RefusedTemplatesAndTheirMessages)
         EXPECT_FALSE(Storage_Xml::F_loadExportTemplate(F_write("t.xml", text), exception)) << text;
         if (message.empty())
         {
-            EXPECT_FALSE(exception) << text << ": " << (exception ? exception->F_getMessage() : std::string());
+            EXPECT_FALSE(exception) << text << ": "
+                                    << (exception ? exception->F_getMessage() : std::string());
             continue;
         }
         EXPECT_TRUE(exception) << text;
@@ -234,7 +246,8 @@ TEST_F(ExportTemplateFile, RefusedTemplatesAndTheirMessages)
         {
             if (message != "*")
             {
-                EXPECT_NE(exception->F_getMessage().find(message), std::string::npos) << exception->F_getMessage();
+                EXPECT_NE(exception->F_getMessage().find(message), std::string::npos)
+                    << exception->F_getMessage();
             }
             EXPECT_EQ(exception->F_getCode(), 1);
         }
@@ -243,19 +256,20 @@ TEST_F(ExportTemplateFile, RefusedTemplatesAndTheirMessages)
 
 TEST_F(ExportTemplateFile, ShortVariableNamesAndDefaultsAreAccepted)
 {
-    const std::string text =
-        F_template("<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" sourceX=\"nav.lon\" "
-                   "sourceY=\"nav.lat\" sourceZ=\"nav.h\" targetX=\"$x\" targetY=\"$y\"/>"
-                   "<field source=\"$x\"/>" +
-                   F_formatterField("type=\"timestamp\" mode=\"elapsed\" notation=\"1\"") +
-                   F_formatterField("type=\"latitude\"") +
-                   F_formatterField("type=\"physical\" multiplier=\"2\" divisor=\"4\"") + "<field>const</field>");
+    const std::string text = F_template(
+        "<coordinateTransformation sourceSRS=\"geo\" targetSRS=\"geo\" sourceX=\"nav.lon\" "
+        "sourceY=\"nav.lat\" sourceZ=\"nav.h\" targetX=\"$x\" targetY=\"$y\"/>"
+        "<field source=\"$x\"/>" +
+        F_formatterField("type=\"timestamp\" mode=\"elapsed\" notation=\"1\"") +
+        F_formatterField("type=\"latitude\"") +
+        F_formatterField("type=\"physical\" multiplier=\"2\" divisor=\"4\"") + "<field>const</field>");
     std::unique_ptr<CStorageXmlException> exception;
     const auto tpl = Storage_Xml::F_loadExportTemplate(F_write("t.xml", text), exception);
     ASSERT_TRUE(tpl) << (exception ? exception->F_getMessage() : std::string());
     const CUdtRecord& record = *tpl->F_getRecords().front();
     ASSERT_EQ(record.F_getFields().size(), 5u);
-    EXPECT_EQ(F_formatter<CDateTimeSpanAdaptor>(record, 1)->F_getSecondsAdaptor().F_getCurrentUnit().m_symbol, "s");
+    EXPECT_EQ(F_formatter<CDateTimeSpanAdaptor>(record, 1)->F_getSecondsAdaptor().F_getCurrentUnit().m_symbol,
+              "s");
     EXPECT_EQ(F_formatter<CLatitudeLongitudeAdaptor>(record, 2)->F_getNotation(), 0);
     std::string text2;
     F_formatter<CPhysicalValueAdaptor>(record, 3)->F_format(1.0, text2);
@@ -283,8 +297,10 @@ std::unique_ptr<CUdtUserDefinedTemplate> F_buildTemplate()
     CUdtRecord* record = tpl->F_addRecord("nav", ";", "\r\n", true);
     record->F_addFilter("usbl", "beaconId", "beacon");
     record->F_addFilter("nav", "level", "level");
-    record->F_addCoordinateTransformation("WGS 84", "lambert", "nav", "longitude", "latitude", "altitude", "e", "n", "u");
-    record->F_addCoordinateTransformation("WGS 84", "esri", "usbl", "longitude", "latitude", "", "e2", "n2", "");
+    record->F_addCoordinateTransformation("WGS 84", "lambert", "nav", "longitude", "latitude", "altitude",
+                                          "e", "n", "u");
+    record->F_addCoordinateTransformation("WGS 84", "esri", "usbl", "longitude", "latitude", "", "e2", "n2",
+                                          "");
     record->F_addConstantField("$PIXSE");
     record->F_addConstantField("  spaced  ");
     record->F_addVariableField("e")->P_setFormatter(std::make_unique<CNumericValueAdaptor>());
@@ -344,7 +360,8 @@ TEST_F(ExportTemplateFile, WrittenTemplatesValidateAndReadBackTheSame)
     EXPECT_EQ(read->F_getDescription(), tpl->F_getDescription());
     EXPECT_EQ(read->F_getHeader(), tpl->F_getHeader());
     EXPECT_EQ(read->F_getRecords().front()->F_getRecordSeparator(), "\r\n");
-    EXPECT_EQ(dynamic_cast<const CUdtFieldConstant&>(*read->F_getRecords().front()->F_getFields()[1]).F_getConstantText(),
+    EXPECT_EQ(dynamic_cast<const CUdtFieldConstant&>(*read->F_getRecords().front()->F_getFields()[1])
+                  .F_getConstantText(),
               "  spaced  ");
     // What was read writes the same file again: nothing of the template was lost on the way.
     const std::string second = (m_folder / "second.xml").string();

@@ -35,8 +35,8 @@ TEST(ParametersReaderFull, FixtureReadsIntoTheGoldenDump)
 {
     _S_read read;
     P_read(read, c_fixturePath);
-    ASSERT_NE(read.m_parameters, nullptr) << (read.m_notifier.m_messages.empty() ? std::string()
-                                                                                 : read.m_notifier.m_messages[0].second);
+    ASSERT_NE(read.m_parameters, nullptr)
+        << (read.m_notifier.m_messages.empty() ? std::string() : read.m_notifier.m_messages[0].second);
     EXPECT_TRUE(read.m_notifier.m_messages.empty());
     const std::string dump = F_portableDump(read);
     EXPECT_EQ(dump, F_contentOf(c_dataFolder + "/parameters_full.dump")) << dump;

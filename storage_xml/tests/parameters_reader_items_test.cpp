@@ -39,9 +39,9 @@ Platform::CXmlElement F_find(const Platform::CXmlDocument& document, const std::
 
 struct _S_item
 {
-    const char* m_element; // path from the root; empty for the root
+    const char* m_element;   // path from the root; empty for the root
     const char* m_attribute; // empty: the element itself is removed
-    const char* m_dumpName; // optional items: the dump line that shows the default
+    const char* m_dumpName;  // optional items: the dump line that shows the default
     const char* m_default;
 };
 
@@ -181,8 +181,10 @@ const _S_item c_optional[] = {
     {"insProcessing/smoothingTime", "", "filter.smoothingTime", "[text=\"\" set=true value=0 valid=false]"},
     {"insProcessing/water", "", "filter.waterDensity", "999.972"},
     {"insProcessing/water", "density", "filter.waterDensity", "999.972"},
-    {"insProcessing/zupt#1", "mode", "filter.zupt", "100000000 ticks .. 200000000 ticks mode=0 carModel=1 zuptAuto=0 modeForm=false"},
-    {"insProcessing/calibDptSensor", "mode", "filter.calibrationMode", "500000000 ticks .. 600000000 ticks mode=0"},
+    {"insProcessing/zupt#1", "mode", "filter.zupt",
+     "100000000 ticks .. 200000000 ticks mode=0 carModel=1 zuptAuto=0 modeForm=false"},
+    {"insProcessing/calibDptSensor", "mode", "filter.calibrationMode",
+     "500000000 ticks .. 600000000 ticks mode=0"},
     {"gnssProcessing", "outputGnssPvt", "gnss.outputGnssPvt", "false"},
     {"gnssProcessing/rover/antenna", "offsetE", "gnss.roverAntenna", "ROVER_ANT 0 0 -0.3"},
     {"gnssProcessing/elevationMask", "", "gnss.elevationMask", "180"},
@@ -192,7 +194,8 @@ const _S_item c_optional[] = {
     {"output", "heave", "heaveRequested", "false"},
     {"output", "altitudeReference", "output[NAV].altitudeReference", "0"},
     {"output/rate", "synchro", "output[NAV].rate", "0 ticks .. 10000000000 ticks value=10 synchro=1"},
-    {"output/synchronized", "userLabel", "output[NAV].synchronized", "50000000 ticks .. open source=file04.USBL userLabel="},
+    {"output/synchronized", "userLabel", "output[NAV].synchronized",
+     "50000000 ticks .. open source=file04.USBL userLabel="},
 };
 
 TEST(ParametersReaderItems, AMissingMandatoryItemRefusesTheFileWithOneMessageNamingIt)
@@ -223,7 +226,8 @@ TEST(ParametersReaderItems, AMissingOptionalItemKeepsItsDefault)
         _S_read read;
         P_read(read, F_writeWithout(folder, item));
         ASSERT_NE(read.m_parameters, nullptr)
-            << F_describe(item) << ": " << (read.m_notifier.m_messages.empty() ? "" : read.m_notifier.m_messages[0].second);
+            << F_describe(item) << ": "
+            << (read.m_notifier.m_messages.empty() ? "" : read.m_notifier.m_messages[0].second);
         EXPECT_TRUE(read.m_notifier.m_messages.empty()) << F_describe(item);
         EXPECT_EQ(read.F_line(item.m_dumpName), item.m_default) << F_describe(item);
     }

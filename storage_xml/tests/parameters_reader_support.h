@@ -24,7 +24,7 @@ inline const std::string c_schemaPath = c_dataFolder + "/../../schema/pelkor-ins
 // A fresh folder under the temporary folder, removed with its content.
 class CTemporaryFolder
 {
-public:
+  public:
     CTemporaryFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "parameters-reader-XXXXXX").string();
@@ -49,7 +49,7 @@ public:
         return path.string();
     }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -59,7 +59,10 @@ struct _S_read
     std::unique_ptr<Business_Processing_Ins::CPelkorInsParameters> m_parameters;
     CRecordingNotifier m_notifier;
 
-    std::string F_dump() const { return m_parameters ? Storage_Xml::F_dumpParameters(*m_parameters) : std::string(); }
+    std::string F_dump() const
+    {
+        return m_parameters ? Storage_Xml::F_dumpParameters(*m_parameters) : std::string();
+    }
     // The one line of the dump that starts with the name, empty when there is none.
     std::string F_line(const std::string& name) const
     {
@@ -81,13 +84,15 @@ inline void P_read(_S_read& read, const std::string& path, const std::string& ro
                    const Storage_Xml::TPathSubstitutions& files = {},
                    const Storage_Xml::TPathSubstitutions& stations = {})
 {
-    read.m_parameters = Storage_Xml::F_loadPelkorInsParameters(path, roverOverride, files, stations, read.m_notifier);
+    read.m_parameters =
+        Storage_Xml::F_loadPelkorInsParameters(path, roverOverride, files, stations, read.m_notifier);
 }
 
 // True when xmllint finds the file valid against the engine's schema.
 inline bool F_isValidAgainstSchema(const std::string& path)
 {
-    const std::string command = "xmllint --noout --schema '" + c_schemaPath + "' '" + path + "' >/dev/null 2>&1";
+    const std::string command =
+        "xmllint --noout --schema '" + c_schemaPath + "' '" + path + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 

@@ -25,8 +25,9 @@ struct _S_job
     std::string F_text() const
     {
         return "<?xml version=\"1.0\"?>\n<pelkorInsParameters" + m_rootAttributes + ">\n" + m_files +
-               "<outputFile id=\"output\" path=\"result.qdf\"/>\n<ins" + m_insAttributes + "><roughMisalignment>" +
-               m_roughMisalignment + "</roughMisalignment><fineMisalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></ins>\n" +
+               "<outputFile id=\"output\" path=\"result.qdf\"/>\n<ins" + m_insAttributes +
+               "><roughMisalignment>" + m_roughMisalignment +
+               "</roughMisalignment><fineMisalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></ins>\n" +
                m_sensors + "<insProcessing" + m_processingAttributes +
                "><initialConditions><position mode=\"automatic\"/></initialConditions>" + m_processing +
                "</insProcessing>\n" + m_gnss + m_rest + "</pelkorInsParameters>\n";
@@ -86,29 +87,35 @@ TEST(ParametersReaderValues, KeywordTables)
         const char* m_line;
         std::optional<std::string> m_expected;
     };
-    const auto ins = [](const std::string& attributes) {
+    const auto ins = [](const std::string& attributes)
+    {
         _S_job job;
         job.m_insAttributes = attributes;
         return job;
     };
-    const auto processing = [](const std::string& attributes, const std::string& content = {}) {
+    const auto processing = [](const std::string& attributes, const std::string& content = {})
+    {
         _S_job job;
         job.m_processingAttributes = attributes;
         job.m_processing = content;
         return job;
     };
-    const auto rough = [](const std::string& text) {
+    const auto rough = [](const std::string& text)
+    {
         _S_job job;
         job.m_roughMisalignment = text;
         return job;
     };
-    const auto output = [](const std::string& attributes) {
+    const auto output = [](const std::string& attributes)
+    {
         _S_job job;
         job.m_rest = "<output label=\"NAV\"" + attributes +
-                     "><leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/><misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></output>";
+                     "><leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/><misalignment heading=\"0\" roll=\"0\" "
+                     "pitch=\"0\"/></output>";
         return job;
     };
-    const auto sensor = [](const std::string& attributes, const std::string& content = {}) {
+    const auto sensor = [](const std::string& attributes, const std::string& content = {})
+    {
         _S_job job;
         job.m_sensors = F_gps(attributes, content);
         return job;
@@ -133,7 +140,8 @@ TEST(ParametersReaderValues, KeywordTables)
         {"altitude mode negative number", processing("", "<altitudeMode mode=\"-1\"/>"), "", std::nullopt},
         {"navigation mode", processing("", "<navigationMode mode=\"Travel lock\"/>"), "filter.navigationMode",
          "open .. open mode=5"},
-        {"navigation mode in lower case", processing("", "<navigationMode mode=\"travel lock\"/>"), "", std::nullopt},
+        {"navigation mode in lower case", processing("", "<navigationMode mode=\"travel lock\"/>"), "",
+         std::nullopt},
         {"calibration without mode", processing("", "<calibDptSensor/>"), "filter.calibrationMode",
          "open .. open mode=0"},
         // The filter starts an open ZUPT period at time 0.
@@ -169,8 +177,8 @@ TEST(ParametersReaderValues, KeywordTables)
 TEST(ParametersReaderValues, GpsIdentifiersAreGivenForAllReceiversOrNone)
 {
     const std::pair<std::vector<const char*>, bool> cases[] = {
-        {{"1", "1"}, false},     {{"2", ""}, false},         {{"", ""}, true},  {{"3", "4"}, false},
-        {{"1", "2", "3"}, true}, {{"gps1", "gpsm"}, true},   {{"gps2"}, true},
+        {{"1", "1"}, false},     {{"2", ""}, false},       {{"", ""}, true}, {{"3", "4"}, false},
+        {{"1", "2", "3"}, true}, {{"gps1", "gpsm"}, true}, {{"gps2"}, true},
     };
     for (const auto& [identifiers, accepted] : cases)
     {
@@ -178,7 +186,8 @@ TEST(ParametersReaderValues, GpsIdentifiersAreGivenForAllReceiversOrNone)
         std::string description;
         for (const char* identifier : identifiers)
         {
-            job.m_sensors += F_gps(*identifier != 0 ? std::string(" gpsId=\"") + identifier + "\"" : std::string());
+            job.m_sensors +=
+                F_gps(*identifier != 0 ? std::string(" gpsId=\"") + identifier + "\"" : std::string());
             description += std::string("[") + identifier + "]";
         }
         _S_jobRead read(job);
@@ -186,20 +195,23 @@ TEST(ParametersReaderValues, GpsIdentifiersAreGivenForAllReceiversOrNone)
         if (accepted)
             continue;
         ASSERT_EQ(read.m_notifier.m_messages.size(), 1u) << description << read.F_messages();
-        EXPECT_EQ(read.m_notifier.m_messages[0].second, "Gps Id reused, or partially filled in configuration file");
+        EXPECT_EQ(read.m_notifier.m_messages[0].second,
+                  "Gps Id reused, or partially filled in configuration file");
     }
 }
 
 TEST(ParametersReaderValues, PathsAreTakenFromTheParametersFolder)
 {
     _S_job job;
-    job.m_files = "<inputFile id=\"a\" path=\"data\\a.qdf\"/><inputFile id=\"b\" path=\"..\\other\\.\\b.qdf\"/>"
-                  "<inputFile id=\"c\" path=\"/abs/dir/../c.qdf\"/><inputFile id=\"d\" path=\"./d.qdf\"/>"
-                  "<inputFile id=\"e\" path=\"e.qdf\"/>";
+    job.m_files =
+        "<inputFile id=\"a\" path=\"data\\a.qdf\"/><inputFile id=\"b\" path=\"..\\other\\.\\b.qdf\"/>"
+        "<inputFile id=\"c\" path=\"/abs/dir/../c.qdf\"/><inputFile id=\"d\" path=\"./d.qdf\"/>"
+        "<inputFile id=\"e\" path=\"e.qdf\"/>";
     job.m_gnss = "<gnssProcessing><rover path=\"gnss\\rover.sbf\"/>"
                  "<baseStation path=\"base\\s1.sbf\" label=\"one\" id=\"S1\"/>"
                  "<baseStation path=\"s2.sbf\" label=\"two\" id=\"S2\"/></gnssProcessing>";
-    _S_jobRead read(job, {}, {{"e", "relative/e2.qdf"}, {"output", "/results/out.qdf"}}, {{"S2", "stations/s2b.sbf"}});
+    _S_jobRead read(job, {}, {{"e", "relative/e2.qdf"}, {"output", "/results/out.qdf"}},
+                    {{"S2", "stations/s2b.sbf"}});
     ASSERT_NE(read.m_parameters, nullptr) << read.F_messages();
     const std::string folder = read.F_folder();
     const std::string parent = read.m_folder.F_path().string();
@@ -221,15 +233,17 @@ TEST(ParametersReaderValues, PathsAreTakenFromTheParametersFolder)
 TEST(ParametersReaderValues, TheFolderOfARelativeParametersPathStartsAtTheCurrentDirectory)
 {
     const std::string current = std::filesystem::current_path().string();
-    EXPECT_EQ(Storage_Xml::CParametersFileReading::F_parametersFolderOf("job/./sub/../p.xml"), current + "/job");
+    EXPECT_EQ(Storage_Xml::CParametersFileReading::F_parametersFolderOf("job/./sub/../p.xml"),
+              current + "/job");
     EXPECT_EQ(Storage_Xml::CParametersFileReading::F_parametersFolderOf("/jobs/a/../b/p.xml"), "/jobs/b");
 }
 
 TEST(ParametersReaderValues, TimeOffsetsAreRoundedToTicksHalfAwayFromZero)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"-0.00000005", "-1 ticks"}, {"0.00000004", "0 ticks"}, {"1.5e-7", "2 ticks"}, {"1.5", "15000000 ticks"},
-        {" 2 ", "20000000 ticks"},   {"1,5", std::nullopt},     {"1e300", std::nullopt}};
+        {"-0.00000005", "-1 ticks"}, {"0.00000004", "0 ticks"}, {"1.5e-7", "2 ticks"},
+        {"1.5", "15000000 ticks"},   {" 2 ", "20000000 ticks"}, {"1,5", std::nullopt},
+        {"1e300", std::nullopt}};
     for (const auto& [text, expected] : cases)
     {
         _S_job job;
@@ -240,17 +254,20 @@ TEST(ParametersReaderValues, TimeOffsetsAreRoundedToTicksHalfAwayFromZero)
 
 TEST(ParametersReaderValues, AtMostFiftyGnssCommands)
 {
-    const auto commands = [](int count) {
+    const auto commands = [](int count)
+    {
         std::string text = "  # the list\n\n";
         for (int i = 0; i < count; ++i)
             text += "\t command " + std::to_string(i) + "  # comment\n";
         _S_job job;
-        job.m_gnss = "<gnssProcessing><rover path=\"r.sbf\"/><commands>" + text + "</commands></gnssProcessing>";
+        job.m_gnss =
+            "<gnssProcessing><rover path=\"r.sbf\"/><commands>" + text + "</commands></gnssProcessing>";
         return job;
     };
     _S_jobRead fifty(commands(50));
     ASSERT_NE(fifty.m_parameters, nullptr) << fifty.F_messages();
-    EXPECT_EQ(fifty.m_parameters->F_getGnssProcessingParameters().F_getCommands()->F_getCommands().size(), 50u);
+    EXPECT_EQ(fifty.m_parameters->F_getGnssProcessingParameters().F_getCommands()->F_getCommands().size(),
+              50u);
     EXPECT_EQ(fifty.F_line("gnss.command"), "command 0");
 
     _S_jobRead fiftyOne(commands(51));
@@ -259,15 +276,17 @@ TEST(ParametersReaderValues, AtMostFiftyGnssCommands)
     EXPECT_NE(fiftyOne.m_notifier.m_messages[0].second.find("'commands'"), std::string::npos);
 
     _S_job unreadable;
-    unreadable.m_gnss = "<gnssProcessing><rover path=\"r.sbf\"/><commands continueOnErrors=\"maybe\">a</commands>"
-                        "</gnssProcessing>";
+    unreadable.m_gnss =
+        "<gnssProcessing><rover path=\"r.sbf\"/><commands continueOnErrors=\"maybe\">a</commands>"
+        "</gnssProcessing>";
     EXPECT_EQ(F_value(unreadable, "gnss.commands"), std::nullopt);
 }
 
 TEST(ParametersReaderValues, ElevationMaskLimits)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"90", "90"}, {"-90", "-90"}, {" 0 ", "0"}, {"91", std::nullopt}, {"-91", std::nullopt}, {"10.5", std::nullopt}};
+        {"90", "90"},         {"-90", "-90"},        {" 0 ", "0"},
+        {"91", std::nullopt}, {"-91", std::nullopt}, {"10.5", std::nullopt}};
     for (const auto& [text, expected] : cases)
     {
         _S_job job;
@@ -279,7 +298,8 @@ TEST(ParametersReaderValues, ElevationMaskLimits)
 
 TEST(ParametersReaderValues, PeriodBounds)
 {
-    const auto zupt = [](const std::string& attributes) {
+    const auto zupt = [](const std::string& attributes)
+    {
         _S_job job;
         job.m_processing = "<zupt" + attributes + " mode=\"none\"/>";
         return job;
@@ -300,13 +320,15 @@ TEST(ParametersReaderValues, PeriodBounds)
         ASSERT_EQ(read.m_notifier.m_messages.size(), 2u) << read.F_messages();
         EXPECT_EQ(read.m_notifier.m_messages[0].second, violation);
         // Then where it was.
-        EXPECT_NE(read.m_notifier.m_messages[1].second.find("'zupt'"), std::string::npos) << read.F_messages();
+        EXPECT_NE(read.m_notifier.m_messages[1].second.find("'zupt'"), std::string::npos)
+            << read.F_messages();
     }
 }
 
 TEST(ParametersReaderValues, AntennaOffsets)
 {
-    const auto rover = [](const std::string& attributes) {
+    const auto rover = [](const std::string& attributes)
+    {
         _S_job job;
         job.m_gnss = "<gnssProcessing><rover path=\"r.sbf\"><antenna name=\"A\"" + attributes +
                      "/></rover></gnssProcessing>";
@@ -322,12 +344,14 @@ TEST(ParametersReaderValues, AntennaOffsets)
 
 TEST(ParametersReaderValues, RefusedFilesAndStations)
 {
-    const auto files = [](const std::string& text) {
+    const auto files = [](const std::string& text)
+    {
         _S_job job;
         job.m_files = text;
         return job;
     };
-    const auto gnss = [](const std::string& text) {
+    const auto gnss = [](const std::string& text)
+    {
         _S_job job;
         job.m_gnss = text;
         return job;
@@ -337,9 +361,11 @@ TEST(ParametersReaderValues, RefusedFilesAndStations)
         {"an identifier used twice",
          files("<inputFile id=\"a\" path=\"a.qdf\"/><inputFile id=\"a\" path=\"b.qdf\"/>")},
         {"an empty identifier", files("<inputFile id=\"\" path=\"a.qdf\"/>")},
-        {"a UTC origin in another form", files("<inputFile id=\"a\" path=\"a.qdf\" utcOrigin=\"05/03/2024 10:00\"/>")},
-        {"a channel offset that is no number", files("<inputFile id=\"a\" path=\"a.qdf\"><channelOffset name=\"C\">x"
-                                                     "</channelOffset></inputFile>")},
+        {"a UTC origin in another form",
+         files("<inputFile id=\"a\" path=\"a.qdf\" utcOrigin=\"05/03/2024 10:00\"/>")},
+        {"a channel offset that is no number",
+         files("<inputFile id=\"a\" path=\"a.qdf\"><channelOffset name=\"C\">x"
+               "</channelOffset></inputFile>")},
         {"two stations whose identifiers differ by case",
          gnss("<gnssProcessing><rover path=\"r\"/><baseStation path=\"a\" label=\"a\" id=\"ABC\"/>"
               "<baseStation path=\"b\" label=\"b\" id=\"abc\"/></gnssProcessing>")},
@@ -347,37 +373,43 @@ TEST(ParametersReaderValues, RefusedFilesAndStations)
          gnss("<gnssProcessing><rover path=\"r\"/><baseStation path=\"a\" label=\"a\" id=\"A\"><position>"
               "<latitude>1</latitude><altitude>2</altitude></position></baseStation></gnssProcessing>")},
         {"the GNSS engine as source without GNSS processing",
-         [] {
+         []
+         {
              _S_job job;
              job.m_sensors = F_gps("", "<dataSource path=\"internal.gnssEngine\"/>");
              return job;
          }()},
         {"a data source of no input file",
-         [] {
+         []
+         {
              _S_job job;
              job.m_sensors = F_gps("", "<dataSource path=\"nofile.GPS\"/>");
              return job;
          }()},
         {"a platform location without a mount",
-         [] {
+         []
+         {
              _S_job job;
              job.m_sensors = F_gps(" location=\"gyro-stabilized-platform\"");
              return job;
          }()},
         {"a water profile that says nothing",
-         [] {
+         []
+         {
              _S_job job;
              job.m_processing = "<water><profile/></water>";
              return job;
          }()},
         {"an advanced parameter that is no number",
-         [] {
+         []
+         {
              _S_job job;
              job.m_rest = "<advancedParameters><parameter name=\"a\" value=\"x\"/></advancedParameters>";
              return job;
          }()},
         {"a root UTC origin in another form",
-         [] {
+         []
+         {
              _S_job job;
              job.m_rootAttributes = " utcOrigin=\"10:00:00 2024-03-05\"";
              return job;

@@ -40,8 +40,10 @@ TEST(AdaptorLibraryElement, RefusalsAndTheirTexts)
     };
     const _S_case cases[] = {
         {R"(<adaptors/>)", "cannot access to attribute 'decimalSeparator' on element 'adaptors'"},
-        {R"(<adaptors decimalSeparator=",,"/>)", "bad attribute value ('decimalSeparator'=\",,\") on element 'adaptors'"},
-        {R"(<adaptors decimalSeparator=""/>)", "bad attribute value ('decimalSeparator'=\"\") on element 'adaptors'"},
+        {R"(<adaptors decimalSeparator=",,"/>)",
+         "bad attribute value ('decimalSeparator'=\",,\") on element 'adaptors'"},
+        {R"(<adaptors decimalSeparator=""/>)",
+         "bad attribute value ('decimalSeparator'=\"\") on element 'adaptors'"},
         {R"(<adaptors decimalSeparator="."><adaptor data="altitude"><unit symbol="m"/></adaptor></adaptors>)",
          "cannot access to attribute 'active' on element 'adaptor'"},
         // "km" is built in but not listed here.
@@ -56,8 +58,10 @@ TEST(AdaptorLibraryElement, RefusalsAndTheirTexts)
         {R"(<adaptors decimalSeparator="."><processingTime><utc precision="-1"/></processingTime></adaptors>)",
          "bad attribute value ('precision') on element 'utc'"},
         // Bad geographic attributes fail without an error object.
-        {R"(<adaptors decimalSeparator="."><adaptor data="geographic-position" notation="Degrees"/></adaptors>)", ""},
-        {R"(<adaptors decimalSeparator="."><adaptor data="geographic-position" degreesSeparator="dd"/></adaptors>)", ""},
+        {R"(<adaptors decimalSeparator="."><adaptor data="geographic-position" notation="Degrees"/></adaptors>)",
+         ""},
+        {R"(<adaptors decimalSeparator="."><adaptor data="geographic-position" degreesSeparator="dd"/></adaptors>)",
+         ""},
     };
     for (const _S_case& c : cases)
     {
@@ -112,7 +116,8 @@ TEST(AdaptorLibraryElement, FillsOnlyWhatTheElementNames)
         EXPECT_EQ(part->F_getDegreeSign(), "d");
     }
     // The engine's library reads the projected positions and has no temperature to read.
-    EXPECT_EQ(library.F_getAdaptor(CAdaptorLibrary::E_projectedCoordinates)->F_getCurrentUnit().m_symbol, "m");
+    EXPECT_EQ(library.F_getAdaptor(CAdaptorLibrary::E_projectedCoordinates)->F_getCurrentUnit().m_symbol,
+              "m");
 }
 
 TEST(AdaptorLibraryElement, OnlyTheSeparatorKeepsTheBuiltInLibrary)

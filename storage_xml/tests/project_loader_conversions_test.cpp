@@ -50,7 +50,7 @@ TTextValue text(const std::string& value)
 
 class ProjectConversions : public ::testing::Test
 {
-protected:
+  protected:
     ProjectConversions() : m_context("", m_files, m_stations, "/job", m_library, m_notifier)
     {
         m_context.F_createParameters();
@@ -114,15 +114,20 @@ TEST_F(ProjectConversions, DataSourceReferences)
         const char* m_channel;
     };
     const _S_case cases[] = {
-        {"f1.imu", true, "f1", "imu"},     {"f1.imu.v2", true, "f1", "imu.v2"}, {"f1..imu", true, "f1", ".imu"},
-        {".f1.imu", false, "", "f1.imu"},  {"f1.", false, "f1", ""},            {"f1", false, "f1", ""},
+        {"f1.imu", true, "f1", "imu"},
+        {"f1.imu.v2", true, "f1", "imu.v2"},
+        {"f1..imu", true, "f1", ".imu"},
+        {".f1.imu", false, "", "f1.imu"},
+        {"f1.", false, "f1", ""},
+        {"f1", false, "f1", ""},
         {"", false, "", ""},
     };
     for (const _S_case& c : cases)
     {
         std::string identifier;
         std::string channel;
-        EXPECT_EQ(F_splitDataSourceReference(c.m_reference, identifier, channel), c.m_accepted) << c.m_reference;
+        EXPECT_EQ(F_splitDataSourceReference(c.m_reference, identifier, channel), c.m_accepted)
+            << c.m_reference;
         EXPECT_EQ(identifier, c.m_identifier) << c.m_reference;
         EXPECT_EQ(channel, c.m_channel) << c.m_reference;
     }
@@ -172,8 +177,8 @@ TEST_F(ProjectConversions, DepthSensorTakesItsOffsetAndSource)
     entry.m_source = TKeywordValue(2);
     entry.m_offset = typed("-1.25", -1.25);
     ASSERT_TRUE(entry.F_convert(m_context));
-    const auto* depth =
-        dynamic_cast<const PelkorIns::Business_Inertial::CDepthSensor*>(parameters().F_getAidingSensors()[0].get());
+    const auto* depth = dynamic_cast<const PelkorIns::Business_Inertial::CDepthSensor*>(
+        parameters().F_getAidingSensors()[0].get());
     ASSERT_NE(depth, nullptr);
     EXPECT_DOUBLE_EQ(depth->F_getDepthOffset(), -1.25);
     EXPECT_EQ(depth->F_getDepthSource(), 2);

@@ -23,12 +23,13 @@ const fs::path c_data = TEST_DATA_DIR;
 // Each test runs in a fresh current directory, where the trace file is written.
 class ProjectLoader : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_former = fs::current_path();
-        m_folder = fs::temp_directory_path() / ("project_loader_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("project_loader_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         fs::current_path(m_folder);
@@ -80,7 +81,8 @@ TEST_F(ProjectLoader, ReadsTheJobAndWritesItsTrace)
     EXPECT_EQ(parameters->F_findInputFile("ins")->F_getPath(), folder + "/data/ins.qdf");
     EXPECT_EQ(parameters->F_getInputFileOrder(), (std::vector<std::string>{"ins", "aux", "internal"}));
     EXPECT_TRUE(parameters->F_getProcessingTimeReference().F_getOrigin().F_isValid());
-    EXPECT_EQ(parameters->F_getAidingSensors().size(), 7u); // gps, both dvl tracks, depth, usbl, em log, pressure
+    EXPECT_EQ(parameters->F_getAidingSensors().size(),
+              7u); // gps, both dvl tracks, depth, usbl, em log, pressure
     EXPECT_EQ(parameters->F_getGnssProcessingParameters().F_getElevationMask(), -11);
     double gain = 0.0;
     EXPECT_TRUE(parameters->F_getFilterParameters().F_getAdvancedParameter("gain", gain));
@@ -123,7 +125,8 @@ TEST_F(ProjectLoader, OtherFilesAreRefusedWithoutAMessage)
 {
     std::ofstream(m_folder / "parameters.xml") << "<pelkorInsParameters/>";
     std::ofstream(m_folder / "broken.xml") << "<cormalInsProject>";
-    for (const fs::path& path : {m_folder / "parameters.xml", m_folder / "broken.xml", m_folder / "missing.xml"})
+    for (const fs::path& path :
+         {m_folder / "parameters.xml", m_folder / "broken.xml", m_folder / "missing.xml"})
     {
         EXPECT_EQ(load(path), nullptr) << path;
     }
@@ -137,7 +140,8 @@ TEST_F(ProjectLoader, WithoutAdaptorsTheDefaultLibraryReads)
     auto parameters = load(path);
     ASSERT_NE(parameters, nullptr);
     // "2500" in the default percent unit.
-    const auto& dvl = dynamic_cast<const ::Business_Inertial::CDvl&>(parameters->F_getAidingSensors()[1]->F_getSensor());
+    const auto& dvl =
+        dynamic_cast<const ::Business_Inertial::CDvl&>(parameters->F_getAidingSensors()[1]->F_getSensor());
     EXPECT_DOUBLE_EQ(dvl.F_getScaleFactor().F_getValue(), 25.0);
 }
 
@@ -151,25 +155,35 @@ TEST_F(ProjectLoader, RefusalsGiveNoneAndTheirMessages)
     };
     const std::string failed = "failed to read the project file: ";
     const _S_case cases[] = {
-        {R"(<zupt mode="10-m/s" from="0" to="60"/>)", R"(<zupt mode="10-m/s" from="3600" to="1800"/>)",
+        {R"(<zupt mode="10-m/s" from="0" to="60"/>)",
+         R"(<zupt mode="10-m/s" from="3600" to="1800"/>)",
          {"The 'from' value is greater or equal to the 'to' value.", failed + "section insProcessing"}},
-        {R"(<zupt mode="10-m/s" from="0" to="60"/>)", R"(<zupt mode="10-m/s" from="abc"/>)",
+        {R"(<zupt mode="10-m/s" from="0" to="60"/>)",
+         R"(<zupt mode="10-m/s" from="abc"/>)",
          {"The 'from' member of the period is invalid.", failed + "section insProcessing"}},
-        {"<roughMisalignment>front-top-right</roughMisalignment>", "",
+        {"<roughMisalignment>front-top-right</roughMisalignment>",
+         "",
          {failed + "section ins: element 'roughMisalignment' is missing in element 'ins'"}},
-        {"<roughMisalignment>front-top-right</roughMisalignment>", "<roughMisalignment>24</roughMisalignment>",
+        {"<roughMisalignment>front-top-right</roughMisalignment>",
+         "<roughMisalignment>24</roughMisalignment>",
          {failed + "section ins: bad value for element 'roughMisalignment': \"24\""}},
-        {R"(<leverArm xv1="1.5" xv2="-0.5" xv3="2"/>)", R"(<leverArm xv1="1.5" xv3="2"/>)",
+        {R"(<leverArm xv1="1.5" xv2="-0.5" xv3="2"/>)",
+         R"(<leverArm xv1="1.5" xv3="2"/>)",
          {failed + "section sensors: cannot access to attribute 'xv2' on element 'leverArm'"}},
-        {R"(enabled="true" label="GPS1")", R"(enabled="y" label="GPS1")",
+        {R"(enabled="true" label="GPS1")",
+         R"(enabled="y" label="GPS1")",
          {failed + "section sensors: bad attribute value ('enabled'=\"y\") on element 'gps'"}},
-        {R"(<dataFile id="aux")", R"(<dataFile id="Internal")",
+        {R"(<dataFile id="aux")",
+         R"(<dataFile id="Internal")",
          {failed + "section dataFile: the data file identifier 'Internal' is reserved"}},
-        {"<elevationMask>-10.7</elevationMask>", "<elevationMask>95</elevationMask>",
+        {"<elevationMask>-10.7</elevationMask>",
+         "<elevationMask>95</elevationMask>",
          {failed + "section gnssProcessing: the elevation mask '95' is outside -90 to 90 degrees"}},
-        {R"(<dataFile id="output" path="out/result.qdf"/>)", "",
+        {R"(<dataFile id="output" path="out/result.qdf"/>)",
+         "",
          {failed + "section dataFile 'output': the project has no data file 'output'"}},
-        {"<altitude>12</altitude>", "",
+        {"<altitude>12</altitude>",
+         "",
          {failed + "section insProcessing: element 'position' needs its latitude, longitude and altitude"}},
 
     };
@@ -219,7 +233,8 @@ TEST_F(ProjectLoader, SensorsStartOnAnEnabledMount)
 
 TEST_F(ProjectLoader, AnAutomaticPositionNeedsNoCoordinates)
 {
-    const std::string position = R"(<position mode="user-defined" horizontalAccuracy="5" verticalAccuracy="10">
+    const std::string position =
+        R"(<position mode="user-defined" horizontalAccuracy="5" verticalAccuracy="10">
         <latitude>48.5</latitude>
         <longitude>-4.25</longitude>
         <altitude>12</altitude>

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -41,13 +41,25 @@ TEST(ProjectPeriodReader, BoundsChecksAndMessages)
     const _S_case cases[] = {
         {"", true, {true, std::nullopt}, {true, std::nullopt}, {}},
         {R"(from="10" to="20.5")", true, {true, 10 * c_ticksPerSecond}, {true, 205000000}, {}},
-        {R"(from="3600" to="1800")", false, {true, 3600 * c_ticksPerSecond}, {true, 1800 * c_ticksPerSecond}, {c_notBefore}},
-        {R"(from="3600" to="3600")", false, {true, 3600 * c_ticksPerSecond}, {true, 3600 * c_ticksPerSecond}, {c_notBefore}},
+        {R"(from="3600" to="1800")",
+         false,
+         {true, 3600 * c_ticksPerSecond},
+         {true, 1800 * c_ticksPerSecond},
+         {c_notBefore}},
+        {R"(from="3600" to="3600")",
+         false,
+         {true, 3600 * c_ticksPerSecond},
+         {true, 3600 * c_ticksPerSecond},
+         {c_notBefore}},
         // A time before the time reference is a time like any other.
         {R"(from="-10" to="20")", true, {true, -10 * c_ticksPerSecond}, {true, 20 * c_ticksPerSecond}, {}},
         // A bound that does not read is reported, never taken as time 0.
         {R"(from="abc")", false, {false, std::nullopt}, {true, std::nullopt}, {c_fromInvalid}},
-        {R"(from="abc" to="")", false, {false, std::nullopt}, {false, std::nullopt}, {c_fromInvalid, c_toInvalid}},
+        {R"(from="abc" to="")",
+         false,
+         {false, std::nullopt},
+         {false, std::nullopt},
+         {c_fromInvalid, c_toInvalid}},
         {R"(to="0:01:00")", true, {true, std::nullopt}, {true, 60 * c_ticksPerSecond}, {}},
     };
     for (const _S_case& c : cases)
@@ -65,7 +77,8 @@ TEST(ProjectPeriodReader, BoundsChecksAndMessages)
         Business_Processing::CUserProcessingPeriod period;
         EXPECT_EQ(Storage_Xml::F_readPeriod(context, period), c.m_passes);
 
-        const auto expectEnd = [](const Storage_Xml::TProcessingTimeInput& end, const _S_end& expected) {
+        const auto expectEnd = [](const Storage_Xml::TProcessingTimeInput& end, const _S_end& expected)
+        {
             EXPECT_EQ(end.F_isValid(), expected.m_valid);
             if (!expected.m_valid)
                 return;

@@ -15,7 +15,7 @@ namespace ProjectLoaderTest
 // Keeps every message sent to it.
 class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification
 {
-public:
+  public:
     void P_onProgress(float) override {}
     void P_onMessage(int level, const std::string& text) override { m_messages.emplace_back(level, text); }
 

@@ -30,10 +30,10 @@ TEST(ProjectLoaderTwin, ProjectAndParametersFileGiveTheSameParameters)
     const Storage_Xml::CCormalInsProjectFile::TSubstitutions none;
     ProjectLoaderTest::CRecordingNotifier projectNotifier;
     ProjectLoaderTest::CRecordingNotifier parametersNotifier;
-    const auto fromProject = Storage_Xml::CCormalInsProjectFile::F_load((data / "project_job.xml").string(), "", none,
-                                                                        none, projectNotifier);
-    const auto fromParameters = Storage_Xml::F_loadPelkorInsParameters((data / "project_job_parameters.xml").string(),
-                                                                       "", none, none, parametersNotifier);
+    const auto fromProject = Storage_Xml::CCormalInsProjectFile::F_load((data / "project_job.xml").string(),
+                                                                        "", none, none, projectNotifier);
+    const auto fromParameters = Storage_Xml::F_loadPelkorInsParameters(
+        (data / "project_job_parameters.xml").string(), "", none, none, parametersNotifier);
     fs::current_path(former);
     fs::remove_all(folder);
 

@@ -16,7 +16,7 @@ namespace
 
 class CSilentNotifier : public Communication_Interface::IRizevarcessorNotification
 {
-public:
+  public:
     void P_onProgress(float) override {}
     void P_onMessage(int, const std::string&) override {}
 };
@@ -38,7 +38,8 @@ TEST(ProjectTraceStream, OpenOnlyDuringARead)
 
     trace << "lost before open";
     ASSERT_TRUE(trace.F_open(path.string()));
-    trace << "first " << "read\n";
+    trace << "first "
+          << "read\n";
     // Opening again while open marks the stream failed: the rest of this read is lost.
     EXPECT_FALSE(trace.F_open(path.string()));
     EXPECT_TRUE(trace.F_isFailed());
@@ -55,7 +56,8 @@ TEST(ProjectTraceStream, OpenOnlyDuringARead)
     EXPECT_EQ(contentOf(path), "second");
     std::filesystem::remove(path);
 
-    EXPECT_FALSE(trace.F_open((std::filesystem::temp_directory_path() / "no-such-folder" / "dump.txt").string()));
+    EXPECT_FALSE(
+        trace.F_open((std::filesystem::temp_directory_path() / "no-such-folder" / "dump.txt").string()));
     EXPECT_FALSE(trace.F_isOpen());
     trace << "lost";
 }
@@ -66,7 +68,8 @@ TEST(CormalInsProjectFile, ContextHoldsTheReadAndHandsTheSetOver)
     const Storage_Xml::CCormalInsProjectFile::TSubstitutions stations;
     PelkorIns::Business_Project::CAdaptorLibrary library;
     CSilentNotifier notifier;
-    const std::string folder = Storage_Xml::CCormalInsProjectFile::F_projectFolderOf("a/./b/../c/project.tkprjx");
+    const std::string folder =
+        Storage_Xml::CCormalInsProjectFile::F_projectFolderOf("a/./b/../c/project.tkprjx");
     EXPECT_EQ(folder, (std::filesystem::current_path() / "a" / "c").string());
 
     Storage_Xml::CCormalInsProjectFile context("/rover.sbf", files, stations, folder, library, notifier);

@@ -75,10 +75,13 @@ const _S_removal s_removals[] = {
     {"gyroStabilizedMount/bodyLeverArm", nullptr, "element 'bodyLeverArm' is missing"},
     {"gyroStabilizedMount/vehicleLeverArm", nullptr, "element 'vehicleLeverArm' is missing"},
     {"insProcessing", nullptr, "element 'insProcessing' is missing"},
-    {"insProcessing/initialConditions/position/altitude", nullptr, "element 'altitude' is missing in element 'position'"},
-    {"insProcessing/initialConditions/attitude/roll", nullptr, "element 'roll' is missing in element 'attitude'"},
+    {"insProcessing/initialConditions/position/altitude", nullptr,
+     "element 'altitude' is missing in element 'position'"},
+    {"insProcessing/initialConditions/attitude/roll", nullptr,
+     "element 'roll' is missing in element 'attitude'"},
     {"insProcessing/initialConditions/speed/up", nullptr, "element 'up' is missing in element 'speed'"},
-    {"insProcessing/initialConditions/speedSd/east", nullptr, "element 'east' is missing in element 'speedSd'"},
+    {"insProcessing/initialConditions/speedSd/east", nullptr,
+     "element 'east' is missing in element 'speedSd'"},
     {"insProcessing/heaveCalculation/cogLeverArm", "xv1", "'xv1' on element 'cogLeverArm'"},
     {"insProcessing/atmosphericPressure/dataSource", "path", "'path' on element 'dataSource'"},
     {"insProcessing/water/profile[0]", "dateTime", "'dateTime' on element 'profile'"},
@@ -86,10 +89,12 @@ const _S_removal s_removals[] = {
     {"insProcessing/altitudeMode", "mode", "'mode' on element 'altitudeMode'"},
     {"insProcessing/calibDptSensor", "mode", "'mode' on element 'calibDptSensor'"},
     {"gnssProcessing/rover", nullptr, "element 'rover' is missing in element 'gnssProcessing'"},
-    {"gnssProcessing/elevationMask", nullptr, "element 'elevationMask' is missing in element 'gnssProcessing'"},
+    {"gnssProcessing/elevationMask", nullptr,
+     "element 'elevationMask' is missing in element 'gnssProcessing'"},
     {"gnssProcessing/commands", nullptr, "element 'commands' is missing in element 'gnssProcessing'"},
     {"gnssProcessing/baseStation[0]", "id", "'id' on element 'baseStation'"},
-    {"gnssProcessing/baseStation[0]/position/longitude", nullptr, "element 'longitude' is missing in element 'position'"},
+    {"gnssProcessing/baseStation[0]/position/longitude", nullptr,
+     "element 'longitude' is missing in element 'position'"},
     {"output[0]", "label", "'label' on element 'output'"},
     {"output[0]/leverArm", nullptr, "element 'leverArm' is missing in element 'output'"},
     {"output[1]/misalignment", nullptr, "element 'misalignment' is missing in element 'output'"},
@@ -100,7 +105,8 @@ TEST_F(CFolderTest, EveryMandatoryItemLeftOutRefusesTheLoadNamingIt)
 {
     for (const _S_removal& removal : s_removals)
     {
-        SCOPED_TRACE(std::string(removal.m_element) + " " + (removal.m_attribute ? removal.m_attribute : "(element)"));
+        SCOPED_TRACE(std::string(removal.m_element) + " " +
+                     (removal.m_attribute ? removal.m_attribute : "(element)"));
         Platform::CXmlDocument document;
         std::string error;
         ASSERT_TRUE(document.F_loadFile(s_golden.string(), error)) << error;
@@ -129,11 +135,14 @@ const std::pair<std::pair<const char*, const char*>, const char*> s_changes[] = 
     {{"id=\"file02\"", "id=\"internal\""}, "'internal' file identifier is reserved"},
     {{"id=\"output\"", "id=\"file07\""}, "missing output file"},
     {{"id=\"file03\"", "id=\"file02\""}, "dataFile"},
-    {{"<roughMisalignment>back-top-left", "<roughMisalignment>24"}, "bad value for element 'roughMisalignment'"},
+    {{"<roughMisalignment>back-top-left", "<roughMisalignment>24"},
+     "bad value for element 'roughMisalignment'"},
     {{"equipment=\"ins-neris\"", "equipment=\"neris\""}, "('equipment') on element 'ins'"},
     {{"source=\"pressure\"", "source=\"3\""}, "('source') on element 'depthSensor'"},
-    {{"altitudeReference=\"geoid\"", "altitudeReference=\"2\""}, "bad value for element 'output' labelled 'NAV'"},
-    {{"<dataSource path=\"file05.USBL\"/>", "<dataSource path=\"internal.gnssEngine\"/>"}, "bad value for element 'usbl'"},
+    {{"altitudeReference=\"geoid\"", "altitudeReference=\"2\""},
+     "bad value for element 'output' labelled 'NAV'"},
+    {{"<dataSource path=\"file05.USBL\"/>", "<dataSource path=\"internal.gnssEngine\"/>"},
+     "bad value for element 'usbl'"},
     {{"<gyroStabilizedMount>", "<gyroStabilizedMountX>"}, "('location') on element 'gps'"},
     {{"</cormalInsProject>", "<cormalInsProject>"}, ""},
 };

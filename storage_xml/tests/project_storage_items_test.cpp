@@ -54,7 +54,8 @@ TEST_F(CFolderTest, TypedTextsKeepTheirFormAndTheFileItsFullStop)
     range.F_getLeverArm().P_setXv1(TInput("12,5", 12.5));
     range.F_getLeverArm().P_setXv2(TInput("abc"));
     project->F_getIns().P_setEquipment(42);
-    project->F_getVornaParameters().P_setAlgorithm(Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
+    project->F_getVornaParameters().P_setAlgorithm(
+        Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
     Business_Project::CAdaptorLibrary comma;
     comma.P_setDecimalSeparator(",");
     const std::string path = P_save(*project, "job.tkprjx", comma);

@@ -89,7 +89,8 @@ TEST_F(CGoldenTest, GoldenProjectHoldsWhatItsElementsSay)
     EXPECT_EQ(gnss.F_getBaseStations()[1]->F_getKind(), Business_Gnss::CBaseStation::s_kindCustom);
     EXPECT_EQ(gnss.F_getBaseStations()[1]->F_getId(), "XYZ");
     EXPECT_EQ(project->F_getResultFile(), project->F_getDataFiles()[6].get());
-    EXPECT_EQ(project->F_getVornaParameters().F_getZupts()[0]->F_getMode(), Business_Processing_Ins::CZupt::s_modeCarModel);
+    EXPECT_EQ(project->F_getVornaParameters().F_getZupts()[0]->F_getMode(),
+              Business_Processing_Ins::CZupt::s_modeCarModel);
     ASSERT_EQ(project->F_getVornaParameters().F_getWater().F_getProfileDefinitions().size(), 2u);
     EXPECT_EQ(project->F_getOutputs().size(), 2u);
 }

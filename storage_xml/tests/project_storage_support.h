@@ -63,8 +63,8 @@ struct CFolderTest : testing::Test
         return path;
     }
 
-    std::unique_ptr<Business_Project::CCormalInsProject> P_load(const std::string& path, std::string* message = nullptr,
-                                                                const std::string& separator = ".")
+    std::unique_ptr<Business_Project::CCormalInsProject>
+    P_load(const std::string& path, std::string* message = nullptr, const std::string& separator = ".")
     {
         Business_Project::CAdaptorLibrary library;
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;

@@ -26,14 +26,18 @@ TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
     // offsets and 8 of scale factors, and the data files in the order their sources come.
     project->F_removeOutput(project->F_getOutputs()[1].get());
     const auto& sensors = project->F_getAidingSensors();
-    const Business_Processing::CQdfDataFile* unused = project->F_getAidingSensorDataSource(sensors.back().get())->F_getDataFile();
+    const Business_Processing::CQdfDataFile* unused =
+        project->F_getAidingSensorDataSource(sensors.back().get())->F_getDataFile();
     ASSERT_TRUE(project->F_removeAidingSensor(sensors.back().get()));
     ASSERT_TRUE(project->F_removeDataFile(unused));
     Business_Processing::CQdfDataFile* insFile = project->F_getDataFiles()[0].get();
     insFile->P_setChannelTimeOffset(Tools_DateTime::CDateTimeSpan(0), "AUX");
     project->F_setAtmosphericPressureDataSource(insFile, "PRESS");
     project->F_getVornaParameters().F_getAtmosphericPressure().P_setDefaultValue(TInput(101325.0));
-    project->F_getVornaParameters().F_getAidingSensorParameters(sensors[0].get())->F_getMinimumSds()[0]->P_setEnabled(true);
+    project->F_getVornaParameters()
+        .F_getAidingSensorParameters(sensors[0].get())
+        ->F_getMinimumSds()[0]
+        ->P_setEnabled(true);
     for (const auto& sensor : sensors)
         if (auto* dvl = dynamic_cast<Business_Inertial::CDvl*>(sensor.get()))
             dvl->P_setScaleFactor(TInput(1.00000125));
@@ -51,8 +55,10 @@ TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
     const Storage_Xml::CCormalInsProjectFile::TSubstitutions none;
     ProjectLoaderTest::CRecordingNotifier projectNotifier;
     ProjectLoaderTest::CRecordingNotifier parametersNotifier;
-    const auto fromProject = Storage_Xml::CCormalInsProjectFile::F_load(projectPath, "", none, none, projectNotifier);
-    const auto fromParameters = Storage_Xml::F_loadPelkorInsParameters(parametersPath, "", none, none, parametersNotifier);
+    const auto fromProject =
+        Storage_Xml::CCormalInsProjectFile::F_load(projectPath, "", none, none, projectNotifier);
+    const auto fromParameters =
+        Storage_Xml::F_loadPelkorInsParameters(parametersPath, "", none, none, parametersNotifier);
     fs::current_path(former);
 
     for (const auto& [level, text] : projectNotifier.m_messages)

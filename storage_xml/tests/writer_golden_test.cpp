@@ -35,7 +35,8 @@ void checkGolden(const std::string& name, bool expertMode, bool outOfStraightnes
     const auto project = make(folder.string());
     const std::filesystem::path path = folder / "parameters.xml";
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-    ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(*project, path.string(), expertMode, outOfStraightness, error))
+    ASSERT_TRUE(
+        Storage_Xml::F_savePelkorInsParameters(*project, path.string(), expertMode, outOfStraightness, error))
         << (error ? error->F_getMessage() : std::string("no message"));
     const std::string written = readFile(path);
     const std::filesystem::path golden = s_data / name;

@@ -32,7 +32,8 @@ inline TInput value(double number)
 inline CUserProcessingPeriod::TTimeInput bound(double seconds)
 {
     if (seconds < 0)
-        return CUserProcessingPeriod::TTimeInput(Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+        return CUserProcessingPeriod::TTimeInput(
+            Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
     return CUserProcessingPeriod::TTimeInput(Business_Processing::CProcessingTime(
         Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(std::llround(seconds * 1e7)))));
 }
@@ -42,16 +43,15 @@ inline CUserProcessingPeriod period(double from, double to)
     return CUserProcessingPeriod(bound(from), bound(to));
 }
 
-inline Tools_DateTime::CDateTime date(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
-                                      uint16_t second, int32_t ticks = 0)
+inline Tools_DateTime::CDateTime date(uint16_t year, uint16_t month, uint16_t day, uint16_t hour,
+                                      uint16_t minute, uint16_t second, int32_t ticks = 0)
 {
     Tools_DateTime::CDateTime result;
     result.P_setDateTime(year, month, day, hour, minute, second, ticks);
     return result;
 }
 
-template <class T>
-void setThree(T& values, double first, double second, double third)
+template <class T> void setThree(T& values, double first, double second, double third)
 {
     values.P_setXv1(value(first));
     values.P_setXv2(value(second));
@@ -59,9 +59,9 @@ void setThree(T& values, double first, double second, double third)
 }
 
 // Processing parameters for the sensor, enabled unless told otherwise.
-inline Business_Processing_Ins::CAidingSensorParameters& addParameters(Business_Project::CCormalInsProject& project,
-                                                                       const Business_Inertial::CAidingSensor& sensor,
-                                                                       bool enabled = true)
+inline Business_Processing_Ins::CAidingSensorParameters&
+addParameters(Business_Project::CCormalInsProject& project, const Business_Inertial::CAidingSensor& sensor,
+              bool enabled = true)
 {
     auto parameters = std::make_unique<Business_Processing_Ins::CAidingSensorParameters>(&sensor);
     parameters->P_setEnabled(enabled);
@@ -133,7 +133,8 @@ inline std::unique_ptr<Business_Project::CCormalInsProject> makeFullProject(cons
     setThree(gps.F_getLeverArm(), 0.5, -1.25, 10);
     p.F_setAidingSensorDataSource(&gps, gpsFile, "GPS.1");
     CAidingSensorParameters& gpsParameters = addParameters(p, gps);
-    gpsParameters.F_addOperatingMode(SensorAxis::horizontal, period(-1, -1))->P_setMode(COperatingMode::s_modeForced);
+    gpsParameters.F_addOperatingMode(SensorAxis::horizontal, period(-1, -1))
+        ->P_setMode(COperatingMode::s_modeForced);
     gpsParameters.F_addOperatingMode(SensorAxis::all, period(100, 200))->P_setMode(COperatingMode::s_modeOff);
     CUserSd* fixed = gpsParameters.F_addUserSd(SensorAxis::vertical, period(10, 100));
     fixed->P_setMode(CUserSd::s_modeFixed);
@@ -160,7 +161,9 @@ inline std::unique_ptr<Business_Project::CCormalInsProject> makeFullProject(cons
     }
     p.F_setAidingSensorDataSource(&bottom, dvlFile, "BT");
     p.F_setAidingSensorDataSource(&water, dvlFile, "WT");
-    addParameters(p, bottom).F_addOperatingMode(SensorAxis::xs1, period(0, 10))->P_setMode(COperatingMode::s_modeOn);
+    addParameters(p, bottom)
+        .F_addOperatingMode(SensorAxis::xs1, period(0, 10))
+        ->P_setMode(COperatingMode::s_modeOn);
     CUserSd* scaled = addParameters(p, water).F_addUserSd(SensorAxis::xs3, period(5, 6));
     scaled->P_setMode(CUserSd::s_modeScaled);
     scaled->P_setValue(value(1.5));
@@ -229,7 +232,8 @@ inline std::unique_ptr<Business_Project::CCormalInsProject> makeFullProject(cons
     waterParameters.P_setMethod(CWaterParameters::s_methodDensityProfile);
     waterParameters.P_setProfileSelection(CWaterParameters::s_selectionByTime);
     waterParameters.P_setInterpolateProfiles(true);
-    CWaterProfileDefinition* profile = waterParameters.F_addWaterProfileDefinition(folder + "/profiles/cast1.wpd");
+    CWaterProfileDefinition* profile =
+        waterParameters.F_addWaterProfileDefinition(folder + "/profiles/cast1.wpd");
     profile->P_setLabel("cast 1");
     profile->P_setDateTime(CWaterProfileDefinition::TDateInput(date(2024, 3, 5, 9, 0, 0, 1234567)));
     profile->P_setLatitude(value(48.25));

@@ -18,10 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,14 +34,15 @@ namespace
 using namespace WriterProjects;
 using Business_Project::CCormalInsProject;
 
-const std::filesystem::path s_schema = std::filesystem::path(TEST_DATA_DIR) / ".." / ".." / "schema" /
-                                       "pelkor-ins-parameters.xsd";
+const std::filesystem::path s_schema =
+    std::filesystem::path(TEST_DATA_DIR) / ".." / ".." / "schema" / "pelkor-ins-parameters.xsd";
 
 struct WriterRoundTrip : testing::Test
 {
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path() / ("storage_xml_round_trip_" + std::to_string(::getpid()));
+        m_root =
+            std::filesystem::temp_directory_path() / ("storage_xml_round_trip_" + std::to_string(::getpid()));
         m_folder = m_root / "job";
         std::filesystem::create_directories(m_folder);
     }
@@ -70,20 +71,24 @@ const struct
     {"full-expert", true, [](CCormalInsProject&) {}},
     {"full-standard", false, [](CCormalInsProject&) {}},
     {"no-mount-basic-no-gnss", true,
-     [](CCormalInsProject& p) {
+     [](CCormalInsProject& p)
+     {
          p.P_setGyroStabilizedMount(nullptr);
-         p.F_getVornaParameters().P_setAlgorithm(Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
+         p.F_getVornaParameters().P_setAlgorithm(
+             Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
          p.F_getGnssParameters().P_setEnabled(false);
          for (const auto& sensor : p.F_getAidingSensors())
              if (sensor->F_getLabel() == "GNSS")
                  p.P_removeAidingSensorDataSource(sensor.get());
-         p.F_getVornaParameters().F_getWater().P_setMethod(Business_Processing_Ins::CWaterParameters::s_methodAverageDensity);
+         p.F_getVornaParameters().F_getWater().P_setMethod(
+             Business_Processing_Ins::CWaterParameters::s_methodAverageDensity);
          p.F_getVornaParameters().F_getWater().P_setDensity(value(1025.5));
          p.F_getVornaParameters().F_getInitialConditions().P_setPositionMode(
              Business_Processing_Ins::CInitialConditions::s_positionAutomatic);
      }},
     {"no-optional-groups", false,
-     [](CCormalInsProject& p) {
+     [](CCormalInsProject& p)
+     {
          auto& conditions = p.F_getVornaParameters().F_getInitialConditions();
          conditions.P_setAttitude(TInput(""), TInput(""), TInput(""));
          conditions.P_setSpeed(TInput(""), TInput(""), TInput(""));
@@ -95,7 +100,8 @@ const struct
          p.F_getVornaParameters().F_getCurrentModeling().P_setTime(TInput(""));
          p.F_getVornaParameters().F_getAtmosphericPressure().P_setDefaultValue(TInput(""));
          p.P_removeAtmosphericPressureDataSource();
-         p.F_getVornaParameters().F_getWater().P_setMethod(Business_Processing_Ins::CWaterParameters::s_methodStandardOcean);
+         p.F_getVornaParameters().F_getWater().P_setMethod(
+             Business_Processing_Ins::CWaterParameters::s_methodStandardOcean);
          p.F_getTimeReference().P_setOrigin(Tools_DateTime::CDateTime());
          for (const auto& output : p.F_getOutputs())
              output->P_setHeave(false);
@@ -112,9 +118,8 @@ std::string normal(const std::string& path)
 
 class CDump
 {
-public:
-    template <class T>
-    CDump& operator()(const std::string& key, const T& value)
+  public:
+    template <class T> CDump& operator()(const std::string& key, const T& value)
     {
         m_text << key << '=' << value << '\n';
         return *this;
@@ -158,7 +163,8 @@ public:
     CDump& bound(const std::string& key, const Business_Processing::CUserProcessingPeriod::TTimeInput& time)
     {
         const Business_Processing::CProcessingTime& value = time.F_getValue();
-        return value.F_isUndefined() ? (*this)(key, "open") : (*this)(key, value.F_getElapsedTime().F_getTicks());
+        return value.F_isUndefined() ? (*this)(key, "open")
+                                     : (*this)(key, value.F_getElapsedTime().F_getTicks());
     }
     CDump& period(const std::string& key, const Business_Processing::CUserProcessingPeriod& period)
     {
@@ -172,12 +178,14 @@ public:
             (source->F_getChannelLabel() == "gnssEngine" && source->F_getDataFile() != nullptr &&
              source->F_getDataFile()->F_getPath().empty()))
             return (*this)(key, "gnss-engine");
-        const std::string path = source->F_getDataFile() != nullptr ? source->F_getDataFile()->F_getPath() : "?";
-        return (*this)(key, std::filesystem::path(path).lexically_normal().string() + "|" + source->F_getChannelLabel());
+        const std::string path =
+            source->F_getDataFile() != nullptr ? source->F_getDataFile()->F_getPath() : "?";
+        return (*this)(key, std::filesystem::path(path).lexically_normal().string() + "|" +
+                                source->F_getChannelLabel());
     }
     std::string F_text() const { return m_text.str(); }
 
-private:
+  private:
     std::ostringstream m_text;
 };
 
@@ -199,14 +207,17 @@ void dumpSensorParameters(CDump& dump, const std::string& key,
     }
     dump(key + ".enabled", parameters->F_isEnabled());
     for (const auto& mode : parameters->F_getOperatingModes())
-        dump.period(key + ".mode", *mode)(key + ".mode.axis", mode->F_getAxis())(key + ".mode.mode", mode->F_getMode());
+        dump.period(key + ".mode", *mode)(key + ".mode.axis", mode->F_getAxis())(key + ".mode.mode",
+                                                                                 mode->F_getMode());
     for (const auto& sd : parameters->F_getUserSds())
-        dump.period(key + ".userSd", *sd)(key + ".userSd.axis", sd->F_getAxis())(key + ".userSd.mode", sd->F_getMode())
-            .real(key + ".userSd.value",
-                  sd->F_getMode() == Business_Processing_Ins::CUserSd::s_modeRawData ? 0.0 : sd->F_getValue().F_getValue());
+        dump.period(key + ".userSd", *sd)(key + ".userSd.axis", sd->F_getAxis())(key + ".userSd.mode",
+                                                                                 sd->F_getMode())
+            .real(key + ".userSd.value", sd->F_getMode() == Business_Processing_Ins::CUserSd::s_modeRawData
+                                             ? 0.0
+                                             : sd->F_getValue().F_getValue());
     for (const auto& sd : parameters->F_getMinimumSds())
-        dump.period(key + ".minimumSd", *sd)(key + ".minimumSd.axis", sd->F_getAxis())(key + ".minimumSd.enabled",
-                                                                                        sd->F_isEnabled())
+        dump.period(key + ".minimumSd", *sd)(key + ".minimumSd.axis",
+                                             sd->F_getAxis())(key + ".minimumSd.enabled", sd->F_isEnabled())
             .real(key + ".minimumSd.value", sd->F_getValue().F_getValue());
 }
 
@@ -234,10 +245,12 @@ void dumpSensor(CDump& dump, const _S_view& view, const Business_Inertial::CAidi
         dump.fixed(key + ".bias", view.m_expertMode ? emLog->F_getBias().F_getValue() : 0.0, 6);
     if (const auto* depth = dynamic_cast<const CDepthSensor*>(&sensor))
         dump(key + ".source", depth->F_getDepthSource())
-            .fixed(key + ".offset", depth->F_getDepthOffset().F_isBlank() ? 0.0 : depth->F_getDepthOffset().F_getValue(), 6);
+            .fixed(key + ".offset",
+                   depth->F_getDepthOffset().F_isBlank() ? 0.0 : depth->F_getDepthOffset().F_getValue(), 6);
     if (const auto* usbl = dynamic_cast<const CUsbl*>(&sensor))
         dump(key + ".transponder", usbl->F_getTransponderCode());
-    if (const auto* pressure = dynamic_cast<const PelkorIns::Business_Inertial::CAtmosphericPressureSensor*>(&sensor))
+    if (const auto* pressure =
+            dynamic_cast<const PelkorIns::Business_Inertial::CAtmosphericPressureSensor*>(&sensor))
         dump(key + ".default", pressure->F_getDefaultPressure());
     dump.source(key + ".source", source);
     dumpSensorParameters(dump, key, parameters);
@@ -252,12 +265,14 @@ void dumpInitialConditions(CDump& dump, const Business_Processing_Ins::CInitialC
     if (conditions.F_getPositionMode() == Business_Processing_Ins::CInitialConditions::s_positionUserDefined)
     {
         conditions.F_getPosition(first, second, third);
-        dump.fixed("position.latitude", first.F_getValue(), 11).fixed("position.longitude", second.F_getValue(), 11);
+        dump.fixed("position.latitude", first.F_getValue(), 11)
+            .fixed("position.longitude", second.F_getValue(), 11);
         dump.fixed("position.altitude", third.F_getValue(), 6);
         dump.input("position.horizontal", conditions.F_getHorizontalAccuracy())
             .input("position.vertical", conditions.F_getVerticalAccuracy());
     }
-    const auto group = [&](const char* name, bool given, const TInput& a, const TInput& b, const TInput& c) {
+    const auto group = [&](const char* name, bool given, const TInput& a, const TInput& b, const TInput& c)
+    {
         if (!given || (a.F_isBlank() && b.F_isBlank() && c.F_isBlank()))
             dump(name, "none");
         else
@@ -271,7 +286,8 @@ void dumpInitialConditions(CDump& dump, const Business_Processing_Ins::CInitialC
         dump.input("attitude.heading", conditions.F_getHeadingAccuracy())
             .input("attitude.rollPitch", conditions.F_getRollPitchAccuracy());
         const auto& onAzimut = conditions.F_getHeadingAccuracyOnAzimut();
-        onAzimut.F_isBlank() ? dump("attitude.onAzimut", "blank") : dump("attitude.onAzimut", onAzimut.F_getValue());
+        onAzimut.F_isBlank() ? dump("attitude.onAzimut", "blank")
+                             : dump("attitude.onAzimut", onAzimut.F_getValue());
     }
     group("speed", conditions.F_getSpeed(first, second, third), first, second, third);
     group("speedSd", conditions.F_getSpeedSd(first, second, third), first, second, third);
@@ -312,10 +328,14 @@ void dumpFiles(CDump& dump, std::vector<const Business_Processing::CQdfDataFile*
         dumpFile(dump, *file);
 }
 
-void dumpIns(CDump& dump, const Business_Inertial::CIns& ins, const Business_Processing::CQdfDataSource* source)
+void dumpIns(CDump& dump, const Business_Inertial::CIns& ins,
+             const Business_Processing::CQdfDataSource* source)
 {
-    dump("ins.equipment", ins.F_getEquipment())("ins.accelerometer", ins.F_getAccelerometer())("ins.gyro", ins.F_getGyro());
-    dump("ins.rough", ins.F_getRoughMisalignment()).three("ins.fine", ins.F_getFineMisalignment()).source("ins.source", source);
+    dump("ins.equipment", ins.F_getEquipment())("ins.accelerometer",
+                                                ins.F_getAccelerometer())("ins.gyro", ins.F_getGyro());
+    dump("ins.rough", ins.F_getRoughMisalignment())
+        .three("ins.fine", ins.F_getFineMisalignment())
+        .source("ins.source", source);
 }
 
 void dumpMount(CDump& dump, const _S_view& view, const Business_Inertial::CGyroStabilizedMount* mount,
@@ -326,7 +346,8 @@ void dumpMount(CDump& dump, const _S_view& view, const Business_Inertial::CGyroS
         dump("mount", "none");
         return;
     }
-    dump.three("mount.bodyLeverArm", mount->F_getBodyLeverArm()).three("mount.vehicleLeverArm", mount->F_getVehicleLeverArm());
+    dump.three("mount.bodyLeverArm", mount->F_getBodyLeverArm())
+        .three("mount.vehicleLeverArm", mount->F_getVehicleLeverArm());
     if (view.m_expertMode)
         dump.three("mount.bodyMisalignment", mount->F_getBodyMisalignment())
             .three("mount.vehicleMisalignment", mount->F_getVehicleMisalignment());
@@ -337,7 +358,8 @@ void dumpMount(CDump& dump, const _S_view& view, const Business_Inertial::CGyroS
 
 void dumpFilterHead(CDump& dump, const Business_Processing_Ins::CVornaProcessingParameters& filter)
 {
-    dump("algorithm", filter.F_getAlgorithm())("direction", filter.F_getInitialDirection())("system", filter.F_getSystem());
+    dump("algorithm", filter.F_getAlgorithm())("direction", filter.F_getInitialDirection())(
+        "system", filter.F_getSystem());
     dump("application", filter.F_getApplication())("saturation", filter.F_getSaturation());
     dump("alignment", filter.F_getAlignmentMode()).period("processing", filter.F_getProcessingPeriod());
     dumpInitialConditions(dump, filter.F_getInitialConditions());
@@ -351,11 +373,12 @@ void dumpModes(CDump& dump, const Business_Processing_Ins::CVornaProcessingParam
         dump.period("calibration", *mode)("calibration.mode", mode->F_getMode());
 }
 
-void dumpOutput(CDump& dump, const _S_view& view, const Business_Processing_Ins::COutputParameters& output, int32_t heave,
-                bool intermediate)
+void dumpOutput(CDump& dump, const _S_view& view, const Business_Processing_Ins::COutputParameters& output,
+                int32_t heave, bool intermediate)
 {
     const std::string key = "output " + output.F_getLabel();
-    dump(key + ".userSpeed", output.F_isUserSpeed())(key + ".intermediate", intermediate)(key + ".heave", heave);
+    dump(key + ".userSpeed", output.F_isUserSpeed())(key + ".intermediate", intermediate)(key + ".heave",
+                                                                                          heave);
     dump(key + ".altitude", output.F_getAltitudeReference()).three(key + ".leverArm", output.F_getLeverArm());
     dump.three(key + ".misalignment", output.F_getMisalignment());
     for (const auto& rate : output.F_getOutputRates())
@@ -364,7 +387,8 @@ void dumpOutput(CDump& dump, const _S_view& view, const Business_Processing_Ins:
                 key + ".rate.synchro", view.m_project && !view.m_expertMode ? 1 : rate->F_getSource());
     for (const auto& synchronized : output.F_getSynchronizedOutputs())
         dump.period(key + ".sync", *synchronized)
-            .source(key + ".sync.source", synchronized->F_getDataSource())(key + ".sync.label", synchronized->F_getUserLabel());
+            .source(key + ".sync.source", synchronized->F_getDataSource())(key + ".sync.label",
+                                                                           synchronized->F_getUserLabel());
 }
 
 std::string dumpParameters(const Business_Processing_Ins::CPelkorInsParameters& set)
@@ -390,12 +414,16 @@ std::string dumpParameters(const Business_Processing_Ins::CPelkorInsParameters& 
     if (set.F_isHeaveRequested())
         dump.three("heave.cog", filter.F_getHeaveCalculation().F_getCogLeverArm());
     const auto& current = filter.F_getCurrentModeling();
-    dump.fixedInput("current.sigma", current.F_getAmplitude(), 6).fixedInput("current.time", current.F_getTime(), 6);
-    dump.fixedInput("current.distance", current.F_getDistance(), 6).fixedInput("smoothing", filter.F_getSmoothingTime(), 6);
+    dump.fixedInput("current.sigma", current.F_getAmplitude(), 6)
+        .fixedInput("current.time", current.F_getTime(), 6);
+    dump.fixedInput("current.distance", current.F_getDistance(), 6)
+        .fixedInput("smoothing", filter.F_getSmoothingTime(), 6);
     dump.real("water.density", filter.F_getWaterDensity());
     for (const auto& profile : filter.F_getWaterDensityProfiles())
-        dump("profile", normal(profile->F_getDatabasePath()))("profile.date", profile->F_getDate().F_getTicks())
-            .fixed("profile.latitude", profile->F_getLatitude(), 11).fixed("profile.longitude", profile->F_getLongitude(), 11);
+        dump("profile", normal(profile->F_getDatabasePath()))("profile.date",
+                                                              profile->F_getDate().F_getTicks())
+            .fixed("profile.latitude", profile->F_getLatitude(), 11)
+            .fixed("profile.longitude", profile->F_getLongitude(), 11);
     for (const auto& zupt : filter.F_getZupts())
     {
         dump.period("zupt", *zupt);
@@ -409,12 +437,15 @@ std::string dumpParameters(const Business_Processing_Ins::CPelkorInsParameters& 
     dump("gnss", gnss.F_isEnabled());
     if (gnss.F_isEnabled())
     {
-        dump("gnss.pvt", gnss.F_isOutputGnssPvt())("gnss.rover", normal(gnss.F_getRoverPath()))("gnss.mask", gnss.F_getElevationMask());
+        dump("gnss.pvt", gnss.F_isOutputGnssPvt())("gnss.rover", normal(gnss.F_getRoverPath()))(
+            "gnss.mask", gnss.F_getElevationMask());
         for (const auto& station : gnss.F_getBaseStations())
         {
-            dump("station", station->F_getIdentifier())("station.label", station->F_getLabel())("station.path", normal(station->F_getPath()));
+            dump("station", station->F_getIdentifier())("station.label", station->F_getLabel())(
+                "station.path", normal(station->F_getPath()));
             if (station->F_isPositionGiven())
-                dump.fixed("station.latitude", station->F_getLatitude(), 11).fixed("station.longitude", station->F_getLongitude(), 11)
+                dump.fixed("station.latitude", station->F_getLatitude(), 11)
+                    .fixed("station.longitude", station->F_getLongitude(), 11)
                     .fixed("station.altitude", station->F_getAltitude(), 6);
         }
         if (const auto* commands = gnss.F_getCommands())
@@ -426,8 +457,10 @@ std::string dumpParameters(const Business_Processing_Ins::CPelkorInsParameters& 
     }
     for (const auto& output : set.F_getOutputs())
     {
-        const auto& engineOutput = dynamic_cast<const PelkorIns::Business_Processing_Ins::COutputParameters&>(*output);
-        dumpOutput(dump, view, engineOutput, engineOutput.F_getHeave(), engineOutput.F_isIntermediateTrajectory());
+        const auto& engineOutput =
+            dynamic_cast<const PelkorIns::Business_Processing_Ins::COutputParameters&>(*output);
+        dumpOutput(dump, view, engineOutput, engineOutput.F_getHeave(),
+                   engineOutput.F_isIntermediateTrajectory());
     }
     for (const auto& [name, number] : filter.F_getAdvancedParameters())
         dump.real("advanced " + name, number);
@@ -451,7 +484,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     origin.F_isValid() ? dump("utcOrigin", origin.F_getTicks()) : dump("utcOrigin", "none");
 
     std::vector<const Business_Processing::CQdfDataFile*> files;
-    const auto addFile = [&files](const Business_Processing::CQdfDataSource* source) {
+    const auto addFile = [&files](const Business_Processing::CQdfDataSource* source)
+    {
         if (source != nullptr && source->F_getDataFile() != nullptr &&
             std::find(files.begin(), files.end(), source->F_getDataFile()) == files.end())
             files.push_back(source->F_getDataFile());
@@ -472,7 +506,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     // The engine reads the sensors in document order; both tracks of a DVL sit in one element,
     // bottom track first.
     std::vector<const CAidingSensor*> done;
-    const auto emit = [&](const CAidingSensor* sensor) {
+    const auto emit = [&](const CAidingSensor* sensor)
+    {
         done.push_back(sensor);
         dumpSensor(dump, view, *sensor, project.F_getAidingSensorDataSource(sensor),
                    filter.F_getAidingSensorParameters(sensor));
@@ -480,7 +515,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     bool depthEnabled = false;
     for (const auto& sensor : project.F_getAidingSensors())
     {
-        if (!isEnabled(project, sensor.get()) || std::find(done.begin(), done.end(), sensor.get()) != done.end())
+        if (!isEnabled(project, sensor.get()) ||
+            std::find(done.begin(), done.end(), sensor.get()) != done.end())
             continue;
         depthEnabled = depthEnabled || dynamic_cast<const CDepthSensor*>(sensor.get()) != nullptr;
         const auto* dvl = dynamic_cast<const CDvl*>(sensor.get());
@@ -492,7 +528,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
         std::vector<const CDvl*> tracks{dvl};
         if (dvl->F_getPartner() != nullptr && isEnabled(project, dvl->F_getPartner()))
             tracks.push_back(dvl->F_getPartner());
-        std::sort(tracks.begin(), tracks.end(), [](const CDvl* a, const CDvl* b) { return a->F_getTrack() < b->F_getTrack(); });
+        std::sort(tracks.begin(), tracks.end(),
+                  [](const CDvl* a, const CDvl* b) { return a->F_getTrack() < b->F_getTrack(); });
         for (const CDvl* track : tracks)
             emit(track);
     }
@@ -509,18 +546,21 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     if (project.F_isHeaveRequested())
         dump.three("heave.cog", filter.F_getHeaveCalculation().F_getCogLeverArm());
     const auto& current = filter.F_getCurrentModeling();
-    const bool hasCurrent = std::any_of(project.F_getAidingSensors().begin(), project.F_getAidingSensors().end(),
-                                        [](const auto& sensor) {
-                                            return dynamic_cast<const CDvl*>(sensor.get()) != nullptr ||
-                                                   dynamic_cast<const CEmLog*>(sensor.get()) != nullptr;
-                                        });
+    const bool hasCurrent =
+        std::any_of(project.F_getAidingSensors().begin(), project.F_getAidingSensors().end(),
+                    [](const auto& sensor)
+                    {
+                        return dynamic_cast<const CDvl*>(sensor.get()) != nullptr ||
+                               dynamic_cast<const CEmLog*>(sensor.get()) != nullptr;
+                    });
     const TInput blank{std::string()};
     dump.fixedInput("current.sigma", hasCurrent ? current.F_getAmplitude() : blank, 6)
         .fixedInput("current.time", hasCurrent ? current.F_getTime() : blank, 6);
     dump.fixedInput("current.distance", hasCurrent ? current.F_getDistance() : blank, 6)
         .fixedInput("smoothing", filter.F_getSmoothingTime(), 6);
     const CWaterParameters& water = filter.F_getWater();
-    const bool averageDensity = depthEnabled && water.F_getMethod() == CWaterParameters::s_methodAverageDensity &&
+    const bool averageDensity = depthEnabled &&
+                                water.F_getMethod() == CWaterParameters::s_methodAverageDensity &&
                                 !water.F_getDensity().F_isBlank();
     dump.real("water.density", averageDensity ? water.F_getDensity().F_getValue() : 999.972);
     if (depthEnabled && water.F_getMethod() == CWaterParameters::s_methodDensityProfile)
@@ -535,7 +575,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     for (const auto& zupt : filter.F_getZupts())
     {
         // The engine starts a ZUPT without a start at time 0.
-        zupt->F_getFrom().F_getValue().F_isUndefined() ? dump("zupt.from", 0) : dump.bound("zupt.from", zupt->F_getFrom());
+        zupt->F_getFrom().F_getValue().F_isUndefined() ? dump("zupt.from", 0)
+                                                       : dump.bound("zupt.from", zupt->F_getFrom());
         dump.bound("zupt.to", zupt->F_getTo());
         static const std::map<int32_t, std::string> settings = {
             {-2, "-2,-2"}, {0, "0,0"}, {3, "0,1"}, {5, "1,1"}, {100, "1,0"}};
@@ -553,8 +594,9 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
             "gnss.mask", static_cast<int32_t>(std::trunc(mask >= 0 ? mask + 0.5 : mask - 0.5)));
         for (const auto& station : gnss.F_getBaseStations())
         {
-            dump("station", (station->F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? "CUSTOM_" : "") +
-                                station->F_getId())("station.label", station->F_getLabel());
+            dump("station",
+                 (station->F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? "CUSTOM_" : "") +
+                     station->F_getId())("station.label", station->F_getLabel());
             dump("station.path", normal(gnss.F_getBaseStationDataFile(station.get())));
             if (station->F_isPositionGiven())
                 dump.fixed("station.latitude", station->F_getLatitude().F_getValue(), 11)
@@ -567,7 +609,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
     }
     for (const auto& output : project.F_getOutputs())
         dumpOutput(dump, view, *output, output->F_isHeave() ? 1 : 0,
-                   filter.F_getAlgorithm() == Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized &&
+                   filter.F_getAlgorithm() ==
+                           Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized &&
                        output->F_isIntermediateTrajectory());
     std::vector<std::string> names;
     filter.P_getAdvancedParameterNames(names);
@@ -583,7 +626,8 @@ std::string dumpProject(const CCormalInsProject& project, bool expertMode)
 TEST_F(WriterRoundTrip, EveryWrittenFileIsValidForTheSchema)
 {
     ASSERT_TRUE(std::filesystem::exists(s_schema)) << "no schema at " << s_schema;
-    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is not installed";
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0)
+        << "xmllint (libxml2-utils) is not installed";
     std::vector<std::string> paths;
     for (const auto& variant : s_variants)
     {
@@ -594,7 +638,8 @@ TEST_F(WriterRoundTrip, EveryWrittenFileIsValidForTheSchema)
     paths.push_back(P_write(*makeMinimalProject(m_folder.string()), false, "minimal.xml"));
     for (const std::string& path : paths)
     {
-        const std::string command = "xmllint --noout --schema '" + s_schema.string() + "' '" + path + "' 2>&1";
+        const std::string command =
+            "xmllint --noout --schema '" + s_schema.string() + "' '" + path + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;
@@ -611,12 +656,15 @@ TEST_F(WriterRoundTrip, TheEngineReadsWhatTheProjectHolds)
     {
         const auto project = makeFullProject(m_folder.string());
         variant.m_change(*project);
-        const std::string path = P_write(*project, variant.m_expertMode, std::string(variant.m_name) + ".xml");
+        const std::string path =
+            P_write(*project, variant.m_expertMode, std::string(variant.m_name) + ".xml");
         ProjectLoaderTest::CRecordingNotifier notifier;
         const auto parameters = Storage_Xml::F_loadPelkorInsParameters(path, "", {}, {}, notifier);
-        ASSERT_NE(parameters, nullptr) << variant.m_name << ": "
-                                       << (notifier.m_messages.empty() ? "" : notifier.m_messages.front().second);
-        EXPECT_TRUE(notifier.m_messages.empty()) << variant.m_name << ": " << notifier.m_messages.front().second;
+        ASSERT_NE(parameters, nullptr)
+            << variant.m_name << ": "
+            << (notifier.m_messages.empty() ? "" : notifier.m_messages.front().second);
+        EXPECT_TRUE(notifier.m_messages.empty())
+            << variant.m_name << ": " << notifier.m_messages.front().second;
         EXPECT_EQ(dumpParameters(*parameters), dumpProject(*project, variant.m_expertMode)) << variant.m_name;
     }
     const auto minimal = makeMinimalProject(m_folder.string());

@@ -25,7 +25,8 @@ struct WriterValues : testing::Test
 {
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() / ("storage_xml_writer_" + std::to_string(::getpid()));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("storage_xml_writer_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         m_path = (m_folder / "parameters.xml").string();
     }
@@ -78,7 +79,8 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
         std::vector<std::string> m_named;
     } cases[] = {
         {"user SD",
-         [](CCormalInsProject& p) {
+         [](CCormalInsProject& p)
+         {
              p.F_getVornaParameters()
                  .F_getAidingSensorParameters(p.F_getAidingSensors()[0].get())
                  ->F_getUserSds()[0]
@@ -86,9 +88,11 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
          },
          {"'0,5'", "'value'", "gps 'GPS1' > userSd"}},
         {"minimum SD",
-         [](CCormalInsProject& p) {
-             const auto& sds =
-                 p.F_getVornaParameters().F_getAidingSensorParameters(p.F_getAidingSensors()[0].get())->F_getMinimumSds();
+         [](CCormalInsProject& p)
+         {
+             const auto& sds = p.F_getVornaParameters()
+                                   .F_getAidingSensorParameters(p.F_getAidingSensors()[0].get())
+                                   ->F_getMinimumSds();
              sds[0]->P_setValue(TInput("abc"));
          },
          {"'abc'", "minimumSd"}},
@@ -96,25 +100,22 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
          [](CCormalInsProject& p) { p.F_getOutputs()[0]->F_getOutputRates()[1]->P_setValue(TInput("ten")); },
          {"'ten'", "output 'NAV' > rate"}},
         {"horizontal accuracy",
-         [](CCormalInsProject& p) {
-             p.F_getVornaParameters().F_getInitialConditions().P_setHorizontalAccuracy(TInput("2.5m"));
-         },
+         [](CCormalInsProject& p)
+         { p.F_getVornaParameters().F_getInitialConditions().P_setHorizontalAccuracy(TInput("2.5m")); },
          {"'2.5m'", "horizontalAccuracy"}},
         {"heading accuracy",
-         [](CCormalInsProject& p) {
-             p.F_getVornaParameters().F_getInitialConditions().P_setHeadingAccuracy(TInput("?"));
-         },
+         [](CCormalInsProject& p)
+         { p.F_getVornaParameters().F_getInitialConditions().P_setHeadingAccuracy(TInput("?")); },
          {"headingAccuracy", "attitude"}},
         {"heading accuracy on azimuth",
-         [](CCormalInsProject& p) {
+         [](CCormalInsProject& p)
+         {
              p.F_getVornaParameters().F_getInitialConditions().P_setHeadingAccuracyOnAzimut(
                  CInitialConditions::TFlagInput("maybe"));
          },
          {"'maybe'", "headingAccuracyOnAzimut"}},
         {"lever arm",
-         [](CCormalInsProject& p) {
-             p.F_getOutputs()[1]->F_getLeverArm().P_setXv2(TInput("x"));
-         },
+         [](CCormalInsProject& p) { p.F_getOutputs()[1]->F_getLeverArm().P_setXv2(TInput("x")); },
          {"'x'", "'xv2'", "output 'SECOND' > leverArm"}},
         {"period bound",
          [](CCormalInsProject& p) { p.F_getVornaParameters().F_addAltitudeMode(CUserProcessingPeriod(), 1); },
@@ -123,21 +124,20 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
          [](CCormalInsProject& p) { p.F_getGnssParameters().P_setElevationMask(TInput(std::string())); },
          {"elevationMask"}},
         {"depth offset",
-         [](CCormalInsProject& p) {
+         [](CCormalInsProject& p)
+         {
              for (const auto& sensor : p.F_getAidingSensors())
                  if (auto* depth = dynamic_cast<Business_Inertial::CDepthSensor*>(sensor.get()))
                      depth->P_setDepthOffset(TInput("deep"));
          },
          {"'deep'", "depthSensor 'DEPTH' > offset"}},
         {"sensor without parameters",
-         [](CCormalInsProject& p) {
-             p.F_getVornaParameters().F_removeAidingSensorParameters(p.F_getAidingSensors()[2].get());
-         },
+         [](CCormalInsProject& p)
+         { p.F_getVornaParameters().F_removeAidingSensorParameters(p.F_getAidingSensors()[2].get()); },
          {"'DVL1'", "no processing parameters"}},
         {"synchronized output without data source",
-         [](CCormalInsProject& p) {
-             p.F_getOutputs()[0]->F_getSynchronizedOutputs()[0]->F_setDataSource(nullptr, "");
-         },
+         [](CCormalInsProject& p)
+         { p.F_getOutputs()[0]->F_getSynchronizedOutputs()[0]->F_setDataSource(nullptr, ""); },
          {"synchronized", "no data source"}},
     };
     std::ofstream(m_path) << "previous content";
@@ -153,7 +153,9 @@ TEST_F(WriterValues, InvalidValuesFailTheWriteWithAMessageThatNamesThem)
         EXPECT_EQ(P_fileContent(), "previous content") << entry.m_case;
     }
     // Nothing but the untouched file is left in the folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(WriterValues, TextsAFileCannotCarryGiveADomError)
@@ -181,7 +183,8 @@ TEST_F(WriterValues, CommandsAndLabelsReadBackWhole)
     const auto project = makeFullProject(m_folder.string());
     project->F_getGnssParameters().P_setCommands("a]]>b\n]]>\n\xc3\xa9t\xc3\xa9 ]]> \xe2\x82\xac");
     ASSERT_TRUE(P_write(*project));
-    EXPECT_EQ(P_text("/pelkorInsParameters/gnssProcessing/commands"), "a]]>b\n]]>\n\xc3\xa9t\xc3\xa9 ]]> \xe2\x82\xac");
+    EXPECT_EQ(P_text("/pelkorInsParameters/gnssProcessing/commands"),
+              "a]]>b\n]]>\n\xc3\xa9t\xc3\xa9 ]]> \xe2\x82\xac");
     // The channel label keeps its dot; the identifier before the first dot names the file.
     EXPECT_EQ(P_text("/pelkorInsParameters/gps[@label='GPS1']/dataSource/@path"), "file03.GPS.1");
 }
@@ -201,7 +204,8 @@ TEST_F(WriterValues, FileIdentifiers)
     {
         auto& range = addSensor<Business_Inertial::CRangeMeter>(*project, "R" + std::to_string(index));
         project->F_setAidingSensorDataSource(
-            &range, project->F_addDataFile((m_folder / ("f" + std::to_string(index) + ".qdf")).string()), "R");
+            &range, project->F_addDataFile((m_folder / ("f" + std::to_string(index) + ".qdf")).string()),
+            "R");
         addParameters(*project, range, false);
     }
     ASSERT_TRUE(P_write(*project));
@@ -216,7 +220,8 @@ TEST_F(WriterValues, FileIdentifiers)
 
 TEST_F(WriterValues, ElevationMaskRoundsHalvesAwayFromZero)
 {
-    for (const auto& [mask, text] : {std::pair{10.5, "11"}, {-0.5, "-1"}, {9.49, "9"}, {-10.5, "-11"}, {0.0, "0"}})
+    for (const auto& [mask, text] :
+         {std::pair{10.5, "11"}, {-0.5, "-1"}, {9.49, "9"}, {-10.5, "-11"}, {0.0, "0"}})
     {
         const auto project = makeFullProject(m_folder.string());
         project->F_getGnssParameters().P_setElevationMask(value(mask));
@@ -235,7 +240,8 @@ TEST_F(WriterValues, ExpertModeAndMountDecideOptionalItems)
     EXPECT_EQ(P_count("//@location"), 8u);
 
     project->P_setGyroStabilizedMount(nullptr);
-    project->F_getVornaParameters().P_setAlgorithm(Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
+    project->F_getVornaParameters().P_setAlgorithm(
+        Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
     ASSERT_TRUE(P_write(*project, true));
     EXPECT_EQ(P_count("//@location"), 0u);
     EXPECT_EQ(P_count("/pelkorInsParameters/gyroStabilizedMount"), 0u);
@@ -257,7 +263,8 @@ TEST_F(WriterValues, ProcessingGroupsFollowTheirConditions)
     auto& depth = addSensor<Business_Inertial::CDepthSensor>(*project, "D");
     CAidingSensorParameters& depthParameters = addParameters(*project, depth, false);
     ASSERT_TRUE(P_write(*project));
-    EXPECT_EQ(P_count("//currentModeling | //atmosphericPressure | //water | //attitude | //depthSensor"), 0u);
+    EXPECT_EQ(P_count("//currentModeling | //atmosphericPressure | //water | //attitude | //depthSensor"),
+              0u);
     EXPECT_EQ(P_text("//zupt[1]/@from"), "10");
     EXPECT_EQ(P_count("//zupt[1]/@to"), 0u);
     EXPECT_EQ(P_text("//zupt[1]/@mode"), "6");

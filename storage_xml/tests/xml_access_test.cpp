@@ -40,8 +40,9 @@ TEST(DomHelpers, FlagAttributes)
         const char* m_name;
         bool m_read;
         bool m_value;
-    } cases[] = {{"a", true, true},  {"b", true, false},  {"c", false, true}, {"d", true, true}, {"e", true, false},
-                 {"f", false, true}, {"g", false, true}, {"h", true, false}, {"absent", false, true}};
+    } cases[] = {{"a", true, true},  {"b", true, false}, {"c", false, true},
+                 {"d", true, true},  {"e", true, false}, {"f", false, true},
+                 {"g", false, true}, {"h", true, false}, {"absent", false, true}};
     for (const auto& entry : cases)
     {
         bool value = true;
@@ -91,7 +92,8 @@ TEST(DomHelpers, TextAndNumberAttributes)
 
 TEST(DomHelpers, NodeTexts)
 {
-    const Platform::CXmlDocument document = parse("<r><v> 12.5 </v><n>42</n><m>-3</m><t>a<b>b</b><![CDATA[<c>]]></t></r>");
+    const Platform::CXmlDocument document =
+        parse("<r><v> 12.5 </v><n>42</n><m>-3</m><t>a<b>b</b><![CDATA[<c>]]></t></r>");
     Platform::CXmlXPath xpath(document);
     std::string text;
     EXPECT_TRUE(Storage_Xml::F_getNodeText(xpath.F_selectSingleNode("/r/t"), text));
@@ -153,8 +155,8 @@ int xmllintErrorCount(const std::string& schema, const std::string& document)
 TEST(ValidatedXmlDocument, EverySchemaErrorIsCollected)
 {
     std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
-    EXPECT_FALSE(Storage_Xml::F_loadValidatedXmlDocument(s_data + "/three_errors.xml", s_data + "/three_errors.xsd",
-                                                         parseError));
+    EXPECT_FALSE(Storage_Xml::F_loadValidatedXmlDocument(s_data + "/three_errors.xml",
+                                                         s_data + "/three_errors.xsd", parseError));
     ASSERT_NE(parseError, nullptr);
     ASSERT_EQ(parseError->F_getAllErrors().size(), 3u);
     EXPECT_NE(parseError->F_getErrorCode(), 0);
@@ -162,7 +164,8 @@ TEST(ValidatedXmlDocument, EverySchemaErrorIsCollected)
     EXPECT_NE(parseError->F_getReason().find("'x'"), std::string::npos);
     EXPECT_EQ(parseError->F_getAllErrors()[2].m_line, 5);
 
-    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is not installed";
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0)
+        << "xmllint (libxml2-utils) is not installed";
     EXPECT_EQ(xmllintErrorCount(s_data + "/three_errors.xsd", s_data + "/three_errors.xml"), 3);
 }
 
@@ -181,21 +184,23 @@ TEST(ValidatedXmlDocument, ValidDocumentAndLoadFailures)
     EXPECT_EQ(parseError->F_getAllErrors().size(), 1u);
     EXPECT_FALSE(parseError->F_getReason().empty());
 
-    EXPECT_FALSE(Storage_Xml::F_loadValidatedXmlDocument(s_data + "/missing.xml", s_data + "/three_errors.xsd",
-                                                         parseError));
+    EXPECT_FALSE(Storage_Xml::F_loadValidatedXmlDocument(s_data + "/missing.xml",
+                                                         s_data + "/three_errors.xsd", parseError));
     EXPECT_NE(parseError, nullptr);
 
     // A schema that cannot be read gives no parse error: the schema is at fault, not the file.
-    EXPECT_FALSE(Storage_Xml::F_loadValidatedXmlDocument(s_data + "/valid.xml", s_data + "/valid.xml", parseError));
+    EXPECT_FALSE(
+        Storage_Xml::F_loadValidatedXmlDocument(s_data + "/valid.xml", s_data + "/valid.xml", parseError));
     EXPECT_EQ(parseError, nullptr);
-    EXPECT_FALSE(Storage_Xml::F_loadValidatedXmlDocument(s_data + "/valid.xml", s_data + "/none.xsd", parseError));
+    EXPECT_FALSE(
+        Storage_Xml::F_loadValidatedXmlDocument(s_data + "/valid.xml", s_data + "/none.xsd", parseError));
     EXPECT_EQ(parseError, nullptr);
 }
 
 // A listener on the loopback address that counts the connections it was offered.
 class CLoopbackListener
 {
-public:
+  public:
     CLoopbackListener()
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -203,7 +208,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 8) == 0 &&
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(m_socket, 8) == 0 &&
             ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             m_port = ntohs(address.sin_port);
     }
@@ -220,7 +226,7 @@ public:
     }
     bool F_isListening() const { return m_port != 0; }
 
-private:
+  private:
     int m_socket = -1;
     int m_port = 0;
 };
@@ -229,8 +235,8 @@ struct EntityFiles : testing::Test
 {
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("storage_xml_entities_" + std::to_string(::getpid()));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("storage_xml_entities_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         P_write("secret.txt", "SECRET-CONTENT");
     }
@@ -250,22 +256,28 @@ TEST_F(EntityFiles, EntitiesAreNotExpandedAndNoNetworkIsTouched)
 {
     CLoopbackListener listener;
     ASSERT_TRUE(listener.F_isListening());
-    const std::string schema = P_write("schema.xsd",
-                                       "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                                       "<xs:element name='r'><xs:complexType><xs:sequence>"
-                                       "<xs:element name='a' type='xs:string' maxOccurs='unbounded'/>"
-                                       "</xs:sequence><xs:attribute name='v' type='xs:string'/>"
-                                       "</xs:complexType></xs:element></xs:schema>");
+    const std::string schema =
+        P_write("schema.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                              "<xs:element name='r'><xs:complexType><xs:sequence>"
+                              "<xs:element name='a' type='xs:string' maxOccurs='unbounded'/>"
+                              "</xs:sequence><xs:attribute name='v' type='xs:string'/>"
+                              "</xs:complexType></xs:element></xs:schema>");
     const std::string document =
         P_write("doc.xml", "<?xml version='1.0'?>\n"
                            "<!DOCTYPE r [\n"
                            "  <!ENTITY inner 'EXPANDED'>\n"
-                           "  <!ENTITY file SYSTEM 'file://" + (m_folder / "secret.txt").string() + "'>\n"
-                           "  <!ENTITY web SYSTEM '" + listener.F_url() + "/entity'>\n"
-                           "  <!ENTITY % remote SYSTEM '" + listener.F_url() + "/remote.dtd'>\n"
-                           "  %remote;\n"
-                           "]>\n"
-                           "<r v='x&inner;y'><a>&inner;</a><a>&file;</a><a>&web;</a></r>\n");
+                           "  <!ENTITY file SYSTEM 'file://" +
+                               (m_folder / "secret.txt").string() +
+                               "'>\n"
+                               "  <!ENTITY web SYSTEM '" +
+                               listener.F_url() +
+                               "/entity'>\n"
+                               "  <!ENTITY % remote SYSTEM '" +
+                               listener.F_url() +
+                               "/remote.dtd'>\n"
+                               "  %remote;\n"
+                               "]>\n"
+                               "<r v='x&inner;y'><a>&inner;</a><a>&file;</a><a>&web;</a></r>\n");
 
     // The validator takes no entity references: such a document is refused with a reason.
     std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
@@ -296,8 +308,10 @@ TEST_F(EntityFiles, SchemaImportsFromTheNetworkAreRefused)
     ASSERT_TRUE(listener.F_isListening());
     const std::string schema =
         P_write("remote.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                              "<xs:include schemaLocation='" + listener.F_url() + "/other.xsd'/>"
-                              "<xs:element name='r' type='xs:string'/></xs:schema>");
+                              "<xs:include schemaLocation='" +
+                                  listener.F_url() +
+                                  "/other.xsd'/>"
+                                  "<xs:element name='r' type='xs:string'/></xs:schema>");
     const std::string document = P_write("doc.xml", "<r>text</r>");
     std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
     testing::internal::CaptureStderr();
@@ -319,7 +333,8 @@ TEST(StorageXmlException, StorageMessages)
     EXPECT_EQ(error->F_getMessage(), "bad attribute value ('data') on element 'adaptor'");
     EXPECT_TRUE(error->F_isSet());
     EXPECT_EQ(error->F_getCode(), 1);
-    EXPECT_EQ(Storage_Xml::F_createElementMissingException("adaptors")->F_getMessage(), "element 'adaptors' is missing");
+    EXPECT_EQ(Storage_Xml::F_createElementMissingException("adaptors")->F_getMessage(),
+              "element 'adaptors' is missing");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ struct _S_floatCase
 
 class XmlNumberText : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_document.F_createNew("configurationLog")); }
     Platform::CXmlElement F_root() const { return m_document.F_getRoot(); }
 
@@ -34,8 +34,8 @@ protected:
 
 TEST_F(XmlNumberText, FloatTextTakesThePrecisionOrTheShortestForm)
 {
-    const _S_floatCase cases[] = {{1.5F, 3, "1.500"},   {1.5F, -2, "1.5"},     {1.5F, -1, "1.500000"},
-                                  {0.1F, -5, "0.1"},    {-2.25F, 0, "-2"},     {123456789.0F, -2, "1.23457e+08"},
+    const _S_floatCase cases[] = {{1.5F, 3, "1.500"}, {1.5F, -2, "1.5"}, {1.5F, -1, "1.500000"},
+                                  {0.1F, -5, "0.1"},  {-2.25F, 0, "-2"}, {123456789.0F, -2, "1.23457e+08"},
                                   {0.0F, 2, "0.00"}};
     // A comma-decimal locale changes nothing.
     const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");

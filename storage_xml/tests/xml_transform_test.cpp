@@ -15,7 +15,7 @@ namespace
 
 class XmlTransform : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /
@@ -23,8 +23,9 @@ protected:
                     testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        P_write(F_path("conf.xml"), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
-                                    "<configurationLog><item name=\"caf\xE9\">1.500</item></configurationLog>\n");
+        P_write(F_path("conf.xml"),
+                "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                "<configurationLog><item name=\"caf\xE9\">1.500</item></configurationLog>\n");
         P_write(F_path("sheet.xsl"),
                 "<?xml version=\"1.0\"?>\n"
                 "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
@@ -80,10 +81,12 @@ TEST_F(XmlTransform, FailuresLeaveNoOutput)
 
 TEST_F(XmlTransform, UnwritableTargetsAnswerFalse)
 {
-    EXPECT_FALSE(F_transformToFile(F_path("conf.xml"), F_path("sheet.xsl"), F_path("no/such/folder/conf.html")));
+    EXPECT_FALSE(
+        F_transformToFile(F_path("conf.xml"), F_path("sheet.xsl"), F_path("no/such/folder/conf.html")));
     if (::geteuid() != 0)
     {
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(m_folder,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(F_transformToFile(F_path("conf.xml"), F_path("sheet.xsl"), F_path("conf.html")));
     }
 }

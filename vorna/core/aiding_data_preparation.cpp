@@ -50,7 +50,8 @@ double latitudeOf(const double* q) {
 }
 
 double longitudeOf(const double* q) {
-  return vorna_atan2Safe(2.0 * (q[0] * q[2] + q[1] * q[3]), q[0] * q[0] - q[1] * q[1] - q[2] * q[2] + q[3] * q[3]);
+  return vorna_atan2Safe(2.0 * (q[0] * q[2] + q[1] * q[3]),
+                         q[0] * q[0] - q[1] * q[1] - q[2] * q[2] + q[3] * q[3]);
 }
 
 // The list of altitude slots for the mode (count 0 for none).
@@ -79,8 +80,9 @@ void stillnessAndModes(KalmanInputRecord& in, AidingPersistentRecord& r, std::in
     anyAttitude = anyAttitude || z.attitudeTest != 0;
     anyPosition = anyPosition || z.positionTest != 0;
   }
-  const double tauA = in.zeroUpdateVelocityThreshold > 0.0 ? in.zeroUpdateVelocityThreshold
-                                                           : vorna_stillnessThreshold(kAttitudeWindow, kStillRate);
+  const double tauA = in.zeroUpdateVelocityThreshold > 0.0
+                          ? in.zeroUpdateVelocityThreshold
+                          : vorna_stillnessThreshold(kAttitudeWindow, kStillRate);
   const double tauB = in.zeroUpdatePositionThreshold > 0.0
                           ? in.zeroUpdatePositionThreshold
                           : vorna_stillnessThreshold(kPositionWindow, kStillSpeed / kEarthRadius);
@@ -153,7 +155,8 @@ void stillnessAndModes(KalmanInputRecord& in, AidingPersistentRecord& r, std::in
     for (double& sd : triples[kZeroUpdateEntry53]) sd = 0.2;
   }
   if (in.filterState >= 3) {
-    for (double& sd : triples[kZeroUpdateEntry54]) sd = 2.0 * in.zeroUpdate[kZeroUpdateEntry54].sd[0] * r.scale;
+    for (double& sd : triples[kZeroUpdateEntry54])
+      sd = 2.0 * in.zeroUpdate[kZeroUpdateEntry54].sd[0] * r.scale;
   } else {
     modes[kZeroUpdateEntry54] = kSensorNotThisCycle;
   }
@@ -178,24 +181,25 @@ void stillnessAndModes(KalmanInputRecord& in, AidingPersistentRecord& r, std::in
 }
 
 // Step 5: the velocity reference of the cycle.
-bool velocityReference(bool kalman, KalmanInputRecord& in, AidingPersistentRecord& r, const std::int32_t* modes) {
+bool velocityReference(bool kalman, KalmanInputRecord& in, AidingPersistentRecord& r,
+                       const std::int32_t* modes) {
   const int groups[2][3] = {{14, 15, 16}, {20, 21, 22}};
   bool complete = false;
   for (int g = 0; g < 2; ++g) {
     bool all = true;
     for (int k = 0; k < 3; ++k) {
       const int slot = groups[g][k];
-      if (usable(in.speeds[slot - kFirstSpeedSlot].mode) && in.availability[slot] == 1) r.velocityReceived[g][k] = 1;
+      if (usable(in.speeds[slot - kFirstSpeedSlot].mode) && in.availability[slot] == 1)
+        r.velocityReceived[g][k] = 1;
       all = all && r.velocityReceived[g][k] != 0;
     }
     complete = complete || all;
   }
   const bool speedReceived =
-      in.availability[29] == 1 ||
-      (in.speedSensorSlot > 0 && in.speedSensorSlot < kAidingSlotTableSize && in.availability[in.speedSensorSlot] == 1);
-  const bool zeroUpdate =
-      (in.availability[52] == 1 && usable(modes[kZeroUpdateEntry52])) ||
-      (in.availability[55] == 1 && usable(modes[kZeroUpdateEntry55]));
+      in.availability[29] == 1 || (in.speedSensorSlot > 0 && in.speedSensorSlot < kAidingSlotTableSize &&
+                                   in.availability[in.speedSensorSlot] == 1);
+  const bool zeroUpdate = (in.availability[52] == 1 && usable(modes[kZeroUpdateEntry52])) ||
+                          (in.availability[55] == 1 && usable(modes[kZeroUpdateEntry55]));
   const bool available = complete || (speedReceived && modes[kZeroUpdateEntry53] == kSensorUsable) ||
                          modes[kZeroUpdateEntry53] == kSensorUsableInflated || zeroUpdate;
   if (kalman) {
@@ -267,7 +271,8 @@ void lookupDelayed(const NavigationHistoryState* histories, const KalmanInputRec
   if (histories != nullptr) {
     attitudeCode = vorna_lookupAttitudeHistory(*histories, a.heldTime, in.kalmanPeriod, qm);
     const HistoryView view = vorna_historyView(*histories, altitudeSignal);
-    altitudeCode = vorna_lookupVectorHistory(view, a.heldTime, in.kalmanPeriod, kFineHistorySpan, kAttitudeCoarseSpan, &h);
+    altitudeCode = vorna_lookupVectorHistory(view, a.heldTime, in.kalmanPeriod, kFineHistorySpan,
+                                             kAttitudeCoarseSpan, &h);
   } else {
     vorna_copy4(in.attitudeQuat, qm);
   }
@@ -278,8 +283,8 @@ void lookupDelayed(const NavigationHistoryState* histories, const KalmanInputRec
 }
 
 // Step 19: tests of the altitude sources and the measurement handed on.
-void altitudeSources(KalmanInputRecord& in, AidingPersistentRecord& r, double floorSd, bool referenceAvailable,
-                     AidingPreparationOutputs& out) {
+void altitudeSources(KalmanInputRecord& in, AidingPersistentRecord& r, double floorSd,
+                     bool referenceAvailable, AidingPreparationOutputs& out) {
   const double sigmaH = std::sqrt(std::max(in.altitudeVariance, 0.0));
   const double rateH = std::sqrt(std::max(in.altitudeVarianceRate, 0.0));
   const double hNow = in.altitude - in.altitudeErrorState;
@@ -302,7 +307,8 @@ void altitudeSources(KalmanInputRecord& in, AidingPersistentRecord& r, double fl
       bool accepted = a.testSwitch != 0 || age >= kAcceptanceAge;
       if (!accepted) {
         const bool far = std::fabs(d - hm) > (sigmaH + sigma) * 20.0;
-        const bool jump = std::fabs((d - hm) - (r.acceptedD[k] - r.acceptedH[k])) > (age * rateH + kSqrt2 * sigma) * 5.0;
+        const bool jump =
+            std::fabs((d - hm) - (r.acceptedD[k] - r.acceptedH[k])) > (age * rateH + kSqrt2 * sigma) * 5.0;
         accepted = !(far || jump);
       }
       out.weights[k] = accepted ? 1.0 : 2.0;
@@ -315,9 +321,11 @@ void altitudeSources(KalmanInputRecord& in, AidingPersistentRecord& r, double fl
       }
     }
     // The smallest combined deviation wins, among the accepted sources once one is accepted.
-    const double combined = std::sqrt((in.stateSd1 * in.stateSd1 + rateH * rateH) + a.heldBound * a.heldBound);
+    const double combined =
+        std::sqrt((in.stateSd1 * in.stateSd1 + rateH * rateH) + a.heldBound * a.heldBound);
     const bool accepted = out.weights[k] == 1.0;
-    if (selected < 0 || (accepted && !selectedAccepted) || (accepted == selectedAccepted && combined < selectedSd)) {
+    if (selected < 0 || (accepted && !selectedAccepted) ||
+        (accepted == selectedAccepted && combined < selectedSd)) {
       selected = k;
       selectedSd = combined;
       selectedAccepted = accepted;
@@ -337,7 +345,8 @@ void altitudeSources(KalmanInputRecord& in, AidingPersistentRecord& r, double fl
   } else if (in.altitudeFromSpeedInUse != 0) {
     const double s = std::sin(in.attitudeAngles[2]);
     r.selectedValue = r.altitudeEstimate;
-    r.selectedSd = std::sqrt(s * s * (in.noiseA * in.noiseA + in.noiseB * in.noiseB) * in.kalmanPeriod + sigmaH * sigmaH);
+    r.selectedSd = std::sqrt(s * s * (in.noiseA * in.noiseA + in.noiseB * in.noiseB) * in.kalmanPeriod +
+                             sigmaH * sigmaH);
   } else if (anyAccepted && chosen != nullptr) {
     r.selectedValue = chosen->heldValue;
     r.selectedSd = selectedSd > 0.0 ? selectedSd : floorSd;
@@ -367,12 +376,14 @@ void deadReckoning(bool kalman, bool navigation, KalmanInputRecord& in, AidingPe
     if (in.availability[53] == 1) {
       for (int k = 1; k < 3; ++k) {
         r.referenceVelocity[k] = 0.0;
-        r.referenceVariance[k] = in.zeroUpdate[kZeroUpdateEntry53].sd[k] * in.zeroUpdate[kZeroUpdateEntry53].sd[k];
+        r.referenceVariance[k] =
+            in.zeroUpdate[kZeroUpdateEntry53].sd[k] * in.zeroUpdate[kZeroUpdateEntry53].sd[k];
         r.referenceReceived[k] = 1;
       }
     }
   }
-  const bool complete = r.referenceReceived[0] != 0 && r.referenceReceived[1] != 0 && r.referenceReceived[2] != 0;
+  const bool complete =
+      r.referenceReceived[0] != 0 && r.referenceReceived[1] != 0 && r.referenceReceived[2] != 0;
   if (r.firstCallDeadReckoning == 0 || (navigation && complete && r.deadReckoningStarted == 0)) {
     r.firstCallDeadReckoning = 1;
     vorna_copy4(in.positionQuat, r.deadReckoningQuat);
@@ -555,7 +566,8 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
       in.altitudeFromSpeedInUse = 0;
     }
     if (r.altitudeSpeedTimer > kFixTimerLimit) {
-      const double rate = std::hypot(in.horizontalVelocity[0], in.horizontalVelocity[1]) * std::sin(in.attitudeAngles[2]);
+      const double rate =
+          std::hypot(in.horizontalVelocity[0], in.horizontalVelocity[1]) * std::sin(in.attitudeAngles[2]);
       if (in.altitudeFromSpeedInUse == 0) {
         r.altitudeEstimate = in.altitude;
         r.altitudeEstimateRate = rate;
@@ -674,8 +686,8 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
     r.watchedPrevious = c;
   }
   // 18-20. The Kalman-cycle block.
-  const std::uint32_t cycleLength =
-      static_cast<std::uint32_t>(std::max(1.0, std::round(in.kalmanPeriod / (dt > 0.0 ? dt : in.kalmanPeriod))));
+  const std::uint32_t cycleLength = static_cast<std::uint32_t>(
+      std::max(1.0, std::round(in.kalmanPeriod / (dt > 0.0 ? dt : in.kalmanPeriod))));
   r.kalmanCounter += 1;
   if (r.kalmanCounter >= cycleLength) {
     r.kalmanCounter = 0;

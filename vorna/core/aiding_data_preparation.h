@@ -18,12 +18,12 @@ struct DensityProfile;
 
 // What the preparation hands on.
 struct AidingPreparationOutputs {
-  double gains[3];         // k_i, k_v, k_h of the vertical channel
-  double processNoise[2];  // altitude and vertical-velocity variances
-  double selectedValue;    // m
+  double gains[3];               // k_i, k_v, k_h of the vertical channel
+  double processNoise[2];        // altitude and vertical-velocity variances
+  double selectedValue;          // m
   std::uint16_t selectedSource;  // altitude slot, from 0
   double selectedSd;
-  double weights[kAidingAltitudeSlotCount];  // 1 accepted, 2 rejected, 3 not tested
+  double weights[kAidingAltitudeSlotCount];         // 1 accepted, 2 rejected, 3 not tested
   std::int32_t modeUsed[kAidingAltitudeSlotCount];  // 0 none, 1 as altitude, 2 converted from pressure
 };
 

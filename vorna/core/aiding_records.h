@@ -48,16 +48,16 @@ struct ZeroUpdateKind {
 
 // One altitude slot as the preparation sees it.
 struct AltitudeSlot {
-  std::int32_t kindCode;  // its sensor slot: 2, 4, 6, 8, 10, 35, 37, 39, 50, 51
-  std::int32_t typeWord;  // quality word given with the measurement
-  std::int32_t status;    // AidingSensorMode
-  std::int32_t modeWord;  // the measurement stage's status of the previous cycle
+  std::int32_t kindCode;    // its sensor slot: 2, 4, 6, 8, 10, 35, 37, 39, 50, 51
+  std::int32_t typeWord;    // quality word given with the measurement
+  std::int32_t status;      // AidingSensorMode
+  std::int32_t modeWord;    // the measurement stage's status of the previous cycle
   std::int32_t sensorMode;  // "alti" 0, "pres" 1, "auto" 2, off 3
-  double value;  // m (or Pa before the depth conversion)
+  double value;             // m (or Pa before the depth conversion)
   double sd;
   double minimumSd;
   double maximumSd;
-  double time;  // time argument, s
+  double time;   // time argument, s
   double bound;  // the standard deviation after its floor
   double leverArm[3];
   std::uint8_t pending;
@@ -128,8 +128,8 @@ struct ManagedOdometer {
 
 // Inputs and outputs of the displacement calibration.
 struct DisplacementCalibrationIo {
-  std::int32_t instruction;  // 0 none, 1 and 2 calibrate, 3 calibrate from filter state 4, 4 end
-  std::uint8_t odometerSource;  // the configured source is the odometer (slot 91)
+  std::int32_t instruction;      // 0 none, 1 and 2 calibrate, 3 calibrate from filter state 4, 4 end
+  std::uint8_t odometerSource;   // the configured source is the odometer (slot 91)
   double sensorDisplacement[3];  // d_s
   double insDisplacement[3];     // d_i
   double varianceA;
@@ -138,10 +138,10 @@ struct DisplacementCalibrationIo {
   double position[2];  // current latitude, longitude (rad)
   double speed;        // the odometer's speed, or the vehicle speed (m/s)
   std::uint8_t pendingParameters;
-  std::uint8_t installParameters;  // output: install the pending parameters now
+  std::uint8_t installParameters;           // output: install the pending parameters now
   std::uint8_t calibrationBlocksEstimated;  // one of blocks 4, 5, 14, 15
-  double configuredMisalignment[2][4];  // the first speed sensor's two quaternions
-  double misalignment[2][4];            // outputs: the speed sensor's (or [0] the odometer's)
+  double configuredMisalignment[2][4];      // the first speed sensor's two quaternions
+  double misalignment[2][4];                // outputs: the speed sensor's (or [0] the odometer's)
   double scaleFactor[3];
   double odometerMisalignment[4];
   double odometerScaleFactor;
@@ -163,7 +163,7 @@ struct KalmanInputRecord {
   std::int32_t algorithmType;  // 1: the gyro-stabilised-mount algorithm
   std::int32_t altitudeMode;   // 0 to 4
   std::int32_t sensorCheckWord;
-  std::int32_t positionForm;   // 1 or 5
+  std::int32_t positionForm;  // 1 or 5
   std::uint8_t startupAiding;
   std::uint8_t startupWindowOpen;
   std::uint8_t altitudeFixOption;
@@ -178,13 +178,13 @@ struct KalmanInputRecord {
   double altitudeVariance;       // of the filter, m²
   double altitudeVarianceRate;   // growth per second, m²/s
   double minimumAltitudeVariance;
-  double stateSd1;               // σ1 of the combined source deviation
-  double noiseA;                 // σa, σb of the altitude from speed and the dead reckoning
+  double stateSd1;  // σ1 of the combined source deviation
+  double noiseA;    // σa, σb of the altitude from speed and the dead reckoning
   double noiseB;
-  double commonTimeOffset;       // added to the times of the shifted altitude kinds
-  double altitudeHoldVariance;   // variance setting of the altitude-hold noise
-  double watchedSetting;         // c of the watched setting
-  double watchedGain;            // g of the watched setting
+  double commonTimeOffset;      // added to the times of the shifted altitude kinds
+  double altitudeHoldVariance;  // variance setting of the altitude-hold noise
+  double watchedSetting;        // c of the watched setting
+  double watchedGain;           // g of the watched setting
   // Zero-update kinds and the availability of every slot (1 when its data is to be used).
   ZeroUpdateKind zeroUpdate[kZeroUpdateKindCount];
   double zeroUpdateVelocityThreshold;  // τA set by a kind's configuration (0: the default)
@@ -200,7 +200,7 @@ struct KalmanInputRecord {
   double attitudeAngles[3];
   double cycleQuat[4];
   double curvature[9];
-  double altitudeErrorState;    // m
+  double altitudeErrorState;     // m
   double attitudeErrorState[3];  // deg
   // Altitude slots.
   AltitudeSlot altitudeSlots[kAidingAltitudeSlotCount];
@@ -236,10 +236,10 @@ struct KalmanInputRecord {
   double positionVariance[2];  // P(1,1), P(2,2) of the horizontal position states (rad²)
   double minimumPositionVariance;
   std::uint8_t rangeSortingById;
-  double speedCheckVariance;   // the variance of the three-axis rule
+  double speedCheckVariance;  // the variance of the three-axis rule
   std::int32_t rejectionKind[kManagedPositionCount];
   std::int32_t attenuationKind[kManagedPositionCount];
-  double inflation[2];        // k1, k2
+  double inflation[2];  // k1, k2
   double block8InitialSd[2];
   double block8SourceSd;
   // Latches of the IMU step.
@@ -282,10 +282,10 @@ struct AidingPersistentRecord {
   std::uint8_t latchFlag;
   std::uint8_t pendingDetection;
   std::uint8_t automaticZeroUpdate;  // the ZUPT starter
-  double lastAttitudeMeasure;    // E of ring A
-  double lastPositionMeasure;    // E of ring B
-  std::int32_t attitudeStill;    // V: 0, 1, 2 not tested
-  std::int32_t positionStill;    // e
+  double lastAttitudeMeasure;        // E of ring A
+  double lastPositionMeasure;        // E of ring B
+  std::int32_t attitudeStill;        // V: 0, 1, 2 not tested
+  std::int32_t positionStill;        // e
   double heldValue[kAidingAltitudeSlotCount];
   double heldBound[kAidingAltitudeSlotCount];
   double heldTime[kAidingAltitudeSlotCount];
@@ -318,7 +318,7 @@ struct AidingPersistentRecord {
   double selectedValue;
   double selectedSd;
   double sourceTimers[2];
-  double referenceAltitude;  // R
+  double referenceAltitude;    // R
   double referenceAltitudeSd;  // S
   std::uint8_t takeReferenceNext;
   double sourceWeight[kAidingAltitudeSlotCount];
@@ -346,7 +346,7 @@ struct AidingPersistentRecord {
   std::int32_t previousQuality[kManagedGnssCount];
   std::uint16_t rejectionCounter[kManagedGnssCount];
   LblChannelTable lbl;
-  double lblGate;        // T_LBL
+  double lblGate;  // T_LBL
   double earthRadiusSquared;
   // Calibration record.
   std::uint8_t calibrationFirstCall;

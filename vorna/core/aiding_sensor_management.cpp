@@ -21,7 +21,7 @@ constexpr double kDisplacementMinimum = 1e-10;
 constexpr double kCalibrationTravel = 10.0;
 constexpr double kScaleFactorInitialSd = 0.05;
 constexpr double kMisalignmentInitialSd = 0.08726646259971647;  // 5°
-constexpr double kThreeAxisVariance = 0.00030461741978670857;  // (π/180)²
+constexpr double kThreeAxisVariance = 0.00030461741978670857;   // (π/180)²
 constexpr double kHalfSqrt2 = 0.707106781186548;
 constexpr double kQz[4] = {kHalfSqrt2, 0.0, 0.0, -kHalfSqrt2};  // −90° about the third axis
 constexpr double kQy[4] = {kHalfSqrt2, 0.0, -kHalfSqrt2, 0.0};
@@ -141,9 +141,7 @@ void stepGpsMode(AidingPersistentRecord& r, KalmanInputRecord& in) {
       r.rtkOnlyLatch = 0;
       break;
     }
-    default:
-      r.rtkOnlyLatch = 0;
-      break;
+    default: r.rtkOnlyLatch = 0; break;
   }
 }
 
@@ -152,8 +150,10 @@ void stepPositionReset(KalmanInputRecord& in) {
     ManagedPosition& p = in.positions[g];
     if (p.pending == 0 || !usable(p.mode) || p.restore == 0) continue;
     const double floorSd = std::sqrt(in.minimumPositionVariance);
-    const double sd1 = in.positionVariance[0] > 0.0 ? kEarthRadius * std::sqrt(in.positionVariance[0]) : floorSd;
-    const double sd2 = in.positionVariance[1] > 0.0 ? kEarthRadius * std::sqrt(in.positionVariance[1]) : floorSd;
+    const double sd1 =
+        in.positionVariance[0] > 0.0 ? kEarthRadius * std::sqrt(in.positionVariance[0]) : floorSd;
+    const double sd2 =
+        in.positionVariance[1] > 0.0 ? kEarthRadius * std::sqrt(in.positionVariance[1]) : floorSd;
     in.inflation[0] = vorna_powSafe(p.sd[0] / sd1, 2.0) * kRestoreScale;
     in.inflation[1] = vorna_powSafe(p.sd[1] / sd2, 2.0) * kRestoreScale;
     p.restore = 0;
@@ -194,7 +194,8 @@ void stepBlock8AndLatches(KalmanInputRecord& in) {
     p.pending = 1;
   }
   ManagedPosition& manual = in.positions[3];
-  if (in.algorithmType == 1 && manual.pending != 0 && manual.operatingMode != 2) manual.mode = kSensorUsableInflated;
+  if (in.algorithmType == 1 && manual.pending != 0 && manual.operatingMode != 2)
+    manual.mode = kSensorUsableInflated;
   if (in.latchSlot7Off != 0) manual.mode = kSensorNotThisCycle;
   if (in.latchGnssOff != 0) {
     for (int g = 0; g < 3; ++g) in.positions[g].mode = kSensorNotThisCycle;
@@ -248,7 +249,8 @@ void stepSpeeds(AidingPersistentRecord& r, KalmanInputRecord& in) {
   if (in.latchSpeed30Off != 0) off(30);
   const double dt = in.kalmanPeriod;
   const ManagedSpeed& s11 = speedOfSlot(in, 11);
-  if (in.lateralLatch != 0 && s11.pending != 0 && s11.operatingMode != 2) deriveLateral(s11, speedOfSlot(in, 12), dt);
+  if (in.lateralLatch != 0 && s11.pending != 0 && s11.operatingMode != 2)
+    deriveLateral(s11, speedOfSlot(in, 12), dt);
   const ManagedSpeed& s26 = speedOfSlot(in, 26);
   const ManagedSpeed& s27 = speedOfSlot(in, 27);
   if (s26.pending != 0 && s26.operatingMode != 2) {
@@ -282,7 +284,8 @@ void stepSpeeds(AidingPersistentRecord& r, KalmanInputRecord& in) {
       formDerived(in, 6, 29, {29});
       in.availability[53] = 0;
     }
-  } else if (in.odometer.mode != kSensorOff && in.odometer.pending != 0 && trzuOn && in.availability[53] != 0) {
+  } else if (in.odometer.mode != kSensorOff && in.odometer.pending != 0 && trzuOn &&
+             in.availability[53] != 0) {
     in.derivedSpeedMode[6] = in.odometer.mode;
     in.derivedSpeedPending[6] = 1;
     in.odometer.pending = 0;
@@ -420,7 +423,8 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
   DisplacementCalibrationIo& c = in.calibration;
   const std::int32_t instruction = c.instruction;
   c.installParameters = 0;
-  if (c.pendingParameters != 0 && (instruction == 0 || instruction == 3) && c.calibrationBlocksEstimated == 0) {
+  if (c.pendingParameters != 0 && (instruction == 0 || instruction == 3) &&
+      c.calibrationBlocksEstimated == 0) {
     c.installParameters = 1;
     c.pendingParameters = 0;
   }
@@ -476,8 +480,8 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
     if (e.relativeSd <= kCalibrationBound) c.complete = 1;
   }
   if (instruction != r.previousInstruction && r.calibrationUsed != 0 &&
-      vorna_distanceBetweenPositions(r.calibrationStartPosition[0], r.calibrationStartPosition[1], c.position[0],
-                                     c.position[1]) > kCalibrationTravel) {
+      vorna_distanceBetweenPositions(r.calibrationStartPosition[0], r.calibrationStartPosition[1],
+                                     c.position[0], c.position[1]) > kCalibrationTravel) {
     c.moved = 1;
   }
   if (c.complete != 0) {
@@ -517,8 +521,8 @@ void stepCalibration(AidingPersistentRecord& r, KalmanInputRecord& in) {
     for (int k = 0; k < 2; ++k) vorna_copy4(r.calibrationStartMisalignment[k], c.misalignment[k]);
   }
   if (instruction == r.previousInstruction && in.filterState >= 4) {
-    c.travel += vorna_distanceBetweenPositions(r.calibrationPreviousPosition[0], r.calibrationPreviousPosition[1],
-                                               c.position[0], c.position[1]);
+    c.travel += vorna_distanceBetweenPositions(
+        r.calibrationPreviousPosition[0], r.calibrationPreviousPosition[1], c.position[0], c.position[1]);
     c.travelValid = 1;
   } else {
     c.travel = 0.0;
@@ -546,7 +550,8 @@ double vorna_scaledAbs(const double* v) {
   return scale * std::sqrt(x * x + y * y + z * z);
 }
 
-double vorna_distanceBetweenPositions(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {
+double vorna_distanceBetweenPositions(double latitudeA, double longitudeA, double latitudeB,
+                                      double longitudeB) {
   const double sinLat = std::sin((latitudeB - latitudeA) / 2.0);
   const double sinLon = std::sin((longitudeB - longitudeA) / 2.0);
   const double h = sinLat * sinLat + std::cos(latitudeA) * std::cos(latitudeB) * sinLon * sinLon;

@@ -21,6 +21,7 @@ void vorna_updateSensorStatuses(VornaState& state);
 // Euclidean length of a 3-vector, scaled against overflow.
 double vorna_scaledAbs(const double* v);
 // Great-circle distance (m) between two positions (rad) on the sphere of the equatorial radius.
-double vorna_distanceBetweenPositions(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
+double vorna_distanceBetweenPositions(double latitudeA, double longitudeA, double latitudeB,
+                                      double longitudeB);
 
 #endif  // VORNA_CORE_AIDING_SENSOR_MANAGEMENT_H

@@ -32,14 +32,16 @@ void fillCommon(const VornaState& s, KalmanInputRecord& in) {
   in.waterDensity = c.waterDensity;
   // The permission of an altitude's type word is its receiver's GNSS quality filter.
   for (int row = 0; row < 5; ++row) {
-    const std::uint8_t* flags = c.gnssQualitySetup == kSetupUser ? sc.gnssQualityUser[row] : sc.gnssQualityDefault[row];
+    const std::uint8_t* flags =
+        c.gnssQualitySetup == kSetupUser ? sc.gnssQualityUser[row] : sc.gnssQualityDefault[row];
     for (int column = 0; column < 10; ++column) {
       in.sensorPermission[row][column] = column < kGnssQualityFlagCount ? flags[column] : 1;
       in.gnssQualityTable[row][column] = in.sensorPermission[row][column];
     }
   }
   in.gnssQualitySetup = c.gnssQualitySetup;
-  in.configuredReferenceSd = s.extendedInitParameters.extraSd1 > 0.0 ? s.extendedInitParameters.extraSd1 : 10.0;
+  in.configuredReferenceSd =
+      s.extendedInitParameters.extraSd1 > 0.0 ? s.extendedInitParameters.extraSd1 : 10.0;
   const double* base = s.core.kalman.baseCovariance;
   in.altitudeVariance = base[3 * kBaseStateCount + 3];
   const double floorSd = s.libraryConstants.initialUncertainty.altitudeFloor;
@@ -217,7 +219,8 @@ void vorna_updateSensorStatuses(VornaState& s) {
     s.sensorInputs.positionReset[k] = in.positions[k].restore;
     s.sensorActive.flags[kPositionSlots[k]] = in.positions[k].pending;
   }
-  for (int e = 0; e < kManagedSpeedCount; ++e) s.sensorActive.flags[kFirstSpeedSlot + e] = in.speeds[e].pending;
+  for (int e = 0; e < kManagedSpeedCount; ++e)
+    s.sensorActive.flags[kFirstSpeedSlot + e] = in.speeds[e].pending;
   for (int k = 0; k < kManagedRangeCount; ++k) s.sensorActive.flags[40 + k] = in.ranges[k].pending;
   for (int k = 0; k < kDerivedSpeedCount; ++k) s.sensorActive.flags[92 + k] = in.derivedSpeedPending[k];
   s.sensorActive.flags[kSlotOdometer] = in.odometer.pending;
@@ -229,4 +232,6 @@ void vorna_updateSensorStatuses(VornaState& s) {
   s.configuration.displacementCalibMode = cal.type;
 }
 
-std::int32_t vorna_zuptStarterFlag(const VornaState& s) { return s.core.aidingData.persistent.automaticZeroUpdate; }
+std::int32_t vorna_zuptStarterFlag(const VornaState& s) {
+  return s.core.aidingData.persistent.automaticZeroUpdate;
+}

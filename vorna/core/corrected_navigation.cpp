@@ -14,7 +14,7 @@ using vorna_constants::kTwoPi;
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kHeadingVarianceForDistance = 3.046174197867086e-06;  // (0.1 deg)²
-constexpr double kFadeJumpLimitSquared = 25.0;                        // m², horizontal jump of 5 m
+constexpr double kFadeJumpLimitSquared = 25.0;                         // m², horizontal jump of 5 m
 constexpr double kHalfSqrt2 = 0.707106781186548;
 
 // qz(α) = (cos α, 0, 0, sin α): the angle it holds, not a half angle.
@@ -69,7 +69,8 @@ void copyGroup(const double* x, const KalmanStateLayout& layout, int group, int 
 }
 
 // Fades the newest correction increments into the base states of the correction vector.
-void fadeCorrections(KalmanState& kalman, FadeMemory& fade, double smoothingFactor, double* x, double* residual) {
+void fadeCorrections(KalmanState& kalman, FadeMemory& fade, double smoothingFactor, double* x,
+                     double* residual) {
   if (fade.initialised == 0) {
     fade.initialised = 1;
     fade.count1 = fade.count2 = 0.0;
@@ -142,7 +143,8 @@ void deriveStateVector(const SampleContext& ctx, const GuardOutput& guarded, con
   const KalmanState& kalman = ctx.s.core.kalman;
   const double sigma = ctx.s.configuration.timeDirection > 0.0 ? 1.0 : -1.0;
   for (int i = 0; i < 3; ++i) {
-    o.bodyRate[i] = sigma * (1.0 - guarded.gyroScaleDiagonal[i]) * g.angleIncrement[i] * ctx.rate + g.gyroBias[i];
+    o.bodyRate[i] =
+        sigma * (1.0 - guarded.gyroScaleDiagonal[i]) * g.angleIncrement[i] * ctx.rate + g.gyroBias[i];
   }
   double* state = o.navigationState;
   vorna_copy4(g.positionQuat, state);
@@ -157,7 +159,8 @@ void deriveStateVector(const SampleContext& ctx, const GuardOutput& guarded, con
     delta[i] = kalman.cumulativeBaseCorrection[i] - kalman.relativePointingReference[i] - fadeResidual[i];
   }
   const double azimuth[3] = {0.0, 0.0, delta[2] / kDegreesPerRadian};
-  const double attitude[3] = {delta[7] / kDegreesPerRadian, delta[8] / kDegreesPerRadian, delta[9] / kDegreesPerRadian};
+  const double attitude[3] = {delta[7] / kDegreesPerRadian, delta[8] / kDegreesPerRadian,
+                              delta[9] / kDegreesPerRadian};
   double ap[4], aa[4];
   vorna_rotationVectorToQuat(azimuth, ap);
   vorna_rotationVectorToQuat(attitude, aa);
@@ -180,7 +183,8 @@ void deriveInertial(const SampleContext& ctx, const SampleOutputs& corrected, In
   r.heading = vorna_headingFromNorth(headingV, vorna_azimuthOffset(ctx.advancedPosition));
 }
 
-void deriveRates(const SampleContext& ctx, const GuardedSolution& g, CorrectedNavigationMemory& m, SampleOutputs& o) {
+void deriveRates(const SampleContext& ctx, const GuardedSolution& g, CorrectedNavigationMemory& m,
+                 SampleOutputs& o) {
   const double fs = ctx.rate;
   vorna_quatRotateVectorInverse(g.attitudeQuat, o.bodyRate, o.frameRate);
   for (int i = 0; i < 3; ++i) {
@@ -203,10 +207,12 @@ void deriveRates(const SampleContext& ctx, const GuardedSolution& g, CorrectedNa
   vorna_quatRotateVectorDcm(o.geographicAttitudeQuat, o.rawBodyRateMinusEarth, o.geographicRate);
   vorna_quatRotateVectorDcm(o.geographicAttitudeQuat, o.rawBodyRate, o.geographicRawRate);
   subtract3(o.geographicRate, m.previousGeographicRate, fs, o.geographicAngularAcceleration);
-  vorna_quatRotateVectorInverse(o.geographicAttitudeQuat, o.geographicAngularAcceleration, o.bodyAngularAcceleration);
+  vorna_quatRotateVectorInverse(o.geographicAttitudeQuat, o.geographicAngularAcceleration,
+                                o.bodyAngularAcceleration);
   for (int i = 0; i < 3; ++i) {
     o.geographicRateSecondDifference[i] =
-        (o.geographicRate[i] - 2.0 * m.previousGeographicRate[i] + m.secondPreviousGeographicRate[i]) * fs * fs;
+        (o.geographicRate[i] - 2.0 * m.previousGeographicRate[i] + m.secondPreviousGeographicRate[i]) * fs *
+        fs;
   }
   vorna_copy3(m.previousGeographicRate, m.secondPreviousGeographicRate);
   vorna_copy3(o.geographicRate, m.previousGeographicRate);
@@ -224,7 +230,8 @@ void deriveAccelerations(const SampleContext& ctx, const GuardedSolution& g, Cor
   vorna_quatRotateVectorDcm(g.attitudeQuat, gravity, gravityBody);
   for (int i = 0; i < 3; ++i) {
     o.rawSpecificForce[i] = ctx.increments.velocity[i] * fs;
-    o.bodyAcceleration[i] = ctx.increments.correctedVelocity[i] * fs + gravityBody[i] + g.accelerometerBias[i];
+    o.bodyAcceleration[i] =
+        ctx.increments.correctedVelocity[i] * fs + gravityBody[i] + g.accelerometerBias[i];
   }
   vorna_quatRotateVectorDcm(o.geographicAttitudeQuat, o.bodyAcceleration, o.geographicAcceleration);
   subtract3(o.geographicAcceleration, m.previousGeographicAcceleration, fs, o.geographicAccelerationChange);
@@ -259,7 +266,8 @@ void deriveCustom(const SampleContext& ctx, const GuardedSolution& g, const Corr
   o.velocityAlongTransverseMeridian = cl * g.velocity[0] - sl * g.velocity[1];
   o.velocityAcrossTransverseMeridian = -(sl * g.velocity[0] + cl * g.velocity[1]);
   for (int i = 0; i < 3; ++i) o.customValues[i] = cn.customInputs[i] * ctx.rate;
-  o.customSpeedNorm = std::sqrt(cn.customSpeeds[0] * cn.customSpeeds[0] + cn.customSpeeds[1] * cn.customSpeeds[1]);
+  o.customSpeedNorm =
+      std::sqrt(cn.customSpeeds[0] * cn.customSpeeds[0] + cn.customSpeeds[1] * cn.customSpeeds[1]);
 
   if (m.distanceStarted == 0 && ctx.s.core.kalman.headingVariance < kHeadingVarianceForDistance) {
     m.distanceStarted = 1;
@@ -395,8 +403,8 @@ void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& incr
   in.calibratedSlot = slot;
   in.calibratedIndex = s.sensorSlots.slots[safeSlot].index;
   in.beaconEstimation = kalman.layout.stateGroupEstimated[StateGroup::lblBeaconOffsets] != 0;
-  vorna_applyKalmanCorrections(advancedAttitude, x, sd.velocity, advancedPosition, sd.altitude, in, cn.beacons,
-                               cn.corrected);
+  vorna_applyKalmanCorrections(advancedAttitude, x, sd.velocity, advancedPosition, sd.altitude, in,
+                               cn.beacons, cn.corrected);
 
   // 4. The guard on a copy of the core quantities.
   copyGuardedSet(cn.corrected, increments.angle, cn.guarded.solution);

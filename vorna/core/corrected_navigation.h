@@ -45,7 +45,7 @@ struct SampleOutputs {
   double heading;
   double roll;
   double pitch;
-  double frameToGeographicQuat[4];  // qz(−C/2)
+  double frameToGeographicQuat[4];   // qz(−C/2)
   double geographicAttitudeQuat[4];  // q_nb, body to geographic
   double bodyAttitudeQuat[4];        // conj(q_nb)
   double geographicVelocity[3];      // north, west, up
@@ -53,9 +53,9 @@ struct SampleOutputs {
   double navigationState[kRawNavigationStateCount];
   InertialNavigationRecord inertial;
   // Rotation rates (rad/s).
-  double bodyRate[3];              // ω1
-  double frameRate[3];             // ω_v = R(q_bv)ᵀ·ω1
-  double earthRelativeFrameRate[3];  // ω_v − Ω_v
+  double bodyRate[3];                 // ω1
+  double frameRate[3];                // ω_v = R(q_bv)ᵀ·ω1
+  double earthRelativeFrameRate[3];   // ω_v − Ω_v
   double earthRelativeFrameAngle[3];  // its running integral
   double earthRateInBody[3];
   double earthRelativeBodyRate[3];  // ω_eb
@@ -183,7 +183,8 @@ struct CorrectedNavigationState {
 
 // The strapdown quaternions brought to the sample with the pending frame rotation and displacement
 // of the interval (no normalisation).
-void vorna_advanceStrapdownQuaternions(const StrapdownState& strapdown, double* attitudeQuat, double* positionQuat);
+void vorna_advanceStrapdownQuaternions(const StrapdownState& strapdown, double* attitudeQuat,
+                                       double* positionQuat);
 
 // One sample. increments: the prepared increments of the sample; frameRate: the rotation rate Ω_v of
 // the computation frame (rad/s).

@@ -4,8 +4,8 @@
 
 // Capacities of the work storage inside the dense kernels. The filter's largest matrices are
 // 26 states by 79 sigma-point columns and 20 measurement rows; the limits leave room above that.
-inline constexpr int kVornaMaxDimension = 128;  // longest row or column of a work matrix
-inline constexpr int kVornaWorkCapacity = 8192; // elements of one work matrix
+inline constexpr int kVornaMaxDimension = 128;   // longest row or column of a work matrix
+inline constexpr int kVornaWorkCapacity = 8192;  // elements of one work matrix
 
 // Dense matrix kernels of the filter core. Matrices are column-major: element (i, j) of a matrix
 // with leading dimension ld is at i + j*ld. Where no leading dimension is passed it equals the

@@ -14,12 +14,12 @@
 #include "vorna/core/inter_cycle_accumulation.h"
 #include "vorna/core/kalman_cycle_state.h"
 #include "vorna/core/kalman_state_layout.h"
-#include "vorna/core/navigation_history.h"
 #include "vorna/core/measurement_gating.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/core/process_noise_model.h"
 #include "vorna/core/sigma_conditioning.h"
-#include "vorna/core/sigma_propagation.h"
 #include "vorna/core/sigma_points.h"
+#include "vorna/core/sigma_propagation.h"
 #include "vorna/core/state_packing.h"
 #include "vorna/core/validity_guard.h"
 #include "vorna/navigation_frame.h"
@@ -32,7 +32,7 @@ inline constexpr int kAidingSlotCount = 99;
 
 // Initial horizontal covariance of the run.
 struct HorizontalCovariance {
-  double block[4];            // 2 × 2, column by column (rad²)
+  double block[4];  // 2 × 2, column by column (rad²)
   double alongHeadingVariance;
   double acrossHeadingSd;
   double variances[9];
@@ -68,7 +68,7 @@ struct KalmanState {
   std::uint8_t newCorrection;
   std::uint8_t relativePointingActive;
   double relativePointingReference[kBaseStateCount];
-  std::uint8_t startLeverArmA;    // group-swap request of the lever-arm group
+  std::uint8_t startLeverArmA;        // group-swap request of the lever-arm group
   std::int32_t calibratedSensorSlot;  // 14, 29 or 91
   // Initialisation models.
   ProcessNoiseModel noiseModel;
@@ -77,9 +77,6 @@ struct KalmanState {
   std::int32_t zuptVelocityNoiseCount;
   std::int32_t zuptPositionNoiseCount;
 };
-
-
-
 
 // Aiding-data preparation and aiding-sensor management: four per-slot code arrays (slots 1 to 99), the
 // Kalman input record, the persistent record of both stages and the preparation's outputs.
@@ -95,7 +92,6 @@ struct NavigationUpdateStageState {
   double values[3];
   VehicleLimits vehicleLimits;
 };
-
 
 struct VelocityUpdateRecord {
   std::int32_t fields[8];
@@ -129,7 +125,6 @@ struct SigilModuleState {
   std::uint32_t counter;
   std::uint8_t firstCall;
 };
-
 
 // Forward/backward merge, including the junction memory between merged time slots.
 struct MergeState {};

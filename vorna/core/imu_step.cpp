@@ -76,9 +76,10 @@ void vorna_imuStep(VornaState& s) {
   // 6. Increments of the sample and shock detection.
   PreparedIncrements& inc = st.increments;
   vorna_prepareIncrements(s.imuInput.angleIncrement, s.imuInput.velocityIncrement, c.internalSensorFrameFlag,
-                          c.bodyQuat, c.timeDirection, st.configuredGyroBias, st.configuredAccelerometerBias, inc);
-  vorna_shockDetection(s.tuning.shockDetection != 0, inc.correctedVelocity, s.tuning.shockThresholdSquared, kalman,
-                       st.statistics);
+                          c.bodyQuat, c.timeDirection, st.configuredGyroBias, st.configuredAccelerometerBias,
+                          inc);
+  vorna_shockDetection(s.tuning.shockDetection != 0, inc.correctedVelocity, s.tuning.shockThresholdSquared,
+                       kalman, st.statistics);
 
   // 7-9. Reset decision, first fix, Kalman request.
   st.resetRequested = vorna_resetDecision(s, kalman) ? 1 : 0;
@@ -118,7 +119,8 @@ void vorna_imuStep(VornaState& s) {
   noise.noiseScale = s.core.kalman.noiseModel.noiseScale;
   noise.imuPeriod = c.imuPeriod;
   noise.kalmanPeriod = c.kalmanPeriod;
-  vorna_processNoiseAdaptation(inc, (s.imuInput.flag & 0xFF) != 0, kalman, noise, st.statistics, st.noiseOffsets);
+  vorna_processNoiseAdaptation(inc, (s.imuInput.flag & 0xFF) != 0, kalman, noise, st.statistics,
+                               st.noiseOffsets);
   if (c.alignmentState == 0) vorna_levellingStep(s, kalman);
 
   // 16-17. Snapshot for the Kalman cycle and the correction it used.

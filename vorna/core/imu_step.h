@@ -38,8 +38,8 @@ struct KalmanInputSums {
   double transportA[3];
   double transportB[3];
   double forceIntegral[3];
-  double cycleQuat[4];       // Q
-  double recordQuat[4];      // qr
+  double cycleQuat[4];         // Q
+  double recordQuat[4];        // qr
   double bodyRotationQuat[4];  // M
 };
 
@@ -71,16 +71,16 @@ struct ImuStepState {
   double verticalReferenceAltitude;       // m, reference of the vertical channel
   double alignmentTime;                   // s
   // Kalman-input step.
-  KalmanInputSums kalmanInputs;          // the sums up to this sample
-  double cycleQuat[4];                   // for the aiding-data preparation
-  double kalmanCycleQuat[4];             // of the last Kalman cycle
+  KalmanInputSums kalmanInputs;           // the sums up to this sample
+  double cycleQuat[4];                    // for the aiding-data preparation
+  double kalmanCycleQuat[4];              // of the last Kalman cycle
   double referenceAttitudeQuaternion[4];  // of the Kalman instant before the last one
   double referencePositionQuaternion[4];
-  double kalmanAttitudeQuat[4];          // qA, of the last Kalman instant
-  double kalmanPositionQuat[4];          // qB
+  double kalmanAttitudeQuat[4];  // qA, of the last Kalman instant
+  double kalmanPositionQuat[4];  // qB
   double kalmanAltitude;
   std::uint8_t referenceSensorModeUsable;  // from the aiding-data preparation
-  double leverArmBase16[3];              // displacement since startLeverArmA was last set
+  double leverArmBase16[3];                // displacement since startLeverArmA was last set
   std::uint8_t previousStartLeverArmA;
   std::uint8_t leverArmBaseCalled;
   double positionZuptDisplacement[3];

@@ -16,9 +16,10 @@ double largestChange(const double* a, const double* b) {
 
 }  // namespace
 
-void vorna_prepareIncrements(const double* rawAngle, const double* rawVelocity, std::int32_t internalSensorFrameFlag,
-                             const double* bodyQuat, double timeDirection, const double* gyroBias,
-                             const double* accelerometerBias, PreparedIncrements& out) {
+void vorna_prepareIncrements(const double* rawAngle, const double* rawVelocity,
+                             std::int32_t internalSensorFrameFlag, const double* bodyQuat,
+                             double timeDirection, const double* gyroBias, const double* accelerometerBias,
+                             PreparedIncrements& out) {
   double angle[3], velocity[3];
   if (internalSensorFrameFlag == 0) {
     vorna_quatRotateVectorDcm(bodyQuat, rawAngle, angle);
@@ -51,9 +52,9 @@ void vorna_shockDetection(bool enabled, const double* correctedVelocity, double 
   }
 }
 
-void vorna_processNoiseAdaptation(const PreparedIncrements& increments, bool missedSample, bool kalmanCycleDue,
-                                  const IncrementNoiseParameters& p, IncrementStatistics& st,
-                                  ProcessNoiseOffsets& offsets) {
+void vorna_processNoiseAdaptation(const PreparedIncrements& increments, bool missedSample,
+                                  bool kalmanCycleDue, const IncrementNoiseParameters& p,
+                                  IncrementStatistics& st, ProcessNoiseOffsets& offsets) {
   const double* dv = increments.correctedVelocity;
   const double* dTheta = increments.correctedAngle;
   const double dt = p.imuPeriod;
@@ -74,7 +75,8 @@ void vorna_processNoiseAdaptation(const PreparedIncrements& increments, bool mis
   if (kalmanCycleDue) {
     st.vibrationSum += st.vibrationAccumulator;
     v = std::sqrt(st.vibrationSum + p.accelerometerNoiseDensity * p.accelerometerNoiseDensity * period);
-    if (fv2 * period * period > vorna_dot3(st.velocityIncrementSum, st.velocityIncrementSum)) st.vibrationSum = 0.0;
+    if (fv2 * period * period > vorna_dot3(st.velocityIncrementSum, st.velocityIncrementSum))
+      st.vibrationSum = 0.0;
     vorna_zero3(st.velocityIncrementSum);
     st.vibrationAccumulator = 0.0;
   }

@@ -52,17 +52,18 @@ struct ProcessNoiseOffsets {
 
 // Body rotation (skipped when internalSensorFrameFlag is set), the rotation term that refers Δv to the
 // body attitude at the start of the sample, and the configured biases times the signed period s.
-void vorna_prepareIncrements(const double* rawAngle, const double* rawVelocity, std::int32_t internalSensorFrameFlag,
-                             const double* bodyQuat, double timeDirection, const double* gyroBias,
-                             const double* accelerometerBias, PreparedIncrements& out);
+void vorna_prepareIncrements(const double* rawAngle, const double* rawVelocity,
+                             std::int32_t internalSensorFrameFlag, const double* bodyQuat,
+                             double timeDirection, const double* gyroBias, const double* accelerometerBias,
+                             PreparedIncrements& out);
 
 // Latches |Δvc|² > threshold; on a Kalman cycle publishes the latch and clears it.
 void vorna_shockDetection(bool enabled, const double* correctedVelocity, double thresholdSquared,
                           bool kalmanCycleDue, IncrementStatistics& statistics);
 
 // Vibration, jerk and missed-sample statistics of the sample and the noise offsets they give.
-void vorna_processNoiseAdaptation(const PreparedIncrements& increments, bool missedSample, bool kalmanCycleDue,
-                                  const IncrementNoiseParameters& parameters, IncrementStatistics& statistics,
-                                  ProcessNoiseOffsets& offsets);
+void vorna_processNoiseAdaptation(const PreparedIncrements& increments, bool missedSample,
+                                  bool kalmanCycleDue, const IncrementNoiseParameters& parameters,
+                                  IncrementStatistics& statistics, ProcessNoiseOffsets& offsets);
 
 #endif  // VORNA_CORE_INCREMENT_PREPARATION_H

@@ -51,7 +51,9 @@ double meridianRadius(const double* q, double h) {
 }
 
 // The ellipsoid's prime-vertical radius a/√(1 − e² sin²L), plus h.
-double primeVerticalRadius(const double* q, double h) { return kRadius / std::sqrt(1.0 - 4.0 * radiusParameter(q)) + h; }
+double primeVerticalRadius(const double* q, double h) {
+  return kRadius / std::sqrt(1.0 - 4.0 * radiusParameter(q)) + h;
+}
 
 double wanderTerm(const double* q) {
   const double c = q[0] * q[0] - q[1] * q[1] + q[2] * q[2] - q[3] * q[3];
@@ -104,8 +106,9 @@ void fitForce(AccumulationRecord& r, const double* f, double imuPeriod, double* 
 }  // namespace
 
 void vorna_accumulateIncrementTerms(const double* bodyIncrement, const double* velocityIncrement,
-                                    const double* angleIncrement, bool kalmanCycleDue, bool navigationCycleDue,
-                                    double imuPeriod, AccumulationRecord& r, SampleAccumulationOutputs& out) {
+                                    const double* angleIncrement, bool kalmanCycleDue,
+                                    bool navigationCycleDue, double imuPeriod, AccumulationRecord& r,
+                                    SampleAccumulationOutputs& out) {
   const double c = r.sampleWeight;
   double u[3];
   vorna_quatRotateVectorInverse(r.quatB, velocityIncrement, u);
@@ -163,7 +166,8 @@ void vorna_accumulateSampleTerms(const SampleAccumulationInputs& in, Accumulatio
 
   double bodyVelocity[3];
   vorna_quatRotateVectorDcm(in.attitudeQuat, v, bodyVelocity);
-  for (int i = 0; i < 3; ++i) r.bodyDisplacement[i] += 0.5 * (r.previousBodyVelocity[i] + bodyVelocity[i]) * dt;
+  for (int i = 0; i < 3; ++i)
+    r.bodyDisplacement[i] += 0.5 * (r.previousBodyVelocity[i] + bodyVelocity[i]) * dt;
   vorna_copy3(bodyVelocity, r.previousBodyVelocity);
   vorna_copy3(r.bodyDisplacement, out.bodyDisplacement);
 
@@ -236,9 +240,10 @@ void vorna_accumulateSampleTerms(const SampleAccumulationInputs& in, Accumulatio
   r.firstCall = 1;
 }
 
-void vorna_accumulateNavigationCycleTerms(const double* angleSum, const double* velocitySum, bool kalmanCycleDue,
-                                          const double* attitudeQuat, const double* earthRate,
-                                          const double* positionQuat, double cycleDuration, AccumulationRecord& r,
+void vorna_accumulateNavigationCycleTerms(const double* angleSum, const double* velocitySum,
+                                          bool kalmanCycleDue, const double* attitudeQuat,
+                                          const double* earthRate, const double* positionQuat,
+                                          double cycleDuration, AccumulationRecord& r,
                                           NavigationCycleOutputs& out) {
   const double period = cycleDuration;
   double positionConj[4];
@@ -278,14 +283,16 @@ void vorna_accumulateNavigationCycleTerms(const double* angleSum, const double* 
 
   const double columns[4] = {-1.0, theta[0] / period, theta[1] / period, theta[2] / period};
   for (int row = 0; row < 3; ++row) {
-    const double w1 = w * period * (theta[0] * a1[3 * row] + theta[1] * a1[3 * row + 1] + theta[2] * a1[3 * row + 2]);
+    const double w1 =
+        w * period * (theta[0] * a1[3 * row] + theta[1] * a1[3 * row + 1] + theta[2] * a1[3 * row + 2]);
     for (int k = 0; k < 4; ++k) out.block3x4[row + 3 * k] = r.block3x4[row + 3 * k] + w1 * columns[k];
   }
   double a2a1[9], b2[9];
   matMul3(a2, a1, a2a1);
   matMul3(rr, a2a1, b2);
   for (int k = 0; k < 4; ++k) {
-    for (int i = 0; i < 9; ++i) out.block9x4A[9 * k + i] = r.block9x4A[9 * k + i] + b2[i] * period * columns[k];
+    for (int i = 0; i < 9; ++i)
+      out.block9x4A[9 * k + i] = r.block9x4A[9 * k + i] + b2[i] * period * columns[k];
   }
 
   const double halfAngle = kEarthRate * r.timeSinceKalman / 2.0;
@@ -314,9 +321,11 @@ void vorna_accumulateNavigationCycleTerms(const double* angleSum, const double* 
   vorna_quatToDcm(r.previousAttitudeQuat, previousDcm);
   transpose3(previousDcm, previousT);
   matMul3(previousT, j, b3);
-  const double vColumns[4] = {-1.0, velocitySum[0] / period, velocitySum[1] / period, velocitySum[2] / period};
+  const double vColumns[4] = {-1.0, velocitySum[0] / period, velocitySum[1] / period,
+                              velocitySum[2] / period};
   for (int k = 0; k < 4; ++k) {
-    for (int i = 0; i < 9; ++i) out.block9x4B[9 * k + i] = r.block9x4B[9 * k + i] + b3[i] * period * vColumns[k];
+    for (int i = 0; i < 9; ++i)
+      out.block9x4B[9 * k + i] = r.block9x4B[9 * k + i] + b3[i] * period * vColumns[k];
   }
   vorna_copy4(attitudeQuat, r.previousAttitudeQuat);
   for (int i = 0; i < 3; ++i) out.earthRateIntegral[i] = r.earthRateIntegral[i] + earthRate[i] * period;

@@ -121,7 +121,8 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
   const int first = in.calibratedIndex - 1;
   const int count = in.calibratedSlot == 14 ? 3 : in.calibratedSlot == 29 ? 1 : 0;
   for (int k = first; k < first + count; ++k) {
-    if (k >= 0 && k < kSpeedSensorCount) calibrate(out.speedScaleFactor[k], out.speedMisalignment[k], ds, dqSpeed);
+    if (k >= 0 && k < kSpeedSensorCount)
+      calibrate(out.speedScaleFactor[k], out.speedMisalignment[k], ds, dqSpeed);
   }
   out.odometerScaleFactor = in.odometerScaleFactor;
   vorna_copy4(in.odometerMisalignment, out.odometerMisalignment);
@@ -140,8 +141,10 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
     out.leverArm21[i] = in.speedLeverArm13[i] - stateValue(x, g, StateGroup::speedLeverArm, i);
   }
   for (int i = 0; i < 2; ++i) {
-    out.leverArm17[i] = in.positionLeverArm1[i] - stateValue(x, g, StateGroup::positionLeverArm1Horizontal, i);
-    out.leverArm19[i] = in.positionLeverArm3[i] - stateValue(x, g, StateGroup::positionLeverArm2Horizontal, i);
+    out.leverArm17[i] =
+        in.positionLeverArm1[i] - stateValue(x, g, StateGroup::positionLeverArm1Horizontal, i);
+    out.leverArm19[i] =
+        in.positionLeverArm3[i] - stateValue(x, g, StateGroup::positionLeverArm2Horizontal, i);
     out.group8[i] = stateValue(x, g, StateGroup::gnssCorrelatedNoise, i);
     out.group10[i] = stateValue(x, g, StateGroup::stateGroup10, i);
   }

@@ -24,11 +24,11 @@ struct CorrectedSolution {
   double positionQuat[4];
   double altitude;
   double velocity[3];
-  double gyroBias[3];             // rad/s, the correction (negative of the estimated bias)
-  double gyroScaleMatrix[9];      // column by column
-  double accelerometerBias[3];    // m/s²
+  double gyroBias[3];           // rad/s, the correction (negative of the estimated bias)
+  double gyroScaleMatrix[9];    // column by column
+  double accelerometerBias[3];  // m/s²
   double accelerometerScaleMatrix[9];
-  double waterCurrent[2];         // north, west (m/s)
+  double waterCurrent[2];  // north, west (m/s)
   double speedScaleFactor[kSpeedSensorCount];
   double speedMisalignment[kSpeedSensorCount][4];
   double odometerScaleFactor;
@@ -55,10 +55,10 @@ struct CorrectionInputs {
   const double* odometerMisalignment;
   const double* positionLeverArm1;  // position-sensor lever-arm entries 1 and 3
   const double* positionLeverArm3;
-  const double* speedLeverArm13;    // speed-sensor lever-arm entry 13
-  const double* leverArmBase16;     // the displacement kept by the Kalman-input step
-  std::int32_t calibratedSlot;      // 14, 29 or 91
-  std::int32_t calibratedIndex;     // index within its kind of the calibrated slot, from 1
+  const double* speedLeverArm13;  // speed-sensor lever-arm entry 13
+  const double* leverArmBase16;   // the displacement kept by the Kalman-input step
+  std::int32_t calibratedSlot;    // 14, 29 or 91
+  std::int32_t calibratedIndex;   // index within its kind of the calibrated slot, from 1
   bool beaconEstimation;
 };
 

@@ -42,8 +42,9 @@ KalmanRequest requestOf(VornaState& s) {
   const ConfigurationState& c = s.configuration;
   KalmanRequest r{};
   r.alignmentState = c.alignmentState;
-  const std::int32_t previous = cy.kalmanCycleCount == 0 && cy.previousAlignmentState == 0 ? c.alignmentState
-                                                                                             : cy.previousAlignmentState;
+  const std::int32_t previous = cy.kalmanCycleCount == 0 && cy.previousAlignmentState == 0
+                                    ? c.alignmentState
+                                    : cy.previousAlignmentState;
   r.phaseChanged = c.alignmentState > previous ? 1 : 0;
   r.phaseChangedWithoutAiding = r.phaseChanged != 0 && cy.aidingPresent == 0 ? 1 : 0;
   r.phaseTransition = previous == 2 && c.alignmentState == 3 ? 2 : 0;
@@ -58,7 +59,9 @@ KalmanRequest requestOf(VornaState& s) {
   return r;
 }
 
-bool usable(const KalmanCycleState& cy, int slot) { return cy.slotModes[slot] == 0 || cy.slotModes[slot] == 1; }
+bool usable(const KalmanCycleState& cy, int slot) {
+  return cy.slotModes[slot] == 0 || cy.slotModes[slot] == 1;
+}
 
 // 2. Whether aiding is present; forces the relative-speed ZUPT after a long time without it.
 void aidingTest(VornaState& s) {
@@ -119,9 +122,9 @@ ConditioningSettings conditioningOf(const VornaState& s, const std::uint8_t* req
   c.velocityMinimum = kMinimumSd[4] * kMinimumSd[4];
   c.attitudeMinimum = kMinimumSd[7] * kMinimumSd[7];
   for (auto& m : c.blockMinimum) m[0] = m[1] = kMinimumGroupVariance;
-  const double groupMinima[5] = {t.gyroBiasMinimumVariance, t.gyroScaleFactorMinimumVariance,
-                                 t.accelerometerBiasMinimumVariance, t.accelerometerScaleFactorMinimumVariance,
-                                 t.speedScaleFactorMinimumVariance};
+  const double groupMinima[5] = {
+      t.gyroBiasMinimumVariance, t.gyroScaleFactorMinimumVariance, t.accelerometerBiasMinimumVariance,
+      t.accelerometerScaleFactorMinimumVariance, t.speedScaleFactorMinimumVariance};
   for (int g = 0; g < 5; ++g) {
     if (groupMinima[g] > 0.0) c.blockMinimum[g][0] = c.blockMinimum[g][1] = groupMinima[g];
   }
@@ -159,10 +162,12 @@ GatingSettings gatingOf(VornaState& s, std::int32_t form) {
   g.userAttenuation = s.sensorConfiguration.secondThreshold;
   g.rejectionKind = rejectionKind;
   g.attenuationKind = attenuationKind;
-  g.attenuationThreshold = s.configuration.attenuationThreshold > 0.0 ? s.configuration.attenuationThreshold : 3.0;
+  g.attenuationThreshold =
+      s.configuration.attenuationThreshold > 0.0 ? s.configuration.attenuationThreshold : 3.0;
   g.inconsistencyCoefficient =
       s.configuration.inconsistencyCoefficient > 0.0 ? s.configuration.inconsistencyCoefficient : 100.0;
-  g.defaultRejection = s.libraryConstants.defaultRejectionThreshold > 0.0 ? s.libraryConstants.defaultRejectionThreshold : 5.0;
+  g.defaultRejection =
+      s.libraryConstants.defaultRejectionThreshold > 0.0 ? s.libraryConstants.defaultRejectionThreshold : 5.0;
   g.slotModes = cy.slotModes;
   g.slotPairs = s.sensorSlots.slots;
   g.pending = s.sensorActive.flags;
@@ -176,7 +181,8 @@ PropagationInputs propagationOf(VornaState& s, const double* x, MatrixSize size)
   const KalmanCycleSnapshot& snap = st.kalmanCycleSnapshot;
   const ConfigurationState& c = s.configuration;
   auto orCurrent = [](const double* previous, const double* current) {
-    return previous[0] == 0.0 && previous[1] == 0.0 && previous[2] == 0.0 && previous[3] == 0.0 ? current : previous;
+    return previous[0] == 0.0 && previous[1] == 0.0 && previous[2] == 0.0 && previous[3] == 0.0 ? current
+                                                                                                : previous;
   };
   PropagationInputs in{};
   in.sigmaPoints = x;
@@ -234,7 +240,8 @@ void predictedCovariances(VornaState& s, const double* prior, MatrixSize size) {
   double mean = w.w0m * prior[3];
   for (int j = 1; j < columns; ++j) mean += w.wm * prior[3 + n * j];
   double altitudeVariance = w.w0c * (prior[3] - mean) * (prior[3] - mean);
-  for (int j = 1; j < columns; ++j) altitudeVariance += w.wc * (prior[3 + n * j] - mean) * (prior[3 + n * j] - mean);
+  for (int j = 1; j < columns; ++j)
+    altitudeVariance += w.wc * (prior[3 + n * j] - mean) * (prior[3 + n * j] - mean);
   double copy[kMaxStateCount * kMaxSigmaPointCount];
   auto block3 = [&](int row, double* p3) {
     for (int j = 0; j < columns; ++j) {
@@ -264,7 +271,8 @@ void predictedCovariances(VornaState& s, const double* prior, MatrixSize size) {
 void storeSigmaPoints(KalmanState& k, const double* x, MatrixSize size) {
   std::fill_n(k.sigmaPoints.values, kMaxStateCount * kMaxSigmaPointCount, 0.0);
   for (int j = 0; j < size.columns && j < kMaxSigmaPointCount; ++j) {
-    for (int i = 0; i < size.rows && i < kMaxStateCount; ++i) k.sigmaPoints.column(j)[i] = x[i + size.rows * j];
+    for (int i = 0; i < size.rows && i < kMaxStateCount; ++i)
+      k.sigmaPoints.column(j)[i] = x[i + size.rows * j];
   }
 }
 
@@ -352,15 +360,10 @@ void feedbackAndRelayout(VornaState& s, const std::uint8_t* before) {
   double fullSd[kFullLayoutStateCount];
   vorna_fullLayoutInitialSd(s, fullSd);
   SensorConfiguration& sc = s.sensorConfiguration;
-  PendingSpeedParameters speed{&sc.speedParamsSet,
-                               sc.speedParamQuaternion,
-                               sc.speedParamScale,
-                               sc.distanceParamQuaternion[0],
-                               &sc.distanceParamScale,
-                               sc.speedMisalignment,
-                               sc.speedScaleFactor,
-                               sc.distanceMisalignment[0],
-                               &sc.distanceScaleFactor};
+  PendingSpeedParameters speed{
+      &sc.speedParamsSet,     sc.speedParamQuaternion, sc.speedParamScale,  sc.distanceParamQuaternion[0],
+      &sc.distanceParamScale, sc.speedMisalignment,    sc.speedScaleFactor, sc.distanceMisalignment[0],
+      &sc.distanceScaleFactor};
   RelayoutInputs in{};
   in.sigmaPoints = cy.extracted;
   in.size = size;
@@ -370,8 +373,9 @@ void feedbackAndRelayout(VornaState& s, const std::uint8_t* before) {
   in.deviations = false;
   in.reset = r.phaseTransition == 2;
   // A new phase rebuilds the points: from the variances alone when it came without aiding.
-  in.mode = r.phaseChangedWithoutAiding != 0 ? kRegenerateVariances
-                                              : (r.phaseChanged != 0 ? kRegenerateCovariance : kRegenerateKeep);
+  in.mode = r.phaseChangedWithoutAiding != 0
+                ? kRegenerateVariances
+                : (r.phaseChanged != 0 ? kRegenerateCovariance : kRegenerateKeep);
   in.reference = cy.selected;
   in.positionForm = k.errorModel;
   in.fullLayoutSd = fullSd;
@@ -402,8 +406,8 @@ bool vorna_setMeasurementModel(VornaState& s, std::int32_t family, SlotMeasureme
   return true;
 }
 
-void vorna_slotModesOf(const KalmanInputRecord& in, const AidingPersistentRecord& r, const SensorSlotTable& slots,
-                       std::int32_t* modes) {
+void vorna_slotModesOf(const KalmanInputRecord& in, const AidingPersistentRecord& r,
+                       const SensorSlotTable& slots, std::int32_t* modes) {
   for (int slot = 0; slot < kSensorSlotCount; ++slot) {
     const int family = slots.slots[slot].kind;
     const int index = slots.slots[slot].index;
@@ -428,15 +432,11 @@ void vorna_slotModesOf(const KalmanInputRecord& in, const AidingPersistentRecord
       case 10:
         if (index >= 1 && index <= kZeroUpdateKindCount) mode = r.resolvedModes[index - 1];
         break;
-      case 11:
-        mode = 1;
-        break;
+      case 11: mode = 1; break;
       case 12:
         mode = kSensorUsable;  // the earth-fixed ranges have no management table
         break;
-      case 13:
-        mode = in.odometer.mode;
-        break;
+      case 13: mode = in.odometer.mode; break;
       case 14:
         if (index >= 1 && index <= kDerivedSpeedCount) mode = in.derivedSpeedMode[index - 1];
         break;
@@ -448,8 +448,8 @@ void vorna_slotModesOf(const KalmanInputRecord& in, const AidingPersistentRecord
   }
 }
 
-FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instance, const double* x, MatrixSize size,
-                                     std::int32_t form, double* prior, GatingResult& out) {
+FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instance, const double* x,
+                                     MatrixSize size, std::int32_t form, double* prior, GatingResult& out) {
   KalmanState& k = s.core.kalman;
   KalmanCycleState& cy = s.core.kalmanCycle;
   FilterPassReport report{};
@@ -460,14 +460,14 @@ FilterPassReport vorna_runFilterPass(VornaState& s, FilterUpdateInstance& instan
   std::uint8_t requests[kConditioningRequestCount] = {};
   const ConditioningSettings conditioning = conditioningOf(s, requests);
   MatrixSize priorSize{};
-  const ConditioningResult conditioned =
-      vorna_conditionSigmaPoints(cy.propagated, propagatedSize, static_cast<std::uint16_t>(size.columns), k.weights,
-                                 conditioning, cy.block15Reset, instance.conditioning.work, prior, priorSize);
+  const ConditioningResult conditioned = vorna_conditionSigmaPoints(
+      cy.propagated, propagatedSize, static_cast<std::uint16_t>(size.columns), k.weights, conditioning,
+      cy.block15Reset, instance.conditioning.work, prior, priorSize);
   report.noiseApplied = conditioned.noiseApplied ? 1 : 0;
   const GatingSettings gating = gatingOf(s, form);
   const MeasurementContext context{prior, priorSize, &k.weights, &s, nullptr};
-  vorna_gateAndUpdateMeasurements(prior, priorSize, k.weights, gating, cy.models, context, instance.slotRecords,
-                                  instance.measurement, out);
+  vorna_gateAndUpdateMeasurements(prior, priorSize, k.weights, gating, cy.models, context,
+                                  instance.slotRecords, instance.measurement, out);
   report.update = out.outcome;
   report.measurementCount = out.acceptedCount;
   report.componentCount = out.rowsUsed;
@@ -497,8 +497,10 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
     if (enabled[i] == 0) k.averageLogLikelihood[i] = -100.0;
   }
   // 4. Running averages of the log-likelihood.
-  const double likelihood[3] = {mainLogLikelihood, k.hypothesisLogLikelihood[0], k.hypothesisLogLikelihood[1]};
-  const std::uint16_t counts[3] = {mainCount, k.hypothesisMeasurementCount[0], k.hypothesisMeasurementCount[1]};
+  const double likelihood[3] = {mainLogLikelihood, k.hypothesisLogLikelihood[0],
+                                k.hypothesisLogLikelihood[1]};
+  const std::uint16_t counts[3] = {mainCount, k.hypothesisMeasurementCount[0],
+                                   k.hypothesisMeasurementCount[1]};
   if (request.likelihoodMode == 1 || request.likelihoodMode == 2) {
     for (int i = 0; i < 3; ++i) {
       if (enabled[i] != 0 && likelihood[i] < 0.0) {
@@ -523,8 +525,10 @@ void vorna_rankHypotheses(KalmanState& k, const KalmanRequest& request, const do
       k.chosenHypothesis = static_cast<std::uint16_t>(i);
     }
   }
-  const std::uint16_t lowest = std::min({k.cyclesWithMeasurements[0], k.cyclesWithMeasurements[1], k.cyclesWithMeasurements[2]});
-  const std::uint16_t highest = std::max({k.cyclesWithMeasurements[0], k.cyclesWithMeasurements[1], k.cyclesWithMeasurements[2]});
+  const std::uint16_t lowest =
+      std::min({k.cyclesWithMeasurements[0], k.cyclesWithMeasurements[1], k.cyclesWithMeasurements[2]});
+  const std::uint16_t highest =
+      std::max({k.cyclesWithMeasurements[0], k.cyclesWithMeasurements[1], k.cyclesWithMeasurements[2]});
   if (lowest >= 30 || highest >= 60) k.hypothesisDecided = 1;
 }
 
@@ -557,7 +561,8 @@ void vorna_kalmanStep(VornaState& s) {
     double baseChange[kBaseStateCount] = {};
     if (enabled[0] != 0) {
       vorna_extractSigmaPoints(n, nPoints, k.sigmaPoints.values, cy.extracted, size);
-      main = vorna_runFilterPass(s, s.core.filterInstances[0], cy.extracted, size, k.hypothesisForm, cy.prior, cy.gating);
+      main = vorna_runFilterPass(s, s.core.filterInstances[0], cy.extracted, size, k.hypothesisForm, cy.prior,
+                                 cy.gating);
       cy.passReport[0] = main;
       predictedCovariances(s, cy.prior, size);
       posteriorSize = cy.gating.sigmaSize;
@@ -576,7 +581,8 @@ void vorna_kalmanStep(VornaState& s) {
     }
 
     // 9. The alternative hypotheses, each in its own filter instance.
-    const bool hypotheses = enabled[2] != 0 && n <= kMaxHypothesisStateCount && nPoints <= kMaxHypothesisSigmaPointCount;
+    const bool hypotheses =
+        enabled[2] != 0 && n <= kMaxHypothesisStateCount && nPoints <= kMaxHypothesisSigmaPointCount;
     if (hypotheses) {
       for (int h = 1; h <= kAlternativeHypotheses; ++h) {
         double* slot = k.hypothesisSigmaPoints[h - 1];
@@ -585,8 +591,8 @@ void vorna_kalmanStep(VornaState& s) {
         }
         const MatrixSize hSize{n, nPoints};
         GatingResult& result = cy.gating;
-        const FilterPassReport report =
-            vorna_runFilterPass(s, s.core.filterInstances[h], cy.extracted, hSize, k.hypothesisForm, cy.prior, result);
+        const FilterPassReport report = vorna_runFilterPass(s, s.core.filterInstances[h], cy.extracted, hSize,
+                                                            k.hypothesisForm, cy.prior, result);
         cy.passReport[h] = report;
         for (int j = 0; j < nPoints; ++j) {
           for (int i = 0; i < n; ++i) slot[i + kBankStride * j] = result.sigmaPoints[i + n * j];
@@ -606,7 +612,8 @@ void vorna_kalmanStep(VornaState& s) {
     std::int32_t centralLength = 0;
     MatrixSize chosenSize = posteriorSize;
     const std::uint16_t chosen = hypotheses ? k.chosenHypothesis : 0;
-    vorna_selectHypothesis(chosen, cy.selected, chosenSize, baseChange, cy.bank, bankBase, central, centralLength);
+    vorna_selectHypothesis(chosen, cy.selected, chosenSize, baseChange, cy.bank, bankBase, central,
+                           centralLength);
     if (k.hypothesisDecided != 0 && chosen != 0) {
       // The chosen hypothesis becomes the main filter, in the main layout.
       std::fill_n(k.sigmaPoints.values, kMaxStateCount * kMaxSigmaPointCount, 0.0);
@@ -631,7 +638,8 @@ void vorna_kalmanStep(VornaState& s) {
       k.relativePointingActive = 0;
       cy.relativePointingLatched = 0;
     }
-    cy.relativePointingTime = cy.relativePointingLatched != 0 ? cy.relativePointingTime + s.configuration.kalmanPeriod : 0.0;
+    cy.relativePointingTime =
+        cy.relativePointingLatched != 0 ? cy.relativePointingTime + s.configuration.kalmanPeriod : 0.0;
     cy.relativePointingDegraded = cy.relativePointingTime > kRelativePointingDegraded ? 1 : 0;
   }
   // 13. The measurements of the cycle are consumed, also by a cycle that skipped the filter: they would

@@ -27,8 +27,8 @@ void vorna_kalmanStep(VornaState& state);
 bool vorna_setMeasurementModel(VornaState& state, std::int32_t family, SlotMeasurementModel model);
 
 // The mode of every slot in this cycle, from the management's tables of the Kalman input record.
-void vorna_slotModesOf(const KalmanInputRecord& input, const AidingPersistentRecord& record, const SensorSlotTable& slots,
-                       std::int32_t* modes);
+void vorna_slotModesOf(const KalmanInputRecord& input, const AidingPersistentRecord& record,
+                       const SensorSlotTable& slots, std::int32_t* modes);
 
 // One filter over the cycle: propagation of x (n × N), conditioning into prior, gating and update into out.
 FilterPassReport vorna_runFilterPass(VornaState& state, FilterUpdateInstance& instance, const double* x,

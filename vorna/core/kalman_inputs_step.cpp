@@ -19,7 +19,8 @@ void keepLeverArmBase(VornaState& s) {
   }
   if (start != 0 && st.previousStartLeverArmA == 0) vorna_zero3(st.leverArmBase16);
   st.previousStartLeverArmA = start;
-  for (int i = 0; i < 3; ++i) st.leverArmBase16[i] += s.configuration.timeDirection * s.core.strapdown.velocity[i];
+  for (int i = 0; i < 3; ++i)
+    st.leverArmBase16[i] += s.configuration.timeDirection * s.core.strapdown.velocity[i];
 }
 
 // Displacement from the velocity samples (trapezoid over the IMU period) and the reference of the
@@ -28,7 +29,8 @@ void positionZuptReferenceStep(VornaState& s) {
   ImuStepState& st = s.core.imuStep;
   const double* v = s.core.strapdown.velocity;
   for (int i = 0; i < 3; ++i) {
-    st.positionZuptDisplacement[i] += 0.5 * (st.previousZuptVelocity[i] + v[i]) * s.configuration.timeDirection;
+    st.positionZuptDisplacement[i] +=
+        0.5 * (st.previousZuptVelocity[i] + v[i]) * s.configuration.timeDirection;
   }
   vorna_copy3(v, st.previousZuptVelocity);
   if (st.positionZuptRequest != 0) vorna_copy3(st.positionZuptKeptReference, st.positionZuptReference);
@@ -74,8 +76,9 @@ void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdate
   vorna_copy4(acc.quatA, k.bodyRotationQuat);
   if (frameUpdateDue) {
     NavigationCycleOutputs nav;
-    vorna_accumulateNavigationCycleTerms(out.angleSum, out.velocitySum, kalmanCycleDue, cn.advancedAttitudeQuat,
-                                         sd.earthRate, cn.advancedPositionQuat, c.signedFrameUpdatePeriod, acc, nav);
+    vorna_accumulateNavigationCycleTerms(out.angleSum, out.velocitySum, kalmanCycleDue,
+                                         cn.advancedAttitudeQuat, sd.earthRate, cn.advancedPositionQuat,
+                                         c.signedFrameUpdatePeriod, acc, nav);
     std::copy_n(nav.block3x4, 12, k.block3x4);
     std::copy_n(nav.block9x4A, 36, k.block9x4A);
     std::copy_n(nav.block9x4B, 36, k.block9x4B);
@@ -86,8 +89,8 @@ void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdate
   // Histories of the sample.
   double rate[3];
   for (int i = 0; i < 3; ++i) rate[i] = inc.correctedAngle[i] / c.timeDirection;
-  HistorySample sample{rate, cn.advancedAttitudeQuat, cn.advancedPositionQuat, sd.velocity, sd.altitude,
-                       out.bodyDisplacement};
+  HistorySample sample{rate,        cn.advancedAttitudeQuat, cn.advancedPositionQuat, sd.velocity,
+                       sd.altitude, out.bodyDisplacement};
   vorna_writeNavigationHistories(st.imuSampleCount, kalmanCycleDue, resetBefore, sample, s.core.histories);
 
   vorna_copy4(out.cycleQuat, st.cycleQuat);

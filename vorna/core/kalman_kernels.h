@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vorna/core/matrix_size.h"
-
 #include <cstdint>
+
+#include "vorna/core/matrix_size.h"
 
 // Kernels of the Kalman step: the hand-over of the chosen heading hypothesis, a product written
 // over a copy, the upper Cholesky factorisation, index arithmetic and the horizontal distance.

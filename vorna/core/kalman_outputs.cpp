@@ -22,7 +22,8 @@ using M3 = double[9];  // column by column
 
 void mul(const double* a, const double* b, double* out) {
   for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) out[i + 3 * j] = a[i] * b[3 * j] + a[i + 3] * b[3 * j + 1] + a[i + 6] * b[3 * j + 2];
+    for (int i = 0; i < 3; ++i)
+      out[i + 3 * j] = a[i] * b[3 * j] + a[i + 3] * b[3 * j + 1] + a[i + 6] * b[3 * j + 2];
   }
 }
 
@@ -52,7 +53,8 @@ void add(const double* a, double* out) {
 double sqrtOrZero(double variance) { return std::sqrt(variance); }
 
 // The square block of a group's states divided by a unit factor squared (zero when the group is absent).
-void groupBlock(const double* p, int n, const std::uint16_t* starts, int group, int size, double divisor, double* out) {
+void groupBlock(const double* p, int n, const std::uint16_t* starts, int group, int size, double divisor,
+                double* out) {
   std::fill_n(out, size * size, 0.0);
   if (starts[group] == 0) return;
   const int s = starts[group] - 1;
@@ -79,12 +81,12 @@ void vorna_kalmanOutputs(VornaState& s) {
   // 1-3. Mean and covariance of the stored sigma points.
   double x[kMaxStateCount * kMaxSigmaPointCount];
   MatrixSize size{};
-  vorna_extractSigmaPoints(static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(nPoints), k.sigmaPoints.values, x,
-                           size);
+  vorna_extractSigmaPoints(static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(nPoints),
+                           k.sigmaPoints.values, x, size);
   double mean[kMaxStateCount];
   std::int32_t length = 0;
-  vorna_sigmaPointMean(x, size, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(nPoints), k.weights, mean,
-                       length);
+  vorna_sigmaPointMean(x, size, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(nPoints), k.weights,
+                       mean, length);
   double p[kMaxStateCount * kMaxStateCount];
   MatrixSize pSize{};
   vorna_sigmaPointCovariance(x, size, mean, k.weights, p, pSize);
@@ -189,7 +191,8 @@ void vorna_kalmanOutputs(VornaState& s) {
 
   // 13. Reference fix of the gyrocompass logic (memory, every cycle).
   if (o.referencePositionInitialised == 0) {
-    vorna_positionLatLon(s.core.strapdown.positionQuat, &o.referenceFixPosition[0], &o.referenceFixPosition[1]);
+    vorna_positionLatLon(s.core.strapdown.positionQuat, &o.referenceFixPosition[0],
+                         &o.referenceFixPosition[1]);
     o.referencePositionInitialised = 1;
   }
   std::int32_t running = 2;
@@ -281,12 +284,12 @@ void vorna_kalmanOutputs(VornaState& s) {
   for (int i = 0; i < n; ++i) o.stateSd[i] = std::sqrt(p[i + n * i]);
 
   // 7. Displacement calibration converged (absent groups count as 0; a NaN does not converge).
-  k.displacementCalibrationConverged =
-      c.displacementCalibInstruction != 0 && c.alignmentState >= 3 && o.displacementMisalignmentSd[0] <= kCalibrationConverged &&
-              o.displacementScaleFactorSd <= kCalibrationConverged &&
-              o.displacementMisalignmentSd[1] <= kCalibrationConverged
-          ? 1
-          : 0;
+  k.displacementCalibrationConverged = c.displacementCalibInstruction != 0 && c.alignmentState >= 3 &&
+                                               o.displacementMisalignmentSd[0] <= kCalibrationConverged &&
+                                               o.displacementScaleFactorSd <= kCalibrationConverged &&
+                                               o.displacementMisalignmentSd[1] <= kCalibrationConverged
+                                           ? 1
+                                           : 0;
 
   // 12. Custom and prepared values.
   const double beta = snap.transverseHeading - snap.minusAzimuthOffset;

@@ -26,7 +26,7 @@ struct KalmanOutputs {
   double attitudeCovarianceBlock[9];  // rad²
   double gyroBiasCovarianceBlock[9];  // (rad/s)²
   double gyroScaleFactorCovarianceBlock[9];
-  double accBiasCovarianceBlock[9];   // (m/s²)²
+  double accBiasCovarianceBlock[9];  // (m/s²)²
   // Standard deviations in physical units (zero for absent groups).
   double gyroBiasSd[3];
   double gyroScaleFactorSd[3];

@@ -25,7 +25,8 @@ std::uint16_t vorna_sigmaPointCountOf(std::uint16_t stateCount, std::uint16_t no
   return n > 65535U ? 65535 : static_cast<std::uint16_t>(n);
 }
 
-void vorna_buildStateLayout(const std::int32_t* switches, bool waterCurrentByDefault, KalmanStateLayout& layout) {
+void vorna_buildStateLayout(const std::int32_t* switches, bool waterCurrentByDefault,
+                            KalmanStateLayout& layout) {
   std::uint8_t modes[kStateGroupCount];
   bool anyOn = false;
   for (int i = 0; i < kStateGroupCount; ++i) {
@@ -45,7 +46,8 @@ void vorna_buildStateLayout(const std::int32_t* switches, bool waterCurrentByDef
   if (!anyOn && waterCurrentByDefault) {
     layout.stateGroupEstimated[waterCurrent] = 1;
   }
-  const std::uint16_t optional = sizeSum(layout.stateGroupEstimated, kStateGroupSizes.data(), kStateGroupCount);
+  const std::uint16_t optional =
+      sizeSum(layout.stateGroupEstimated, kStateGroupSizes.data(), kStateGroupCount);
   layout.stateCount = vorna_roundToCount16(kBaseStateCount + static_cast<double>(optional));
   layout.noiseStateCount = sizeSum(layout.stateGroupNoise, kStateGroupSizes.data(), kStateGroupCount);
   layout.sigmaPointCount = vorna_sigmaPointCountOf(layout.stateCount, layout.noiseStateCount);
@@ -61,7 +63,8 @@ void vorna_recountStateLayout(KalmanStateLayout& layout) {
   layout.considerGroupActive[2] = layout.stateGroupEstimated[waterCurrent];
   layout.considerGroupActive[3] = layout.stateGroupEstimated[gnssCorrelatedNoise];
   layout.considerGroupActive[4] = layout.stateGroupEstimated[stateGroup9];
-  layout.considerStateCount = sizeSum(layout.considerGroupActive, kConsiderGroupSizes.data(), kConsiderGroupCount);
+  layout.considerStateCount =
+      sizeSum(layout.considerGroupActive, kConsiderGroupSizes.data(), kConsiderGroupCount);
   layout.sigmaPointCount = vorna_sigmaPointCountOf(layout.stateCount, layout.noiseStateCount);
 }
 

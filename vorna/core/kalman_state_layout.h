@@ -32,20 +32,20 @@ inline constexpr int kMaxHypothesisStateCount = 12;
 inline constexpr int kMaxHypothesisSigmaPointCount = 25;
 
 enum StateGroup : int {
-  gyroBias = 0,                      // 3, 0.01 deg/h
-  gyroScaleFactor = 1,               // 3, ppm
-  accBias = 2,                       // 3, 1e-5 m/s²
-  accScaleFactor = 3,                // 3, ppm
-  speedSensorScaleFactor = 4,        // 1
-  speedSensorMisalignment = 5,       // 2, rad, rotation vector (0, a, b)
-  waterCurrent = 6,                  // 2, m/s
-  lblBeaconOffsets = 7,              // 30, m: first coordinates of beacons 1-10, then second, then third
-  gnssCorrelatedNoise = 8,           // 2, m
-  stateGroup9 = 9,                   // 1, m: additive altitude term
-  stateGroup10 = 10,                 // 2
-  stateGroup11 = 11,                 // 1, m: offset of the altitude-hold reference
-  stateGroup12 = 12,                 // 1, m: range bias common to the earth-fixed ranges
-  stateGroup13 = 13,                 // 1
+  gyroBias = 0,                         // 3, 0.01 deg/h
+  gyroScaleFactor = 1,                  // 3, ppm
+  accBias = 2,                          // 3, 1e-5 m/s²
+  accScaleFactor = 3,                   // 3, ppm
+  speedSensorScaleFactor = 4,           // 1
+  speedSensorMisalignment = 5,          // 2, rad, rotation vector (0, a, b)
+  waterCurrent = 6,                     // 2, m/s
+  lblBeaconOffsets = 7,                 // 30, m: first coordinates of beacons 1-10, then second, then third
+  gnssCorrelatedNoise = 8,              // 2, m
+  stateGroup9 = 9,                      // 1, m: additive altitude term
+  stateGroup10 = 10,                    // 2
+  stateGroup11 = 11,                    // 1, m: offset of the altitude-hold reference
+  stateGroup12 = 12,                    // 1, m: range bias common to the earth-fixed ranges
+  stateGroup13 = 13,                    // 1
   displacementSensorScaleFactor = 14,   // 1
   displacementSensorMisalignment = 15,  // 2, rad, rotation vector (0, a, b)
   leverArmA = 16,                       // 3, m
@@ -90,7 +90,8 @@ struct KalmanStateLayout {
 // The switch list orders gyro bias, accelerometer bias, gyro scale factor, accelerometer scale factor,
 // so switches 1 and 2 are exchanged. With no switch on, only the water current is estimated, and only
 // when waterCurrentByDefault is set (system type 1). Consider flags are left as they are.
-void vorna_buildStateLayout(const std::int32_t* switches, bool waterCurrentByDefault, KalmanStateLayout& layout);
+void vorna_buildStateLayout(const std::int32_t* switches, bool waterCurrentByDefault,
+                            KalmanStateLayout& layout);
 // Recount of each Kalman cycle: noise-mode flags of estimated groups cleared, n_a, the consider flags
 // 2, 3, 4 (from groups 6, 8, 9), the consider count and N recomputed.
 void vorna_recountStateLayout(KalmanStateLayout& layout);

@@ -30,11 +30,13 @@ void pushRows(const SlotMeasurement& s, int columns, double weight, MeasurementS
     stack.innovation[v + r] = s.innovation[r];
     stack.predictedMean[v + r] = s.predictedMean[r];
     stack.centralInnovation[v + r] = s.centralInnovation[r];
-    for (int j = 0; j < columns; ++j) stack.sigmaRows[v + r + kMaxMeasurementRows * j] = s.sigmaRows[r + m * j];
+    for (int j = 0; j < columns; ++j)
+      stack.sigmaRows[v + r + kMaxMeasurementRows * j] = s.sigmaRows[r + m * j];
   }
   for (int b = 0; b < m; ++b) {
     for (int a = 0; a < kMaxMeasurementRows; ++a) stack.noiseRoot[a + kMaxMeasurementRows * (v + b)] = 0.0;
-    for (int a = 0; a < m; ++a) stack.noiseRoot[v + a + kMaxMeasurementRows * (v + b)] = weight * s.noiseRoot[a + m * b];
+    for (int a = 0; a < m; ++a)
+      stack.noiseRoot[v + a + kMaxMeasurementRows * (v + b)] = weight * s.noiseRoot[a + m * b];
   }
   for (int b = 0; b < v; ++b) {
     for (int a = 0; a < m; ++a) stack.noiseRoot[v + a + kMaxMeasurementRows * b] = 0.0;
@@ -54,7 +56,8 @@ void moveRows(const MeasurementStack& in, int from, int count, int columns, Meas
   }
   for (int b = 0; b < count; ++b) {
     for (int a = 0; a < count; ++a) {
-      out.noiseRoot[to + a + kMaxMeasurementRows * (to + b)] = in.noiseRoot[from + a + kMaxMeasurementRows * (from + b)];
+      out.noiseRoot[to + a + kMaxMeasurementRows * (to + b)] =
+          in.noiseRoot[from + a + kMaxMeasurementRows * (from + b)];
     }
   }
 }
@@ -76,7 +79,8 @@ void applyPairRule(std::int32_t* status, double* rowCount, int first, int second
 
 }  // namespace
 
-void vorna_gateThresholds(const GatingSettings& settings, std::int32_t slot, double& rejection, double& attenuation) {
+void vorna_gateThresholds(const GatingSettings& settings, std::int32_t slot, double& rejection,
+                          double& attenuation) {
   if (settings.thresholdSetup == 2) {
     rejection = settings.userRejection[slot];
     attenuation = settings.userAttenuation[slot];
@@ -177,7 +181,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
         term = -d;
       }
       double weight = 1.0;
-      status = vorna_classifyMeasurement(d, mode, rejection, attenuation, settings.inconsistencyCoefficient, weight);
+      status = vorna_classifyMeasurement(d, mode, rejection, attenuation, settings.inconsistencyCoefficient,
+                                         weight);
       if (mode != 2 && mode != 3 && mode != 4) logLikelihood += term;
       if (usedStatus(status)) {
         if (work.stack.rows + s.rows < kStackRowBound) {
@@ -226,8 +231,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
   out.outcome = SigmaUpdateOutcome::kApplied;
   if (v > 0) {
     std::int32_t length = 0;
-    vorna_sigmaPointMean(x, xSize, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(columns), weights,
-                         work.mean, length);
+    vorna_sigmaPointMean(x, xSize, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(columns),
+                         weights, work.mean, length);
     for (int j = 0; j < columns; ++j) {
       for (int r = 0; r < v; ++r) work.predicted[r + v * j] = compact.sigmaRows[r + kMaxMeasurementRows * j];
     }
@@ -240,7 +245,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     const int bRows = deviationColumns + v;
     for (int j = 0; j < deviationColumns; ++j) {
       for (int r = 0; r < v; ++r) {
-        work.compound[j + bRows * r] = weights.sqrtWc * (work.predicted[r + v * (j + 1)] - compact.predictedMean[r]);
+        work.compound[j + bRows * r] =
+            weights.sqrtWc * (work.predicted[r + v * (j + 1)] - compact.predictedMean[r]);
       }
     }
     for (int k = 0; k < v; ++k) {
@@ -268,7 +274,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     in.form = settings.form;
     out.outcome = vorna_sigmaPointUpdate(in, weights, work.update, work.updateOutputs);
     if (out.outcome == SigmaUpdateOutcome::kApplied) {
-      std::memcpy(out.sigmaPoints, work.updateOutputs.sigmaPoints, sizeof(double) * static_cast<size_t>(n * columns));
+      std::memcpy(out.sigmaPoints, work.updateOutputs.sigmaPoints,
+                  sizeof(double) * static_cast<size_t>(n * columns));
     } else {
       // The prior set stays; nothing of this cycle was applied.
       for (int slot = 1; slot < kSensorSlotCount; ++slot) {

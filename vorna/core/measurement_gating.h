@@ -54,13 +54,13 @@ enum SlotStatus : std::int32_t {
 
 // What a measurement model gives for one slot. Matrices are column-major with leading dimension `rows`.
 struct SlotMeasurement {
-  std::int32_t availability;  // 1: ready for gating; 5 and 8: not usable; anything else: no measurement
-  std::int32_t rows;          // m, at most 3
-  double innovation[kMaxSlotRows];         // ν
-  double whitening[kMaxSlotRows * kMaxSlotRows];  // S (m × p): d = ‖S \ ν‖
-  std::int32_t whiteningColumns;           // p
-  double predictedMean[kMaxSlotRows];      // ŷ
-  double centralInnovation[kMaxSlotRows];  // ν0, applied to the central sigma point
+  std::int32_t availability;        // 1: ready for gating; 5 and 8: not usable; anything else: no measurement
+  std::int32_t rows;                // m, at most 3
+  double innovation[kMaxSlotRows];  // ν
+  double whitening[kMaxSlotRows * kMaxSlotRows];         // S (m × p): d = ‖S \ ν‖
+  std::int32_t whiteningColumns;                         // p
+  double predictedMean[kMaxSlotRows];                    // ŷ
+  double centralInnovation[kMaxSlotRows];                // ν0, applied to the central sigma point
   double sigmaRows[kMaxSlotRows * kMaxSigmaPointCount];  // Y (m × N)
   double noiseRoot[kMaxSlotRows * kMaxSlotRows];         // R½ (m × m)
 };
@@ -75,8 +75,8 @@ struct MeasurementContext {
   const void* fixture;
 };
 
-using SlotMeasurementModel = void (*)(std::int32_t family, std::int32_t index, const MeasurementContext& context,
-                                      SlotMeasurement& out);
+using SlotMeasurementModel = void (*)(std::int32_t family, std::int32_t index,
+                                      const MeasurementContext& context, SlotMeasurement& out);
 
 struct MeasurementModelTable {
   SlotMeasurementModel byFamily[kMeasurementFamilyCount + 1];  // entry 0 unused
@@ -146,7 +146,8 @@ struct GatingResult {
 
 // The default set-up's thresholds of a slot: rejection 3, 1 or `defaultRejection` for the kinds 3, 4 and
 // any other; attenuation 1, 0 or the attenuation threshold likewise.
-void vorna_gateThresholds(const GatingSettings& settings, std::int32_t slot, double& rejection, double& attenuation);
+void vorna_gateThresholds(const GatingSettings& settings, std::int32_t slot, double& rejection,
+                          double& attenuation);
 
 // Status of one gated slot from its normalised innovation d (NaN rejects) and its mode; weight is the
 // factor applied to its noise root (1 unless attenuated or kept inconsistent).

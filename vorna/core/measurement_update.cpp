@@ -105,7 +105,8 @@ SigmaUpdateOutcome transform(const SigmaUpdateInputs& in, const FilterWeights& w
   for (int b = 0; b < m; ++b) {
     for (int a = 0; a < m; ++a) {
       double sum = 0.0;
-      for (int j = 0; j < columns; ++j) sum += work.weightedPredicted[a + m * j] * work.weightedPredicted[b + m * j];
+      for (int j = 0; j < columns; ++j)
+        sum += work.weightedPredicted[a + m * j] * work.weightedPredicted[b + m * j];
       for (int k = 0; k < m; ++k) sum += in.noiseFactor[a + m * k] * in.noiseFactor[b + m * k];
       work.innovationCovariance[a + m * b] = sum;
     }
@@ -128,7 +129,8 @@ SigmaUpdateOutcome transform(const SigmaUpdateInputs& in, const FilterWeights& w
       work.weightMatrix[a + columns * b] = (a == b ? 1.0 : 0.0) - sum;
     }
   }
-  if (vorna_symmetricSqrtm(work.weightMatrix, columns, work.eigenvalues, work.eigenWork, work.weightRoot) != 0) {
+  if (vorna_symmetricSqrtm(work.weightMatrix, columns, work.eigenvalues, work.eigenWork, work.weightRoot) !=
+      0) {
     return SigmaUpdateOutcome::kWeightRootFailed;
   }
   for (int k = 0; k < columns * columns; ++k) {
@@ -196,8 +198,9 @@ SigmaUpdateOutcome vorna_sigmaPointUpdate(const SigmaUpdateInputs& in, const Fil
     central[i] = in.sigmaPoints[i] + b;
   }
   std::memcpy(out.mean, mean, sizeof(double) * static_cast<size_t>(n));
-  const SigmaUpdateOutcome outcome = in.form == kSigmaUpdateRedraw ? redraw(in, weights, work, out)
-                                                                   : transform(in, weights, central, work, out);
+  const SigmaUpdateOutcome outcome = in.form == kSigmaUpdateRedraw
+                                         ? redraw(in, weights, work, out)
+                                         : transform(in, weights, central, work, out);
   if (outcome != SigmaUpdateOutcome::kApplied) copyPrior(in, out);
   return outcome;
 }

@@ -32,15 +32,15 @@ enum class SigmaUpdateOutcome : std::int32_t {
 };
 
 struct SigmaUpdateInputs {
-  const double* sigmaPoints;  // X, leading dimension sigmaSize.rows
-  MatrixSize sigmaSize;       // (n, N)
-  const double* mean;         // x̄, n values
-  const double* predicted;    // Z, leading dimension m
-  std::int32_t rows;          // m
-  const double* predictedMean;     // z̄, m values
-  const double* innovationFactor;  // L, m × m lower triangular
-  const double* noiseFactor;       // S_R, m × m (transform form only)
-  const double* innovation;        // ν, applied to the mean
+  const double* sigmaPoints;        // X, leading dimension sigmaSize.rows
+  MatrixSize sigmaSize;             // (n, N)
+  const double* mean;               // x̄, n values
+  const double* predicted;          // Z, leading dimension m
+  std::int32_t rows;                // m
+  const double* predictedMean;      // z̄, m values
+  const double* innovationFactor;   // L, m × m lower triangular
+  const double* noiseFactor;        // S_R, m × m (transform form only)
+  const double* innovation;         // ν, applied to the mean
   const double* centralInnovation;  // ν0, applied to the central point
   std::int32_t form;
 };
@@ -63,8 +63,8 @@ struct SigmaUpdateWork {
 };
 
 struct SigmaUpdateOutputs {
-  double mean[kMaxStateCount];                                  // x⁺
-  double sigmaPoints[kMaxStateCount * kMaxSigmaPointCount];     // X′, leading dimension n
+  double mean[kMaxStateCount];                               // x⁺
+  double sigmaPoints[kMaxStateCount * kMaxSigmaPointCount];  // X′, leading dimension n
   MatrixSize sigmaSize;
   double crossCovariance[kMaxStateCount * kMaxMeasurementRows];  // Pxz, n × m
   MatrixSize crossSize;

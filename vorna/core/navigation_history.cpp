@@ -13,10 +13,10 @@ namespace {
 constexpr std::uint16_t kCounterLimit = 65535;
 
 // Fine and coarse ring of each signal, and the width of a ring's values.
-constexpr int kFineRingOf[kNavigationHistorySignalCount] = {rateFine, attitudeFine, positionFine,
+constexpr int kFineRingOf[kNavigationHistorySignalCount] = {rateFine,     attitudeFine, positionFine,
                                                             velocityFine, altitudeFine, integratedFine};
-constexpr int kCoarseRingOf[kNavigationHistorySignalCount] = {rateCoarse, attitudeCoarse, positionCoarse,
-                                                              velocityCoarse, altitudeCoarse, integratedCoarse};
+constexpr int kCoarseRingOf[kNavigationHistorySignalCount] = {
+    rateCoarse, attitudeCoarse, positionCoarse, velocityCoarse, altitudeCoarse, integratedCoarse};
 constexpr int kRingWidth[kNavigationHistoryRingCount] = {4, 4, 4, 4, 3, 3, 3, 3, 1, 1, 3, 3};
 
 template <typename History>
@@ -52,7 +52,9 @@ int wrapSlot(double slot, std::uint16_t capacity) {
   return static_cast<int>(s);
 }
 
-const double* slotOf(const double* slots, int width, int slot) { return slots + (std::max(slot, 1) - 1) * width; }
+const double* slotOf(const double* slots, int width, int slot) {
+  return slots + (std::max(slot, 1) - 1) * width;
+}
 
 // Moves the newest index to the next slot (descending, from 1 to the capacity) and counts the value.
 int advance(NavigationHistoryState& h, int ring) {
@@ -85,7 +87,8 @@ void writeSignal(NavigationHistoryState& h, HistorySignal signal, std::uint32_t 
     const int oldest = wrapSlot(h.newestIndex[fine] + h.count[fine] - 1.0, h.capacity[fine]);
     const int slot = advance(h, coarse);
     if (slot > 0) {
-      std::memcpy(ringSlots(h, coarse) + (slot - 1) * width, slotOf(fineSlots, width, oldest), sizeof(double) * width);
+      std::memcpy(ringSlots(h, coarse) + (slot - 1) * width, slotOf(fineSlots, width, oldest),
+                  sizeof(double) * width);
     }
   }
   if (kalmanCycleDue) h.pushCounter[signal] = 0;
@@ -114,8 +117,8 @@ void blendLinear(const double* a, const double* b, double f, int width, double* 
 
 // The decisions shared by the vector and quaternion lookups.
 template <typename Blend>
-int lookup(const HistoryView& v, double delta, double kalmanPeriod, double fineSpan, double coarseSpan, double* out,
-           Blend blend) {
+int lookup(const HistoryView& v, double delta, double kalmanPeriod, double fineSpan, double coarseSpan,
+           double* out, Blend blend) {
   const int width = v.width;
   auto fine = [&](double slot) { return slotOf(v.fine, width, wrapSlot(slot, v.fineCapacity)); };
   auto coarse = [&](double slot) { return slotOf(v.coarse, width, wrapSlot(slot, v.coarseCapacity)); };
@@ -198,7 +201,8 @@ void vorna_initWindowLengths(double imuPeriod, NavigationHistoryState& h) {
     } else {
       // span/(dt·P) + 1 is whole for every accepted IMU rate; a fraction is rounded, within the store.
       const double capacity = vorna_roundHalfAway(kHistoryRingSpans[r] / (imuPeriod * period) + 1.0);
-      h.capacity[r] = static_cast<std::uint16_t>(std::clamp(capacity, 1.0, double(kDefaultHistoryCapacities[r])));
+      h.capacity[r] =
+          static_cast<std::uint16_t>(std::clamp(capacity, 1.0, double(kDefaultHistoryCapacities[r])));
     }
   }
 }
@@ -242,8 +246,9 @@ HistoryView vorna_historyView(const NavigationHistoryState& h, HistorySignal sig
 int vorna_lookupVectorHistory(const HistoryView& view, double delta, double kalmanPeriod, double fineSpan,
                               double coarseSpan, double* out) {
   const int width = view.width;
-  return lookup(view, delta, kalmanPeriod, fineSpan, coarseSpan, out,
-                [width](const double* a, const double* b, double f, double* o) { blendLinear(a, b, f, width, o); });
+  return lookup(
+      view, delta, kalmanPeriod, fineSpan, coarseSpan, out,
+      [width](const double* a, const double* b, double f, double* o) { blendLinear(a, b, f, width, o); });
 }
 
 int vorna_lookupQuaternionHistory(const HistoryView& view, double delta, double kalmanPeriod, double fineSpan,
@@ -251,14 +256,16 @@ int vorna_lookupQuaternionHistory(const HistoryView& view, double delta, double 
   return lookup(view, delta, kalmanPeriod, fineSpan, coarseSpan, out, blendQuaternion);
 }
 
-int vorna_lookupPositionHistory(const NavigationHistoryState& h, double delta, double kalmanPeriod, double* out) {
-  return vorna_lookupQuaternionHistory(vorna_historyView(h, positionSignal), delta, kalmanPeriod, kFineHistorySpan,
-                                       kAttitudeCoarseSpan, out);
+int vorna_lookupPositionHistory(const NavigationHistoryState& h, double delta, double kalmanPeriod,
+                                double* out) {
+  return vorna_lookupQuaternionHistory(vorna_historyView(h, positionSignal), delta, kalmanPeriod,
+                                       kFineHistorySpan, kAttitudeCoarseSpan, out);
 }
 
-int vorna_lookupAttitudeHistory(const NavigationHistoryState& h, double delta, double kalmanPeriod, double* out) {
-  return vorna_lookupQuaternionHistory(vorna_historyView(h, attitudeSignal), delta, kalmanPeriod, kFineHistorySpan,
-                                       kAttitudeCoarseSpan, out);
+int vorna_lookupAttitudeHistory(const NavigationHistoryState& h, double delta, double kalmanPeriod,
+                                double* out) {
+  return vorna_lookupQuaternionHistory(vorna_historyView(h, attitudeSignal), delta, kalmanPeriod,
+                                       kFineHistorySpan, kAttitudeCoarseSpan, out);
 }
 
 void vorna_snapshotPositionHistories(const NavigationHistoryState& from, NavigationHistoryState& snapshot) {

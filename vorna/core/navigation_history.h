@@ -40,14 +40,14 @@ enum HistorySignal : int {
 };
 
 // Capacities at IMU periods of 0.01 s and below (and the largest at any period).
-inline constexpr std::uint16_t kDefaultHistoryCapacities[kNavigationHistoryRingCount] = {951, 201, 39, 21, 51, 201,
-                                                                                     101, 201, 39, 21, 51, 201};
+inline constexpr std::uint16_t kDefaultHistoryCapacities[kNavigationHistoryRingCount] = {
+    951, 201, 39, 21, 51, 201, 101, 201, 39, 21, 51, 201};
 // Nominal sample periods (s) and spans (s) of the rings.
 inline constexpr double kHistoryRingPeriods[kNavigationHistoryRingCount] = {0.02, 0.01, 0.5, 0.1, 0.04, 0.01,
                                                                             0.02, 0.01, 0.5, 0.1, 0.04, 0.01};
 inline constexpr double kHistoryRingSpans[kNavigationHistoryRingCount] = {19.0, 2.0, 19.0, 2.0, 2.0, 2.0,
                                                                           2.0,  2.0, 19.0, 2.0, 2.0, 2.0};
-inline constexpr double kFineHistorySpan = 2.0;     // s_f
+inline constexpr double kFineHistorySpan = 2.0;      // s_f
 inline constexpr double kAttitudeCoarseSpan = 19.0;  // s_c of attitude, position and altitude
 inline constexpr double kVectorCoarseSpan = 2.0;     // s_c of velocity, angular rate, integrated vector
 
@@ -55,10 +55,10 @@ struct NavigationHistoryState {
   std::uint16_t newestIndex[kNavigationHistoryRingCount];
   double count[kNavigationHistoryRingCount];
   std::uint16_t capacity[kNavigationHistoryRingCount];
-  double period[kNavigationHistoryRingCount];          // P in IMU ticks (a real number, at least 1)
-  std::uint32_t tickPeriod[kNavigationHistoryRingCount];  // P rounded, for counting ticks
+  double period[kNavigationHistoryRingCount];                // P in IMU ticks (a real number, at least 1)
+  std::uint32_t tickPeriod[kNavigationHistoryRingCount];     // P rounded, for counting ticks
   std::uint16_t pushCounter[kNavigationHistorySignalCount];  // fine appends since the last Kalman cycle
-  double imuPeriod;  // dt (s), unsigned
+  double imuPeriod;                                          // dt (s), unsigned
   double attitudeFineSlots[201][4];
   double attitudeCoarseSlots[951][4];
   double positionFineSlots[21][4];

@@ -10,7 +10,7 @@ namespace {
 
 using namespace vorna_earth;
 
-constexpr double kMeridianFactor = 6335439.327292829;     // a(1 − e²)
+constexpr double kMeridianFactor = 6335439.327292829;              // a(1 − e²)
 constexpr double kLinearEccentricitySquared = 272331606681.94534;  // E² = a² − b²
 constexpr double kLinearEccentricity = 521854.0089737218;
 constexpr double kGravitationalConstant = 3.986004418e14;  // GM
@@ -92,7 +92,8 @@ void vorna_normalGravityAndCurvature(const double* q, double height, double* gra
   vorna_normalGravityLocalLevel(latitude, height, local);
   // local[0] is the southward component: along −north in the frame (no direction at a pole, where it
   // vanishes anyway).
-  const double north[2] = {horizontal > 0.0 ? 2.0 * p / horizontal : 0.0, horizontal > 0.0 ? c / horizontal : 0.0};
+  const double north[2] = {horizontal > 0.0 ? 2.0 * p / horizontal : 0.0,
+                           horizontal > 0.0 ? c / horizontal : 0.0};
   gravity[0] = -local[0] * north[0];
   gravity[1] = -local[0] * north[1];
   gravity[2] = local[2];
@@ -114,8 +115,8 @@ void vorna_normalGravityAndCurvature(const double* q, double height, double* gra
 
 void vorna_commitNavigationUpdate(StrapdownState& s, const VelocityUpdateResult& velocity,
                                   const VerticalChannelResult& vertical, const AttitudeUpdateResult& attitude,
-                                  const double* newGravity, const double* newEarthRate, const double* newCurvature,
-                                  bool frameUpdate) {
+                                  const double* newGravity, const double* newEarthRate,
+                                  const double* newCurvature, bool frameUpdate) {
   vorna_copy3(s.velocity, s.previousVelocity);
   vorna_copy3(vertical.velocity, s.velocity);
   vorna_copy3(velocity.velocitySum, s.velocitySum);
@@ -149,8 +150,8 @@ void vorna_commitNavigationUpdate(StrapdownState& s, const VelocityUpdateResult&
 }
 
 void vorna_navigationUpdateStage(StrapdownState& s, const NavigationStepSettings& settings, bool frameUpdate,
-                                 std::uint16_t sampleInInterval, double referenceAltitude, const double* dTheta,
-                                 const double* dv) {
+                                 std::uint16_t sampleInInterval, double referenceAltitude,
+                                 const double* dTheta, const double* dv) {
   VelocityUpdateResult velocity;
   vorna_velocityUpdate(s, settings, dv, sampleInInterval, velocity);
   VerticalChannelResult vertical;

@@ -25,13 +25,13 @@ void vorna_normalGravityAndCurvature(const double* q, double height, double* gra
 // and curvature (the old ones become the previous ones) and the interval sums are cleared.
 void vorna_commitNavigationUpdate(StrapdownState& s, const VelocityUpdateResult& velocity,
                                   const VerticalChannelResult& vertical, const AttitudeUpdateResult& attitude,
-                                  const double* newGravity, const double* newEarthRate, const double* newCurvature,
-                                  bool frameUpdate);
+                                  const double* newGravity, const double* newEarthRate,
+                                  const double* newCurvature, bool frameUpdate);
 
 // The strapdown step of one sample with the compensated body increments: velocity update, position and
 // vertical channel, the new gravity, earth rate and curvature on a frame update, attitude update, commit.
 void vorna_navigationUpdateStage(StrapdownState& s, const NavigationStepSettings& settings, bool frameUpdate,
-                                 std::uint16_t sampleInInterval, double referenceAltitude, const double* dTheta,
-                                 const double* dv);
+                                 std::uint16_t sampleInInterval, double referenceAltitude,
+                                 const double* dTheta, const double* dv);
 
 #endif  // VORNA_CORE_NAVIGATION_UPDATE_H

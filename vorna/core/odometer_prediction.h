@@ -10,23 +10,23 @@ inline constexpr int kOdometerWindowSamples = 50;
 struct OdometerPredictionInputs {
   const double* positions;  // P: 3 rows, one column per sigma point
   MatrixSize positionsSize;
-  const double* angles;     // Δ: rows 1-3 of column j are δj; leading dimension anglesSize.rows (≥ 4)
-  MatrixSize anglesSize;    // its column count is the number of sigma points
-  const double (*attitude)[4];        // A: 50 quaternions of the samples
-  const double (*secondSeries)[4];    // B: 49 quaternions
-  const double (*rates)[3];           // ω: 49 angular-rate samples
+  const double* angles;         // Δ: rows 1-3 of column j are δj; leading dimension anglesSize.rows (≥ 4)
+  MatrixSize anglesSize;        // its column count is the number of sigma points
+  const double (*attitude)[4];  // A: 50 quaternions of the samples
+  const double (*secondSeries)[4];     // B: 49 quaternions
+  const double (*rates)[3];            // ω: 49 angular-rate samples
   const double (*samplePositions)[3];  // E: 50 vectors
-  const double* gyroMatrices;  // G: a 3 × 3 block per sigma point (columns 3j to 3j+2 of a 3-row matrix)
-  const double* gravity;       // only the third component is used
-  const double* scaleErrors;   // κ, one per sigma point
+  const double* gyroMatrices;   // G: a 3 × 3 block per sigma point (columns 3j to 3j+2 of a 3-row matrix)
+  const double* gravity;        // only the third component is used
+  const double* scaleErrors;    // κ, one per sigma point
   const double* misalignments;  // Ψ: rows 1-3 of column j; leading dimension misalignmentsSize.rows (≥ 4)
   MatrixSize misalignmentsSize;
-  const double* velocityA;     // V1
-  const double* velocityB;     // V2
-  double timeOffset;           // τ
-  double earthRate;            // Ω
+  const double* velocityA;  // V1
+  const double* velocityB;  // V2
+  double timeOffset;        // τ
+  double earthRate;         // Ω
   // Odometer configuration.
-  double scaleFactor;             // X
+  double scaleFactor;              // X
   const double* misalignmentQuat;  // qo
   const double* leverArm;          // L (body, m)
   double timeDirection;            // σ: +1 forwards, −1 backwards

@@ -9,37 +9,37 @@ inline constexpr int kSensorNoiseCount = 31;
 // Index of each sensor-noise term (value: its standard deviation; unit in brackets, the variance is
 // (unit factor × value)² in the state units of the group it drives).
 enum SensorNoise : int {
-  gyroAngleRandomWalk = 0,        // rad/√s, by the noise class
-  accelerometerVelocityRandomWalk = 1,  // m/s/√s, by the IMU kind
-  gyroBiasRandomWalk = 2,         // rad/s/√s
-  accelerometerBiasRandomWalk = 3,  // m/s²/√s
-  gyroScaleFactorRandomWalk = 4,  // 1/√s
+  gyroAngleRandomWalk = 0,                 // rad/√s, by the noise class
+  accelerometerVelocityRandomWalk = 1,     // m/s/√s, by the IMU kind
+  gyroBiasRandomWalk = 2,                  // rad/s/√s
+  accelerometerBiasRandomWalk = 3,         // m/s²/√s
+  gyroScaleFactorRandomWalk = 4,           // 1/√s
   accelerometerScaleFactorRandomWalk = 5,  // 1/√s
-  speedScaleFactorRandomWalk = 6,  // 1/√s
-  speedMisalignmentRandomWalk = 7,  // rad/√s
-  waterCurrentRandomWalk = 8,     // m/s/√s
-  beaconPositionRandomWalk = 9,   // m/√s
-  gnssCorrelatedNoiseDriving = 10,  // m/√s
-  altitudeTermRandomWalk = 11,    // m/√s (group 9)
+  speedScaleFactorRandomWalk = 6,          // 1/√s
+  speedMisalignmentRandomWalk = 7,         // rad/√s
+  waterCurrentRandomWalk = 8,              // m/s/√s
+  beaconPositionRandomWalk = 9,            // m/√s
+  gnssCorrelatedNoiseDriving = 10,         // m/√s
+  altitudeTermRandomWalk = 11,             // m/√s (group 9)
   group10RandomWalk = 12,
-  altitudeHoldRandomWalk = 13,    // m/√s (group 11)
-  rangeBiasRandomWalk = 14,       // m/√s (group 12)
+  altitudeHoldRandomWalk = 13,  // m/√s (group 11)
+  rangeBiasRandomWalk = 14,     // m/√s (group 12)
   group13RandomWalk = 15,
-  displacementScaleFactorRandomWalk = 16,  // 1/√s
+  displacementScaleFactorRandomWalk = 16,   // 1/√s
   displacementMisalignmentRandomWalk = 17,  // rad/√s
-  leverArmARandomWalk = 18,       // m/√s, groups 16 to 21
+  leverArmARandomWalk = 18,                 // m/√s, groups 16 to 21
   positionLeverArm1HorizontalRandomWalk = 19,
   positionLeverArm1VerticalRandomWalk = 20,
   positionLeverArm2HorizontalRandomWalk = 21,
   positionLeverArm2VerticalRandomWalk = 22,
   speedLeverArmRandomWalk = 23,
-  gyroMisalignmentRandomWalk = 24,  // rad/√s
-  verticalAccelerationNoise = 25,   // m/s²/√Hz
+  gyroMisalignmentRandomWalk = 24,    // rad/√s
+  verticalAccelerationNoise = 25,     // m/s²/√Hz
   horizontalPositionRandomWalk = 26,  // m/√s
   horizontalVelocityRandomWalk = 27,  // m/s/√s
-  headingRandomWalk = 28,           // rad/√s
-  levelRandomWalk = 29,             // rad/√s
-  verticalVelocityRandomWalk = 30,  // m/s/√s
+  headingRandomWalk = 28,             // rad/√s
+  levelRandomWalk = 29,               // rad/√s
+  verticalVelocityRandomWalk = 30,    // m/s/√s
 };
 
 struct ProcessNoiseModel {

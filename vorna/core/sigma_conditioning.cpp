@@ -54,8 +54,9 @@ struct Conditioner {
 
 }  // namespace
 
-ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize, std::uint16_t sigmaPointCount,
-                                              const FilterWeights& weights, const ConditioningSettings& settings,
+ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
+                                              std::uint16_t sigmaPointCount, const FilterWeights& weights,
+                                              const ConditioningSettings& settings,
                                               std::uint8_t& block15Reset, ConditioningWork& w, double* out,
                                               MatrixSize& outSize) {
   const int n = xSize.rows;
@@ -68,14 +69,14 @@ ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
 
   // 2-4. Mean over the state sigma points, variance over every column, floors.
   std::int32_t length = 0;
-  vorna_sigmaPointMean(x, xSize, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(nPoints), weights, w.mean,
-                       length);
+  vorna_sigmaPointMean(x, xSize, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(nPoints), weights,
+                       w.mean, length);
   double variance[kMaxStateCount];
   vorna_sigmaRowVariance(x, xSize, w.mean, weights, variance, length);
   double minima[kMaxStateCount];
   for (int i = 0; i < n; ++i) minima[i] = 0.0;
   const double baseMinima[kBaseStateCount] = {
-      settings.positionMinimum, settings.positionMinimum, settings.azimuthMinimum, settings.altitudeMinimum,
+      settings.positionMinimum, settings.positionMinimum, settings.azimuthMinimum,  settings.altitudeMinimum,
       settings.velocityMinimum, settings.velocityMinimum, settings.velocityMinimum, settings.attitudeMinimum,
       settings.attitudeMinimum, settings.attitudeMinimum};
   for (int i = 0; i < kBaseStateCount && i < n; ++i) minima[i] = baseMinima[i];
@@ -97,7 +98,8 @@ ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
   }
   const double* z = w.normalised;
   for (int k = 0; k < n; ++k) {
-    for (int i = 0; i < n; ++i) w.halfDifference[i + n * k] = 0.5 * (z[i + n * (1 + k)] - z[i + n * (1 + n + k)]);
+    for (int i = 0; i < n; ++i)
+      w.halfDifference[i + n * k] = 0.5 * (z[i + n * (1 + k)] - z[i + n * (1 + n + k)]);
   }
 
   // 7. Q = ½·D·Dᵀ of the noise columns about their row means.
@@ -113,7 +115,8 @@ ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
     for (int b = 0; b < n; ++b) {
       for (int a = 0; a < n; ++a) {
         double sum = 0.0;
-        for (int j = nPoints; j < total; ++j) sum += (z[a + n * j] - rowMean[a]) * (z[b + n * j] - rowMean[b]);
+        for (int j = nPoints; j < total; ++j)
+          sum += (z[a + n * j] - rowMean[a]) * (z[b + n * j] - rowMean[b]);
         w.noise[a + n * b] = 0.5 * sum;
       }
     }
@@ -126,7 +129,8 @@ ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
   vorna_sigmaPointMean(w.covarianceColumns, pointsSize, static_cast<std::uint16_t>(n),
                        static_cast<std::uint16_t>(nPoints), weights, normalisedMean, length);
   MatrixSize czSize{};
-  vorna_sigmaPointCovariance(w.covarianceColumns, pointsSize, normalisedMean, weights, w.sigmaCovariance, czSize);
+  vorna_sigmaPointCovariance(w.covarianceColumns, pointsSize, normalisedMean, weights, w.sigmaCovariance,
+                             czSize);
 
   // 9. Noise adjustments, in their order.
   Conditioner k{w, n, 2.0 * weights.wc};
@@ -169,7 +173,8 @@ ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
         k.cancel(1, j);
         k.cancel(2, j);
       }
-      const double f = (kEarthRadius * settings.positionResetAngle) * (kEarthRadius * settings.positionResetAngle);
+      const double f =
+          (kEarthRadius * settings.positionResetAngle) * (kEarthRadius * settings.positionResetAngle);
       for (int i = 1; i <= 2; ++i) {
         if ((k.cz(i, i) + k.q(i, i)) * k.vf(i) < f) k.q(i, i) = (f / k.vf(i) - k.cz(i, i)) / c;
       }

@@ -26,25 +26,25 @@ inline constexpr int kConditioningRequestCount = 7;
 
 // Everything the conditioning reads besides the sigma points. Variances are in the state units.
 struct ConditioningSettings {
-  const std::uint8_t* estimatedGroups;  // 23 flags
-  double positionMinimum;   // mPos, states 1 and 2
-  double azimuthMinimum;    // mAz, state 3
-  double altitudeMinimum;   // mAlt, state 4
-  double velocityMinimum;   // mVel, states 5 to 7
-  double attitudeMinimum;   // mAtt, states 8 to 10
+  const std::uint8_t* estimatedGroups;       // 23 flags
+  double positionMinimum;                    // mPos, states 1 and 2
+  double azimuthMinimum;                     // mAz, state 3
+  double altitudeMinimum;                    // mAlt, state 4
+  double velocityMinimum;                    // mVel, states 5 to 7
+  double attitudeMinimum;                    // mAtt, states 8 to 10
   double blockMinimum[kStateGroupCount][2];  // first and second element (block 7: first 20, last 10)
   double shockVelocityMinimum;
   double shockAttitudeMinimum;
   std::uint8_t shock;
   double block15ResetMinimum[2];
-  double block16Additive[2];  // horizontal (first two elements), vertical
-  double positionResetAngle;  // rad (50 m / a by default)
-  double inflation[2];        // k1, k2 of the horizontal position (1: none)
-  double altitudeInflation;   // kAlt
-  double altitudeAdditive;    // aAlt
+  double block16Additive[2];        // horizontal (first two elements), vertical
+  double positionResetAngle;        // rad (50 m / a by default)
+  double inflation[2];              // k1, k2 of the horizontal position (1: none)
+  double altitudeInflation;         // kAlt
+  double altitudeAdditive;          // aAlt
   double verticalVelocityAdditive;  // aVz
-  double currentMinimum;      // m6x, extra minimum of block 6
-  const std::uint8_t* requests;  // seven request bytes of the cycle
+  double currentMinimum;            // m6x, extra minimum of block 6
+  const std::uint8_t* requests;     // seven request bytes of the cycle
 };
 
 // Work storage of one filter instance (sized for 26 states and 79 columns).
@@ -54,8 +54,8 @@ struct ConditioningWork {
   double sd[kMaxStateCount];
   double floored[kMaxStateCount];
   double mean[kMaxStateCount];
-  double halfDifference[kMaxStateCount * kMaxStateCount];  // J
-  double noise[kMaxStateCount * kMaxStateCount];           // Q
+  double halfDifference[kMaxStateCount * kMaxStateCount];   // J
+  double noise[kMaxStateCount * kMaxStateCount];            // Q
   double sigmaCovariance[kMaxStateCount * kMaxStateCount];  // CZ
   double u[kMaxStateCount * kMaxStateCount];
   double v[kMaxStateCount * kMaxStateCount];
@@ -73,8 +73,9 @@ struct ConditioningResult {
 };
 
 // x: n × columns (leading dimension n), sigmaPointCount N ≤ columns; out: n × N. block15Reset is cleared.
-ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize, std::uint16_t sigmaPointCount,
-                                              const FilterWeights& weights, const ConditioningSettings& settings,
+ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
+                                              std::uint16_t sigmaPointCount, const FilterWeights& weights,
+                                              const ConditioningSettings& settings,
                                               std::uint8_t& block15Reset, ConditioningWork& work, double* out,
                                               MatrixSize& outSize);
 

@@ -21,11 +21,11 @@ struct SigmaPointStore {
 };
 
 struct FilterWeights {
-  double gamma;    // spread of the sigma points about the mean
-  double w0m;      // mean weight of the central point
-  double wm;       // mean weight of every other point
-  double w0c;      // covariance weight of the central point
-  double wc;       // covariance weight of every other point
+  double gamma;  // spread of the sigma points about the mean
+  double w0m;    // mean weight of the central point
+  double wm;     // mean weight of every other point
+  double w0c;    // covariance weight of the central point
+  double wc;     // covariance weight of every other point
   double sqrtW0c;
   double sqrtWc;
 };

@@ -62,7 +62,8 @@ void vorna_attitudeErrorIncrement(const double* k0, const double* k, const doubl
 }
 
 void vorna_propagateSigmaPoints(const PropagationInputs& in, SigmaPointQuantities& quantities,
-                                PropagationLatches& latches, PropagationWork& work, double* out, MatrixSize& outSize) {
+                                PropagationLatches& latches, PropagationWork& work, double* out,
+                                MatrixSize& outSize) {
   const int n = in.size.rows;
   const VelocityUpdateInputs& vu = in.velocity;
   const double ta = vu.cycleLengthA;
@@ -129,7 +130,8 @@ void vorna_propagateSigmaPoints(const PropagationInputs& in, SigmaPointQuantitie
   if (on(waterCurrent)) {
     for (int j = 0; j < m; ++j) {
       for (int i = 0; i < 2; ++i) {
-        const double beta = std::abs(in.referenceVelocity[i] - q[j].velocity[i]) / in.currentDistance + 1.0 / in.currentTime;
+        const double beta =
+            std::abs(in.referenceVelocity[i] - q[j].velocity[i]) / in.currentDistance + 1.0 / in.currentTime;
         q[j].waterCurrent[i] *= std::exp(-tb * beta);
       }
     }
@@ -137,12 +139,14 @@ void vorna_propagateSigmaPoints(const PropagationInputs& in, SigmaPointQuantitie
       const int k = noiseColumnOf(in, 2);
       double s[2];
       for (int i = 0; i < 2; ++i) {
-        s[i] = tb * std::sqrt(2.0 * (std::abs(in.referenceVelocity[i] - q[0].velocity[i]) / in.currentDistance +
-                                     1.0 / in.currentTime));
+        s[i] =
+            tb * std::sqrt(2.0 * (std::abs(in.referenceVelocity[i] - q[0].velocity[i]) / in.currentDistance +
+                                  1.0 / in.currentTime));
       }
       const double pairs[4][2] = {{spread, 0.0}, {0.0, spread}, {-spread, 0.0}, {0.0, -spread}};
       for (int p = 0; p < 4 && k + p < m; ++p) {
-        for (int i = 0; i < 2; ++i) q[k + p].waterCurrent[i] = q[0].waterCurrent[i] + in.currentNoise * s[i] * pairs[p][i];
+        for (int i = 0; i < 2; ++i)
+          q[k + p].waterCurrent[i] = q[0].waterCurrent[i] + in.currentNoise * s[i] * pairs[p][i];
       }
     }
   }
@@ -161,7 +165,8 @@ void vorna_propagateSigmaPoints(const PropagationInputs& in, SigmaPointQuantitie
       const double s = in.block8Reference * tb / std::sqrt(timeConstant);
       const double pairs[4][2] = {{spread, 0.0}, {0.0, spread}, {-spread, 0.0}, {0.0, -spread}};
       for (int p = 0; p < 4 && k + p < m; ++p) {
-        for (int i = 0; i < 2; ++i) q[k + p].gnssCorrelatedNoise[i] = q[0].gnssCorrelatedNoise[i] + s * pairs[p][i];
+        for (int i = 0; i < 2; ++i)
+          q[k + p].gnssCorrelatedNoise[i] = q[0].gnssCorrelatedNoise[i] + s * pairs[p][i];
       }
     }
     latches.previousS8 = in.block8Reference;

@@ -32,15 +32,15 @@ struct PropagationLatches {
 struct PropagationInputs {
   const double* sigmaPoints;  // X, n rows, leading dimension n
   MatrixSize size;
-  bool singleColumn;          // the central point alone (the IMU step's call)
+  bool singleColumn;                   // the central point alone (the IMU step's call)
   const double* previousPositionQuat;  // q_A
   const double* currentPositionQuat;   // q_B, also the reference position of the velocity update
   const double* currentAttitudeQuat;   // q_C
   const double* previousAttitudeQuat;  // q_D, also the rotation of the velocity update
-  const double* gyroBlock3x4;   // K0: four rows of three
-  const double* gyroBlock9x4;   // K1..K4: four 3 × 3 blocks
-  const double* referenceVelocity;  // x_ref (its horizontal components)
-  VelocityUpdateInputs velocity;    // the curvature is also the transport matrix R
+  const double* gyroBlock3x4;          // K0: four rows of three
+  const double* gyroBlock9x4;          // K1..K4: four 3 × 3 blocks
+  const double* referenceVelocity;     // x_ref (its horizontal components)
+  VelocityUpdateInputs velocity;       // the curvature is also the transport matrix R
   // Layout and settings.
   const std::uint8_t* estimatedGroups;
   const std::uint8_t* consideredGroups;  // groups in noise mode
@@ -49,12 +49,12 @@ struct PropagationInputs {
   std::uint16_t sigmaPointCount;         // N
   const double (*gyroPerturbations)[3];  // six 3-vectors
   const double (*accPerturbations)[3];   // six 3-vectors
-  double noiseSpread;         // γ: the ± offset of a noise column in units of its standard deviation
-  double currentNoise;        // σ_c
-  double currentTime;         // τ_c, s
-  double currentDistance;     // d_c, m
-  double block9Reference;     // s9
-  double block8Reference;     // s8
+  double noiseSpread;           // γ: the ± offset of a noise column in units of its standard deviation
+  double currentNoise;          // σ_c
+  double currentTime;           // τ_c, s
+  double currentDistance;       // d_c, m
+  double block9Reference;       // s9
+  double block8Reference;       // s8
   double verticalVelocityGain;  // k_v
   double verticalAltitudeGain;  // k_h
 };
@@ -69,7 +69,8 @@ struct PropagationWork {
 // out: n × M (leading dimension n), M = 1 in single-column mode, else the columns of X plus the noise
 // columns; outSize := (n, M).
 void vorna_propagateSigmaPoints(const PropagationInputs& in, SigmaPointQuantities& quantities,
-                                PropagationLatches& latches, PropagationWork& work, double* out, MatrixSize& outSize);
+                                PropagationLatches& latches, PropagationWork& work, double* out,
+                                MatrixSize& outSize);
 
 // V_j = conj(W) ⊗ (z0, z) ⊗ W with z0 = 1 − K0(1,:)·b − Σ K0(k+1,:)·G(:,k), z = −K1·b − Σ K(k+1)·G(:,k).
 void vorna_attitudeErrorIncrement(const double* block3x4, const double* block9x4, const double* w,

@@ -60,7 +60,8 @@ void formDeviations(const RelayoutInputs& in, const FilterWeights& w, double* d)
     for (int j = 1; j < c; ++j) d[i + n * j] = in.sigmaPoints[i + n * j] - offset[i];
   }
   if (in.positionForm == kPositionFormThirdRow || n < kBaseStateCount) return;
-  double phiC[3] = {offset[7] / kDegreesPerRadian, offset[8] / kDegreesPerRadian, offset[9] / kDegreesPerRadian};
+  double phiC[3] = {offset[7] / kDegreesPerRadian, offset[8] / kDegreesPerRadian,
+                    offset[9] / kDegreesPerRadian};
   double qc[4], qcConj[4];
   vorna_rotationVectorToQuat(phiC, qc);
   vorna_quatConjugate(qc, qcConj);
@@ -173,7 +174,8 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
     layout.stateCount = vorna_roundToCount16(sum);
     layout.noiseStateCount = in.noiseStateCount;
     nNew = std::min<int>(layout.stateCount, kMaxStateCount);
-    columnsNew = std::min<int>(vorna_sigmaPointCountOf(layout.stateCount, layout.noiseStateCount), kMaxSigmaPointCount);
+    columnsNew = std::min<int>(vorna_sigmaPointCountOf(layout.stateCount, layout.noiseStateCount),
+                               kMaxSigmaPointCount);
     const double gamma = weights.gamma;
     const double w0m = weights.w0m;
     const double w0c = weights.w0c;
@@ -252,7 +254,8 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
     }
     std::memcpy(work.factor, pn, sizeof(double) * static_cast<size_t>(nNew * nNew));
     if (vorna_choleskyLower(work.factor, nNew) == nNew) {
-      for (int j = 0; j < columnsNew; ++j) std::memcpy(xn + nNew * j, x, sizeof(double) * static_cast<size_t>(nNew));
+      for (int j = 0; j < columnsNew; ++j)
+        std::memcpy(xn + nNew * j, x, sizeof(double) * static_cast<size_t>(nNew));
       for (int k = 0; k < nNew; ++k) {
         for (int i = 0; i < nNew; ++i) {
           xn[i + nNew * (1 + k)] += h * work.factor[i + nNew * k];
@@ -285,7 +288,8 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
       xn[s + nNew * (1 + nNew + s)] = -h * sd;
     }
     // The columns of the noise-mode groups, beyond the ± pairs, start at the state.
-    for (int j = 2 * nNew + 1; j < columnsNew; ++j) std::memcpy(xn + nNew * j, x, sizeof(double) * static_cast<size_t>(nNew));
+    for (int j = 2 * nNew + 1; j < columnsNew; ++j)
+      std::memcpy(xn + nNew * j, x, sizeof(double) * static_cast<size_t>(nNew));
   } else {
     std::memcpy(xn, d, sizeof(double) * static_cast<size_t>(n * c));
     std::memcpy(pn, p, sizeof(double) * static_cast<size_t>(n * n));
@@ -304,8 +308,10 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
       std::memcpy(sp.activeMisalignment, sp.misalignment, sizeof(double) * 23 * 4);
       std::memcpy(sp.activeScale, sp.scale, sizeof(double) * 23);
       *sp.pending = 0;
-      if (in.groups[speedSensorMisalignment] != 0) clearGroup(starts[speedSensorMisalignment], 2, nNew, columnsNew, xn, x);
-      if (in.groups[speedSensorScaleFactor] != 0) clearGroup(starts[speedSensorScaleFactor], 1, nNew, columnsNew, xn, x);
+      if (in.groups[speedSensorMisalignment] != 0)
+        clearGroup(starts[speedSensorMisalignment], 2, nNew, columnsNew, xn, x);
+      if (in.groups[speedSensorScaleFactor] != 0)
+        clearGroup(starts[speedSensorScaleFactor], 1, nNew, columnsNew, xn, x);
     }
     if (in.groups[displacementSensorScaleFactor] != 0 || in.groups[displacementSensorMisalignment] != 0) {
       std::memcpy(sp.activeDistanceMisalignment, sp.distanceMisalignment, sizeof(double) * 4);

@@ -17,15 +17,15 @@
 #include "vorna/filter_tuning.h"
 
 // Regeneration modes.
-inline constexpr std::int32_t kRegenerateKeep = 0;       // keep the deviation points unless the layout changes
-inline constexpr std::int32_t kRegenerateVariances = 1;  // rebuild from the variances only
+inline constexpr std::int32_t kRegenerateKeep = 0;  // keep the deviation points unless the layout changes
+inline constexpr std::int32_t kRegenerateVariances = 1;   // rebuild from the variances only
 inline constexpr std::int32_t kRegenerateCovariance = 2;  // rebuild from the full covariance
 
 // Speed-sensor parameters waiting to be installed, and the tables they go to.
 struct PendingSpeedParameters {
-  std::int32_t* pending;           // cleared when installed
-  const double (*misalignment)[4];  // 23 quaternions
-  const double* scale;              // 23
+  std::int32_t* pending;               // cleared when installed
+  const double (*misalignment)[4];     // 23 quaternions
+  const double* scale;                 // 23
   const double* distanceMisalignment;  // 4
   const double* distanceScale;         // 1
   double (*activeMisalignment)[4];
@@ -39,8 +39,8 @@ struct RelayoutInputs {
   MatrixSize size;
   const std::uint8_t* previousGroups;  // the estimated groups before this cycle's adaptation
   const std::uint8_t* groups;          // the estimated groups now
-  bool deviations;  // express the navigation and bias states relative to `reference`
-  bool reset;       // forces the re-layout path
+  bool deviations;                     // express the navigation and bias states relative to `reference`
+  bool reset;                          // forces the re-layout path
   std::int32_t mode;
   const double* reference;  // r, n values
   std::int32_t positionForm;
@@ -54,8 +54,8 @@ struct RelayoutInputs {
 struct RelayoutWork {
   double deviations[kMaxStateCount * kMaxSigmaPointCount];  // D
   double mean[kMaxStateCount];
-  double covariance[kMaxStateCount * kMaxStateCount];      // P
-  double newCovariance[kMaxStateCount * kMaxStateCount];   // P′
+  double covariance[kMaxStateCount * kMaxStateCount];     // P
+  double newCovariance[kMaxStateCount * kMaxStateCount];  // P′
   double factor[kMaxStateCount * kMaxStateCount];
   double scratch[kMaxStateCount * kMaxSigmaPointCount];
 };
@@ -63,7 +63,7 @@ struct RelayoutWork {
 struct RelayoutResult {
   double sigmaPoints[kMaxStateCount * kMaxSigmaPointCount];  // X′, leading dimension n′
   MatrixSize sigmaSize;
-  double state[kMaxStateCount];  // x′ = X′(:, 0)
+  double state[kMaxStateCount];   // x′ = X′(:, 0)
   std::uint16_t stateCount;       // n′
   std::uint16_t sigmaPointCount;  // N′
   bool layoutChanged;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vorna/core/matrix_size.h"
 #include "vorna/core/sigma_points.h"
-
-#include <cstdint>
 
 // Weighted statistics of sigma-point matrices (column-major, leading dimension = the row count of
 // the size record; column 0 is the central point). The central column enters with the central

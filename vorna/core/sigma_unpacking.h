@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vorna/core/matrix_size.h"
 #include "vorna/core/state_packing.h"
-
-#include <cstdint>
 
 // The error quantities of every sigma point for the measurement update: for each of the first
 // sigmaPointCount columns of the n x C matrix sigmaPoints (leading dimension n), the position and

@@ -78,8 +78,9 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double qp = 3.0 * (1.0 + sq(u) / kLinearE2) * (1.0 - (u / kLinearE) * atanEu) - 1.0;
   const double w2 = sq(kOmega);
   const double a2 = sq(kA);
-  const double gammaU = -(1.0 / m) * (kGm / bigU + (w2 * a2 * kLinearE / bigU) * (qp / kQ0) * (0.5 * sq(sb) - 1.0 / 6.0) -
-                                      w2 * u * sq(cb));
+  const double gammaU =
+      -(1.0 / m) *
+      (kGm / bigU + (w2 * a2 * kLinearE / bigU) * (qp / kQ0) * (0.5 * sq(sb) - 1.0 / 6.0) - w2 * u * sq(cb));
   const double gammaBeta = (1.0 / m) * ((w2 * a2 * q) / (rootU * kQ0) - w2 * rootU) * sb * cb;
 
   // Geocentric latitude and the direction of increasing u.
@@ -120,8 +121,8 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double qu = (3.0 * u * atanEu + kLinearE3 / bigU - 3.0 * kLinearE) / kLinearE2;
   const double guu = (6.0 * kQ0 * kGm * bigU * mu +
                       m * (2.0 * a2 * kLinearE * w2 * u * s3 * qp +
-                           3.0 * a2 * kLinearE * w2 * s3 * bigU * (atanEu * (3.0 * sq(u) + kLinearE2) - 3.0 * u * kLinearE) /
-                               kLinearE3 +
+                           3.0 * a2 * kLinearE * w2 * s3 * bigU *
+                               (atanEu * (3.0 * sq(u) + kLinearE2) - 3.0 * u * kLinearE) / kLinearE3 +
                            6.0 * kQ0 * (w2 * sq(cb) * sq(bigU) + 2.0 * kGm * u))) /
                      (6.0 * kQ0 * sq(m) * sq(bigU));
   const double gub = ((6.0 * kQ0 * (kGm - bigU * u * w2 * sq(cb)) + qp * w2 * a2 * kLinearE * s3) * mb -
@@ -133,8 +134,8 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
                      (a2 * (u * ((-u * mu - m) * q + m * u * qu) + (m * qu - q * mu) * kLinearE2) +
                       kQ0 * ((2.0 * u * mu - m) * u * kLinearE2 + (u * mu - m) * u3)) /
                      (2.0 * kQ0 * sq(m) * pow15(bigU));
-  const double gbb = -w2 * (2.0 * m * std::cos(2.0 * beta) - mb * std::sin(2.0 * beta)) * (bigU * kQ0 - q * a2) /
-                     (2.0 * kQ0 * sq(m) * rootU);
+  const double gbb = -w2 * (2.0 * m * std::cos(2.0 * beta) - mb * std::sin(2.0 * beta)) *
+                     (bigU * kQ0 - q * a2) / (2.0 * kQ0 * sq(m) * rootU);
   const double gbL = gbu * uL + gbb * bL;
 
   const double exb = -mb * ex / m - std::tan(beta) * ex;
@@ -146,7 +147,8 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double exh = exb * bh + exu * uh;
   const double ezh = ezu * uh + ezb * bh;
 
-  const double grL = (ezL * sinLc + exL * cosLc) * gammaU + rhoR * guL + sigma * gbL + (exL * sinLc - ezL * cosLc) * gammaBeta;
+  const double grL = (ezL * sinLc + exL * cosLc) * gammaU + rhoR * guL + sigma * gbL +
+                     (exL * sinLc - ezL * cosLc) * gammaBeta;
   const double gnL = (ezL * cosLc - exL * sinLc) * gammaU + rhoN * guL + rhoR * gbL;
   const double gnh = (ezh * cosLc - exh * sinLc) * gammaU + rhoN * guh + rhoR * gbu * uh;
   const double ct = std::cos(theta);
@@ -179,7 +181,8 @@ void vorna_commonVelocityTerms(const VelocityUpdateInputs& in, const double* p, 
     psi = -c / root;
     lateral = 2.0 * p[1] / root;
   }
-  const double phi = (2.0 * (p[2] * p[3] - p[0] * p[1]) / std::sqrt(np * np + 4.0 * qq * qq)) * (2.0 * psi * p[2] - lateral) +
+  const double phi = (2.0 * (p[2] * p[3] - p[0] * p[1]) / std::sqrt(np * np + 4.0 * qq * qq)) *
+                         (2.0 * psi * p[2] - lateral) +
                      2.0 * p[3];
   double term[3];
   for (int i = 0; i < 3; ++i) out[i] = phi * in.transportB[i] + h * in.transportA[i];
@@ -211,8 +214,9 @@ void vorna_sigmaPointVelocityUpdate(const VelocityUpdateInputs& in, const StateQ
   vorna_commonVelocityTerms(in, columns[0].positionQuat, columns[0].velocity, columns[0].altitude, common);
 
   GravityGradient gradient{};
-  if (in.referenceAltitude > 0.0) gradient = vorna_normalGravityGradient(
-      vorna_latitudeOfPositionQuat(in.referencePositionQuat), in.referenceAltitude);
+  if (in.referenceAltitude > 0.0)
+    gradient = vorna_normalGravityGradient(vorna_latitudeOfPositionQuat(in.referencePositionQuat),
+                                           in.referenceAltitude);
   const double referenceLatitude = vorna_latitudeOfPositionQuat(in.referencePositionQuat);
 
   for (int c = 0; c < count; ++c) {

@@ -10,21 +10,21 @@
 
 // What the Kalman-input step accumulated over the cycle, as the velocity update reads it.
 struct VelocityUpdateInputs {
-  const double* rotationQuat;        // q_R: takes the coupling vectors into the frame of the increments
+  const double* rotationQuat;           // q_R: takes the coupling vectors into the frame of the increments
   const double* accelerometerCoupling;  // T0..T3, four 3 × 3 blocks (36 values)
-  const double* gyroCoupling;        // u0 (3 values) and the 3 × 3 block of u1..u3 (12 values)
-  const double* velocitySum;         // c_a, the rotated velocity-increment sum U
-  const double* weightedSum;         // c_g, the time-weighted sum D
-  const double* earthRateIntegral;   // κ
-  const double* curvature;           // F, velocity to transport rate (3 × 3)
-  const double* displacement;        // ε, the displacement of the cycle
-  const double* earthRate;           // ρ, the earth rate in the navigation frame
-  const double* transportA;          // γ
-  const double* transportB;          // g0
+  const double* gyroCoupling;           // u0 (3 values) and the 3 × 3 block of u1..u3 (12 values)
+  const double* velocitySum;            // c_a, the rotated velocity-increment sum U
+  const double* weightedSum;            // c_g, the time-weighted sum D
+  const double* earthRateIntegral;      // κ
+  const double* curvature;              // F, velocity to transport rate (3 × 3)
+  const double* displacement;           // ε, the displacement of the cycle
+  const double* earthRate;              // ρ, the earth rate in the navigation frame
+  const double* transportA;             // γ
+  const double* transportB;             // g0
   const double* referencePositionQuat;  // q_ref
-  double referenceAltitude;          // h_ref, m
-  double cycleLengthA;               // T_a, s
-  double cycleLengthB;               // T_b, s
+  double referenceAltitude;             // h_ref, m
+  double cycleLengthA;                  // T_a, s
+  double cycleLengthB;                  // T_b, s
 };
 
 // ∂g_N/∂L and ∂g_D/∂L (per radian), ∂g_N/∂h and ∂g_D/∂h (per metre) of normal gravity, and the normal

@@ -61,16 +61,18 @@ void vorna_errorVectorToQuat(double u, double v, double azimuth, double* q) {
 
 StateUnitDivisors vorna_standardStateUnitDivisors() {
   using namespace vorna_state_units;
-  return {kPosition, kAzimuth, kAttitude, kGyroBias, kGyroScaleFactor, kAccBias, kAccScaleFactor, kGyroMisalignment};
+  return {kPosition,        kAzimuth, kAttitude,       kGyroBias,
+          kGyroScaleFactor, kAccBias, kAccScaleFactor, kGyroMisalignment};
 }
 
-void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t positionForm, const double* column,
-                             const StateUnitDivisors& divisors, StateQuantities& out) {
+void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t positionForm,
+                             const double* column, const StateUnitDivisors& divisors, StateQuantities& out) {
   const double* x = column - 1;  // 1-based state indices below
   std::memset(&out, 0, sizeof(out));
 
   if (positionForm == kPositionFormTiltAzimuth) {
-    vorna_errorVectorToQuat(x[1] / divisors.position, x[2] / divisors.position, x[3] / divisors.azimuth, out.positionQuat);
+    vorna_errorVectorToQuat(x[1] / divisors.position, x[2] / divisors.position, x[3] / divisors.azimuth,
+                            out.positionQuat);
   } else {
     const double phi[3] = {x[1] / divisors.position, x[2] / divisors.position, x[3] / divisors.azimuth};
     vorna_rotationVectorToQuat(phi, out.positionQuat);
@@ -135,7 +137,8 @@ void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t p
   if (on(stateGroup11)) out.stateGroup11 = x[s[stateGroup11]];
   if (on(stateGroup12)) out.stateGroup12 = x[s[stateGroup12]];
   if (on(stateGroup13)) out.stateGroup13 = x[s[stateGroup13]];
-  if (on(displacementSensorScaleFactor)) out.displacementSensorScaleFactor = x[s[displacementSensorScaleFactor]];
+  if (on(displacementSensorScaleFactor))
+    out.displacementSensorScaleFactor = x[s[displacementSensorScaleFactor]];
   if (on(displacementSensorMisalignment)) {
     misalignmentQuat(x[s[displacementSensorMisalignment]], x[s[displacementSensorMisalignment] + 1],
                      out.displacementSensorMisalignmentQuat);
@@ -192,7 +195,8 @@ std::uint16_t vorna_packStateColumn(const StateQuantities& in, const std::uint8_
   if (on(stateGroup9)) y[s[stateGroup9]] = in.stateGroup9;
   if (on(stateGroup12)) y[s[stateGroup12]] = in.stateGroup12;
   if (on(stateGroup13)) y[s[stateGroup13]] = in.stateGroup13;
-  if (on(displacementSensorScaleFactor)) y[s[displacementSensorScaleFactor]] = in.displacementSensorScaleFactor;
+  if (on(displacementSensorScaleFactor))
+    y[s[displacementSensorScaleFactor]] = in.displacementSensorScaleFactor;
   if (on(positionLeverArm1Vertical)) y[s[positionLeverArm1Vertical]] = in.positionLeverArm1Vertical;
   if (on(positionLeverArm2Vertical)) y[s[positionLeverArm2Vertical]] = in.positionLeverArm2Vertical;
   if (on(stateGroup10)) {
@@ -276,8 +280,8 @@ void vorna_unpackSigmaPoints(const SigmaUnpackInputs& in, SigmaPointQuantities& 
 
   const StateUnitDivisors divisors = vorna_standardStateUnitDivisors();
   for (std::int32_t j = 0; j < columns; ++j) {
-    vorna_unpackStateColumn(in.estimatedGroups, in.positionForm, in.sigmaPoints + j * in.columnStride, divisors,
-                            out.columns[j]);
+    vorna_unpackStateColumn(in.estimatedGroups, in.positionForm, in.sigmaPoints + j * in.columnStride,
+                            divisors, out.columns[j]);
   }
 
   if (in.consideredGroups[gyroMisalignment] != 0 && in.gyroMisalignmentSubstitutes != nullptr) {

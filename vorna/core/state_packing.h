@@ -29,9 +29,9 @@ struct StateQuantities {
   double altitude;
   double velocity[3];
   double attitudeQuat[4];
-  double gyroBias[3];          // rad/s
+  double gyroBias[3];  // rad/s
   double gyroMatrix[9];
-  double accBias[3];           // m/s²
+  double accBias[3];  // m/s²
   double accMatrix[9];
   double speedSensorScaleFactor;
   double speedSensorMisalignmentQuat[4];
@@ -76,17 +76,17 @@ struct SigmaPointQuantities {
 
 // Inputs of the unpacking of a whole sigma-point matrix.
 struct SigmaUnpackInputs {
-  const double* sigmaPoints;      // column-major, `columnStride` apart
-  MatrixSize size;                // rows n, columns C
+  const double* sigmaPoints;  // column-major, `columnStride` apart
+  MatrixSize size;            // rows n, columns C
   std::int32_t columnStride;
-  const std::uint8_t* consideredGroups;   // groups in noise mode (columns without rows)
+  const std::uint8_t* consideredGroups;  // groups in noise mode (columns without rows)
   const std::uint8_t* estimatedGroups;
   std::int32_t positionForm;
-  const std::uint8_t* noiseBlocks;        // the seven consider (process-noise) flags
+  const std::uint8_t* noiseBlocks;  // the seven consider (process-noise) flags
   std::uint16_t stateCount;
-  bool singleColumn;                      // only the central column, M = 1
-  const double (*gyroBiasPerturbations)[3];  // six 3-vectors (noise block 0)
-  const double (*accBiasPerturbations)[3];   // six 3-vectors (noise block 1)
+  bool singleColumn;                               // only the central column, M = 1
+  const double (*gyroBiasPerturbations)[3];        // six 3-vectors (noise block 0)
+  const double (*accBiasPerturbations)[3];         // six 3-vectors (noise block 1)
   const double (*gyroMisalignmentSubstitutes)[2];  // four pairs (considered group 22)
 };
 
@@ -94,8 +94,8 @@ struct SigmaUnpackInputs {
 // radians; alpha² + beta² must stay below 1.
 void vorna_errorVectorToQuat(double alpha, double beta, double c, double* q);
 
-void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t positionForm, const double* column,
-                             const StateUnitDivisors& divisors, StateQuantities& out);
+void vorna_unpackStateColumn(const std::uint8_t* estimatedGroups, std::int32_t positionForm,
+                             const double* column, const StateUnitDivisors& divisors, StateQuantities& out);
 // Returns the length n of the column written.
 std::uint16_t vorna_packStateColumn(const StateQuantities& in, const std::uint8_t* estimatedGroups,
                                     std::int32_t positionForm, double* column);

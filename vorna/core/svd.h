@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vorna/core/matrix_size.h"
-
 #include <cstdint>
+
+#include "vorna/core/matrix_size.h"
 
 // Singular value decomposition A = U*diag(s)*V^T of the n x p matrix a (LINPACK dsvdc with both
 // sets of singular vectors), on a copy: a is not modified. U is n x n, V is p x p, s holds the

@@ -15,17 +15,21 @@ bool anyNonFinite(const double* values, int count) {
 
 bool scanNonFinite(const CorrectedSolution& c, const LblBeaconTable& beacons, const GuardedSolution& s,
                    const double* velocityIncrement) {
-  bool found = !std::isfinite(s.altitude) || !std::isfinite(c.odometerScaleFactor) || !std::isfinite(c.group9) ||
-               !std::isfinite(c.group11) || !std::isfinite(c.leverArm18) || !std::isfinite(c.leverArm20);
-  found |= anyNonFinite(s.angleIncrement, 3) || anyNonFinite(velocityIncrement, 3) || anyNonFinite(s.velocity, 3);
-  found |= anyNonFinite(s.gyroBias, 3) || anyNonFinite(s.accelerometerBias, 3) || anyNonFinite(s.waterCurrent, 2);
+  bool found = !std::isfinite(s.altitude) || !std::isfinite(c.odometerScaleFactor) ||
+               !std::isfinite(c.group9) || !std::isfinite(c.group11) || !std::isfinite(c.leverArm18) ||
+               !std::isfinite(c.leverArm20);
+  found |=
+      anyNonFinite(s.angleIncrement, 3) || anyNonFinite(velocityIncrement, 3) || anyNonFinite(s.velocity, 3);
+  found |=
+      anyNonFinite(s.gyroBias, 3) || anyNonFinite(s.accelerometerBias, 3) || anyNonFinite(s.waterCurrent, 2);
   found |= anyNonFinite(c.leverArm16, 3) || anyNonFinite(c.leverArm17, 2) || anyNonFinite(c.leverArm19, 2) ||
            anyNonFinite(c.leverArm21, 3);
   found |= anyNonFinite(c.group8, 2) || anyNonFinite(c.group10, 2);
   found |= anyNonFinite(s.attitudeQuat, 4) || anyNonFinite(s.positionQuat, 4) ||
            anyNonFinite(c.odometerMisalignment, 4);
   found |= anyNonFinite(s.gyroScaleMatrix, 9) || anyNonFinite(s.accelerometerScaleMatrix, 9);
-  found |= anyNonFinite(&c.speedMisalignment[0][0], 4 * kSpeedSensorCount) || anyNonFinite(c.speedScaleFactor, 3);
+  found |=
+      anyNonFinite(&c.speedMisalignment[0][0], 4 * kSpeedSensorCount) || anyNonFinite(c.speedScaleFactor, 3);
   found |= anyNonFinite(&beacons.position[0][0], 3 * kLblBeaconCount);
   return found;
 }

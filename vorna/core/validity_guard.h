@@ -10,9 +10,9 @@
 
 // Motion limits of the vehicle type.
 struct VehicleLimits {
-  double maximumSpeed[3];        // m/s, per axis
-  double maximumAltitude;        // m
-  double maximumAngleIncrement;  // rad per IMU sample
+  double maximumSpeed[3];           // m/s, per axis
+  double maximumAltitude;           // m
+  double maximumAngleIncrement;     // rad per IMU sample
   double maximumVelocityIncrement;  // m/s per IMU sample
 };
 

@@ -38,7 +38,8 @@ inline void vorna_matVec3(const double* m, const double* x, double* out) {
 }
 
 // out = (A + c·(A − B))·x, the matrix interpolated (or extrapolated) between two stored values.
-inline void vorna_interpolatedMatVec3(const double* a, const double* b, double c, const double* x, double* out) {
+inline void vorna_interpolatedMatVec3(const double* a, const double* b, double c, const double* x,
+                                      double* out) {
   for (int i = 0; i < 3; ++i) {
     double sum = 0.0;
     for (int j = 0; j < 3; ++j) sum += (a[i + 3 * j] + c * (a[i + 3 * j] - b[i + 3 * j])) * x[j];

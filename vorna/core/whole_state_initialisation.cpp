@@ -1,8 +1,8 @@
 #include "vorna/core/whole_state_initialisation.h"
 
 #include "vorna/attitude.h"
-#include "vorna/core/record_helpers.h"
 #include "vorna/core/module_initialisers.h"
+#include "vorna/core/record_helpers.h"
 #include "vorna/vorna_state.h"
 
 namespace {
@@ -47,12 +47,14 @@ void setSlotTables(VornaState& s) {
   for (int slot = 0; slot < kSensorSlotCount; ++slot) {
     s.sensorSlots.slots[slot] = s.libraryConstants.sensorSlotTable[slot];
   }
-  for (int k = 0; k < kRangeSensorCount; ++k) s.sensorInputs.rangeRingSlots[k] = static_cast<std::int16_t>(40 + k);
+  for (int k = 0; k < kRangeSensorCount; ++k)
+    s.sensorInputs.rangeRingSlots[k] = static_cast<std::int16_t>(40 + k);
   s.sensorInputs.rangeRingPosition = 0;
   for (int k = 0; k < 6; ++k) s.zupt.kindSlots[k] = s.libraryConstants.zuptKindSlots[k];
 }
 
-SensorSdTables activeSdTables(std::int32_t setup, const SensorSdTables& defaults, const SensorSdTables& user) {
+SensorSdTables activeSdTables(std::int32_t setup, const SensorSdTables& defaults,
+                              const SensorSdTables& user) {
   if (setup == kSetupUser) return user;
   if (setup == kSetupNone) return SensorSdTables{};
   return defaults;
@@ -62,10 +64,10 @@ void setSensorDefaults(VornaState& s) {
   SensorConfiguration& sc = s.sensorConfiguration;
   // The set-up words are kept from run to run, so the active tables follow them rather than
   // reading "none" over default values.
-  sc.minimumSdActive = activeSdTables(s.configuration.minimumSdSetup, s.libraryConstants.minimumSdDefaults,
-                                      sc.minimumSdUser);
-  sc.maximumSdActive = activeSdTables(s.configuration.maximumSdSetup, s.libraryConstants.maximumSdDefaults,
-                                      sc.maximumSdUser);
+  sc.minimumSdActive =
+      activeSdTables(s.configuration.minimumSdSetup, s.libraryConstants.minimumSdDefaults, sc.minimumSdUser);
+  sc.maximumSdActive =
+      activeSdTables(s.configuration.maximumSdSetup, s.libraryConstants.maximumSdDefaults, sc.maximumSdUser);
   for (auto& mode : sc.positionMode) mode = 2;
   for (auto& mode : sc.speedMode) mode = 2;
   for (auto& mode : sc.rangeMode) mode = 2;

@@ -15,7 +15,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class AdvancedParameters : public ConfigTest {
  protected:
-  static VORNA_Status set(const char* key, double value) { return VORNA_SetAdvancedParameterValue(key, &value); }
+  static VORNA_Status set(const char* key, double value) {
+    return VORNA_SetAdvancedParameterValue(key, &value);
+  }
 };
 
 const char* const kKeys[] = {"SYSTEM.value1",
@@ -55,7 +57,8 @@ const char* const kKeys[] = {"SYSTEM.value1",
 TEST_F(AdvancedParameters, EveryKeyIsKnownAndOnlyThoseKeys) {
   for (const char* key : kKeys) EXPECT_EQ(set(key, 1.0), 0) << key;
   const std::vector<unsigned char> before = stateBytes();
-  for (const char* key : {"system.value1", "SYSTEM.value1 ", "SYSTEM.value", "", "StdMin.fogBias", "Fusion"}) {
+  for (const char* key :
+       {"system.value1", "SYSTEM.value1 ", "SYSTEM.value", "", "StdMin.fogBias", "Fusion"}) {
     EXPECT_EQ(set(key, 1.0), 2) << key;
   }
   const double v = 1.0;
@@ -121,7 +124,8 @@ TEST_F(AdvancedParameters, ConversionsAndTargets) {
       {"IMU.Correction", 2.0, [&] { EXPECT_EQ(c.imuPreCorrectionEnabled, 0); }},
       {"ALGORITHM.Type", 1.0, [&] { EXPECT_EQ(c.platformMountFlag, 1); }},
       {"ALGORITHM.Type", 0.0, [&] { EXPECT_EQ(c.platformMountFlag, 0); }},
-      {"StdMin.FogBias", 1e-7, [&] { EXPECT_DOUBLE_EQ(t.gyroBiasMinimumVariance, std::pow(2.0626480624709636, 2)); }},
+      {"StdMin.FogBias", 1e-7,
+       [&] { EXPECT_DOUBLE_EQ(t.gyroBiasMinimumVariance, std::pow(2.0626480624709636, 2)); }},
       {"StdMin.AccBias", -2e-5, [&] { EXPECT_DOUBLE_EQ(t.accelerometerBiasMinimumVariance, 4.0); }},
       {"StdMin.FogSF", 3e-6, [&] { EXPECT_DOUBLE_EQ(t.gyroScaleFactorMinimumVariance, 9.0); }},
       {"StdMin.AccSF", 0.0, [&] { EXPECT_EQ(t.accelerometerScaleFactorMinimumVariance, 0.0); }},
@@ -213,7 +217,8 @@ TEST_F(AdvancedParameters, ForwardedSetups) {
     double value;
     int32_t internal;
   };
-  for (const Row row : {Row{"Pos2D.Priority", 1.0, 1}, Row{"Alignment.Mode", 2.0, 2}, Row{"Pos2D.Priority", 9.0, 15}}) {
+  for (const Row row :
+       {Row{"Pos2D.Priority", 1.0, 1}, Row{"Alignment.Mode", 2.0, 2}, Row{"Pos2D.Priority", 9.0, 15}}) {
     state.configuration.positionPrioritySetup = kSetupDefault;
     ASSERT_EQ(set(row.key, row.value), 0);
     EXPECT_EQ(state.configuration.positionSensorPriority, row.internal) << row.key;

@@ -98,7 +98,7 @@ TEST_F(ManagementTest, OutageTimerExpires) {
     bool outage;
     std::int32_t mode;
   };
-  const Check checks[] = {{3600, false, 0}, {3601, true, 0}, {3606, true, 0}, {3607, true, 1},
+  const Check checks[] = {{3600, false, 0}, {3601, true, 0},  {3606, true, 0}, {3607, true, 1},
                           {3701, true, 1},  {3702, false, 0}, {3703, false, 0}};
   int next = 0;
   for (int n = 1; n <= 3703; ++n) {
@@ -176,7 +176,7 @@ TEST_F(ManagementTest, PositionResetOnRequest) {
   input.positions[3].sd[1] = 4.0;
   input.positions[3].restore = 1;
   input.positionVariance[0] = 1.0 / (6378137.0 * 6378137.0);  // 1 m
-  input.minimumPositionVariance = 4.0;                         // 2 m
+  input.minimumPositionVariance = 4.0;                        // 2 m
   cycle();
   EXPECT_DOUBLE_EQ(input.inflation[0], 4.0e6);
   EXPECT_DOUBLE_EQ(input.inflation[1], 4.0e6);

@@ -86,8 +86,8 @@ TEST_F(PreparationTest, StillnessByAttitudeDetectedAndLost) {
     std::int32_t still;  // V
     std::int32_t mode;
   };
-  const Step steps[] = {{25.0, 0, 2}, {25.0, 0, 2}, {25.0, 0, 2}, {25.0, 1, 1},
-                        {25.0, 1, 1}, {26.0, 0, 2}, {25.0, 0, 2}, {25.0, 0, 2}, {25.0, 0, 2}, {25.0, 1, 1}};
+  const Step steps[] = {{25.0, 0, 2}, {25.0, 0, 2}, {25.0, 0, 2}, {25.0, 1, 1}, {25.0, 1, 1},
+                        {26.0, 0, 2}, {25.0, 0, 2}, {25.0, 0, 2}, {25.0, 0, 2}, {25.0, 1, 1}};
   int n = 0;
   for (const Step& step : steps) {
     rotateAtRate(step.rateDegPerHour * kDegPerHour);

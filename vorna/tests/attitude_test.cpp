@@ -149,8 +149,8 @@ TEST(AttitudeAngles, HeadingRollPitchConventions) {
     double qz[4] = {std::cos(-c.heading / 2), 0, 0, std::sin(-c.heading / 2)};
     double t[4], qvb[4];
     vorna_quatMultiply(qz, qy, t);
-    vorna_quatMultiply(t, qx, qvb);   // body -> navigation
-    vorna_quatConjugate(qvb, q);      // q_bv: navigation -> body
+    vorna_quatMultiply(t, qx, qvb);  // body -> navigation
+    vorna_quatConjugate(qvb, q);     // q_bv: navigation -> body
     double body[3];
     vorna_quatRotateVectorDcm(q, c.navVector, body);
     expectVectorNear(body, c.bodyVector, 3, 1e-12);
@@ -193,23 +193,35 @@ void runScalarTable(double (*f)(double, double), const ScalarCase* cases, int co
 
 TEST(SafeArithmetic, PowTable) {
   const ScalarCase cases[] = {
-      {"NaN base", kNan, 2, kNan},        {"NaN exponent", 2, kNan, kNan},
-      {"1 to +inf", 1, kInf, kNan},       {"-1 to -inf", -1, -kInf, kNan},
-      {"2 to +inf", 2, kInf, kInf},       {"2 to -inf", 2, -kInf, 0},
-      {"0.5 to +inf", 0.5, kInf, 0},      {"0.5 to -inf", 0.5, -kInf, kInf},
-      {"0 to 0", 0, 0, 1},                {"7 to -1", 7, -1, 1.0 / 7},
-      {"-3 to 1", -3, 1, -3},             {"-3 to 2", -3, 2, 9},
-      {"root of 2", 2, 0.5, std::sqrt(2.0)}, {"-8 to 1/3", -8, 1.0 / 3, kNan},
-      {"-2 to 3", -2, 3, -8},             {"2 to 10", 2, 10, 1024},
+      {"NaN base", kNan, 2, kNan},
+      {"NaN exponent", 2, kNan, kNan},
+      {"1 to +inf", 1, kInf, kNan},
+      {"-1 to -inf", -1, -kInf, kNan},
+      {"2 to +inf", 2, kInf, kInf},
+      {"2 to -inf", 2, -kInf, 0},
+      {"0.5 to +inf", 0.5, kInf, 0},
+      {"0.5 to -inf", 0.5, -kInf, kInf},
+      {"0 to 0", 0, 0, 1},
+      {"7 to -1", 7, -1, 1.0 / 7},
+      {"-3 to 1", -3, 1, -3},
+      {"-3 to 2", -3, 2, 9},
+      {"root of 2", 2, 0.5, std::sqrt(2.0)},
+      {"-8 to 1/3", -8, 1.0 / 3, kNan},
+      {"-2 to 3", -2, 3, -8},
+      {"2 to 10", 2, 10, 1024},
   };
   runScalarTable(vorna_powSafe, cases, sizeof(cases) / sizeof(cases[0]));
 }
 
 TEST(SafeArithmetic, HypotTable) {
   const ScalarCase cases[] = {
-      {"3, 4", 3, 4, 5},      {"4, -3", 4, -3, 5},           {"2, 2", 2, 2, 2 * std::sqrt(2.0)},
-      {"1, NaN", 1, kNan, kNan}, {"NaN, 1", kNan, 1, kNan},
-      {"no overflow", 1e300, 1e300, 1e300 * std::sqrt(2.0)}, {"zero", 0, 0, 0},
+      {"3, 4", 3, 4, 5},
+      {"4, -3", 4, -3, 5},
+      {"2, 2", 2, 2, 2 * std::sqrt(2.0)},
+      {"1, NaN", 1, kNan, kNan},
+      {"NaN, 1", kNan, 1, kNan},
+      {"no overflow", 1e300, 1e300, 1e300 * std::sqrt(2.0)},
+      {"zero", 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,9 +236,15 @@ TEST(SafeArithmetic, HypotTable) {
 
 TEST(SafeArithmetic, Atan2Table) {
   const ScalarCase cases[] = {
-      {"0, 0", 0, 0, 0},           {"0, -0", 0, -0.0, 0},       {"+inf, -inf", kInf, -kInf, 3 * kPi / 4},
-      {"-inf, +inf", -kInf, kInf, -kPi / 4}, {"1, 0", 1, 0, kPi / 2}, {"-1, 0", -1, 0, -kPi / 2},
-      {"1, -1", 1, -1, 3 * kPi / 4}, {"NaN, 1", kNan, 1, kNan},    {"1, NaN", 1, kNan, kNan},
+      {"0, 0", 0, 0, 0},
+      {"0, -0", 0, -0.0, 0},
+      {"+inf, -inf", kInf, -kInf, 3 * kPi / 4},
+      {"-inf, +inf", -kInf, kInf, -kPi / 4},
+      {"1, 0", 1, 0, kPi / 2},
+      {"-1, 0", -1, 0, -kPi / 2},
+      {"1, -1", 1, -1, 3 * kPi / 4},
+      {"NaN, 1", kNan, 1, kNan},
+      {"1, NaN", 1, kNan, kNan},
   };
   runScalarTable(vorna_atan2Safe, cases, sizeof(cases) / sizeof(cases[0]));
 }

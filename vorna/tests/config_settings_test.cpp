@@ -23,12 +23,18 @@ TEST_F(ConfigSettings, EnumeratedSettingsAndTheirScales) {
     int32_t readBack;  // what the getter gives after the set (when the set succeeded)
   };
   const Row rows[] = {
-      {VORNA_SetSystType, VORNA_GetSystType, 0, 0, 0},   {VORNA_SetSystType, VORNA_GetSystType, 3, 0, 3},
-      {VORNA_SetSystType, VORNA_GetSystType, 5, 0, 5},   {VORNA_SetSystType, VORNA_GetSystType, 9, 0, 0},
-      {VORNA_SetAppliType, VORNA_GetAppliType, 1, 0, 1}, {VORNA_SetAppliType, VORNA_GetAppliType, 7, 0, 0},
-      {VORNA_SetGPSMode, VORNA_GetGPSMode, 2, 0, 2},     {VORNA_SetGPSMode, VORNA_GetGPSMode, 3, 0, 0},
-      {VORNA_SetIntSsrFrame, VORNA_GetIntSsrFrame, 1, 0, 1}, {VORNA_SetIntSsrFrame, VORNA_GetIntSsrFrame, 0, 0, 0},
-      {VORNA_SetIntSsrFrame, VORNA_GetIntSsrFrame, 2, 2, 0}, {VORNA_SetVornaAlgoType, VORNA_GetVornaAlgoType, 1, 0, 1},
+      {VORNA_SetSystType, VORNA_GetSystType, 0, 0, 0},
+      {VORNA_SetSystType, VORNA_GetSystType, 3, 0, 3},
+      {VORNA_SetSystType, VORNA_GetSystType, 5, 0, 5},
+      {VORNA_SetSystType, VORNA_GetSystType, 9, 0, 0},
+      {VORNA_SetAppliType, VORNA_GetAppliType, 1, 0, 1},
+      {VORNA_SetAppliType, VORNA_GetAppliType, 7, 0, 0},
+      {VORNA_SetGPSMode, VORNA_GetGPSMode, 2, 0, 2},
+      {VORNA_SetGPSMode, VORNA_GetGPSMode, 3, 0, 0},
+      {VORNA_SetIntSsrFrame, VORNA_GetIntSsrFrame, 1, 0, 1},
+      {VORNA_SetIntSsrFrame, VORNA_GetIntSsrFrame, 0, 0, 0},
+      {VORNA_SetIntSsrFrame, VORNA_GetIntSsrFrame, 2, 2, 0},
+      {VORNA_SetVornaAlgoType, VORNA_GetVornaAlgoType, 1, 0, 1},
       {VORNA_SetVornaAlgoType, VORNA_GetVornaAlgoType, 2, 2, 0},
       {VORNA_SetDOVSensorOpMode, VORNA_GetDOVSensorOpMode, 2, 0, 2},
       {VORNA_SetDOVSensorOpMode, VORNA_GetDOVSensorOpMode, 1, 2, 0},
@@ -184,7 +190,8 @@ TEST_F(ConfigSettings, CalibrationInstructionAndMode) {
     VORNA_Status status;
     int32_t reported;
   };
-  for (const Row row : {Row{0, 0, 0}, Row{2, 0, 1}, Row{3, 0, 2}, Row{4, 0, 3}, Row{1, 2, -1}, Row{5, 2, -1}}) {
+  for (const Row row :
+       {Row{0, 0, 0}, Row{2, 0, 1}, Row{3, 0, 2}, Row{4, 0, 3}, Row{1, 2, -1}, Row{5, 2, -1}}) {
     config.displacementCalibMode = row.internal;
     int32_t mode = -1;
     EXPECT_EQ(VORNA_GetDisplacementSsrCalibMode(&mode), row.status);
@@ -247,11 +254,12 @@ TEST_F(ConfigSettings, MountingRecordsRoundTrip) {
     VORNA_Status (*get)(SensorAngles*);
     const double* stored;
   };
-  const Row rows[] = {{VORNA_SetVehicleMisalignment, VORNA_GetVehicleMisalignment, config.vehicleQuat},
-                      {VORNA_SetAdapterPlateMisalignment, VORNA_GetAdapterPlateMisalignment, config.adapterPlateQuat},
-                      {VORNA_SetBasePlateMisalignment, VORNA_GetBasePlateMisalignment, config.basePlateQuat},
-                      {VORNA_SetSensorPlateformOrientation, VORNA_GetSensorPlateformOrientation,
-                       config.platformOrientationQuat}};
+  const Row rows[] = {
+      {VORNA_SetVehicleMisalignment, VORNA_GetVehicleMisalignment, config.vehicleQuat},
+      {VORNA_SetAdapterPlateMisalignment, VORNA_GetAdapterPlateMisalignment, config.adapterPlateQuat},
+      {VORNA_SetBasePlateMisalignment, VORNA_GetBasePlateMisalignment, config.basePlateQuat},
+      {VORNA_SetSensorPlateformOrientation, VORNA_GetSensorPlateformOrientation,
+       config.platformOrientationQuat}};
   const SensorAngles given{2.5, 0.4, -0.3};
   for (const Row& row : rows) {
     ASSERT_EQ(row.set(&given), 0);

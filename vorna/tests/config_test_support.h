@@ -20,7 +20,8 @@ constexpr VORNA_SensorCode code(const char (&text)[5]) { return vorna_makeSensor
 // The code of a four-character text.
 inline VORNA_SensorCode codeOf(const std::string& text) {
   std::uint32_t value = 0;
-  for (int k = 0; k < 4; ++k) value = (value << 8) | static_cast<unsigned char>(k < static_cast<int>(text.size()) ? text[k] : 0);
+  for (int k = 0; k < 4; ++k)
+    value = (value << 8) | static_cast<unsigned char>(k < static_cast<int>(text.size()) ? text[k] : 0);
   return static_cast<VORNA_SensorCode>(value);
 }
 
@@ -46,8 +47,8 @@ inline std::vector<VORNA_SensorCode> allCodes() {
     const VORNA_SensorCode c = vorna_sensorCodeOfSlot(slot);
     if (c != 0 && slot != kSlotOdometerAlias) codes.push_back(c);
   }
-  for (VORNA_SensorCode c : {code("gpa3"), code("igpa"), code("log3"), code("xxxx"), code("GPS1"), code("lb10"),
-                             code("dflt"), VORNA_SensorCode{0}, VORNA_SensorCode{-1}}) {
+  for (VORNA_SensorCode c : {code("gpa3"), code("igpa"), code("log3"), code("xxxx"), code("GPS1"),
+                             code("lb10"), code("dflt"), VORNA_SensorCode{0}, VORNA_SensorCode{-1}}) {
     codes.push_back(c);
   }
   return codes;

@@ -9,7 +9,7 @@ namespace {
 using namespace config_test;
 
 constexpr double kVel = 0.00012120342027738399;  // the velocity noise of the ZUPT set-ups
-constexpr double kGravity = 9.7803253359;       // normal gravity at the equator
+constexpr double kGravity = 9.7803253359;        // normal gravity at the equator
 
 class ConfigZupt : public ConfigTest {
  protected:

@@ -1,8 +1,8 @@
 #include "vorna/geodesy.h"
 
-#include <GeographicLib/Geocentric.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geocentric.hpp>
 #include <cmath>
 
 #include "vorna/array_replication.h"
@@ -22,8 +22,8 @@ double separation(double lat1, double lon1, double h1, double lat2, double lon2,
   return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
 }
 
-const double kLatitudesDeg[] = {-90, -89.999, -85, -60, -45.5, -30, -10, -0.001, 0,
-                                0.001, 15, 33.3, 45, 60, 75, 89, 89.999, 90};
+const double kLatitudesDeg[] = {-90,   -89.999, -85,  -60, -45.5, -30, -10, -0.001, 0,
+                                0.001, 15,      33.3, 45,  60,    75,  89,  89.999, 90};
 const double kLongitudesDeg[] = {-179.5, -90, 0, 12.5, 90, 180};
 const double kHeights[] = {-10000, -1000, 0, 500, 10000, 50000, 100000};
 
@@ -51,7 +51,8 @@ TEST(Geodesy, InverseConversionAgreesWithTheOracle) {
         wgs84.Forward(lat, lon, h, x, y, z);
         double rlat, rlon, rh;
         vorna_ecefToGeodetic(&rlat, &rlon, &rh, x, y, z);
-        EXPECT_LT(separation(rlat, rlon, rh, lat * kDeg, lon * kDeg, h), 1e-4) << lat << " " << lon << " " << h;
+        EXPECT_LT(separation(rlat, rlon, rh, lat * kDeg, lon * kDeg, h), 1e-4)
+            << lat << " " << lon << " " << h;
         EXPECT_NEAR(rh, h, 1e-4) << lat << " " << lon;
       }
     }
@@ -65,7 +66,8 @@ TEST(Geodesy, RoundTripWithinATenthOfAMillimetre) {
         double x, y, z, rlat, rlon, rh;
         vorna_geodeticToEcef(&x, &y, &z, lat * kDeg, lon * kDeg, h);
         vorna_ecefToGeodetic(&rlat, &rlon, &rh, x, y, z);
-        EXPECT_LT(separation(rlat, rlon, rh, lat * kDeg, lon * kDeg, h), 1e-4) << lat << " " << lon << " " << h;
+        EXPECT_LT(separation(rlat, rlon, rh, lat * kDeg, lon * kDeg, h), 1e-4)
+            << lat << " " << lon << " " << h;
       }
     }
   }

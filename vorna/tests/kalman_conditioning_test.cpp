@@ -31,7 +31,8 @@ Vector weightedMean(const Matrix& x, const FilterWeights& w) {
 Matrix weightedCovariance(const Matrix& x, const FilterWeights& w) {
   const Vector m = weightedMean(x, w);
   const Matrix d = x.colwise() - m;
-  return w.w0c * d.col(0) * d.col(0).transpose() + w.wc * d.rightCols(x.cols() - 1) * d.rightCols(x.cols() - 1).transpose();
+  return w.w0c * d.col(0) * d.col(0).transpose() +
+         w.wc * d.rightCols(x.cols() - 1) * d.rightCols(x.cols() - 1).transpose();
 }
 
 struct Conditions {
@@ -84,8 +85,9 @@ Conditioned condition(const Matrix& x, const Conditions& setup, std::uint8_t blo
   auto work = std::make_unique<ConditioningWork>();
   std::vector<double> out(static_cast<size_t>(kN * (2 * kN + 1)));
   MatrixSize outSize{};
-  const ConditioningResult r = vorna_conditionSigmaPoints(
-      x.data(), {kN, static_cast<int>(x.cols())}, 2 * kN + 1, w, setup.settings, block15Reset, *work, out.data(), outSize);
+  const ConditioningResult r =
+      vorna_conditionSigmaPoints(x.data(), {kN, static_cast<int>(x.cols())}, 2 * kN + 1, w, setup.settings,
+                                 block15Reset, *work, out.data(), outSize);
   EXPECT_EQ(outSize.rows, kN);
   EXPECT_EQ(outSize.columns, 2 * kN + 1);
   EXPECT_EQ(block15Reset, 0);

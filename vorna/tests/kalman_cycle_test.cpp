@@ -1,10 +1,11 @@
 // The Kalman cycle on the library state, driven by the IMU samples of the trajectory simulator.
+#include "vorna/core/kalman_cycle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "vorna/core/kalman_cycle.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/tests/strapdown_test_support.h"
 
@@ -23,11 +24,13 @@ Statistics storedStatistics() {
   const int columns = k.layout.sigmaPointCount;
   std::vector<double> x(static_cast<size_t>(n * columns));
   MatrixSize size{};
-  vorna_extractSigmaPoints(k.layout.stateCount, k.layout.sigmaPointCount, k.sigmaPoints.values, x.data(), size);
+  vorna_extractSigmaPoints(k.layout.stateCount, k.layout.sigmaPointCount, k.sigmaPoints.values, x.data(),
+                           size);
   Statistics s;
   s.mean.assign(static_cast<size_t>(n), 0.0);
   std::int32_t length = 0;
-  vorna_sigmaPointMean(x.data(), size, k.layout.stateCount, k.layout.sigmaPointCount, k.weights, s.mean.data(), length);
+  vorna_sigmaPointMean(x.data(), size, k.layout.stateCount, k.layout.sigmaPointCount, k.weights,
+                       s.mean.data(), length);
   std::vector<double> p(static_cast<size_t>(n * n));
   MatrixSize pSize{};
   vorna_sigmaPointCovariance(x.data(), size, s.mean.data(), k.weights, p.data(), pSize);
@@ -38,7 +41,8 @@ Statistics storedStatistics() {
 // Runs `seconds` of the trajectory through the IMU step with a Kalman cycle after every closing sample.
 class Mission {
  public:
-  Mission(std::unique_ptr<vorna_sim::Trajectory> trajectory, bool noise) : trajectory_(std::move(trajectory)) {
+  Mission(std::unique_ptr<vorna_sim::Trajectory> trajectory, bool noise)
+      : trajectory_(std::move(trajectory)) {
     strapdown_test::RunSettings settings;
     strapdown_test::initialiseAt(vorna_sim::trueState(*trajectory_, 0.0), settings);
     if (!noise) {
@@ -111,7 +115,8 @@ TEST(KalmanCycle, AFallbackOrAnAlignmentNotStartedLeavesTheFilterAsItWas) {
     for (int k = 0; k < kMaxStateCount * kMaxSigmaPointCount; ++k) {
       ASSERT_EQ(s.core.kalman.sigmaPoints.values[k], before.sigmaPoints.values[k]);
     }
-    for (int i = 0; i < kMaxStateCount; ++i) EXPECT_EQ(s.core.kalman.cumulativeCorrection[i], before.cumulativeCorrection[i]);
+    for (int i = 0; i < kMaxStateCount; ++i)
+      EXPECT_EQ(s.core.kalman.cumulativeCorrection[i], before.cumulativeCorrection[i]);
     for (int i = 0; i < kBaseStateCount; ++i) {
       EXPECT_EQ(s.core.kalman.cumulativeBaseCorrection[i], before.cumulativeBaseCorrection[i]);
     }

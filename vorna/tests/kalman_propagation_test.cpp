@@ -92,7 +92,8 @@ struct Propagated {
   MatrixSize size{};
 };
 
-Propagated propagate(QuietCycle& cycle, const std::vector<double>& x, int n, int columns, PropagationLatches& latches) {
+Propagated propagate(QuietCycle& cycle, const std::vector<double>& x, int n, int columns,
+                     PropagationLatches& latches) {
   cycle.in.sigmaPoints = x.data();
   cycle.in.size = MatrixSize{n, columns};
   cycle.in.sigmaPointCount = static_cast<std::uint16_t>(columns);

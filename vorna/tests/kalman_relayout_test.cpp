@@ -29,7 +29,8 @@ Vector weightedMean(const Matrix& x, const FilterWeights& w) {
 Matrix weightedCovariance(const Matrix& x, const FilterWeights& w) {
   const Vector m = weightedMean(x, w);
   const Matrix d = x.colwise() - m;
-  return w.w0c * d.col(0) * d.col(0).transpose() + w.wc * d.rightCols(x.cols() - 1) * d.rightCols(x.cols() - 1).transpose();
+  return w.w0c * d.col(0) * d.col(0).transpose() +
+         w.wc * d.rightCols(x.cols() - 1) * d.rightCols(x.cols() - 1).transpose();
 }
 
 // A symmetric set about a mean, with a full covariance, as the redraw update leaves it.
@@ -95,7 +96,8 @@ TEST(KalmanRelayout, WithoutAChangeTheSetIsKept) {
 
 // Surviving state k of the old layout sits at newIndex[k] in the new one.
 void expectSurvivorsKept(const Matrix& before, const FilterWeights& wBefore, const Matrix& after,
-                         const FilterWeights& wAfter, const std::vector<int>& oldIndex, const std::vector<int>& newIndex) {
+                         const FilterWeights& wAfter, const std::vector<int>& oldIndex,
+                         const std::vector<int>& newIndex) {
   const Vector m0 = weightedMean(before, wBefore);
   const Vector m1 = weightedMean(after, wAfter);
   const Matrix p0 = weightedCovariance(before, wBefore);
@@ -113,7 +115,7 @@ TEST(KalmanRelayout, AnAddedGroupStartsAtZeroWithItsInitialVariance) {
   FilterWeights w = w0;
   Relayout r;
   r.before[accBias] = r.after[accBias] = 1;  // states 11-13
-  r.after[speedSensorScaleFactor] = 1;        // enters at state 14
+  r.after[speedSensorScaleFactor] = 1;       // enters at state 14
   const Matrix x = symmetricSet(13, w, 2);
   const auto out = r.run(x, w);
   ASSERT_TRUE(out->layoutChanged);
@@ -136,7 +138,7 @@ TEST(KalmanRelayout, ARemovedGroupLeavesTheOthersAsTheyWere) {
   const FilterWeights w0 = weightsFor(16);
   FilterWeights w = w0;
   Relayout r;
-  r.before[gyroBias] = 1;  // states 11-13, removed
+  r.before[gyroBias] = 1;                    // states 11-13, removed
   r.before[accBias] = r.after[accBias] = 1;  // states 14-16, then 11-13
   const Matrix x = symmetricSet(16, w, 3);
   const auto out = r.run(x, w);

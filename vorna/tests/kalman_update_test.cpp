@@ -57,14 +57,17 @@ Vector weightedMean(const Matrix& x, const FilterWeights& w) {
 Matrix weightedCovariance(const Matrix& x, const FilterWeights& w) {
   const Vector m = weightedMean(x, w);
   const Matrix d = x.colwise() - m;
-  return w.w0c * d.col(0) * d.col(0).transpose() + w.wc * d.rightCols(x.cols() - 1) * d.rightCols(x.cols() - 1).transpose();
+  return w.w0c * d.col(0) * d.col(0).transpose() +
+         w.wc * d.rightCols(x.cols() - 1) * d.rightCols(x.cols() - 1).transpose();
 }
 
 // The model of every family: Z_j = H·X_j, whitened by the factor of H·P·Hᵀ + R.
-void linearModel(std::int32_t family, std::int32_t index, const MeasurementContext& context, SlotMeasurement& out) {
+void linearModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                 SlotMeasurement& out) {
   const Fixture& f = *static_cast<const Fixture*>(context.fixture);
   // The fixture puts family 2 on slots 10 + index and family 3 on slots 39 + index.
-  const int slot = family == 2 ? 10 + index : (family == 1 ? 2 * index - 1 : (family == 4 ? 2 * index : 39 + index));
+  const int slot =
+      family == 2 ? 10 + index : (family == 1 ? 2 * index - 1 : (family == 4 ? 2 * index : 39 + index));
   const LinearMeasurement& lm = f.bySlot[slot];
   const FilterWeights& w = *context.weights;
   const int n = context.sigmaSize.rows;
@@ -103,8 +106,10 @@ struct Cycle {
   MeasurementModelTable models{};
 
   explicit Cycle(std::int32_t form) {
-    for (int slot = 1; slot <= 9; slot += 2) pairs[slot] = SensorSlot{1, static_cast<std::int16_t>((slot + 1) / 2)};
-    for (int slot = 2; slot <= 10; slot += 2) pairs[slot] = SensorSlot{4, static_cast<std::int16_t>(slot / 2)};
+    for (int slot = 1; slot <= 9; slot += 2)
+      pairs[slot] = SensorSlot{1, static_cast<std::int16_t>((slot + 1) / 2)};
+    for (int slot = 2; slot <= 10; slot += 2)
+      pairs[slot] = SensorSlot{4, static_cast<std::int16_t>(slot / 2)};
     for (int slot = 11; slot <= 33; ++slot) pairs[slot] = SensorSlot{2, static_cast<std::int16_t>(slot - 10)};
     for (int slot = 40; slot <= 49; ++slot) pairs[slot] = SensorSlot{3, static_cast<std::int16_t>(slot - 39)};
     settings.thresholdSetup = 1;
@@ -128,11 +133,15 @@ struct GatingRun {
   std::unique_ptr<MeasurementStageState> work = std::make_unique<MeasurementStageState>();
   std::unique_ptr<GatingResult> result = std::make_unique<GatingResult>();
 
-  Matrix posterior(int n, int columns) const { return Eigen::Map<const Matrix>(result->sigmaPoints, n, columns); }
+  Matrix posterior(int n, int columns) const {
+    return Eigen::Map<const Matrix>(result->sigmaPoints, n, columns);
+  }
 };
 
-void runCycle(const Matrix& x, const FilterWeights& w, const Cycle& cycle, const Fixture& fixture, GatingRun& run) {
-  MeasurementContext context{x.data(), {static_cast<int>(x.rows()), static_cast<int>(x.cols())}, &w, nullptr, &fixture};
+void runCycle(const Matrix& x, const FilterWeights& w, const Cycle& cycle, const Fixture& fixture,
+              GatingRun& run) {
+  MeasurementContext context{
+      x.data(), {static_cast<int>(x.rows()), static_cast<int>(x.cols())}, &w, nullptr, &fixture};
   vorna_gateAndUpdateMeasurements(x.data(), context.sigmaSize, w, cycle.settings, cycle.models, context,
                                   *run.records, *run.work, *run.result);
 }
@@ -229,10 +238,14 @@ TEST(KalmanUpdate, GatingAtTwoFourAndSixSigma) {
     double noiseWeight;  // 0: rejected, nothing changes
   };
   // Default thresholds: rejection 5, attenuation 3; attenuated noise grows by (5 − 3)/(5 − d).
-  const Case cases[] = {{2.0, 0, kSlotAccepted, 1.0},         {4.0, 0, kSlotAttenuated, 2.0},
-                        {6.0, 0, kSlotRejected, 0.0},         {6.0, 1, kSlotKeptInconsistent, 3.0},
-                        {600.0, 1, kSlotInconsistent, 0.0},   {2.0, 2, kSlotEvaluatedOff, 0.0},
-                        {2.0, 3, kSlotEvaluatedNotThisCycle, 0.0}, {2.0, 4, kSlotNotEvaluated, 0.0}};
+  const Case cases[] = {{2.0, 0, kSlotAccepted, 1.0},
+                        {4.0, 0, kSlotAttenuated, 2.0},
+                        {6.0, 0, kSlotRejected, 0.0},
+                        {6.0, 1, kSlotKeptInconsistent, 3.0},
+                        {600.0, 1, kSlotInconsistent, 0.0},
+                        {2.0, 2, kSlotEvaluatedOff, 0.0},
+                        {2.0, 3, kSlotEvaluatedNotThisCycle, 0.0},
+                        {2.0, 4, kSlotNotEvaluated, 0.0}};
   for (std::int32_t form : {0, 1}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "form " << form << ", " << c.k << " sigma, mode " << c.mode);
@@ -262,7 +275,8 @@ TEST(KalmanUpdate, GatingAtTwoFourAndSixSigma) {
       const Matrix s = lm.h * prior.p * lm.h.transpose() + Matrix::Constant(1, 1, r);
       const Matrix k = prior.p * lm.h.transpose() * s.inverse();
       EXPECT_LT((weightedMean(posterior, w) - (prior.mean + k * (lm.y - lm.h * prior.mean))).norm(), 1e-12);
-      EXPECT_LT((weightedCovariance(posterior, w) - (Matrix::Identity(3, 3) - k * lm.h) * prior.p).norm(), 1e-12);
+      EXPECT_LT((weightedCovariance(posterior, w) - (Matrix::Identity(3, 3) - k * lm.h) * prior.p).norm(),
+                1e-12);
       EXPECT_EQ(run.result->acceptedCount, 1);
     }
   }
@@ -315,9 +329,9 @@ TEST(KalmanUpdate, GnssPairsRejectTogether) {
     int rows;
   };
   const Case cases[] = {
-      {6.0, 1.0, 0, kSlotRejected, kSlotRejected, 0},             // position rejected drops the altitude
-      {1.0, 6.0, 0, kSlotRejected, kSlotRejected, 0},             // and the other way round
-      {6.0, 1.0, 1, kSlotKeptInconsistent, kSlotAccepted, 2},     // status 4 stays outside the rule
+      {6.0, 1.0, 0, kSlotRejected, kSlotRejected, 0},          // position rejected drops the altitude
+      {1.0, 6.0, 0, kSlotRejected, kSlotRejected, 0},          // and the other way round
+      {6.0, 1.0, 1, kSlotKeptInconsistent, kSlotAccepted, 2},  // status 4 stays outside the rule
       {1.0, 1.0, 0, kSlotAccepted, kSlotAccepted, 2},
   };
   for (const Case& c : cases) {

@@ -1,25 +1,15 @@
 // Oracles of the Cholesky and LU factorisations.
-#include "vorna/tests/kernels_test_support.h"
-
 #include <Eigen/Cholesky>
 #include <Eigen/LU>
 
-namespace kernels_test
-{
+#include "vorna/tests/kernels_test_support.h"
 
-Matrix choleskyFactor(const Matrix& spd)
-{
-    return Eigen::LLT<Matrix>(spd).matrixL();
-}
+namespace kernels_test {
 
-Matrix choleskySolution(const Matrix& spd, const Matrix& b)
-{
-    return spd.llt().solve(b);
-}
+Matrix choleskyFactor(const Matrix& spd) { return Eigen::LLT<Matrix>(spd).matrixL(); }
 
-Matrix luSolution(const Matrix& a, const Matrix& b)
-{
-    return a.fullPivLu().solve(b);
-}
+Matrix choleskySolution(const Matrix& spd, const Matrix& b) { return spd.llt().solve(b); }
 
-} // namespace kernels_test
+Matrix luSolution(const Matrix& a, const Matrix& b) { return a.fullPivLu().solve(b); }
+
+}  // namespace kernels_test

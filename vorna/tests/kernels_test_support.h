@@ -6,11 +6,9 @@
 // the tests use only Eigen's light parts (blocks, element-wise arithmetic, norms) directly.
 
 #include <Eigen/Core>
-
 #include <vector>
 
-namespace kernels_test
-{
+namespace kernels_test {
 
 using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor>;
 using Vector = Eigen::VectorXd;
@@ -54,4 +52,4 @@ Vector semidefiniteEigenvalues(const Matrix& a);
 // V * sqrt(lambda) * V^T for a symmetric positive semi-definite matrix A = V * lambda * V^T.
 Matrix semidefiniteRoot(const Matrix& a);
 
-} // namespace kernels_test
+}  // namespace kernels_test

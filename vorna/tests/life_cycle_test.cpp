@@ -43,7 +43,8 @@ TEST_F(LifeCycle, ModelTable) {
 
   for (int model : {0, 32, 99}) {
     ASSERT_EQ(VORNA_InitializeInitStructure(&s, model), 0);
-    EXPECT_EQ(s.systemType + s.applicationType + s.imuKind + s.noiseClass + s.platformMount + s.vehicleType, 0);
+    EXPECT_EQ(s.systemType + s.applicationType + s.imuKind + s.noiseClass + s.platformMount + s.vehicleType,
+              0);
     EXPECT_EQ(state.configuration.systemModel, 0);
   }
   ASSERT_EQ(VORNA_InitializeInitStructure(&s, 36), 0);
@@ -302,7 +303,7 @@ TEST_F(LifeCycle, CapacityOfTheLayoutAtInitialisation) {
   // 16 optional states fill the store exactly (alignment state 2: no heading hypotheses).
   init.alignmentState = 2;
   for (int s : {0, 1, 2, 3, 4, 14}) extended.stateGroupSwitches[s] = 1;  // 3+3+3+3+1+1
-  extended.stateGroupSwitches[5] = 1;                                     // +2
+  extended.stateGroupSwitches[5] = 1;                                    // +2
   EXPECT_EQ(VORNA_Initialize(&init, &extended), 0);
   EXPECT_EQ(state.core.kalman.layout.stateCount, 26);
   EXPECT_EQ(state.core.kalman.layout.sigmaPointCount, 53);

@@ -1,12 +1,12 @@
 // Seawater density and pressure to depth: the published check values, the three modes, the profile
 // mode's correction table, the depths that may not be used, and the numeric routines.
+#include "vorna/seawater.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include "vorna/seawater.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST(PressureToAltitude, StandardOceanCheckValues) {
 TEST(PressureToAltitude, ConstantDensity) {
   const double x = std::sin(45.0 * kDeg) * std::sin(45.0 * kDeg);
   const double g = 9.780318 * (1.0 + (5.2788e-3 + 2.36e-5 * x) * x) + 1.092e-6 * 10.0;
-  EXPECT_DOUBLE_EQ(altitudeOf(conversion(kDepthConstantDensity, 10.0, 45.0 * kDeg)), -100000.0 / (g * 1025.0));
+  EXPECT_DOUBLE_EQ(altitudeOf(conversion(kDepthConstantDensity, 10.0, 45.0 * kDeg)),
+                   -100000.0 / (g * 1025.0));
   EXPECT_NEAR(altitudeOf(conversion(kDepthConstantDensity, 10.0, 45.0 * kDeg)), -9.949, 5e-4);
 }
 

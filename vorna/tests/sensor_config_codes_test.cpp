@@ -28,7 +28,8 @@ TEST(SensorCodes, SlotsOfCodesAndCodesOfSlots) {
     EXPECT_EQ(vorna_sensorCodeOfSlot(row.slot), codeOf(row.name));
   }
   EXPECT_EQ(vorna_sensorCodeOfSlot(29), code("odo1"));
-  for (int slot : {0, 8, 10, 11, 12, 13, 28, 56, 59, 90, 92, 99, 100, -1}) EXPECT_EQ(vorna_sensorCodeOfSlot(slot), 0);
+  for (int slot : {0, 8, 10, 11, 12, 13, 28, 56, 59, 90, 92, 99, 100, -1})
+    EXPECT_EQ(vorna_sensorCodeOfSlot(slot), 0);
   for (const char* name : {"gpa3", "igpa", "log3", "GPS1", "lb10", "xxxx"}) {
     EXPECT_EQ(vorna_sensorSlotOfCode(codeOf(name)), 0) << name;
   }
@@ -42,8 +43,8 @@ TEST_F(SlotTable, KindsAndIndexesAfterTheReset) {
     int kind;
     int index;
   };
-  const Row rows[] = {{"gps3", 1, 3}, {"mgpa", 4, 3}, {"mgps", 1, 4}, {"igps", 1, 5}, {"dv1x", 2, 4},
-                      {"mspd", 2, 20}, {"isp3", 2, 23}, {"usb2", 1, 7}, {"usa3", 4, 8}, {"lb05", 3, 6},
+  const Row rows[] = {{"gps3", 1, 3},  {"mgpa", 4, 3},  {"mgps", 1, 4},  {"igps", 1, 5},  {"dv1x", 2, 4},
+                      {"mspd", 2, 20}, {"isp3", 2, 23}, {"usb2", 1, 7},  {"usa3", 4, 8},  {"lb05", 3, 6},
                       {"dpt2", 4, 10}, {"rszu", 10, 6}, {"gyro", 11, 1}, {"odo1", 13, 1}, {"xxxx", 0, 0}};
   for (const Row& row : rows) {
     const SensorSlot slot = vorna_sensorSlotOf(state, codeOf(row.name));

@@ -47,15 +47,17 @@ struct Family {
   Values expected;  // what the getter gives after the set
 };
 
-const std::set<VORNA_SensorCode> kSpeedSetterCodes = codes({"dv1x", "dw1x", "dv2x", "dw2x", "log1", "log2", "mspd", "odo1"});
+const std::set<VORNA_SensorCode> kSpeedSetterCodes =
+    codes({"dv1x", "dw1x", "dv2x", "dw2x", "log1", "log2", "mspd", "odo1"});
 
 std::vector<Family> families() {
   std::vector<Family> f;
   const double arm[3] = {1.5, -2.25, 3.125};
   f.push_back({"lever arm",
-               codes({"gps1", "gpa1", "gps2", "gpa2", "gps3", "gpa3", "mgps", "igps", "mgpa", "igpa", "usa1", "usb1",
-                      "usa2", "usb2", "usa3", "usb3", "dpt1", "dpt2", "dv1x", "dw1x", "dv2x", "dw2x", "log1", "log2",
-                      "mspd", "lb00", "lb01", "lb02", "lb03", "lb04", "lb05", "lb06", "lb07", "lb08", "lb09", "odo1"}),
+               codes({"gps1", "gpa1", "gps2", "gpa2", "gps3", "gpa3", "mgps", "igps", "mgpa",
+                      "igpa", "usa1", "usb1", "usa2", "usb2", "usa3", "usb3", "dpt1", "dpt2",
+                      "dv1x", "dw1x", "dv2x", "dw2x", "log1", "log2", "mspd", "lb00", "lb01",
+                      "lb02", "lb03", "lb04", "lb05", "lb06", "lb07", "lb08", "lb09", "odo1"}),
                codesOfKinds({1, 2, 3, 4}, true),
                [arm](VORNA_SensorCode c) { return VORNA_SetSensorLeverArm(c, arm); },
                [](VORNA_SensorCode c, Values& v) {
@@ -65,8 +67,8 @@ std::vector<Family> families() {
                {1.5, -2.25, 3.125}});
   const double bias[3] = {0.25, 0.5, 0.75};
   f.push_back({"bias",
-               codes({"dv1x", "dv1y", "dv1z", "dw1x", "dw1y", "dw1z", "dv2x", "dv2y", "dv2z", "dw2x", "dw2y", "dw2z",
-                      "log1", "log2", "log3", "mspd"}),
+               codes({"dv1x", "dv1y", "dv1z", "dw1x", "dw1y", "dw1z", "dv2x", "dv2y", "dv2z", "dw2x", "dw2y",
+                      "dw2z", "log1", "log2", "log3", "mspd"}),
                {},
                [bias](VORNA_SensorCode c) { return VORNA_SetSensorBias(c, bias); },
                [](VORNA_SensorCode c, Values& v) {
@@ -74,13 +76,18 @@ std::vector<Family> families() {
                  return VORNA_GetSensorBias(c, v.data());
                },
                {0.25, 0.5, 0.75}});
-  f.push_back({"offset", codes({"dpt1", "dpt2"}), {}, [](VORNA_SensorCode c) { return VORNA_SetSensorOffset(c, 4.5); },
+  f.push_back({"offset",
+               codes({"dpt1", "dpt2"}),
+               {},
+               [](VORNA_SensorCode c) { return VORNA_SetSensorOffset(c, 4.5); },
                [](VORNA_SensorCode c, Values& v) {
                  v.assign(1, -99.0);
                  return VORNA_GetSensorOffset(c, v.data());
                },
                {4.5}});
-  f.push_back({"misalignment", kSpeedSetterCodes, codesOfKinds({2}, true),
+  f.push_back({"misalignment",
+               kSpeedSetterCodes,
+               codesOfKinds({2}, true),
                [](VORNA_SensorCode c) { return VORNA_SetSsrMisalignment(c, 0.3, -0.2, 0.1); },
                [](VORNA_SensorCode c, Values& v) {
                  SensorAngles a{-99, -99, -99};
@@ -89,14 +96,18 @@ std::vector<Family> families() {
                  return status;
                },
                {0.3, -0.2, 0.1}});
-  f.push_back({"scale factor", kSpeedSetterCodes, codesOfKinds({2}, true),
+  f.push_back({"scale factor",
+               kSpeedSetterCodes,
+               codesOfKinds({2}, true),
                [](VORNA_SensorCode c) { return VORNA_SetSsrScaleFactor(c, 1.0005); },
                [](VORNA_SensorCode c, Values& v) {
                  v.assign(1, -99.0);
                  return VORNA_GetSsrScaleFactor(c, v.data());
                },
                {1.0005}});
-  f.push_back({"speed parameters", kSpeedSetterCodes, codesOfKinds({2}, true),
+  f.push_back({"speed parameters",
+               kSpeedSetterCodes,
+               codesOfKinds({2}, true),
                [](VORNA_SensorCode c) {
                  const SpeedSensorParameters p{-0.4, 0.05, 0.02, 0.998};
                  return VORNA_SetSpeedSsrParam(c, &p, nullptr);
@@ -108,7 +119,9 @@ std::vector<Family> families() {
                  return status;
                },
                {-0.4, 0.05, 0.02, 0.998}});
-  f.push_back({"operating mode", codesOfKinds({1, 2, 3, 4}, true), {},
+  f.push_back({"operating mode",
+               codesOfKinds({1, 2, 3, 4}, true),
+               {},
                [](VORNA_SensorCode c) { return VORNA_SetSensorOpMode(c, 1); },
                [](VORNA_SensorCode c, Values& v) {
                  int32_t mode = -99;
@@ -117,28 +130,36 @@ std::vector<Family> families() {
                  return status;
                },
                {1.0}});
-  f.push_back({"minimum sd", codesOfKinds({1, 2, 3, 4}, true), {},
+  f.push_back({"minimum sd",
+               codesOfKinds({1, 2, 3, 4}, true),
+               {},
                [](VORNA_SensorCode c) { return VORNA_SetSensorMinimumSd(c, 0.125); },
                [](VORNA_SensorCode c, Values& v) {
                  v.assign(1, -99.0);
                  return VORNA_GetSensorMinimumSd(c, 0, v.data());
                },
                {0.125}});
-  f.push_back({"maximum sd", codesOfKinds({1, 2, 3, 4}, true), {},
+  f.push_back({"maximum sd",
+               codesOfKinds({1, 2, 3, 4}, true),
+               {},
                [](VORNA_SensorCode c) { return VORNA_SetSensorMaximumSd(c, 250.0); },
                [](VORNA_SensorCode c, Values& v) {
                  v.assign(1, -99.0);
                  return VORNA_GetSensorMaximumSd(c, 0, v.data());
                },
                {250.0}});
-  f.push_back({"rejection threshold", codesWithSlot(), {},
+  f.push_back({"rejection threshold",
+               codesWithSlot(),
+               {},
                [](VORNA_SensorCode c) { return VORNA_SetRejectionThreshold(c, 7.5); },
                [](VORNA_SensorCode c, Values& v) {
                  v.assign(1, -99.0);
                  return VORNA_GetRejectionThreshold(c, 0, v.data());
                },
                {7.5}});
-  f.push_back({"gnss quality filter", codesOfKinds({1}, false), {},
+  f.push_back({"gnss quality filter",
+               codesOfKinds({1}, false),
+               {},
                [](VORNA_SensorCode c) { return VORNA_SetGnssQualFilter(c, 0x2B); },
                [](VORNA_SensorCode c, Values& v) {
                  uint8_t mask = 0xFF;

@@ -25,7 +25,8 @@ TEST_F(SensorSpeedConfig, LeverArmsShareAndKeepTheirEntries) {
   const double b[3] = {4, 5, 6};
   const double c[3] = {7, 8, 9};
   ASSERT_EQ(VORNA_SetSensorLeverArm(code("gpa1"), a), 0);
-  EXPECT_EQ(leverArm("gps1"), (std::vector<double>{1, 2, 3}));  // one arm for the receiver's position and altitude
+  EXPECT_EQ(leverArm("gps1"),
+            (std::vector<double>{1, 2, 3}));  // one arm for the receiver's position and altitude
   EXPECT_EQ(leverArm("gpa1"), (std::vector<double>{1, 2, 3}));
 
   // "mgpa" has its own altitude entry, and receiver 3 does not write over it.
@@ -45,7 +46,8 @@ TEST_F(SensorSpeedConfig, LeverArmsShareAndKeepTheirEntries) {
   ASSERT_EQ(VORNA_SetSensorLeverArm(code("usb2"), c), 0);
   EXPECT_EQ(leverArm("usa2"), (std::vector<double>{7, 8, 9}));
   ASSERT_EQ(VORNA_SetSensorLeverArm(code("lb03"), a), 0);
-  for (const char* beacon : {"lb00", "lb04", "lb09"}) EXPECT_EQ(leverArm(beacon), (std::vector<double>{1, 2, 3}));
+  for (const char* beacon : {"lb00", "lb04", "lb09"})
+    EXPECT_EQ(leverArm(beacon), (std::vector<double>{1, 2, 3}));
   ASSERT_EQ(VORNA_SetSensorLeverArm(code("dw1x"), b), 0);
   EXPECT_EQ(leverArm("dw1z"), (std::vector<double>{4, 5, 6}));
   EXPECT_EQ(leverArm("dv1z"), (std::vector<double>{0, 0, 0}));
@@ -69,7 +71,8 @@ TEST_F(SensorSpeedConfig, MisalignmentOfATripleTurnsItsAxes) {
     EXPECT_EQ(sensors.speedMisalignment[12][k], k == 0 ? 1.0 : 0.0);  // dw2 untouched
   }
   ASSERT_EQ(VORNA_SetSsrMisalignment(code("odo1"), 0.5, 0, 0), 0);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(sensors.distanceMisalignment[0][k], sensors.distanceMisalignment[1][k]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(sensors.distanceMisalignment[0][k], sensors.distanceMisalignment[1][k]);
   SensorAngles angles{};
   ASSERT_EQ(VORNA_GetSsrMisalignment(code("odo1"), &angles), 0);
   EXPECT_NEAR(angles.heading, 0.5, 1e-15);
@@ -86,7 +89,8 @@ TEST_F(SensorSpeedConfig, ScaleFactorOfATripleLeavesItsNeighbours) {
   }
   ASSERT_EQ(VORNA_SetSsrScaleFactor(code("dw1x"), 2.0), 0);
   ASSERT_EQ(VORNA_SetSsrScaleFactor(code("dw2x"), 3.0), 0);
-  const double expected[kSpeedSensorCount] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 1, 1, 1, 3, 3, 3, 1, 1, 0, 0, 1, 0, 0, 0};
+  const double expected[kSpeedSensorCount] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 1, 1, 1,
+                                              3, 3, 3, 1, 1, 0, 0, 1, 0, 0, 0};
   for (int i = 0; i < kSpeedSensorCount; ++i) EXPECT_EQ(sensors.speedScaleFactor[i], expected[i]) << i;
 
   const SpeedSensorParameters p{0.1, 0.0, 0.0, 1.01};
@@ -112,7 +116,7 @@ TEST_F(SensorSpeedConfig, CalibrationInstructionOnlyForTheCalibratedSensors) {
   const int32_t five = 5;
   const std::vector<unsigned char> before = stateBytes();
   EXPECT_EQ(VORNA_SetSpeedSsrParam(code("gps1"), nullptr, &one), 2);
-  EXPECT_EQ(VORNA_SetSpeedSsrParam(code("log1"), &p, &one), 2);   // the parameters are not written either
+  EXPECT_EQ(VORNA_SetSpeedSsrParam(code("log1"), &p, &one), 2);  // the parameters are not written either
   EXPECT_EQ(VORNA_SetSpeedSsrParam(code("dv1x"), &p, &five), 2);
   EXPECT_EQ(VORNA_SetSpeedSsrParam(code("dv1y"), nullptr, nullptr), 2);
   int32_t instruction = -1;

@@ -29,7 +29,9 @@ using SensorInputsTest = ConfigTest;
 
 VORNA_PositionRecord position(double sd) { return VORNA_PositionRecord{0.1, 0.2, sd, sd, 0.5, -0.3, 9.0, 4}; }
 VORNA_SpeedRecord speed(double sd) { return VORNA_SpeedRecord{1.5, sd, -0.2}; }
-VORNA_RangeRecord range(double id, double sd) { return VORNA_RangeRecord{id, 0.1, 0.2, -40.0, 812.5, sd, -0.4}; }
+VORNA_RangeRecord range(double id, double sd) {
+  return VORNA_RangeRecord{id, 0.1, 0.2, -40.0, 812.5, sd, -0.4};
+}
 VORNA_AltitudeRecord altitude(double sd) {
   VORNA_AltitudeRecord r{};
   r.altitude = -12.5;
@@ -51,25 +53,82 @@ TEST_F(SensorInputsTest, RefusedCallsWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"position null", [] { return VORNA_SetSensorPosition(code("gps1"), nullptr); }},
-      {"position of a speed code", [] { auto r = position(1.0); return VORNA_SetSensorPosition(code("log1"), &r); }},
-      {"position unknown code", [] { auto r = position(1.0); return VORNA_SetSensorPosition(code("xxxx"), &r); }},
-      {"position NaN SD", [] { auto r = position(kNan); return VORNA_SetSensorPosition(code("gps1"), &r); }},
-      {"position negative SD", [] { auto r = position(-1.0); return VORNA_SetSensorPosition(code("usb2"), &r); }},
+      {"position of a speed code",
+       [] {
+         auto r = position(1.0);
+         return VORNA_SetSensorPosition(code("log1"), &r);
+       }},
+      {"position unknown code",
+       [] {
+         auto r = position(1.0);
+         return VORNA_SetSensorPosition(code("xxxx"), &r);
+       }},
+      {"position NaN SD",
+       [] {
+         auto r = position(kNan);
+         return VORNA_SetSensorPosition(code("gps1"), &r);
+       }},
+      {"position negative SD",
+       [] {
+         auto r = position(-1.0);
+         return VORNA_SetSensorPosition(code("usb2"), &r);
+       }},
       {"speed null", [] { return VORNA_SetSensorSpeed(code("log1"), nullptr, 0); }},
-      {"speed of a position code", [] { auto r = speed(0.1); return VORNA_SetSensorSpeed(code("gps1"), &r, 0); }},
-      {"speed flag 1 for log1", [] { auto r = speed(0.1); return VORNA_SetSensorSpeed(code("log1"), &r, 1); }},
-      {"speed NaN SD", [] { auto r = speed(kNan); return VORNA_SetSensorSpeed(code("dv1x"), &r, 0); }},
-      {"speed negative SD", [] { auto r = speed(-0.1); return VORNA_SetSensorSpeed(code("mspd"), &r, 1); }},
+      {"speed of a position code",
+       [] {
+         auto r = speed(0.1);
+         return VORNA_SetSensorSpeed(code("gps1"), &r, 0);
+       }},
+      {"speed flag 1 for log1",
+       [] {
+         auto r = speed(0.1);
+         return VORNA_SetSensorSpeed(code("log1"), &r, 1);
+       }},
+      {"speed NaN SD",
+       [] {
+         auto r = speed(kNan);
+         return VORNA_SetSensorSpeed(code("dv1x"), &r, 0);
+       }},
+      {"speed negative SD",
+       [] {
+         auto r = speed(-0.1);
+         return VORNA_SetSensorSpeed(code("mspd"), &r, 1);
+       }},
       {"range null", [] { return VORNA_SetSensorRange(code("lb03"), nullptr); }},
-      {"range of an altitude code", [] { auto r = range(3, 1.0); return VORNA_SetSensorRange(code("dpt1"), &r); }},
-      {"range NaN SD", [] { auto r = range(3, kNan); return VORNA_SetSensorRange(code("lb03"), &r); }},
+      {"range of an altitude code",
+       [] {
+         auto r = range(3, 1.0);
+         return VORNA_SetSensorRange(code("dpt1"), &r);
+       }},
+      {"range NaN SD",
+       [] {
+         auto r = range(3, kNan);
+         return VORNA_SetSensorRange(code("lb03"), &r);
+       }},
       {"altitude null", [] { return VORNA_SetSensorAltitude(code("dpt1"), nullptr); }},
-      {"altitude of a range code", [] { auto r = altitude(1.0); return VORNA_SetSensorAltitude(code("lb00"), &r); }},
-      {"altitude code without a slot", [] { auto r = altitude(1.0); return VORNA_SetSensorAltitude(code("gpa3"), &r); }},
-      {"altitude negative SD", [] { auto r = altitude(-2.0); return VORNA_SetSensorAltitude(code("gpa1"), &r); }},
+      {"altitude of a range code",
+       [] {
+         auto r = altitude(1.0);
+         return VORNA_SetSensorAltitude(code("lb00"), &r);
+       }},
+      {"altitude code without a slot",
+       [] {
+         auto r = altitude(1.0);
+         return VORNA_SetSensorAltitude(code("gpa3"), &r);
+       }},
+      {"altitude negative SD",
+       [] {
+         auto r = altitude(-2.0);
+         return VORNA_SetSensorAltitude(code("gpa1"), &r);
+       }},
       {"distance null", [] { return VORNA_SetSensorDistance(code("odo1"), nullptr); }},
-      {"distance NaN SD", [] { auto r = distance(kNan); return VORNA_SetSensorDistance(code("odo1"), &r); }},
-      {"altitude mode of a position code", [] { return VORNA_SetAltitudeSensorMode(code("gps1"), code("pres")); }},
+      {"distance NaN SD",
+       [] {
+         auto r = distance(kNan);
+         return VORNA_SetSensorDistance(code("odo1"), &r);
+       }},
+      {"altitude mode of a position code",
+       [] { return VORNA_SetAltitudeSensorMode(code("gps1"), code("pres")); }},
       {"position reset igps", [] { return VORNA_ResetPositionUsingExternalSensor(code("igps")); }},
       {"position reset usb1", [] { return VORNA_ResetPositionUsingExternalSensor(code("usb1")); }},
       {"altitude reset dpt1", [] { return VORNA_ResetAltitudeUsingExternalSensor(code("dpt1")); }},
@@ -305,7 +364,8 @@ TEST_F(SensorInputsTest, StagesOnTheLibraryState) {
   VORNA_SensorCode used = 0;
   ASSERT_EQ(VORNA_GetAltitudeSensorModeUsed(code("dpt1"), &used), 0);
   EXPECT_EQ(used, code("pres"));
-  EXPECT_EQ(state.core.aidingData.persistent.heldFlag[8], 0) << "altitude mode 1 does not list the depth sensors";
+  EXPECT_EQ(state.core.aidingData.persistent.heldFlag[8], 0)
+      << "altitude mode 1 does not list the depth sensors";
   EXPECT_EQ(state.sensorInputs.altitude[8].altitude, a.altitude) << "the input keeps the pressure";
 
   ASSERT_EQ(VORNA_SetSensorOpMode(code("gps1"), 0), 0);

@@ -1,10 +1,9 @@
-#include "vorna/core/kalman_state_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
+#include "vorna/core/kalman_state_layout.h"
 #include "vorna/core/sigma_points.h"
 
 namespace {

@@ -17,9 +17,9 @@ const int kForms[] = {kPositionFormPlain, kPositionFormTiltAzimuth, kPositionFor
 // A state column of plausible error values for the given groups.
 int fillColumn(std::mt19937& rng, const std::uint8_t* flags, double* column) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  column[0] = 300.0 * unit(rng);   // m
-  column[1] = 300.0 * unit(rng);   // m
-  column[2] = 20.0 * unit(rng);    // deg
+  column[0] = 300.0 * unit(rng);  // m
+  column[1] = 300.0 * unit(rng);  // m
+  column[2] = 20.0 * unit(rng);   // deg
   column[3] = 50.0 * unit(rng);
   for (int i = 4; i < 7; ++i) column[i] = 3.0 * unit(rng);
   for (int i = 7; i < 10; ++i) column[i] = 10.0 * unit(rng);  // deg
@@ -136,9 +136,9 @@ struct UnpackFixture : ::testing::Test {
         accPerturbations[k][i] = -1e-4 * (k + 1);
       }
     }
-    return SigmaUnpackInputs{sigma, MatrixSize{n, columns}, n, considered, estimated, 1, noise,
-                             static_cast<std::uint16_t>(n), false, gyroPerturbations, accPerturbations,
-                             substitutes};
+    return SigmaUnpackInputs{
+        sigma, MatrixSize{n, columns},        n,     considered,        estimated,        1,
+        noise, static_cast<std::uint16_t>(n), false, gyroPerturbations, accPerturbations, substitutes};
   }
 };
 
@@ -160,8 +160,10 @@ TEST_F(UnpackFixture, ProcessNoiseColumnsCopyTheCentralPointWithTheirPerturbatio
   for (int k = 0; k < 12; ++k) {
     StateQuantities expected = central;
     for (int i = 0; i < 3; ++i) {
-      if (k < 6) expected.gyroBias[i] += gyroPerturbations[k][i];
-      else expected.accBias[i] += accPerturbations[k - 6][i];
+      if (k < 6)
+        expected.gyroBias[i] += gyroPerturbations[k][i];
+      else
+        expected.accBias[i] += accPerturbations[k - 6][i];
     }
     EXPECT_EQ(std::memcmp(&expected, &out->columns[c + k], sizeof(expected)), 0) << "noise column " << k;
   }
@@ -193,8 +195,9 @@ TEST(StatePacking, ErrorVectorQuaternionCarriesTiltAndAzimuth) {
     vorna_quatUpInBody(q, up);
     EXPECT_NEAR(up[0], -c[0], 1e-15);
     EXPECT_NEAR(up[1], -c[1], 1e-15);
-    EXPECT_NEAR(std::atan2(2 * (q[1] * q[2] + q[0] * q[3]), q[0] * q[0] + q[1] * q[1] - q[2] * q[2] - q[3] * q[3]),
-                c[2], 1e-14);
+    EXPECT_NEAR(
+        std::atan2(2 * (q[1] * q[2] + q[0] * q[3]), q[0] * q[0] + q[1] * q[1] - q[2] * q[2] - q[3] * q[3]),
+        c[2], 1e-14);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/NormalGravity.hpp>
-
 #include <cmath>
 #include <cstring>
 
@@ -92,7 +91,8 @@ TEST(CurvatureMatrix, TransportRateOfTheEllipsoidInAnyWanderFrame) {
       }
       // Earth rate: ω·sin L upwards and ω·cos L towards north.
       EXPECT_NEAR(earthRate[2], 7.292115e-05 * std::sin(latitude * kDeg), 1e-18);
-      EXPECT_NEAR(earthRate[0] * north[0] + earthRate[1] * north[1], 7.292115e-05 * std::cos(latitude * kDeg), 1e-18);
+      EXPECT_NEAR(earthRate[0] * north[0] + earthRate[1] * north[1], 7.292115e-05 * std::cos(latitude * kDeg),
+                  1e-18);
       // Gravity: its horizontal part (above the ellipsoid) points the way the normal field says.
       double local[3];
       vorna_normalGravityLocalLevel(latitude * kDeg, h, local);
@@ -209,7 +209,8 @@ TEST_F(InitialisationModels, HistoryWindows) {
     std::uint16_t attitudeCoarse, attitudeFine, positionCoarse, positionFine;
     std::uint32_t attitudeFinePeriod, attitudeCoarsePeriod;
   };
-  const Case cases[] = {{100, 951, 201, 39, 21, 1, 2}, {200, 951, 201, 39, 21, 2, 4}, {50, 951, 101, 39, 21, 1, 1}};
+  const Case cases[] = {
+      {100, 951, 201, 39, 21, 1, 2}, {200, 951, 201, 39, 21, 2, 4}, {50, 951, 101, 39, 21, 1, 1}};
   for (const Case& c : cases) {
     init.imuRate = c.rate;
     ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);

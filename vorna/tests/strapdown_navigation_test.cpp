@@ -17,7 +17,8 @@ constexpr double kPi = 3.141592653589793;
 
 // The same increment for every sample of a motion that does not change with time.
 std::vector<ImuSample> constantSamples(const vorna_sim::Trajectory& trajectory, int rate, int count) {
-  return std::vector<ImuSample>(static_cast<std::size_t>(count), vorna_sim::imuIncrement(trajectory, 0.0, 1.0 / rate));
+  return std::vector<ImuSample>(static_cast<std::size_t>(count),
+                                vorna_sim::imuIncrement(trajectory, 0.0, 1.0 / rate));
 }
 
 struct LongRun {
@@ -35,12 +36,13 @@ TEST_P(OneHourAccuracy, StaysOnTheTruth) {
   LongRun run;
   switch (GetParam()) {
     case 0:
-      run = {"rest at 45 deg", vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 0.0, 30 * kDeg, 1 * kDeg, -2 * kDeg),
-             3600.0, true};
+      run = {"rest at 45 deg",
+             vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 0.0, 30 * kDeg, 1 * kDeg, -2 * kDeg), 3600.0,
+             true};
       break;
     case 1:
-      run = {"turn at 0.5 deg/s, 10 m/s", vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 0.0, 10.0, 0.5 * kDeg),
-             3600.0, false};
+      run = {"turn at 0.5 deg/s, 10 m/s",
+             vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 0.0, 10.0, 0.5 * kDeg), 3600.0, false};
       break;
     default:
       // An aircraft at altitude: the gravity's horizontal component there must be turned into the frame.
@@ -76,7 +78,8 @@ TEST(StrapdownAccuracy, WanderAngleAndRateDoNotMatter) {
     RunSettings settings;
     settings.rate = rate;
     settings.wanderAngle = 50 * kDeg;
-    const NavigationError worst = runAndCompare(*trajectory, samples, settings, rate, [](double, const NavigationError&) {});
+    const NavigationError worst =
+        runAndCompare(*trajectory, samples, settings, rate, [](double, const NavigationError&) {});
     EXPECT_LT(worst.horizontal, 0.05) << rate;
     EXPECT_LT(worst.attitude, 1e-7) << rate;
   }
@@ -98,8 +101,9 @@ TEST(StrapdownAlgorithmError, ConingDriftIsTheFirstOrderBound) {
   runAndCompare(*trajectory, samples, settings, static_cast<int>(duration * rate),
                 [&](double, const NavigationError& e) { last = e.attitude; });
   const double bound = driftRate * duration;
-  std::printf("coning 1 deg at 1 Hz, 100 Hz: attitude drift %.4e rad in %.0f s, bound %.4e rad (%.3e rad/s)\n", last,
-              duration, bound, driftRate);
+  std::printf(
+      "coning 1 deg at 1 Hz, 100 Hz: attitude drift %.4e rad in %.0f s, bound %.4e rad (%.3e rad/s)\n", last,
+      duration, bound, driftRate);
   EXPECT_LE(last, 1.02 * bound);
   EXPECT_GE(last, 0.95 * bound);  // the drift is the algorithm's error, not something larger or other
 }
@@ -118,13 +122,17 @@ TEST(StrapdownAlgorithmError, ScullingDriftIsWithinTheFirstOrderBound) {
   RunSettings settings;
   settings.rate = rate;
   double verticalVelocityError = 0.0;
-  runAndCompare(*trajectory, samples, settings, static_cast<int>(duration * rate), [&](double t, const NavigationError&) {
-    verticalVelocityError = vorna_state().core.correctedNavigation.outputs.geographicVelocity[2] -
-                            vorna_sim::trueState(*trajectory, t).velocity[2];
-  });
+  runAndCompare(*trajectory, samples, settings, static_cast<int>(duration * rate),
+                [&](double t, const NavigationError&) {
+                  verticalVelocityError =
+                      vorna_state().core.correctedNavigation.outputs.geographicVelocity[2] -
+                      vorna_sim::trueState(*trajectory, t).velocity[2];
+                });
   const double bound = driftRate * duration;
-  std::printf("sculling 2 deg, 2 m/s2 at 0.25 Hz, 100 Hz: vertical velocity drift %.4e m/s in %.0f s, bound %.4e m/s\n",
-              verticalVelocityError, duration, bound);
+  std::printf(
+      "sculling 2 deg, 2 m/s2 at 0.25 Hz, 100 Hz: vertical velocity drift %.4e m/s in %.0f s, bound %.4e "
+      "m/s\n",
+      verticalVelocityError, duration, bound);
   EXPECT_LE(std::fabs(verticalVelocityError), 1.05 * bound);
   EXPECT_GE(std::fabs(verticalVelocityError), 0.8 * bound);  // and it is that error, at its size
 }
@@ -194,8 +202,8 @@ TEST(StrapdownErrorDynamics, GyroBiasGivesTheRampWithTheSchulerOscillation) {
     const double expected = radius * bias * (t - std::sin(omegaS * t) / omegaS);
     if (t >= 600.0) worstRelative = std::max(worstRelative, std::fabs(e.horizontal - expected) / expected);
     if (static_cast<int>(t) % 1200 == 0) {
-      std::printf("gyro bias 0.01 deg/h at %.0f min: %.1f m (inertial error model %.1f m)\n", t / 60.0, e.horizontal,
-                  expected);
+      std::printf("gyro bias 0.01 deg/h at %.0f min: %.1f m (inertial error model %.1f m)\n", t / 60.0,
+                  e.horizontal, expected);
     }
   });
   EXPECT_LT(worstRelative, 0.02);

@@ -99,7 +99,8 @@ inline NavigationError errorAgainst(const vorna_sim::TrueState& truth) {
   vorna_quatMultiply(o.geographicAttitudeQuat, conj, d);
   e.attitude = 2.0 * std::atan2(std::sqrt(d[1] * d[1] + d[2] * d[2] + d[3] * d[3]), std::fabs(d[0]));
   double dv2 = 0.0;
-  for (int i = 0; i < 3; ++i) dv2 += (o.geographicVelocity[i] - truth.velocity[i]) * (o.geographicVelocity[i] - truth.velocity[i]);
+  for (int i = 0; i < 3; ++i)
+    dv2 += (o.geographicVelocity[i] - truth.velocity[i]) * (o.geographicVelocity[i] - truth.velocity[i]);
   e.velocity = std::sqrt(dv2);
   return e;
 }
@@ -107,8 +108,9 @@ inline NavigationError errorAgainst(const vorna_sim::TrueState& truth) {
 // The largest errors of a run over [0, duration] with samples (forward order, starting at t = 0), checked
 // every `every` samples; `observe` sees the time and the error at each check.
 template <typename Observe>
-NavigationError runAndCompare(const vorna_sim::Trajectory& trajectory, const std::vector<vorna_sim::ImuSample>& samples,
-                              const RunSettings& settings, int every, Observe observe) {
+NavigationError runAndCompare(const vorna_sim::Trajectory& trajectory,
+                              const std::vector<vorna_sim::ImuSample>& samples, const RunSettings& settings,
+                              int every, Observe observe) {
   const double period = 1.0 / settings.rate;
   const int count = static_cast<int>(samples.size());
   const double end = count * period;

@@ -60,7 +60,8 @@ void P_expectSame(const T_tree& tree, const COracle& oracle)
     ASSERT_TRUE(tree.F_isConsistent());
     ASSERT_EQ(tree.F_getCount(), oracle.m_entries.size());
     auto expected = oracle.m_use.begin();
-    for (const auto* node = tree.F_getMostRecent(); node != nullptr; node = node->F_getLessRecent(), ++expected)
+    for (const auto* node = tree.F_getMostRecent(); node != nullptr;
+         node = node->F_getLessRecent(), ++expected)
     {
         ASSERT_NE(expected, oracle.m_use.end());
         ASSERT_EQ(node->F_getKey().F_getTicks(), *expected);
@@ -158,7 +159,8 @@ TEST(AvlTree, BracketsAndInvalidKeys)
     T_tree tree;
     CDateTimeSpan lowerKey, upperKey;
     uint32_t lowerValue = 0, upperValue = 0;
-    EXPECT_EQ(tree.F_findBracket(F_key(5), lowerKey, lowerValue, upperKey, upperValue), T_tree::E_nothingKnown);
+    EXPECT_EQ(tree.F_findBracket(F_key(5), lowerKey, lowerValue, upperKey, upperValue),
+              T_tree::E_nothingKnown);
     tree.P_insert(F_key(10), 1);
     tree.P_insert(F_key(20), 2);
     tree.P_insert(F_key(30), 3);
@@ -167,11 +169,13 @@ TEST(AvlTree, BracketsAndInvalidKeys)
     // An invalid key is neither stored nor overwrites anything.
     tree.P_insert(CDateTimeSpan(20, CDateTimeSpan::E_invalid), 99);
     EXPECT_EQ(tree.F_getCount(), 3u);
-    EXPECT_EQ(tree.F_findBracket(CDateTimeSpan(20, CDateTimeSpan::E_invalid), lowerKey, lowerValue, upperKey, upperValue),
+    EXPECT_EQ(tree.F_findBracket(CDateTimeSpan(20, CDateTimeSpan::E_invalid), lowerKey, lowerValue, upperKey,
+                                 upperValue),
               T_tree::E_nothingKnown);
     EXPECT_FALSE(tree.F_remove(CDateTimeSpan(20, CDateTimeSpan::E_invalid)));
 
-    ASSERT_EQ(tree.F_findBracket(F_key(25), lowerKey, lowerValue, upperKey, upperValue), T_tree::E_lowerAndUpper);
+    ASSERT_EQ(tree.F_findBracket(F_key(25), lowerKey, lowerValue, upperKey, upperValue),
+              T_tree::E_lowerAndUpper);
     EXPECT_EQ(lowerKey.F_getTicks(), 20);
     EXPECT_EQ(lowerValue, 22u);
     EXPECT_EQ(upperValue, 3u);
@@ -209,10 +213,12 @@ TEST(AvlTree, BoundDropsTheLeastRecentlyUsed)
     EXPECT_EQ(bounded.F_getCount(), 1900u);
     ASSERT_TRUE(bounded.F_isConsistent());
     EXPECT_EQ(bounded.F_findBracket(F_key(0), lowerKey, lowerValue, upperKey, upperValue), T_tree::E_exact);
-    EXPECT_EQ(bounded.F_findBracket(F_key(100), lowerKey, lowerValue, upperKey, upperValue), T_tree::E_lowerAndUpper);
+    EXPECT_EQ(bounded.F_findBracket(F_key(100), lowerKey, lowerValue, upperKey, upperValue),
+              T_tree::E_lowerAndUpper);
     EXPECT_EQ(lowerKey.F_getTicks(), 0); // 1 to 100 were dropped
     EXPECT_EQ(upperKey.F_getTicks(), 101);
-    EXPECT_EQ(bounded.F_findBracket(F_key(5000), lowerKey, lowerValue, upperKey, upperValue), T_tree::E_exact);
+    EXPECT_EQ(bounded.F_findBracket(F_key(5000), lowerKey, lowerValue, upperKey, upperValue),
+              T_tree::E_exact);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ using Storage::E_dataFileType;
 
 class DataFileType : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = std::filesystem::temp_directory_path() / ("data_file_type_" + std::to_string(::getpid()));
@@ -41,10 +41,11 @@ protected:
         std::string sql =
             "CREATE TABLE WATER_PROFILE (WATER_PROFILE_ID INTEGER PRIMARY KEY, LABEL TEXT, DATE_TIME TEXT,"
             " LATITUDE REAL, LONGITUDE REAL, COMMENT TEXT);";
-        sql += recordTable != nullptr
-                   ? recordTable
-                   : "CREATE TABLE WATER_RECORD (WATER_PROFILE_ID INTEGER, CONDUCTIVITY REAL, TEMPERATURE REAL,"
-                     " PRESSURE REAL, SALINITY REAL, DENSITY REAL, SPEED_OF_SOUND REAL);";
+        sql +=
+            recordTable != nullptr
+                ? recordTable
+                : "CREATE TABLE WATER_RECORD (WATER_PROFILE_ID INTEGER, CONDUCTIVITY REAL, TEMPERATURE REAL,"
+                  " PRESSURE REAL, SALINITY REAL, DENSITY REAL, SPEED_OF_SOUND REAL);";
         for (int i = 0; i < profiles; ++i)
             sql += "INSERT INTO WATER_PROFILE (LABEL) VALUES ('cast " + std::to_string(i) + "');";
         if (sql.find("TABLE WATER_RECORD") != std::string::npos)
@@ -101,8 +102,10 @@ TEST_F(DataFileType, EachKindWithANearMiss)
     framedShort[4] = 3; // a length must be above 3
     framedShort[6] = '$';
 
-    const std::string pd6Ok = F_lines(":BS,+00001,+00002,-00003,A", 8, "\n") + F_lines("garbage", 1, "\n") + "garbage";
-    const std::string pd6Miss = F_lines(":BS,+00001,+00002,-00003,A", 7, "\n") + F_lines("garbage", 2, "\n") + "garbage";
+    const std::string pd6Ok =
+        F_lines(":BS,+00001,+00002,-00003,A", 8, "\n") + F_lines("garbage", 1, "\n") + "garbage";
+    const std::string pd6Miss =
+        F_lines(":BS,+00001,+00002,-00003,A", 7, "\n") + F_lines("garbage", 2, "\n") + "garbage";
     // With a final line break the empty read after it counts: 8 of 11.
     const std::string pd6FinalBreak = F_lines(":WI,1,2,3", 8, "\n") + F_lines("garbage", 2, "\n");
 
@@ -116,7 +119,8 @@ TEST_F(DataFileType, EachKindWithANearMiss)
         {"qdf", std::string("QDF\x01\x02", 5), Storage::E_qdfDataFile},
         {"qdf-miss", "QD", Storage::E_unknownDataFile},
         {"gps", "$GPGGA,1\r\n" + filler + "$GPZDA,2\r\n$GPGST,3\r\n", Storage::E_gpsNmeaFile},
-        {"gps-miss", "$GPGGA,1\r\n$GPGST,3\r\n" + F_lines("x", 100) + "$GPZDA,2\r\n", Storage::E_unknownDataFile},
+        {"gps-miss", "$GPGGA,1\r\n$GPGST,3\r\n" + F_lines("x", 100) + "$GPZDA,2\r\n",
+         Storage::E_unknownDataFile},
         {"usbl", F_lines("noise", 150) + "$PTSAG,#1\r\n", Storage::E_usblNmeaFile},
         {"usbl-miss", F_lines("noise", 200) + "$PTSAG,#1\r\n", Storage::E_unknownDataFile},
         {"gnss", filler + "% program   : RTKPOST ver.2.4.3\r\n", Storage::E_gnssProcessedFile},
@@ -130,7 +134,8 @@ TEST_F(DataFileType, EachKindWithANearMiss)
         {"pd6-final-break", pd6FinalBreak, Storage::E_unknownDataFile},
         {"pd6-bad-kind", F_lines(":XX,1,2,3", 10, "\n"), Storage::E_unknownDataFile},
         {"ins", F_lines("IMU___: 1 2 3", 8, "\n") + "GPS   : 4\nx\n", Storage::E_insTelegramLogFile},
-        {"ins-long", F_lines("NAV___:" + std::string(900, '1'), 9, "\n") + "x", Storage::E_insTelegramLogFile},
+        {"ins-long", F_lines("NAV___:" + std::string(900, '1'), 9, "\n") + "x",
+         Storage::E_insTelegramLogFile},
         {"ins-miss", F_lines("IMU   ;1", 10, "\n"), Storage::E_unknownDataFile},
         {"sbf", F_sbf(3), Storage::E_sbfOrWaterProfileFile},
         {"sbf-two", F_sbf(2), Storage::E_unknownDataFile},
@@ -152,7 +157,8 @@ TEST_F(DataFileType, WaterProfileDatabases)
                                   " CONDUCTIVITY REAL, PRESSURE REAL, SALINITY REAL, DENSITY REAL,"
                                   " SPEED_OF_SOUND REAL);")),
               Storage::E_unknownDataFile);
-    EXPECT_EQ(F_detect(F_database("records.db", 1, "CREATE TABLE OTHER (A INTEGER);")), Storage::E_unknownDataFile);
+    EXPECT_EQ(F_detect(F_database("records.db", 1, "CREATE TABLE OTHER (A INTEGER);")),
+              Storage::E_unknownDataFile);
 }
 
 TEST_F(DataFileType, AHotJournalIsLeftAsItIs)
@@ -168,8 +174,8 @@ TEST_F(DataFileType, AHotJournalIsLeftAsItIs)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     for (int i = 0; i < 9; ++i)
-        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO WATER_RECORD (WATER_PROFILE_ID) SELECT 2 FROM WATER_RECORD;", nullptr,
-                               nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO WATER_RECORD (WATER_PROFILE_ID) SELECT 2 FROM WATER_RECORD;",
+                               nullptr, nullptr, nullptr),
                   SQLITE_OK);
     const std::string copy = (m_dir / "copy.db").string();
     ASSERT_TRUE(std::filesystem::exists(live + "-journal"));

@@ -1,6 +1,6 @@
-#include "business/generic_text_definition.h"
 #include "business/data_files/generic_text_file.h"
 #include "business/data_files/generic_text_file_detector.h"
+#include "business/generic_text_definition.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using Storage_GenericText::CGenericTextFile;
 
 class GenericText : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = std::filesystem::temp_directory_path() / ("generic_text_" + std::to_string(::getpid()));
@@ -91,7 +91,8 @@ TEST_F(GenericText, SplitsColumns)
     EXPECT_EQ(columns, (V{"a", "b", "c", ""}));
     file.F_splitLine("", columns);
     EXPECT_EQ(columns, (V{""}));
-    CGenericTextFile accented("\xC2\xA7", "\n"); // a section sign separates, the bytes of other letters do not
+    CGenericTextFile accented("\xC2\xA7",
+                              "\n"); // a section sign separates, the bytes of other letters do not
     accented.F_splitLine("\xC3\xA7\xC2\xA7x", columns);
     EXPECT_EQ(columns, (V{"\xC3\xA7", "x"}));
 }
@@ -136,7 +137,8 @@ TEST_F(GenericText, ColumnTestWithoutTimeColumns)
         {"garbage after twenty", bad3 + "x\nx\nx\nx\nx\n", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CGenericTextFileDetector::F_matchesDefinition(*F_xyDefinition(), F_write(c.content)), c.match)
+        EXPECT_EQ(CGenericTextFileDetector::F_matchesDefinition(*F_xyDefinition(), F_write(c.content)),
+                  c.match)
             << c.name;
 
     // A record with its own time columns expects exactly its columns.
@@ -146,7 +148,8 @@ TEST_F(GenericText, ColumnTestWithoutTimeColumns)
                                                                F_write("1,2,3\n")));
     EXPECT_TRUE(CGenericTextFileDetector::F_matchesDefinition(*F_xyDefinition({"date", "time", "v"}),
                                                               F_write("a,b,c\n")));
-    EXPECT_FALSE(CGenericTextFileDetector::F_matchesDefinition(*F_xyDefinition(), m_dir.string() + "/none.txt"));
+    EXPECT_FALSE(
+        CGenericTextFileDetector::F_matchesDefinition(*F_xyDefinition(), m_dir.string() + "/none.txt"));
 }
 
 TEST_F(GenericText, TaggedRecordsAndTagLines)
@@ -167,7 +170,8 @@ TEST_F(GenericText, TaggedRecordsAndTagLines)
         *definition, F_write("DPT\t1.5\t12.0\r\nPOS\td\tt\t48.5\r\nXXX\t1\r\nDPT\t2\t1\r\nDPT\t3\t1\r\n")));
 
     definition->P_setTagLine("CTD export v2");
-    EXPECT_TRUE(CGenericTextFileDetector::F_matchesDefinition(*definition, F_write("CTD export v2\r\nanything\r\n")));
+    EXPECT_TRUE(
+        CGenericTextFileDetector::F_matchesDefinition(*definition, F_write("CTD export v2\r\nanything\r\n")));
     EXPECT_FALSE(CGenericTextFileDetector::F_matchesDefinition(*definition, F_write("ctd export v2\r\n")));
     EXPECT_FALSE(CGenericTextFileDetector::F_matchesDefinition(*definition, F_write("")));
 }
@@ -175,13 +179,15 @@ TEST_F(GenericText, TaggedRecordsAndTagLines)
 TEST_F(GenericText, DetectorTriesTheDefinitionsInOrder)
 {
     const std::string file = F_write("1.5,1,2\n2.5,3,4\n");
-    CGenericTextFileDetector detector([](const std::string& path) -> std::unique_ptr<CGenericTextDefinition> {
-        if (path == "xy.def")
-            return F_xyDefinition();
-        if (path == "x.def")
-            return F_xyDefinition({"x"});
-        return nullptr;
-    });
+    CGenericTextFileDetector detector(
+        [](const std::string& path) -> std::unique_ptr<CGenericTextDefinition>
+        {
+            if (path == "xy.def")
+                return F_xyDefinition();
+            if (path == "x.def")
+                return F_xyDefinition({"x"});
+            return nullptr;
+        });
     detector.P_addDefinitionFile("unreadable.def");
     detector.P_addDefinitionFile("x.def");
     detector.P_addDefinitionFile("xy.def");

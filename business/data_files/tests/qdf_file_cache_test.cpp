@@ -51,7 +51,8 @@ TEST(QdfFileCache, TimeBrackets)
     CQdfFileCache cache;
     uint32_t before = 77, after = 77;
     CDateTimeSpan dateBefore(5), dateAfter(5);
-    EXPECT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1000), before, dateBefore, after, dateAfter));
+    EXPECT_FALSE(
+        cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1000), before, dateBefore, after, dateAfter));
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_FALSE(dateAfter.F_isValid());
     uint32_t count = 99;
@@ -62,9 +63,11 @@ TEST(QdfFileCache, TimeBrackets)
     cache.P_addTimePosition(c_path, "UTC", 10, t1);
     cache.P_addTimePosition(c_path, "UTC", 20, t2);
     cache.P_addTimePosition(c_path, "UTC", 30, t3);
-    cache.P_addTimePosition(c_path, "UTC", 99, CDateTimeSpan(0, CDateTimeSpan::E_invalid)); // not a date: ignored
+    cache.P_addTimePosition(c_path, "UTC", 99,
+                            CDateTimeSpan(0, CDateTimeSpan::E_invalid)); // not a date: ignored
 
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(2500), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(
+        cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(2500), before, dateBefore, after, dateAfter));
     EXPECT_EQ(before, 20u);
     EXPECT_EQ(dateBefore, t2);
     EXPECT_EQ(after, 30u);
@@ -75,14 +78,16 @@ TEST(QdfFileCache, TimeBrackets)
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_FALSE(dateAfter.F_isValid());
 
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(500), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(
+        cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(500), before, dateBefore, after, dateAfter));
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_EQ(after, 10u);
     EXPECT_EQ(dateAfter, t1);
 
     // File times before the origin order as well; an invalid date knows nothing.
     cache.P_addTimePosition(c_path, "UTC", 5, CDateTimeSpan(-500));
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(-400), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(
+        cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(-400), before, dateBefore, after, dateAfter));
     EXPECT_EQ(before, 5u);
     EXPECT_EQ(dateBefore, CDateTimeSpan(-500));
     EXPECT_EQ(dateAfter, t1);
@@ -118,7 +123,8 @@ TEST(QdfFileCache, SearchedIndexesKeepAtMost2000Dates)
     ASSERT_TRUE(cache.F_getTimeIndexCount(c_path, "UTC", count));
     EXPECT_EQ(count, 1900u);
     // The 100 oldest went.
-    ASSERT_FALSE(cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1050), before, dateBefore, after, dateAfter));
+    ASSERT_FALSE(
+        cache.F_findTimeBracket(c_path, "UTC", CDateTimeSpan(1050), before, dateBefore, after, dateAfter));
     EXPECT_FALSE(dateBefore.F_isValid());
     EXPECT_EQ(dateAfter, CDateTimeSpan(1100));
     EXPECT_EQ(after, 100u);

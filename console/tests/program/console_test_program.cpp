@@ -32,7 +32,7 @@ struct _S_jobSettings
 
 class CTestWorker : public Tools::CThread
 {
-public:
+  public:
     CTestWorker(IExporterNotification& notification, const _S_jobSettings& settings)
         : m_notification(notification), m_settings(settings)
     {
@@ -56,7 +56,8 @@ public:
                 exitCode = 3;
                 break;
             }
-            m_notification.P_onProgress(100.0F * static_cast<float>(step) / static_cast<float>(m_settings.m_steps));
+            m_notification.P_onProgress(100.0F * static_cast<float>(step) /
+                                        static_cast<float>(m_settings.m_steps));
         }
         if (exitCode == 0)
             m_notification.P_onMessage(0, "job done");
@@ -64,10 +65,10 @@ public:
         return exitCode;
     }
 
-protected:
+  protected:
     void P_requestStop() override { m_stop.P_set(); }
 
-private:
+  private:
     IExporterNotification& m_notification;
     const _S_jobSettings& m_settings;
     Platform::CEvent m_stop{true, false};
@@ -75,7 +76,7 @@ private:
 
 class CTestManager : public Communication_Interface::IExporter
 {
-public:
+  public:
     CTestManager(IExporterNotification& notification, const _S_jobSettings& settings)
         : m_worker(notification, settings)
     {
@@ -101,13 +102,13 @@ public:
         return m_worker.F_getExitCode();
     }
 
-private:
+  private:
     CTestWorker m_worker;
 };
 
 class CTestApp : public Application::CConsoleApp
 {
-public:
+  public:
     using CConsoleApp::CConsoleApp;
 
     int F_run() override
@@ -129,7 +130,7 @@ public:
         return exitCode == Tools::CThread::STILL_RUNNING ? 0 : exitCode;
     }
 
-private:
+  private:
     bool F_parseCommandLine()
     {
         std::vector<std::string> arguments(F_getArguments().begin() + 1, F_getArguments().end());
@@ -139,8 +140,8 @@ private:
         {
             const std::string& argument = arguments[n];
             const bool hasValue = n + 1 < arguments.size();
-            if (argument == "/steps" || argument == "/interval" || argument == "/level" || argument == "/stderr" ||
-                argument == "/throw")
+            if (argument == "/steps" || argument == "/interval" || argument == "/level" ||
+                argument == "/stderr" || argument == "/throw")
             {
                 if (!hasValue)
                     return false;
@@ -149,9 +150,9 @@ private:
                     m_settings.m_errorText = value;
                 else if (argument == "/throw")
                     m_settings.m_exceptionText = value;
-                else if (argument == "/level" ? !Tools::F_textToInt(value, m_settings.m_level)
-                                              : !Tools::F_textToUInt(value, argument == "/steps"
-                                                                                ? m_settings.m_steps
+                else if (argument == "/level"
+                             ? !Tools::F_textToInt(value, m_settings.m_level)
+                             : !Tools::F_textToUInt(value, argument == "/steps" ? m_settings.m_steps
                                                                                 : m_settings.m_intervalMs))
                     return false;
             }

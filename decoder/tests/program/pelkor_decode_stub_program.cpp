@@ -15,11 +15,11 @@ using namespace Application_PelkorDecode;
 
 class CStubWorker : public CPelkorDecodeWorkerThread
 {
-public:
+  public:
     using CPelkorDecodeWorkerThread::CPelkorDecodeWorkerThread;
     ~CStubWorker() override { P_stopAndJoin(); }
 
-protected:
+  protected:
     E_decodingResult F_decode() override
     {
         const _S_runParameters& parameters = F_getRunParameters();
@@ -49,7 +49,7 @@ protected:
 int main(int argc, char** argv)
 {
     CPelkorDecodeApp application(argc, argv);
-    application.P_setWorkerFactory(
-        [](CPelkorDecodeWorkerThread::TNotification& notifier) { return std::make_unique<CStubWorker>(notifier); });
+    application.P_setWorkerFactory([](CPelkorDecodeWorkerThread::TNotification& notifier)
+                                   { return std::make_unique<CStubWorker>(notifier); });
     return application.F_run();
 }

@@ -15,11 +15,11 @@ using namespace Application_PelkorIns;
 
 class CStubWorker : public CPelkorInsWorkerThread
 {
-public:
+  public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
     ~CStubWorker() override { P_stopAndJoin(); }
 
-protected:
+  protected:
     bool F_checkParameters(TParameters&) override { return true; }
     bool F_openInputFiles(TParameters&) override { return true; }
     bool F_createReaders(TParameters&) override { return true; }
@@ -31,7 +31,10 @@ protected:
         return true;
     }
     bool F_checkVornaVersion() override { return true; }
-    bool F_initializeVorna(TParameters&, int32_t, int32_t, int32_t, uint32_t, int32_t&) override { return true; }
+    bool F_initializeVorna(TParameters&, int32_t, int32_t, int32_t, uint32_t, int32_t&) override
+    {
+        return true;
+    }
     bool F_prepareSmoothingData(TParameters&) override { return true; }
     bool F_readFirstImuTime(Business_Processing::CProcessingTime& time) override
     {
@@ -44,7 +47,8 @@ protected:
         return true;
     }
     bool F_createOutputs(TParameters&, uint32_t, bool) override { return true; }
-    bool F_runForwardPass(TParameters&, int32_t, int32_t, bool& aborted, const Business_Processing::CProcessingTime&,
+    bool F_runForwardPass(TParameters&, int32_t, int32_t, bool& aborted,
+                          const Business_Processing::CProcessingTime&,
                           const Business_Processing::CProcessingTime&) override
     {
         P_sendMessage(E_info, 203);
@@ -72,8 +76,7 @@ protected:
 int main(int argc, char** argv)
 {
     CPelkorInsApp application(argc, argv);
-    application.P_setWorkerFactory([](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* manager) {
-        return std::make_unique<CStubWorker>(notifier, manager);
-    });
+    application.P_setWorkerFactory([](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* manager)
+                                   { return std::make_unique<CStubWorker>(notifier, manager); });
     return application.F_run();
 }

@@ -27,7 +27,7 @@ const _S_qdfFieldLayout c_valueLayout[] = {
 
 class ChannelReadingTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /
@@ -46,7 +46,8 @@ protected:
         if (utcVersion == 3)
             ASSERT_TRUE(writer.F_declare(7, 3, Storage_Qdf_Common::CQdfUtcPacketV3::F_getFieldLayouts()));
         else
-            ASSERT_TRUE(writer.F_declare(7, utcVersion, Storage_Qdf_Common::CQdfUtcPacketV2::F_getFieldLayouts()));
+            ASSERT_TRUE(
+                writer.F_declare(7, utcVersion, Storage_Qdf_Common::CQdfUtcPacketV2::F_getFieldLayouts()));
         ASSERT_EQ(writer.F_addChannel("A", 200), 0);
         ASSERT_EQ(writer.F_addChannel("B", 200), 1);
         ASSERT_EQ(writer.F_addChannel("UTC", 7), 2);

@@ -106,7 +106,7 @@ TEST(OptionsTest, SecondsAndUtcOrigins)
 
 class OutputFilesTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /

@@ -22,9 +22,10 @@ using Tools_DateTime::CDateTime;
 using Tools_DateTime::CDateTimeSpan;
 
 constexpr _S_qdfFieldLayout c_allKinds[] = {
-    {"date", 8, 1, 0, "date"},     {"b", 0, 1, 0, "byte"},   {"w", 1, 1, 0, "word"},    {"dw", 2, 1, 0, "dword"},
-    {"c", 3, 1, 0, "char"},        {"name", 3, 8, 0, "text"}, {"s", 4, 1, 0, "short"},  {"i", 5, 1, 0, "int"},
-    {"f", 6, 1, 0, "float"},       {"d", 7, 1, 0, "double"}, {"stamp", 8, 1, 0, "date"}, {"v", 6, 3, 0, "vector"},
+    {"date", 8, 1, 0, "date"}, {"b", 0, 1, 0, "byte"},     {"w", 1, 1, 0, "word"},
+    {"dw", 2, 1, 0, "dword"},  {"c", 3, 1, 0, "char"},     {"name", 3, 8, 0, "text"},
+    {"s", 4, 1, 0, "short"},   {"i", 5, 1, 0, "int"},      {"f", 6, 1, 0, "float"},
+    {"d", 7, 1, 0, "double"},  {"stamp", 8, 1, 0, "date"}, {"v", 6, 3, 0, "vector"},
 };
 constexpr _S_qdfFieldLayout c_timeValue[] = {{"date", 8, 1, 0, "date"}, {"value", 7, 1, 0, "value"}};
 constexpr _S_qdfFieldLayout c_noDate[] = {{"value", 7, 1, 0, "value"}, {"date", 8, 1, 0, "date"}};
@@ -37,7 +38,7 @@ int64_t F_seconds(double seconds)
 
 class UdtDataEngine : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_folder = std::filesystem::temp_directory_path() /
@@ -91,7 +92,8 @@ TEST_F(UdtDataEngine, SecondaryChannelsHoldTheirLastPacketNotAfterThePrimaryTime
     }
     Storage_Qdf::CQdfFile& file = F_open(F_path("a.qdf"));
     CUdtDataEngine engine;
-    Storage_Qdf::CQdfChannel* primary = engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"), CDateTimeSpan());
+    Storage_Qdf::CQdfChannel* primary =
+        engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"), CDateTimeSpan());
     Storage_Qdf::CQdfChannel* secondary =
         engine.F_openChannelReader(*file.F_getChannelByName("SECOND"), CDateTimeSpan());
     ASSERT_TRUE(primary && secondary);
@@ -108,11 +110,11 @@ TEST_F(UdtDataEngine, SecondaryChannelsHoldTheirLastPacketNotAfterThePrimaryTime
     std::vector<std::string> lines;
     for (; !engine.F_isAtEnd(); engine.F_advance())
         lines.push_back(F_text(engine, *own) + "|" + F_text(engine, *other) + "|" + F_text(engine, *again));
-    EXPECT_EQ(lines, (std::vector<std::string>{"10.000000||",                 // before the secondary's first
+    EXPECT_EQ(lines, (std::vector<std::string>{"10.000000||", // before the secondary's first
                                                "20.000000|200.000000|200.000000", // equal time: that packet
                                                "30.000000|200.000000|200.000000",
                                                "40.000000|350.000000|350.000000", // after its last: kept
-                                               "25.000000||"}));                 // never back: later than 2.5
+                                               "25.000000||"})); // never back: later than 2.5
     // A restart reads the same again.
     ASSERT_TRUE(engine.F_start());
     EXPECT_EQ(F_text(engine, *own), "10.000000");
@@ -142,13 +144,14 @@ TEST_F(UdtDataEngine, EveryFieldKindGivesItsValue)
     Storage_Qdf::CQdfFile& file = F_open(F_path("kinds.qdf"));
     CUdtDataEngine engine;
     // The reader's shift reaches the packet time and the date fields.
-    Storage_Qdf::CQdfChannel* channel = engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"),
-                                                                   CDateTimeSpan(F_seconds(100)));
+    Storage_Qdf::CQdfChannel* channel =
+        engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"), CDateTimeSpan(F_seconds(100)));
     ASSERT_TRUE(channel);
     const std::pair<const char*, CValue::E_type> kinds[] = {
-        {"b", CValue::E_byte},  {"w", CValue::E_word},   {"dw", CValue::E_dword}, {"c", CValue::E_char},
-        {"name", CValue::E_string}, {"s", CValue::E_short}, {"i", CValue::E_int},  {"f", CValue::E_float},
-        {"d", CValue::E_double}, {"stamp", CValue::E_date}, {"v", CValue::E_float}};
+        {"b", CValue::E_byte},     {"w", CValue::E_word},      {"dw", CValue::E_dword},
+        {"c", CValue::E_char},     {"name", CValue::E_string}, {"s", CValue::E_short},
+        {"i", CValue::E_int},      {"f", CValue::E_float},     {"d", CValue::E_double},
+        {"stamp", CValue::E_date}, {"v", CValue::E_float}};
     std::vector<const CUdtFieldDataSource*> fields;
     for (const auto& [name, type] : kinds)
     {
@@ -164,8 +167,8 @@ TEST_F(UdtDataEngine, EveryFieldKindGivesItsValue)
         ASSERT_TRUE(engine.F_getDataSourceFieldValue(fields[n], value));
         EXPECT_EQ(value.F_getType(), kinds[n].second) << kinds[n].first;
     }
-    const std::string texts[] = {"200", "65000", "4000000000", "-5", "AB", "-300", "-70000", "1.500000", "-2.250000",
-                                 "107.0000000"};
+    const std::string texts[] = {"200",  "65000",  "4000000000", "-5",        "AB",
+                                 "-300", "-70000", "1.500000",   "-2.250000", "107.0000000"};
     for (std::size_t n = 0; n < std::size(texts); ++n)
         EXPECT_EQ(F_text(engine, *fields[n]), texts[n]) << kinds[n].first;
     EXPECT_FALSE(engine.F_advance());
@@ -185,7 +188,8 @@ TEST_F(UdtDataEngine, ChannelsThatCannotDriveRecordsAreRefused)
     CUdtDataEngine engine;
     EXPECT_FALSE(engine.F_openChannelReader(*file.F_getChannelByName("NODATE"), CDateTimeSpan()));
     EXPECT_FALSE(engine.F_openChannelReader(*file.F_getChannelByName("VARIABLE"), CDateTimeSpan()));
-    Storage_Qdf::CQdfChannel* empty = engine.F_openChannelReader(*file.F_getChannelByName("EMPTY"), CDateTimeSpan());
+    Storage_Qdf::CQdfChannel* empty =
+        engine.F_openChannelReader(*file.F_getChannelByName("EMPTY"), CDateTimeSpan());
     ASSERT_TRUE(empty);
     EXPECT_EQ(engine.F_findChannelReader(file, "EMPTY"), empty);
     EXPECT_EQ(engine.F_findChannelReader(file, "NODATE"), nullptr);
@@ -217,7 +221,8 @@ TEST_F(UdtDataEngine, SlotsOfParametersAndVariables)
     CValue value;
     value.P_setWord(4);
     EXPECT_FALSE(engine.F_setVariableValue(*parameter, value));
-    Storage_Qdf::CQdfChannel* channel = engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"), CDateTimeSpan());
+    Storage_Qdf::CQdfChannel* channel =
+        engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"), CDateTimeSpan());
     ASSERT_TRUE(engine.F_addFilter(*filter, *channel));
     ASSERT_TRUE(engine.F_addCoordinateTransformation(*transformation, *channel));
     ASSERT_TRUE(engine.F_addVariableField(*field));
@@ -249,11 +254,12 @@ TEST_F(UdtDataEngine, SlotsOfParametersAndVariables)
 
 class UdtInputFiles : public UdtDataEngine
 {
-protected:
+  protected:
     std::vector<std::string> m_findings;
     CUdtInputFiles::TReport F_recorder()
     {
-        return [this](CUdtInputFiles::E_finding finding, const std::vector<std::string>& inserts) {
+        return [this](CUdtInputFiles::E_finding finding, const std::vector<std::string>& inserts)
+        {
             std::string text = std::to_string(static_cast<int>(finding));
             for (const std::string& insert : inserts)
                 text += " " + insert;
@@ -264,7 +270,8 @@ protected:
 
 TEST_F(UdtInputFiles, UtcSearchFindsTheFirstUtcPacketWithinReach)
 {
-    const CDateTime day = [] {
+    const CDateTime day = []
+    {
         CDateTime date;
         date.P_setDateTime(2021, 1, 15, 9, 30, 15);
         return date;
@@ -290,7 +297,8 @@ TEST_F(UdtInputFiles, UtcSearchFindsTheFirstUtcPacketWithinReach)
         ASSERT_TRUE(CUdtInputFiles::F_searchUtcOrigin(file, limit, {}, origin));
         EXPECT_FALSE(origin.F_isValid()) << limit;
     }
-    EXPECT_FALSE(CUdtInputFiles::F_searchUtcOrigin(file, 200, [] { return true; }, origin));
+    EXPECT_FALSE(CUdtInputFiles::F_searchUtcOrigin(
+        file, 200, [] { return true; }, origin));
 }
 
 TEST_F(UdtInputFiles, DamagedHeadEndsTheSearchAsAFailure)
@@ -307,7 +315,8 @@ TEST_F(UdtInputFiles, DamagedHeadEndsTheSearchAsAFailure)
             ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(1)}}));
             if (damaged)
                 // "$$" with a size of 0: a search that trusted it would never move on.
-                ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+                ASSERT_TRUE(
+                    file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
             else
                 ASSERT_TRUE(file.F_write(utc, {{"date", F_seconds(1)}}));
             ASSERT_TRUE(file.F_close());
@@ -329,7 +338,8 @@ TEST_F(UdtInputFiles, OriginsOffsetsAndChannelReaders)
         const uint16_t utc = file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
         ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(1)}}));
         // main: 10:00:00 at tick 0; other: 10:00:30 at tick 0.
-        ASSERT_TRUE(file.F_writeUtc(utc, 0, 2021, 3, 1, 10, 0, std::string(name) == "main.qdf" ? 0.0F : 30.0F));
+        ASSERT_TRUE(
+            file.F_writeUtc(utc, 0, 2021, 3, 1, 10, 0, std::string(name) == "main.qdf" ? 0.0F : 30.0F));
         ASSERT_TRUE(file.F_close());
     }
     {
@@ -340,8 +350,10 @@ TEST_F(UdtInputFiles, OriginsOffsetsAndChannelReaders)
     CDateTime given;
     given.P_setDateTime(2021, 3, 1, 12, 0, 0);
     CUdtInputFiles inputs(F_recorder(), {});
-    inputs.P_createDataFiles(F_path("main.qdf"), {{"other", F_path("other.qdf")}, {"bare", F_path("bare.qdf")}},
-                             {{"other.GPS_1", CDateTimeSpan(F_seconds(2))}, {"main", CDateTimeSpan(F_seconds(1))},
+    inputs.P_createDataFiles(F_path("main.qdf"),
+                             {{"other", F_path("other.qdf")}, {"bare", F_path("bare.qdf")}},
+                             {{"other.GPS_1", CDateTimeSpan(F_seconds(2))},
+                              {"main", CDateTimeSpan(F_seconds(1))},
                               {"nobody", CDateTimeSpan(1)}},
                              {{"other", given}, {"ghost", given}});
     EXPECT_EQ(m_findings, (std::vector<std::string>{"0 nobody", "1 ghost"}));
@@ -357,7 +369,8 @@ TEST_F(UdtInputFiles, OriginsOffsetsAndChannelReaders)
     m_findings.clear();
     EXPECT_FALSE(inputs.F_getChannelReader(engine, "main", "MISSING"));
     EXPECT_FALSE(inputs.F_getChannelReader(engine, "main", "NODATE"));
-    EXPECT_EQ(m_findings, (std::vector<std::string>{"7 MISSING " + F_path("main.qdf"), "9 NODATE " + F_path("main.qdf")}));
+    EXPECT_EQ(m_findings, (std::vector<std::string>{"7 MISSING " + F_path("main.qdf"),
+                                                    "9 NODATE " + F_path("main.qdf")}));
     // other's channel: 2 h later origin, its channel offset of 2 s.
     Storage_Qdf::CQdfChannel* channel = inputs.F_getChannelReader(engine, "other", "GPS_1");
     ASSERT_TRUE(channel);

@@ -13,8 +13,8 @@
 
 using namespace Exporters_Test;
 using Application_Exporters::E_exportResult;
-using Application_Mapwright::CMapwrightWorkerThread;
 using Application_Mapwright::_S_mapwrightParameters;
+using Application_Mapwright::CMapwrightWorkerThread;
 using Storage_Qdf::_S_qdfFieldLayout;
 
 namespace
@@ -63,14 +63,15 @@ _S_readBack F_readBack(const std::string& path)
     const _S_childRun all = F_runChild({F_ogrinfo(), "-ro", "-al", "-q", path});
     back.text = all.output;
     const std::regex point("POINT Z \\(([-0-9.e+]+) ([-0-9.e+]+) ([-0-9.e+]+)\\)");
-    for (auto it = std::sregex_iterator(all.output.begin(), all.output.end(), point); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(all.output.begin(), all.output.end(), point);
+         it != std::sregex_iterator(); ++it)
         back.points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
     return back;
 }
 
 class MapwrightExportTest : public ::testing::Test
 {
-protected:
+  protected:
     MapwrightExportTest() : m_folder("mapwright") {}
 
     E_exportResult F_export(_S_mapwrightParameters parameters)
@@ -97,7 +98,8 @@ protected:
             count += message == text;
         return count;
     }
-    void P_writeChannel(std::span<const _S_qdfFieldLayout> layout, const std::vector<std::vector<double>>& rows)
+    void P_writeChannel(std::span<const _S_qdfFieldLayout> layout,
+                        const std::vector<std::vector<double>>& rows)
     {
         CResultFileWriter writer(m_folder.F_path("result.qdf"));
         ASSERT_TRUE(writer.F_declare(201, 1, layout));
@@ -184,12 +186,14 @@ TEST_F(MapwrightExportTest, PositionsAreTakenAsTheirNaturesSay)
     ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
     EXPECT_EQ(F_countOf("1 position standard deviation field are missing."), 1u);
     EXPECT_EQ(F_countOf("1 position cross variance field are missing."), 1u);
-    EXPECT_EQ(F_countOf("0 no valid UTC data has been found in the first 200 packets of the input file. Time field "
-                        "will be empty."),
-              1u);
-    EXPECT_EQ(F_countOf("1 1 point(s) with a latitude beyond 90 degrees or a position that is not a number were "
-                        "skipped, the first at file time 1.000 s."),
-              1u);
+    EXPECT_EQ(
+        F_countOf("0 no valid UTC data has been found in the first 200 packets of the input file. Time field "
+                  "will be empty."),
+        1u);
+    EXPECT_EQ(
+        F_countOf("1 1 point(s) with a latitude beyond 90 degrees or a position that is not a number were "
+                  "skipped, the first at file time 1.000 s."),
+        1u);
     const _S_readBack back = F_readBack(m_folder.F_path("track.geojson"));
     ASSERT_EQ(back.points.size(), 2u);
     EXPECT_EQ(back.points[0], (std::array<double, 3>{-170, 43, -12.5}));
@@ -244,12 +248,15 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
     parameters.format = "GeoJSON";
     parameters.outputPath = m_folder.F_path("result.qdf");
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 the output file " + parameters.outputPath + " is the input file, it is not replaced."), 1u);
+    EXPECT_EQ(
+        F_countOf("2 the output file " + parameters.outputPath + " is the input file, it is not replaced."),
+        1u);
     std::filesystem::create_hard_link(m_folder.F_path("result.qdf"), m_folder.F_path("track.dbf"));
     parameters.format = "ESRI Shapefile";
     parameters.outputPath = m_folder.F_path("track.shp");
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 the output file " + m_folder.F_path("track.dbf") + " is the input file, it is not replaced."),
+    EXPECT_EQ(F_countOf("2 the output file " + m_folder.F_path("track.dbf") +
+                        " is the input file, it is not replaced."),
               1u);
     std::filesystem::remove(m_folder.F_path("track.dbf"));
     EXPECT_EQ(F_readFile(m_folder.F_path("result.qdf")), before);
@@ -268,12 +275,14 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
 TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
 {
     ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(100), F_origin()));
-    const _S_childRun run = F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/from",
-                                        "1", "/to", "-1", m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
+    const _S_childRun run =
+        F_runChild({c_program, "/remote", "/c", "demo-nav", "/f", "GeoJSON", "/dec", "10", "/from", "1",
+                    "/to", "-1", m_folder.F_path("result.qdf"), m_folder.F_path("w.geojson")});
     EXPECT_EQ(run.exitCode, 0);
     // /to before the first date: no point, and the warning says why.
-    EXPECT_NE(run.output.find("message warning \"the value of the /to argument is lower than the timestamp of the first "
-                              "data in the channel.\""),
+    EXPECT_NE(run.output.find(
+                  "message warning \"the value of the /to argument is lower than the timestamp of the first "
+                  "data in the channel.\""),
               std::string::npos);
     EXPECT_EQ(F_readBack(m_folder.F_path("w.geojson")).featureCount, 0);
 
@@ -282,7 +291,8 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     EXPECT_EQ(ten.exitCode, 0);
     EXPECT_EQ(F_readBack(m_folder.F_path("w.geojson")).featureCount, 10);
 
-    const _S_childRun bad = F_runChild({c_program, "/c", "demo-nav", "/f", "GeoJSON", "/dec", "-3", "in", "out"});
+    const _S_childRun bad =
+        F_runChild({c_program, "/c", "demo-nav", "/f", "GeoJSON", "/dec", "-3", "in", "out"});
     EXPECT_EQ(bad.exitCode, 255);
     EXPECT_EQ(bad.error, "command line syntax is not valid.\ncommand line syntax is not valid.\n");
     const _S_childRun noFormat = F_runChild({c_program, "/c", "demo-nav", "in", "out"});

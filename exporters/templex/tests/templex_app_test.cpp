@@ -21,7 +21,7 @@ const std::string c_data = TEST_DATA_DIR;
 // The application on these arguments, its standard input open and its outputs in pipes.
 class CInProcessApp
 {
-public:
+  public:
     explicit CInProcessApp(std::vector<std::string> arguments) : m_arguments(std::move(arguments))
     {
         m_arguments.insert(m_arguments.begin(), "Templex");
@@ -31,8 +31,8 @@ public:
         EXPECT_EQ(::pipe2(m_output, O_CLOEXEC | O_NONBLOCK), 0);
         EXPECT_EQ(::pipe2(m_error, O_CLOEXEC | O_NONBLOCK), 0);
         m_console = std::make_unique<Application::CConsoleOutput>(m_output[1], m_error[1]);
-        m_app = std::make_unique<CTemplexApp>(static_cast<int>(m_pointers.size()), m_pointers.data(), m_input[0],
-                                              *m_console);
+        m_app = std::make_unique<CTemplexApp>(static_cast<int>(m_pointers.size()), m_pointers.data(),
+                                              m_input[0], *m_console);
     }
     ~CInProcessApp()
     {
@@ -53,7 +53,7 @@ public:
         return text;
     }
 
-private:
+  private:
     std::vector<std::string> m_arguments;
     std::vector<const char*> m_pointers;
     int m_input[2] = {-1, -1};
@@ -65,10 +65,14 @@ private:
 
 TEST(TemplexCommandLine, OptionsGiveTheRunParameters)
 {
-    CInProcessApp run({"/autostart", "ON", "/from", "0.00000007", "/to", "12.5", "/p", "a", "1", "/p", "b", "x",
-                       "/t", "t.xml", "/if", "gps", "g.qdf", "/ds", "nav", "gps.NAV_1", "/ds", "raw", "any.thing", "/ds",
-                       "whole", "nodot", "/toffset", "gps", "1.5", "/toffset", "main.GPS_1", "0.00000007",
-                       "/utcOrigin", "gps", "2021-01-15T09:30:15.500", "in.qdf", "out.txt"});
+    CInProcessApp run({"/autostart", "ON",         "/from",      "0.00000007", "/to",
+                       "12.5",       "/p",         "a",          "1",          "/p",
+                       "b",          "x",          "/t",         "t.xml",      "/if",
+                       "gps",        "g.qdf",      "/ds",        "nav",        "gps.NAV_1",
+                       "/ds",        "raw",        "any.thing",  "/ds",        "whole",
+                       "nodot",      "/toffset",   "gps",        "1.5",        "/toffset",
+                       "main.GPS_1", "0.00000007", "/utcOrigin", "gps",        "2021-01-15T09:30:15.500",
+                       "in.qdf",     "out.txt"});
     ASSERT_TRUE(run.F_app().F_parseCommandLine()) << run.F_error();
     const Application_Templex::_S_runParameters& p = run.F_app().F_getRunParameters();
     EXPECT_TRUE(run.F_app().F_isAutostart());
@@ -99,7 +103,8 @@ TEST(TemplexCommandLine, RefusedCommandLinesAndTheirMessages)
         {{"/t", "t", "/ds", "n.v", "main", "in", "out"}, "invalid data source identifier 'n.v'.\n"},
         {{"/t", "t", "/ds", "n", "main", "/ds", "n", "main", "in", "out"},
          "the data source identifier n is duplicated on the command line.\n"},
-        {{"/t", "t", "/toffset", "main.GPS 1", "x", "in", "out"}, "the time offset for the file main.GPS 1 is invalid.\n"},
+        {{"/t", "t", "/toffset", "main.GPS 1", "x", "in", "out"},
+         "the time offset for the file main.GPS 1 is invalid.\n"},
         {{"/t", "t", "/toffset", "m in.GPS 1", "2", "in", "out"},
          "invalid file identifier 'm in'.\nthe channel label GPS 1 is invalid.\n"},
         {{"/t", "t", "/utcOrigin", "main", "2021-13-01T00:00:00", "in", "out"},
@@ -129,23 +134,27 @@ TEST(TemplexLocale, ExportsUnderACommaDecimalLocaleGiveTheGoldenOutputs)
     P_writeMission(folder.F_path("mission.qdf"));
     P_writeMission(folder.F_path("other.qdf"), true, -1.0F);
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "de_DE.utf8") != nullptr)
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr ||
+                std::setlocale(LC_ALL, "de_DE.utf8") != nullptr)
         << "the locale de_DE.UTF-8 is missing (scripts/deps.sh builds it)";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");
     const std::pair<std::vector<std::string>, std::string> runs[] = {
-        {{"/t", c_data + "/nav.xml", "/p", "status", "1", folder.F_path("mission.qdf"), folder.F_path("nav.txt")},
+        {{"/t", c_data + "/nav.xml", "/p", "status", "1", folder.F_path("mission.qdf"),
+          folder.F_path("nav.txt")},
          "nav"},
-        {{"/t", c_data + "/kinds.xml", "/from", "2", "/to", "4", "/if", "other", folder.F_path("other.qdf"), "/ds",
-          "nav", "other", "/toffset", "other.INS_NAV", "-0.5", folder.F_path("mission.qdf"), folder.F_path("kinds.txt")},
+        {{"/t", c_data + "/kinds.xml", "/from", "2", "/to", "4", "/if", "other", folder.F_path("other.qdf"),
+          "/ds", "nav", "other", "/toffset", "other.INS_NAV", "-0.5", folder.F_path("mission.qdf"),
+          folder.F_path("kinds.txt")},
          "kinds"},
     };
     for (const auto& [arguments, name] : runs)
     {
         CInProcessApp run(arguments);
         EXPECT_EQ(run.F_app().F_run(), CTemplexApp::c_exitSuccess) << name;
-        EXPECT_EQ(F_readFile(folder.F_path(name + ".txt")), F_readFile(c_data + "/" + name + ".golden")) << name;
+        EXPECT_EQ(F_readFile(folder.F_path(name + ".txt")), F_readFile(c_data + "/" + name + ".golden"))
+            << name;
     }
     std::setlocale(LC_ALL, previous.c_str());
 }

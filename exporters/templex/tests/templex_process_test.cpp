@@ -39,11 +39,13 @@ _S_result F_run(const std::vector<std::string>& options)
     EXPECT_TRUE(input.F_create() && output.F_create() && error.F_create());
     CProcess process;
     _S_result result;
-    EXPECT_TRUE(process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(), error.F_getWriteEnd()));
+    EXPECT_TRUE(process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(),
+                                error.F_getWriteEnd()));
     input.P_closeReadEnd();
     output.P_closeWriteEnd();
     error.P_closeWriteEnd();
-    const auto gather = [](int fd, std::string& text) {
+    const auto gather = [](int fd, std::string& text)
+    {
         char buffer[512];
         ssize_t got = 0;
         while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
@@ -61,7 +63,7 @@ _S_result F_run(const std::vector<std::string>& options)
 
 class TemplexProcess : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         P_writeMission(m_folder.F_path("mission.qdf"));
@@ -74,8 +76,8 @@ protected:
 TEST_F(TemplexProcess, NavigationTemplateGivesItsGoldenOutput)
 {
     const std::string output = m_folder.F_path("out/nav.txt");
-    const _S_result result =
-        F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", m_folder.F_path("mission.qdf"), output});
+    const _S_result result = F_run(
+        {"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", m_folder.F_path("mission.qdf"), output});
     EXPECT_EQ(result.m_output, "progress 100.000000\r\n");
     EXPECT_EQ(result.m_error, "");
     EXPECT_EQ(result.m_exitCode, 0);
@@ -85,9 +87,9 @@ TEST_F(TemplexProcess, NavigationTemplateGivesItsGoldenOutput)
 TEST_F(TemplexProcess, KindsTemplateOverTwoFilesWithBoundsOffsetsAndBindings)
 {
     const std::string output = m_folder.F_path("kinds.txt");
-    const _S_result result = F_run({"/remote", "/t", c_data + "/kinds.xml", "/from", "2", "/to", "4", "/if", "other",
-                                    m_folder.F_path("other.qdf"), "/ds", "nav", "other", "/toffset", "other.INS_NAV",
-                                    "-0.5", m_folder.F_path("mission.qdf"), output});
+    const _S_result result = F_run({"/remote", "/t", c_data + "/kinds.xml", "/from", "2", "/to", "4", "/if",
+                                    "other", m_folder.F_path("other.qdf"), "/ds", "nav", "other", "/toffset",
+                                    "other.INS_NAV", "-0.5", m_folder.F_path("mission.qdf"), output});
     // The other file's own UTC origin is 1 s earlier than the main file's: its navigation at 1.5 s before.
     EXPECT_EQ(result.m_output, "progress 100.000000\r\n");
     EXPECT_EQ(result.m_exitCode, 0);
@@ -98,7 +100,8 @@ TEST_F(TemplexProcess, BareOutputNameIsWrittenInTheCurrentFolder)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(m_folder.F_folder());
-    const _S_result result = F_run({"/t", c_data + "/nav.xml", "/p", "status", "0", "mission.qdf", "bare.txt"});
+    const _S_result result =
+        F_run({"/t", c_data + "/nav.xml", "/p", "status", "0", "mission.qdf", "bare.txt"});
     std::filesystem::current_path(previous);
     EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
     EXPECT_NE(F_readFile(m_folder.F_path("bare.txt")).find("$INNAV;"), std::string::npos);
@@ -123,15 +126,19 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     };
     const std::string nav = c_data + "/nav.xml";
     const std::vector<_S_case> cases = {
-        {{"/t", nav, "/p", "status", "1", mission, link}, "the output file and input files must have different names."},
-        {{"/t", nav, "/p", "status", "1", mission, mission}, "the output file and input files must have different names."},
+        {{"/t", nav, "/p", "status", "1", mission, link},
+         "the output file and input files must have different names."},
+        {{"/t", nav, "/p", "status", "1", mission, mission},
+         "the output file and input files must have different names."},
         {{"/t", nav, mission, m_folder.F_path("a.txt")}, "the value of the parameter status must be defined"},
-        {{"/t", nav, "/p", "status", "-1", mission, m_folder.F_path("a.txt")}, "failed to read the value for the parameter status."},
+        {{"/t", nav, "/p", "status", "-1", mission, m_folder.F_path("a.txt")},
+         "failed to read the value for the parameter status."},
         {{"/t", nav, "/p", "status", "1", "/ds", "nav", "nobody", mission, m_folder.F_path("a.txt")},
          "unknown file identifier nobody for the data source nav."},
         {{"/t", nav, "/p", "status", "1", "/ds", "nav", "main.NOTHERE", mission, m_folder.F_path("a.txt")},
          "the channel NOTHERE is missing in the file " + mission + "."},
-        {{"/t", m_folder.F_path("broken.xml"), mission, m_folder.F_path("a.txt")}, "failed to validate the template file: "},
+        {{"/t", m_folder.F_path("broken.xml"), mission, m_folder.F_path("a.txt")},
+         "failed to validate the template file: "},
         {{"/t", nav, "/p", "status", "1", m_folder.F_path("none.qdf"), m_folder.F_path("a.txt")},
          "failed to open input file " + m_folder.F_path("none.qdf") + "."},
     };
@@ -144,7 +151,8 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     if (!asRoot)
     {
         const _S_result result = F_run({"/t", nav, "/p", "status", "1", mission, readOnly});
-        EXPECT_NE(result.m_output.find("failed to create the output file " + readOnly + "."), std::string::npos);
+        EXPECT_NE(result.m_output.find("failed to create the output file " + readOnly + "."),
+                  std::string::npos);
         EXPECT_EQ(F_readFile(readOnly), "kept");
     }
     EXPECT_EQ(F_readFile(mission), missionText);
@@ -162,10 +170,10 @@ TEST_F(TemplexProcess, DamagedPacketHeadEndsTheUtcSearchWithAMessage)
         ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         ASSERT_TRUE(file.F_close());
     }
-    const _S_result result = F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", damaged,
-                                    m_folder.F_path("out.txt")});
-    EXPECT_EQ(result.m_output, "message error \"failed to access data during UTC synchro detection in file " + damaged +
-                                   ".\"\r\nprogress 100.000000\r\n");
+    const _S_result result = F_run(
+        {"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", damaged, m_folder.F_path("out.txt")});
+    EXPECT_EQ(result.m_output, "message error \"failed to access data during UTC synchro detection in file " +
+                                   damaged + ".\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.m_exitCode, 2);
 }
 
@@ -173,7 +181,8 @@ TEST_F(TemplexProcess, CommandLineErrorsPrintTheUsage)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "command line syntax is not valid."},
-        {{"/t", "t.xml", "/if", "main", "x.qdf", "in", "out"}, "the 'main' file id is reserved, it can'b be used in the /if option."},
+        {{"/t", "t.xml", "/if", "main", "x.qdf", "in", "out"},
+         "the 'main' file id is reserved, it can'b be used in the /if option."},
         {{"/t", "t.xml", "/if", "a.b", "x.qdf", "in", "out"}, "invalid file identifier 'a.b'."},
         {{"/t", "t.xml", "/AUTOSTART", "on", "in", "out"}, "command line syntax is not valid."},
     };
@@ -181,7 +190,8 @@ TEST_F(TemplexProcess, CommandLineErrorsPrintTheUsage)
     {
         const _S_result result = F_run(options);
         EXPECT_EQ(result.m_error, message + "\n");
-        EXPECT_EQ(result.m_output.rfind("Usage : Templex [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+        EXPECT_EQ(result.m_output.rfind("Usage : Templex [/version] [/remote] [/autostart {on|off}]\n", 0),
+                  0u);
         EXPECT_EQ(result.m_exitCode, 255);
     }
 }

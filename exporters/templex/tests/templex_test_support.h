@@ -26,9 +26,9 @@ inline int64_t F_seconds(double seconds)
 }
 
 constexpr Storage_Qdf::_S_qdfFieldLayout c_statusLayout[] = {
-    {"date", 8, 1, 0, "date"},  {"b", 0, 1, 0, "byte"},    {"w", 1, 1, 0, "word"}, {"dw", 2, 1, 0, "dword"},
-    {"c", 3, 1, 0, "char"},     {"name", 3, 8, 0, "text"}, {"s", 4, 1, 0, "short"}, {"i", 5, 1, 0, "int"},
-    {"f", 6, 1, 0, "float"},    {"d", 7, 1, 0, "double"},  {"stamp", 8, 1, 0, "date"}};
+    {"date", 8, 1, 0, "date"}, {"b", 0, 1, 0, "byte"},    {"w", 1, 1, 0, "word"},    {"dw", 2, 1, 0, "dword"},
+    {"c", 3, 1, 0, "char"},    {"name", 3, 8, 0, "text"}, {"s", 4, 1, 0, "short"},   {"i", 5, 1, 0, "int"},
+    {"f", 6, 1, 0, "float"},   {"d", 7, 1, 0, "double"},  {"stamp", 8, 1, 0, "date"}};
 
 // A mission file: navigation at 1 to 5 s, GNSS at 1.5 and 3 s, status at 1, 2.5 and 4 s; its time
 // 0 is 2021-01-15 09:30:00 UTC plus utcShift seconds. southWest puts the positions south and west.
@@ -41,9 +41,17 @@ inline void P_writeMission(const std::string& path, bool southWest = false, floa
     const uint16_t utc = file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
     const double sign = southWest ? -1.0 : 1.0;
     ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(0.5), 2021, 1, 15, 9, 30, 0.5F + utcShift));
-    ASSERT_TRUE(file.F_write(status, {{"date", F_seconds(1)}, {"b", 200}, {"w", 65000}, {"dw", 4000000000.0},
-                                      {"c", -5}, {"name", "AB"}, {"s", -300}, {"i", -70000}, {"f", 1.5},
-                                      {"d", -2.25}, {"stamp", F_seconds(7200.25)}}));
+    ASSERT_TRUE(file.F_write(status, {{"date", F_seconds(1)},
+                                      {"b", 200},
+                                      {"w", 65000},
+                                      {"dw", 4000000000.0},
+                                      {"c", -5},
+                                      {"name", "AB"},
+                                      {"s", -300},
+                                      {"i", -70000},
+                                      {"f", 1.5},
+                                      {"d", -2.25},
+                                      {"stamp", F_seconds(7200.25)}}));
     for (int n = 1; n <= 5; ++n)
     {
         ASSERT_TRUE(file.F_write(nav, {{"date", F_seconds(n)},
@@ -54,23 +62,34 @@ inline void P_writeMission(const std::string& path, bool southWest = false, floa
                                        {"heading", 45.125 + n}}));
         if (n == 1)
         {
-            ASSERT_TRUE(file.F_write(gps, {{"date", F_seconds(1.5)}, {"latitude", 48.5}, {"longitude", 2.25},
-                                           {"altitude", 100.25}}));
+            ASSERT_TRUE(file.F_write(
+                gps,
+                {{"date", F_seconds(1.5)}, {"latitude", 48.5}, {"longitude", 2.25}, {"altitude", 100.25}}));
         }
         if (n == 2)
         {
-            ASSERT_TRUE(file.F_write(status, {{"date", F_seconds(2.5)}, {"b", 1}, {"w", 2}, {"dw", 3}, {"c", 65},
-                                              {"name", "ABCDEFGH"}, {"s", 5}, {"i", 6}, {"f", -0.125},
-                                              {"d", 1e6}, {"stamp", F_seconds(-1.5)}}));
+            ASSERT_TRUE(file.F_write(status, {{"date", F_seconds(2.5)},
+                                              {"b", 1},
+                                              {"w", 2},
+                                              {"dw", 3},
+                                              {"c", 65},
+                                              {"name", "ABCDEFGH"},
+                                              {"s", 5},
+                                              {"i", 6},
+                                              {"f", -0.125},
+                                              {"d", 1e6},
+                                              {"stamp", F_seconds(-1.5)}}));
         }
         if (n == 3)
         {
-            ASSERT_TRUE(file.F_write(gps, {{"date", F_seconds(3)}, {"latitude", 48.504}, {"longitude", 2.256},
-                                           {"altitude", 101.5}}));
+            ASSERT_TRUE(file.F_write(
+                gps,
+                {{"date", F_seconds(3)}, {"latitude", 48.504}, {"longitude", 2.256}, {"altitude", 101.5}}));
         }
         if (n == 4)
         {
-            ASSERT_TRUE(file.F_write(status, {{"date", F_seconds(4)}, {"name", ""}, {"f", 3.0e-5}, {"d", 42.0}}));
+            ASSERT_TRUE(
+                file.F_write(status, {{"date", F_seconds(4)}, {"name", ""}, {"f", 3.0e-5}, {"d", 42.0}}));
         }
     }
     ASSERT_TRUE(file.F_close());
@@ -79,7 +98,7 @@ inline void P_writeMission(const std::string& path, bool southWest = false, floa
 // A folder of its own for one test, removed with it.
 class CTestFolder
 {
-public:
+  public:
     CTestFolder()
         : m_path(std::filesystem::temp_directory_path() /
                  ("templex_" + std::to_string(::getpid()) + "_" +
@@ -95,7 +114,7 @@ public:
     std::string F_path(const std::string& name) const { return (m_path / name).string(); }
     const std::filesystem::path& F_folder() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

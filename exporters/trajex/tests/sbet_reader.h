@@ -12,8 +12,7 @@
 namespace Trajex_Test
 {
 
-template <std::size_t N>
-std::vector<std::array<double, N>> F_readRecords(const std::string& bytes)
+template <std::size_t N> std::vector<std::array<double, N>> F_readRecords(const std::string& bytes)
 {
     std::vector<std::array<double, N>> records(bytes.size() / (N * 8));
     for (std::size_t r = 0; r < records.size(); ++r)
@@ -21,7 +20,8 @@ std::vector<std::array<double, N>> F_readRecords(const std::string& bytes)
         {
             std::uint64_t bits = 0;
             for (std::size_t b = 0; b < 8; ++b)
-                bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[(r * N + v) * 8 + b])) << (8 * b);
+                bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[(r * N + v) * 8 + b]))
+                        << (8 * b);
             records[r][v] = std::bit_cast<double>(bits);
         }
     return records;

@@ -22,8 +22,10 @@ TEST(SbetRecordTest, TimeCountsFromSundayOrFromMidnight)
     EXPECT_FALSE(F_timeOfDate(Tools_DateTime::CDateTime(), E_timeReference::weekSeconds, time));
 
     // Without a UTC date, the file's own time in the same period.
-    EXPECT_DOUBLE_EQ(F_timeOfFileDate(Tools_DateTime::CDateTimeSpan(12345000000), E_timeReference::weekSeconds), 1234.5);
-    EXPECT_DOUBLE_EQ(F_timeOfFileDate(Tools_DateTime::CDateTimeSpan(-10000000), E_timeReference::daySeconds), 86399.0);
+    EXPECT_DOUBLE_EQ(
+        F_timeOfFileDate(Tools_DateTime::CDateTimeSpan(12345000000), E_timeReference::weekSeconds), 1234.5);
+    EXPECT_DOUBLE_EQ(F_timeOfFileDate(Tools_DateTime::CDateTimeSpan(-10000000), E_timeReference::daySeconds),
+                     86399.0);
 }
 
 TEST(SbetRecordTest, VelocityComponentsTurnWithTheAttitude)

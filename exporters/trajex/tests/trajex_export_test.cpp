@@ -14,8 +14,8 @@
 using namespace Exporters_Test;
 using namespace Trajex_Test;
 using Application_Exporters::E_exportResult;
-using Application_Trajex::CTrajexWorkerThread;
 using Application_Trajex::_S_trajexParameters;
+using Application_Trajex::CTrajexWorkerThread;
 using Storage_Qdf::_S_qdfFieldLayout;
 
 namespace
@@ -33,7 +33,7 @@ Tools_DateTime::CDateTime F_origin()
 
 class TrajexExportTest : public ::testing::Test
 {
-protected:
+  protected:
     TrajexExportTest() : m_folder("trajex") {}
 
     // Runs one export; the parameters get the input, output and channel given.
@@ -66,7 +66,8 @@ protected:
     }
 
     // A channel "NAV" of the layout, with one packet per row of values (the date first).
-    void P_writeChannel(std::span<const _S_qdfFieldLayout> layout, const std::vector<std::vector<double>>& rows)
+    void P_writeChannel(std::span<const _S_qdfFieldLayout> layout,
+                        const std::vector<std::vector<double>>& rows)
     {
         CResultFileWriter writer(m_folder.F_path("result.qdf"));
         ASSERT_TRUE(writer.F_declare(201, 1, layout));
@@ -85,11 +86,16 @@ constexpr std::uint8_t F = Storage_Qdf::CQdfFieldDef::typeFloat;
 
 // date, latitude, longitude, altitude, heading, roll, pitch, north, east and up speeds.
 const _S_qdfFieldLayout c_plainLayout[] = {
-    {"date", D, 1, 0, "d"},           {"lat", R, 1, Storage_Qdf::natureLatitude, "d"},
-    {"lon", R, 1, Storage_Qdf::natureLongitude, "d"}, {"alt", R, 1, Storage_Qdf::natureAltitude, "d"},
-    {"hdg", R, 1, Storage_Qdf::natureAttitude, "d"}, {"rol", R, 1, Storage_Qdf::natureAttitude, "d"},
-    {"pit", R, 1, Storage_Qdf::natureAttitude, "d"}, {"vn", R, 1, Storage_Qdf::natureLinearSpeed, "d"},
-    {"ve", R, 1, Storage_Qdf::natureLinearSpeed, "d"}, {"vu", R, 1, Storage_Qdf::natureLinearSpeed, "d"},
+    {"date", D, 1, 0, "d"},
+    {"lat", R, 1, Storage_Qdf::natureLatitude, "d"},
+    {"lon", R, 1, Storage_Qdf::natureLongitude, "d"},
+    {"alt", R, 1, Storage_Qdf::natureAltitude, "d"},
+    {"hdg", R, 1, Storage_Qdf::natureAttitude, "d"},
+    {"rol", R, 1, Storage_Qdf::natureAttitude, "d"},
+    {"pit", R, 1, Storage_Qdf::natureAttitude, "d"},
+    {"vn", R, 1, Storage_Qdf::natureLinearSpeed, "d"},
+    {"ve", R, 1, Storage_Qdf::natureLinearSpeed, "d"},
+    {"vu", R, 1, Storage_Qdf::natureLinearSpeed, "d"},
 };
 
 TEST_F(TrajexExportTest, TheDemoResultGivesTheSmoothedTrajectory)
@@ -129,7 +135,8 @@ TEST_F(TrajexExportTest, TheDemoResultGivesTheSmoothedTrajectory)
         const double h = p.heading * c_toRadians;
         const double pt = p.pitch * c_toRadians;
         EXPECT_NEAR(r[xVelocity],
-                    std::cos(pt) * (std::cos(h) * p.speedNorth + std::sin(h) * p.speedEast) - std::sin(pt) * p.speedUp,
+                    std::cos(pt) * (std::cos(h) * p.speedNorth + std::sin(h) * p.speedEast) -
+                        std::sin(pt) * p.speedUp,
                     1e-9);
 
         const auto& a = accuracy[i];
@@ -167,8 +174,10 @@ TEST_F(TrajexExportTest, SettingsChooseTheSecondHeightAndWindowDecimationAndDayS
         EXPECT_NEAR(records[k][recordTime], 34215.5 + static_cast<double>(p.ticks) / 1e7, 1e-6);
         EXPECT_DOUBLE_EQ(records[k][height], p.orthometricHeight);
     }
-    EXPECT_EQ(F_countOf("1 the value of the /to argument is lower than the timestamp of the first data in the channel."),
-              0u);
+    EXPECT_EQ(
+        F_countOf(
+            "1 the value of the /to argument is lower than the timestamp of the first data in the channel."),
+        0u);
 }
 
 TEST_F(TrajexExportTest, ChannelLayoutsAndTheirWarnings)
@@ -188,12 +197,13 @@ TEST_F(TrajexExportTest, ChannelLayoutsAndTheirWarnings)
 
     parameters.accuracyFile = true;
     ASSERT_EQ(F_export(parameters), E_exportResult::succeeded);
-    EXPECT_EQ(F_messages(), (std::vector<std::string>{
-                                "1 position standard deviation field are missing.",
-                                "0 attitude standard deviation field are missing. Standard deviation on attitude will "
-                                "not be available in the output file.",
-                                "0 speed standard deviation field are missing. Standard deviation on speed will not "
-                                "be available in the output file."}));
+    EXPECT_EQ(F_messages(),
+              (std::vector<std::string>{
+                  "1 position standard deviation field are missing.",
+                  "0 attitude standard deviation field are missing. Standard deviation on attitude will "
+                  "not be available in the output file.",
+                  "0 speed standard deviation field are missing. Standard deviation on speed will not "
+                  "be available in the output file."}));
     const auto accuracy = F_readRecords<10>(F_readFile(m_folder.F_path("smrmsg_run.out")));
     ASSERT_EQ(accuracy.size(), 2u);
     for (std::size_t v = 1; v < 10; ++v)
@@ -218,12 +228,15 @@ TEST_F(TrajexExportTest, DepthsAreNegatedAndOutOfRangeLatitudesSkipped)
     EXPECT_DOUBLE_EQ(records[1][latitude], -45 * c_toRadians);
     // No UTC origin: the file's own time, said once.
     EXPECT_DOUBLE_EQ(records[1][recordTime], 2.0);
-    EXPECT_EQ(F_countOf("0 no valid UTC data has been found in the first 200 packets of the input file. Internal time "
-                        "will be used."),
-              1u);
-    EXPECT_EQ(F_countOf("1 2 packet(s) with a latitude beyond 90 degrees or a position that is not a number were "
-                        "skipped, the first at file time 1.000 s."),
-              1u);
+    EXPECT_EQ(
+        F_countOf(
+            "0 no valid UTC data has been found in the first 200 packets of the input file. Internal time "
+            "will be used."),
+        1u);
+    EXPECT_EQ(
+        F_countOf("1 2 packet(s) with a latitude beyond 90 degrees or a position that is not a number were "
+                  "skipped, the first at file time 1.000 s."),
+        1u);
 }
 
 TEST_F(TrajexExportTest, AChannelWithoutHeightIsRefusedWithoutOutput)
@@ -240,14 +253,16 @@ TEST_F(TrajexExportTest, AChannelWithoutHeightIsRefusedWithoutOutput)
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
     const std::string notWritten =
         "0 the export did not complete: the output file " + m_folder.F_path("run.out") + " was not written.";
-    EXPECT_EQ(F_messages(), (std::vector<std::string>{"2 no altitude or depth field found after the longitude field, the "
-                                                      "trajectory cannot be exported without a height.",
-                                                      notWritten}));
+    EXPECT_EQ(F_messages(),
+              (std::vector<std::string>{"2 no altitude or depth field found after the longitude field, the "
+                                        "trajectory cannot be exported without a height.",
+                                        notWritten}));
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("run.out")));
 
     parameters.channel = "NONE";
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_messages(), (std::vector<std::string>{"2 cannot find the channel NONE in the input file.", notWritten}));
+    EXPECT_EQ(F_messages(),
+              (std::vector<std::string>{"2 cannot find the channel NONE in the input file.", notWritten}));
 }
 
 // The output is never the input, however it is named; the input stays as it was.
@@ -282,7 +297,8 @@ TEST_F(TrajexExportTest, AnIncompleteExportLeavesNoOutput)
 {
     ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(500), F_origin()));
     std::ofstream(m_folder.F_path("run.out")) << "earlier";
-    std::filesystem::resize_file(m_folder.F_path("result.qdf"), std::filesystem::file_size(m_folder.F_path("result.qdf")) - 60);
+    std::filesystem::resize_file(m_folder.F_path("result.qdf"),
+                                 std::filesystem::file_size(m_folder.F_path("result.qdf")) - 60);
     EXPECT_EQ(F_export(_S_trajexParameters()), E_exportResult::failed);
     EXPECT_EQ(F_countOf("2 failed to read packet data"), 1u);
     EXPECT_EQ(F_countOf("0 the export did not complete: the output file " + m_folder.F_path("run.out") +

@@ -34,8 +34,8 @@ TEST(TrajexProcessTest, RemoteExportEndsByItselfWithTheFilesInPlace)
 TEST(TrajexProcessTest, AFailedExportEndsWithItsOwnExitCode)
 {
     CScratchFolder folder("trajex_process");
-    const _S_childRun run =
-        F_runChild({c_program, "/remote", "/c", "demo-nav", folder.F_path("missing.qdf"), folder.F_path("run.out")});
+    const _S_childRun run = F_runChild(
+        {c_program, "/remote", "/c", "demo-nav", folder.F_path("missing.qdf"), folder.F_path("run.out")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, "message error \"failed to open input file " + folder.F_path("missing.qdf") +
                               ".\"\r\nmessage info \"the export did not complete: the output file " +
@@ -74,14 +74,16 @@ TEST(TrajexProcessTest, OptionsInAnyCaseAndPlaceAreAccepted)
 {
     CScratchFolder folder("trajex_process");
     ASSERT_TRUE(F_writeSmoothedResult(folder.F_path("result.qdf"), F_demoTrajectory(30), F_origin()));
-    const _S_childRun run = F_runChild({c_program, folder.F_path("result.qdf"), "/tr", "Day", "/remote", "/dec", "10",
-                                        "/c", "demo-nav", "/utcOrigin", "2021-01-15T09:30:15.500", "/toffset", "0.5",
-                                        folder.F_path("run.out"), "/from", "0", "/to", "1e2"});
+    const _S_childRun run =
+        F_runChild({c_program, folder.F_path("result.qdf"), "/tr", "Day", "/remote", "/dec", "10", "/c",
+                    "demo-nav", "/utcOrigin", "2021-01-15T09:30:15.500", "/toffset", "0.5",
+                    folder.F_path("run.out"), "/from", "0", "/to", "1e2"});
     EXPECT_EQ(run.exitCode, 0) << run.error;
     // The offset moves the first date to 0.5 s, after /from; the last one is 3.4 s.
-    EXPECT_EQ(run.output, "message warning \"the value of the /from argument is lower than the timestamp of the first "
-                          "data in the channel.\"\r\nmessage warning \"the value of the /to argument is greater than "
-                          "the timestamp of the last data in the channel.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(run.output,
+              "message warning \"the value of the /from argument is lower than the timestamp of the first "
+              "data in the channel.\"\r\nmessage warning \"the value of the /to argument is greater than "
+              "the timestamp of the last data in the channel.\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(std::filesystem::file_size(folder.F_path("run.out")), 3u * 136u);
 }
 

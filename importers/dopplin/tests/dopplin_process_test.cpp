@@ -22,18 +22,26 @@ constexpr int64_t c_second = 10000000;
 
 // One ensemble with bottom and water track: the time stamp's hundredths, the WI and BI velocities
 // and statuses, the range to the bottom.
-std::string F_ensemble(const std::string& stamp, const std::string& wi, const std::string& bi, const std::string& bd)
+std::string F_ensemble(const std::string& stamp, const std::string& wi, const std::string& bi,
+                       const std::string& bd)
 {
     return ":SA,+02.50,-01.25,123.45\r\n"
-           ":TS," + stamp + ",35.0,+12.5,   5.0,1500.0,   0\r\n"
-           ":WI," + wi + "\r\n"
+           ":TS," +
+           stamp +
+           ",35.0,+12.5,   5.0,1500.0,   0\r\n"
+           ":WI," +
+           wi +
+           "\r\n"
            ":WS,1,2,3,A\r\n"
            ":WE,1,2,3,A\r\n"
            ":WD,1,2,3,4,5\r\n"
-           ":BI," + bi + "\r\n"
+           ":BI," +
+           bi +
+           "\r\n"
            ":BS,1,2,3,A\r\n"
            ":BE,1,2,3,A\r\n"
-           ":BD,10.5,-3.2,0.1," + bd + ",0.5\r\n";
+           ":BD,10.5,-3.2,0.1," +
+           bd + ",0.5\r\n";
 }
 
 struct _S_dvl
@@ -59,7 +67,8 @@ std::vector<_S_dvl> F_dvlValues(Storage_Qdf::CQdfFile& file, const std::string& 
         EXPECT_TRUE(packet.F_getDate(date) && packet.F_get<"latency">(latency) &&
                     packet.F_get<"rejection">(rejection) && packet.F_get<"speedX">(value.x) &&
                     packet.F_get<"speedY">(value.y) && packet.F_get<"speedZ">(value.z) &&
-                    packet.F_get<"sensorSoundVelocity">(sound[0]) && packet.F_get<"externalSoundVelocity">(sound[1]) &&
+                    packet.F_get<"sensorSoundVelocity">(sound[0]) &&
+                    packet.F_get<"externalSoundVelocity">(sound[1]) &&
                     packet.F_get<"altitude">(value.altitude) && packet.F_get<"speedXSd">(sd[0]) &&
                     packet.F_get<"speedYSd">(sd[1]) && packet.F_get<"speedZSd">(sd[2]));
         value.date = date.F_getTicks();
@@ -77,7 +86,7 @@ std::vector<_S_dvl> F_dvlValues(Storage_Qdf::CQdfFile& file, const std::string& 
 
 class DopplinProcess : public ::testing::Test
 {
-protected:
+  protected:
     int F_run(const std::string& log, std::vector<std::string> options = {"/remote"})
     {
         m_input = m_folder.F_write("dvl.pd6", log);
@@ -90,10 +99,7 @@ protected:
         m_stderr = child.F_error();
         return code;
     }
-    bool F_openOutput()
-    {
-        return m_output.F_open(m_outputPath, 0) && m_output.F_readHeader(&m_header);
-    }
+    bool F_openOutput() { return m_output.F_open(m_outputPath, 0) && m_output.F_readHeader(&m_header); }
 
     CTemporaryFolder m_folder;
     std::string m_input;
@@ -207,12 +213,13 @@ TEST_F(DopplinProcess, AStepBackInTimeSkipsThePacketsWithAWarning)
                             F_ensemble("21011509301450", "1,2,3,4,A", "10,20,30,4,A", "5.0") +
                             F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
     ASSERT_EQ(F_run(log), 0) << m_stdout;
-    EXPECT_EQ(m_stdout, "message warning \"anti-chronological date in channel DVL_WT, the packet will be skipped\"\r\n"
-                        "message warning \"anti-chronological date in channel DVL_BT, the packet will be skipped\"\r\n"
-                        "message info \"process completed. 30 records accepted, 0 records rejected.\"\r\n"
-                        "message info \"2 packets of bottom track data\"\r\n"
-                        "message info \"2 packets of water track data\"\r\n"
-                        "progress 100.000000\r\n");
+    EXPECT_EQ(m_stdout,
+              "message warning \"anti-chronological date in channel DVL_WT, the packet will be skipped\"\r\n"
+              "message warning \"anti-chronological date in channel DVL_BT, the packet will be skipped\"\r\n"
+              "message info \"process completed. 30 records accepted, 0 records rejected.\"\r\n"
+              "message info \"2 packets of bottom track data\"\r\n"
+              "message info \"2 packets of water track data\"\r\n"
+              "progress 100.000000\r\n");
     ASSERT_TRUE(F_openOutput());
     const std::vector<_S_dvl> water = F_dvlValues(m_output, "DVL_WT");
     ASSERT_EQ(water.size(), 2u);
@@ -246,8 +253,10 @@ TEST_F(DopplinProcess, InputsWithoutUsableSentencesLeaveNoOutputAndFail)
         const char* log;
         const char* message;
     } cases[] = {
-        {"", "message error \"failed to identify supported sentences during the scan of the first 0 lines\"\r\n"},
-        {"a\nb\n", "message error \"failed to identify supported sentences during the scan of the first 2 lines\"\r\n"},
+        {"",
+         "message error \"failed to identify supported sentences during the scan of the first 0 lines\"\r\n"},
+        {"a\nb\n",
+         "message error \"failed to identify supported sentences during the scan of the first 2 lines\"\r\n"},
         {":SA,1,2,3\n:TS,21011509301550,35.0,12.5,5.0,1500.0\n:BS,1,2,3,A\n",
          "message error \"failed to detect BI or WI frames\"\r\n"},
     };
@@ -277,7 +286,8 @@ TEST_F(DopplinProcess, MissingInputAndOutputOverTheInputAreRefused)
 
 TEST_F(DopplinProcess, AutostartOffWaitsForStart)
 {
-    const std::string input = m_folder.F_write("dvl.pd6", F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5"));
+    const std::string input =
+        m_folder.F_write("dvl.pd6", F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5"));
     CChild child({DOPPLIN_PROGRAM, input, "/autostart", "OFF", "/remote", m_outputPath});
     child.P_send("echo waiting");
     child.P_send("start");
@@ -316,10 +326,11 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
     child.P_send("start");
     child.P_send("stop");
     EXPECT_EQ(child.F_finish(), 3);
-    EXPECT_EQ(child.F_output(), "message info \"process canceled. 1 records accepted, 0 records rejected.\"\r\n"
-                                "message info \"0 packets of bottom track data\"\r\n"
-                                "message info \"0 packets of water track data\"\r\n"
-                                "progress 100.000000\r\n");
+    EXPECT_EQ(child.F_output(),
+              "message info \"process canceled. 1 records accepted, 0 records rejected.\"\r\n"
+              "message info \"0 packets of bottom track data\"\r\n"
+              "message info \"0 packets of water track data\"\r\n"
+              "progress 100.000000\r\n");
     ASSERT_TRUE(F_openOutput());
     EXPECT_EQ(m_output.F_getChannels().size(), 3u);
 }

@@ -25,7 +25,7 @@ namespace Dopplin_Test
 
 class CTemporaryFolder
 {
-public:
+  public:
     CTemporaryFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "dopplin-test-XXXXXX").string();
@@ -41,7 +41,10 @@ public:
     }
     CTemporaryFolder(const CTemporaryFolder&) = delete;
     CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-    std::string F_path(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
+    std::string F_path(const std::string& name) const
+    {
+        return (std::filesystem::path(m_path) / name).string();
+    }
     // Writes the file and answers its path.
     std::string F_write(const std::string& name, const std::string& text) const
     {
@@ -49,7 +52,7 @@ public:
         return F_path(name);
     }
 
-private:
+  private:
     std::string m_path;
 };
 
@@ -57,7 +60,7 @@ private:
 // writes to it or ends.
 class CChild
 {
-public:
+  public:
     explicit CChild(const std::vector<std::string>& arguments)
     {
         EXPECT_TRUE(m_input.F_create());
@@ -85,7 +88,8 @@ public:
     void P_send(const std::string& line)
     {
         const std::string text = line + "\n";
-        EXPECT_EQ(::write(m_input.F_getWriteEnd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        EXPECT_EQ(::write(m_input.F_getWriteEnd(), text.data(), text.size()),
+                  static_cast<ssize_t>(text.size()));
     }
     // Waits for the end; answers the exit code (the low byte, as the shell sees it).
     int F_finish()
@@ -98,7 +102,7 @@ public:
     const std::string& F_output() const { return m_outputText; }
     const std::string& F_error() const { return m_errorText; }
 
-private:
+  private:
     void P_gather(int fd, std::string& text)
     {
         char buffer[512];

@@ -13,12 +13,24 @@ TEST(Pd6Sentences, ClassifiesByTheIdentifierBetweenColonAndComma)
         const char* line;
         E_sentenceKind kind;
     } cases[] = {
-        {":UT,", E_ut}, {":SA,1,2,3", E_sa}, {":TS,x", E_ts}, {":WI,", E_wi}, {":WS,", E_ws},
-        {":WE,", E_we}, {":WD,", E_wd},      {":BI,", E_bi},  {":BS,", E_bs}, {":BE,", E_be},
+        {":UT,", E_ut},
+        {":SA,1,2,3", E_sa},
+        {":TS,x", E_ts},
+        {":WI,", E_wi},
+        {":WS,", E_ws},
+        {":WE,", E_we},
+        {":WD,", E_wd},
+        {":BI,", E_bi},
+        {":BS,", E_bs},
+        {":BE,", E_be},
         {":BD,", E_bd},
         // No colon, no comma as fourth character, lower-case letters, unknown or short lines.
-        {"TS,1,2", E_unrecognised}, {":TS;1", E_unrecognised}, {":ts,1", E_unrecognised},
-        {":XX,1", E_unrecognised}, {":TS", E_unrecognised}, {"", E_unrecognised},
+        {"TS,1,2", E_unrecognised},
+        {":TS;1", E_unrecognised},
+        {":ts,1", E_unrecognised},
+        {":XX,1", E_unrecognised},
+        {":TS", E_unrecognised},
+        {"", E_unrecognised},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(F_classifySentence(entry.line), entry.kind) << entry.line;

@@ -46,8 +46,8 @@ struct _S_parse
 
 TEST(SentrelCommandLine, OptionsAnywhereAndTheBeaconList)
 {
-    const _S_parse parse({"in.nmea", "/beacon", "5,,7; 9", "/verifyChecksum", "No", "/remote", "/autostart", "ON",
-                          "/out.qdf"});
+    const _S_parse parse({"in.nmea", "/beacon", "5,,7; 9", "/verifyChecksum", "No", "/remote", "/autostart",
+                          "ON", "/out.qdf"});
     ASSERT_TRUE(parse.m_parsed);
     EXPECT_EQ(parse.m_beacons, (Application_Sentrel::TBeaconSet{5, 7, 9}));
     EXPECT_FALSE(parse.m_verify);

@@ -47,8 +47,7 @@ std::vector<std::unique_ptr<TPacket>> F_packets(Storage_Qdf::CQdfFile& file, con
     return packets;
 }
 
-template <class TPacket>
-int64_t F_ticks(const TPacket& packet)
+template <class TPacket> int64_t F_ticks(const TPacket& packet)
 {
     Tools_DateTime::CDateTimeSpan ticks;
     EXPECT_TRUE(packet.F_getDate(ticks));
@@ -87,7 +86,7 @@ std::vector<std::string> F_everyKind()
                    "1500,0.1,20,0.9,1600,0.2,21,0.8,,0.3,22,0.7,1800,0.4,23,0.6"),
         F_sentence("PKEON,DBG,x,y,PTLBL,000006,8,3,2021,0,4807.038,N,01131.000,E,25.5,1,2,3"),
         F_sentence("PKEON,OTHER,KIND,x,y,z"), // no such sub-kind: accepted, nothing written
-        F_sentence("PKEON,ECHO,ATT,x"),     // 4 fields
+        F_sentence("PKEON,ECHO,ATT,x"),       // 4 fields
         F_sentence("PTSAG,#00042,000007.000,08,03,2021,3,4807.03800,N,01131.00000,E,F,120.500,A,119.250"),
         F_sentence("PKEOH,DBG,START,000008,8,3,2021,17,3"),
         F_sentence("PKEOH,TTR_IN,000009,8,3,2021,4,5,1234,1.234567891,0.001,0"),
@@ -96,7 +95,7 @@ std::vector<std::string> F_everyKind()
         F_sentence("PKEOH,IMM_IN,000012,8,3,2021,4,5,12.5,0.1"),
         F_sentence("PKEOH,SPD_IN,000013,8,3,2021,4,1,2,3,0.1,0.2,0.3"),
         F_sentence("PKEOH,CEL_IN,000014,8,3,2021,4,1500.5,12"),
-        F_sentence("GPGGA,1,2,3"),                 // not a kind of the importer
+        F_sentence("GPGGA,1,2,3"),                             // not a kind of the importer
         "$GPRMC,000001.5,A,4807.038,N,01131.000,E,,,080321,,", // no checksum
         "",
     };
@@ -112,10 +111,11 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
     const auto result = F_run({"/remote", input, output});
     // Accepted: 2 GPRMC, 3 PKSEL, 6 PKEON (one of no sub-kind), 1 PTSAG, 7 PKEOH.
     // Rejected: a checksum, a PKSEL out of order, a detection, a 4-field PKEON, no checksum, empty.
-    EXPECT_EQ(result.output, "message warning \"anti-chronological telegram date in channel PKSEL, the packet will be "
-                             "skipped.\"\r\n"
-                             "message info \"process complete. 19 records accepted, 6 records rejected.\"\r\n"
-                             "progress 100.000000\r\n");
+    EXPECT_EQ(result.output,
+              "message warning \"anti-chronological telegram date in channel PKSEL, the packet will be "
+              "skipped.\"\r\n"
+              "message info \"process complete. 19 records accepted, 6 records rejected.\"\r\n"
+              "progress 100.000000\r\n");
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.exitCode, 0);
 
@@ -128,8 +128,8 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
     EXPECT_TRUE(header.F_isCreationDateValid());
     EXPECT_EQ(F_channelNames(file),
               (std::vector<std::string>{"0 UTC", "1 PKSEL", "2 GPRMC", "3 PKEON_ECHO_ATT", "4 PKEON_ECHO_POS",
-                                        "5 PKEON_ECHO_SPD", "6 PKEON_PPC_DETEC", "7 PKEON_DBG_PTLBL", "8 PTSAG",
-                                        "10 START_RECURRENCE", "11 TRAVEL_TIME", "12 EXTERNAL_POS",
+                                        "5 PKEON_ECHO_SPD", "6 PKEON_PPC_DETEC", "7 PKEON_DBG_PTLBL",
+                                        "8 PTSAG", "10 START_RECURRENCE", "11 TRAVEL_TIME", "12 EXTERNAL_POS",
                                         "13 EXTERNAL_DEPTH", "14 EXTERNAL_SPEED", "15 SOUND_VELOCITY"}));
 
     // The UTC packet ties tick 0 to the first dated sentence.
@@ -140,7 +140,8 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
     uint8_t month = 0, day = 0, hour = 0, minute = 0;
     float second = 0.0F;
     ASSERT_TRUE(utc[0]->F_getUtcYear(year) && utc[0]->F_getUtcMonth(month) && utc[0]->F_getUtcDay(day) &&
-                utc[0]->F_getUtcHour(hour) && utc[0]->F_getUtcMinute(minute) && utc[0]->F_getUtcSecond(second));
+                utc[0]->F_getUtcHour(hour) && utc[0]->F_getUtcMinute(minute) &&
+                utc[0]->F_getUtcSecond(second));
     EXPECT_EQ(year, 2021);
     EXPECT_EQ(month, 3);
     EXPECT_EQ(day, 7);
@@ -265,25 +266,29 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
 TEST(SentrelProcess, ChecksumsAreKeptOrIgnoredAsAsked)
 {
     CScratch scratch;
-    const std::string input = scratch.F_writeLines(
-        "gps.nmea", {F_sentence("GPRMC,120000,A,4807.038,N,01131.000,E,1,2,070321,,"),
-                     "$GPRMC,120001,A,4807.038,N,01131.000,E,1,2,070321,,*00", "$GPRMC,120002,A,4807.038,N,01131.000,E,1,2,070321,,",
-                     // Earlier than the last one written.
-                     F_sentence("GPRMC,115959,A,4807.038,N,01131.000,E,1,2,070321,,")});
+    const std::string input =
+        scratch.F_writeLines("gps.nmea", {F_sentence("GPRMC,120000,A,4807.038,N,01131.000,E,1,2,070321,,"),
+                                          "$GPRMC,120001,A,4807.038,N,01131.000,E,1,2,070321,,*00",
+                                          "$GPRMC,120002,A,4807.038,N,01131.000,E,1,2,070321,,",
+                                          // Earlier than the last one written.
+                                          F_sentence("GPRMC,115959,A,4807.038,N,01131.000,E,1,2,070321,,")});
     const auto ignored = F_run({"/remote", "/verifyChecksum", "NO", input, scratch.F_file("a.qdf")});
-    EXPECT_EQ(ignored.output, "message warning \"anti-chronological telegram date in channel GPRMC, the packet will be "
-                              "skipped.\"\r\n"
-                              "message info \"process complete. 2 records accepted, 2 records rejected.\"\r\n"
-                              "progress 100.000000\r\n");
+    EXPECT_EQ(ignored.output,
+              "message warning \"anti-chronological telegram date in channel GPRMC, the packet will be "
+              "skipped.\"\r\n"
+              "message info \"process complete. 2 records accepted, 2 records rejected.\"\r\n"
+              "progress 100.000000\r\n");
     const auto verified = F_run({"/remote", input, scratch.F_file("b.qdf")});
-    EXPECT_NE(verified.output.find("process complete. 1 records accepted, 3 records rejected."), std::string::npos)
+    EXPECT_NE(verified.output.find("process complete. 1 records accepted, 3 records rejected."),
+              std::string::npos)
         << verified.output;
 }
 
 TEST(SentrelProcess, BeaconChannelsBesideTheLongBaselineChannelsAndReadableAsUsbl)
 {
     CScratch scratch;
-    const auto ptsag = [](int beacon, const char* time) {
+    const auto ptsag = [](int beacon, const char* time)
+    {
         return F_sentence(std::string("PTSAG,#00001,") + time + ",07,03,2021," + std::to_string(beacon) +
                           ",4807.03800,N,01131.00000,E,1,120.500,1,119.250");
     };
@@ -348,7 +353,8 @@ TEST(SentrelProcess, KindsFoundAfterTheScanAreNotRecognised)
     const auto result = F_run({"/remote", input, output});
     // The $PKSEL line is neither accepted nor rejected; the 1500-character line is two parts, both
     // rejected.
-    EXPECT_NE(result.output.find("process complete. 1000 records accepted, 2 records rejected."), std::string::npos)
+    EXPECT_NE(result.output.find("process complete. 1000 records accepted, 2 records rejected."),
+              std::string::npos)
         << result.output;
     Storage_Qdf::CQdfFile file;
     ASSERT_TRUE(file.F_open(output, 0) && file.F_readHeader());
@@ -363,15 +369,18 @@ TEST(SentrelProcess, FailuresEndTheProgramNonZeroAndLeaveNoOutput)
     const std::string output = scratch.F_file("out.qdf");
     auto result = F_run({"/remote", missing, output});
     EXPECT_EQ(result.output, "message error \"failed to open input file.\"\r\n"
-                             "message error \"No such file or directory: " + missing + "\"\r\n"
-                             "progress 100.000000\r\n");
+                             "message error \"No such file or directory: " +
+                                 missing +
+                                 "\"\r\n"
+                                 "progress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(output));
 
     const std::string text = scratch.F_writeLines("text.nmea", {"hello", "world"});
     result = F_run({"/remote", text, output});
-    EXPECT_EQ(result.output, "message error \"failed to identify supported sentences during the scan of the first 2 "
-                             "lines\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(result.output,
+              "message error \"failed to identify supported sentences during the scan of the first 2 "
+              "lines\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(output));
 
@@ -384,8 +393,8 @@ TEST(SentrelProcess, FailuresEndTheProgramNonZeroAndLeaveNoOutput)
     // The output named as the input: refused, the input left as it was.
     const auto before = std::filesystem::file_size(good);
     result = F_run({"/remote", good, good});
-    EXPECT_EQ(result.output,
-              "message error \"the output file and the input file must be different files.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(result.output, "message error \"the output file and the input file must be different "
+                             "files.\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(std::filesystem::file_size(good), before);
 }
@@ -404,7 +413,8 @@ TEST(SentrelProcess, InteractiveRunWithoutAutostartWaitsForStart)
     // "start" runs the conversion, whose end ends the program while its input stays open.
     const std::string start = "start\n";
     result = F_run({"/autostart", "off", good, output}, &start, false);
-    EXPECT_NE(result.output.find("info : process complete. 1 records accepted, 0 records rejected."), std::string::npos)
+    EXPECT_NE(result.output.find("info : process complete. 1 records accepted, 0 records rejected."),
+              std::string::npos)
         << result.output;
     EXPECT_TRUE(std::filesystem::exists(output));
 }
@@ -435,11 +445,13 @@ TEST(SentrelProcess, CommandLineErrorsPrintTheUsage)
             line += argument + " ";
         EXPECT_EQ(result.exitCode, 255) << line;
         EXPECT_EQ(result.error, "command line syntax is not valid!\n") << line;
-        EXPECT_NE(result.output.find("Usage : Sentrel [/version] [/remote] [/autostart {on|off}]\n"
-                                     "                 [/verifyChecksum {yes|no}] [/beacon list] input output\n\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            result.output.find("Usage : Sentrel [/version] [/remote] [/autostart {on|off}]\n"
+                               "                 [/verifyChecksum {yes|no}] [/beacon list] input output\n\n"),
+            std::string::npos)
             << line;
-        EXPECT_NE(result.output.find("  output   : output file name (QDF file).\n"), std::string::npos) << line;
+        EXPECT_NE(result.output.find("  output   : output file name (QDF file).\n"), std::string::npos)
+            << line;
     }
     const auto version = F_run({"/version"});
     EXPECT_NE(version.output.find("File description: Sentrel NMEA importer"), std::string::npos);

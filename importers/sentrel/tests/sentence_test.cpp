@@ -17,8 +17,7 @@ namespace
 {
 
 // Decodes the body (checksum added) as a sentence of the class built from the parsed base.
-template <class TSentence>
-TSentence F_decode(const std::string& body)
+template <class TSentence> TSentence F_decode(const std::string& body)
 {
     CNmeaSentence base;
     base.F_parse(F_sentence(body), true);
@@ -31,8 +30,7 @@ struct _S_case
     bool valid;
 };
 
-template <class TSentence>
-void P_expectValidity(const std::vector<_S_case>& cases)
+template <class TSentence> void P_expectValidity(const std::vector<_S_case>& cases)
 {
     for (const _S_case& c : cases)
         EXPECT_EQ(F_decode<TSentence>(c.body).F_isFieldsValid(), c.valid) << c.body;
@@ -68,26 +66,27 @@ TEST(SentenceGprmc, FieldRules)
         {c_rmc + ",A", true},
         {c_rmc + ",D", true},
         {c_rmc + ",X", false},
-        {c_rmc + ",A,B", false},                                                      // 13 fields
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394", false},           // 9 fields
+        {c_rmc + ",A,B", false},                                             // 13 fields
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394", false}, // 9 fields
         {"GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", true},
         {"GPRMC,123519,,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,", true},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,", true},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,N", false},
-        {"GPRMC,123519,A,948.5,N,01131.000,E,022.4,084.4,230394,003.1,W", false},      // 948.5 degrees
-        {"GPRMC,1235,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},     // short time
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,23039,003.1,W", false},    // short date
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,310494,003.1,W", false},   // 31 April
+        {"GPRMC,123519,A,948.5,N,01131.000,E,022.4,084.4,230394,003.1,W", false},    // 948.5 degrees
+        {"GPRMC,1235,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},   // short time
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,23039,003.1,W", false},  // short date
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,310494,003.1,W", false}, // 31 April
         {"GPRMC,123519,A,4807.038,N,01131.000,E,fast,084.4,230394,003.1,W", false},
-        {"GPRMC,123519,V,,,,,,,230394,,,N", false},                                    // no position
+        {"GPRMC,123519,V,,,,,,,230394,,,N", false}, // no position
         {"GPRMX,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
     });
     EXPECT_EQ(F_decode<CNmeaSentenceGPRMC>(c_rmc + ",D").F_getMode(), 1);
     EXPECT_EQ(F_decode<CNmeaSentenceGPRMC>(c_rmc + ",N").F_getMode(), 5);
-    EXPECT_FLOAT_EQ(F_decode<CNmeaSentenceGPRMC>("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,")
-                        .F_getMagneticVariation(),
-                    0.0F);
+    EXPECT_FLOAT_EQ(
+        F_decode<CNmeaSentenceGPRMC>("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,")
+            .F_getMagneticVariation(),
+        0.0F);
 }
 
 TEST(SentenceGprmc, StationaryReceiverWithEmptySpeedAndCourseKeepsItsPosition)
@@ -113,7 +112,8 @@ TEST(SentencePksel, FieldRulesAndValues)
     EXPECT_FLOAT_EQ(s.F_getSwaySpeed(), 0.7F);
     EXPECT_FLOAT_EQ(s.F_getHeadingRate(), 0.8F);
 
-    const auto with = [](std::size_t field, const std::string& text) {
+    const auto with = [](std::size_t field, const std::string& text)
+    {
         std::vector<std::string> parts = {"PKSEL"};
         std::string body = c_pksel.substr(6);
         for (std::size_t at = 0;;)
@@ -132,8 +132,8 @@ TEST(SentencePksel, FieldRulesAndValues)
     };
     P_expectValidity<CNmeaSentencePKSEL>({
         {with(0, "02"), false},
-        {c_pksel + ",1", false},                         // 20 fields
-        {c_pksel.substr(0, c_pksel.rfind(',')), false},   // 18 fields
+        {c_pksel + ",1", false},                        // 20 fields
+        {c_pksel.substr(0, c_pksel.rfind(',')), false}, // 18 fields
         {with(1, "123519"), true},
         {with(1, "12351"), false},
         {with(1, "1235190"), false},
@@ -146,7 +146,8 @@ TEST(SentencePksel, FieldRulesAndValues)
         {with(3, "0"), true},
         {with(4, ""), false},
     });
-    EXPECT_DOUBLE_EQ(F_decode<CNmeaSentencePKSEL>(with(1, "256000")).F_getTimeOfDay().F_getSecondsOfDay(), 7200.0);
+    EXPECT_DOUBLE_EQ(F_decode<CNmeaSentencePKSEL>(with(1, "256000")).F_getTimeOfDay().F_getSecondsOfDay(),
+                     7200.0);
 }
 
 TEST(SentencePkeon, EchoSentences)
@@ -160,7 +161,8 @@ TEST(SentencePkeon, EchoSentences)
     EXPECT_FLOAT_EQ(a.F_getHeading(), 10.5F);
     EXPECT_FLOAT_EQ(a.F_getPitchSd(), 0.03F);
 
-    const auto p = F_decode<CNmeaSentencePKEON_ECHO_POS>("PKEON,ECHO,POS,101112.5,07,03,2021,123.4,-5.5,12,1,2,3");
+    const auto p =
+        F_decode<CNmeaSentencePKEON_ECHO_POS>("PKEON,ECHO,POS,101112.5,07,03,2021,123.4,-5.5,12,1,2,3");
     ASSERT_TRUE(p.F_isFieldsValid());
     EXPECT_DOUBLE_EQ(p.F_getLatitude(), 123.4);
     EXPECT_DOUBLE_EQ(p.F_getLongitude(), -5.5);
@@ -183,7 +185,8 @@ TEST(SentencePkeon, EchoSentences)
 
 TEST(SentencePkeon, DetectionOnFourHydrophones)
 {
-    const std::string head = "PKEON,PPC,DETEC,101112.250,7,3,2021,12,0.7853981633974483,-0.1,25.5,0.5,0,0,1,2,3,";
+    const std::string head =
+        "PKEON,PPC,DETEC,101112.250,7,3,2021,12,0.7853981633974483,-0.1,25.5,0.5,0,0,1,2,3,";
     const std::string groups = "1500,0.1,20,0.9,1600,0.2,21,0.8,1700,0.3,22,0.7,1800,0.4,23,0.6";
     const auto s = F_decode<CNmeaSentencePKEON_PPC_DETEC>(head + groups);
     ASSERT_TRUE(s.F_isFieldsValid());
@@ -197,8 +200,8 @@ TEST(SentencePkeon, DetectionOnFourHydrophones)
     EXPECT_EQ(s.F_getDateTime(), date);
 
     // An empty phase of H1: still valid, H1 cleared, the others kept.
-    const auto partial =
-        F_decode<CNmeaSentencePKEON_PPC_DETEC>(head + "1500,,20,0.9,1600,0.2,21,0.8,1700,0.3,22,0.7,1800,0.4,23,0.6");
+    const auto partial = F_decode<CNmeaSentencePKEON_PPC_DETEC>(
+        head + "1500,,20,0.9,1600,0.2,21,0.8,1700,0.3,22,0.7,1800,0.4,23,0.6");
     ASSERT_TRUE(partial.F_isFieldsValid());
     EXPECT_FALSE(partial.F_getHydrophone(0).valid);
     EXPECT_EQ(partial.F_getHydrophone(0).travelTime, 0.0F);
@@ -252,12 +255,14 @@ TEST(SentencePkeon, DebugReportMovesWithItsGroupCount)
 
 TEST(SentencePkeoh, FieldRulesAndValues)
 {
-    const auto t = F_decode<CNmeaSentencePKEOH_TTR_IN>("PKEOH,TTR_IN,101112.5,7,3,2021,4,5,1234,1.234567891,0.001,0");
+    const auto t =
+        F_decode<CNmeaSentencePKEOH_TTR_IN>("PKEOH,TTR_IN,101112.5,7,3,2021,4,5,1234,1.234567891,0.001,0");
     ASSERT_TRUE(t.F_isFieldsValid());
     EXPECT_TRUE(t.F_isMeasurementValid());
     EXPECT_EQ(t.F_getTravelTime(), 1.234567891);
     EXPECT_FLOAT_EQ(t.F_getTravelTimeSd(), 0.001F);
-    const auto invalid = F_decode<CNmeaSentencePKEOH_TTR_IN>("PKEOH,TTR_IN,101112.5,7,3,2021,4,5,1234,1.2,0.001,255");
+    const auto invalid =
+        F_decode<CNmeaSentencePKEOH_TTR_IN>("PKEOH,TTR_IN,101112.5,7,3,2021,4,5,1234,1.2,0.001,255");
     ASSERT_TRUE(invalid.F_isFieldsValid());
     EXPECT_FALSE(invalid.F_isMeasurementValid());
 

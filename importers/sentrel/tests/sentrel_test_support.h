@@ -36,7 +36,7 @@ inline std::string F_sentence(const std::string& body)
 // A fresh folder, removed with its content at the end of the test.
 class CScratch
 {
-public:
+  public:
     CScratch()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "sentrel-test-XXXXXX").string();
@@ -64,7 +64,7 @@ public:
         return path;
     }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -94,7 +94,8 @@ inline _S_result F_run(const std::vector<std::string>& arguments, const std::str
     out.P_closeWriteEnd();
     err.P_closeWriteEnd();
     _S_result result;
-    const auto gather = [](int fd, std::string& text) {
+    const auto gather = [](int fd, std::string& text)
+    {
         char buffer[512];
         ssize_t got = 0;
         while ((got = ::read(fd, buffer, sizeof buffer)) > 0)

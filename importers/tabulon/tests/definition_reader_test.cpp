@@ -12,7 +12,7 @@ namespace
 
 class DefinitionReader : public ::testing::Test
 {
-protected:
+  protected:
     std::unique_ptr<Business_DataIO::CGenericTextDefinition> F_load(const std::string& text)
     {
         return F_loadGenericTextDefinition(m_folder.F_write("definition.xml", text), m_error);
@@ -34,16 +34,16 @@ TEST_F(DefinitionReader, ReadsChannelsRecordsColumnsAndFieldsWithDefaultsAndEsca
     EXPECT_FALSE(empty->F_hasTagLine());
     EXPECT_FALSE(m_error);
 
-    auto definition = F_load(
-        "<genericTextDefinition columnSeparator=\"\\t;\" recordSeparator=\"\\r\\n\\\\n\">"
-        "<tagLine>HEADER</tagLine>"
-        "<record when=\"$GPS\" channel=\"GPS\">"
-        "<field name=\"date\" value=\"$timeStamp\"/>"
-        "<column name=\"lat\" type=\"double\" multiplier=\"2\" divisor=\" 4 \" offset=\"-1.5\"/>"
-        "<column name=\"count\" type=\"int\" multiplier=\"not a number\"/>"
-        "</record>"
-        "<channel label=\"GPS\" description=\"GNSS\" type=\"InsGps\" version=\"3\"/>"
-        "</genericTextDefinition>");
+    auto definition =
+        F_load("<genericTextDefinition columnSeparator=\"\\t;\" recordSeparator=\"\\r\\n\\\\n\">"
+               "<tagLine>HEADER</tagLine>"
+               "<record when=\"$GPS\" channel=\"GPS\">"
+               "<field name=\"date\" value=\"$timeStamp\"/>"
+               "<column name=\"lat\" type=\"double\" multiplier=\"2\" divisor=\" 4 \" offset=\"-1.5\"/>"
+               "<column name=\"count\" type=\"int\" multiplier=\"not a number\"/>"
+               "</record>"
+               "<channel label=\"GPS\" description=\"GNSS\" type=\"InsGps\" version=\"3\"/>"
+               "</genericTextDefinition>");
     ASSERT_TRUE(definition) << F_errorText();
     EXPECT_EQ(definition->F_getColumnSeparator(), "\t;");
     EXPECT_EQ(definition->F_getRecordSeparator(), "\r\n\n") << "the backslash pair is replaced first";
@@ -90,10 +90,12 @@ TEST_F(DefinitionReader, RefusesWhatBreaksTheFormat)
         {"<genericTextDefinition><channel label=\"A\" description=\"a\" type=\"T\" version=\"-1\"/>"
          "</genericTextDefinition>",
          "cannot access to attribute 'version' on element 'channel'"},
-        {"<genericTextDefinition>" + channel + channel + "</genericTextDefinition>", "channel A is duplicated"},
+        {"<genericTextDefinition>" + channel + channel + "</genericTextDefinition>",
+         "channel A is duplicated"},
         {"<genericTextDefinition><record channel=\"B\"/>" + channel + "</genericTextDefinition>",
          "undefined channel: B"},
-        {"<genericTextDefinition>" + channel + "<record channel=\"A\"/><record channel=\"A\"/></genericTextDefinition>",
+        {"<genericTextDefinition>" + channel +
+             "<record channel=\"A\"/><record channel=\"A\"/></genericTextDefinition>",
          "can't create record (channel=A)"},
         {"<genericTextDefinition>" + channel +
              "<record when=\"x\" channel=\"A\"/><record when=\"x\" channel=\"A\"/></genericTextDefinition>",
@@ -102,13 +104,16 @@ TEST_F(DefinitionReader, RefusesWhatBreaksTheFormat)
              "<record channel=\"A\"><column name=\"v\" type=\"Double\"/></record></genericTextDefinition>",
          "bad attribute value ('type'=\"Double\") on element 'column'"},
         {"<genericTextDefinition>" + channel +
-             "<record channel=\"A\"><column name=\"v\" type=\"float\" divisor=\"x\"/></record></genericTextDefinition>",
+             "<record channel=\"A\"><column name=\"v\" type=\"float\" "
+             "divisor=\"x\"/></record></genericTextDefinition>",
          "cannot access to attribute 'divisor' on element 'column'"},
         {"<genericTextDefinition>" + channel +
-             "<record channel=\"A\"><column name=\"timeStamp\" type=\"int\"/></record></genericTextDefinition>",
+             "<record channel=\"A\"><column name=\"timeStamp\" "
+             "type=\"int\"/></record></genericTextDefinition>",
          "reserved column name timeStamp (type=int)"},
         {"<genericTextDefinition>" + channel +
-             "<record channel=\"A\"><column name=\"v\" type=\"int\"/><column name=\"v\" type=\"byte\"/></record>"
+             "<record channel=\"A\"><column name=\"v\" type=\"int\"/><column name=\"v\" "
+             "type=\"byte\"/></record>"
              "</genericTextDefinition>",
          "can't create column v (type=byte)"},
         {"<genericTextDefinition>" + channel +
@@ -126,7 +131,8 @@ TEST_F(DefinitionReader, RefusesWhatBreaksTheFormat)
     }
     EXPECT_FALSE(F_load("<genericTextDefinition>"));
     EXPECT_TRUE(m_error) << "a parse error is reported";
-    EXPECT_TRUE(F_load("<genericTextDefinition>" + channel +
-                       "<record channel=\"A\"><column name=\"TimeStamp\" type=\"int\"/></record></genericTextDefinition>"))
+    EXPECT_TRUE(F_load(
+        "<genericTextDefinition>" + channel +
+        "<record channel=\"A\"><column name=\"TimeStamp\" type=\"int\"/></record></genericTextDefinition>"))
         << F_errorText();
 }

@@ -44,7 +44,8 @@ TEST(TabulonPacketTypes, EveryEntryDeclaresAFixedSizeDefinitionOfItsVersionThatS
 TEST(TabulonPacketTypes, OlderVersionsHaveTheLayoutsTheReadersKnow)
 {
     Tabulon_Test::CTemporaryFolder folder;
-    const auto layoutOf = [&](const char* name, uint32_t version, auto check) {
+    const auto layoutOf = [&](const char* name, uint32_t version, auto check)
+    {
         std::size_t index = 0;
         EXPECT_TRUE(F_findTabulonPacketType(name, version, index)) << name;
         Storage_Qdf::CQdfFile file;
@@ -57,7 +58,8 @@ TEST(TabulonPacketTypes, OlderVersionsHaveTheLayoutsTheReadersKnow)
     using namespace Storage_Qdf_Common;
     EXPECT_TRUE(layoutOf("CommonUtc", 1, &CQdfUtcPacketV1::F_checkDefinition));
     EXPECT_TRUE(layoutOf("Utc", 2, &CQdfUtcPacketV2::F_checkDefinition));
-    EXPECT_TRUE(layoutOf("CommonAtmosphericPressure", 1, &CQdfAtmosphericPressurePacketV1::F_checkDefinition));
+    EXPECT_TRUE(
+        layoutOf("CommonAtmosphericPressure", 1, &CQdfAtmosphericPressurePacketV1::F_checkDefinition));
     EXPECT_TRUE(layoutOf("InsImu", 2, &CQdfImuPacketV2::F_checkDefinition));
     EXPECT_TRUE(layoutOf("Dvl", 1, &CQdfDvlPacketV1::F_checkDefinition));
     EXPECT_TRUE(layoutOf("InsGps", 2, &CQdfGpsPacketV2::F_checkDefinition));

@@ -21,28 +21,31 @@ constexpr int64_t c_second = 10000000;
 
 class RecordProcessor : public ::testing::Test
 {
-protected:
+  protected:
     // Loads the definition (channels and records only; the separators are ';') and creates the output.
     void P_define(const std::string& body)
     {
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
         m_definition = F_loadGenericTextDefinition(
-            m_folder.F_write("definition.xml", "<genericTextDefinition>" + body + "</genericTextDefinition>"), error);
+            m_folder.F_write("definition.xml", "<genericTextDefinition>" + body + "</genericTextDefinition>"),
+            error);
         ASSERT_TRUE(m_definition) << (error ? error->F_getMessage() : "");
         ASSERT_TRUE(m_output.F_open(m_folder.F_path("output.qdf"), 1));
         uint16_t id = 0;
         for (const auto& channel : m_definition->F_getChannels())
         {
             std::size_t entry = 0;
-            ASSERT_TRUE(F_findTabulonPacketType(channel->F_getType(), uint32_t(channel->F_getVersion()), entry));
+            ASSERT_TRUE(
+                F_findTabulonPacketType(channel->F_getType(), uint32_t(channel->F_getVersion()), entry));
             const Storage_Qdf::CQdfPacketDef* def = F_getTabulonPacketTypes()[entry].m_builder(m_output);
             ASSERT_TRUE(def);
-            ASSERT_TRUE(m_output.F_addChannel(id++, channel->F_getLabel(), channel->F_getDescription(), def->F_getId()));
+            ASSERT_TRUE(m_output.F_addChannel(id++, channel->F_getLabel(), channel->F_getDescription(),
+                                              def->F_getId()));
         }
         ASSERT_TRUE(m_output.F_writeHeader(Storage_Qdf::_S_qdfHeader()));
         const auto& record = *m_definition->F_getRecords().front();
-        m_processor = std::make_unique<CTabulonRecordProcessor>(m_definition->F_areRecordsTagged(), *m_definition,
-                                                                m_notifier, record);
+        m_processor = std::make_unique<CTabulonRecordProcessor>(m_definition->F_areRecordsTagged(),
+                                                                *m_definition, m_notifier, record);
     }
     // Processes one line whose columns are separated by ';'.
     bool F_line(const std::string& text)
@@ -56,8 +59,7 @@ protected:
         return m_processor->F_processLine(columns, m_continue, m_reference, m_output);
     }
     // The packets written on the first channel, once the output is closed.
-    template <class TPacket>
-    std::vector<TPacket> F_packets()
+    template <class TPacket> std::vector<TPacket> F_packets()
     {
         m_output.F_close();
         Storage_Qdf::CQdfFile file;
@@ -84,9 +86,11 @@ protected:
     CDateTime m_reference;
 };
 
-const char* const c_synchroChannel = "<channel label=\"SYNC\" description=\"events\" type=\"InsSynchro\" version=\"2\"/>";
-const char* const c_synchroFields = "<field name=\"date\" value=\"$timeStamp\"/><field name=\"latency\" value=\"0.25\"/>"
-                                    "<field name=\"rejection\" value=\"$flag\"/><field name=\"counter\" value=\"$count\"/>";
+const char* const c_synchroChannel =
+    "<channel label=\"SYNC\" description=\"events\" type=\"InsSynchro\" version=\"2\"/>";
+const char* const c_synchroFields =
+    "<field name=\"date\" value=\"$timeStamp\"/><field name=\"latency\" value=\"0.25\"/>"
+    "<field name=\"rejection\" value=\"$flag\"/><field name=\"counter\" value=\"$count\"/>";
 
 } // namespace
 
@@ -160,7 +164,8 @@ TEST_F(RecordProcessor, FloatColumnsAreScaledAndElapsedTimesBecomeTicks)
     float depth = 0.0F;
     float sd = 0.0F;
     uint8_t rejection = 0;
-    ASSERT_TRUE(packets[0].F_getValue<3>(depth) && packets[0].F_getValue<4>(sd) && packets[0].F_getValue<2>(rejection));
+    ASSERT_TRUE(packets[0].F_getValue<3>(depth) && packets[0].F_getValue<4>(sd) &&
+                packets[0].F_getValue<2>(rejection));
     EXPECT_EQ(depth, 2.5F);
     EXPECT_EQ(sd, 0.5F);
     EXPECT_EQ(rejection, 2);
@@ -172,7 +177,8 @@ TEST_F(RecordProcessor, FloatColumnsAreScaledAndElapsedTimesBecomeTicks)
 TEST_F(RecordProcessor, TimeColumnsFoundInTheFirstUsableLine)
 {
     P_define(std::string(c_synchroChannel) +
-             "<record channel=\"SYNC\"><column name=\"flag\" type=\"byte\"/><column name=\"count\" type=\"dword\"/>" +
+             "<record channel=\"SYNC\"><column name=\"flag\" type=\"byte\"/><column name=\"count\" "
+             "type=\"dword\"/>" +
              c_synchroFields + "</record>");
     EXPECT_FALSE(F_line("abc;1;2")) << "the extra column is no number";
     EXPECT_FALSE(F_line("2021/09/22;x;1;2")) << "not a date and a time";
@@ -192,13 +198,15 @@ TEST_F(RecordProcessor, TimeColumnsFoundInTheFirstUsableLine)
 TEST_F(RecordProcessor, ImplicitElapsedTimeAndOlderRecordsSkippedWithAWarning)
 {
     P_define(std::string(c_synchroChannel) +
-             "<record channel=\"SYNC\"><column name=\"flag\" type=\"byte\"/><column name=\"count\" type=\"dword\"/>" +
+             "<record channel=\"SYNC\"><column name=\"flag\" type=\"byte\"/><column name=\"count\" "
+             "type=\"dword\"/>" +
              c_synchroFields + "</record>");
     EXPECT_TRUE(F_line("12.5;1;2"));
     EXPECT_TRUE(F_line("12.5;1;3")) << "an equal date is written";
     EXPECT_FALSE(F_line("12.4;1;4"));
-    EXPECT_EQ(m_notifier.F_messages(),
-              std::vector<std::string>{"1 anti-chronological record in channel SYNC, the record will be skipped."});
+    EXPECT_EQ(
+        m_notifier.F_messages(),
+        std::vector<std::string>{"1 anti-chronological record in channel SYNC, the record will be skipped."});
     const auto packets = F_packets<Storage_Qdf_Ins::CQdfSynchroPacketV2>();
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(F_date(packets[0]), 125 * c_second / 10);
@@ -223,11 +231,12 @@ TEST_F(RecordProcessor, TaggedRecordsCountTheTagInTheTimeColumns)
 // initialised rejects every record of its kind.
 class RecordBinding : public RecordProcessor
 {
-protected:
+  protected:
     void P_expectFailure(const std::string& fields, const std::string& message, bool stops)
     {
         P_define(std::string(c_synchroChannel) +
-                 "<record channel=\"SYNC\"><column name=\"elapsedTime\" type=\"double\"/>" + fields + "</record>");
+                 "<record channel=\"SYNC\"><column name=\"elapsedTime\" type=\"double\"/>" + fields +
+                 "</record>");
         EXPECT_FALSE(F_line("1"));
         EXPECT_FALSE(F_line("2"));
         EXPECT_EQ(m_notifier.F_messages(), std::vector<std::string>{message});

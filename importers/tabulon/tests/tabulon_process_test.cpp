@@ -71,8 +71,9 @@ const std::string c_taggedText = "SURVEY LOG V1\n"
 
 class TabulonProcess : public ::testing::Test
 {
-protected:
-    int F_run(const std::string& definition, const std::string& text, std::vector<std::string> options = {"/remote"})
+  protected:
+    int F_run(const std::string& definition, const std::string& text,
+              std::vector<std::string> options = {"/remote"})
     {
         m_definition = m_folder.F_write("definition.xml", definition);
         m_input = m_folder.F_write("input.txt", text);
@@ -119,7 +120,8 @@ TEST_F(TabulonProcess, TaggedColumnFileBecomesChannelsWithEveryAcceptedValueAndO
     ASSERT_EQ(m_output.F_getChannels().size(), 3u);
     EXPECT_EQ(m_output.F_getChannels()[1]->F_getName(), "DEPTH");
     EXPECT_EQ(m_output.F_getChannels()[1]->F_getDescription(), "Depth in cm");
-    EXPECT_TRUE(Storage_Qdf_Ins::CQdfGpsPacketV2::F_checkDefinition(&m_output.F_getChannels()[0]->F_getPacketDef()));
+    EXPECT_TRUE(
+        Storage_Qdf_Ins::CQdfGpsPacketV2::F_checkDefinition(&m_output.F_getChannels()[0]->F_getPacketDef()));
 
     const auto gps = F_readChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>(m_output, "GPS");
     ASSERT_EQ(gps.size(), 2u);
@@ -133,16 +135,16 @@ TEST_F(TabulonProcess, TaggedColumnFileBecomesChannelsWithEveryAcceptedValueAndO
     } expected[] = {{0, 4, 43.25, -5.5, 12.5F}, {c_second, 5, 43.26, -5.51, 13.0F}};
     for (std::size_t n = 0; n < 2; ++n)
     {
-        float latency = 0.0F, altitude = 0.0F, northingSd = 0.0F, eastingSd = 0.0F, altitudeSd = 0.0F, cv = -1.0F,
-              separation = 0.0F;
+        float latency = 0.0F, altitude = 0.0F, northingSd = 0.0F, eastingSd = 0.0F, altitudeSd = 0.0F,
+              cv = -1.0F, separation = 0.0F;
         uint8_t horizontal = 9, vertical = 9, mode = 0;
         double latitude = 0.0, longitude = 0.0;
         ASSERT_TRUE(gps[n].F_getValue<1>(latency) && gps[n].F_getValue<2>(horizontal) &&
-                    gps[n].F_getValue<3>(vertical) && gps[n].F_getValue<4>(mode) && gps[n].F_getValue<5>(latitude) &&
-                    gps[n].F_getValue<6>(longitude) && gps[n].F_getValue<7>(altitude) &&
-                    gps[n].F_getValue<8>(northingSd) && gps[n].F_getValue<9>(eastingSd) &&
-                    gps[n].F_getValue<10>(altitudeSd) && gps[n].F_getValue<11>(cv) &&
-                    gps[n].F_getValue<12>(separation));
+                    gps[n].F_getValue<3>(vertical) && gps[n].F_getValue<4>(mode) &&
+                    gps[n].F_getValue<5>(latitude) && gps[n].F_getValue<6>(longitude) &&
+                    gps[n].F_getValue<7>(altitude) && gps[n].F_getValue<8>(northingSd) &&
+                    gps[n].F_getValue<9>(eastingSd) && gps[n].F_getValue<10>(altitudeSd) &&
+                    gps[n].F_getValue<11>(cv) && gps[n].F_getValue<12>(separation));
         EXPECT_EQ(F_ticks(gps[n]), expected[n].date);
         EXPECT_EQ(latency, 0.05F);
         EXPECT_EQ(horizontal, 0);
@@ -205,10 +207,11 @@ TEST_F(TabulonProcess, UntaggedTabSeparatedFileWithImplicitDatesAndNoUtcChannelW
   </record>
 </genericTextDefinition>)";
     ASSERT_EQ(F_run(definition, "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n", {}), 0) << m_stdout;
-    EXPECT_EQ(m_stdout, "\r\n? warning : UTC channel is missing, UTC synchronization data will not be included in "
-                        "the output file.\n"
-                        "info : process completed. 2 records accepted, 0 records rejected.\n"
-                        "progress : 100.00   \r");
+    EXPECT_EQ(m_stdout,
+              "\r\n? warning : UTC channel is missing, UTC synchronization data will not be included in "
+              "the output file.\n"
+              "info : process completed. 2 records accepted, 0 records rejected.\n"
+              "progress : 100.00   \r");
     ASSERT_TRUE(F_openOutput());
     const auto log = F_readChannel<Storage_Qdf_Ins::CQdfEMLogPacketV1>(m_output, "LOG");
     ASSERT_EQ(log.size(), 2u);
@@ -220,9 +223,8 @@ TEST_F(TabulonProcess, UntaggedTabSeparatedFileWithImplicitDatesAndNoUtcChannelW
 
 TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
 {
-    const auto without = [](std::string text, const std::string& part, const std::string& by = "") {
-        return text.replace(text.find(part), part.size(), by);
-    };
+    const auto without = [](std::string text, const std::string& part, const std::string& by = "")
+    { return text.replace(text.find(part), part.size(), by); };
     const struct
     {
         std::string definition;
@@ -231,12 +233,15 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
     } cases[] = {
         {c_taggedDefinition, without(c_taggedText, "SURVEY LOG V1", "Survey log V1"),
          "message error \"failed to identify the file using the first line.\"\r\n"},
-        {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"InsNav\" version=\"4\""), c_taggedText,
-         "message error \"unsupported packet definition InsNav version 4.\"\r\n"},
-        {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"Gps\" version=\"2\""), c_taggedText,
+        {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"InsNav\" version=\"4\""),
+         c_taggedText, "message error \"unsupported packet definition InsNav version 4.\"\r\n"},
+        {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"Gps\" version=\"2\""),
+         c_taggedText,
          "message error \"failed to initialize packet definition Gps version 2 in the output file.\"\r\n"},
-        {without(c_taggedDefinition, "<record when=\"GPS\" channel=\"GPS\">", "<record when=\"GPS\">"), c_taggedText,
-         "message error \"failed to validate the definition file: Element 'record': The attribute 'channel' is "
+        {without(c_taggedDefinition, "<record when=\"GPS\" channel=\"GPS\">", "<record when=\"GPS\">"),
+         c_taggedText,
+         "message error \"failed to validate the definition file: Element 'record': The attribute 'channel' "
+         "is "
          "required but missing..\"\r\n"},
     };
     for (const auto& entry : cases)
@@ -247,7 +252,8 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
     }
 
     m_definition = m_folder.F_write("definition.xml", c_taggedDefinition);
-    CChild missing({TABULON_PROGRAM, "/remote", "/def", m_definition, m_folder.F_path("none.txt"), m_outputPath});
+    CChild missing(
+        {TABULON_PROGRAM, "/remote", "/def", m_definition, m_folder.F_path("none.txt"), m_outputPath});
     EXPECT_EQ(missing.F_finish(), 2);
     EXPECT_EQ(missing.F_output(), "message error \"failed to open input file No such file or directory.\"\r\n"
                                   "progress 100.000000\r\n");
@@ -260,7 +266,8 @@ TEST_F(TabulonProcess, FailureDuringTheImportKeepsWhatWasWritten)
     definition.erase(definition.find("    <field name=\"depthSd\" value=\"0.02\"/>\n"),
                      std::string("    <field name=\"depthSd\" value=\"0.02\"/>\n").size());
     EXPECT_EQ(F_run(definition, c_taggedText), 2);
-    EXPECT_EQ(m_stdout, "message error \"field depthSd is missing for record DEPTH.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(m_stdout,
+              "message error \"field depthSd is missing for record DEPTH.\"\r\nprogress 100.000000\r\n");
     ASSERT_TRUE(F_openOutput());
     EXPECT_EQ(F_readChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>(m_output, "GPS").size(), 1u);
 }

@@ -20,7 +20,9 @@ struct Jet {
 inline Jet operator+(Jet a, Jet b) { return {a.v + b.v, a.d + b.d, a.dd + b.dd}; }
 inline Jet operator-(Jet a, Jet b) { return {a.v - b.v, a.d - b.d, a.dd - b.dd}; }
 inline Jet operator-(Jet a) { return {-a.v, -a.d, -a.dd}; }
-inline Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2.0 * a.d * b.d + a.v * b.dd}; }
+inline Jet operator*(Jet a, Jet b) {
+  return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2.0 * a.d * b.d + a.v * b.dd};
+}
 inline Jet operator*(double k, Jet a) { return {k * a.v, k * a.d, k * a.dd}; }
 inline Jet operator*(Jet a, double k) { return k * a; }
 inline Jet operator+(Jet a, double k) { return {a.v + k, a.d, a.dd}; }

@@ -2,7 +2,6 @@
 
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/NormalGravity.hpp>
-
 #include <cmath>
 #include <numbers>
 
@@ -48,7 +47,7 @@ void quatToMatrix(const Jet* q, Jet (*m)[3]) {
 
 struct Kinematics {
   Jet latitude, longitude, height;
-  Jet position[3];     // ECEF
+  Jet position[3];       // ECEF
   Jet geographic[3][3];  // C_en: NWU to ECEF
   Jet body[3][3];        // C_nb
   Jet attitude[4];
@@ -101,7 +100,7 @@ TrueState trueState(const Trajectory& trajectory, double t) {
     s.velocity[i] = sum;
   }
   for (int i = 0; i < 4; ++i) s.attitude[i] = k.attitude[i].v;
-  const Jet (&c)[3][3] = k.body;
+  const Jet(&c)[3][3] = k.body;
   s.heading = -std::atan2(c[1][0].v, c[0][0].v);
   if (s.heading < 0.0) s.heading += 2.0 * std::numbers::pi;
   s.pitch = std::asin(-c[2][0].v);
@@ -136,8 +135,8 @@ void bodyRates(const Trajectory& trajectory, double t, double* angularRate, doub
   const double omegaEb[3] = {0.5 * (s[2][1] - s[1][2]), 0.5 * (s[0][2] - s[2][0]), 0.5 * (s[1][0] - s[0][1])};
   const double earth[3] = {0.0, 0.0, kEarthRate};
   double gravity[3];
-  GeographicLib::NormalGravity::WGS84().U(k.position[0].v, k.position[1].v, k.position[2].v, gravity[0], gravity[1],
-                                          gravity[2]);
+  GeographicLib::NormalGravity::WGS84().U(k.position[0].v, k.position[1].v, k.position[2].v, gravity[0],
+                                          gravity[1], gravity[2]);
   const double velocity[3] = {k.position[0].d, k.position[1].d, k.position[2].d};
   const double coriolis[3] = {earth[1] * velocity[2] - earth[2] * velocity[1],
                               earth[2] * velocity[0] - earth[0] * velocity[2],
@@ -292,7 +291,9 @@ class ConstantTurn : public LocalPathTrajectory {
 class Coning : public Rest {
  public:
   Coning(double latitude, double longitude, double height, double heading, double halfAngle, double frequency)
-      : Rest(latitude, longitude, height, heading, 0.0, 0.0), m_halfAngle(halfAngle), m_frequency(frequency) {}
+      : Rest(latitude, longitude, height, heading, 0.0, 0.0),
+        m_halfAngle(halfAngle),
+        m_frequency(frequency) {}
 
   void attitude(Jet t, Jet* q) const override {
     Jet base[4];
@@ -351,8 +352,8 @@ std::unique_ptr<Trajectory> straightLineTrajectory(double latitude, double longi
   return std::make_unique<StraightLine>(latitude, longitude, height, northSpeed, eastSpeed);
 }
 
-std::unique_ptr<Trajectory> constantTurnTrajectory(double latitude, double longitude, double height, double speed,
-                                                   double turnRate) {
+std::unique_ptr<Trajectory> constantTurnTrajectory(double latitude, double longitude, double height,
+                                                   double speed, double turnRate) {
   return std::make_unique<ConstantTurn>(latitude, longitude, height, speed, turnRate);
 }
 
@@ -361,9 +362,11 @@ std::unique_ptr<Trajectory> coningTrajectory(double latitude, double longitude, 
   return std::make_unique<Coning>(latitude, longitude, height, heading, halfAngle, frequency);
 }
 
-std::unique_ptr<Trajectory> scullingTrajectory(double latitude, double longitude, double height, double heading,
-                                               double rollAmplitude, double swayAcceleration, double frequency) {
-  return std::make_unique<Sculling>(latitude, longitude, height, heading, rollAmplitude, swayAcceleration, frequency);
+std::unique_ptr<Trajectory> scullingTrajectory(double latitude, double longitude, double height,
+                                               double heading, double rollAmplitude, double swayAcceleration,
+                                               double frequency) {
+  return std::make_unique<Sculling>(latitude, longitude, height, heading, rollAmplitude, swayAcceleration,
+                                    frequency);
 }
 
 }  // namespace vorna_sim

@@ -62,16 +62,17 @@ std::unique_ptr<Trajectory> restTrajectory(double latitude, double longitude, do
 std::unique_ptr<Trajectory> straightLineTrajectory(double latitude, double longitude, double height,
                                                    double northSpeed, double eastSpeed);
 // A level circle flown at a constant turn rate (rad/s, positive clockwise) and speed, starting north.
-std::unique_ptr<Trajectory> constantTurnTrajectory(double latitude, double longitude, double height, double speed,
-                                                   double turnRate);
+std::unique_ptr<Trajectory> constantTurnTrajectory(double latitude, double longitude, double height,
+                                                   double speed, double turnRate);
 // Classical coning at rest: the body axis z cones with the half-angle about the vertical at the
 // frequency (rad/s), superposed on a fixed heading.
 std::unique_ptr<Trajectory> coningTrajectory(double latitude, double longitude, double height, double heading,
                                              double halfAngle, double frequency);
 // Sculling: a roll oscillation of the amplitude (rad) with a sway along the body's left axis whose
 // acceleration, in phase with the roll, has the given amplitude (m/s²); both at the frequency (rad/s).
-std::unique_ptr<Trajectory> scullingTrajectory(double latitude, double longitude, double height, double heading,
-                                               double rollAmplitude, double swayAcceleration, double frequency);
+std::unique_ptr<Trajectory> scullingTrajectory(double latitude, double longitude, double height,
+                                               double heading, double rollAmplitude, double swayAcceleration,
+                                               double frequency);
 
 }  // namespace vorna_sim
 
