@@ -145,6 +145,7 @@ constexpr _S_text s_texts[] = {
      "the processing period is not consistent. The end time should be strictly greater than the begin time."},
     {584, "inconsistency of number of calls to the kalman filter between forward and backward stage. Please "
           "submit your data set to the Morvane support team."},
+    {585, "failed to get VORNA init parameters (%1)."},
     {586, "failed to read VORNA algorithm status (%1)."},
     {591, "failed to create the channel for the aiding sensor %1."},
     {592, "failed to get VORNA sensor status (%1)."},

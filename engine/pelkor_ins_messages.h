@@ -97,6 +97,7 @@ constexpr uint32_t utcOriginMissing = 641;
 constexpr uint32_t transponderCodeTooLarge = 642;
 constexpr uint32_t vornaApiVersionFailed = 643;
 constexpr uint32_t densityProfileLoadFailed = 644;
+constexpr uint32_t vornaInitParametersFailed = 585;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns
