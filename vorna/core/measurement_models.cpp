@@ -1,5 +1,6 @@
 #include "vorna/core/measurement_models.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vorna/attitude.h"
@@ -415,5 +416,162 @@ void vorna_externalVelocityModel(const ExternalVelocity& in, const SigmaPointQua
   for (int j = 0; j < columns; ++j) {
     out.predicted[3 * j] = q.columns[j].velocity[0];
     out.predicted[3 * j + 1] = q.columns[j].velocity[1];
+  }
+}
+
+namespace {
+
+void turnAboutVertical(double angle, double* q) {
+  q[0] = std::cos(angle * 0.5);
+  q[1] = 0.0;
+  q[2] = 0.0;
+  q[3] = std::sin(angle * 0.5);
+}
+
+double latitudeOf(const double* q) {
+  double latitude = 0.0, longitude = 0.0;
+  vorna_positionLatLon(q, &latitude, &longitude);
+  return latitude;
+}
+
+// Curvature terms of a geographic position quaternion at a height: a horizontal displacement (north,
+// west) in metres becomes the rotation vector of the local frame that moves a position by it.
+struct DisplacementRotation {
+  double y, z, v, w;
+  void of(const double* g, double height) {
+    const double e = g[2] * g[3] - g[0] * g[1];
+    const double x = kModelWgs84E2 * e * e;
+    z = g[1] * g[2] + g[0] * g[3];
+    v = g[0] * g[0] - g[1] * g[1] + g[2] * g[2] - g[3] * g[3];
+    y = (1.0 / (height / (kModelWgs84A * (1.0 + 8.0 * x)) + 1.0)) * (-kModelWgs84E2 / (1.0 - 4.0 * x));
+    w = height + kModelWgs84A * (1.0 - kModelWgs84E2) * (1.0 + 6.0 * x + 30.0 * x * x + 140.0 * x * x * x);
+  }
+  void quat(const double* d, double latitude, double* q) const {
+    const double r1 = (2.0 * y * z * v * d[0] - (4.0 * y * z * z + 1.0) * d[1]) / w;
+    const double r2 = ((y * v * v + 1.0) * d[0] - 2.0 * y * z * v * d[1]) / w;
+    const double phi[3] = {r1, r2, std::tan(latitude) * r1};
+    vorna_rotationVectorToQuat(phi, q);
+  }
+};
+
+}  // namespace
+
+void vorna_quatToRotationVector(const double* q, double* phi) {
+  const double n = norm3(q + 1);
+  const double theta = vorna_atan2Safe(n, q[0]);
+  if (theta > 0.0) {
+    const double k = 2.0 * theta / std::sin(theta);
+    for (int i = 0; i < 3; ++i) phi[i] = k * q[1 + i];
+  } else {
+    phi[0] = phi[1] = phi[2] = 0.0;
+  }
+  const double length = norm3(phi);
+  if (length > vorna_constants::kPi) {
+    const double k = (length - vorna_constants::kTwoPi) / length;
+    for (int i = 0; i < 3; ++i) phi[i] *= k;
+  }
+}
+
+void vorna_positionFixModel(const PositionFix& in, const SigmaPointQuantities& q, std::int32_t columns,
+                            KindPrediction& out) {
+  out.validity = vorna_validityFromLookupCodes(in.codes, 4);
+  out.rows = 2;
+  if (out.validity != kValidityUsable) return;
+  const double azimuth = vorna_azimuthOffset(in.positionQuat);
+  const double latitude = latitudeOf(in.positionQuat);
+  double turn[4], geographic[4];
+  turnAboutVertical(azimuth, turn);
+  vorna_quatMultiply(in.positionQuat, turn, geographic);
+  DisplacementRotation curvature{};
+  curvature.of(geographic, in.altitude);
+  double frame[4], u[3], nominalLever[4];
+  vorna_quatMultiply(in.attitudeQuat, turn, frame);
+  vorna_quatRotateVectorInverse(frame, in.leverArm, u);
+  curvature.quat(u, latitude, nominalLever);
+  double nominalAntenna[4];
+  vorna_quatMultiply(geographic, nominalLever, nominalAntenna);
+  double conjFix[4], epochShift[4], rho[3];
+  vorna_quatConjugate(in.positionQuat, conjFix);
+  vorna_quatMultiply(conjFix, in.epochPositionQuat, epochShift);
+  for (int i = 0; i < 3; ++i) rho[i] = 2.0 * epochShift[1 + i];
+  double backTurn[4];
+  turnAboutVertical(-azimuth, backTurn);
+
+  for (int j = 0; j < columns; ++j) {
+    const StateQuantities& s = q.columns[j];
+    double w[3];
+    for (int i = 0; i < 3; ++i) {
+      w[i] = 0.0;
+      for (int k = 0; k < 3; ++k) w[i] -= in.curvature[i + 3 * k] * s.velocity[k];
+    }
+    const double drift[4] = {1.0, 0.5 * in.latency * w[0], 0.5 * in.latency * w[1], 0.5 * in.latency * w[2]};
+    double p1[4], carried[3], p2[4];
+    vorna_quatMultiply(drift, s.positionQuat, p1);
+    cross(rho, s.positionQuat + 1, carried);
+    p2[0] = p1[0];
+    for (int i = 0; i < 3; ++i) p2[1 + i] = p1[1 + i] + carried[i];
+    double position[4];
+    removeError(in.positionQuat, p2, position);
+    const double difference = vorna_azimuthOffset(position) - azimuth;
+    const double sign = difference > 0.0 ? 1.0 : (difference < 0.0 ? -1.0 : 0.0);
+    const double yaw = std::fmod(difference + sign * vorna_constants::kPi, vorna_constants::kTwoPi) -
+                       sign * vorna_constants::kPi;
+    double yawTurn[4], both[4], attitude[4], t[4];
+    turnAboutVertical(-yaw, yawTurn);
+    vorna_quatMultiply(backTurn, yawTurn, both);
+    removeError(in.attitudeQuat, s.attitudeQuat, attitude);
+    removeError(attitude, both, t);
+    // The lever-arm error states belong to the receiver that measured.
+    double leverError[3] = {0.0, 0.0, 0.0};
+    double noise[2] = {0.0, 0.0};
+    if (in.index == 1) {
+      leverError[0] = s.positionLeverArm1Horizontal[0];
+      leverError[1] = s.positionLeverArm1Horizontal[1];
+      leverError[2] = s.positionLeverArm1Vertical;
+      noise[0] = s.gnssCorrelatedNoise[0];
+      noise[1] = s.gnssCorrelatedNoise[1];
+    } else if (in.index == 2) {
+      leverError[0] = s.positionLeverArm2Horizontal[0];
+      leverError[1] = s.positionLeverArm2Horizontal[1];
+      leverError[2] = s.positionLeverArm2Vertical;
+    }
+    double arm[3], uj[3];
+    for (int i = 0; i < 3; ++i) arm[i] = in.leverArm[i] - leverError[i];
+    vorna_quatRotateVectorInverse(t, arm, uj);
+    const double d[2] = {-(uj[0] + noise[0]), -(uj[1] + noise[1])};
+    double ownLever[4];
+    curvature.quat(d, latitudeOf(position), ownLever);
+    double a1[4], a[4], b[4], lb[4], x[4], phi[3];
+    vorna_quatMultiply(yawTurn, p2, a1);
+    vorna_quatMultiply(a1, turn, a);
+    vorna_quatMultiply(backTurn, a, b);
+    vorna_quatMultiply(ownLever, b, lb);
+    vorna_quatMultiply(lb, nominalLever, x);
+    vorna_quatToRotationVector(x, phi);
+    out.predicted[3 * j] = phi[0];
+    out.predicted[3 * j + 1] = phi[1];
+  }
+
+  double fix[4], conj[4], x[4], phi[3];
+  vorna_angleQuaternion(fix, in.latitude, in.longitude, 0.0, vorna_constants::kPi / 4.0);
+  vorna_quatConjugate(fix, conj);
+  vorna_quatMultiply(conj, nominalAntenna, x);
+  vorna_quatToRotationVector(x, phi);
+  out.measured[0] = phi[0];
+  out.measured[1] = phi[1];
+
+  const double inverseRadius = 1.567855942887398e-07;
+  const double t1 = std::sqrt(std::max(in.sigmaNorth * in.sigmaNorth, 1e-12) + in.leverArmSigma * in.leverArmSigma);
+  const double t2 = std::sqrt(std::max(in.sigmaEast * in.sigmaEast, 1e-12) + in.leverArmSigma * in.leverArmSigma);
+  const double c = in.covariance;
+  clearNoise(out, 2);
+  if (c * c <= t1 * t1 * t2 * t2) {
+    out.noise[0] = inverseRadius * t2;
+    out.noise[1] = inverseRadius * c / t2;
+    out.noise[3] = inverseRadius * std::sqrt(t1 * t1 * t2 * t2 - c * c) / t2;
+  } else {
+    // A covariance term beyond the two variances (or NaN) is dropped rather than giving no factor.
+    out.noise[0] = inverseRadius * t2;
+    out.noise[3] = inverseRadius * t1;
   }
 }

@@ -35,6 +35,30 @@ void vorna_modelGeodeticToEcef(double latitude, double longitude, double height,
 // Velocity error of a sigma point carried back by the age τ through its tilt: δv − τ·g·(2δq2, −2δq1, 0).
 void vorna_tiltBackVelocityError(const StateQuantities& s, double age, double gravity, double* out);
 
+// --- Horizontal position fixes ---
+struct PositionFix {
+  std::int32_t index;  // 1 takes the correlated GNSS noise and the lever-arm errors of sensor 1, 2 those of 2
+  double latitude, longitude;  // the fix (rad)
+  double sigmaNorth;           // m, second component
+  double sigmaEast;            // m, first component
+  double covariance;           // m²
+  double positionQuat[4];      // q_P at the fix time
+  double epochPositionQuat[4]; // q_P at the Kalman epoch
+  double attitudeQuat[4];      // q_A at the fix time
+  double altitude;             // h at the fix time
+  double leverArm[3];          // antenna lever arm, body axes, body lever arm included (zero at the epoch)
+  double leverArmSigma;        // m
+  double latency;              // dt between the fix and the epoch (s)
+  double curvature[9];         // F of the navigation state, column-major (1/m)
+  int codes[4];
+};
+// The rotation that carries a sigma point's antenna position (or the fix) onto the nominal antenna
+// position, as the first two components of its rotation vector in the local frame (rad).
+void vorna_positionFixModel(const PositionFix& in, const SigmaPointQuantities& q, std::int32_t columns,
+                            KindPrediction& out);
+// Rotation vector of a quaternion, wrapped to the shorter rotation.
+void vorna_quatToRotationVector(const double* q, double* phi);
+
 // --- Speed sensors (one axis) ---
 struct SpeedAxisInputs {
   double attitudeQuat[4];  // q_A at the measurement time

@@ -78,7 +78,81 @@ BeaconRange beaconAt(double latitude, double longitude, double height, double be
   return in;
 }
 
+PositionFix fixAt(double latitude, double longitude, double wander) {
+  PositionFix in{};
+  in.index = 1;
+  vorna_positionQuatFromLatLon(latitude, longitude, wander, in.positionQuat);
+  for (int i = 0; i < 4; ++i) in.epochPositionQuat[i] = in.positionQuat[i];
+  identity(in.attitudeQuat);
+  in.latitude = latitude;
+  in.longitude = longitude;
+  in.sigmaNorth = 2.0;
+  in.sigmaEast = 3.0;
+  return in;
+}
+
 }  // namespace
+
+TEST(PositionFixModel, FixAtTheAntennaAndOffsetsNorthAndEast) {
+  const double lat = 45.0 * kDeg, lon = 7.0 * kDeg;
+  const double radius = 6378137.0;
+  auto q = zeroSet(3);
+  KindPrediction out{};
+  PositionFix in = fixAt(lat, lon, 0.4);
+  vorna_positionFixModel(in, *q, 3, out);
+  ASSERT_EQ(out.validity, kValidityUsable);
+  EXPECT_NEAR(out.measured[0] * radius, 0.0, 1e-6);
+  EXPECT_NEAR(out.measured[1] * radius, 0.0, 1e-6);
+  in.latitude = lat + 10.0 / 6367000.0;  // about 10 m north
+  vorna_positionFixModel(in, *q, 3, out);
+  EXPECT_NEAR(out.measured[0] * radius, 0.0, 0.05);
+  EXPECT_NEAR(out.measured[1] * radius, -10.0, 0.05);
+  in.latitude = lat;
+  in.longitude = lon + 10.0 / (6388838.0 * std::cos(lat));  // about 10 m east
+  vorna_positionFixModel(in, *q, 3, out);
+  EXPECT_NEAR(out.measured[0] * radius, -10.0, 0.05);
+  EXPECT_NEAR(out.measured[1] * radius, 0.0, 0.05);
+  // Zero errors predict zero whatever the lever arm, latency and time shift.
+  in.leverArm[0] = 1.5;
+  in.leverArm[1] = -0.7;
+  in.latency = 0.3;
+  in.epochPositionQuat[1] += 1e-6;
+  vorna_positionFixModel(in, *q, 3, out);
+  EXPECT_NEAR(out.predicted[0], 0.0, 1e-15);
+  EXPECT_NEAR(out.predicted[1], 0.0, 1e-15);
+  // A fix whose time the histories do not serve leaves the kind as it was.
+  in.codes[2] = 1;
+  out.measured[0] = 42.0;
+  vorna_positionFixModel(in, *q, 3, out);
+  EXPECT_EQ(out.validity, kValidityOutside);
+  EXPECT_EQ(out.measured[0], 42.0);
+}
+
+TEST(PositionFixModel, NoiseFactorFloorAndDroppedCorrelation) {
+  const double a = 6378137.0;
+  auto q = zeroSet(1);
+  KindPrediction out{};
+  PositionFix in = fixAt(0.3, 0.2, 0.0);
+  in.sigmaNorth = in.sigmaEast = 0.0;
+  vorna_positionFixModel(in, *q, 1, out);
+  EXPECT_NEAR(out.noise[0] * a, 1e-6, 1e-18);
+  EXPECT_NEAR(out.noise[3] * a, 1e-6, 1e-18);
+  in.sigmaNorth = 2.0;
+  in.sigmaEast = 3.0;
+  in.covariance = 4.0;  // within 2 · 3: the full Cholesky factor
+  vorna_positionFixModel(in, *q, 1, out);
+  const double l10 = out.noise[1] * a, l11 = out.noise[3] * a, l00 = out.noise[0] * a;
+  EXPECT_NEAR(l00 * l00, 9.0, 1e-9);
+  EXPECT_NEAR(l00 * l10, 4.0, 1e-9);
+  EXPECT_NEAR(l10 * l10 + l11 * l11, 4.0, 1e-9);
+  for (double c : {7.0, std::nan("")}) {
+    in.covariance = c;
+    vorna_positionFixModel(in, *q, 1, out);
+    EXPECT_NEAR(out.noise[0] * a, 3.0, 1e-9);
+    EXPECT_EQ(out.noise[1], 0.0);
+    EXPECT_NEAR(out.noise[3] * a, 2.0, 1e-9);
+  }
+}
 
 TEST(MeasurementPredictionTail, SymmetricSetAndScalarFactor) {
   const int n = 2;
@@ -507,6 +581,16 @@ TEST(MeasurementModels, FiniteDifferenceDerivativesFollowTheGeometry) {
   };
   const Perturb attitudeY = [](StateQuantities& s, double e) { errorQuat(0.0, e, 0.0, s.attitudeQuat); };
 
+  PositionFix fix = fixAt(lat, lon, 0.0);
+  fix.leverArm[0] = 2.0;
+  const Model fixModel = [fix](const SigmaPointQuantities& q, KindPrediction& o) {
+    vorna_positionFixModel(fix, q, 1, o);
+    o.predicted[0] *= 6.3840e6;  // in metres
+    o.predicted[1] *= 6.3840e6;
+  };
+  const Perturb gnssNoiseY = [](StateQuantities& s, double e) { s.gnssCorrelatedNoise[1] += e; };
+  const Perturb lever1X = [](StateQuantities& s, double e) { s.positionLeverArm1Horizontal[0] += e; };
+
   struct Row {
     const char* name;
     Model model;
@@ -525,6 +609,10 @@ TEST(MeasurementModels, FiniteDifferenceDerivativesFollowTheGeometry) {
       {"altitude: group 9", altitudeModel, group9, 0, 1.0, 1e-9},
       {"altitude: own lever-arm error", altitudeModel, lever1Vertical, 0, -1.0, 1e-9},
       {"altitude: another sensor's lever-arm error", altitudeModel, lever2Vertical, 0, 0.0, 1e-12},
+      {"position fix: position error moving south", fixModel, positionWest, 1, 1.0, 2e-3},
+      {"position fix: position error, east component", fixModel, positionWest, 0, 0.0, 1e-6},
+      {"position fix: correlated GNSS noise (west)", fixModel, gnssNoiseY, 0, 1.0, 2e-3},
+      {"position fix: own lever-arm error (north)", fixModel, lever1X, 1, 1.0, 2e-3},
       {"beacon below: altitude error", belowModel, altitude, 0, -1.0, 1e-6},
       {"beacon ahead: position error", aheadModel, positionWest, 0, 1.0, 2e-3},
       {"beacon ahead: altitude error", aheadModel, altitude, 0, 0.0, 1e-3},
