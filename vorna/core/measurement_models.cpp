@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
+#include "vorna/core/navigation_history.h"
 
 namespace {
 
@@ -573,5 +574,188 @@ void vorna_positionFixModel(const PositionFix& in, const SigmaPointQuantities& q
     // A covariance term beyond the two variances (or NaN) is dropped rather than giving no factor.
     out.noise[0] = inverseRadius * t2;
     out.noise[3] = inverseRadius * t1;
+  }
+}
+
+std::int32_t vorna_lookupSpeedWindow(const NavigationHistoryState& histories, double kalmanPeriod, double start,
+                                     double step, double currentCorrection, double previousCorrection,
+                                     SpeedWindow& window) {
+  const HistoryView velocity = vorna_historyView(histories, velocitySignal);
+  const HistoryView rate = vorna_historyView(histories, angularRateSignal);
+  for (int i = 0; i < kSpeedWindowSamples; ++i) {
+    const double delta = start + i * step;
+    int codes[4];
+    codes[0] = vorna_lookupPositionHistory(histories, delta, kalmanPeriod, window.position[i]);
+    codes[1] = vorna_lookupAttitudeHistory(histories, delta, kalmanPeriod, window.attitude[i]);
+    codes[2] = vorna_lookupVectorHistory(velocity, delta, kalmanPeriod, kFineHistorySpan, kVectorCoarseSpan,
+                                         window.velocity[i]);
+    codes[3] =
+        vorna_lookupVectorHistory(rate, delta, kalmanPeriod, kFineHistorySpan, kVectorCoarseSpan, window.rate[i]);
+    const std::int32_t validity = vorna_validityFromLookupCodes(codes, 4);
+    if (validity != kValidityUsable) return validity;
+    window.velocity[i][2] += (delta > 0.0) ? previousCorrection : currentCorrection;
+  }
+  return kValidityUsable;
+}
+
+void vorna_odometerCrossVelocity(double delta, const SpeedWindow& window, const double* misalignmentQuat,
+                                 double gravity, double direction, const StateQuantities& s,
+                                 const double* misalignmentError, double* out) {
+  double mount[4];
+  if (misalignmentError != nullptr) {
+    removeError(misalignmentQuat, misalignmentError, mount);
+  } else {
+    for (int i = 0; i < 4; ++i) mount[i] = misalignmentQuat[i];
+  }
+  double y = 0.0, z = 0.0;
+  for (int j = 0; j < kSpeedWindowSteps; ++j) {
+    const double tau = direction > 0.0 ? (direction + delta + 1.0) - j * kSpeedWindowStep
+                                       : (direction - delta - 1.0) + j * kSpeedWindowStep;
+    double a[4], attitude[4], e[3], r[3];
+    vorna_quatMultiply(mount, window.attitude[j], a);
+    removeError(a, s.attitudeQuat, attitude);
+    vorna_tiltBackVelocityError(s, tau, gravity, e);
+    const double v[3] = {window.velocity[j][0] - e[0], window.velocity[j][1] - e[1], window.velocity[j][2] - e[2]};
+    vorna_quatRotateVectorDcm(attitude, v, r);
+    y += r[1] * kSpeedWindowStep;
+    z += r[2] * kSpeedWindowStep;
+  }
+  out[0] = y;
+  out[1] = z;
+}
+
+double vorna_distanceIncrementDifference(double delta, const SpeedWindow& window, double earthRate,
+                                         const double* leverArm, const double* misalignmentQuat,
+                                         double scaleFactor, double direction, double gravity,
+                                         const StateQuantities& s, const double* misalignmentError,
+                                         double scaleError) {
+  const double t0 = direction > 0.0 ? direction + delta + 1.0 : direction - delta + 1.0;
+  double mount[4];
+  removeError(misalignmentQuat, misalignmentError, mount);
+  double sum = 0.0;
+  for (int j = 0; j < kSpeedWindowSteps; ++j) {
+    const double* a = window.attitude[j];
+    const double* b = window.position[j];
+    const double* omega = window.rate[j];
+    const double* v = window.velocity[j];
+    double w[3], rel[3], t[3], body[3], u[3], nominal[3];
+    earthRateInBody(a, b, earthRate, w);
+    for (int i = 0; i < 3; ++i) rel[i] = omega[i] - w[i];
+    cross(rel, leverArm, t);
+    vorna_quatRotateVectorDcm(a, v, body);
+    for (int i = 0; i < 3; ++i) u[i] = t[i] + body[i];
+    vorna_quatRotateVectorDcm(misalignmentQuat, u, nominal);
+
+    double attitude[4], position[4], p[4], wj[3], r[3];
+    removeError(a, s.attitudeQuat, attitude);
+    removeError(b, s.positionQuat, position);
+    removeError(position, attitude, p);
+    const double polar[3] = {0.0, earthRate, 0.0};
+    vorna_quatRotateVectorInverse(p, polar, wj);
+    for (int i = 0; i < 3; ++i) {
+      double mw = -s.gyroBias[i];
+      for (int k = 0; k < 3; ++k) mw += s.gyroMatrix[i + 3 * k] * omega[k];
+      r[i] = omega[i] - mw - wj[i];
+    }
+    double e[3];
+    vorna_tiltBackVelocityError(s, t0 - j * kSpeedWindowStep, gravity, e);
+    const double ve[3] = {v[0] - e[0], v[1] - e[1], v[2] - e[2]};
+    double av[3], rl[3], ui[3], pi[3];
+    vorna_quatRotateVectorDcm(attitude, ve, av);
+    cross(r, leverArm, rl);
+    for (int i = 0; i < 3; ++i) ui[i] = rl[i] + av[i];
+    vorna_quatRotateVectorDcm(mount, ui, pi);
+    sum += (nominal[0] / (1.0 + scaleFactor) - pi[0] / ((1.0 + scaleFactor) * (1.0 - scaleError))) / 49.0;
+  }
+  return sum;
+}
+
+namespace {
+
+// Mean body rate over the first 49 window samples, the earth rate removed.
+void meanBodyRate(const SpeedWindow& window, double* mean) {
+  mean[0] = mean[1] = mean[2] = 0.0;
+  for (int i = 0; i < kSpeedWindowSteps; ++i) {
+    double w[3];
+    earthRateInBody(window.attitude[i], window.position[i], kModelEarthRate, w);
+    for (int k = 0; k < 3; ++k) mean[k] += (window.rate[i][k] - w[k]) / 49.0;
+  }
+}
+
+}  // namespace
+
+void vorna_transverseZuptModel(const TransverseZupt& in, const SigmaPointQuantities& q, std::int32_t columns,
+                               KindPrediction& out) {
+  out.rows = 2;
+  out.validity = in.validity;
+  if (out.validity != kValidityUsable) return;
+  double m[3];
+  meanBodyRate(*in.window, m);
+  out.measured[0] = 0.0;
+  out.measured[1] = 0.0;
+  clearNoise(out, 2);
+  out.noise[0] = std::sqrt(in.sigma[0] * in.sigma[0] + (m[2] - m[0]) * (m[2] - m[0]));
+  out.noise[3] = std::sqrt(in.sigma[1] * in.sigma[1] + (m[0] - m[1]) * (m[0] - m[1]));
+  for (int j = 0; j < columns; ++j) {
+    const StateQuantities& s = q.columns[j];
+    double yz[2];
+    vorna_odometerCrossVelocity(-0.95, *in.window, in.misalignmentQuat, in.gravity, in.direction, s,
+                                in.misalignmentEstimated ? s.displacementSensorMisalignmentQuat : nullptr, yz);
+    out.predicted[3 * j] = yz[0];
+    out.predicted[3 * j + 1] = yz[1];
+  }
+}
+
+void vorna_distanceModel(const DistanceMeasurement& in, const SigmaPointQuantities& q, std::int32_t columns,
+                         KindPrediction& out) {
+  out.rows = 1;
+  out.validity = in.validity;
+  if (out.validity != kValidityUsable) return;
+  const SpeedWindow& win = *in.window;
+  double mean = 0.0;
+  for (int i = 0; i < kSpeedWindowSteps; ++i) {
+    double w[3], u[3], t[3], body[3], n[3];
+    earthRateInBody(win.attitude[i], win.position[i], kModelEarthRate, w);
+    const double omega[3] = {win.rate[i][0] - w[0], win.rate[i][1] - w[1], win.rate[i][2] - w[2]};
+    vorna_quatRotateVectorDcm(win.attitude[i], win.velocity[i], body);
+    cross(omega, in.leverArm, t);
+    for (int k = 0; k < 3; ++k) u[k] = body[k] + t[k];
+    vorna_quatRotateVectorDcm(in.misalignmentQuat, u, n);
+    mean += n[0] / 49.0;
+  }
+  double rate[3];
+  meanBodyRate(win, rate);
+  out.measured[0] = mean / (1.0 + in.scaleFactor) - in.distance;
+  clearNoise(out, 1);
+  out.noise[0] = std::sqrt(in.sigma * in.sigma + (rate[1] - rate[2]) * (rate[1] - rate[2])) /
+                 std::fabs(1.0 + in.scaleFactor);
+  for (int j = 0; j < columns; ++j) {
+    const StateQuantities& s = q.columns[j];
+    if (in.calibrationEstimated) {
+      out.predicted[3 * j] = vorna_distanceIncrementDifference(
+          in.timeArgument, win, kModelEarthRate, in.leverArm, in.misalignmentQuat, in.scaleFactor, in.direction,
+          in.gravity, s, s.displacementSensorMisalignmentQuat, s.displacementSensorScaleFactor);
+      continue;
+    }
+    double sum = 0.0;
+    for (int i = 0; i < kSpeedWindowSteps; ++i) {
+      const double tau = (in.direction > 0.0 ? in.direction + in.timeArgument : in.direction - in.timeArgument) +
+                         1.0 - i * kSpeedWindowStep;
+      double e[3], a[3], rot[3], b[3], c[3], gyroError[3], d[3], sensor[3];
+      vorna_tiltBackVelocityError(s, tau, in.gravity, e);
+      vorna_quatRotateVectorInverse(s.attitudeQuat, e, a);
+      rotationMinusIdentity(s.attitudeQuat[0] - 1.0, s.attitudeQuat, win.velocity[i], true, rot);
+      for (int k = 0; k < 3; ++k) b[k] = a[k] - rot[k];
+      vorna_quatRotateVectorDcm(win.attitude[i], b, c);
+      for (int k = 0; k < 3; ++k) {
+        gyroError[k] = -s.gyroBias[k];
+        for (int l = 0; l < 3; ++l) gyroError[k] += s.gyroMatrix[k + 3 * l] * win.rate[i][l];
+      }
+      cross(gyroError, in.leverArm, d);
+      for (int k = 0; k < 3; ++k) d[k] += c[k];
+      vorna_quatRotateVectorDcm(in.misalignmentQuat, d, sensor);
+      sum += sensor[0] / (1.0 + in.scaleFactor);
+    }
+    out.predicted[3 * j] = sum / 49.0;
   }
 }

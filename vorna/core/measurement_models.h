@@ -168,4 +168,58 @@ struct ExternalVelocity {
 void vorna_externalVelocityModel(const ExternalVelocity& in, const SigmaPointQuantities& q, std::int32_t columns,
                                  KindPrediction& out);
 
+// --- Windows over the second before a measurement (transverse ZUPT and distance) ---
+inline constexpr int kSpeedWindowSamples = 50;
+struct SpeedWindow {
+  double position[kSpeedWindowSamples][4];
+  double attitude[kSpeedWindowSamples][4];
+  double velocity[kSpeedWindowSamples][3];  // vertical-velocity correction included
+  double rate[kSpeedWindowSamples][3];
+};
+struct NavigationHistoryState;
+// Looks the window samples up at start + i·step (i = 0..49) and adds the vertical-velocity correction
+// (the current one at or after the epoch, the previous one before it). Returns the validity of the
+// first sample a history cannot serve (5 or 8), or 1.
+std::int32_t vorna_lookupSpeedWindow(const NavigationHistoryState& histories, double kalmanPeriod, double start,
+                                     double step, double currentCorrection, double previousCorrection,
+                                     SpeedWindow& window);
+
+// Mean lateral and vertical velocity in the odometer frame over the first 49 window samples, with the
+// errors of one sigma point (and its misalignment error quaternion when not null).
+void vorna_odometerCrossVelocity(double delta, const SpeedWindow& window, const double* misalignmentQuat,
+                                 double gravity, double direction, const StateQuantities& s,
+                                 const double* misalignmentError, double* out);
+// Mean forward odometer velocity over the window, nominal minus that of one sigma point.
+double vorna_distanceIncrementDifference(double delta, const SpeedWindow& window, double earthRate,
+                                         const double* leverArm, const double* misalignmentQuat,
+                                         double scaleFactor, double direction, double gravity,
+                                         const StateQuantities& s, const double* misalignmentError,
+                                         double scaleError);
+
+struct TransverseZupt {
+  const SpeedWindow* window;
+  std::int32_t validity;  // from the window lookups and the integrated-vector lookup
+  double sigma[2];
+  double misalignmentQuat[4];  // odometer misalignment
+  double gravity, direction;
+  bool misalignmentEstimated;
+};
+// No lateral and no vertical velocity in the odometer frame over the second before the epoch.
+void vorna_transverseZuptModel(const TransverseZupt& in, const SigmaPointQuantities& q, std::int32_t columns,
+                               KindPrediction& out);
+
+struct DistanceMeasurement {
+  const SpeedWindow* window;
+  std::int32_t validity;
+  double distance, sigma, timeArgument;
+  double leverArm[3];
+  double misalignmentQuat[4];
+  double scaleFactor;
+  double gravity, direction;
+  bool calibrationEstimated;  // the displacement-sensor scale-factor or misalignment group is estimated
+};
+// The distance travelled along the sensor axis during the second before the distance's time.
+void vorna_distanceModel(const DistanceMeasurement& in, const SigmaPointQuantities& q, std::int32_t columns,
+                         KindPrediction& out);
+
 #endif  // VORNA_CORE_MEASUREMENT_MODELS_H

@@ -666,3 +666,115 @@ TEST(MeasurementModels, FiniteDifferenceDerivativesFollowTheGeometry) {
     EXPECT_NEAR(derivative, r.expected, r.tolerance) << r.name;
   }
 }
+
+namespace {
+
+// A vehicle heading north at speed along its x axis, level, its gyros reading only the earth rate.
+std::unique_ptr<SpeedWindow> straightWindow(double speed) {
+  auto w = std::make_unique<SpeedWindow>();
+  for (int i = 0; i < kSpeedWindowSamples; ++i) {
+    vorna_positionQuatFromLatLon(0.7, 0.1, 0.0, w->position[i]);
+    identity(w->attitude[i]);
+    w->velocity[i][0] = speed;
+    w->velocity[i][1] = w->velocity[i][2] = 0.0;
+    const double polar[3] = {0.0, kModelEarthRate, 0.0};
+    vorna_quatRotateVectorInverse(w->position[i], polar, w->rate[i]);
+  }
+  return w;
+}
+
+}  // namespace
+
+TEST(TransverseZuptAndDistance, StraightRunGivesZeroInnovationAndPlainNoise) {
+  auto window = straightWindow(3.0);
+  auto q = zeroSet(4);
+  KindPrediction out{};
+  TransverseZupt tz{};
+  tz.window = window.get();
+  tz.validity = kValidityUsable;
+  tz.sigma[0] = 0.05;
+  tz.sigma[1] = 0.07;
+  identity(tz.misalignmentQuat);
+  tz.gravity = 9.81;
+  tz.direction = 1.0;
+  for (bool calibrated : {false, true}) {
+    tz.misalignmentEstimated = calibrated;
+    vorna_transverseZuptModel(tz, *q, 4, out);
+    EXPECT_NEAR(out.predicted[0], 0.0, 1e-12);
+    EXPECT_NEAR(out.predicted[1], 0.0, 1e-12);
+    EXPECT_NEAR(out.noise[0], 0.05, 1e-12);
+    EXPECT_NEAR(out.noise[3], 0.07, 1e-12);
+  }
+  // A window that a history could not serve ends the branch with that validity.
+  tz.validity = kValidityFilling;
+  vorna_transverseZuptModel(tz, *q, 4, out);
+  EXPECT_EQ(out.validity, kValidityFilling);
+
+  DistanceMeasurement d{};
+  d.window = window.get();
+  d.validity = kValidityUsable;
+  d.distance = 3.0;  // 3 m/s over one second
+  d.sigma = 0.1;
+  identity(d.misalignmentQuat);
+  d.gravity = 9.81;
+  d.direction = 1.0;
+  d.timeArgument = -1.0;
+  for (bool calibrated : {false, true}) {
+    d.calibrationEstimated = calibrated;
+    vorna_distanceModel(d, *q, 4, out);
+    EXPECT_NEAR(out.measured[0], 0.0, 1e-12);
+    EXPECT_NEAR(out.predicted[0], 0.0, 1e-12);
+    EXPECT_NEAR(out.noise[0], 0.1, 1e-12);
+  }
+}
+
+TEST(TransverseZuptAndDistance, FiniteDifferenceDerivatives) {
+  auto window = straightWindow(3.0);
+  TransverseZupt tz{};
+  tz.window = window.get();
+  tz.validity = kValidityUsable;
+  identity(tz.misalignmentQuat);
+  tz.direction = 1.0;
+  DistanceMeasurement d{};
+  d.window = window.get();
+  d.validity = kValidityUsable;
+  identity(d.misalignmentQuat);
+  d.direction = 1.0;
+  d.timeArgument = -1.0;
+  DistanceMeasurement dc = d;
+  dc.calibrationEstimated = true;
+  struct Row {
+    const char* name;
+    std::function<void(const SigmaPointQuantities&, KindPrediction&)> model;
+    std::function<void(StateQuantities&, double)> perturb;
+    int row;
+    double expected;
+  } rows[] = {
+      {"transverse: lateral velocity error", [&](const SigmaPointQuantities& q, KindPrediction& o) {
+         vorna_transverseZuptModel(tz, q, 1, o);
+       }, [](StateQuantities& s, double e) { s.velocity[1] += e; }, 0, -1.0},
+      {"transverse: removing a heading error turns the forward speed to the right",
+       [&](const SigmaPointQuantities& q, KindPrediction& o) { vorna_transverseZuptModel(tz, q, 1, o); },
+       [](StateQuantities& s, double e) { errorQuat(0.0, 0.0, e, s.attitudeQuat); }, 0, -3.0},
+      {"distance: forward velocity error",
+       [&](const SigmaPointQuantities& q, KindPrediction& o) { vorna_distanceModel(d, q, 1, o); },
+       [](StateQuantities& s, double e) { s.velocity[0] += e; }, 0, 1.0},
+      {"distance calibrated: forward velocity error",
+       [&](const SigmaPointQuantities& q, KindPrediction& o) { vorna_distanceModel(dc, q, 1, o); },
+       [](StateQuantities& s, double e) { s.velocity[0] += e; }, 0, 1.0},
+      {"distance calibrated: scale-factor error",
+       [&](const SigmaPointQuantities& q, KindPrediction& o) { vorna_distanceModel(dc, q, 1, o); },
+       [](StateQuantities& s, double e) { s.displacementSensorScaleFactor += e; }, 0, -3.0},
+  };
+  const double step = 1e-4;
+  for (const Row& r : rows) {
+    auto plus = zeroSet(1);
+    auto minus = zeroSet(1);
+    r.perturb(plus->columns[0], step);
+    r.perturb(minus->columns[0], -step);
+    KindPrediction a{}, b{};
+    r.model(*plus, a);
+    r.model(*minus, b);
+    EXPECT_NEAR((a.predicted[r.row] - b.predicted[r.row]) / (2.0 * step), r.expected, 1e-6) << r.name;
+  }
+}
