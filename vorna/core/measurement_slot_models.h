@@ -1,0 +1,24 @@
+// The measurement models as the Kalman cycle's gating calls them, one function per aiding kind: each
+// unpacks the prior sigma points, binds the kind's inputs from the library state, runs the kind's model
+// and the common tail, and hands the result over as a slot measurement.
+#ifndef VORNA_CORE_MEASUREMENT_SLOT_MODELS_H
+#define VORNA_CORE_MEASUREMENT_SLOT_MODELS_H
+
+#include "vorna/core/measurement_gating.h"
+#include "vorna/core/measurement_prediction.h"
+
+struct VornaState;
+
+// The slot measurement of a prediction: the innovation factor L whitens the innovation, the noise root is
+// the leading m × m block of the kind's noise factor; availability is the validity code.
+void vorna_slotMeasurementOf(const MeasurementPrediction& prediction, SlotMeasurement& out);
+
+// The ZUPT kinds whose inputs the cycle holds: the speed ZUPT (5) and the relative-speed ZUPT (10),
+// comparing the cycle's velocity with zero.
+void vorna_speedZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                              SlotMeasurement& out);
+
+// Registers the models above in the state's measurement-model table.
+void vorna_registerMeasurementModels(VornaState& state);
+
+#endif  // VORNA_CORE_MEASUREMENT_SLOT_MODELS_H
