@@ -1,7 +1,11 @@
 #include "vorna/core/measurement_slot_models.h"
 
+#include <cmath>
+
 #include "vorna/core/kalman_cycle.h"
+#include "vorna/attitude.h"
 #include "vorna/core/measurement_models.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/core/sigma_unpacking.h"
 #include "vorna/vorna_state.h"
 
@@ -10,6 +14,7 @@ namespace {
 // ZUPT configuration entry of the speed ZUPT and of the relative-speed ZUPT.
 constexpr int kSpeedZuptEntry = 0;
 constexpr int kRelativeSpeedZuptEntry = 4;
+constexpr int kPositionZuptEntry = 3;
 
 // Work storage of one model call, on the stack: nothing is kept between calls.
 struct SlotModelWork {
@@ -23,6 +28,19 @@ void unpack(const MeasurementContext& context, SigmaPointQuantities& out) {
   vorna_unpackSigmaColumns(context.sigmaPoints, context.sigmaSize, k.layout.stateGroupEstimated, k.errorModel,
                            static_cast<std::uint16_t>(context.sigmaSize.columns), out);
 }
+
+void finish(const MeasurementContext& context, SlotModelWork& work, SlotMeasurement& out) {
+  vorna_predictionTail(work.kind, context.sigmaSize.columns, context.sigmaSize.rows, *context.weights,
+                       work.prediction);
+  vorna_slotMeasurementOf(work.prediction, out);
+}
+
+int lookupAltitude(const NavigationHistoryState& h, double delta, double kalmanPeriod, double* altitude) {
+  const HistoryView view = vorna_historyView(h, altitudeSignal);
+  return vorna_lookupVectorHistory(view, delta, kalmanPeriod, kFineHistorySpan, kAttitudeCoarseSpan, altitude);
+}
+
+double norm3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 }  // namespace
 
@@ -54,12 +72,90 @@ void vorna_speedZuptSlotModel(std::int32_t family, std::int32_t, const Measureme
   const double* sigma = s.zupt.kinds[relative ? kRelativeSpeedZuptEntry : kSpeedZuptEntry].noiseSd;
   const double* velocity = s.core.imuStep.kalmanCycleSnapshot.navigation.velocity;
   vorna_speedZuptModel(velocity, sigma, relative, work.quantities, context.sigmaSize.columns, work.kind);
-  vorna_predictionTail(work.kind, context.sigmaSize.columns, context.sigmaSize.rows, *context.weights,
-                       work.prediction);
-  vorna_slotMeasurementOf(work.prediction, out);
+  finish(context, work, out);
+}
+
+void vorna_beaconRangeSlotModel(std::int32_t, std::int32_t index, const MeasurementContext& context,
+                                SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr || index < 1 || index > kRangeSensorCount) return;
+  const VornaState& s = *context.state;
+  const RangeInput& r = s.sensorInputs.range[index - 1];
+  const NavigationHistoryState& h = s.core.histories;
+  const double period = s.configuration.kalmanPeriod;
+  BeaconRange in{};
+  in.beaconLatitude = r.beacon[0];
+  in.beaconLongitude = r.beacon[1];
+  in.beaconHeight = r.beacon[2];
+  in.range = r.beacon[3];
+  in.sigma = r.sd;
+  in.codes[0] = vorna_lookupAttitudeHistory(h, r.time, period, in.attitudeQuat);
+  in.codes[1] = vorna_lookupPositionHistory(h, r.time, period, in.positionQuat);
+  in.codes[2] = lookupAltitude(h, r.time, period, &in.altitude);
+  in.altitudeCorrection = s.core.strapdown.altitudeCorrection;
+  for (int i = 0; i < 3; ++i) in.leverArm[i] = s.sensorConfiguration.rangeLeverArm[index - 1][i];
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  vorna_beaconRangeModel(in, work.quantities, context.sigmaSize.columns, work.kind);
+  if (work.kind.validity != kValidityUsable) {
+    out.availability = work.kind.validity;
+    return;
+  }
+  finish(context, work, out);
+}
+
+void vorna_altitudeSlotModel(std::int32_t, std::int32_t index, const MeasurementContext& context,
+                             SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr || index < 1 || index > kAltitudeSensorCount) return;
+  const VornaState& s = *context.state;
+  const ConfigurationState& c = s.configuration;
+  const AltitudeInput& a = s.sensorInputs.altitude[index - 1];
+  const NavigationHistoryState& h = s.core.histories;
+  AltitudeMeasurement in{};
+  in.index = index;
+  in.altitude = a.altitude;
+  in.sigma = a.sd;
+  in.offset = s.sensorConfiguration.depthOffset[index - 1];
+  in.timeArgument = a.time;
+  in.direction = c.timeDirection < 0.0 ? -1.0 : 1.0;
+  in.altitudeCorrection = s.core.strapdown.altitudeCorrection;
+  in.codes[0] = lookupAltitude(h, a.time, c.kalmanPeriod, &in.historyAltitude);
+  in.codes[1] = vorna_lookupAttitudeHistory(h, a.time, c.kalmanPeriod, in.attitudeQuat);
+  // The sensor's lever arm turned by the mounting into the body frame, plus the body lever arm.
+  const double* configured = s.sensorConfiguration.altitudeLeverArm[index - 1];
+  double plate[4], mounting[4], turned[3];
+  vorna_quatMultiply(c.basePlateQuat, c.vehicleQuat, plate);
+  vorna_quatMultiply(c.adapterPlateQuat, plate, mounting);
+  vorna_quatRotateVectorDcm(mounting, configured, turned);
+  for (int i = 0; i < 3; ++i) in.leverArm[i] = turned[i] + c.bodyLeverArm[i];
+  in.leverArmSigma = c.gnssMode == 2 ? 0.02 * norm3(configured) : 0.0;
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  vorna_altitudeModel(in, work.quantities, context.sigmaSize.columns, work.kind);
+  if (work.kind.validity != kValidityUsable) {
+    out.availability = work.kind.validity;
+    return;
+  }
+  finish(context, work, out);
+}
+
+void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementContext& context,
+                                 SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr) return;
+  const VornaState& s = *context.state;
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  vorna_positionZuptModel(s.core.imuStep.positionZuptReference, s.zupt.kinds[kPositionZuptEntry].noiseSd,
+                          work.quantities, context.sigmaSize.columns, work.kind);
+  finish(context, work, out);
 }
 
 void vorna_registerMeasurementModels(VornaState& state) {
   vorna_setMeasurementModel(state, kKindSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindRelativeSpeedZupt, vorna_speedZuptSlotModel);
+  vorna_setMeasurementModel(state, kKindRangeBeacon, vorna_beaconRangeSlotModel);
+  vorna_setMeasurementModel(state, kKindAltitude, vorna_altitudeSlotModel);
+  vorna_setMeasurementModel(state, kKindPositionZupt, vorna_positionZuptSlotModel);
 }

@@ -18,6 +18,15 @@ void vorna_slotMeasurementOf(const MeasurementPrediction& prediction, SlotMeasur
 void vorna_speedZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                               SlotMeasurement& out);
 
+// Range to an acoustic beacon (3), altitude and depth (4) and the position ZUPT (8), their inputs from
+// the sensor records, the sensor configuration and the navigation histories.
+void vorna_beaconRangeSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                                SlotMeasurement& out);
+void vorna_altitudeSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                             SlotMeasurement& out);
+void vorna_positionZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                                 SlotMeasurement& out);
+
 // Registers the models above in the state's measurement-model table.
 void vorna_registerMeasurementModels(VornaState& state);
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "vorna/core/kalman_cycle.h"
+#include "vorna/core/measurement_models.h"
 #include "vorna/core/measurement_slot_models.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/tests/strapdown_test_support.h"
@@ -58,7 +60,54 @@ TEST(MeasurementSlotModels, ForcedRelativeSpeedZuptIsUsedAndShrinksTheVelocitySp
   for (size_t i = 0; i < before.size(); ++i) EXPECT_LT(after[i], before[i]) << i;
   // Without the models the cycle uses none of the ZUPT's measurements.
   vorna_setMeasurementModel(s, kKindRelativeSpeedZupt, nullptr);
-  vorna_setMeasurementModel(s, kKindSpeedZupt, nullptr);
+  for (int family : {kKindSpeedZupt, kKindRangeBeacon, kKindAltitude, kKindPositionZupt})
+    vorna_setMeasurementModel(s, family, nullptr);
   run(*trajectory, time, 1.0);
   EXPECT_EQ(s.sensorStatus.status[57], kSlotNoMeasurement);
+}
+
+// The bindings of the depth and beacon models read the sensor records, the configuration and the
+// histories: at rest with exact measurements both are usable and their innovations lie well within the
+// innovation spread.
+TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
+  const double lat = 60 * kDeg, lon = 7 * kDeg, height = -40.0;
+  auto trajectory = vorna_sim::restTrajectory(lat, lon, height, 30 * kDeg, 0.0, 0.0);
+  strapdown_test::RunSettings settings;
+  strapdown_test::initialiseAt(vorna_sim::trueState(*trajectory, 0.0), settings);
+  VornaState& s = vorna_state();
+  s.configuration.alignmentState = 1;
+  double time = 0.0;
+  run(*trajectory, time, 3.0);
+  const double bLat = lat + 600.0 / 6.38e6, bLon = lon + 530.0 / (6.39e6 * std::cos(lat));
+  double vehicle[3], beacon[3];
+  vorna_modelGeodeticToEcef(lat, lon, height, vehicle);
+  vorna_modelGeodeticToEcef(bLat, bLon, height - 500.0, beacon);
+  const double range = std::sqrt((vehicle[0] - beacon[0]) * (vehicle[0] - beacon[0]) +
+                                 (vehicle[1] - beacon[1]) * (vehicle[1] - beacon[1]) +
+                                 (vehicle[2] - beacon[2]) * (vehicle[2] - beacon[2]));
+  s.sensorInputs.altitude[8] = AltitudeInput{height, 0.05, 0.0, -1.0, 0, 1};
+  s.sensorInputs.range[0].beacon[0] = bLat;
+  s.sensorInputs.range[0].beacon[1] = bLon;
+  s.sensorInputs.range[0].beacon[2] = height - 500.0;
+  s.sensorInputs.range[0].beacon[3] = range;
+  s.sensorInputs.range[0].sd = 0.5;
+  s.sensorInputs.range[0].time = -1.0;
+
+  const KalmanState& k = s.core.kalman;
+  std::vector<double> x(static_cast<size_t>(k.layout.stateCount * k.layout.sigmaPointCount));
+  MatrixSize size{};
+  vorna_extractSigmaPoints(k.layout.stateCount, k.layout.sigmaPointCount, k.sigmaPoints.values, x.data(), size);
+  const MeasurementContext context{x.data(), size, &k.weights, &s, nullptr};
+  auto slot = std::make_unique<SlotMeasurement>();
+  vorna_altitudeSlotModel(kKindAltitude, 9, context, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  EXPECT_GT(slot->whitening[0], 0.05);
+  vorna_beaconRangeSlotModel(kKindRangeBeacon, 1, context, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  // A range whose time lies beyond what the histories hold is not used.
+  s.sensorInputs.range[0].time = -500.0;
+  vorna_beaconRangeSlotModel(kKindRangeBeacon, 1, context, *slot);
+  EXPECT_NE(slot->availability, kValidityUsable);
 }
