@@ -140,6 +140,55 @@ void vorna_altitudeSlotModel(std::int32_t, std::int32_t index, const Measurement
   finish(context, work, out);
 }
 
+void vorna_positionFixSlotModel(std::int32_t, std::int32_t index, const MeasurementContext& context,
+                                SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr || index < 1 || index > kPositionSensorCount) return;
+  const VornaState& s = *context.state;
+  const ConfigurationState& c = s.configuration;
+  const PositionInput& p = s.sensorInputs.position[index - 1];
+  const NavigationHistoryState& h = s.core.histories;
+  const std::uint8_t* enables = s.core.kalmanCycle.request.aidingEnables;
+  const bool atEpoch = enables[0] != 0 || enables[1] != 0;
+  const double epoch = -c.kalmanPeriod;
+  const double delta = atEpoch ? epoch : p.time;
+  PositionFix in{};
+  in.index = index;
+  in.latitude = p.latitude;
+  in.longitude = p.longitude;
+  in.sigmaNorth = p.values[0];
+  in.sigmaEast = p.values[1];
+  in.covariance = p.values[2];
+  in.codes[0] = vorna_lookupPositionHistory(h, delta, c.kalmanPeriod, in.positionQuat);
+  in.codes[1] = vorna_lookupPositionHistory(h, epoch, c.kalmanPeriod, in.epochPositionQuat);
+  in.codes[2] = vorna_lookupAttitudeHistory(h, delta, c.kalmanPeriod, in.attitudeQuat);
+  in.codes[3] = lookupAltitude(h, delta, c.kalmanPeriod, &in.altitude);
+  const double* configured = s.sensorConfiguration.positionLeverArm[index - 1];
+  const double length = norm3(configured);
+  if (atEpoch) {
+    in.leverArmSigma = length;
+  } else {
+    double plate[4], platform[4], mounting[4], turned[3];
+    vorna_quatMultiply(c.basePlateQuat, c.vehicleQuat, plate);
+    vorna_quatMultiply(c.platformOrientationQuat, plate, platform);
+    vorna_quatMultiply(c.adapterPlateQuat, platform, mounting);
+    vorna_quatRotateVectorDcm(mounting, configured, turned);
+    for (int i = 0; i < 3; ++i) in.leverArm[i] = turned[i] + c.bodyLeverArm[i];
+    in.leverArmSigma = length * std::sqrt(s.core.kalman.headingVariance) + (c.gnssMode == 2 ? 0.02 * length : 0.0);
+    const double direction = c.timeDirection < 0.0 ? -1.0 : 1.0;
+    in.latency = direction > 0.0 ? direction + p.time : direction - p.time;
+  }
+  for (int i = 0; i < 9; ++i) in.curvature[i] = s.core.imuStep.kalmanCycleSnapshot.navigation.curvature[i];
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  vorna_positionFixModel(in, work.quantities, context.sigmaSize.columns, work.kind);
+  if (work.kind.validity != kValidityUsable) {
+    out.availability = work.kind.validity;
+    return;
+  }
+  finish(context, work, out);
+}
+
 void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementContext& context,
                                  SlotMeasurement& out) {
   out.availability = 0;
@@ -155,6 +204,7 @@ void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementCo
 void vorna_registerMeasurementModels(VornaState& state) {
   vorna_setMeasurementModel(state, kKindSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindRelativeSpeedZupt, vorna_speedZuptSlotModel);
+  vorna_setMeasurementModel(state, kKindPosition, vorna_positionFixSlotModel);
   vorna_setMeasurementModel(state, kKindRangeBeacon, vorna_beaconRangeSlotModel);
   vorna_setMeasurementModel(state, kKindAltitude, vorna_altitudeSlotModel);
   vorna_setMeasurementModel(state, kKindPositionZupt, vorna_positionZuptSlotModel);

@@ -24,6 +24,10 @@ void vorna_beaconRangeSlotModel(std::int32_t family, std::int32_t index, const M
                                 SlotMeasurement& out);
 void vorna_altitudeSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                              SlotMeasurement& out);
+// Horizontal position fixes (1): at the epoch, without lever arm and with the lever-arm length as its
+// uncertainty, while either of the first two aiding-enable bytes is set.
+void vorna_positionFixSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                                SlotMeasurement& out);
 void vorna_positionZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                  SlotMeasurement& out);
 

@@ -60,7 +60,7 @@ TEST(MeasurementSlotModels, ForcedRelativeSpeedZuptIsUsedAndShrinksTheVelocitySp
   for (size_t i = 0; i < before.size(); ++i) EXPECT_LT(after[i], before[i]) << i;
   // Without the models the cycle uses none of the ZUPT's measurements.
   vorna_setMeasurementModel(s, kKindRelativeSpeedZupt, nullptr);
-  for (int family : {kKindSpeedZupt, kKindRangeBeacon, kKindAltitude, kKindPositionZupt})
+  for (int family : {kKindPosition, kKindSpeedZupt, kKindRangeBeacon, kKindAltitude, kKindPositionZupt})
     vorna_setMeasurementModel(s, family, nullptr);
   run(*trajectory, time, 1.0);
   EXPECT_EQ(s.sensorStatus.status[57], kSlotNoMeasurement);
@@ -106,6 +106,22 @@ TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
   vorna_beaconRangeSlotModel(kKindRangeBeacon, 1, context, *slot);
   ASSERT_EQ(slot->availability, kValidityUsable);
   EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  // A GNSS fix (gps1) at the true position, 0.3 s old.
+  s.sensorInputs.position[0].latitude = lat;
+  s.sensorInputs.position[0].longitude = lon;
+  s.sensorInputs.position[0].values[0] = 2.0;
+  s.sensorInputs.position[0].values[1] = 2.0;
+  s.sensorInputs.position[0].values[2] = 0.0;
+  s.sensorInputs.position[0].time = -0.7;
+  vorna_positionFixSlotModel(kKindPosition, 1, context, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_EQ(slot->rows, 2);
+  EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  EXPECT_LT(std::fabs(slot->innovation[1]), 3.0 * slot->whitening[3]);
+  const double nearInnovation = slot->innovation[1];
+  s.sensorInputs.position[0].latitude = lat + 50.0 / 6.38e6;  // 50 m north
+  vorna_positionFixSlotModel(kKindPosition, 1, context, *slot);
+  EXPECT_NEAR((slot->innovation[1] - nearInnovation) * 6378137.0, -50.0, 0.5);
   // A range whose time lies beyond what the histories hold is not used.
   s.sensorInputs.range[0].time = -500.0;
   vorna_beaconRangeSlotModel(kKindRangeBeacon, 1, context, *slot);
