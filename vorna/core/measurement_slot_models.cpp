@@ -189,6 +189,52 @@ void vorna_positionFixSlotModel(std::int32_t, std::int32_t index, const Measurem
   finish(context, work, out);
 }
 
+void vorna_speedSlotModel(std::int32_t, std::int32_t index, const MeasurementContext& context,
+                          SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr || index < 1 || index > kSpeedSensorCount) return;
+  const VornaState& s = *context.state;
+  const ConfigurationState& c = s.configuration;
+  const SensorConfiguration& sc = s.sensorConfiguration;
+  const SpeedInput& y = s.sensorInputs.speed[index - 1];
+  const NavigationHistoryState& h = s.core.histories;
+  const std::uint8_t* estimated = s.core.kalman.layout.stateGroupEstimated;
+  const double delta = y.speedAux2;
+  SpeedMeasurement in{};
+  SpeedAxisInputs& axis = in.axis;
+  in.codes[0] = vorna_lookupPositionHistory(h, delta, c.kalmanPeriod, axis.positionQuat);
+  in.codes[1] = vorna_lookupAttitudeHistory(h, delta, c.kalmanPeriod, axis.attitudeQuat);
+  const HistoryView velocity = vorna_historyView(h, velocitySignal);
+  const HistoryView rate = vorna_historyView(h, angularRateSignal);
+  in.codes[2] =
+      vorna_lookupVectorHistory(velocity, delta, c.kalmanPeriod, kFineHistorySpan, kVectorCoarseSpan, axis.velocity);
+  in.codes[3] =
+      vorna_lookupVectorHistory(rate, delta, c.kalmanPeriod, kFineHistorySpan, kVectorCoarseSpan, axis.angularRate);
+  axis.velocity[2] += s.core.strapdown.verticalVelocityCorrection;
+  for (int i = 0; i < 3; ++i) axis.leverArm[i] = sc.speedLeverArm[index - 1][i];
+  for (int i = 0; i < 4; ++i) axis.misalignmentQuat[i] = sc.speedMisalignment[index - 1][i];
+  axis.scaleFactor = sc.speedScaleFactor[index - 1];
+  axis.timeArgument = delta;
+  axis.direction = c.timeDirection < 0.0 ? -1.0 : 1.0;
+  axis.gravity = s.core.imuStep.kalmanCycleSnapshot.navigation.gravity[2];
+  axis.earthRate = kModelEarthRate;
+  in.measuredSpeed = y.speedValue;
+  in.sigma = y.speedAux1;
+  // The bias table holds the indices 4 (dv1x) to 20 (mspd); the others have no bias.
+  in.bias = index >= 4 && index <= 20 ? sc.speedSensorBias[index - 4] : 0.0;
+  in.throughWater = !((index >= 4 && index <= 6) || (index >= 10 && index <= 12) || index == 19);
+  in.scaleFactorState = (index >= 4 && index <= 6) || index == 19;
+  in.calibrationEstimated = estimated[speedSensorScaleFactor] != 0 || estimated[speedSensorMisalignment] != 0;
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  vorna_speedModel(in, work.quantities, context.sigmaSize.columns, work.kind);
+  if (work.kind.validity != kValidityUsable) {
+    out.availability = work.kind.validity;
+    return;
+  }
+  finish(context, work, out);
+}
+
 void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementContext& context,
                                  SlotMeasurement& out) {
   out.availability = 0;
@@ -205,6 +251,7 @@ void vorna_registerMeasurementModels(VornaState& state) {
   vorna_setMeasurementModel(state, kKindSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindRelativeSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindPosition, vorna_positionFixSlotModel);
+  vorna_setMeasurementModel(state, kKindSpeed, vorna_speedSlotModel);
   vorna_setMeasurementModel(state, kKindRangeBeacon, vorna_beaconRangeSlotModel);
   vorna_setMeasurementModel(state, kKindAltitude, vorna_altitudeSlotModel);
   vorna_setMeasurementModel(state, kKindPositionZupt, vorna_positionZuptSlotModel);

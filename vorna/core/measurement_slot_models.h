@@ -28,6 +28,9 @@ void vorna_altitudeSlotModel(std::int32_t family, std::int32_t index, const Meas
 // uncertainty, while either of the first two aiding-enable bytes is set.
 void vorna_positionFixSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                 SlotMeasurement& out);
+// One-axis speed sensors (2): Doppler axes, logs and internal speed sensors.
+void vorna_speedSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                          SlotMeasurement& out);
 void vorna_positionZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                  SlotMeasurement& out);
 

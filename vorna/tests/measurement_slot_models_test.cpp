@@ -40,6 +40,11 @@ void run(vorna_sim::Trajectory& trajectory, double& time, double seconds) {
   time += seconds;
 }
 
+void identity4(double* q) {
+  q[0] = 1.0;
+  q[1] = q[2] = q[3] = 0.0;
+}
+
 }  // namespace
 
 TEST(MeasurementSlotModels, ForcedRelativeSpeedZuptIsUsedAndShrinksTheVelocitySpread) {
@@ -60,7 +65,7 @@ TEST(MeasurementSlotModels, ForcedRelativeSpeedZuptIsUsedAndShrinksTheVelocitySp
   for (size_t i = 0; i < before.size(); ++i) EXPECT_LT(after[i], before[i]) << i;
   // Without the models the cycle uses none of the ZUPT's measurements.
   vorna_setMeasurementModel(s, kKindRelativeSpeedZupt, nullptr);
-  for (int family : {kKindPosition, kKindSpeedZupt, kKindRangeBeacon, kKindAltitude, kKindPositionZupt})
+  for (int family : {kKindPosition, kKindSpeed, kKindSpeedZupt, kKindRangeBeacon, kKindAltitude, kKindPositionZupt})
     vorna_setMeasurementModel(s, family, nullptr);
   run(*trajectory, time, 1.0);
   EXPECT_EQ(s.sensorStatus.status[57], kSlotNoMeasurement);
@@ -122,6 +127,16 @@ TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
   s.sensorInputs.position[0].latitude = lat + 50.0 / 6.38e6;  // 50 m north
   vorna_positionFixSlotModel(kKindPosition, 1, context, *slot);
   EXPECT_NEAR((slot->innovation[1] - nearInnovation) * 6378137.0, -50.0, 0.5);
+  // A Doppler x axis (dv1x, speed index 4) reading the true speed of 0 with its bias.
+  s.sensorConfiguration.speedSensorBias[0] = 0.2;
+  identity4(s.sensorConfiguration.speedMisalignment[3]);
+  s.sensorInputs.speed[3] = SpeedInput{0.2, 0.01, -0.5};
+  vorna_speedSlotModel(kKindSpeed, 4, context, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  s.sensorInputs.speed[3] = SpeedInput{1.2, 0.01, -0.5};  // 1 m/s more than the vehicle moves
+  vorna_speedSlotModel(kKindSpeed, 4, context, *slot);
+  EXPECT_NEAR(slot->innovation[0], -1.0, 0.05);
   // A range whose time lies beyond what the histories hold is not used.
   s.sensorInputs.range[0].time = -500.0;
   vorna_beaconRangeSlotModel(kKindRangeBeacon, 1, context, *slot);
