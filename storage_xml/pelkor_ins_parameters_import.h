@@ -46,21 +46,32 @@ bool F_resolveDataSourcePath(const Platform::CXmlElement& element, const TImport
 
 // xv1 xv2 xv3 / heading roll pitch / xs1 xs2 xs3 into the three values; true (and the values
 // set) only when all three attributes are numbers.
-bool F_readLeverArmAttributes(const Platform::CXmlElement& element, Business_Installation::CThreeAxisValues& values);
-bool F_readAngleAttributes(const Platform::CXmlElement& element, Business_Installation::CThreeAxisValues& values);
-bool F_readXsAttributes(const Platform::CXmlElement& element, Business_Installation::CThreeAxisValues& values);
+bool F_readLeverArmAttributes(const Platform::CXmlElement& element,
+                              Business_Installation::CThreeAxisValues& values);
+bool F_readAngleAttributes(const Platform::CXmlElement& element,
+                           Business_Installation::CThreeAxisValues& values);
+bool F_readXsAttributes(const Platform::CXmlElement& element,
+                        Business_Installation::CThreeAxisValues& values);
 
 // from and to in seconds; an absent bound is an open one. False (period untouched) for a bound
 // that is not a number.
-bool F_readPeriodAttributes(const Platform::CXmlElement& element, Business_Processing::CUserProcessingPeriod& period);
+bool F_readPeriodAttributes(const Platform::CXmlElement& element,
+                            Business_Processing::CUserProcessingPeriod& period);
 
 // Every advancedParameters/parameter of the root that has a name and a value; a later parameter
 // of the same name wins. Always true.
-bool F_importAdvancedParameters(const Platform::CXmlElement& root, Business_Project::CCormalInsProject& project);
+bool F_importAdvancedParameters(const Platform::CXmlElement& root,
+                                Business_Project::CCormalInsProject& project);
 
 // The ins element of the root: types, rough and fine misalignment, the INS data source (none
 // without a dataSource). False with a message naming the refused item.
 bool F_importIns(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
                  const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+// A gyroStabilizedMount element as the project's new mount, with its data source (none without a
+// dataSource); absent misalignments are zero. False with a message naming the refused item; the
+// project's former mount stays when a lever arm or misalignment is refused.
+bool F_importGyroStabilizedMount(Business_Project::CCormalInsProject& project,
+                                 const Platform::CXmlElement& element, const TImportFileTable& files,
+                                 std::unique_ptr<CStorageXmlException>& exception);
 
 } // namespace Storage_Xml

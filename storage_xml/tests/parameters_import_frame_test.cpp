@@ -7,6 +7,7 @@
 #include "storage_xml/xml_document_functions.h"
 #include "writer_projects.h"
 
+#include "business/gyro_stabilized_mount.h"
 #include "business/ins.h"
 #include "business/misalignment.h"
 
@@ -23,8 +24,8 @@
 namespace
 {
 
-using Business_Project::CCormalInsProject;
 using Business_Processing::CQdfDataFile;
+using Business_Project::CCormalInsProject;
 
 std::string normal(const std::string& path)
 {
@@ -35,7 +36,8 @@ struct ImportFrame : testing::Test
 {
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path() / ("storage_xml_import_" + std::to_string(::getpid()));
+        m_root =
+            std::filesystem::temp_directory_path() / ("storage_xml_import_" + std::to_string(::getpid()));
         m_folder = (m_root / "job").string();
         std::filesystem::create_directories(m_folder);
     }
@@ -51,7 +53,8 @@ struct ImportFrame : testing::Test
     std::unique_ptr<Platform::CXmlDocument> P_loadText(const std::string& body)
     {
         const std::string path = m_folder + "/hand.xml";
-        std::ofstream(path) << "<?xml version=\"1.0\"?>\n<pelkorInsParameters>" << body << "</pelkorInsParameters>\n";
+        std::ofstream(path) << "<?xml version=\"1.0\"?>\n<pelkorInsParameters>" << body
+                            << "</pelkorInsParameters>\n";
         return P_load(path);
     }
     // The data-file step on a fresh project; the message of a refusal, "" on success.
@@ -76,8 +79,8 @@ TEST_F(ImportFrame, WrittenProjectsGiveBackTheirFilesOriginAndAdvancedParameters
     for (const bool full : {true, false})
     {
         SCOPED_TRACE(full ? "full project" : "minimal project");
-        const auto original = full ? WriterProjects::makeFullProject(m_folder)
-                                   : WriterProjects::makeMinimalProject(m_folder);
+        const auto original =
+            full ? WriterProjects::makeFullProject(m_folder) : WriterProjects::makeMinimalProject(m_folder);
         const std::string path = m_folder + "/job.xml";
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
         ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(*original, path, true, false, error));
@@ -91,7 +94,8 @@ TEST_F(ImportFrame, WrittenProjectsGiveBackTheirFilesOriginAndAdvancedParameters
                   original->F_getTimeReference().F_getOrigin().F_isValid());
         if (full)
         {
-            EXPECT_EQ(imported.F_getTimeReference().F_getOrigin(), original->F_getTimeReference().F_getOrigin());
+            EXPECT_EQ(imported.F_getTimeReference().F_getOrigin(),
+                      original->F_getTimeReference().F_getOrigin());
         }
         ASSERT_EQ(P_importFiles(*document, imported, files), "");
 
@@ -112,7 +116,8 @@ TEST_F(ImportFrame, WrittenProjectsGiveBackTheirFilesOriginAndAdvancedParameters
             }
             // The file holds microseconds: an offset below half of one is written as zero.
             auto expected = source->F_getChannelTimeOffsets();
-            std::erase_if(expected, [](const auto& entry) { return std::abs(entry.second.F_getTicks()) < 5; });
+            std::erase_if(expected,
+                          [](const auto& entry) { return std::abs(entry.second.F_getTicks()) < 5; });
             EXPECT_EQ(file->F_getChannelTimeOffsets(), expected);
         }
 
@@ -133,6 +138,30 @@ TEST_F(ImportFrame, WrittenProjectsGiveBackTheirFilesOriginAndAdvancedParameters
                       original->F_getInsDataSource()->F_getChannelLabel());
             EXPECT_EQ(imported.F_getInsDataSource()->F_getDataFile()->F_getPath(),
                       normal(original->F_getInsDataSource()->F_getDataFile()->F_getPath()));
+        }
+
+        const Platform::CXmlElement mountElement =
+            document->F_getRoot().F_getFirstChild("gyroStabilizedMount");
+        ASSERT_EQ(mountElement.F_isNull(), original->F_getGyroStabilizedMount() == nullptr);
+        if (!mountElement.F_isNull())
+        {
+            ASSERT_TRUE(Storage_Xml::F_importGyroStabilizedMount(imported, mountElement, files, error));
+            auto& mount = *imported.F_getGyroStabilizedMount();
+            auto& expected = *original->F_getGyroStabilizedMount();
+            for (std::size_t axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_EQ(mount.F_getBodyLeverArm().F_getValue(axis).F_getValue(),
+                          expected.F_getBodyLeverArm().F_getValue(axis).F_getValue());
+                EXPECT_EQ(mount.F_getVehicleLeverArm().F_getValue(axis).F_getValue(),
+                          expected.F_getVehicleLeverArm().F_getValue(axis).F_getValue());
+                EXPECT_EQ(mount.F_getBodyMisalignment().F_getValue(axis).F_getValue(),
+                          expected.F_getBodyMisalignment().F_getValue(axis).F_getValue());
+                EXPECT_EQ(mount.F_getVehicleMisalignment().F_getValue(axis).F_getValue(),
+                          expected.F_getVehicleMisalignment().F_getValue(axis).F_getValue());
+            }
+            ASSERT_NE(imported.F_getGyroStabilizedMountDataSource(), nullptr);
+            EXPECT_EQ(imported.F_getGyroStabilizedMountDataSource()->F_getChannelLabel(),
+                      original->F_getGyroStabilizedMountDataSource()->F_getChannelLabel());
         }
 
         ASSERT_TRUE(Storage_Xml::F_importAdvancedParameters(document->F_getRoot(), imported));
@@ -235,6 +264,37 @@ TEST_F(ImportFrame, RefusedInsNamesTheItem)
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     ASSERT_TRUE(Storage_Xml::F_importIns(project, document->F_getRoot(), {}, error));
     EXPECT_EQ(project.F_getInsDataSource(), nullptr);
+}
+
+TEST_F(ImportFrame, RefusedMountKeepsTheFormerMount)
+{
+    const char* arms =
+        "<bodyLeverArm xv1=\"1\" xv2=\"2\" xv3=\"3\"/><vehicleLeverArm xv1=\"1\" xv2=\"2\" xv3=\"3\"/>";
+    struct Case
+    {
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "bad value for element 'bodyLeverArm'"},
+        {"<bodyLeverArm xv1=\"1\" xv2=\"2\" xv3=\"3\"/>", "bad value for element 'vehicleLeverArm'"},
+        {std::string(arms) + "<vehicleMisalignment heading=\"1\"/>",
+         "bad value for element 'vehicleMisalignment'"},
+        {std::string(arms) + "<dataSource path=\"file07.M\"/>", "bad value for element 'dataSource'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        const auto document = P_loadText("<gyroStabilizedMount>" + c.body + "</gyroStabilizedMount>");
+        CCormalInsProject project;
+        const auto* former = project.F_getGyroStabilizedMount();
+        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+        EXPECT_FALSE(Storage_Xml::F_importGyroStabilizedMount(
+            project, document->F_getRoot().F_getFirstChild("gyroStabilizedMount"), {}, error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->F_getMessage(), c.message);
+        EXPECT_EQ(project.F_getGyroStabilizedMount(), former);
+    }
 }
 
 TEST_F(ImportFrame, UtcOriginOfTheRoot)
