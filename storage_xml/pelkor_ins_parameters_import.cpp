@@ -36,7 +36,8 @@ bool F_readBound(const Platform::CXmlElement& element, const char* name, TTimeIn
 {
     if (!F_hasAttribute(element, name))
     {
-        bound = TTimeInput(Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+        bound = TTimeInput(
+            Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
         return true;
     }
     double seconds = 0.0;
@@ -93,8 +94,8 @@ bool F_importDataFile(Business_Project::CCormalInsProject& project, const Platfo
         return F_badAttribute(element, "id", exception);
     if (files.contains(identifier))
     {
-        exception = std::make_unique<CStorageXmlException>("the file identifier '" + identifier +
-                                                           "' is used twice");
+        exception =
+            std::make_unique<CStorageXmlException>("the file identifier '" + identifier + "' is used twice");
         return false;
     }
 
@@ -196,12 +197,14 @@ bool F_resolveDataSourcePath(const Platform::CXmlElement& element, const TImport
     return true;
 }
 
-bool F_readLeverArmAttributes(const Platform::CXmlElement& element, Business_Installation::CThreeAxisValues& values)
+bool F_readLeverArmAttributes(const Platform::CXmlElement& element,
+                              Business_Installation::CThreeAxisValues& values)
 {
     return F_readThree(element, {"xv1", "xv2", "xv3"}, values);
 }
 
-bool F_readAngleAttributes(const Platform::CXmlElement& element, Business_Installation::CThreeAxisValues& values)
+bool F_readAngleAttributes(const Platform::CXmlElement& element,
+                           Business_Installation::CThreeAxisValues& values)
 {
     return F_readThree(element, {"heading", "roll", "pitch"}, values);
 }
@@ -211,7 +214,8 @@ bool F_readXsAttributes(const Platform::CXmlElement& element, Business_Installat
     return F_readThree(element, {"xs1", "xs2", "xs3"}, values);
 }
 
-bool F_readPeriodAttributes(const Platform::CXmlElement& element, Business_Processing::CUserProcessingPeriod& period)
+bool F_readPeriodAttributes(const Platform::CXmlElement& element,
+                            Business_Processing::CUserProcessingPeriod& period)
 {
     TTimeInput from;
     TTimeInput to;
@@ -222,7 +226,8 @@ bool F_readPeriodAttributes(const Platform::CXmlElement& element, Business_Proce
     return true;
 }
 
-bool F_importAdvancedParameters(const Platform::CXmlElement& root, Business_Project::CCormalInsProject& project)
+bool F_importAdvancedParameters(const Platform::CXmlElement& root,
+                                Business_Project::CCormalInsProject& project)
 {
     for (const Platform::CXmlElement& group : root.F_getChildren("advancedParameters"))
         for (const Platform::CXmlElement& parameter : group.F_getChildren("parameter"))
