@@ -1,0 +1,77 @@
+#pragma once
+
+#include "business/cormal_ins_project.h"
+#include "business/qdf_data_file.h"
+#include "business/three_axis_values.h"
+#include "business/user_processing_period.h"
+#include "platform/xml_element.h"
+#include "storage_xml/storage_xml_exception.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The frame of the GUI's import of an engine parameters file into a new project: the file table,
+// the data files, the project's UTC origin and the small readers that every group shares.
+namespace Storage_Xml
+{
+
+// File identifier (compared exactly) to the data file of the new project; lives for one import.
+using TImportFileTable = std::map<std::string, Business_Processing::CQdfDataFile*>;
+
+// The folder against which the file's relative paths are taken: the file's own folder, made
+// absolute from the current directory and normalised.
+std::string F_importFolder(const std::string& parametersPath);
+// A relative path joined to the folder and normalised; an absolute or empty path as it stands.
+std::string F_resolveImportPath(const std::string& folder, const std::string& path);
+
+// The root's utcOrigin (absent: no origin) as the project's time reference. False, with the
+// bad-attribute message, for a text that is not a date and time.
+bool F_importUtcOrigin(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
+                       std::unique_ptr<CStorageXmlException>& exception);
+
+// Every inputFile and outputFile of the root, in document order, into the project and the table;
+// the last outputFile is the project's result file. A path already in the project (the result
+// file that is also read as an input) binds the identifier to that project's file. False, with a
+// message naming the element and the attribute, at the first refused element.
+bool F_importDataFiles(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
+                       const std::string& folder, TImportFileTable& files,
+                       std::unique_ptr<CStorageXmlException>& exception);
+
+// The element's path attribute "identifier.label" through the table. Cut at the first "."
+// only, as identifiers never hold one while channel labels may. False (outputs untouched) without
+// a path, with an empty identifier or one the table does not hold.
+bool F_resolveDataSourcePath(const Platform::CXmlElement& element, const TImportFileTable& files,
+                             Business_Processing::CQdfDataFile*& dataFile, std::string& channelLabel);
+
+// xv1 xv2 xv3 / heading roll pitch / xs1 xs2 xs3 into the three values; true (and the values
+// set) only when all three attributes are numbers.
+bool F_readLeverArmAttributes(const Platform::CXmlElement& element,
+                              Business_Installation::CThreeAxisValues& values);
+bool F_readAngleAttributes(const Platform::CXmlElement& element,
+                           Business_Installation::CThreeAxisValues& values);
+bool F_readXsAttributes(const Platform::CXmlElement& element,
+                        Business_Installation::CThreeAxisValues& values);
+
+// from and to in seconds; an absent bound is an open one. False (period untouched) for a bound
+// that is not a number.
+bool F_readPeriodAttributes(const Platform::CXmlElement& element,
+                            Business_Processing::CUserProcessingPeriod& period);
+
+// Every advancedParameters/parameter of the root that has a name and a value; a later parameter
+// of the same name wins. Always true.
+bool F_importAdvancedParameters(const Platform::CXmlElement& root,
+                                Business_Project::CCormalInsProject& project);
+
+// The ins element of the root: types, rough and fine misalignment, the INS data source (none
+// without a dataSource). False with a message naming the refused item.
+bool F_importIns(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
+                 const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+// A gyroStabilizedMount element as the project's new mount, with its data source (none without a
+// dataSource); absent misalignments are zero. False with a message naming the refused item; the
+// project's former mount stays when a lever arm or misalignment is refused.
+bool F_importGyroStabilizedMount(Business_Project::CCormalInsProject& project,
+                                 const Platform::CXmlElement& element, const TImportFileTable& files,
+                                 std::unique_ptr<CStorageXmlException>& exception);
+
+} // namespace Storage_Xml
