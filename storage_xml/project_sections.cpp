@@ -501,12 +501,13 @@ bool F_readInsProcessing(CCormalInsProjectFile& context, CProjectImage& image)
                            {"distance", {&processing.m_distance, TLibrary::E_distance}},
                            {"time", {&processing.m_time, TLibrary::E_duration}},
                            {"sigma", {&processing.m_sigma, TLibrary::E_linearSpeed}}};
-                       for (const auto& [name, target] : parts)
-                           F_readChildElement(context, name, c_optional,
+                       for (const auto& part : parts)
+                           F_readChildElement(context, part.first, c_optional,
                                               [&]
                                               {
-                                                  P_readAdaptedText(context, *target.first,
-                                                                    F_adaptor(context, target.second), true);
+                                                  P_readAdaptedText(context, *part.second.first,
+                                                                    F_adaptor(context, part.second.second),
+                                                                    true);
                                                   return true;
                                               });
                        return true;
@@ -585,12 +586,12 @@ bool F_readGnssProcessing(CCormalInsProjectFile& context, CProjectImage& image)
                                           {"longitude", {&station.m_longitude, F_longitudeAdaptor(context)}},
                                           {"altitude",
                                            {&station.m_altitude, F_adaptor(context, TLibrary::E_altitude)}}};
-                           for (const auto& [name, target] : parts)
-                               if (!F_readChildElement(context, name, c_mandatory,
+                           for (const auto& part : parts)
+                               if (!F_readChildElement(context, part.first, c_mandatory,
                                                        [&]
                                                        {
-                                                           P_readAdaptedText(context, *target.first,
-                                                                             target.second);
+                                                           P_readAdaptedText(context, *part.second.first,
+                                                                             part.second.second);
                                                            return true;
                                                        }))
                                    return false;
