@@ -1,0 +1,10 @@
+#include "gui/app/main_frame.h"
+#include "gui/framework/gui_application.h"
+
+int main(int argc, char* argv[])
+{
+    Application::CGuiApplication application(argc, argv);
+    Application_CormalIns::CMainFrame frame;
+    frame.show();
+    return Application::CGuiApplication::exec();
+}
