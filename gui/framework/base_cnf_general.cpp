@@ -27,12 +27,14 @@ CBaseCnfDataFileAnalysis::CBaseCnfDataFileAnalysis(CXmlConfigFile& file, CXmlCon
 }
 
 CBaseCnfDataFileMonitoring::CBaseCnfDataFileMonitoring(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "dataFileMonitoring"), period(&P_addItem<CXmlConfigValue>(*this, "period", "2000"))
+    : CXmlConfigSection(file, parent, "dataFileMonitoring"),
+      period(&P_addItem<CXmlConfigValue>(*this, "period", "2000"))
 {
 }
 
 CBaseCnfProcess::CBaseCnfProcess(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "process"), templex(&P_addItem<CXmlConfigValue>(*this, "templex", "templex.exe")),
+    : CXmlConfigSection(file, parent, "process"),
+      templex(&P_addItem<CXmlConfigValue>(*this, "templex", "templex.exe")),
       scribant(&P_addItem<CXmlConfigValue>(*this, "scribant", "scribant.exe")),
       mapwright(&P_addItem<CXmlConfigValue>(*this, "mapwright", "mapwright.exe")),
       earthpin(&P_addItem<CXmlConfigValue>(*this, "earthpin", "earthpin.exe")),

@@ -6,8 +6,10 @@
 namespace Application_Base_Configuration
 {
 CBaseConfigFile::CBaseConfigFile()
-    : general(&P_addSection<CBaseCnfGeneral>(*this)), dataFileAnalysis(&P_addSection<CBaseCnfDataFileAnalysis>(*this)),
-      dataFileMonitoring(&P_addSection<CBaseCnfDataFileMonitoring>(*this)), process(&P_addSection<CBaseCnfProcess>(*this))
+    : general(&P_addSection<CBaseCnfGeneral>(*this)),
+      dataFileAnalysis(&P_addSection<CBaseCnfDataFileAnalysis>(*this)),
+      dataFileMonitoring(&P_addSection<CBaseCnfDataFileMonitoring>(*this)),
+      process(&P_addSection<CBaseCnfProcess>(*this))
 {
 }
 

@@ -6,7 +6,10 @@ namespace Tools_Application
 {
 CDocumentEx::CDocumentEx() = default;
 
-CDocumentEx::~CDocumentEx() { P_clearUserActions(); }
+CDocumentEx::~CDocumentEx()
+{
+    P_clearUserActions();
+}
 
 bool CDocumentEx::F_doUserAction(CUserAction* action)
 {
@@ -41,5 +44,8 @@ void CDocumentEx::P_clearUserActions()
     }
 }
 
-void CDocumentEx::DeleteContents() { P_clearUserActions(); }
+void CDocumentEx::DeleteContents()
+{
+    P_clearUserActions();
+}
 } // namespace Tools_Application
