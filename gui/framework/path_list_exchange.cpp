@@ -19,7 +19,8 @@ bool DDX_PathList(QLineEdit& control, bool save, std::vector<std::string>& list,
     {
         if (showMessage)
         {
-            QMessageBox::warning(control.window(), QString(), QStringLiteral("Invalid path"), QMessageBox::Ok);
+            QMessageBox::warning(control.window(), QString(), QStringLiteral("Invalid path"),
+                                 QMessageBox::Ok);
         }
         control.setFocus();
         return false;

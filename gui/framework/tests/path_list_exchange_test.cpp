@@ -1,4 +1,5 @@
 #include "gui/framework/path_list_exchange.h"
+#include "gui/framework/png_resource.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,5 +35,9 @@ TEST(PathListExchange, LoadsQuotedAndSavesBackOrRefuses)
         EXPECT_FALSE(DDX_PathList(control, true, saved, false));
         EXPECT_EQ(saved, list);
     }
+
+    // An identifier the program holds no image for gives a null image, never a crash.
+    EXPECT_TRUE(Tools::F_loadPngResource(999999).isNull());
+    EXPECT_TRUE(Tools::F_loadPngResource(-1).isNull());
 }
 } // namespace
