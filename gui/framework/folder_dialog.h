@@ -10,7 +10,8 @@ namespace Tools_UserInterface
 class CFolderDialog
 {
   public:
-    explicit CFolderDialog(QWidget* parent = nullptr, QString title = QString(), QString initialPath = QString());
+    explicit CFolderDialog(QWidget* parent = nullptr, QString title = QString(),
+                           QString initialPath = QString());
     // 1 (OK) with the chosen folder kept in the dialog, 2 (cancel) otherwise.
     int F_doModal();
     const QString& F_getPath() const { return m_path; }

@@ -13,5 +13,9 @@ class CGuiApplication : public QApplication
   public:
     CGuiApplication(int& argc, char** argv);
     ~CGuiApplication() override;
+
+    // Ends the event loop, as the exit command does, when SIGTERM or SIGINT arrives (a session that
+    // logs out), so that the program saves and shuts down through its ordinary path.
+    void P_quitOnTerminationSignals();
 };
 } // namespace Application

@@ -4,6 +4,7 @@
 int main(int argc, char* argv[])
 {
     Application::CGuiApplication application(argc, argv);
+    application.P_quitOnTerminationSignals();
     Application_CormalIns::CMainFrame frame;
     frame.show();
     return Application::CGuiApplication::exec();
