@@ -107,13 +107,14 @@ function(suite_library name)
   suite_target_options(${name})
 endfunction()
 
-# Declare the test executable of a folder from tests/*.cpp, labelled with the folder's name.
-#   suite_tests(label DEPS lib...)
+# Declare the test executable of a folder from tests/*.cpp, labelled with the folder's name; the
+# optional ENVIRONMENT entries (NAME=value) are set for every test it holds.
+#   suite_tests(label DEPS lib... [ENVIRONMENT NAME=value...])
 function(suite_tests label)
   if(NOT SUITE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(NOT sources)
     return()
@@ -124,8 +125,12 @@ function(suite_tests label)
   target_compile_definitions(${target} PRIVATE
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   suite_target_options(${target})
+  set(properties LABELS ${label})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${target}
-    PROPERTIES LABELS ${label}
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -15,6 +15,8 @@ packages=(
   libgdal-dev
   libproj-dev
   gdal-bin
+  qt6-base-dev
+  xvfb xauth
 )
 
 missing=()

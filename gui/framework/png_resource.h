@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace Tools
+{
+// The PNG image of that identifier among the program's resources (":/png/<id>.png"); a null pixmap
+// when there is none or it does not decode. The caller checks isNull() before drawing.
+QPixmap F_loadPngResource(int resourceId);
+} // namespace Tools
