@@ -20,7 +20,8 @@ constexpr std::uint8_t c_antennaCharacteristicsId = 0x83;
 constexpr std::uint8_t c_detectionId = 0x86;
 constexpr std::uint8_t c_beaconPositionId = 0x87;
 constexpr std::uint8_t c_tideCompensationConfigurationId = 0x4B;
-constexpr std::string_view c_variableSizeNote = "This telegram contains one or more fields with variable size";
+constexpr std::string_view c_variableSizeNote =
+    "This telegram contains one or more fields with variable size";
 
 std::string_view F_familyWord(std::uint8_t id)
 {
@@ -90,6 +91,44 @@ template <class T_record> void P_writeFields(CPelkorReadableWriter& writer, cons
 
 CPelkorReadableWriter::~CPelkorReadableWriter() = default;
 
+const char* CPelkorReadableWriter::F_elementName(std::string_view handler, const char* field)
+{
+    struct _S_rename
+    {
+        std::string_view m_handler; // a prefix of the handler's name
+        std::string_view m_field;
+        const char* m_element;
+    };
+    static constexpr _S_rename c_renames[] = {
+        {"InsUsblV1", "gpsMode", "mode"},
+        {"InsUsblV1", "altitude", "latency"},
+        {"InsUsblV11", "altitudeSd", "covXY"},
+        {"InsUtcV10", "depth", "utcTime"},
+        {"InsLblV11", "gpsMode", "beaconId"},
+        {"InsLblV11", "northSd", "range"},
+        {"InsLblV11", "eastSd", "latency"},
+        {"InsLblV11", "altitudeSd", "rangeSd"},
+        {"InsEMLogV1", "depth", "speed"},
+        {"InsEMLogV1", "depthSd", "speedSd"},
+        {"InsStatusV10", "eventId", "id"},
+        {"InsStatusV10", "counter", "value"},
+        {"HaldorInitialAcceleration", "speedNorth", "accNorth"},
+        {"HaldorInitialAcceleration", "speedEast", "accEast"},
+        {"HaldorInitialAcceleration", "speedUp", "accUp"},
+        {"HaldorInitialAcceleration", "speedNorthSd", "accNorthSd"},
+        {"HaldorInitialAcceleration", "speedEastSd", "accEastSd"},
+        {"HaldorInitialAcceleration", "speedUpSd", "accUpSd"},
+        {"HaldorVersion", "fpgaDsp", "firmwareTQ"},
+        {"HaldorVersion", "firmwareDsp", "firmwareN3VOX"},
+        {"HaldorVersion", "fpgaMB", "fpgaTQ"},
+        {"HaldorVersion", "firmwareMB", "fpgaN3VOX"},
+    };
+    for (const _S_rename& rename : c_renames)
+        if (handler.starts_with(rename.m_handler) && rename.m_field == field)
+            return rename.m_element;
+    return field;
+}
+
 #define PELKOR_READABLE_HANDLER(handler, id, version, size, checksum, generation, layout)                    \
     bool CPelkorReadableWriter::F_on##handler(const std::uint8_t* frame, bool& handled, std::uint32_t,       \
                                               std::uint32_t)                                                 \
@@ -133,6 +172,7 @@ bool CPelkorReadableWriter::F_onInsOrvikConfigurationV10(const std::uint8_t* fra
 void CPelkorReadableWriter::P_begin(std::string_view handler, std::uint8_t id, std::uint8_t version)
 {
     m_id = id;
+    m_handler = handler;
     m_line.clear();
     const std::string_view name = F_telegramName(handler, id);
     switch (m_format)
@@ -222,8 +262,8 @@ template <class T> void CPelkorReadableWriter::P_appendValue(const T& value, int
     else if constexpr (std::is_same_v<T, char>)
     {
         // Text bytes are written as signed byte values, also where char is unsigned.
-        result = std::to_chars(digits, digits + sizeof(digits),
-                               static_cast<int>(static_cast<signed char>(value)));
+        result =
+            std::to_chars(digits, digits + sizeof(digits), static_cast<int>(static_cast<signed char>(value)));
     }
     else
     {
@@ -237,6 +277,7 @@ template <class T> void CPelkorReadableWriter::P_values(const char* name, const 
     if (m_id == c_keyBlockId && !m_keyMaterialWritten && std::strcmp(name, "keyIndex") != 0)
         return;
     const int decimals = std::is_floating_point_v<T> ? F_fixedDecimals(name) : -1;
+    name = F_elementName(m_handler, name);
     if (m_format == E_format::xml)
     {
         m_line.append("<").append(name).append(">");

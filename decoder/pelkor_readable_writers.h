@@ -31,6 +31,9 @@ class CPelkorReadableWriter : public CPelkorParser
     ~CPelkorReadableWriter() override;
 
     void P_setKeyMaterialWritten(bool written) { m_keyMaterialWritten = written; }
+    // The element name of a record field in the telegram of the handler: telegrams that borrow the
+    // frame layout of another telegram name its fields their own way.
+    static const char* F_elementName(std::string_view handler, const char* field);
     bool F_hasFailed() const { return m_failed; }
 
 #define PELKOR_READABLE_HANDLER(handler, id, version, size, checksum, generation, layout)                    \
@@ -45,7 +48,10 @@ class CPelkorReadableWriter : public CPelkorParser
 
     // The line's parts; public for the generated field visitors.
     void P_begin(std::string_view handler, std::uint8_t id, std::uint8_t version);
-    template <class T> void P_field(const char* name, const T& value) { P_values(name, &value, 1); }
+    template <class T> void P_field(const char* name, const T& value)
+    {
+        P_values(name, &value, 1);
+    }
     template <class T> void P_array(const char* name, const T* values, std::size_t count)
     {
         P_values(name, values, count);
@@ -62,6 +68,7 @@ class CPelkorReadableWriter : public CPelkorParser
     bool m_keyMaterialWritten = false;
     bool m_failed = false;
     std::uint8_t m_id = 0;
+    std::string_view m_handler;
     std::string m_line;
 };
 

@@ -35,9 +35,13 @@ void CReadableGenerator::P_fail(const char* what)
         return;
     m_failed = true;
     const std::string reason = errno != 0 ? std::strerror(errno) : "unknown error";
-    m_notifier.P_onMessage(E_error,
-                           std::string("failed to ").append(what).append(" the output file ").append(m_outputPath)
-                               .append(" (").append(reason).append(")."));
+    m_notifier.P_onMessage(E_error, std::string("failed to ")
+                                        .append(what)
+                                        .append(" the output file ")
+                                        .append(m_outputPath)
+                                        .append(" (")
+                                        .append(reason)
+                                        .append(")."));
 }
 
 bool CReadableGenerator::F_writeLine(const char* line)

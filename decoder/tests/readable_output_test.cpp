@@ -54,9 +54,10 @@ template <class T_record> void P_addFrame(T_frames& frames, std::uint8_t id, std
 {
     if constexpr (std::is_same_v<T_record, Communication_Protocol_Pelkor::Layout::None>)
     {
-        const std::vector<std::uint8_t> payload = id == 0x4B   ? std::vector<std::uint8_t>{3}
-                                                  : id == 0x4C ? std::vector<std::uint8_t>{0xFF, 0xF6, 0x03, 0xF5}
-                                                               : std::vector<std::uint8_t>{0x05, 0x01, 0xE9, 0x7F};
+        const std::vector<std::uint8_t> payload = id == 0x4B ? std::vector<std::uint8_t>{3}
+                                                  : id == 0x4C
+                                                      ? std::vector<std::uint8_t>{0xFF, 0xF6, 0x03, 0xF5}
+                                                      : std::vector<std::uint8_t>{0x05, 0x01, 0xE9, 0x7F};
         frames.push_back(F_buildFrame(id, version, payload, E_trailer::unsignedSum));
     }
     else
@@ -88,8 +89,8 @@ std::string F_readFile(const std::string& path)
 }
 
 // Runs a generator of the format over the frames into the path.
-std::vector<std::pair<int, std::string>> F_dump(int32_t format, const T_frames& frames, const std::string& path,
-                                                bool withKeys = false)
+std::vector<std::pair<int, std::string>> F_dump(int32_t format, const T_frames& frames,
+                                                const std::string& path, bool withKeys = false)
 {
     Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
     CCapturingNotifier notifier;
@@ -150,7 +151,8 @@ TEST_P(ReadableGolden, EveryTelegramGivesItsReviewedLine)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReadableGolden,
                          ::testing::Values(_S_goldenCase{Application_PelkorDecode::E_formatText, "dump.txt"},
-                                           _S_goldenCase{Application_PelkorDecode::E_formatScript, "dump.script"},
+                                           _S_goldenCase{Application_PelkorDecode::E_formatScript,
+                                                         "dump.script"},
                                            _S_goldenCase{Application_PelkorDecode::E_formatXml, "dump.xml"}));
 
 TEST(ReadableXml, DumpValidatesAgainstItsSchema)
@@ -171,11 +173,12 @@ TEST(ReadableXml, DumpValidatesAgainstItsSchema)
 class CReadBack
 {
   public:
-    explicit CReadBack(std::string line) : m_line(std::move(line)) {}
+    CReadBack(std::string line, const char* handler) : m_line(std::move(line)), m_handler(handler) {}
 
     template <class T> void P_check(const char* name, const T* values, std::size_t count)
     {
-        const std::string open = std::string("<") + name + ">";
+        const std::string open =
+            std::string("<") + CPelkorReadableWriter::F_elementName(m_handler, name) + ">";
         const std::size_t start = m_line.find(open, m_cursor);
         ASSERT_NE(start, std::string::npos) << name << " in " << m_line;
         const std::size_t end = m_line.find("</", start);
@@ -200,6 +203,7 @@ class CReadBack
 
   private:
     std::string m_line;
+    const char* m_handler;
     std::size_t m_cursor = 0;
 };
 
@@ -222,7 +226,7 @@ template <class T_record> void P_readBackTelegram(const char* handler, std::uint
         P_dumpFill(record);
         P_setHeader(record, id, version);
         const auto frame = F_buildFrame(record, E_trailer::unsignedSum);
-        CReadBack reader(F_line(CPelkorReadableWriter::E_format::xml, frame, true));
+        CReadBack reader(F_line(CPelkorReadableWriter::E_format::xml, frame, true), handler);
         P_readBack(reader, record);
     }
 }
@@ -256,17 +260,20 @@ TEST(ReadableLines, ExamplesOfEachFormat)
     const std::string script = F_line(E_format::script, configuration);
     EXPECT_EQ(script.substr(0, script.find("\t10\t") + 4), "create-Ins-OrvikConfiguration-0x10\tfid\t10\t");
     EXPECT_EQ(script.size(), std::string("create-Ins-OrvikConfiguration-0x10\tfid\t10\t").size() + 20 + 2);
-    EXPECT_EQ(script.substr(script.size() - 22, 14), "240A141005" "01E9");
-    EXPECT_EQ(F_line(E_format::xml, configuration),
-              "<telegram name=\"OrvikConfiguration\" id=\"20\" version=\"0x10\"><!-- This telegram contains one "
-              "or more fields with variable size --></telegram>\r\n");
+    EXPECT_EQ(script.substr(script.size() - 22, 14), "240A141005"
+                                                     "01E9");
+    EXPECT_EQ(
+        F_line(E_format::xml, configuration),
+        "<telegram name=\"OrvikConfiguration\" id=\"20\" version=\"0x10\"><!-- This telegram contains one "
+        "or more fields with variable size --></telegram>\r\n");
 
     // The telegrams without a record: integers read from the frame.
     const auto tide = F_buildFrame(0x4C, 0x01, {0xFF, 0xF6, 0x03, 0xF5}, E_trailer::unsignedSum);
     EXPECT_EQ(F_line(E_format::xml, tide),
               "<telegram name=\"TidePredictionConfiguration\" id=\"76\" version=\"0x01\"><timeOffset>-10"
               "</timeOffset><atmosphericPressure>1013</atmosphericPressure></telegram>\r\n");
-    EXPECT_EQ(F_line(E_format::script, tide), "create-Haldor-TidePredictionConfiguration-0x01\tfid\t-10\t1013\r\n");
+    EXPECT_EQ(F_line(E_format::script, tide),
+              "create-Haldor-TidePredictionConfiguration-0x01\tfid\t-10\t1013\r\n");
 
     // Text bytes as signed numbers, padding included.
     Communication_Protocol_Pelkor::_S_insLogBookV10 logBook;
@@ -285,8 +292,10 @@ TEST(ReadableLines, FamiliesVersionsAndFixedDecimals)
     std::vector<std::string> scripts;
     for (const auto& frame : frames)
         scripts.push_back(F_line(E_format::script, frame));
-    auto has = [&](const std::string& start) {
-        return std::any_of(scripts.begin(), scripts.end(), [&](const std::string& s) { return s.starts_with(start); });
+    auto has = [&](const std::string& start)
+    {
+        return std::any_of(scripts.begin(), scripts.end(),
+                           [&](const std::string& s) { return s.starts_with(start); });
     };
     EXPECT_TRUE(has("create-Ins-FogAcc\tfid\t"));
     EXPECT_TRUE(has("create-Ins-OrvikNav-0x20\t"));
@@ -295,6 +304,10 @@ TEST(ReadableLines, FamiliesVersionsAndFixedDecimals)
     EXPECT_TRUE(has("create-Haldor-Depth-0x01\t"));
     EXPECT_TRUE(has("create-Usbl-Detection-0x01\t"));
     EXPECT_EQ(scripts.size(), 121u);
+    // Telegrams that borrow another telegram's layout name the fields their own way.
+    const std::string status = F_line(
+        E_format::xml, F_buildFrame(0x17, 0x10, std::vector<std::uint8_t>(9, 0), E_trailer::unsignedSum));
+    EXPECT_NE(status.find("<date>0</date><id>0</id><value>0</value>"), std::string::npos) << status;
 
     const std::string fog = F_line(E_format::xml, frames.front());
     EXPECT_EQ(fog.substr(0, fog.find('>') + 1), "<telegram name=\"FogAcc\" id=\"0\">");
@@ -326,7 +339,8 @@ TEST(ReadableLines, KeyWordsAreWrittenOnlyWhenAskedFor)
     EXPECT_EQ(F_line(E_format::text, frame), "KeyBlock\t7\r\n");
     EXPECT_EQ(F_line(E_format::xml, frame),
               "<telegram name=\"KeyBlock\" id=\"22\" version=\"0x10\"><keyIndex>7</keyIndex></telegram>\r\n");
-    EXPECT_EQ(F_line(E_format::script, frame, true), "create-Ins-KeyBlock-0x10\tfid\t7\t4294967295\t0\t0\t0\t0\t0\r\n");
+    EXPECT_EQ(F_line(E_format::script, frame, true),
+              "create-Ins-KeyBlock-0x10\tfid\t7\t4294967295\t0\t0\t0\t0\t0\r\n");
 }
 
 TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
@@ -336,8 +350,9 @@ TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
     std::ofstream(path) << "old content that must go";
     // The path is used as given: an XML dump under a .txt name.
     EXPECT_TRUE(F_dump(Application_PelkorDecode::E_formatXml, {}, path).empty());
-    EXPECT_EQ(F_readFile(path),
-              "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<post-processing>\r\n</post-processing>\r\n");
+    EXPECT_EQ(
+        F_readFile(path),
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<post-processing>\r\n</post-processing>\r\n");
     EXPECT_TRUE(F_dump(Application_PelkorDecode::E_formatText, {}, path).empty());
     EXPECT_EQ(F_readFile(path), "");
 
