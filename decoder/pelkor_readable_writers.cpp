@@ -100,16 +100,20 @@ const char* CPelkorReadableWriter::F_elementName(std::string_view handler, const
         const char* m_element;
     };
     static constexpr _S_rename c_renames[] = {
-        {"InsUsblV1", "gpsMode", "mode"},
-        {"InsUsblV1", "altitude", "latency"},
+        {"InsUsblV10", "gpsMode", "mode"},
+        {"InsUsblV10", "altitude", "latency"},
+        {"InsUsblV11", "gpsMode", "mode"},
+        {"InsUsblV11", "altitude", "latency"},
         {"InsUsblV11", "altitudeSd", "covXY"},
         {"InsUtcV10", "depth", "utcTime"},
         {"InsLblV11", "gpsMode", "beaconId"},
         {"InsLblV11", "northSd", "range"},
         {"InsLblV11", "eastSd", "latency"},
         {"InsLblV11", "altitudeSd", "rangeSd"},
-        {"InsEMLogV1", "depth", "speed"},
-        {"InsEMLogV1", "depthSd", "speedSd"},
+        {"InsEMLogV10", "depth", "speed"},
+        {"InsEMLogV10", "depthSd", "speedSd"},
+        {"InsEMLogV11", "depth", "speed"},
+        {"InsEMLogV11", "depthSd", "speedSd"},
         {"InsStatusV10", "eventId", "id"},
         {"InsStatusV10", "counter", "value"},
         {"HaldorInitialAcceleration", "speedNorth", "accNorth"},
@@ -135,6 +139,9 @@ const char* CPelkorReadableWriter::F_elementName(std::string_view handler, const
     {                                                                                                        \
         handled = true;                                                                                      \
         P_begin(#handler, id, version);                                                                      \
+        /* FogAcc has no version byte: its byte 3 is its first field. */                                     \
+        if ((id) == 0)                                                                                       \
+            P_field("equipmentType", frame[3]);                                                              \
         P_writeFields<Layout::layout>(*this, frame);                                                         \
         return F_end();                                                                                      \
     }

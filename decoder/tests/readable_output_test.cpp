@@ -309,7 +309,14 @@ TEST(ReadableLines, FamiliesVersionsAndFixedDecimals)
         E_format::xml, F_buildFrame(0x17, 0x10, std::vector<std::uint8_t>(9, 0), E_trailer::unsignedSum));
     EXPECT_NE(status.find("<date>0</date><id>0</id><value>0</value>"), std::string::npos) << status;
 
-    const std::string fog = F_line(E_format::xml, frames.front());
+    // FogAcc: its byte 3 is the equipment type, its first value; no version attribute.
+    Communication_Protocol_Pelkor::_S_insFogAcc fogAcc;
+    P_setHeader(fogAcc, 0, 200);
+    const auto fogFrame = F_buildFrame(fogAcc, E_trailer::unsignedSum);
+    EXPECT_TRUE(F_line(E_format::text, fogFrame).starts_with("FogAcc\t200\t0\t"));
+    EXPECT_TRUE(F_line(E_format::script, fogFrame).starts_with("create-Ins-FogAcc\tfid\t200\t"));
+    const std::string fog = F_line(E_format::xml, fogFrame);
+    EXPECT_TRUE(fog.starts_with("<telegram name=\"FogAcc\" id=\"0\"><equipmentType>200</equipmentType>"));
     EXPECT_EQ(fog.substr(0, fog.find('>') + 1), "<telegram name=\"FogAcc\" id=\"0\">");
 
     Communication_Protocol_Pelkor::_S_usblDetectionV01 detection;
