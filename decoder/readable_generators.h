@@ -40,6 +40,9 @@ class CReadableGenerator : public COutputGenerator
     // The KeyBlock key words are left out of the output unless this is set before F_open.
     void P_setKeyMaterialWritten(bool written) { m_keyMaterialWritten = written; }
 
+    // Held for the base's contract; the readable formats take nothing from the settings.
+    const TSettings& F_getSettings() const { return m_settings; }
+
   private:
     void P_fail(const char* what);
     bool F_writeLine(const char* line);
