@@ -1,0 +1,198 @@
+#include "decoder/qdf_ins_handler.h"
+
+#include "decoder/pelkor_decode_messages.h"
+#include "foundation/version_info.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_records.h"
+
+#include <ctime>
+#include <filesystem>
+
+namespace Application_PelkorDecode
+{
+
+namespace
+{
+
+constexpr uint32_t c_outputNotCreated = 108;
+constexpr uint32_t c_headerNotInitialized = 109;
+constexpr uint32_t c_headerNotWritten = 110;
+constexpr uint32_t c_insDataUnavailable = 81;
+
+using TDeclare = Storage_Qdf::CQdfPacketDef* (*)(Storage_Qdf::CQdfFile&);
+
+// The definitions, in their order of declaration.
+constexpr TDeclare c_definitions[] = {
+    &Storage_Qdf_Ins::CQdfImuPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfDvlPacketV2::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfEMLogPacketV2::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfGpsPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfDepthPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfUsblPacketV2::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfLblPacketV2::F_createPacketDef,
+    &Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfDmiPacketV4::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfSynchroPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfInsNavPacketV4::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfTemperaturePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfSystemTimePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfKalmanStatePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfEarthGravitationalModelPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfHexapodPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfManualSpeedPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfOrvikVehiclePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfVtgPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfMagnetometerPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfGenericAttitudePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfLogBookPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfStatusPacketV1::F_createPacketDef,
+};
+
+void P_setCurrentCreationDate(Storage_Qdf::_S_qdfHeader& header)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
+    {
+        header.P_setInvalidCreationDate();
+        return;
+    }
+    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                             local.tm_sec);
+}
+
+} // namespace
+
+const std::array<CQdfInsHandler::_S_channelRow, 37> CQdfInsHandler::c_channelTable = {{
+    {c_imu, "IMU", "IMU data", 0},
+    {c_dvlBt1, "DVL_BT_1", "Dvl #1 bottom track mode", 1},
+    {c_dvlWt1, "DVL_WT_1", "Dvl #1 water track mode", 1},
+    {c_dvlBt2, "DVL_BT_2", "Dvl #2 bottom track mode", 1},
+    {c_dvlWt2, "DVL_WT_2", "Dvl #2 water track mode", 1},
+    {c_emLog1, "EM_LOG_1", "EM Log #1", 2},
+    {c_emLog2, "EM_LOG_2", "EM Log #2", 2},
+    {c_gps1, "GPS_1", "GPS #1", 3},
+    {c_gps2, "GPS_2", "GPS #2", 3},
+    {c_gps3, "GPS_3", "GPS #3", 3},
+    {c_depth, "DEPTH", "Depth sensor", 4},
+    {c_usbl1, "USBL_1", "USBL #1", 5},
+    {c_usbl2, "USBL_2", "USBL #2", 5},
+    {c_usbl3, "USBL_3", "USBL #3", 5},
+    {c_lbl, "LBL", "LBL", 6},
+    {c_utc, "UTC", "UTC synchronization", 7},
+    {c_dmi, "DMI", "DMI", 8},
+    {c_synchro1, "SYNCHRO_1", "External synchronization #1", 9},
+    {c_synchro2, "SYNCHRO_2", "External synchronization #2", 9},
+    {c_synchro3, "SYNCHRO_3", "External synchronization #3", 9},
+    {c_synchro4, "SYNCHRO_4", "External synchronization #4", 9},
+    {c_insNav, "INS_NAV", "INS navigation", 10},
+    {c_temperature, "TEMPERATURE", "Temperature", 15},
+    {c_platformOrientation, "PLATFORM_ORIENT", "Platform orientation", 16},
+    {c_systemTime, "SYSTEM_TIME", "System time", 17},
+    {c_kalmanState, "KALMAN_STATE", "Kalman state", 18},
+    {c_egm, "EGM", "Earth Gravitational Model", 19},
+    {c_hexapod, "HEXAPOD", "Hexapod", 20},
+    {c_manualSpeed, "MANUAL_SPEED", "Manual speed input", 21},
+    {c_orvikVehicle, "ORVIK_VEHICLE", "Orvik vehicle", 27},
+    {c_vtg1, "VTG_1", "VTG #1", 26},
+    {c_vtg2, "VTG_2", "VTG #2", 26},
+    {c_vtg3, "VTG_3", "VTG #3", 26},
+    {c_magnetometer, "MAGNETOMETER", "Magnetometer", 28},
+    {c_genericAttitude, "GENERIC_ATTITUDE", "Generic attitude", 29},
+    {c_logBook, "LOG_BOOK", "Log book", 30},
+    {c_status, "STATUS", "Status", 31},
+}};
+
+CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& outputPath,
+                               TNotification& notifier, CQdfReport& report,
+                               const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
+                               std::int32_t cudMode, bool syntheticClock, bool imu5msOffset)
+    : CQdfHandler(notifier, outputPath, settings, "ins", report), m_defaultDate(defaultDate),
+      m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock), m_imu5msOffset(imu5msOffset)
+{
+    F_openDataFile();
+}
+
+CQdfInsHandler::~CQdfInsHandler()
+{
+    P_dropDataFile();
+}
+
+void CQdfInsHandler::P_dropDataFile()
+{
+    for (Storage_Qdf::CQdfChannel*& channel : m_channels)
+    {
+        if (channel != nullptr)
+            P_releaseChannel(*channel);
+        channel = nullptr;
+    }
+    if (m_dataFile)
+    {
+        m_dataFile->F_close();
+        m_dataFile.reset();
+    }
+}
+
+bool CQdfInsHandler::F_openDataFile()
+{
+    P_makeOutputFileNames(m_segmentCount, m_segmentCount, m_dataFileName, m_confXmlName, m_confHtmlName);
+    m_dataFile = std::make_unique<Storage_Qdf::CQdfFile>();
+    uint32_t failure = 0;
+    if (!m_dataFile->F_open(m_dataFileName, 1))
+        failure = c_outputNotCreated;
+    if (failure == 0)
+    {
+        for (const TDeclare declare : c_definitions)
+            if (declare(*m_dataFile) == nullptr)
+                failure = c_headerNotInitialized;
+        for (const _S_channelRow& row : c_channelTable)
+        {
+            m_channels[row.id] = failure == 0 ? m_dataFile->F_addChannel(row.id, row.name, row.description,
+                                                                          row.packetDefId)
+                                              : nullptr;
+            if (m_channels[row.id] == nullptr)
+                failure = c_headerNotInitialized;
+        }
+    }
+    if (failure == 0)
+    {
+        Application::CVersionInfo version;
+        version.P_load();
+        Storage_Qdf::_S_qdfHeader header;
+        header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
+                            std::filesystem::path(m_dataFileName).filename().string());
+        P_setCurrentCreationDate(header);
+        if (!m_dataFile->F_writeHeader(header))
+            failure = c_headerNotWritten;
+    }
+    if (failure == 0)
+        return true;
+    P_report(E_error, F_formatMessage(failure, {m_dataFileName}));
+    P_report(E_warning, F_formatMessage(c_insDataUnavailable));
+    P_dropDataFile();
+    return false;
+}
+
+bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length*/, std::uint32_t /*positionLow*/,
+                             std::uint32_t /*positionHigh*/)
+{
+    // Until the telegrams can be dated, none is written: the run stops and says so rather than
+    // leave a data file that looks complete.
+    if (!m_datingMissingReported)
+    {
+        m_datingMissingReported = true;
+        P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
+    }
+    return false;
+}
+
+void CQdfInsHandler::P_close()
+{
+    P_flushBufferedPackets();
+    P_dropDataFile();
+}
+
+} // namespace Application_PelkorDecode
