@@ -60,8 +60,44 @@ void P_setCurrentCreationDate(Storage_Qdf::_S_qdfHeader& header)
         header.P_setInvalidCreationDate();
         return;
     }
-    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                             local.tm_sec);
+    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec);
+}
+
+bool F_isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string F_trimmed(const std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && F_isBlank(text[first]))
+        ++first;
+    while (last > first && F_isBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Decimal digits with an optional leading "+", blanks around; no sign "-"; at most 65535.
+bool F_readCodeNumber(const std::string& text, std::uint32_t& value)
+{
+    const std::string trimmed = F_trimmed(text);
+    std::size_t index = !trimmed.empty() && trimmed[0] == '+' ? 1 : 0;
+    if (index == trimmed.size())
+        return false;
+    value = 0;
+    for (; index < trimmed.size(); ++index)
+    {
+        const char c = trimmed[index];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -111,7 +147,8 @@ CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& out
                                const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
                                std::int32_t cudMode, bool syntheticClock, bool imu5msOffset)
     : CQdfHandler(notifier, outputPath, settings, "ins", report), m_defaultDate(defaultDate),
-      m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock), m_imu5msOffset(imu5msOffset)
+      m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock),
+      m_imu5msOffset(imu5msOffset)
 {
     F_openDataFile();
 }
@@ -150,9 +187,9 @@ bool CQdfInsHandler::F_openDataFile()
                 failure = c_headerNotInitialized;
         for (const _S_channelRow& row : c_channelTable)
         {
-            m_channels[row.id] = failure == 0 ? m_dataFile->F_addChannel(row.id, row.name, row.description,
-                                                                          row.packetDefId)
-                                              : nullptr;
+            m_channels[row.id] =
+                failure == 0 ? m_dataFile->F_addChannel(row.id, row.name, row.description, row.packetDefId)
+                             : nullptr;
             if (m_channels[row.id] == nullptr)
                 failure = c_headerNotInitialized;
         }
@@ -176,8 +213,8 @@ bool CQdfInsHandler::F_openDataFile()
     return false;
 }
 
-bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length*/, std::uint32_t /*positionLow*/,
-                             std::uint32_t /*positionHigh*/)
+bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length*/,
+                             std::uint32_t /*positionLow*/, std::uint32_t /*positionHigh*/)
 {
     // Until the telegrams can be dated, none is written: the run stops and says so rather than
     // leave a data file that looks complete.
@@ -187,6 +224,56 @@ bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length
         P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
     }
     return false;
+}
+
+bool CQdfInsHandler::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,
+                                           std::uint32_t /*positionLow*/, std::uint32_t /*positionHigh*/)
+{
+    if (length < 4)
+        P_report(E_error, F_formatMessage(65));
+    else
+        P_report(E_error, F_formatMessage(64, {static_cast<int>(frame[2]), static_cast<unsigned>(frame[3])}));
+    return false;
+}
+
+bool CQdfInsHandler::F_assignLblBeaconId(const std::string& code, std::uint16_t& beaconId)
+{
+    const std::string trimmed = F_trimmed(code);
+    if (const auto known = m_lblCodes.find(trimmed); known != m_lblCodes.end())
+    {
+        beaconId = known->second;
+        return true;
+    }
+    std::uint32_t number = 0;
+    std::uint32_t id = 0;
+    bool found = false;
+    if (F_readCodeNumber(trimmed, number) && m_usedLblIds.count(static_cast<std::uint16_t>(number)) == 0)
+    {
+        id = number;
+        found = true;
+    }
+    if (!found && !code.empty())
+    {
+        const char letter = static_cast<char>(code[0] | 0x20);
+        if (letter >= 'a' && letter <= 'c' && F_readCodeNumber(code.substr(1), number) && number < 100)
+        {
+            id = number + 100u * static_cast<std::uint32_t>(letter - 'a');
+            found = m_usedLblIds.count(static_cast<std::uint16_t>(id)) == 0;
+        }
+    }
+    for (std::uint32_t free = 1; !found && free <= 65535; ++free)
+        if (m_usedLblIds.count(static_cast<std::uint16_t>(free)) == 0)
+        {
+            id = free;
+            found = true;
+        }
+    if (!found)
+        return false;
+    beaconId = static_cast<std::uint16_t>(id);
+    m_lblCodes[trimmed] = beaconId;
+    m_usedLblIds.insert(beaconId);
+    P_report(E_info, F_formatMessage(103, {static_cast<int>(beaconId), trimmed}));
+    return true;
 }
 
 void CQdfInsHandler::P_close()

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Application_PelkorDecode
@@ -81,6 +83,15 @@ class CQdfInsHandler : public CQdfHandler
     bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                  std::uint32_t positionHigh) override;
     void P_close() override;
+    // A telegram of the family that no writer took: messages 64 (or 65 for a frame too short to
+    // name its id and version), and the decoding stops.
+    bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                               std::uint32_t positionHigh) override;
+
+    // The beacon id of an LBL transponder code: the id already given to the code, else the code
+    // itself when it is a free number up to 65535, else a free A, B or C code number (0, 100, 200
+    // plus a number below 100), else the smallest free id from 1. False when no id is free.
+    bool F_assignLblBeaconId(const std::string& code, std::uint16_t& beaconId);
 
     // Creates the data file of the current segment, fills its header and declares its definitions
     // and channels. On failure reports why (108, 109 or 110, then 81) and leaves no data file.
@@ -111,6 +122,8 @@ class CQdfInsHandler : public CQdfHandler
     bool m_imu5msOffset;
     std::uint16_t m_segmentCount = 1;
     bool m_datingMissingReported = false;
+    std::map<std::string, std::uint16_t> m_lblCodes;
+    std::set<std::uint16_t> m_usedLblIds;
 };
 
 } // namespace Application_PelkorDecode

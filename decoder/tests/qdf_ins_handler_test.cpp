@@ -62,8 +62,9 @@ TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
     EXPECT_TRUE(header.F_isCreationDateValid());
 
     const std::vector<std::pair<uint16_t, uint32_t>> definitions{
-        {0, 3},  {1, 2},  {2, 2},  {3, 3},  {4, 3},  {5, 2},  {6, 2},  {7, 3},  {8, 4},  {9, 3},  {10, 4}, {15, 1},
-        {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {21, 1}, {27, 1}, {26, 1}, {28, 1}, {29, 1}, {30, 1}, {31, 1}};
+        {0, 3},  {1, 2},  {2, 2},  {3, 3},  {4, 3},  {5, 2},  {6, 2},  {7, 3},
+        {8, 4},  {9, 3},  {10, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1},
+        {20, 1}, {21, 1}, {27, 1}, {26, 1}, {28, 1}, {29, 1}, {30, 1}, {31, 1}};
     std::vector<std::pair<uint16_t, uint32_t>> readDefinitions;
     for (const Storage_Qdf::CQdfPacketDef* definition : reader.F_getPacketDefs())
         readDefinitions.emplace_back(definition->F_getId(), definition->F_getVersion());
@@ -114,7 +115,8 @@ TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
     std::vector<std::string> readChannels;
     for (const Storage_Qdf::CQdfChannel* channel : reader.F_getChannels())
         readChannels.push_back(std::to_string(channel->F_getId()) + " " + channel->F_getName() + " " +
-                               channel->F_getDescription() + " " + std::to_string(channel->F_getPacketDefId()));
+                               channel->F_getDescription() + " " +
+                               std::to_string(channel->F_getPacketDefId()));
     EXPECT_EQ(readChannels, channels);
 }
 
@@ -123,7 +125,8 @@ TEST_F(QdfInsHandler, DataFileThatCannotBeCreatedLeavesNoHandlerAndStopsTheRun)
     const std::string missing = (m_folder.F_getPath() / "no-such-folder").string();
     const std::vector<std::pair<int, std::string>> expected{
         {2, "failed to create the output file " + missing + "/run-ins.qdf."},
-        {1, "an error occurs during the initialization of the INS data file, INS data will not be available."}};
+        {1,
+         "an error occurs during the initialization of the INS data file, INS data will not be available."}};
     EXPECT_FALSE(F_handler(missing + "/run.qdf")->F_hasDataFile());
     EXPECT_EQ(m_notifier.m_messages, expected);
 
@@ -145,4 +148,45 @@ TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
     EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{
                                          {2, "feature not implemented: INS telegram dating"}}));
     EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
+}
+
+TEST_F(QdfInsHandler, LblCodesGetTheirNumberOrTheFirstFreeId)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    struct Case
+    {
+        const char* code;
+        std::uint16_t id;
+    };
+    // A code keeps its id; a letter code A, B, C counts from 0, 100, 200; a number taken already,
+    // or any other text, gets the first free id from 1.
+    for (const Case& c :
+         {Case{"B7", 107}, Case{"107", 1}, Case{" B7\t", 107}, Case{"+12", 12}, Case{"c99", 299},
+          Case{"A12", 2}, Case{"-5", 3}, Case{"70000", 4}, Case{"65535", 65535}, Case{"B100", 5}})
+    {
+        std::uint16_t id = 0;
+        EXPECT_TRUE(handler->F_assignLblBeaconId(c.code, id)) << c.code;
+        EXPECT_EQ(id, c.id) << c.code;
+    }
+    ASSERT_FALSE(m_notifier.m_messages.empty());
+    EXPECT_EQ(
+        m_notifier.m_messages.front(),
+        (std::pair<int, std::string>{0, "the LBL beacon id 107 is assigned to the transponder code 'B7'."}));
+    handler->P_close();
+}
+
+TEST_F(QdfInsHandler, UnhandledTelegramStopsTheDecodingWithItsIdAndVersion)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    const std::uint8_t frame[] = {'$', 6, 41, 0x1A, 0, 0};
+    EXPECT_FALSE(handler->F_onUnhandledTelegram(frame, sizeof frame, 0, 0));
+    EXPECT_FALSE(handler->F_onUnhandledTelegram(frame, 3, 0, 0));
+    const std::string tail =
+        "the process cannot continue. Please contact Morvane to get an updated version of this "
+        "application.";
+    EXPECT_EQ(m_notifier.m_messages,
+              (std::vector<std::pair<int, std::string>>{
+                  {2, "unsupported INS telegram (id: 41, version: 0x1A), " + tail},
+                  {2, "unsupported INS telegram (id: unknown, version: unknown), " + tail}}));
+    handler->P_close();
 }
