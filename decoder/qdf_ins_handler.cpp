@@ -2,9 +2,12 @@
 
 #include "decoder/pelkor_decode_messages.h"
 #include "foundation/version_info.h"
+#include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_field_def.h"
 #include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_packet_def.h"
 #include "qdf/qdf_records.h"
 
 #include <ctime>
@@ -224,6 +227,30 @@ bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length
         P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
     }
     return false;
+}
+
+bool CQdfInsHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)
+{
+    if (!CQdfHandler::F_writePacket(channel, packet))
+        return false;
+    const std::uint16_t id = channel.F_getId();
+    const bool flagged =
+        (id >= c_dvlBt1 && id <= c_synchro4) || id == c_platformOrientation || (id >= c_vtg1 && id <= c_vtg3);
+    if (flagged && id < c_channelSlots)
+        m_hasData[id] = true;
+    const Storage_Qdf::CQdfPacketDef& definition = channel.F_getPacketDef();
+    const Storage_Qdf::CQdfFieldDef* first = definition.F_getFieldDef(static_cast<std::uint16_t>(0));
+    if (first != nullptr && first->F_getType() == Storage_Qdf::CQdfFieldDef::typeDate &&
+        packet.F_getSize() >= 8 && packet.F_getData() != nullptr)
+    {
+        const auto date = static_cast<std::int64_t>(Storage_Qdf::F_getLe64(packet.F_getData()));
+        if (!m_packetDatesSet || date < m_firstPacketDate)
+            m_firstPacketDate = date;
+        if (!m_packetDatesSet || date > m_lastPacketDate)
+            m_lastPacketDate = date;
+        m_packetDatesSet = true;
+    }
+    return true;
 }
 
 bool CQdfInsHandler::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,

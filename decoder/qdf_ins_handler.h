@@ -88,6 +88,19 @@ class CQdfInsHandler : public CQdfHandler
     bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                                std::uint32_t positionHigh) override;
 
+    // Writes through the base; then marks the channel as having data (aiding, UTC, DMI, synchro,
+    // platform orientation and VTG channels) and widens the segment's first and last packet dates.
+    bool F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet) override;
+    // True once a packet was written to the channel of the id, for the channels that keep the flag.
+    bool F_hasData(std::uint16_t id) const { return id < c_channelSlots && m_hasData[id]; }
+    // The smallest and largest packet dates written in the segment; false before the first.
+    bool F_getPacketDateRange(std::int64_t& first, std::int64_t& last) const
+    {
+        first = m_firstPacketDate;
+        last = m_lastPacketDate;
+        return m_packetDatesSet;
+    }
+
     // The beacon id of an LBL transponder code: the id already given to the code, else the code
     // itself when it is a free number up to 65535, else a free A, B or C code number (0, 100, 200
     // plus a number below 100), else the smallest free id from 1. False when no id is free.
@@ -122,6 +135,10 @@ class CQdfInsHandler : public CQdfHandler
     bool m_imu5msOffset;
     std::uint16_t m_segmentCount = 1;
     bool m_datingMissingReported = false;
+    std::array<bool, c_channelSlots> m_hasData{};
+    bool m_packetDatesSet = false;
+    std::int64_t m_firstPacketDate = 0;
+    std::int64_t m_lastPacketDate = 0;
     std::map<std::string, std::uint16_t> m_lblCodes;
     std::set<std::uint16_t> m_usedLblIds;
 };

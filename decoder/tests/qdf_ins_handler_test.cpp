@@ -190,3 +190,30 @@ TEST_F(QdfInsHandler, UnhandledTelegramStopsTheDecodingWithItsIdAndVersion)
                   {2, "unsupported INS telegram (id: unknown, version: unknown), " + tail}}));
     handler->P_close();
 }
+
+TEST_F(QdfInsHandler, WrittenPacketsMarkTheirChannelAndWidenTheSegmentDates)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    EXPECT_FALSE(handler->F_getPacketDateRange(first, last));
+    Storage_Qdf::CQdfChannel& utc = *handler->F_getChannel(CQdfInsHandler::c_utc);
+    Storage_Qdf::CQdfChannel& imu = *handler->F_getChannel(CQdfInsHandler::c_imu);
+    Storage_Qdf_Common::CQdfUtcPacketV3 utcPacket(utc.F_getPacketDef());
+    Storage_Qdf_Ins::CQdfImuPacketV3 imuPacket(imu.F_getPacketDef());
+    for (const std::int64_t date : {500, 200})
+    {
+        ASSERT_TRUE(imuPacket.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date)));
+        handler->F_writePacket(imu, imuPacket);
+    }
+    ASSERT_TRUE(utcPacket.F_setValue<0>(Tools_DateTime::CDateTimeSpan(300)));
+    EXPECT_TRUE(handler->F_writePacket(utc, utcPacket));
+    // The refused earlier IMU date does not count.
+    ASSERT_TRUE(handler->F_getPacketDateRange(first, last));
+    EXPECT_EQ(first, 300);
+    EXPECT_EQ(last, 500);
+    EXPECT_TRUE(handler->F_hasData(CQdfInsHandler::c_utc));
+    EXPECT_FALSE(handler->F_hasData(CQdfInsHandler::c_imu));
+    EXPECT_FALSE(handler->F_hasData(CQdfInsHandler::c_gps1));
+    handler->P_close();
+}
