@@ -10,6 +10,7 @@
 #include "qdf/qdf_packet_def.h"
 #include "qdf/qdf_records.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -251,6 +252,14 @@ bool CQdfInsHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Stor
         m_packetDatesSet = true;
     }
     return true;
+}
+
+std::uint16_t CQdfInsHandler::F_resolveMaxMissed(std::int32_t equipmentType) const
+{
+    if (m_maxMissed != 65535)
+        return m_maxMissed;
+    const std::int32_t limit = F_getSettings().m_general.m_ins.m_missingImuFrame.F_getLimit(equipmentType);
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(limit, 0, 65534));
 }
 
 bool CQdfInsHandler::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,

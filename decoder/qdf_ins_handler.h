@@ -101,6 +101,11 @@ class CQdfInsHandler : public CQdfHandler
         return m_packetDatesSet;
     }
 
+    // The allowed count of consecutive missing IMU frames for the detected equipment type: the
+    // command line's /maxMissed when given, for every segment; else the settings' limit of that
+    // type (its default otherwise), brought into 0 to 65534.
+    std::uint16_t F_resolveMaxMissed(std::int32_t equipmentType) const;
+
     // The beacon id of an LBL transponder code: the id already given to the code, else the code
     // itself when it is a free number up to 65535, else a free A, B or C code number (0, 100, 200
     // plus a number below 100), else the smallest free id from 1. False when no id is free.

@@ -217,3 +217,17 @@ TEST_F(QdfInsHandler, WrittenPacketsMarkTheirChannelAndWidenTheSegmentDates)
     EXPECT_FALSE(handler->F_hasData(CQdfInsHandler::c_gps1));
     handler->P_close();
 }
+
+TEST_F(QdfInsHandler, CommandLineMissingFrameLimitOverridesTheSettingsForEveryEquipment)
+{
+    const std::string output = (m_folder.F_getPath() / "run.qdf").string();
+    std::unique_ptr<CQdfInsHandler> fromSettings = F_handler(output);
+    EXPECT_EQ(fromSettings->F_resolveMaxMissed(13), 10);
+    fromSettings->P_close();
+    fromSettings.reset();
+    CQdfInsHandler given(m_settings, output, m_notifier, m_report, Tools_DateTime::CDateTime(), 3, 0, false,
+                         true);
+    EXPECT_EQ(given.F_resolveMaxMissed(13), 3);
+    EXPECT_EQ(given.F_resolveMaxMissed(0), 3);
+    given.P_close();
+}
