@@ -56,7 +56,8 @@ bool CInsClockDrift::F_add(std::int64_t insTime, std::uint16_t hour, std::uint16
     m_previousRawDrift = rawDrift;
 
     const double correction = static_cast<double>(m_correctionTicks) / c_ticksPerSecond;
-    const bool suspicious = imuFrequency > 0.0 && std::fabs(rawDrift - correction) > 1.0 / (2.0 * imuFrequency);
+    const bool suspicious =
+        imuFrequency > 0.0 && std::fabs(rawDrift - correction) > 1.0 / (2.0 * imuFrequency);
     if (suspicious)
         result.status |= c_suspicious;
     else

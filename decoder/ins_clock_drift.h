@@ -74,8 +74,8 @@ class CInsClockDrift
     // False, changing nothing, for a time of the day out of range (a second that is not finite or
     // not in [0, 61), an hour above 23, a minute above 59) or a negative time tag: such a
     // synchronisation is corrupt and gives no drift.
-    bool F_add(std::int64_t insTime, std::uint16_t hour, std::uint16_t minute, float second, double imuFrequency,
-               _S_synchronization& result);
+    bool F_add(std::int64_t insTime, std::uint16_t hour, std::uint16_t minute, float second,
+               double imuFrequency, _S_synchronization& result);
 
     // The clock correction in ticks: the filter's mean, truncated; 0 while the filter is empty.
     std::int64_t F_getCorrectionTicks() const { return m_correctionTicks; }

@@ -72,7 +72,8 @@ TEST(InsClockDrift, JumpBeyondHalfAnImuPeriodIsSuspiciousAndNotFiltered)
     ASSERT_TRUE(drift.F_add(100 * c_second, 0, 1, 30.0f, 200.0, sync));
     // 3 ms at 200 Hz: beyond 2.5 ms.
     ASSERT_TRUE(drift.F_add(200 * c_second + 30000, 0, 3, 10.0f, 200.0, sync));
-    EXPECT_EQ(sync.status, CInsClockDrift::c_notFirst | CInsClockDrift::c_filtered | CInsClockDrift::c_suspicious);
+    EXPECT_EQ(sync.status,
+              CInsClockDrift::c_notFirst | CInsClockDrift::c_filtered | CInsClockDrift::c_suspicious);
     EXPECT_NEAR(sync.rawDrift, 0.003, 1e-6);
     EXPECT_DOUBLE_EQ(sync.smoothedDrift, 0.0);
     EXPECT_EQ(drift.F_getCorrectionTicks(), 0);
