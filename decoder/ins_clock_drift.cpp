@@ -23,6 +23,31 @@ bool F_completeUtcCentury(std::uint16_t& year, std::uint16_t month, std::uint16_
     return false;
 }
 
+bool F_decideDriftCompensation(std::int32_t cudMode, std::int32_t synchronizationMethod,
+                               std::int32_t equipmentType)
+{
+    if (cudMode == 1)
+        return false;
+    if (cudMode == 2)
+        return true;
+    if (synchronizationMethod == 2)
+        return true;
+    if (synchronizationMethod == 0 || synchronizationMethod == 1)
+        return false;
+    switch (equipmentType)
+    {
+    case 1:
+    case 2:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CInsClockDrift::F_add(std::int64_t insTime, std::uint16_t hour, std::uint16_t minute, float second,
                            double imuFrequency, _S_synchronization& result)
 {

@@ -50,6 +50,12 @@ namespace Application_PelkorDecode
 // True when the century was added.
 bool F_completeUtcCentury(std::uint16_t& year, std::uint16_t month, std::uint16_t day);
 
+// Whether the INS clock drift is compensated. cudMode: 1 no, 2 yes, otherwise automatic: with
+// the synchronisation method 2 (time and PPS) yes, 0 or 1 no, else yes for the equipment types 1,
+// 2, 13, 14, 15 and 18 only.
+bool F_decideDriftCompensation(std::int32_t cudMode, std::int32_t synchronizationMethod,
+                               std::int32_t equipmentType);
+
 // The drift of the INS clock against UTC, from the UTC synchronisations of one output segment:
 // the raw drift of each (INS time of the day minus UTC time of the day, continuous across
 // midnight) and its mean over the last synchronisations that were not suspicious.

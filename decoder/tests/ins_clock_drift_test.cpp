@@ -94,3 +94,18 @@ TEST(InsClockDrift, CorruptTimesOfTheDayAreRefusedWithoutEffect)
     EXPECT_FALSE(drift.F_add(-1, 0, 0, 1.0f, 100.0, sync));
     EXPECT_FALSE(drift.F_hasSynchronization());
 }
+
+TEST(InsClockDrift, CompensationFollowsTheRequestThenTheSynchronisationThenTheEquipment)
+{
+    struct Case
+    {
+        std::int32_t cud, method, equipment;
+        bool compensated;
+    };
+    for (const Case& c :
+         {Case{1, 2, 1, false}, Case{2, 0, 7, true}, Case{0, 2, 7, true}, Case{0, 0, 1, false},
+          Case{0, 1, 18, false}, Case{0, -1, 13, true}, Case{0, -1, 7, false}, Case{0, -1, 19, false}})
+        EXPECT_EQ(Application_PelkorDecode::F_decideDriftCompensation(c.cud, c.method, c.equipment),
+                  c.compensated)
+            << c.cud << " " << c.method << " " << c.equipment;
+}
