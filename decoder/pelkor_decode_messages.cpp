@@ -133,6 +133,10 @@ constexpr _S_text s_texts[] = {
     {95, "this data segment is too short to retrieve the whole configuration information of the INS device."},
     {96, "this data segment does not contain any configuration data, you will have to provide an external "
          "configuration file manually."},
+    {103, "the LBL beacon id %1!d! is assigned to the transponder code '%2'."},
+    {108, "failed to create the output file %1."},
+    {109, "failed to initialize the header of the output file %1."},
+    {110, "failed to write the header of the output file %1."},
     {111, "feature not implemented: %1"},
     {112, "failed to write packet to output channel %1."},
     {113, "%1!u! more packets could not be written to output channel %2."},

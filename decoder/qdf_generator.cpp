@@ -2,6 +2,7 @@
 
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/program_path.h"
+#include "decoder/qdf_ins_handler.h"
 
 namespace Application_PelkorDecode
 {
@@ -53,6 +54,16 @@ CQdfHandler* CQdfGenerator::F_getHandler(E_family family) const
 
 std::unique_ptr<CQdfHandler> CQdfGenerator::F_createHandler(E_family family)
 {
+    if (family == E_family::ins && m_report)
+    {
+        auto handler = std::make_unique<CQdfInsHandler>(
+            m_settings, m_outputPath, m_notifier, *m_report, m_utcStartDate, m_maxMissingImuFrames,
+            m_clockDriftCompensation, m_syntheticClock, m_imu5msOffset);
+        // A handler without its data file has reported why; it is not kept.
+        if (!handler->F_hasDataFile())
+            return nullptr;
+        return handler;
+    }
     const char* name = family == E_family::usbl     ? "USBL QDF handler"
                        : family == E_family::haldor ? "HALDOR QDF handler"
                                                     : "INS QDF handler";

@@ -70,7 +70,7 @@ class CQdfGenerator : public COutputGenerator
   protected:
     // Builds the family's handler on the generator's settings, output path, notifier and report
     // (the INS handler with the five INS options too); none when it could not be built, after it
-    // has reported why. The family handlers are built elsewhere; this frame reports message 111.
+    // has reported why. The INS handler is built here; the others report message 111.
     virtual std::unique_ptr<CQdfHandler> F_createHandler(E_family family);
 
   private:

@@ -188,7 +188,7 @@ TEST_F(QdfGenerator, ReportThatCannotBeSavedIsAnError)
                                          {2, "failed to save the report file " + file + "/run.log.xml."}}));
 }
 
-TEST(QdfGeneratorFrame, WithoutFamilyHandlersEveryFamilyTelegramFails)
+TEST(QdfGeneratorFrame, FamilyHandlerThatCannotBeBuiltFailsTheTelegram)
 {
     CCapturingNotifier notifier;
     Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
@@ -196,5 +196,8 @@ TEST(QdfGeneratorFrame, WithoutFamilyHandlersEveryFamilyTelegramFails)
     ASSERT_TRUE(generator.F_open({}, "/nonexistent-folder/run.qdf"));
     EXPECT_FALSE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
     EXPECT_EQ(notifier.m_messages,
-              (std::vector<std::pair<int, std::string>>{{2, "feature not implemented: INS QDF handler"}}));
+              (std::vector<std::pair<int, std::string>>{
+                  {2, "failed to create the output file /nonexistent-folder/run-ins.qdf."},
+                  {1, "an error occurs during the initialization of the INS data file, INS data will not be "
+                      "available."}}));
 }

@@ -1,0 +1,321 @@
+#include "decoder/qdf_ins_handler.h"
+
+#include "decoder/pelkor_decode_messages.h"
+#include "foundation/version_info.h"
+#include "qdf/qdf_byte_order.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_field_def.h"
+#include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_packet_def.h"
+#include "qdf/qdf_records.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+namespace Application_PelkorDecode
+{
+
+namespace
+{
+
+constexpr uint32_t c_outputNotCreated = 108;
+constexpr uint32_t c_headerNotInitialized = 109;
+constexpr uint32_t c_headerNotWritten = 110;
+constexpr uint32_t c_insDataUnavailable = 81;
+
+using TDeclare = Storage_Qdf::CQdfPacketDef* (*)(Storage_Qdf::CQdfFile&);
+
+// The definitions, in their order of declaration.
+constexpr TDeclare c_definitions[] = {
+    &Storage_Qdf_Ins::CQdfImuPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfDvlPacketV2::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfEMLogPacketV2::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfGpsPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfDepthPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfUsblPacketV2::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfLblPacketV2::F_createPacketDef,
+    &Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfDmiPacketV4::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfSynchroPacketV3::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfInsNavPacketV4::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfTemperaturePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfSystemTimePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfKalmanStatePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfEarthGravitationalModelPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfHexapodPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfManualSpeedPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfOrvikVehiclePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfVtgPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfMagnetometerPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfGenericAttitudePacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfLogBookPacketV1::F_createPacketDef,
+    &Storage_Qdf_Ins::CQdfStatusPacketV1::F_createPacketDef,
+};
+
+void P_setCurrentCreationDate(Storage_Qdf::_S_qdfHeader& header)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
+    {
+        header.P_setInvalidCreationDate();
+        return;
+    }
+    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec);
+}
+
+bool F_isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string F_trimmed(const std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && F_isBlank(text[first]))
+        ++first;
+    while (last > first && F_isBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Decimal digits with an optional leading "+", blanks around; no sign "-"; at most 65535.
+bool F_readCodeNumber(const std::string& text, std::uint32_t& value)
+{
+    const std::string trimmed = F_trimmed(text);
+    std::size_t index = !trimmed.empty() && trimmed[0] == '+' ? 1 : 0;
+    if (index == trimmed.size())
+        return false;
+    value = 0;
+    for (; index < trimmed.size(); ++index)
+    {
+        const char c = trimmed[index];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::array<CQdfInsHandler::_S_channelRow, 37> CQdfInsHandler::c_channelTable = {{
+    {c_imu, "IMU", "IMU data", 0},
+    {c_dvlBt1, "DVL_BT_1", "Dvl #1 bottom track mode", 1},
+    {c_dvlWt1, "DVL_WT_1", "Dvl #1 water track mode", 1},
+    {c_dvlBt2, "DVL_BT_2", "Dvl #2 bottom track mode", 1},
+    {c_dvlWt2, "DVL_WT_2", "Dvl #2 water track mode", 1},
+    {c_emLog1, "EM_LOG_1", "EM Log #1", 2},
+    {c_emLog2, "EM_LOG_2", "EM Log #2", 2},
+    {c_gps1, "GPS_1", "GPS #1", 3},
+    {c_gps2, "GPS_2", "GPS #2", 3},
+    {c_gps3, "GPS_3", "GPS #3", 3},
+    {c_depth, "DEPTH", "Depth sensor", 4},
+    {c_usbl1, "USBL_1", "USBL #1", 5},
+    {c_usbl2, "USBL_2", "USBL #2", 5},
+    {c_usbl3, "USBL_3", "USBL #3", 5},
+    {c_lbl, "LBL", "LBL", 6},
+    {c_utc, "UTC", "UTC synchronization", 7},
+    {c_dmi, "DMI", "DMI", 8},
+    {c_synchro1, "SYNCHRO_1", "External synchronization #1", 9},
+    {c_synchro2, "SYNCHRO_2", "External synchronization #2", 9},
+    {c_synchro3, "SYNCHRO_3", "External synchronization #3", 9},
+    {c_synchro4, "SYNCHRO_4", "External synchronization #4", 9},
+    {c_insNav, "INS_NAV", "INS navigation", 10},
+    {c_temperature, "TEMPERATURE", "Temperature", 15},
+    {c_platformOrientation, "PLATFORM_ORIENT", "Platform orientation", 16},
+    {c_systemTime, "SYSTEM_TIME", "System time", 17},
+    {c_kalmanState, "KALMAN_STATE", "Kalman state", 18},
+    {c_egm, "EGM", "Earth Gravitational Model", 19},
+    {c_hexapod, "HEXAPOD", "Hexapod", 20},
+    {c_manualSpeed, "MANUAL_SPEED", "Manual speed input", 21},
+    {c_orvikVehicle, "ORVIK_VEHICLE", "Orvik vehicle", 27},
+    {c_vtg1, "VTG_1", "VTG #1", 26},
+    {c_vtg2, "VTG_2", "VTG #2", 26},
+    {c_vtg3, "VTG_3", "VTG #3", 26},
+    {c_magnetometer, "MAGNETOMETER", "Magnetometer", 28},
+    {c_genericAttitude, "GENERIC_ATTITUDE", "Generic attitude", 29},
+    {c_logBook, "LOG_BOOK", "Log book", 30},
+    {c_status, "STATUS", "Status", 31},
+}};
+
+CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& outputPath,
+                               TNotification& notifier, CQdfReport& report,
+                               const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
+                               std::int32_t cudMode, bool syntheticClock, bool imu5msOffset)
+    : CQdfHandler(notifier, outputPath, settings, "ins", report), m_defaultDate(defaultDate),
+      m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock),
+      m_imu5msOffset(imu5msOffset)
+{
+    F_openDataFile();
+}
+
+CQdfInsHandler::~CQdfInsHandler()
+{
+    P_dropDataFile();
+}
+
+void CQdfInsHandler::P_dropDataFile()
+{
+    for (Storage_Qdf::CQdfChannel*& channel : m_channels)
+    {
+        if (channel != nullptr)
+            P_releaseChannel(*channel);
+        channel = nullptr;
+    }
+    if (m_dataFile)
+    {
+        m_dataFile->F_close();
+        m_dataFile.reset();
+    }
+}
+
+bool CQdfInsHandler::F_openDataFile()
+{
+    P_makeOutputFileNames(m_segmentCount, m_segmentCount, m_dataFileName, m_confXmlName, m_confHtmlName);
+    m_dataFile = std::make_unique<Storage_Qdf::CQdfFile>();
+    uint32_t failure = 0;
+    if (!m_dataFile->F_open(m_dataFileName, 1))
+        failure = c_outputNotCreated;
+    if (failure == 0)
+    {
+        for (const TDeclare declare : c_definitions)
+            if (declare(*m_dataFile) == nullptr)
+                failure = c_headerNotInitialized;
+        for (const _S_channelRow& row : c_channelTable)
+        {
+            m_channels[row.id] =
+                failure == 0 ? m_dataFile->F_addChannel(row.id, row.name, row.description, row.packetDefId)
+                             : nullptr;
+            if (m_channels[row.id] == nullptr)
+                failure = c_headerNotInitialized;
+        }
+    }
+    if (failure == 0)
+    {
+        Application::CVersionInfo version;
+        version.P_load();
+        Storage_Qdf::_S_qdfHeader header;
+        header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
+                            std::filesystem::path(m_dataFileName).filename().string());
+        P_setCurrentCreationDate(header);
+        if (!m_dataFile->F_writeHeader(header))
+            failure = c_headerNotWritten;
+    }
+    if (failure == 0)
+        return true;
+    P_report(E_error, F_formatMessage(failure, {m_dataFileName}));
+    P_report(E_warning, F_formatMessage(c_insDataUnavailable));
+    P_dropDataFile();
+    return false;
+}
+
+bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length*/,
+                             std::uint32_t /*positionLow*/, std::uint32_t /*positionHigh*/)
+{
+    // Until the telegrams can be dated, none is written: the run stops and says so rather than
+    // leave a data file that looks complete.
+    if (!m_datingMissingReported)
+    {
+        m_datingMissingReported = true;
+        P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
+    }
+    return false;
+}
+
+bool CQdfInsHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)
+{
+    if (!CQdfHandler::F_writePacket(channel, packet))
+        return false;
+    const std::uint16_t id = channel.F_getId();
+    const bool flagged =
+        (id >= c_dvlBt1 && id <= c_synchro4) || id == c_platformOrientation || (id >= c_vtg1 && id <= c_vtg3);
+    if (flagged && id < c_channelSlots)
+        m_hasData[id] = true;
+    const Storage_Qdf::CQdfPacketDef& definition = channel.F_getPacketDef();
+    const Storage_Qdf::CQdfFieldDef* first = definition.F_getFieldDef(static_cast<std::uint16_t>(0));
+    if (first != nullptr && first->F_getType() == Storage_Qdf::CQdfFieldDef::typeDate &&
+        packet.F_getSize() >= 8 && packet.F_getData() != nullptr)
+    {
+        const auto date = static_cast<std::int64_t>(Storage_Qdf::F_getLe64(packet.F_getData()));
+        if (!m_packetDatesSet || date < m_firstPacketDate)
+            m_firstPacketDate = date;
+        if (!m_packetDatesSet || date > m_lastPacketDate)
+            m_lastPacketDate = date;
+        m_packetDatesSet = true;
+    }
+    return true;
+}
+
+std::uint16_t CQdfInsHandler::F_resolveMaxMissed(std::int32_t equipmentType) const
+{
+    if (m_maxMissed != 65535)
+        return m_maxMissed;
+    const std::int32_t limit = F_getSettings().m_general.m_ins.m_missingImuFrame.F_getLimit(equipmentType);
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(limit, 0, 65534));
+}
+
+bool CQdfInsHandler::F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length,
+                                           std::uint32_t /*positionLow*/, std::uint32_t /*positionHigh*/)
+{
+    if (length < 4)
+        P_report(E_error, F_formatMessage(65));
+    else
+        P_report(E_error, F_formatMessage(64, {static_cast<int>(frame[2]), static_cast<unsigned>(frame[3])}));
+    return false;
+}
+
+bool CQdfInsHandler::F_assignLblBeaconId(const std::string& code, std::uint16_t& beaconId)
+{
+    const std::string trimmed = F_trimmed(code);
+    if (const auto known = m_lblCodes.find(trimmed); known != m_lblCodes.end())
+    {
+        beaconId = known->second;
+        return true;
+    }
+    std::uint32_t number = 0;
+    std::uint32_t id = 0;
+    bool found = false;
+    if (F_readCodeNumber(trimmed, number) && m_usedLblIds.count(static_cast<std::uint16_t>(number)) == 0)
+    {
+        id = number;
+        found = true;
+    }
+    if (!found && !code.empty())
+    {
+        const char letter = static_cast<char>(code[0] | 0x20);
+        if (letter >= 'a' && letter <= 'c' && F_readCodeNumber(code.substr(1), number) && number < 100)
+        {
+            id = number + 100u * static_cast<std::uint32_t>(letter - 'a');
+            found = m_usedLblIds.count(static_cast<std::uint16_t>(id)) == 0;
+        }
+    }
+    for (std::uint32_t free = 1; !found && free <= 65535; ++free)
+        if (m_usedLblIds.count(static_cast<std::uint16_t>(free)) == 0)
+        {
+            id = free;
+            found = true;
+        }
+    if (!found)
+        return false;
+    beaconId = static_cast<std::uint16_t>(id);
+    m_lblCodes[trimmed] = beaconId;
+    m_usedLblIds.insert(beaconId);
+    P_report(E_info, F_formatMessage(103, {static_cast<int>(beaconId), trimmed}));
+    return true;
+}
+
+void CQdfInsHandler::P_close()
+{
+    P_flushBufferedPackets();
+    P_dropDataFile();
+}
+
+} // namespace Application_PelkorDecode

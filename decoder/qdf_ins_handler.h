@@ -1,0 +1,151 @@
+#pragma once
+
+#include "decoder/qdf_handler.h"
+#include "foundation/date_time.h"
+#include "qdf/qdf_file.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Application_PelkorDecode
+{
+
+// The handler of the INS family (telegram ids below 50): one QDF data file per output segment,
+// with the 24 packet definitions and the 37 channels of the INS data file declared in a fixed
+// order, so that every reader finds the same layout in every INS file.
+class CQdfInsHandler : public CQdfHandler
+{
+  public:
+    // Channel ids of the INS data file; id 30 is not used.
+    enum E_channel : std::uint16_t
+    {
+        c_imu = 0,
+        c_dvlBt1 = 1,
+        c_dvlWt1 = 2,
+        c_dvlBt2 = 3,
+        c_dvlWt2 = 4,
+        c_emLog1 = 5,
+        c_emLog2 = 6,
+        c_gps1 = 7,
+        c_gps2 = 8,
+        c_gps3 = 9,
+        c_depth = 10,
+        c_usbl1 = 11,
+        c_usbl2 = 12,
+        c_usbl3 = 13,
+        c_lbl = 14,
+        c_utc = 15,
+        c_dmi = 16,
+        c_synchro1 = 17,
+        c_synchro2 = 18,
+        c_synchro3 = 19,
+        c_synchro4 = 20,
+        c_insNav = 21,
+        c_temperature = 22,
+        c_platformOrientation = 23,
+        c_systemTime = 24,
+        c_kalmanState = 25,
+        c_egm = 26,
+        c_hexapod = 27,
+        c_manualSpeed = 28,
+        c_orvikVehicle = 29,
+        c_magnetometer = 31,
+        c_genericAttitude = 32,
+        c_logBook = 33,
+        c_status = 34,
+        c_vtg1 = 35,
+        c_vtg2 = 36,
+        c_vtg3 = 37,
+    };
+    static constexpr std::size_t c_channelSlots = 38;
+
+    // One row of the channel table, in the order of declaration.
+    struct _S_channelRow
+    {
+        std::uint16_t id;
+        const char* name;
+        const char* description;
+        std::uint16_t packetDefId;
+    };
+    static const std::array<_S_channelRow, 37> c_channelTable;
+
+    // maxMissed: 65535 when not given; cudMode: 0 auto, 1 no, 2 yes. The data file of the first
+    // segment is opened here; F_hasDataFile tells whether it could be.
+    CQdfInsHandler(const TSettings& settings, const std::string& outputPath, TNotification& notifier,
+                   CQdfReport& report, const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
+                   std::int32_t cudMode, bool syntheticClock, bool imu5msOffset);
+    ~CQdfInsHandler() override;
+
+    bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                 std::uint32_t positionHigh) override;
+    void P_close() override;
+    // A telegram of the family that no writer took: messages 64 (or 65 for a frame too short to
+    // name its id and version), and the decoding stops.
+    bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                               std::uint32_t positionHigh) override;
+
+    // Writes through the base; then marks the channel as having data (aiding, UTC, DMI, synchro,
+    // platform orientation and VTG channels) and widens the segment's first and last packet dates.
+    bool F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet) override;
+    // True once a packet was written to the channel of the id, for the channels that keep the flag.
+    bool F_hasData(std::uint16_t id) const { return id < c_channelSlots && m_hasData[id]; }
+    // The smallest and largest packet dates written in the segment; false before the first.
+    bool F_getPacketDateRange(std::int64_t& first, std::int64_t& last) const
+    {
+        first = m_firstPacketDate;
+        last = m_lastPacketDate;
+        return m_packetDatesSet;
+    }
+
+    // The allowed count of consecutive missing IMU frames for the detected equipment type: the
+    // command line's /maxMissed when given, for every segment; else the settings' limit of that
+    // type (its default otherwise), brought into 0 to 65534.
+    std::uint16_t F_resolveMaxMissed(std::int32_t equipmentType) const;
+
+    // The beacon id of an LBL transponder code: the id already given to the code, else the code
+    // itself when it is a free number up to 65535, else a free A, B or C code number (0, 100, 200
+    // plus a number below 100), else the smallest free id from 1. False when no id is free.
+    bool F_assignLblBeaconId(const std::string& code, std::uint16_t& beaconId);
+
+    // Creates the data file of the current segment, fills its header and declares its definitions
+    // and channels. On failure reports why (108, 109 or 110, then 81) and leaves no data file.
+    bool F_openDataFile();
+
+    bool F_hasDataFile() const { return m_dataFile != nullptr; }
+    // The channel of the id in the current data file; null without a data file or for an unused id.
+    Storage_Qdf::CQdfChannel* F_getChannel(std::uint16_t id) const
+    {
+        return id < c_channelSlots ? m_channels[id] : nullptr;
+    }
+    std::uint16_t F_getSegmentCount() const { return m_segmentCount; }
+    const std::string& F_getDataFileName() const { return m_dataFileName; }
+
+  private:
+    // Closes and destroys the data file and clears every channel reference.
+    void P_dropDataFile();
+
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
+    std::array<Storage_Qdf::CQdfChannel*, c_channelSlots> m_channels{};
+    std::string m_dataFileName;
+    std::string m_confXmlName;
+    std::string m_confHtmlName;
+    Tools_DateTime::CDateTime m_defaultDate;
+    std::uint16_t m_maxMissed;
+    std::int32_t m_cudMode;
+    bool m_syntheticClock;
+    bool m_imu5msOffset;
+    std::uint16_t m_segmentCount = 1;
+    bool m_datingMissingReported = false;
+    std::array<bool, c_channelSlots> m_hasData{};
+    bool m_packetDatesSet = false;
+    std::int64_t m_firstPacketDate = 0;
+    std::int64_t m_lastPacketDate = 0;
+    std::map<std::string, std::uint16_t> m_lblCodes;
+    std::set<std::uint16_t> m_usedLblIds;
+};
+
+} // namespace Application_PelkorDecode

@@ -1,0 +1,233 @@
+// The INS handler's data file: header, definitions and channels in their declared order, and the
+// failures that leave no data file.
+#include "qdf_frame_support.h"
+#include "telegram_fixtures.h"
+
+#include "decoder/qdf_ins_handler.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_packet_def.h"
+#include "qdf/qdf_records.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace PelkorTest;
+using Application_PelkorDecode::CQdfGenerator;
+using Application_PelkorDecode::CQdfInsHandler;
+
+namespace
+{
+
+class QdfInsHandler : public testing::Test
+{
+  protected:
+    std::unique_ptr<CQdfInsHandler> F_handler(const std::string& output)
+    {
+        return std::make_unique<CQdfInsHandler>(m_settings, output, m_notifier, m_report,
+                                                Tools_DateTime::CDateTime(), 65535, 0, false, true);
+    }
+
+    CTempDirectory m_folder;
+    CCapturingNotifier m_notifier;
+    Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile m_settings;
+    CQdfReport m_report;
+};
+
+} // namespace
+
+TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
+{
+    const std::string output = (m_folder.F_getPath() / "mission.qdf").string();
+    const std::string dataName = (m_folder.F_getPath() / "mission-ins.qdf").string();
+    {
+        std::unique_ptr<CQdfInsHandler> handler = F_handler(output);
+        ASSERT_TRUE(handler->F_hasDataFile());
+        EXPECT_EQ(handler->F_getDataFileName(), dataName);
+        EXPECT_EQ(handler->F_getChannel(30), nullptr);
+        ASSERT_NE(handler->F_getChannel(CQdfInsHandler::c_vtg3), nullptr);
+        EXPECT_EQ(handler->F_getChannel(CQdfInsHandler::c_vtg3)->F_getName(), "VTG_3");
+        handler->P_close();
+    }
+    EXPECT_TRUE(m_notifier.m_messages.empty());
+
+    Storage_Qdf::CQdfFile reader;
+    Storage_Qdf::_S_qdfHeader header;
+    ASSERT_TRUE(reader.F_open(dataName, 0));
+    ASSERT_TRUE(reader.F_readHeader(&header));
+    EXPECT_EQ(std::string(header.magic, 3), "QDF");
+    EXPECT_STREQ(header.fileName, "mission-ins.qdf");
+    EXPECT_TRUE(header.F_isCreationDateValid());
+
+    const std::vector<std::pair<uint16_t, uint32_t>> definitions{
+        {0, 3},  {1, 2},  {2, 2},  {3, 3},  {4, 3},  {5, 2},  {6, 2},  {7, 3},
+        {8, 4},  {9, 3},  {10, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1},
+        {20, 1}, {21, 1}, {27, 1}, {26, 1}, {28, 1}, {29, 1}, {30, 1}, {31, 1}};
+    std::vector<std::pair<uint16_t, uint32_t>> readDefinitions;
+    for (const Storage_Qdf::CQdfPacketDef* definition : reader.F_getPacketDefs())
+        readDefinitions.emplace_back(definition->F_getId(), definition->F_getVersion());
+    EXPECT_EQ(readDefinitions, definitions);
+    // The IMU and UTC definitions are those of the catalogue's classes.
+    EXPECT_TRUE(Storage_Qdf_Ins::CQdfImuPacketV3::F_checkDefinition(reader.F_getPacketDef(0)));
+    EXPECT_TRUE(Storage_Qdf_Common::CQdfUtcPacketV3::F_checkDefinition(reader.F_getPacketDef(7)));
+
+    const std::vector<std::string> channels{
+        "0 IMU IMU data 0",
+        "1 DVL_BT_1 Dvl #1 bottom track mode 1",
+        "2 DVL_WT_1 Dvl #1 water track mode 1",
+        "3 DVL_BT_2 Dvl #2 bottom track mode 1",
+        "4 DVL_WT_2 Dvl #2 water track mode 1",
+        "5 EM_LOG_1 EM Log #1 2",
+        "6 EM_LOG_2 EM Log #2 2",
+        "7 GPS_1 GPS #1 3",
+        "8 GPS_2 GPS #2 3",
+        "9 GPS_3 GPS #3 3",
+        "10 DEPTH Depth sensor 4",
+        "11 USBL_1 USBL #1 5",
+        "12 USBL_2 USBL #2 5",
+        "13 USBL_3 USBL #3 5",
+        "14 LBL LBL 6",
+        "15 UTC UTC synchronization 7",
+        "16 DMI DMI 8",
+        "17 SYNCHRO_1 External synchronization #1 9",
+        "18 SYNCHRO_2 External synchronization #2 9",
+        "19 SYNCHRO_3 External synchronization #3 9",
+        "20 SYNCHRO_4 External synchronization #4 9",
+        "21 INS_NAV INS navigation 10",
+        "22 TEMPERATURE Temperature 15",
+        "23 PLATFORM_ORIENT Platform orientation 16",
+        "24 SYSTEM_TIME System time 17",
+        "25 KALMAN_STATE Kalman state 18",
+        "26 EGM Earth Gravitational Model 19",
+        "27 HEXAPOD Hexapod 20",
+        "28 MANUAL_SPEED Manual speed input 21",
+        "29 ORVIK_VEHICLE Orvik vehicle 27",
+        "35 VTG_1 VTG #1 26",
+        "36 VTG_2 VTG #2 26",
+        "37 VTG_3 VTG #3 26",
+        "31 MAGNETOMETER Magnetometer 28",
+        "32 GENERIC_ATTITUDE Generic attitude 29",
+        "33 LOG_BOOK Log book 30",
+        "34 STATUS Status 31",
+    };
+    std::vector<std::string> readChannels;
+    for (const Storage_Qdf::CQdfChannel* channel : reader.F_getChannels())
+        readChannels.push_back(std::to_string(channel->F_getId()) + " " + channel->F_getName() + " " +
+                               channel->F_getDescription() + " " +
+                               std::to_string(channel->F_getPacketDefId()));
+    EXPECT_EQ(readChannels, channels);
+}
+
+TEST_F(QdfInsHandler, DataFileThatCannotBeCreatedLeavesNoHandlerAndStopsTheRun)
+{
+    const std::string missing = (m_folder.F_getPath() / "no-such-folder").string();
+    const std::vector<std::pair<int, std::string>> expected{
+        {2, "failed to create the output file " + missing + "/run-ins.qdf."},
+        {1,
+         "an error occurs during the initialization of the INS data file, INS data will not be available."}};
+    EXPECT_FALSE(F_handler(missing + "/run.qdf")->F_hasDataFile());
+    EXPECT_EQ(m_notifier.m_messages, expected);
+
+    m_notifier.m_messages.clear();
+    CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+    ASSERT_TRUE(generator.F_open({}, missing + "/run.qdf"));
+    EXPECT_FALSE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
+    EXPECT_EQ(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
+    EXPECT_EQ(m_notifier.m_messages, expected);
+}
+
+TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
+{
+    CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+    ASSERT_TRUE(generator.F_open({}, (m_folder.F_getPath() / "run.qdf").string()));
+    // The telegrams cannot be dated yet: the run stops with a message instead of writing them.
+    EXPECT_FALSE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
+    EXPECT_NE(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
+    EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{
+                                         {2, "feature not implemented: INS telegram dating"}}));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
+}
+
+TEST_F(QdfInsHandler, LblCodesGetTheirNumberOrTheFirstFreeId)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    struct Case
+    {
+        const char* code;
+        std::uint16_t id;
+    };
+    // A code keeps its id; a letter code A, B, C counts from 0, 100, 200; a number taken already,
+    // or any other text, gets the first free id from 1.
+    for (const Case& c :
+         {Case{"B7", 107}, Case{"107", 1}, Case{" B7\t", 107}, Case{"+12", 12}, Case{"c99", 299},
+          Case{"A12", 2}, Case{"-5", 3}, Case{"70000", 4}, Case{"65535", 65535}, Case{"B100", 5}})
+    {
+        std::uint16_t id = 0;
+        EXPECT_TRUE(handler->F_assignLblBeaconId(c.code, id)) << c.code;
+        EXPECT_EQ(id, c.id) << c.code;
+    }
+    ASSERT_FALSE(m_notifier.m_messages.empty());
+    EXPECT_EQ(
+        m_notifier.m_messages.front(),
+        (std::pair<int, std::string>{0, "the LBL beacon id 107 is assigned to the transponder code 'B7'."}));
+    handler->P_close();
+}
+
+TEST_F(QdfInsHandler, UnhandledTelegramStopsTheDecodingWithItsIdAndVersion)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    const std::uint8_t frame[] = {'$', 6, 41, 0x1A, 0, 0};
+    EXPECT_FALSE(handler->F_onUnhandledTelegram(frame, sizeof frame, 0, 0));
+    EXPECT_FALSE(handler->F_onUnhandledTelegram(frame, 3, 0, 0));
+    const std::string tail =
+        "the process cannot continue. Please contact Morvane to get an updated version of this "
+        "application.";
+    EXPECT_EQ(m_notifier.m_messages,
+              (std::vector<std::pair<int, std::string>>{
+                  {2, "unsupported INS telegram (id: 41, version: 0x1A), " + tail},
+                  {2, "unsupported INS telegram (id: unknown, version: unknown), " + tail}}));
+    handler->P_close();
+}
+
+TEST_F(QdfInsHandler, WrittenPacketsMarkTheirChannelAndWidenTheSegmentDates)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    EXPECT_FALSE(handler->F_getPacketDateRange(first, last));
+    Storage_Qdf::CQdfChannel& utc = *handler->F_getChannel(CQdfInsHandler::c_utc);
+    Storage_Qdf::CQdfChannel& imu = *handler->F_getChannel(CQdfInsHandler::c_imu);
+    Storage_Qdf_Common::CQdfUtcPacketV3 utcPacket(utc.F_getPacketDef());
+    Storage_Qdf_Ins::CQdfImuPacketV3 imuPacket(imu.F_getPacketDef());
+    for (const std::int64_t date : {500, 200})
+    {
+        ASSERT_TRUE(imuPacket.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date)));
+        handler->F_writePacket(imu, imuPacket);
+    }
+    ASSERT_TRUE(utcPacket.F_setValue<0>(Tools_DateTime::CDateTimeSpan(300)));
+    EXPECT_TRUE(handler->F_writePacket(utc, utcPacket));
+    // The refused earlier IMU date does not count.
+    ASSERT_TRUE(handler->F_getPacketDateRange(first, last));
+    EXPECT_EQ(first, 300);
+    EXPECT_EQ(last, 500);
+    EXPECT_TRUE(handler->F_hasData(CQdfInsHandler::c_utc));
+    EXPECT_FALSE(handler->F_hasData(CQdfInsHandler::c_imu));
+    EXPECT_FALSE(handler->F_hasData(CQdfInsHandler::c_gps1));
+    handler->P_close();
+}
+
+TEST_F(QdfInsHandler, CommandLineMissingFrameLimitOverridesTheSettingsForEveryEquipment)
+{
+    const std::string output = (m_folder.F_getPath() / "run.qdf").string();
+    std::unique_ptr<CQdfInsHandler> fromSettings = F_handler(output);
+    EXPECT_EQ(fromSettings->F_resolveMaxMissed(13), 10);
+    fromSettings->P_close();
+    fromSettings.reset();
+    CQdfInsHandler given(m_settings, output, m_notifier, m_report, Tools_DateTime::CDateTime(), 3, 0, false,
+                         true);
+    EXPECT_EQ(given.F_resolveMaxMissed(13), 3);
+    EXPECT_EQ(given.F_resolveMaxMissed(0), 3);
+    given.P_close();
+}
