@@ -1,6 +1,6 @@
 // Dopplin as a real child: PD6 logs written here, the QDF output read back, the messages, the end
 // of the program by itself and its exit codes.
-#include "importers/dopplin/tests/dopplin_test_support.h"
+#include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_ins_packets.h"
 
@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-using Dopplin_Test::CChild;
-using Dopplin_Test::CTemporaryFolder;
-using Dopplin_Test::F_readChannel;
+using Importer_Test::CChild;
+using Importer_Test::CTemporaryFolder;
+using Importer_Test::F_readChannel;
 using Storage_Qdf_Common::CQdfUtcPacketV3;
 using Storage_Qdf_Ins::CQdfDvlPacketV2;
 using Tools_DateTime::CDateTimeSpan;

@@ -1,6 +1,6 @@
 // The reader of generic-text definition files.
 #include "importers/tabulon/generic_text_definition_reader.h"
-#include "importers/tabulon/tests/tabulon_test_support.h"
+#include "importers/tests/importer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class DefinitionReader : public ::testing::Test
     }
     std::string F_errorText() const { return m_error ? m_error->F_getMessage() : std::string("(none)"); }
 
-    Tabulon_Test::CTemporaryFolder m_folder;
+    Importer_Test::CTemporaryFolder m_folder;
     std::unique_ptr<Storage_Xml::CStorageXmlException> m_error;
 };
 

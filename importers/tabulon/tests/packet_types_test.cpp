@@ -1,6 +1,6 @@
 // The packet type table: look-up, and the definitions each entry declares.
 #include "importers/tabulon/tabulon_packet_types.h"
-#include "importers/tabulon/tests/tabulon_test_support.h"
+#include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_ins_packets.h"
 
@@ -23,7 +23,7 @@ TEST(TabulonPacketTypes, LookUpIsByExactNameAndVersion)
 
 TEST(TabulonPacketTypes, EveryEntryDeclaresAFixedSizeDefinitionOfItsVersionThatStartsWithADate)
 {
-    Tabulon_Test::CTemporaryFolder folder;
+    Importer_Test::CTemporaryFolder folder;
     for (const _S_tabulonPacketType& type : F_getTabulonPacketTypes())
     {
         Storage_Qdf::CQdfFile file;
@@ -43,7 +43,7 @@ TEST(TabulonPacketTypes, EveryEntryDeclaresAFixedSizeDefinitionOfItsVersionThatS
 
 TEST(TabulonPacketTypes, OlderVersionsHaveTheLayoutsTheReadersKnow)
 {
-    Tabulon_Test::CTemporaryFolder folder;
+    Importer_Test::CTemporaryFolder folder;
     const auto layoutOf = [&](const char* name, uint32_t version, auto check)
     {
         std::size_t index = 0;

@@ -3,7 +3,7 @@
 #include "importers/tabulon/generic_text_definition_reader.h"
 #include "importers/tabulon/tabulon_packet_types.h"
 #include "importers/tabulon/tabulon_record_processor.h"
-#include "importers/tabulon/tests/tabulon_test_support.h"
+#include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_ins_packets.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ class RecordProcessor : public ::testing::Test
         m_read = std::make_unique<Storage_Qdf::CQdfFile>();
         m_read->F_open(m_folder.F_path("output.qdf"), 0);
         m_read->F_readHeader();
-        return Tabulon_Test::F_readChannel<TPacket>(*m_read, m_read->F_getChannels().front()->F_getName());
+        return Importer_Test::F_readChannel<TPacket>(*m_read, m_read->F_getChannels().front()->F_getName());
     }
     static int64_t F_date(const Storage_Qdf::CQdfFixedSizePacket& packet)
     {
@@ -76,7 +76,7 @@ class RecordProcessor : public ::testing::Test
         return static_cast<int64_t>(date.F_getTicks());
     }
 
-    Tabulon_Test::CTemporaryFolder m_folder;
+    Importer_Test::CTemporaryFolder m_folder;
     std::unique_ptr<Business_DataIO::CGenericTextDefinition> m_definition;
     Process_Test::CRecorder<Communication_Interface::IImporterNotification> m_notifier;
     Storage_Qdf::CQdfFile m_output;

@@ -1,6 +1,6 @@
 // Tabulon as a real child: column files and definitions written here, the QDF output read back with
 // every accepted value, the messages and the exit codes.
-#include "importers/tabulon/tests/tabulon_test_support.h"
+#include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_ins_packets.h"
 
@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-using Tabulon_Test::CChild;
-using Tabulon_Test::CTemporaryFolder;
-using Tabulon_Test::F_readChannel;
+using Importer_Test::CChild;
+using Importer_Test::CTemporaryFolder;
+using Importer_Test::F_readChannel;
 using Tools_DateTime::CDateTimeSpan;
 
 namespace

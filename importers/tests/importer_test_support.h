@@ -1,6 +1,6 @@
 #pragma once
 
-// The importer as a real child over real pipes, as the GUI runs it, and the files it works on.
+// An importer as a real child over real pipes, as the GUI runs it, and the files it works on.
 
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace Dopplin_Test
+namespace Importer_Test
 {
 
 class CTemporaryFolder
@@ -28,7 +28,7 @@ class CTemporaryFolder
   public:
     CTemporaryFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dopplin-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "importer-test-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         m_path = ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
@@ -139,4 +139,4 @@ std::vector<TPacket> F_readChannel(Storage_Qdf::CQdfFile& file, const std::strin
     return packets;
 }
 
-} // namespace Dopplin_Test
+} // namespace Importer_Test
