@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/aiding_sensor_parameters.h"
 #include "business/cormal_ins_project.h"
 #include "business/qdf_data_file.h"
 #include "business/three_axis_values.h"
@@ -73,5 +74,41 @@ bool F_importIns(Business_Project::CCormalInsProject& project, const Platform::C
 bool F_importGyroStabilizedMount(Business_Project::CCormalInsProject& project,
                                  const Platform::CXmlElement& element, const TImportFileTable& files,
                                  std::unique_ptr<CStorageXmlException>& exception);
+
+// Where the sensor element puts its sensor: the location attribute, or the gyro-stabilized
+// platform when the file has a mount and the vehicle otherwise. False for an unlisted location
+// or the platform in a file without a mount.
+bool F_readSensorLocation(const Platform::CXmlElement& element, Business_Inertial::CAidingSensor& sensor);
+// enabled, then every operatingMode, userSd and minimumSd child of a sensor or DVL track element.
+// False, with a message naming the refused item, at the first refusal.
+bool F_importAidingSensorParameters(const Platform::CXmlElement& element,
+                                    Business_Processing_Ins::CAidingSensorParameters& parameters,
+                                    std::unique_ptr<CStorageXmlException>& exception);
+// One period each, on its axis; false when a value is refused or the sensor has not that axis.
+bool F_importOperatingMode(const Platform::CXmlElement& element,
+                           Business_Processing_Ins::CAidingSensorParameters& parameters);
+bool F_importUserSd(const Platform::CXmlElement& element,
+                    Business_Processing_Ins::CAidingSensorParameters& parameters);
+bool F_importMinimumSd(const Platform::CXmlElement& element,
+                       Business_Processing_Ins::CAidingSensorParameters& parameters);
+
+// One aiding-sensor element each: the sensor appended to the project with its data source (none
+// without a dataSource; for gps also the GNSS engine) and its processing parameters. A dvl element
+// gives a sensor per track child, linked when both are present. False with a message naming the
+// refused item; a sensor refused before it is appended is not added.
+bool F_importGps(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                 const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+bool F_importDvl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                 const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+bool F_importDepthSensor(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                         const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+bool F_importRangeMeter(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                        const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+bool F_importUsbl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                  const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+bool F_importEmLog(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                   const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+bool F_importDmi(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                 const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
 
 } // namespace Storage_Xml
