@@ -20,6 +20,11 @@ namespace Storage_Xml
 // File identifier (compared exactly) to the data file of the new project; lives for one import.
 using TImportFileTable = std::map<std::string, Business_Processing::CQdfDataFile*>;
 
+// A new project from the engine parameters file at the path, or none with the reason in exception
+// (which may stay empty for a refusal without one). No failure hands back part of a project.
+std::unique_ptr<Business_Project::CCormalInsProject>
+F_importPelkorInsParameters(const std::string& path, std::unique_ptr<CStorageXmlException>& exception);
+
 // The folder against which the file's relative paths are taken: the file's own folder, made
 // absolute from the current directory and normalised.
 std::string F_importFolder(const std::string& parametersPath);

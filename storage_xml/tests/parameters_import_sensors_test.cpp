@@ -29,8 +29,8 @@ using TException = std::unique_ptr<Storage_Xml::CStorageXmlException>;
 
 bool isSensor(const std::string& name)
 {
-    return name == "gps" || name == "dvl" || name == "depthSensor" || name == "rangeMeter" || name == "usbl" ||
-           name == "emLog" || name == "dmi";
+    return name == "gps" || name == "dvl" || name == "depthSensor" || name == "rangeMeter" ||
+           name == "usbl" || name == "emLog" || name == "dmi";
 }
 
 std::string dump(const Platform::CXmlElement& element)
@@ -61,7 +61,8 @@ std::vector<std::string> sensorElements(const Platform::CXmlDocument& document)
         {
             std::string text = dump(child);
             for (const auto& [from, to] : identifiers)
-                for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                for (std::size_t at = text.find(from); at != std::string::npos;
+                     at = text.find(from, at + to.size()))
                     text.replace(at, from.size(), to);
             texts.push_back(text);
         }
@@ -69,8 +70,8 @@ std::vector<std::string> sensorElements(const Platform::CXmlDocument& document)
 }
 
 // Files, INS, mount and every aiding sensor of the document, in document order.
-bool importSensors(const Platform::CXmlDocument& document, const std::string& folder, CCormalInsProject& project,
-                   TException& error)
+bool importSensors(const Platform::CXmlDocument& document, const std::string& folder,
+                   CCormalInsProject& project, TException& error)
 {
     const Platform::CXmlElement root = document.F_getRoot();
     Storage_Xml::TImportFileTable files;
@@ -80,12 +81,15 @@ bool importSensors(const Platform::CXmlDocument& document, const std::string& fo
     const Platform::CXmlElement mount = root.F_getFirstChild("gyroStabilizedMount");
     if (!mount.F_isNull() && !Storage_Xml::F_importGyroStabilizedMount(project, mount, files, error))
         return false;
-    using TReader = bool (*)(CCormalInsProject&, const Platform::CXmlElement&, const Storage_Xml::TImportFileTable&,
-                             TException&);
+    using TReader = bool (*)(CCormalInsProject&, const Platform::CXmlElement&,
+                             const Storage_Xml::TImportFileTable&, TException&);
     const std::vector<std::pair<std::string, TReader>> readers{
-        {"gps", &Storage_Xml::F_importGps},           {"dvl", &Storage_Xml::F_importDvl},
-        {"depthSensor", &Storage_Xml::F_importDepthSensor}, {"rangeMeter", &Storage_Xml::F_importRangeMeter},
-        {"usbl", &Storage_Xml::F_importUsbl},         {"emLog", &Storage_Xml::F_importEmLog},
+        {"gps", &Storage_Xml::F_importGps},
+        {"dvl", &Storage_Xml::F_importDvl},
+        {"depthSensor", &Storage_Xml::F_importDepthSensor},
+        {"rangeMeter", &Storage_Xml::F_importRangeMeter},
+        {"usbl", &Storage_Xml::F_importUsbl},
+        {"emLog", &Storage_Xml::F_importEmLog},
         {"dmi", &Storage_Xml::F_importDmi}};
     for (const Platform::CXmlElement& child : root.F_getChildren())
         for (const auto& [name, reader] : readers)
@@ -98,7 +102,8 @@ struct ImportSensors : testing::Test
 {
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path() / ("storage_xml_sensors_" + std::to_string(::getpid()));
+        m_root =
+            std::filesystem::temp_directory_path() / ("storage_xml_sensors_" + std::to_string(::getpid()));
         m_folder = (m_root / "job").string();
         std::filesystem::create_directories(m_folder);
     }
@@ -114,11 +119,12 @@ struct ImportSensors : testing::Test
     std::unique_ptr<Platform::CXmlDocument> P_loadText(const std::string& body)
     {
         const std::string path = m_folder + "/hand.xml";
-        std::ofstream(path) << "<?xml version=\"1.0\"?>\n<pelkorInsParameters>"
-                            << "<inputFile path=\"in.qdf\" id=\"file01\"/><outputFile path=\"out.qdf\" id=\"out\"/>"
-                            << "<ins><roughMisalignment>0</roughMisalignment>"
-                            << "<fineMisalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></ins>" << body
-                            << "</pelkorInsParameters>\n";
+        std::ofstream(path)
+            << "<?xml version=\"1.0\"?>\n<pelkorInsParameters>"
+            << "<inputFile path=\"in.qdf\" id=\"file01\"/><outputFile path=\"out.qdf\" id=\"out\"/>"
+            << "<ins><roughMisalignment>0</roughMisalignment>"
+            << "<fineMisalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></ins>" << body
+            << "</pelkorInsParameters>\n";
         return P_load(path);
     }
     // The message of the refusal, "" on success.
@@ -141,8 +147,8 @@ TEST_F(ImportSensors, WrittenSensorsAreWrittenAgainAlike)
         for (const bool full : {true, false})
         {
             SCOPED_TRACE(std::string(full ? "full" : "minimal") + (expert ? ", expert" : ""));
-            const auto original =
-                full ? WriterProjects::makeFullProject(m_folder) : WriterProjects::makeMinimalProject(m_folder);
+            const auto original = full ? WriterProjects::makeFullProject(m_folder)
+                                       : WriterProjects::makeMinimalProject(m_folder);
             TException error;
             const std::string first = m_folder + "/first.xml";
             ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(*original, first, expert, false, error));
@@ -178,7 +184,8 @@ TEST_F(ImportSensors, LocationDataSourcesAndDvlTracks)
     const auto& sensors = project.F_getAidingSensors();
     ASSERT_EQ(sensors.size(), 4U);
     for (const auto& sensor : sensors)
-        EXPECT_EQ(sensor->F_getMountingLocation(), Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform);
+        EXPECT_EQ(sensor->F_getMountingLocation(),
+                  Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform);
     ASSERT_NE(project.F_getAidingSensorDataSource(sensors[0].get()), nullptr);
     auto* bottom = dynamic_cast<Business_Inertial::CDvl*>(sensors[1].get());
     auto* water = dynamic_cast<Business_Inertial::CDvl*>(sensors[2].get());
@@ -204,16 +211,21 @@ TEST_F(ImportSensors, RefusedItemsAreNamed)
         {"<gps/>", "bad value for element 'gps/leverArm'"},
         {"<gps location=\"gyro-stabilized-platform\">" + arm + "</gps>",
          "bad attribute value ('location') on element 'gps'"},
-        {"<gps label=\"G\">" + arm + "<dataSource path=\"nofile.X\"/></gps>", "bad value for element 'gps/dataSource'"},
-        {"<dvl>" + arm + angles + "<scaleFactor>1</scaleFactor><waterTrack>"
-                                  "<dataSource path=\"internal.gnssEngine\"/></waterTrack></dvl>",
+        {"<gps label=\"G\">" + arm + "<dataSource path=\"nofile.X\"/></gps>",
+         "bad value for element 'gps/dataSource'"},
+        {"<dvl>" + arm + angles +
+             "<scaleFactor>1</scaleFactor><waterTrack>"
+             "<dataSource path=\"internal.gnssEngine\"/></waterTrack></dvl>",
          "bad value for element 'waterTrack/dataSource'"},
         {"<dvl>" + arm + angles + "<bottomTrack/></dvl>", "bad value for element 'dvl/scaleFactor'"},
-        {"<emLog>" + arm + "<scaleFactor>1</scaleFactor></emLog>", "bad value for element 'emLog/misalignment'"},
-        {"<dmi>" + arm + angles + "<scaleFactor>x</scaleFactor></dmi>", "bad value for element 'dmi/scaleFactor'"},
+        {"<emLog>" + arm + "<scaleFactor>1</scaleFactor></emLog>",
+         "bad value for element 'emLog/misalignment'"},
+        {"<dmi>" + arm + angles + "<scaleFactor>x</scaleFactor></dmi>",
+         "bad value for element 'dmi/scaleFactor'"},
         {"<depthSensor source=\"sonar\">" + arm + "</depthSensor>",
          "bad attribute value ('source') on element 'depthSensor'"},
-        {"<depthSensor>" + arm + "<offset>x</offset></depthSensor>", "bad value for element 'depthSensor/offset'"},
+        {"<depthSensor>" + arm + "<offset>x</offset></depthSensor>",
+         "bad value for element 'depthSensor/offset'"},
         {"<rangeMeter enabled=\"maybe\">" + arm + "</rangeMeter>",
          "bad attribute value ('enabled') on element 'rangeMeter'"},
         {"<usbl>" + arm + "<operatingMode/></usbl>", "bad value for element 'operatingMode'"},
@@ -228,6 +240,69 @@ TEST_F(ImportSensors, RefusedItemsAreNamed)
     }
     CCormalInsProject project;
     EXPECT_EQ(P_import("<usbl>" + arm + "<userSd mode=\"raw-data\"/></usbl>", project), "");
+}
+
+} // namespace
+
+namespace
+{
+
+struct ImportFile : ImportSensors
+{
+    // The message of the refusal of a hand-made file; "" when a project came back.
+    std::string P_importFile(const std::string& text)
+    {
+        const std::string path = m_folder + "/file.xml";
+        std::ofstream(path) << text;
+        TException error;
+        const auto project = Storage_Xml::F_importPelkorInsParameters(path, error);
+        if (project)
+        {
+            EXPECT_FALSE(error);
+            return {};
+        }
+        return error ? error->F_getMessage() : std::string("(no message)");
+    }
+};
+
+TEST_F(ImportFile, RefusalsNameTheItemAndGiveNoProject)
+{
+    const std::string files =
+        "<inputFile path=\"in.qdf\" id=\"file01\"/><outputFile path=\"out.qdf\" id=\"out\"/>";
+    const std::string ins = "<ins><roughMisalignment>0</roughMisalignment>"
+                            "<fineMisalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></ins>";
+    const auto file = [](const std::string& body)
+    { return "<?xml version=\"1.0\"?>\n<pelkorInsParameters>" + body + "</pelkorInsParameters>\n"; };
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"<?xml version=\"1.0\"?>\n<other/>\n", "element 'pelkorInsParameters' is missing"},
+        {file("<inputFile path=\"in.qdf\" id=\"file01\"/>" + ins), "element 'outputFile' is missing"},
+        {file(files + "<inputFile path=\"b.qdf\" id=\"internal\"/>" + ins),
+         "the 'internal' file identifier is reserved and should not be used"},
+        {file(files), "element 'ins' is missing"},
+        {file(files + ins + "<gps/>"), "bad value for element 'gps/leverArm'"},
+        {file(files + ins), "element 'insProcessing' is missing"},
+        {file(files + ins + "<insProcessing/>"),
+         "the element 'insProcessing' cannot be imported into a project"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(P_importFile(text), message);
+    }
+    TException error;
+    EXPECT_FALSE(Storage_Xml::F_importPelkorInsParameters(m_folder + "/absent.xml", error));
+    EXPECT_TRUE(error);
+}
+
+TEST_F(ImportFile, WrittenProjectsAreRefusedForTheirProcessingOptions)
+{
+    const auto original = WriterProjects::makeFullProject(m_folder);
+    const std::string path = m_folder + "/job.xml";
+    TException error;
+    ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(*original, path, true, false, error));
+    EXPECT_FALSE(Storage_Xml::F_importPelkorInsParameters(path, error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->F_getMessage(), "the element 'insProcessing' cannot be imported into a project");
 }
 
 } // namespace
