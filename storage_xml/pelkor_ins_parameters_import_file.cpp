@@ -15,10 +15,13 @@ using TSensorReader = bool (*)(Business_Project::CCormalInsProject&, const Platf
 
 TSensorReader F_findSensorReader(const std::string& name)
 {
-    static const std::pair<const char*, TSensorReader> readers[] = {
-        {"gps", &F_importGps},   {"dvl", &F_importDvl},     {"depthSensor", &F_importDepthSensor},
-        {"rangeMeter", &F_importRangeMeter}, {"usbl", &F_importUsbl}, {"emLog", &F_importEmLog},
-        {"dmi", &F_importDmi}};
+    static const std::pair<const char*, TSensorReader> readers[] = {{"gps", &F_importGps},
+                                                                    {"dvl", &F_importDvl},
+                                                                    {"depthSensor", &F_importDepthSensor},
+                                                                    {"rangeMeter", &F_importRangeMeter},
+                                                                    {"usbl", &F_importUsbl},
+                                                                    {"emLog", &F_importEmLog},
+                                                                    {"dmi", &F_importDmi}};
     for (const auto& [kind, reader] : readers)
         if (name == kind)
             return reader;

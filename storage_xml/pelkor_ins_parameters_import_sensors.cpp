@@ -153,9 +153,8 @@ bool F_noItems(Business_Inertial::CMountedSensor&)
 bool F_readSensorLocation(const Platform::CXmlElement& element, Business_Inertial::CAidingSensor& sensor)
 {
     const bool mounted = !element.F_getParent().F_getFirstChild("gyroStabilizedMount").F_isNull();
-    int32_t location =
-        mounted ? Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform
-                : Business_Inertial::CAidingSensor::s_locationVehicle;
+    int32_t location = mounted ? Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform
+                               : Business_Inertial::CAidingSensor::s_locationVehicle;
     if (F_hasAttribute(element, "location") &&
         (!F_getEnumAttribute(element, "location", location, ReaderKeywords::s_location, false) ||
          (location == Business_Inertial::CAidingSensor::s_locationGyroStabilizedPlatform && !mounted)))
@@ -242,7 +241,8 @@ bool F_importAidingSensorParameters(const Platform::CXmlElement& element, CAidin
 bool F_importGps(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                  const TImportFileTable& files, TException& exception)
 {
-    return F_importMountedSensor<Business_Inertial::CGps>(project, element, files, "gps", exception, &F_noItems);
+    return F_importMountedSensor<Business_Inertial::CGps>(project, element, files, "gps", exception,
+                                                          &F_noItems);
 }
 
 bool F_importRangeMeter(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
@@ -315,8 +315,8 @@ bool F_importDmi(Business_Project::CCormalInsProject& project, const Platform::C
                  const TImportFileTable& files, TException& exception)
 {
     return F_importMountedSensor<Business_Inertial::CDmi>(
-        project, element, files, "dmi", exception, [&](Business_Inertial::CDmi& sensor)
-        { return F_readSpeedItems(element, sensor, "dmi", exception); });
+        project, element, files, "dmi", exception,
+        [&](Business_Inertial::CDmi& sensor) { return F_readSpeedItems(element, sensor, "dmi", exception); });
 }
 
 bool F_importDvl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,

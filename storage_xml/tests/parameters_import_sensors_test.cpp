@@ -42,8 +42,9 @@ std::string dump(const Platform::CXmlElement& element)
     return text;
 }
 
-// The sensor elements with each data-source identifier replaced by its file's path, as the two
-// writes may number the files apart.
+// The sensor elements with each data-source identifier replaced by its file's path: the writer
+// numbers files by first use, and the processing options (with their pressure source) are not
+// read back here.
 std::vector<std::string> sensorElements(const Platform::CXmlDocument& document)
 {
     std::vector<std::pair<std::string, std::string>> identifiers;
