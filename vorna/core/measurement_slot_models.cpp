@@ -249,6 +249,20 @@ void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementCo
   finish(context, work, out);
 }
 
+void vorna_altitudeHoldSlotModel(std::int32_t, std::int32_t, const MeasurementContext& context,
+                                 SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr) return;
+  const VornaState& s = *context.state;
+  // Reference and noise are latched together when the hold becomes usable.
+  const AidingPersistentRecord& r = s.core.aidingData.persistent;
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  vorna_altitudeHoldModel(r.altitudeHoldReference, s.core.imuStep.kalmanCycleSnapshot.navigation.altitude,
+                          r.altitudeHoldNoise, work.quantities, context.sigmaSize.columns, work.kind);
+  finish(context, work, out);
+}
+
 void vorna_registerMeasurementModels(VornaState& state) {
   vorna_setMeasurementModel(state, kKindSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindRelativeSpeedZupt, vorna_speedZuptSlotModel);
@@ -257,4 +271,5 @@ void vorna_registerMeasurementModels(VornaState& state) {
   vorna_setMeasurementModel(state, kKindRangeBeacon, vorna_beaconRangeSlotModel);
   vorna_setMeasurementModel(state, kKindAltitude, vorna_altitudeSlotModel);
   vorna_setMeasurementModel(state, kKindPositionZupt, vorna_positionZuptSlotModel);
+  vorna_setMeasurementModel(state, kKindAltitudeHold, vorna_altitudeHoldSlotModel);
 }

@@ -33,6 +33,9 @@ void vorna_speedSlotModel(std::int32_t family, std::int32_t index, const Measure
                           SlotMeasurement& out);
 void vorna_positionZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                  SlotMeasurement& out);
+// The altitude hold (9): the altitude stays at the reference latched when the hold became usable.
+void vorna_altitudeHoldSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                                 SlotMeasurement& out);
 
 // Registers the models above in the state's measurement-model table.
 void vorna_registerMeasurementModels(VornaState& state);

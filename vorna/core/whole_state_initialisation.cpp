@@ -1,6 +1,7 @@
 #include "vorna/core/whole_state_initialisation.h"
 
 #include "vorna/attitude.h"
+#include "vorna/core/measurement_slot_models.h"
 #include "vorna/core/module_initialisers.h"
 #include "vorna/core/record_helpers.h"
 #include "vorna/vorna_state.h"
@@ -128,6 +129,8 @@ void vorna_initializeAllModules(VornaState& state) {
   setFilterStart(state);
   vorna_initDepthModule(state.nonFinite, state.core.depth);
   vorna_resetCorrectedNavigationMemory(state.core.correctedNavigation);
+  // Clearing the Kalman cycle emptied its model table; every initialised state has its models again.
+  vorna_registerMeasurementModels(state);
 }
 
 void vorna_initSigilModule(VornaState& state) {

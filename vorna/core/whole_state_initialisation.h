@@ -1,6 +1,7 @@
 // Whole-state initialisation: brings the state block to the defined starting state of a run.
-// Run by VORNA_PreInitialize and by the restart of a backward pass. It never touches LibraryConstants
-// nor the settings kept from run to run, and never allocates or frees heap parts.
+// Run by VORNA_PreInitialize and by the restart of a backward pass; it ends with the measurement models
+// registered in the Kalman cycle. It never touches LibraryConstants nor the settings kept from run to
+// run, and never allocates or frees heap parts.
 #ifndef VORNA_CORE_WHOLE_STATE_INITIALISATION_H
 #define VORNA_CORE_WHOLE_STATE_INITIALISATION_H
 

@@ -38,6 +38,12 @@ Statistics storedStatistics() {
   return s;
 }
 
+// Empties the model table that the initialisation filled, so a test sees only the models it sets.
+void clearMeasurementModels(VornaState& s) {
+  for (int family = 1; family <= kMeasurementFamilyCount; ++family)
+    vorna_setMeasurementModel(s, family, nullptr);
+}
+
 // Runs `seconds` of the trajectory through the IMU step with a Kalman cycle after every closing sample.
 class Mission {
  public:
@@ -129,6 +135,7 @@ TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedEveryCycle) {
   // Moving, so that no stillness brings the ZUPT in.
   Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, 10.0, 0.5 * kDeg), true);
   VornaState& s = vorna_state();
+  clearMeasurementModels(s);
   s.configuration.alignmentState = 1;
   for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // no zero update configured
   for (int cycle = 1; cycle <= 10; ++cycle) {
@@ -138,7 +145,7 @@ TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedEveryCycle) {
   }
   for (double sd : s.zupt.kinds[4].noiseSd) EXPECT_EQ(sd, 0.1);
   EXPECT_EQ(s.core.kalmanCycle.aidingPresent, 0);
-  // No model of the ZUPT kinds is registered yet: nothing is used, and the flag is consumed.
+  // With no model in the table nothing is used, and the flag is consumed.
   EXPECT_EQ(s.sensorStatus.status[57], kSlotNoMeasurement);
   EXPECT_EQ(s.sensorActive.flags[57], 0);
   EXPECT_EQ(s.core.kalmanCycle.passReport[0].componentCount, 0);
@@ -169,6 +176,7 @@ TEST(KalmanCycle, ARegisteredModelUpdatesTheFilter) {
   Mission mission(vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 0.0, 30 * kDeg, 0.0, 0.0), true);
   mission.run(2.0);
   VornaState& s = vorna_state();
+  clearMeasurementModels(s);
   ASSERT_TRUE(vorna_setMeasurementModel(s, 2, velocityErrorModel));
   EXPECT_FALSE(vorna_setMeasurementModel(s, 16, velocityErrorModel));
   const double before = storedStatistics().variance[4];

@@ -146,4 +146,17 @@ TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
   s.sensorInputs.range[0].time = -500.0;
   vorna_beaconRangeSlotModel(kKindRangeBeacon, 1, context, *slot);
   EXPECT_NE(slot->availability, kValidityUsable);
+  // The altitude hold reads the latched reference and noise against the cycle's altitude.
+  AidingPersistentRecord& hold = s.core.aidingData.persistent;
+  hold.altitudeHoldNoise = 0.3;
+  hold.altitudeHoldReference = s.core.imuStep.kalmanCycleSnapshot.navigation.altitude;
+  vorna_altitudeHoldSlotModel(kKindAltitudeHold, 1, context, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_EQ(slot->rows, 1);
+  EXPECT_EQ(slot->noiseRoot[0], 0.3);
+  EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  const double heldInnovation = slot->innovation[0];
+  hold.altitudeHoldReference += 2.0;  // the vehicle is now 2 m below the held altitude
+  vorna_altitudeHoldSlotModel(kKindAltitudeHold, 1, context, *slot);
+  EXPECT_NEAR(slot->innovation[0] - heldInnovation, -2.0, 1e-9);
 }
