@@ -70,8 +70,8 @@ struct CViewsTest : CFolderTest
 
         Business_Graphics::C1DGraphicSheet* second = p.F_addGraphicSheet();
         second->P_setTitle("Ranges");
-        Business_Graphics::C1DGraphicMeasure* grouped = second->F_addMeasureGraphic(
-            "", nav, "USBL", "range", "beacon", c_natureRange, "Ranges", nullptr);
+        Business_Graphics::C1DGraphicMeasure* grouped =
+            second->F_addMeasureGraphic("", nav, "USBL", "range", "beacon", c_natureRange, "Ranges", nullptr);
         grouped->F_getCurveGroups().front()->F_addCurve(1);
         p.F_addPlanSheet()->P_setTitle("Map");
 
@@ -135,7 +135,8 @@ TEST_F(CViewsTest, ViewsSavedLoadedAndSavedAgainAreTheSameDocument)
     EXPECT_EQ(dynamic_cast<const Business_Plan::CPlanSheet*>(sheets[3])->F_getTitle(), "Map");
     EXPECT_EQ(time->F_getPeriod().F_getStart().F_getElapsedTime().F_getTicks(), -25000000);
 
-    const auto* measure = dynamic_cast<const Business_Graphics::C1DGraphicMeasure*>(time->F_getGraphics()[0].get());
+    const auto* measure =
+        dynamic_cast<const Business_Graphics::C1DGraphicMeasure*>(time->F_getGraphics()[0].get());
     ASSERT_NE(measure, nullptr);
     EXPECT_EQ(measure->F_getCurves().size(), 4u);
     ASSERT_EQ(measure->F_getCurveGroups().size(), 1u);
@@ -144,8 +145,9 @@ TEST_F(CViewsTest, ViewsSavedLoadedAndSavedAgainAreTheSameDocument)
     EXPECT_EQ(group.F_getCurves().front()->F_getScaleFactor(), 0.5);
     EXPECT_EQ(measure->F_getCurves().back()->F_getLabel(), "Pitch & <result>");
     EXPECT_EQ(measure->F_getCurves().front()->F_getPen().F_getColour(), 0x0000FFu);
-    EXPECT_EQ(dynamic_cast<const Business_Graphics::C1DGraphicEnum*>(time->F_getGraphics()[1].get())->F_getHeight(),
-              40u);
+    EXPECT_EQ(
+        dynamic_cast<const Business_Graphics::C1DGraphicEnum*>(time->F_getGraphics()[1].get())->F_getHeight(),
+        40u);
 
     EXPECT_FALSE(plan->F_getPeriod().F_getEnd().F_isUsable());
     EXPECT_TRUE(plan->F_isCentreSet());
@@ -191,7 +193,8 @@ TEST_F(CViewsTest, RefusedViewsFailTheLoad)
         {"northing=", "north="},
         {"<pen style=\"dot\"", "<pen style=\"wavy\""},
         {"syntax=\"wkt\"", "syntax=\"WKT\""},
-        {"<statistics label=\"beacon 4\" dataFile=\"file01\"", "<statistics label=\"beacon 4\" dataFile=\"file09\""},
+        {"<statistics label=\"beacon 4\" dataFile=\"file01\"",
+         "<statistics label=\"beacon 4\" dataFile=\"file09\""},
         {"groupingValue=\"4\"", "groupingValues=\"4\""},
         {"<count>1000</count>", "<count>-1</count>"},
         {"<measure dataFile=\"file01\"", "<measure dataFile=\"file07\""},
@@ -222,6 +225,36 @@ TEST_F(CViewsTest, EmptyGraphicsAreDroppedAndOddHidesIgnored)
     const auto* measure = dynamic_cast<const Business_Graphics::C1DGraphicMeasure*>(
         loaded->F_getGraphicSheets()[0]->F_getGraphics()[0].get());
     EXPECT_EQ(measure->F_getCurveGroups().front()->F_getHiddenGroupingValues(), (std::vector<int32_t>{2}));
+}
+
+// Texts that the readers take in another form than the writer's.
+TEST_F(CViewsTest, OtherFormsOfValuesRead)
+{
+    const std::string saved = P_save(*P_makeProject(), "saved.tkprjx");
+    std::string edited = P_edited(saved, "syntax=\"wkt\"", "syntax=\"1\"");
+    edited = P_edited(edited, "lineStyle=\"dashDot\"", "lineStyle=\"DASHDOT\"");
+    edited = P_edited(edited, "<verticalScale min=\"-5\" max=\"370.5\"", "<verticalScale min=\"-5\"");
+    edited = P_edited(edited, "resolution=\"0.250000\"", "resolution=\"0.0000001\"");
+    const auto loaded = P_load(edited);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->F_getSpatialReference()->F_getSyntax(), Business_Positioning::E_wkt);
+    const auto* measure = dynamic_cast<const Business_Graphics::C1DGraphicMeasure*>(
+        loaded->F_getGraphicSheets()[0]->F_getGraphics()[0].get());
+    EXPECT_EQ(measure->F_getCurves().front()->F_getPen().F_getStyle(), Business_Graphics::E_penDashDot);
+    EXPECT_TRUE(measure->F_isAutomaticScale());
+    EXPECT_EQ(loaded->F_getPlanSheets()[0]->F_getResolution(), 0.000001);
+}
+
+// Without a "spatialReference" the project has none, and none is written.
+TEST_F(CViewsTest, NoSpatialReferenceReadsAsNone)
+{
+    const auto project = WriterProjects::makeMinimalProject(m_folder.string());
+    const std::string saved = P_save(*project, "plain.tkprjx");
+    EXPECT_EQ(P_text(saved).find("spatialReference"), std::string::npos);
+    EXPECT_EQ(P_text(saved).find("instantValues"), std::string::npos);
+    const auto loaded = P_load(saved);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->F_getSpatialReference(), nullptr);
 }
 
 } // namespace
