@@ -76,7 +76,8 @@ constexpr double c_smallestResolution = 0.000001;
 bool F_put(const Platform::CXmlElement& element, const std::string& name, const std::string& text)
 {
     if (!F_setAttribute(element, name, text))
-        throw CDomException(CDomException::s_invalidArgument, "the attribute '" + name + "' cannot hold its text");
+        throw CDomException(CDomException::s_invalidArgument,
+                            "the attribute '" + name + "' cannot hold its text");
     return true;
 }
 
@@ -247,7 +248,8 @@ bool F_loadPlanSheet(Business_Project::CProject& project, const Platform::CXmlEl
     CProcessingTime from(CProcessingTime::E_undefined);
     CProcessingTime to(CProcessingTime::E_undefined);
     double resolution = 0.0;
-    if ((F_hasAttribute(element, "scale") && !F_getEnumAttribute(element, "scale", scale, c_panelPositions, false)) ||
+    if ((F_hasAttribute(element, "scale") &&
+         !F_getEnumAttribute(element, "scale", scale, c_panelPositions, false)) ||
         (F_hasAttribute(element, "positionPanel") &&
          !F_getEnumAttribute(element, "positionPanel", positionPanel, c_panelPositions, false)) ||
         (F_hasAttribute(element, "positionType") &&
@@ -263,8 +265,8 @@ bool F_loadPlanSheet(Business_Project::CProject& project, const Platform::CXmlEl
     double easting = 0.0;
     double northing = 0.0;
     const Platform::CXmlElement centre = element.F_getFirstChild("center");
-    if (centre &&
-        (!F_getRealAttribute(centre, "easting", easting) || !F_getRealAttribute(centre, "northing", northing)))
+    if (centre && (!F_getRealAttribute(centre, "easting", easting) ||
+                   !F_getRealAttribute(centre, "northing", northing)))
         return false;
     if (title.empty())
         title = F_numbered("plan view ", project.F_getPlanSheets().size() + 1);
@@ -484,8 +486,8 @@ bool F_loadMeasureGraphic(const Platform::CXmlElement& element, C1DGraphicSheet&
         C1DCurveGroup* group = nullptr;
         if (graphic == nullptr)
         {
-            made(sheet.F_addMeasureGraphic(std::string(), dataFile, channel, field, groupingField, nature, label,
-                                           nullptr));
+            made(sheet.F_addMeasureGraphic(std::string(), dataFile, channel, field, groupingField, nature,
+                                           label, nullptr));
             group = graphic->F_getCurveGroups().empty() ? nullptr : graphic->F_getCurveGroups().front().get();
         }
         else
@@ -628,7 +630,8 @@ bool F_saveMeasureGraphic(const Platform::CXmlElement& sheet, const C1DGraphicMe
     return true;
 }
 
-bool F_saveCurve(const Platform::CXmlElement& parent, const C1DCurve& curve, const CDataFileTable& identifiers)
+bool F_saveCurve(const Platform::CXmlElement& parent, const C1DCurve& curve,
+                 const CDataFileTable& identifiers)
 {
     const Platform::CXmlElement element = F_appendChildElement(parent, "curve");
     if (identifiers.F_find(curve.F_getDataFile()) == nullptr)
@@ -688,7 +691,8 @@ bool F_loadQdfTrackLayer(const Platform::CXmlElement& element, Business_Plan::CP
     const CQdfDataFile* dataFile = F_findFile(identifiers, identifier);
     if (dataFile == nullptr)
         return false;
-    Business_Plan::CPlanLayerQdfTrack* layer = plan.F_addQdfTrackLayer(dataFile, channel, latitude, longitude);
+    Business_Plan::CPlanLayerQdfTrack* layer =
+        plan.F_addQdfTrackLayer(dataFile, channel, latitude, longitude);
     if (layer == nullptr)
         return false;
     layer->P_setLabel(label);
@@ -721,8 +725,8 @@ bool F_loadMarker(const Platform::CXmlElement& element, Business_Graphics::CGrap
     uint32_t fill = 0;
     float size = 0.0f;
     if (!F_getEnumAttribute(element, "style", style, c_markerStyles, false) ||
-        !F_getColourAttribute(element, "lineColor", line) || !F_getColourAttribute(element, "fillColor", fill) ||
-        !F_getFloatAttribute(element, "size", size))
+        !F_getColourAttribute(element, "lineColor", line) ||
+        !F_getColourAttribute(element, "fillColor", fill) || !F_getFloatAttribute(element, "size", size))
         return false;
     marker = Business_Graphics::CGraphicMarker(style, line, fill, size);
     return true;
@@ -807,7 +811,8 @@ bool F_saveInstantValues(const Platform::CXmlElement& root, const Business_Proje
             continue;
         if (!values)
             values = F_appendChildElement(root, "instantValues");
-        const Platform::CXmlElement element = F_appendChildElement(values, measure != nullptr ? "measure" : "enum");
+        const Platform::CXmlElement element =
+            F_appendChildElement(values, measure != nullptr ? "measure" : "enum");
         if (!F_setDataFileAttribute(element, item->F_getDataFile(), identifiers))
             return false;
         F_put(element, "channel", item->F_getChannel());
@@ -886,30 +891,32 @@ bool F_saveStatistics(const Business_Project::CProject& project, const Platform:
         // The nature is the field's in the data model; unknown when the model has no such field.
         const Business_DataModel::CDataMeasureDef* measure = project.F_getDataModel().F_findMeasure(
             statistics->F_getDataFile(), statistics->F_getChannel(), statistics->F_getField());
-        const std::string nature = Storage_Qdf::CQdfFieldDef::F_getNatureName(measure != nullptr ? measure->F_getNature() : 0);
+        const std::string nature =
+            Storage_Qdf::CQdfFieldDef::F_getNatureName(measure != nullptr ? measure->F_getNature() : 0);
         F_put(element, "nature", nature);
         if (!statistics->F_getGroupingField().empty())
         {
             F_put(element, "groupingField", statistics->F_getGroupingField());
             F_put(element, "groupingValue", std::to_string(statistics->F_getGroupingValue()));
         }
-        for (const auto& [name, time] : {std::pair<const char*, const CProcessingTime*>{"from", &statistics->F_getFrom()},
-                                         std::pair<const char*, const CProcessingTime*>{"to", &statistics->F_getTo()}})
+        for (const auto& [name, time] :
+             {std::pair<const char*, const CProcessingTime*>{"from", &statistics->F_getFrom()},
+              std::pair<const char*, const CProcessingTime*>{"to", &statistics->F_getTo()}})
         {
             if (!time->F_isUsable())
                 return false;
             F_put(element, name,
-                           F_formatDouble(static_cast<double>(time->F_getElapsedTime().F_getTicks()) /
-                                              static_cast<double>(Tools_DateTime::c_ticksPerSecond),
-                                          4));
+                  F_formatDouble(static_cast<double>(time->F_getElapsedTime().F_getTicks()) /
+                                     static_cast<double>(Tools_DateTime::c_ticksPerSecond),
+                                 4));
         }
         Platform::CXmlElement child;
         F_getOrCreateChildElement(element, "count", child);
         F_setUnsignedNodeValue(child, statistics->F_getCount());
         const int32_t decimals = F_statisticsDecimals(nature);
         const std::pair<const char*, double> results[] = {
-            {"min", statistics->F_getMin()},       {"max", statistics->F_getMax()},
-            {"mean", statistics->F_getMean()},     {"median", statistics->F_getMedian()},
+            {"min", statistics->F_getMin()},   {"max", statistics->F_getMax()},
+            {"mean", statistics->F_getMean()}, {"median", statistics->F_getMedian()},
             {"sd", statistics->F_getSd()},
         };
         for (const auto& [name, value] : results)

@@ -37,7 +37,8 @@ bool F_loadMarker(const Platform::CXmlElement& element, Business_Graphics::CGrap
 // Every sheet of the project in order; a data file without identifier fails.
 bool F_saveSheets(const Business_Project::CProject& project, const Platform::CXmlElement& root,
                   const CDataFileTable& identifiers);
-bool F_saveMeasureGraphic(const Platform::CXmlElement& sheet, const Business_Graphics::C1DGraphicMeasure& graphic,
+bool F_saveMeasureGraphic(const Platform::CXmlElement& sheet,
+                          const Business_Graphics::C1DGraphicMeasure& graphic,
                           const CDataFileTable& identifiers);
 bool F_saveCurve(const Platform::CXmlElement& parent, const Business_Graphics::C1DCurve& curve,
                  const CDataFileTable& identifiers);
