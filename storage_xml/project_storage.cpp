@@ -12,6 +12,7 @@
 #include "storage_xml/project_storage_gnss_outputs.h"
 #include "storage_xml/project_storage_processing.h"
 #include "storage_xml/project_storage_sensors.h"
+#include "storage_xml/project_storage_views.h"
 #include "storage_xml/xml_document_functions.h"
 
 #include <algorithm>
@@ -245,7 +246,17 @@ bool F_readProject(CCormalInsProject& project, const Platform::CXmlElement& root
     for (const Platform::CXmlElement& output : root.F_getChildren("output"))
         if (!F_loadOutput(project, output, identifiers, library, &separator))
             return refuse(output, "output");
-    return F_loadAdvancedParameters(root, project);
+    if (!F_loadAdvancedParameters(root, project))
+        return false;
+    if (!F_loadSheets(project, root, identifiers))
+        return refuse(Platform::CXmlElement(), "graphicSheet' or 'plan");
+    if (!F_loadInstantValues(project, root, identifiers))
+        return refuse(root.F_getFirstChild("instantValues"), "instantValues");
+    if (!F_loadStatistics(project, root, identifiers))
+        return refuse(Platform::CXmlElement(), "statistics");
+    if (!F_loadSpatialReference(project, root))
+        return refuse(root.F_getFirstChild("spatialReference"), "spatialReference");
+    return true;
 }
 
 // The writing steps; false with the reason in failure.
@@ -289,7 +300,15 @@ bool F_writeProject(const CCormalInsProject& project, const Platform::CXmlElemen
     for (const auto& output : project.F_getOutputs())
         if (!F_saveOutput(project, *output, root, identifiers, library, separator, c_fileSeparator))
             return fail("the output '" + output->F_getLabel() + "'");
-    return F_saveAdvancedParameters(project, root);
+    if (!F_saveAdvancedParameters(project, root))
+        return false;
+    if (!F_saveSheets(project, root, identifiers))
+        return fail("a time or plan view");
+    if (!F_saveInstantValues(root, project, identifiers))
+        return fail("the instant values");
+    if (!F_saveStatistics(project, root, identifiers))
+        return fail("the statistics");
+    return F_saveSpatialReference(project, root);
 }
 
 } // namespace
