@@ -20,11 +20,11 @@ std::int64_t F_counterStep(std::uint16_t counter, std::uint16_t previous)
 
 CTelegramClock::CTelegramClock(std::uint16_t maxMissed, double cycleSeconds, double imuFrequency,
                                std::int64_t reference)
-    : m_maxMissed(maxMissed),
-      m_cycle(std::isfinite(cycleSeconds) && cycleSeconds > 0.0 && cycleSeconds <= 1e9
-                  ? static_cast<std::int64_t>(cycleSeconds * 1e7)
-                  : c_defaultCycle),
-      m_period(std::isfinite(imuFrequency) && imuFrequency > 0.0 ? std::llround(1e7 / imuFrequency) : 10000000),
+    : m_maxMissed(maxMissed), m_cycle(std::isfinite(cycleSeconds) && cycleSeconds > 0.0 && cycleSeconds <= 1e9
+                                          ? static_cast<std::int64_t>(cycleSeconds * 1e7)
+                                          : c_defaultCycle),
+      m_period(std::isfinite(imuFrequency) && imuFrequency > 0.0 ? std::llround(1e7 / imuFrequency)
+                                                                 : 10000000),
       m_reference(reference)
 {
     if (m_cycle <= 0)
@@ -113,8 +113,8 @@ bool CTelegramClockStandard::F_convertTimeTag(std::int64_t timeTag, std::int64_t
     return true;
 }
 
-bool CTelegramClockSynthetic::F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date,
-                                               int& status)
+bool CTelegramClockSynthetic::F_computeImuDate(std::int64_t timeTag, std::uint16_t counter,
+                                               std::int64_t& date, int& status)
 {
     bool accepted = true;
     status = 0;

@@ -55,7 +55,8 @@ class CTelegramClockStandard : public CTelegramClock
 {
   public:
     using CTelegramClock::CTelegramClock;
-    bool F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date, int& status) override;
+    bool F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date,
+                          int& status) override;
     bool F_convertTimeTag(std::int64_t timeTag, std::int64_t& date) const override;
 
   private:
@@ -68,7 +69,8 @@ class CTelegramClockSynthetic : public CTelegramClock
 {
   public:
     using CTelegramClock::CTelegramClock;
-    bool F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date, int& status) override;
+    bool F_computeImuDate(std::int64_t timeTag, std::uint16_t counter, std::int64_t& date,
+                          int& status) override;
     bool F_convertTimeTag(std::int64_t timeTag, std::int64_t& date) const override;
 
   private:

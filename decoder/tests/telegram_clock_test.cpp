@@ -32,8 +32,8 @@ TEST(TelegramClock, StandardDatesFollowTheTimeTagsAndCountDayWraps)
     CTelegramClockStandard wrapping(10, 1.0, 10.0, 8000000);
     for (std::int64_t k = 0; k < 25; ++k)
     {
-        ASSERT_TRUE(wrapping.F_computeImuDate((8000000 + k * 1000000) % 10000000, static_cast<std::uint16_t>(k),
-                                              date, status))
+        ASSERT_TRUE(wrapping.F_computeImuDate((8000000 + k * 1000000) % 10000000,
+                                              static_cast<std::uint16_t>(k), date, status))
             << k;
         EXPECT_EQ(date, k * 1000000) << k;
     }
@@ -47,10 +47,10 @@ TEST(TelegramClock, RefusesRepeatedIncoherentAndTooManyMissingFrames)
         std::uint16_t counterStep;
         int status;
     };
-    for (const Case& c : {Case{c_period100, 0, CTelegramClock::c_repeated},
-                          Case{50 * c_period100, 1, CTelegramClock::c_incoherent},
-                          Case{13 * c_period100, 13, CTelegramClock::c_tooManyMissing},
-                          Case{11 * c_period100, 11, 0}})
+    for (const Case& c :
+         {Case{c_period100, 0, CTelegramClock::c_repeated},
+          Case{50 * c_period100, 1, CTelegramClock::c_incoherent},
+          Case{13 * c_period100, 13, CTelegramClock::c_tooManyMissing}, Case{11 * c_period100, 11, 0}})
     {
         for (int synthetic = 0; synthetic < 2; ++synthetic)
         {
