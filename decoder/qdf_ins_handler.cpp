@@ -1,5 +1,6 @@
 #include "decoder/qdf_ins_handler.h"
 
+#include "decoder/ins_clock_drift.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "foundation/version_info.h"
 #include "qdf/qdf_byte_order.h"
@@ -24,6 +25,7 @@ constexpr uint32_t c_outputNotCreated = 108;
 constexpr uint32_t c_headerNotInitialized = 109;
 constexpr uint32_t c_headerNotWritten = 110;
 constexpr uint32_t c_insDataUnavailable = 81;
+constexpr uint32_t c_badTimestamp = 97;
 
 using TDeclare = Storage_Qdf::CQdfPacketDef* (*)(Storage_Qdf::CQdfFile&);
 
@@ -228,6 +230,46 @@ bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length
         P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
     }
     return false;
+}
+
+void CQdfInsHandler::P_createClock(std::int64_t reference, double cycleSeconds, double imuFrequency,
+                                   bool shiftReference)
+{
+    std::int64_t shifted = reference;
+    if (shiftReference && m_imu5msOffset && !F_shiftReference5ms(reference, cycleSeconds, shifted))
+        shifted = reference;
+    if (m_syntheticClock)
+        m_clock = std::make_unique<CTelegramClockSynthetic>(m_maxMissed, cycleSeconds, imuFrequency, shifted);
+    else
+        m_clock = std::make_unique<CTelegramClockStandard>(m_maxMissed, cycleSeconds, imuFrequency, shifted);
+}
+
+bool CQdfInsHandler::F_dateTimeTag(std::int64_t& date, std::int64_t timeTag) const
+{
+    if (m_clock == nullptr || !m_clock->F_convertTimeTag(timeTag, date))
+        return false;
+    if (m_driftCompensation)
+        date = m_clock->F_getCorrectedDate(date);
+    return true;
+}
+
+bool CQdfInsHandler::F_dateTelegram(std::int64_t& date, std::uint16_t channelId, std::int64_t timeTag,
+                                    std::uint64_t offset)
+{
+    std::int64_t converted = 0;
+    if (m_clock == nullptr || !m_clock->F_convertTimeTag(timeTag, converted))
+        return false;
+    if (!m_clock->F_isCoherent(converted))
+    {
+        std::string name;
+        for (const _S_channelRow& row : c_channelTable)
+            if (row.id == channelId)
+                name = row.name;
+        P_report(E_warning, F_formatMessage(c_badTimestamp, {name, offset}));
+        return false;
+    }
+    date = m_driftCompensation ? m_clock->F_getCorrectedDate(converted) : converted;
+    return true;
 }
 
 bool CQdfInsHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)

@@ -231,3 +231,34 @@ TEST_F(QdfInsHandler, CommandLineMissingFrameLimitOverridesTheSettingsForEveryEq
     EXPECT_EQ(given.F_resolveMaxMissed(0), 3);
     given.P_close();
 }
+
+TEST_F(QdfInsHandler, TelegramsAreDatedAgainstTheLastImuFrameAndDroppedBeyond30Seconds)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::int64_t date = 0;
+    EXPECT_FALSE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 0, 0)) << "no clock yet";
+
+    // 5 ms shift of the reference requested and enabled: 10000 - 50000 + one day.
+    handler->P_createClock(10000, 86400.0, 100.0, true);
+    ASSERT_NE(handler->F_getClock(), nullptr);
+    int status = -1;
+    ASSERT_TRUE(handler->F_getClock()->F_computeImuDate(10000 - 50000 + 864000000000, 1, date, status));
+    ASSERT_TRUE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 864000000000 + 20000, 12));
+    EXPECT_EQ(date, 60000);
+
+    handler->F_getClock()->P_setCorrection(1000);
+    ASSERT_TRUE(handler->F_dateTimeTag(date, 864000000000 + 20000));
+    EXPECT_EQ(date, 60000) << "no compensation asked";
+    handler->P_setDriftCompensation(true);
+    ASSERT_TRUE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 864000000000 + 20000, 12));
+    EXPECT_EQ(date, 59000);
+
+    EXPECT_TRUE(m_notifier.m_messages.empty());
+    EXPECT_FALSE(
+        handler->F_dateTelegram(date, CQdfInsHandler::c_kalmanState, 864000000000 + 400000000, 4567));
+    EXPECT_EQ(
+        m_notifier.m_messages,
+        (std::vector<std::pair<int, std::string>>{
+            {1, "bad frame timestamping, the frame will be skipped (KALMAN_STATE). Byte offset 4567"}}));
+    handler->P_close();
+}
