@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decoder/ins_clock_drift.h"
 #include "decoder/qdf_handler.h"
 #include "decoder/telegram_clock.h"
 #include "foundation/date_time.h"
@@ -139,6 +140,16 @@ class CQdfInsHandler : public CQdfHandler
     // The same without the coherence check.
     bool F_dateTimeTag(std::int64_t& date, std::int64_t timeTag) const;
 
+    // A UTC synchronisation dated on "UTC" (internal date, INS time tag in ticks, UTC fields as
+    // received): completes a missing century or date, feeds the drift estimate, writes the UTC
+    // and system-time packets and fixes the UTC origin at the first dated one. A corrupt time of
+    // the day gives no drift: the packets are still written, the system time with drifts and status 0.
+    void P_onUtcSynchronization(std::int64_t date, std::int64_t insTime, std::uint16_t year,
+                                std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+                                std::uint16_t minute, float second, double imuFrequency);
+    // The calendar date of an internal date; invalid while the UTC origin is not known.
+    Tools_DateTime::CDateTime F_getCalendarDate(std::int64_t date) const;
+
   private:
     // Closes and destroys the data file and clears every channel reference.
     void P_dropDataFile();
@@ -146,6 +157,10 @@ class CQdfInsHandler : public CQdfHandler
     std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
     std::unique_ptr<CTelegramClock> m_clock;
     bool m_driftCompensation = false;
+    CInsClockDrift m_drift{20};
+    bool m_centuryWarned = false;
+    std::int64_t m_referenceDate = 0;
+    Tools_DateTime::CDateTime m_utcOrigin;
     std::array<Storage_Qdf::CQdfChannel*, c_channelSlots> m_channels{};
     std::string m_dataFileName;
     std::string m_confXmlName;

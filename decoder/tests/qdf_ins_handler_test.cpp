@@ -262,3 +262,32 @@ TEST_F(QdfInsHandler, TelegramsAreDatedAgainstTheLastImuFrameAndDroppedBeyond30S
             {1, "bad frame timestamping, the frame will be skipped (KALMAN_STATE). Byte offset 4567"}}));
     handler->P_close();
 }
+
+TEST_F(QdfInsHandler, UtcSynchronisationsWithoutDateOrCenturyAreCompletedAndWritten)
+{
+    const std::string path = (m_folder.F_getPath() / "run.qdf").string();
+    std::unique_ptr<CQdfInsHandler> handler = F_handler(path);
+    // No date: 2000-01-01 with the time of day, message 89 once; later ones follow the origin.
+    handler->P_onUtcSynchronization(1000, 3600LL * 10000000, 0, 0, 0, 1, 0, 0.5f, 100.0);
+    handler->P_onUtcSynchronization(2000, 3601LL * 10000000, 0, 0, 0, 1, 0, 1.5f, 100.0);
+    Tools_DateTime::CDateTime calendar = handler->F_getCalendarDate(1000 + 864000000000LL);
+    EXPECT_EQ(calendar.F_getYear(), 2000);
+    EXPECT_EQ(calendar.F_getDay(), 2);
+    EXPECT_EQ(calendar.F_getHour(), 1);
+    EXPECT_DOUBLE_EQ(calendar.F_getSecondOfMinute(), 0.5);
+    // A year without its century: message 87 once.
+    handler->P_onUtcSynchronization(3000, 3602LL * 10000000, 23, 5, 1, 1, 0, 2.5f, 100.0);
+    handler->P_onUtcSynchronization(4000, 3603LL * 10000000, 23, 5, 1, 1, 0, 3.5f, 100.0);
+    EXPECT_TRUE(handler->F_hasData(CQdfInsHandler::c_utc));
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    ASSERT_TRUE(handler->F_getPacketDateRange(first, last));
+    EXPECT_EQ(first, 1000);
+    EXPECT_EQ(last, 4000);
+    EXPECT_EQ(
+        m_notifier.m_messages,
+        (std::vector<std::pair<int, std::string>>{
+            {1, "the date is absent from UTC synchronization data. Assuming start of recording 01/01/2000."},
+            {1, "century is missing in the UTC date, assuming 21th."}}));
+    handler->P_close();
+}
