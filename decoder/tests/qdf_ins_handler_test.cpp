@@ -289,5 +289,32 @@ TEST_F(QdfInsHandler, UtcSynchronisationsWithoutDateOrCenturyAreCompletedAndWrit
         (std::vector<std::pair<int, std::string>>{
             {1, "the date is absent from UTC synchronization data. Assuming start of recording 01/01/2000."},
             {1, "century is missing in the UTC date, assuming 21th."}}));
+    const std::string dataName = handler->F_getDataFileName();
     handler->P_close();
+
+    // Read back: date, year, month, day, hour of every UTC packet, and the system-time packets.
+    Storage_Qdf::CQdfFile reader;
+    ASSERT_TRUE(reader.F_open(dataName, 0));
+    ASSERT_TRUE(reader.F_readHeader());
+    Storage_Qdf::CQdfChannel* utc = reader.F_getChannel(CQdfInsHandler::c_utc);
+    ASSERT_NE(utc, nullptr);
+    std::uint8_t payload[64];
+    std::uint32_t count = 0;
+    std::vector<std::vector<std::uint64_t>> rows;
+    while (utc->F_readNextPacket(payload, sizeof payload, count))
+    {
+        ASSERT_EQ(count, 22u);
+        rows.push_back({Storage_Qdf::F_getLe64(payload), Storage_Qdf::F_getLe16(payload + 12), payload[14],
+                        payload[15], payload[16]});
+    }
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::vector<std::uint64_t>>{
+            {1000, 2000, 1, 1, 1}, {2000, 2000, 1, 1, 1}, {3000, 2023, 5, 1, 1}, {4000, 2023, 5, 1, 1}}));
+    Storage_Qdf::CQdfChannel* systemTime = reader.F_getChannel(CQdfInsHandler::c_systemTime);
+    ASSERT_NE(systemTime, nullptr);
+    std::vector<std::uint64_t> insTimes;
+    while (systemTime->F_readNextPacket(payload, sizeof payload, count))
+        insTimes.push_back(Storage_Qdf::F_getLe64(payload + 8));
+    EXPECT_EQ(insTimes, (std::vector<std::uint64_t>{36000000000, 36010000000, 36020000000, 36030000000}));
 }
