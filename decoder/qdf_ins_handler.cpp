@@ -170,7 +170,8 @@ CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& out
                                TNotification& notifier, CQdfReport& report,
                                const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
                                std::int32_t cudMode, bool syntheticClock, bool imu5msOffset)
-    : CQdfHandler(notifier, outputPath, settings, "ins", report), m_defaultDate(defaultDate),
+    : CQdfHandler(notifier, outputPath, settings, "ins", report),
+      m_drift(settings.m_general.m_ins.m_depthMeanDrift.F_getUInt()), m_defaultDate(defaultDate),
       m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock),
       m_imu5msOffset(imu5msOffset)
 {

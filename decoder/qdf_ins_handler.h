@@ -157,7 +157,8 @@ class CQdfInsHandler : public CQdfHandler
     std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
     std::unique_ptr<CTelegramClock> m_clock;
     bool m_driftCompensation = false;
-    CInsClockDrift m_drift{20};
+    // Its window is the settings' drift depth; a window of 0 is taken as 1.
+    CInsClockDrift m_drift;
     bool m_centuryWarned = false;
     std::int64_t m_referenceDate = 0;
     Tools_DateTime::CDateTime m_utcOrigin;
