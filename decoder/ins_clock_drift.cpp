@@ -13,6 +13,60 @@ constexpr double c_secondsPerDay = 86400.0;
 constexpr double c_dayJump = 80000.0;
 } // namespace
 
+namespace
+{
+constexpr double c_maxSeconds = 1e9;
+
+bool F_cycleCount(double clockCycleSeconds, std::int64_t& count)
+{
+    if (!std::isfinite(clockCycleSeconds) || clockCycleSeconds <= 0.0 || clockCycleSeconds > c_maxSeconds)
+        return false;
+    count = static_cast<std::int64_t>(clockCycleSeconds * 10000.0);
+    return true;
+}
+} // namespace
+
+bool F_shiftCount5ms(std::uint32_t count, double clockCycleSeconds, std::int64_t& shifted)
+{
+    std::int64_t cycle = 0;
+    if (!F_cycleCount(clockCycleSeconds, cycle))
+        return false;
+    shifted = static_cast<std::int64_t>(count) - 50;
+    if (count < 50)
+        shifted += cycle;
+    return true;
+}
+
+bool F_shiftReference5ms(std::int64_t reference, double clockCycleSeconds, std::int64_t& shifted)
+{
+    std::int64_t cycle = 0;
+    if (!F_cycleCount(clockCycleSeconds, cycle))
+        return false;
+    shifted = reference - 50000;
+    if (shifted < 0)
+        shifted += cycle * 1000;
+    return true;
+}
+
+bool F_ticksFromSeconds(float seconds, std::int64_t& ticks)
+{
+    const double value = seconds;
+    if (!std::isfinite(value) || value < 0.0 || value > c_maxSeconds)
+        return false;
+    ticks = static_cast<std::int64_t>(value * c_ticksPerSecond);
+    return true;
+}
+
+bool F_countFromSeconds(float seconds, std::uint32_t& count)
+{
+    const double value = seconds;
+    // 1e9 s would overflow the 32-bit count; the count's own range is the bound here.
+    if (!std::isfinite(value) || value < 0.0 || value * 10000.0 + 0.5 >= 4294967296.0)
+        return false;
+    count = static_cast<std::uint32_t>(value * 10000.0 + 0.5);
+    return true;
+}
+
 bool F_completeUtcCentury(std::uint16_t& year, std::uint16_t month, std::uint16_t day)
 {
     if ((year >= 1 && year <= 99) || (year == 0 && (month != 0 || day != 0)))

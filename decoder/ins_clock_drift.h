@@ -56,6 +56,25 @@ bool F_completeUtcCentury(std::uint16_t& year, std::uint16_t month, std::uint16_
 bool F_decideDriftCompensation(std::int32_t cudMode, std::int32_t synchronizationMethod,
                                std::int32_t equipmentType);
 
+// INS time tags. A 100-microsecond count is 1000 ticks of 100 ns. The INS clock cycle is in
+// seconds (86400 by default); a cycle that is not finite or not in (0, 1e9] is refused.
+
+// The 5 ms shift of a 100-microsecond count: count - 50, wrapped into the clock cycle when the
+// count is below 50. False for a refused cycle.
+bool F_shiftCount5ms(std::uint32_t count, double clockCycleSeconds, std::int64_t& shifted);
+
+// The 5 ms shift of the clock's reference span (ticks): minus 50000, plus the clock cycle when
+// the result is negative. False for a refused cycle.
+bool F_shiftReference5ms(std::int64_t reference, double clockCycleSeconds, std::int64_t& shifted);
+
+// A time tag in seconds (a float of the telegram) to ticks, truncated. False when the value is
+// not finite, negative or beyond 1e9 s: a corrupt frame gives no date.
+bool F_ticksFromSeconds(float seconds, std::int64_t& ticks);
+
+// A time tag in seconds to a 100-microsecond count, rounded (x 10000 + 0.5, truncated). False
+// when the value is not finite, negative or beyond the 32-bit count.
+bool F_countFromSeconds(float seconds, std::uint32_t& count);
+
 // The drift of the INS clock against UTC, from the UTC synchronisations of one output segment:
 // the raw drift of each (INS time of the day minus UTC time of the day, continuous across
 // midnight) and its mean over the last synchronisations that were not suspicious.

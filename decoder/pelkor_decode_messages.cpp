@@ -133,6 +133,7 @@ constexpr _S_text s_texts[] = {
     {95, "this data segment is too short to retrieve the whole configuration information of the INS device."},
     {96, "this data segment does not contain any configuration data, you will have to provide an external "
          "configuration file manually."},
+    {97, "bad frame timestamping, the frame will be skipped (%1). Byte offset %2!I64u!"},
     {103, "the LBL beacon id %1!d! is assigned to the transponder code '%2'."},
     {108, "failed to create the output file %1."},
     {109, "failed to initialize the header of the output file %1."},

@@ -1,5 +1,6 @@
 #include "decoder/qdf_ins_handler.h"
 
+#include "decoder/ins_clock_drift.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "foundation/version_info.h"
 #include "qdf/qdf_byte_order.h"
@@ -11,6 +12,8 @@
 #include "qdf/qdf_records.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -24,6 +27,23 @@ constexpr uint32_t c_outputNotCreated = 108;
 constexpr uint32_t c_headerNotInitialized = 109;
 constexpr uint32_t c_headerNotWritten = 110;
 constexpr uint32_t c_insDataUnavailable = 81;
+constexpr uint32_t c_badTimestamp = 97;
+constexpr uint32_t c_centuryMissing = 87;
+constexpr uint32_t c_suspiciousUtc = 88;
+constexpr uint32_t c_dateAbsent = 89;
+
+std::string F_fixed2(double value)
+{
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 2);
+    return result.ec == std::errc() ? std::string(digits, result.ptr) : std::string("nan");
+}
+
+std::string F_twoDigits(int value)
+{
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
 
 using TDeclare = Storage_Qdf::CQdfPacketDef* (*)(Storage_Qdf::CQdfFile&);
 
@@ -150,7 +170,8 @@ CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& out
                                TNotification& notifier, CQdfReport& report,
                                const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
                                std::int32_t cudMode, bool syntheticClock, bool imu5msOffset)
-    : CQdfHandler(notifier, outputPath, settings, "ins", report), m_defaultDate(defaultDate),
+    : CQdfHandler(notifier, outputPath, settings, "ins", report),
+      m_drift(settings.m_general.m_ins.m_depthMeanDrift.F_getUInt()), m_defaultDate(defaultDate),
       m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock),
       m_imu5msOffset(imu5msOffset)
 {
@@ -228,6 +249,134 @@ bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length
         P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
     }
     return false;
+}
+
+void CQdfInsHandler::P_createClock(std::int64_t reference, double cycleSeconds, double imuFrequency,
+                                   bool shiftReference)
+{
+    std::int64_t shifted = reference;
+    if (shiftReference && m_imu5msOffset && !F_shiftReference5ms(reference, cycleSeconds, shifted))
+        shifted = reference;
+    if (m_syntheticClock)
+        m_clock = std::make_unique<CTelegramClockSynthetic>(m_maxMissed, cycleSeconds, imuFrequency, shifted);
+    else
+        m_clock = std::make_unique<CTelegramClockStandard>(m_maxMissed, cycleSeconds, imuFrequency, shifted);
+}
+
+bool CQdfInsHandler::F_dateTimeTag(std::int64_t& date, std::int64_t timeTag) const
+{
+    if (m_clock == nullptr || !m_clock->F_convertTimeTag(timeTag, date))
+        return false;
+    if (m_driftCompensation)
+        date = m_clock->F_getCorrectedDate(date);
+    return true;
+}
+
+bool CQdfInsHandler::F_dateTelegram(std::int64_t& date, std::uint16_t channelId, std::int64_t timeTag,
+                                    std::uint64_t offset)
+{
+    std::int64_t converted = 0;
+    if (m_clock == nullptr || !m_clock->F_convertTimeTag(timeTag, converted))
+        return false;
+    if (!m_clock->F_isCoherent(converted))
+    {
+        std::string name;
+        for (const _S_channelRow& row : c_channelTable)
+            if (row.id == channelId)
+                name = row.name;
+        P_report(E_warning, F_formatMessage(c_badTimestamp, {name, offset}));
+        return false;
+    }
+    date = m_driftCompensation ? m_clock->F_getCorrectedDate(converted) : converted;
+    return true;
+}
+
+Tools_DateTime::CDateTime CQdfInsHandler::F_getCalendarDate(std::int64_t date) const
+{
+    if (!m_utcOrigin.F_isValid())
+        return Tools_DateTime::CDateTime();
+    return m_utcOrigin + Tools_DateTime::CDateTimeSpan(date - m_referenceDate);
+}
+
+void CQdfInsHandler::P_onUtcSynchronization(std::int64_t date, std::int64_t insTime, std::uint16_t year,
+                                            std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+                                            std::uint16_t minute, float second, double imuFrequency)
+{
+    if (F_completeUtcCentury(year, month, day) && !m_centuryWarned)
+    {
+        m_centuryWarned = true;
+        P_report(E_warning, F_formatMessage(c_centuryMissing));
+    }
+    const double wholeSecond =
+        std::isfinite(second) && second >= 0.0f && second < 61.0f ? std::floor(second) : 0.0;
+    const auto secondTicks = static_cast<std::int32_t>(
+        std::isfinite(second) && second >= 0.0f && second < 61.0f ? (second - wholeSecond) * 1e7 : 0.0);
+    if (year == 0 && month == 0 && day == 0)
+    {
+        if (!m_utcOrigin.F_isValid())
+        {
+            if (!m_defaultDate.F_isValid())
+                m_defaultDate.P_setDateTime(2000, 1, 1, 0, 0, 0);
+            year = static_cast<std::uint16_t>(m_defaultDate.F_getYear());
+            month = static_cast<std::uint16_t>(m_defaultDate.F_getMonth());
+            day = static_cast<std::uint16_t>(m_defaultDate.F_getDay());
+            P_report(E_warning,
+                     F_formatMessage(c_dateAbsent, {static_cast<int>(year), static_cast<int>(month),
+                                                    static_cast<int>(day)}));
+            m_referenceDate = date;
+            m_utcOrigin.P_setDateTime(year, month, day, hour, minute, static_cast<std::uint16_t>(wholeSecond),
+                                      secondTicks);
+        }
+        else
+        {
+            const Tools_DateTime::CDateTime calendar = F_getCalendarDate(date);
+            year = static_cast<std::uint16_t>(calendar.F_getYear());
+            month = static_cast<std::uint16_t>(calendar.F_getMonth());
+            day = static_cast<std::uint16_t>(calendar.F_getDay());
+        }
+    }
+
+    CInsClockDrift::_S_synchronization sync;
+    const bool drifted = m_drift.F_add(insTime, hour, minute, second, imuFrequency, sync);
+    if (m_clock != nullptr && drifted)
+        m_clock->P_setCorrection(m_drift.F_getCorrectionTicks());
+    if (drifted && (sync.status & CInsClockDrift::c_suspicious) != 0 && m_driftCompensation)
+    {
+        const std::string utc = std::to_string(year) + "/" + F_twoDigits(month) + "/" + F_twoDigits(day) +
+                                " " + F_twoDigits(hour) + ":" + F_twoDigits(minute) + ":" + F_fixed2(second);
+        P_report(E_warning,
+                 F_formatMessage(c_suspiciousUtc, {F_fixed2(static_cast<double>(date) / 1e7), utc}));
+    }
+
+    if (Storage_Qdf::CQdfChannel* channel = F_getChannel(c_utc))
+    {
+        Storage_Qdf_Common::CQdfUtcPacketV3 packet(channel->F_getPacketDef());
+        packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
+        packet.F_set<"latency">(0.0f);
+        packet.F_set<"utcYear">(year);
+        packet.F_set<"utcMonth">(static_cast<std::uint8_t>(month));
+        packet.F_set<"utcDay">(static_cast<std::uint8_t>(day));
+        packet.F_set<"utcHour">(static_cast<std::uint8_t>(hour));
+        packet.F_set<"utcMinute">(static_cast<std::uint8_t>(minute));
+        packet.F_set<"utcSecond">(second);
+        F_writePacket(*channel, packet);
+    }
+    if (!m_utcOrigin.F_isValid())
+    {
+        m_referenceDate = date;
+        m_utcOrigin.P_setDateTime(year, month, day, hour, minute, static_cast<std::uint16_t>(wholeSecond),
+                                  secondTicks);
+    }
+    if (Storage_Qdf::CQdfChannel* channel = F_getChannel(c_systemTime))
+    {
+        Storage_Qdf_Ins::CQdfSystemTimePacketV1 packet(channel->F_getPacketDef());
+        packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
+        packet.F_setValue<1>(Tools_DateTime::CDateTimeSpan(insTime));
+        packet.F_set<"rawDrift">(sync.rawDrift);
+        packet.F_set<"smoothedDrift">(sync.smoothedDrift);
+        packet.F_set<"status">(sync.status);
+        F_writePacket(*channel, packet);
+    }
 }
 
 bool CQdfInsHandler::F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "decoder/ins_clock_drift.h"
 #include "decoder/qdf_handler.h"
+#include "decoder/telegram_clock.h"
 #include "foundation/date_time.h"
 #include "qdf/qdf_file.h"
 
@@ -124,11 +126,42 @@ class CQdfInsHandler : public CQdfHandler
     std::uint16_t F_getSegmentCount() const { return m_segmentCount; }
     const std::string& F_getDataFileName() const { return m_dataFileName; }
 
+    // Creates the segment's clock from the first IMU telegram's time tag (ticks). With
+    // shiftReference (the INS and its IMU telegram kind date their frames 5 ms late) and the 5 ms
+    // offset requested, the reference is moved 5 ms back within the INS clock cycle (seconds).
+    void P_createClock(std::int64_t reference, double cycleSeconds, double imuFrequency, bool shiftReference);
+    CTelegramClock* F_getClock() const { return m_clock.get(); }
+    void P_setDriftCompensation(bool on) { m_driftCompensation = on; }
+
+    // The date of a non-IMU telegram on the channel of the id; false (after message 97 when the
+    // date lies more than 30 s from the last IMU frame) when the telegram must be dropped.
+    bool F_dateTelegram(std::int64_t& date, std::uint16_t channelId, std::int64_t timeTag,
+                        std::uint64_t offset);
+    // The same without the coherence check.
+    bool F_dateTimeTag(std::int64_t& date, std::int64_t timeTag) const;
+
+    // A UTC synchronisation dated on "UTC" (internal date, INS time tag in ticks, UTC fields as
+    // received): completes a missing century or date, feeds the drift estimate, writes the UTC
+    // and system-time packets and fixes the UTC origin at the first dated one. A corrupt time of
+    // the day gives no drift: the packets are still written, the system time with drifts and status 0.
+    void P_onUtcSynchronization(std::int64_t date, std::int64_t insTime, std::uint16_t year,
+                                std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+                                std::uint16_t minute, float second, double imuFrequency);
+    // The calendar date of an internal date; invalid while the UTC origin is not known.
+    Tools_DateTime::CDateTime F_getCalendarDate(std::int64_t date) const;
+
   private:
     // Closes and destroys the data file and clears every channel reference.
     void P_dropDataFile();
 
     std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
+    std::unique_ptr<CTelegramClock> m_clock;
+    bool m_driftCompensation = false;
+    // Its window is the settings' drift depth; a window of 0 is taken as 1.
+    CInsClockDrift m_drift;
+    bool m_centuryWarned = false;
+    std::int64_t m_referenceDate = 0;
+    Tools_DateTime::CDateTime m_utcOrigin;
     std::array<Storage_Qdf::CQdfChannel*, c_channelSlots> m_channels{};
     std::string m_dataFileName;
     std::string m_confXmlName;

@@ -109,3 +109,52 @@ TEST(InsClockDrift, CompensationFollowsTheRequestThenTheSynchronisationThenTheEq
                   c.compensated)
             << c.cud << " " << c.method << " " << c.equipment;
 }
+
+TEST(InsTimeTags, FiveMillisecondShiftWrapsIntoTheClockCycle)
+{
+    using Application_PelkorDecode::F_shiftCount5ms;
+    using Application_PelkorDecode::F_shiftReference5ms;
+    std::int64_t shifted = 0;
+    ASSERT_TRUE(F_shiftCount5ms(30, 86400.0, shifted));
+    EXPECT_EQ(shifted, 30 - 50 + 864000000);
+    ASSERT_TRUE(F_shiftCount5ms(50, 86400.0, shifted));
+    EXPECT_EQ(shifted, 0);
+    ASSERT_TRUE(F_shiftCount5ms(4000000000u, 86400.0, shifted));
+    EXPECT_EQ(shifted, 3999999950);
+
+    ASSERT_TRUE(F_shiftReference5ms(10000, 86400.0, shifted));
+    EXPECT_EQ(shifted, 10000 - 50000 + 86400 * c_second);
+    ASSERT_TRUE(F_shiftReference5ms(50000, 86400.0, shifted));
+    EXPECT_EQ(shifted, 0);
+
+    for (double cycle : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(), 1e300})
+    {
+        EXPECT_FALSE(F_shiftCount5ms(30, cycle, shifted)) << cycle;
+        EXPECT_FALSE(F_shiftReference5ms(10000, cycle, shifted)) << cycle;
+    }
+}
+
+TEST(InsTimeTags, SecondsToTicksAndCountsRefuseCorruptValues)
+{
+    using Application_PelkorDecode::F_countFromSeconds;
+    using Application_PelkorDecode::F_ticksFromSeconds;
+    std::int64_t ticks = 0;
+    ASSERT_TRUE(F_ticksFromSeconds(12.5f, ticks));
+    EXPECT_EQ(ticks, 125000000);
+    std::uint32_t count = 0;
+    ASSERT_TRUE(F_countFromSeconds(0.25f, count));
+    EXPECT_EQ(count, 2500u);
+    ASSERT_TRUE(F_countFromSeconds(0.0f, count));
+    EXPECT_EQ(count, 0u);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, infinite, -infinite, -0.5f, 3.0e38f})
+    {
+        EXPECT_FALSE(F_ticksFromSeconds(bad, ticks)) << bad;
+        EXPECT_FALSE(F_countFromSeconds(bad, count)) << bad;
+    }
+    // Beyond the 32-bit count of 100 microseconds (about 429497 s).
+    EXPECT_FALSE(F_countFromSeconds(500000.0f, count));
+}

@@ -231,3 +231,90 @@ TEST_F(QdfInsHandler, CommandLineMissingFrameLimitOverridesTheSettingsForEveryEq
     EXPECT_EQ(given.F_resolveMaxMissed(0), 3);
     given.P_close();
 }
+
+TEST_F(QdfInsHandler, TelegramsAreDatedAgainstTheLastImuFrameAndDroppedBeyond30Seconds)
+{
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::int64_t date = 0;
+    EXPECT_FALSE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 0, 0)) << "no clock yet";
+
+    // 5 ms shift of the reference requested and enabled: 10000 - 50000 + one day.
+    handler->P_createClock(10000, 86400.0, 100.0, true);
+    ASSERT_NE(handler->F_getClock(), nullptr);
+    int status = -1;
+    ASSERT_TRUE(handler->F_getClock()->F_computeImuDate(10000 - 50000 + 864000000000, 1, date, status));
+    ASSERT_TRUE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 864000000000 + 20000, 12));
+    EXPECT_EQ(date, 60000);
+
+    handler->F_getClock()->P_setCorrection(1000);
+    ASSERT_TRUE(handler->F_dateTimeTag(date, 864000000000 + 20000));
+    EXPECT_EQ(date, 60000) << "no compensation asked";
+    handler->P_setDriftCompensation(true);
+    ASSERT_TRUE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 864000000000 + 20000, 12));
+    EXPECT_EQ(date, 59000);
+
+    EXPECT_TRUE(m_notifier.m_messages.empty());
+    EXPECT_FALSE(
+        handler->F_dateTelegram(date, CQdfInsHandler::c_kalmanState, 864000000000 + 400000000, 4567));
+    EXPECT_EQ(
+        m_notifier.m_messages,
+        (std::vector<std::pair<int, std::string>>{
+            {1, "bad frame timestamping, the frame will be skipped (KALMAN_STATE). Byte offset 4567"}}));
+    handler->P_close();
+}
+
+TEST_F(QdfInsHandler, UtcSynchronisationsWithoutDateOrCenturyAreCompletedAndWritten)
+{
+    const std::string path = (m_folder.F_getPath() / "run.qdf").string();
+    std::unique_ptr<CQdfInsHandler> handler = F_handler(path);
+    // No date: 2000-01-01 with the time of day, message 89 once; later ones follow the origin.
+    handler->P_onUtcSynchronization(1000, 3600LL * 10000000, 0, 0, 0, 1, 0, 0.5f, 100.0);
+    handler->P_onUtcSynchronization(2000, 3601LL * 10000000, 0, 0, 0, 1, 0, 1.5f, 100.0);
+    Tools_DateTime::CDateTime calendar = handler->F_getCalendarDate(1000 + 864000000000LL);
+    EXPECT_EQ(calendar.F_getYear(), 2000);
+    EXPECT_EQ(calendar.F_getDay(), 2);
+    EXPECT_EQ(calendar.F_getHour(), 1);
+    EXPECT_DOUBLE_EQ(calendar.F_getSecondOfMinute(), 0.5);
+    // A year without its century: message 87 once.
+    handler->P_onUtcSynchronization(3000, 3602LL * 10000000, 23, 5, 1, 1, 0, 2.5f, 100.0);
+    handler->P_onUtcSynchronization(4000, 3603LL * 10000000, 23, 5, 1, 1, 0, 3.5f, 100.0);
+    EXPECT_TRUE(handler->F_hasData(CQdfInsHandler::c_utc));
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    ASSERT_TRUE(handler->F_getPacketDateRange(first, last));
+    EXPECT_EQ(first, 1000);
+    EXPECT_EQ(last, 4000);
+    EXPECT_EQ(
+        m_notifier.m_messages,
+        (std::vector<std::pair<int, std::string>>{
+            {1, "the date is absent from UTC synchronization data. Assuming start of recording 01/01/2000."},
+            {1, "century is missing in the UTC date, assuming 21th."}}));
+    const std::string dataName = handler->F_getDataFileName();
+    handler->P_close();
+
+    // Read back: date, year, month, day, hour of every UTC packet, and the system-time packets.
+    Storage_Qdf::CQdfFile reader;
+    ASSERT_TRUE(reader.F_open(dataName, 0));
+    ASSERT_TRUE(reader.F_readHeader());
+    Storage_Qdf::CQdfChannel* utc = reader.F_getChannel(CQdfInsHandler::c_utc);
+    ASSERT_NE(utc, nullptr);
+    std::uint8_t payload[64];
+    std::uint32_t count = 0;
+    std::vector<std::vector<std::uint64_t>> rows;
+    while (utc->F_readNextPacket(payload, sizeof payload, count))
+    {
+        ASSERT_EQ(count, 22u);
+        rows.push_back({Storage_Qdf::F_getLe64(payload), Storage_Qdf::F_getLe16(payload + 12), payload[14],
+                        payload[15], payload[16]});
+    }
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::vector<std::uint64_t>>{
+            {1000, 2000, 1, 1, 1}, {2000, 2000, 1, 1, 1}, {3000, 2023, 5, 1, 1}, {4000, 2023, 5, 1, 1}}));
+    Storage_Qdf::CQdfChannel* systemTime = reader.F_getChannel(CQdfInsHandler::c_systemTime);
+    ASSERT_NE(systemTime, nullptr);
+    std::vector<std::uint64_t> insTimes;
+    while (systemTime->F_readNextPacket(payload, sizeof payload, count))
+        insTimes.push_back(Storage_Qdf::F_getLe64(payload + 8));
+    EXPECT_EQ(insTimes, (std::vector<std::uint64_t>{36000000000, 36010000000, 36020000000, 36030000000}));
+}
