@@ -30,7 +30,8 @@ std::uint64_t F_getLittleEndian(const std::uint8_t* in, std::size_t bytes)
 } // namespace
 
 CJynAidingSensor::CJynAidingSensor(TNotification& notifier, const Business_Inertial::CAidingSensor& sensor,
-                                   bool passBuffer, std::size_t codeCount, _S_statusIds ids, bool statusOutput)
+                                   bool passBuffer, std::size_t codeCount, _S_statusIds ids,
+                                   bool statusOutput)
     : m_notifier(notifier), m_sensor(sensor), m_statusOutput(statusOutput), m_codeCount(codeCount), m_ids(ids)
 {
     if (passBuffer)
@@ -62,14 +63,15 @@ bool CJynAidingSensor::F_failWithSensor(std::uint32_t id, VORNA_Status status)
 {
     std::string label;
     P_getLabel(label);
-    m_notifier.P_onMessage(E_error,
-                           F_formatMessage(id, {m_sensor.F_getTypeName(), label, F_getVornaStatusText(status)}));
+    m_notifier.P_onMessage(
+        E_error, F_formatMessage(id, {m_sensor.F_getTypeName(), label, F_getVornaStatusText(status)}));
     return false;
 }
 
 bool CJynAidingSensor::F_tooMany()
 {
-    m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::sensorLimitExceeded, {m_sensor.F_getTypeName()}));
+    m_notifier.P_onMessage(E_error,
+                           F_formatMessage(MessageId::sensorLimitExceeded, {m_sensor.F_getTypeName()}));
     return false;
 }
 
@@ -105,9 +107,23 @@ bool CJynAidingSensor::F_installSpeedSensorParameters(VORNA_SensorCode code, con
                         anglesDegrees[2] * c_degreesToRadians, scaleFactor};
     static_assert(sizeof(SpeedSensorParameters) >= sizeof values);
     std::memcpy(&parameters, values, sizeof values);
-    const std::int32_t instruction = 0;
-    const VORNA_Status status = VORNA_SetSpeedSsrParam(code, &parameters, &instruction);
+    // No calibration instruction: the library takes one only for the DVL and the DMI codes.
+    const VORNA_Status status = VORNA_SetSpeedSsrParam(code, &parameters, nullptr);
     return status == 0 || F_failWithSensor(MessageId::sensorSpeedParametersFailed, status);
+}
+
+bool CJynAidingSensor::F_installSpeedParameters(
+    VORNA_SensorCode code, const Business_Installation::CThreeAxisValues& angles,
+    const Business_Installation::CThreeAxisValues::TInput& scaleFactor)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!angles.F_getValue(i).F_isValid())
+            return false;
+    if (!scaleFactor.F_isValid())
+        return false;
+    const double degrees[3] = {angles.F_getValue(0).F_getValue(), angles.F_getValue(1).F_getValue(),
+                               angles.F_getValue(2).F_getValue()};
+    return F_installSpeedSensorParameters(code, degrees, scaleFactor.F_getValue());
 }
 
 bool CJynAidingSensor::F_installBias(VORNA_SensorCode code, const double (&bias)[3])
@@ -150,8 +166,8 @@ bool CJynAidingSensor::F_readStatuses(bool user, std::array<std::int32_t, c_maxC
 {
     for (std::size_t i = 0; i < m_codes.size(); ++i)
     {
-        const VORNA_Status status =
-            user ? VORNA_GetUserSensorStatus(m_codes[i], &statuses[i]) : VORNA_GetSensorStatus(m_codes[i], &statuses[i]);
+        const VORNA_Status status = user ? VORNA_GetUserSensorStatus(m_codes[i], &statuses[i])
+                                         : VORNA_GetSensorStatus(m_codes[i], &statuses[i]);
         if (status != 0)
             return F_fail(MessageId::sensorStatusFailed, status);
     }
@@ -190,20 +206,23 @@ bool CJynAidingSensor::F_bufferUserStatus(const CProcessingTime& time)
     std::uint8_t record[8 + 4 * c_maxCodes] = {};
     for (std::size_t i = 0; i < m_codeCount; ++i)
         P_putLittleEndian(record + 4 * i, static_cast<std::uint32_t>(statuses[i]), 4);
-    P_putLittleEndian(record + 4 * m_codeCount, static_cast<std::uint64_t>(time.F_getElapsedTime().F_getTicks()), 8);
+    P_putLittleEndian(record + 4 * m_codeCount,
+                      static_cast<std::uint64_t>(time.F_getElapsedTime().F_getTicks()), 8);
     // A status lost here would shift every later merged status of the sensor: it is reported.
     if (m_passBuffer->F_write(record, F_recordSize()))
         return true;
     std::string label;
     P_getLabel(label);
-    m_notifier.P_onMessage(E_error, "failed to store the status of sensor '" + label + "' for the smoothing pass.");
+    m_notifier.P_onMessage(E_error,
+                           "failed to store the status of sensor '" + label + "' for the smoothing pass.");
     return false;
 }
 
 void CJynAidingSensor::P_unpack(const std::uint8_t* record, _S_statusPair& pair) const
 {
     for (std::size_t i = 0; i < m_codeCount; ++i)
-        pair.status[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(F_getLittleEndian(record + 4 * i, 4)));
+        pair.status[i] =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(F_getLittleEndian(record + 4 * i, 4)));
     pair.time = CProcessingTime(Tools_DateTime::CDateTimeSpan(
         static_cast<std::int64_t>(F_getLittleEndian(record + 4 * m_codeCount, 8))));
 }
@@ -227,8 +246,8 @@ bool CJynAidingSensor::F_writeMergeStatus(Storage_Qdf::CQdfChannel& channel, con
         {
             std::string label;
             P_getLabel(label);
-            m_notifier.P_onMessage(E_error,
-                                   "failed to read the stored statuses of sensor '" + label + "' for the smoothing pass.");
+            m_notifier.P_onMessage(E_error, "failed to read the stored statuses of sensor '" + label +
+                                                "' for the smoothing pass.");
             return false;
         }
         P_unpack(forward, m_forward);

@@ -2,6 +2,7 @@
 
 #include "business/aiding_sensor.h"
 #include "business/processing_time.h"
+#include "business/three_axis_values.h"
 #include "engine/jyn_buffered_input.h"
 #include "engine/jyn_external_data_feeder.h"
 #include "foundation/process_interfaces.h"
@@ -20,10 +21,11 @@ namespace Application_PelkorIns
 // Builds a filter sensor code from its four characters, the first in the most significant byte.
 constexpr VORNA_SensorCode F_sensorCode(const char (&text)[5])
 {
-    return static_cast<VORNA_SensorCode>((static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
-                                         (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
-                                         (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
+    return static_cast<VORNA_SensorCode>(
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
+        static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
 }
 
 // An aiding sensor fed to the filter under one to three sensor codes: its installation, the
@@ -40,14 +42,17 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     virtual void P_getLabel(std::string& label) const = 0;
     bool F_writeStatus(Storage_Qdf::CQdfChannel& channel, const Business_Processing::CProcessingTime& time);
     bool F_bufferUserStatus(const Business_Processing::CProcessingTime& time);
-    bool F_writeMergeStatus(Storage_Qdf::CQdfChannel& channel, const Business_Processing::CProcessingTime& time);
+    bool F_writeMergeStatus(Storage_Qdf::CQdfChannel& channel,
+                            const Business_Processing::CProcessingTime& time);
     bool F_switchBuffer(std::int32_t value);
     bool F_flushBuffer();
-    virtual bool F_writeForwardCalibration(Storage_Qdf::CQdfChannel&, const Business_Processing::CProcessingTime&)
+    virtual bool F_writeForwardCalibration(Storage_Qdf::CQdfChannel&,
+                                           const Business_Processing::CProcessingTime&)
     {
         return false;
     }
-    virtual bool F_writeBackwardCalibration(Storage_Qdf::CQdfChannel&, const Business_Processing::CProcessingTime&)
+    virtual bool F_writeBackwardCalibration(Storage_Qdf::CQdfChannel&,
+                                            const Business_Processing::CProcessingTime&)
     {
         return false;
     }
@@ -82,7 +87,11 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     bool F_tooMany();
     bool F_installLeverArm(VORNA_SensorCode code);
     bool F_installMountingLocation(VORNA_SensorCode code, bool gyroMount);
-    bool F_installSpeedSensorParameters(VORNA_SensorCode code, const double (&anglesDegrees)[3], double scaleFactor);
+    bool F_installSpeedSensorParameters(VORNA_SensorCode code, const double (&anglesDegrees)[3],
+                                        double scaleFactor);
+    bool F_installSpeedParameters(VORNA_SensorCode code,
+                                  const Business_Installation::CThreeAxisValues& angles,
+                                  const Business_Installation::CThreeAxisValues::TInput& scaleFactor);
     bool F_installBias(VORNA_SensorCode code, const double (&bias)[3]);
 
     // The minimum standard deviation and the operating mode in force at the record, written only
@@ -104,7 +113,8 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     };
 
     bool F_readStatuses(bool user, std::array<std::int32_t, c_maxCodes>& statuses);
-    bool F_writeStatusPacket(Storage_Qdf::CQdfChannel& channel, const Business_Processing::CProcessingTime& time,
+    bool F_writeStatusPacket(Storage_Qdf::CQdfChannel& channel,
+                             const Business_Processing::CProcessingTime& time,
                              const std::array<std::int32_t, c_maxCodes>& statuses);
     std::size_t F_recordSize() const { return 4 * m_codeCount + 8; }
     void P_unpack(const std::uint8_t* record, _S_statusPair& pair) const;

@@ -57,8 +57,8 @@ bool CJynDepthSensor::F_configure(bool gyroMount)
     return VORNA_SetAltitudeSensorMode(code, mode) == 0;
 }
 
-bool CJynDepthSensor::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
-                                    std::int32_t&)
+bool CJynDepthSensor::F_feedCurrent(std::int32_t direction,
+                                    const Business_Processing::CProcessingTime& reference, std::int32_t&)
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();

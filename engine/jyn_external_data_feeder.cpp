@@ -72,8 +72,9 @@ double CJynExternalDataFeeder::F_getDelay(std::int32_t direction, const CProcess
     const std::int64_t ticks =
         reference.F_getElapsedTime().F_getTicks() - m_currentTime.F_getElapsedTime().F_getTicks();
     constexpr std::int64_t c_ticksPerSecond = 10000000;
-    const double seconds = static_cast<double>(ticks / c_ticksPerSecond) +
-                           static_cast<double>(ticks % c_ticksPerSecond) / static_cast<double>(c_ticksPerSecond);
+    const double seconds =
+        static_cast<double>(ticks / c_ticksPerSecond) +
+        static_cast<double>(ticks % c_ticksPerSecond) / static_cast<double>(c_ticksPerSecond);
     return direction == 1 ? -seconds : seconds;
 }
 

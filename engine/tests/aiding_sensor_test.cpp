@@ -3,9 +3,15 @@
 #include "business/processing_time_reference.h"
 #include "business/qdf_data_file.h"
 #include "engine/jyn_depth_sensor.h"
+#include "engine/jyn_dmi.h"
+#include "engine/jyn_em_log.h"
+#include "engine/jyn_generic_speed_sensor.h"
+#include "engine/jyn_range_meter.h"
 #include "engine/reader_depth_sensor.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "qdf/qdf_haldor_packets.h"
+#include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_vorna_packets.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +55,8 @@ class AidingSensors : public ::testing::Test
     bool F_bind(Application_Readers::CReader& reader, const std::string& channel)
     {
         m_sources.push_back(std::make_unique<CQdfDataSource>(&m_dataFile, channel));
-        return reader.F_open(m_file.F_getChannelByName(channel), m_sources.back().get()) && reader.F_goToFirst();
+        return reader.F_open(m_file.F_getChannelByName(channel), m_sources.back().get()) &&
+               reader.F_goToFirst();
     }
 
     Engine_Test::CTemporaryFolder m_folder;
@@ -140,7 +147,8 @@ TEST_F(AidingSensors, DepthRecordsReachTheFilterInTheirWindowWithDelayLeverArmAn
 
 TEST_F(AidingSensors, EmptyChannelIsNeverPendingAndAThirdDepthSensorIsRefused)
 {
-    P_make([](CQdfFixtureWriter& writer) { writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH"); });
+    P_make([](CQdfFixtureWriter& writer)
+           { writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH"); });
     Application_Readers_Ins::CReaderDepthSensor reader;
     ASSERT_TRUE(F_bind(reader, "DEPTH"));
     const auto sensor = F_depthSensor();
@@ -178,9 +186,116 @@ TEST_F(AidingSensors, StoredStatusesThatCannotBeReadAreReportedNotMerged)
     // Nothing was stored: the read fails and is reported instead of merging an empty record.
     EXPECT_FALSE(adapter.F_writeMergeStatus(*m_file.F_getChannelByName("MERGE"), F_at(1.0)));
     EXPECT_EQ(m_notifier.F_messages(),
-              (std::vector<std::string>{
-                  "2 failed to read the stored statuses of sensor 'depth-" +
-                  std::to_string(adapter.F_getInstance() + 1) + "' for the smoothing pass."}));
+              (std::vector<std::string>{"2 failed to read the stored statuses of sensor 'depth-" +
+                                        std::to_string(adapter.F_getInstance() + 1) +
+                                        "' for the smoothing pass."}));
+}
+
+template <class TSensor> void P_mount(TSensor& sensor)
+{
+    sensor.F_getLeverArm().P_setXv1(Business_Installation::CThreeAxisValues::TInput(1.0));
+    sensor.F_getLeverArm().P_setXv2(Business_Installation::CThreeAxisValues::TInput(2.0));
+    sensor.F_getLeverArm().P_setXv3(Business_Installation::CThreeAxisValues::TInput(3.0));
+    if constexpr (requires { sensor.F_getMisalignment(); })
+    {
+        sensor.F_getMisalignment().P_setXv1(Business_Installation::CThreeAxisValues::TInput(0.0));
+        sensor.F_getMisalignment().P_setXv2(Business_Installation::CThreeAxisValues::TInput(0.0));
+        sensor.F_getMisalignment().P_setXv3(Business_Installation::CThreeAxisValues::TInput(0.0));
+    }
+}
+
+TEST_F(AidingSensors, SpeedDistanceAndRangeRecordsReachTheFilterWithTheirDelay)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto log = writer.F_addChannel<Storage_Qdf_Ins::CQdfEMLogPacketV2>("LOG");
+            const auto spd = writer.F_addChannel<Storage_Qdf_Ins::CQdfManualSpeedPacketV1>("SPD");
+            const auto dmi = writer.F_addChannel<Storage_Qdf_Ins::CQdfDmiPacketV4>("DMI");
+            const auto range =
+                writer.F_addChannel<Storage_Qdf_Haldor::CQdfHaldorRangePacketV1>("RANGE", 60, 1);
+            writer.F_writeEmLogV2(log, c_second, 2.5F, 0.125F);
+            writer.F_writeManualSpeed(spd, c_second, 1.5F, 0.25F);
+            writer.F_writeDmiV4(dmi, c_second, 200, 0.5F, 0.01F);
+            writer.F_writeLongBaselineRange(range, c_second, 3, 1.0, 2.0, 100.0F, 400.0, 0.25F);
+        });
+    const CProcessingTime reference = F_at(1.5);
+    bool pending = false;
+    std::int32_t datum = 0;
+
+    Application_Readers_Ins::CReaderEmLog logReader;
+    ASSERT_TRUE(F_bind(logReader, "LOG"));
+    Business_Inertial::CEmLog log;
+    P_mount(log);
+    log.P_setScaleFactor(Business_Inertial::CEmLog::TInput(1.0));
+    log.P_setBias(Business_Inertial::CEmLog::TInput(0.5));
+    CJynEmLog logAdapter(m_notifier, logReader, log, false);
+    ASSERT_TRUE(logAdapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    double bias[3] = {};
+    ASSERT_EQ(VORNA_GetSensorBias(logAdapter.F_getSensorCode(), bias), 0);
+    EXPECT_DOUBLE_EQ(bias[0], 0.5);
+    ASSERT_TRUE(logAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    ASSERT_TRUE(logAdapter.F_feedCurrent(0, reference, datum));
+    VORNA_SpeedRecord speed{};
+    ASSERT_EQ(VORNA_GetSensorSpeed(logAdapter.F_getSensorCode(), &speed), 0);
+    EXPECT_DOUBLE_EQ(speed.speedValue, 2.5);
+    // The library's record: the standard deviation, then the delay.
+    EXPECT_DOUBLE_EQ(speed.speedAux1, 0.125);
+    EXPECT_DOUBLE_EQ(speed.speedAux2, 0.5);
+
+    Application_Readers_Ins::CReaderGenericSpeedSensor spdReader;
+    ASSERT_TRUE(F_bind(spdReader, "SPD"));
+    Business_Inertial::CGenericSpeedSensor generic;
+    P_mount(generic);
+    CJynGenericSpeedSensor spdAdapter(m_notifier, spdReader, generic, false);
+    ASSERT_TRUE(spdAdapter.F_configure(false));
+    ASSERT_EQ(spdAdapter.F_getSensorCode(), F_sensorCode("mspd"));
+    SpeedSensorParameters parameters{};
+    ASSERT_EQ(VORNA_GetSpeedSsrParam(F_sensorCode("mspd"), &parameters, nullptr), 0);
+    EXPECT_DOUBLE_EQ(parameters.scaleFactor, 0.0);
+    ASSERT_TRUE(spdAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    ASSERT_TRUE(spdAdapter.F_feedCurrent(1, reference, datum));
+    ASSERT_EQ(VORNA_GetSensorSpeed(F_sensorCode("mspd"), &speed), 0);
+    EXPECT_DOUBLE_EQ(speed.speedValue, 1.5);
+    EXPECT_DOUBLE_EQ(speed.speedAux1, 0.25);
+    EXPECT_DOUBLE_EQ(speed.speedAux2, -0.5);
+
+    Application_Readers_Ins::CReaderDmi dmiReader;
+    ASSERT_TRUE(F_bind(dmiReader, "DMI"));
+    Business_Inertial::CDmi dmi;
+    P_mount(dmi);
+    dmi.P_setScaleFactor(Business_Inertial::CDmi::TInput(1.0));
+    CJynDmi dmiAdapter(m_notifier, dmiReader, dmi, false);
+    ASSERT_TRUE(dmiAdapter.F_configure(false));
+    ASSERT_TRUE(dmiAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    const auto dmiRecord = dmiReader.F_getData();
+    ASSERT_TRUE(dmiAdapter.F_feedCurrent(0, reference, datum));
+    VORNA_DistanceRecord distance{};
+    ASSERT_EQ(VORNA_GetSensorDistance(F_sensorCode("odo1"), &distance), 0);
+    EXPECT_DOUBLE_EQ(distance.distance, dmiRecord.measurement);
+    EXPECT_DOUBLE_EQ(distance.sd, dmiRecord.measurementSd);
+    EXPECT_DOUBLE_EQ(distance.time, 0.5);
+
+    Application_Readers_Ins::CReaderRangeMeter rangeReader;
+    ASSERT_TRUE(F_bind(rangeReader, "RANGE"));
+    Business_Inertial::CRangeMeter meter;
+    P_mount(meter);
+    CJynRangeMeter rangeAdapter(m_notifier, rangeReader, meter, false);
+    ASSERT_TRUE(rangeAdapter.F_configure(false));
+    ASSERT_TRUE(rangeAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    ASSERT_TRUE(rangeAdapter.F_feedCurrent(0, reference, datum));
+    VORNA_RangeRecord range{};
+    ASSERT_EQ(VORNA_GetSensorRange(F_sensorCode("lb00"), &range), 0);
+    EXPECT_DOUBLE_EQ(range.beaconLatitude, 1.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(range.beaconLongitude, 2.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(range.beaconAltitude, -100.0);
+    EXPECT_DOUBLE_EQ(range.range, 400.0);
+    EXPECT_DOUBLE_EQ(range.sd, 0.25);
+    EXPECT_DOUBLE_EQ(range.time, 0.5);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(F_sensorCode("lb00"), arm), 0);
+    EXPECT_DOUBLE_EQ(arm[2], 3.0);
+    EXPECT_TRUE(m_notifier.F_messages().empty()) << ::testing::PrintToString(m_notifier.F_messages());
 }
 
 } // namespace
