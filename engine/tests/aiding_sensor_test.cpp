@@ -6,6 +6,7 @@
 #include "engine/jyn_dmi.h"
 #include "engine/jyn_em_log.h"
 #include "engine/jyn_generic_speed_sensor.h"
+#include "engine/jyn_gps.h"
 #include "engine/jyn_range_meter.h"
 #include "engine/reader_depth_sensor.h"
 #include "engine/tests/engine_test_support.h"
@@ -296,6 +297,60 @@ TEST_F(AidingSensors, SpeedDistanceAndRangeRecordsReachTheFilterWithTheirDelay)
     ASSERT_EQ(VORNA_GetSensorLeverArm(F_sensorCode("lb00"), arm), 0);
     EXPECT_DOUBLE_EQ(arm[2], 3.0);
     EXPECT_TRUE(m_notifier.F_messages().empty()) << ::testing::PrintToString(m_notifier.F_messages());
+}
+
+TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiversCodes)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+            // Rejection 0x5: both operating modes 1.
+            writer.F_writeGpsV3(gps, c_second, 45.0, 6.0, 12.0F, 0x5, 4, 0.5F);
+        });
+    Application_Readers_Ins::CReaderGps reader;
+    ASSERT_TRUE(F_bind(reader, "GPS"));
+    PelkorIns::Business_Inertial::CGps sensor;
+    P_mount(sensor);
+    sensor.P_setGnssReceiverId(2);
+    CJynGps adapter(m_notifier, reader, sensor, false);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    EXPECT_EQ(adapter.F_getPositionCode(), F_sensorCode("gps2"));
+    EXPECT_EQ(adapter.F_getAltitudeCode(), F_sensorCode("gpa2"));
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.5), F_at(1.5), pending) && pending);
+    const auto record = reader.F_getData();
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.25), datum))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    VORNA_PositionRecord fix{};
+    ASSERT_EQ(VORNA_GetSensorPosition(F_sensorCode("gps2"), &fix), 0);
+    EXPECT_DOUBLE_EQ(fix.latitude, 45.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(fix.longitude, 6.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(fix.time, 0.25);
+    EXPECT_EQ(fix.quality, 4);
+    VORNA_AltitudeRecord height{};
+    ASSERT_EQ(VORNA_GetSensorAltitude(F_sensorCode("gpa2"), &height), 0);
+    EXPECT_DOUBLE_EQ(height.altitude, 12.0);
+    EXPECT_DOUBLE_EQ(height.sd, static_cast<double>(record.altitudeSd));
+    EXPECT_DOUBLE_EQ(height.time, 0.25);
+    std::int32_t mode = 0;
+    ASSERT_EQ(VORNA_GetSensorOpMode(F_sensorCode("gps2"), &mode), 0);
+    EXPECT_EQ(mode, 1);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(F_sensorCode("gps2"), arm), 0);
+    EXPECT_DOUBLE_EQ(arm[0], 1.0);
+    if (record.geoidalSeparation != 9999.0F)
+    {
+        double geoid = 0.0;
+        ASSERT_EQ(VORNA_GetGeoidHeight(&geoid), 0);
+        EXPECT_DOUBLE_EQ(geoid, static_cast<double>(record.geoidalSeparation));
+    }
+    // A receiver number outside the four fails without a message.
+    sensor.P_setGnssReceiverId(7);
+    CJynGps other(m_notifier, reader, sensor, false);
+    EXPECT_FALSE(other.F_configure(false));
+    EXPECT_TRUE(m_notifier.F_messages().empty());
 }
 
 } // namespace
