@@ -12,8 +12,8 @@ class CJynDmi : public CJynSimpleAidingSensor
   public:
     static constexpr std::uint32_t c_limit = 1;
 
-    CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader, const Business_Inertial::CDmi& sensor,
-          bool passBuffer);
+    CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader,
+            const Business_Inertial::CDmi& sensor, bool passBuffer);
 
     Application_Readers::CReader& F_getReader() override { return m_reader; }
     bool F_configure(bool gyroMount) override;

@@ -8,8 +8,8 @@ namespace
 std::uint32_t s_instances = 0;
 }
 
-CJynEmLog::CJynEmLog(TNotification& notifier, Application_Readers_Ins::CReaderEmLog& reader, const Business_Inertial::CEmLog& sensor,
-             bool passBuffer)
+CJynEmLog::CJynEmLog(TNotification& notifier, Application_Readers_Ins::CReaderEmLog& reader,
+                     const Business_Inertial::CEmLog& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
       m_instance(s_instances++)
 {
@@ -21,7 +21,8 @@ bool CJynEmLog::F_configure(bool gyroMount)
         return F_tooMany();
     const VORNA_SensorCode code = m_instance == 0 ? F_sensorCode("log1") : F_sensorCode("log2");
     P_setCodes({code});
-    if (!F_installLeverArm(code) || !F_installSpeedParameters(code, m_sensor.F_getMisalignment(), m_sensor.F_getScaleFactor()))
+    if (!F_installLeverArm(code) ||
+        !F_installSpeedParameters(code, m_sensor.F_getMisalignment(), m_sensor.F_getScaleFactor()))
         return false;
     if (!m_sensor.F_getBias().F_isValid())
         return false;
@@ -32,7 +33,7 @@ bool CJynEmLog::F_configure(bool gyroMount)
 }
 
 bool CJynEmLog::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
-                          std::int32_t&)
+                              std::int32_t&)
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();

@@ -12,8 +12,8 @@ class CJynEmLog : public CJynSimpleAidingSensor
   public:
     static constexpr std::uint32_t c_limit = 2;
 
-    CJynEmLog(TNotification& notifier, Application_Readers_Ins::CReaderEmLog& reader, const Business_Inertial::CEmLog& sensor,
-          bool passBuffer);
+    CJynEmLog(TNotification& notifier, Application_Readers_Ins::CReaderEmLog& reader,
+              const Business_Inertial::CEmLog& sensor, bool passBuffer);
 
     Application_Readers::CReader& F_getReader() override { return m_reader; }
     bool F_configure(bool gyroMount) override;

@@ -8,8 +8,10 @@ namespace
 std::uint32_t s_instances = 0;
 }
 
-CJynGenericSpeedSensor::CJynGenericSpeedSensor(TNotification& notifier, Application_Readers_Ins::CReaderGenericSpeedSensor& reader, const Business_Inertial::CGenericSpeedSensor& sensor,
-             bool passBuffer)
+CJynGenericSpeedSensor::CJynGenericSpeedSensor(TNotification& notifier,
+                                               Application_Readers_Ins::CReaderGenericSpeedSensor& reader,
+                                               const Business_Inertial::CGenericSpeedSensor& sensor,
+                                               bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
       m_instance(s_instances++)
 {
@@ -23,14 +25,16 @@ bool CJynGenericSpeedSensor::F_configure(bool gyroMount)
     P_setCodes({code});
     // This sensor's scale factor is not estimated: it is always installed as 0.
     if (!F_installLeverArm(code) ||
-        !F_installSpeedParameters(code, m_sensor.F_getMisalignment(), Business_Installation::CMisalignment::TInput(0.0)) ||
+        !F_installSpeedParameters(code, m_sensor.F_getMisalignment(),
+                                  Business_Installation::CMisalignment::TInput(0.0)) ||
         !F_installMountingLocation(code, gyroMount))
         return false;
     return F_loadMinimumSd();
 }
 
-bool CJynGenericSpeedSensor::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
-                          std::int32_t&)
+bool CJynGenericSpeedSensor::F_feedCurrent(std::int32_t direction,
+                                           const Business_Processing::CProcessingTime& reference,
+                                           std::int32_t&)
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();

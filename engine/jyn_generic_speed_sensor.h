@@ -1,8 +1,8 @@
 #pragma once
 
-#include "parameters/generic_speed_sensor.h"
 #include "engine/jyn_simple_aiding_sensor.h"
 #include "engine/reader_generic_speed_sensor.h"
+#include "parameters/generic_speed_sensor.h"
 
 namespace Application_PelkorIns
 {
@@ -12,8 +12,9 @@ class CJynGenericSpeedSensor : public CJynSimpleAidingSensor
   public:
     static constexpr std::uint32_t c_limit = 1;
 
-    CJynGenericSpeedSensor(TNotification& notifier, Application_Readers_Ins::CReaderGenericSpeedSensor& reader, const Business_Inertial::CGenericSpeedSensor& sensor,
-          bool passBuffer);
+    CJynGenericSpeedSensor(TNotification& notifier,
+                           Application_Readers_Ins::CReaderGenericSpeedSensor& reader,
+                           const Business_Inertial::CGenericSpeedSensor& sensor, bool passBuffer);
 
     Application_Readers::CReader& F_getReader() override { return m_reader; }
     bool F_configure(bool gyroMount) override;

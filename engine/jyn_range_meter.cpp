@@ -8,8 +8,8 @@ namespace
 std::uint32_t s_instances = 0;
 }
 
-CJynRangeMeter::CJynRangeMeter(TNotification& notifier, Application_Readers_Ins::CReaderRangeMeter& reader, const Business_Inertial::CRangeMeter& sensor,
-             bool passBuffer)
+CJynRangeMeter::CJynRangeMeter(TNotification& notifier, Application_Readers_Ins::CReaderRangeMeter& reader,
+                               const Business_Inertial::CRangeMeter& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
       m_instance(s_instances++)
 {
@@ -26,17 +26,20 @@ bool CJynRangeMeter::F_configure(bool gyroMount)
     return F_loadMinimumSd();
 }
 
-bool CJynRangeMeter::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
-                          std::int32_t&)
+bool CJynRangeMeter::F_feedCurrent(std::int32_t direction,
+                                   const Business_Processing::CProcessingTime& reference, std::int32_t&)
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
     if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
         return false;
     constexpr double c_degreesToRadians = 0.0174532925199433;
-    VORNA_RangeRecord measurement{static_cast<double>(record.beaconId), record.latitude * c_degreesToRadians,
-                                  record.longitude * c_degreesToRadians, -static_cast<double>(record.depth),
-                                  record.range, static_cast<double>(record.rangeSd),
+    VORNA_RangeRecord measurement{static_cast<double>(record.beaconId),
+                                  record.latitude * c_degreesToRadians,
+                                  record.longitude * c_degreesToRadians,
+                                  -static_cast<double>(record.depth),
+                                  record.range,
+                                  static_cast<double>(record.rangeSd),
                                   F_getDelay(direction, reference)};
     if (const VORNA_Status status = VORNA_SetSensorRange(code, &measurement))
         return F_fail("failed to set VORNA sensor range", status);

@@ -12,8 +12,8 @@ class CJynRangeMeter : public CJynSimpleAidingSensor
   public:
     static constexpr std::uint32_t c_limit = 1;
 
-    CJynRangeMeter(TNotification& notifier, Application_Readers_Ins::CReaderRangeMeter& reader, const Business_Inertial::CRangeMeter& sensor,
-          bool passBuffer);
+    CJynRangeMeter(TNotification& notifier, Application_Readers_Ins::CReaderRangeMeter& reader,
+                   const Business_Inertial::CRangeMeter& sensor, bool passBuffer);
 
     Application_Readers::CReader& F_getReader() override { return m_reader; }
     bool F_configure(bool gyroMount) override;
