@@ -13,7 +13,8 @@ class CJyn3dPosAidingSensor : public CJynAidingSensor
     VORNA_SensorCode F_getAltitudeCode() const { return F_getCodes().size() > 1 ? F_getCodes()[1] : 0; }
 
   protected:
-    CJyn3dPosAidingSensor(TNotification& notifier, const Business_Inertial::CAidingSensor& sensor, bool passBuffer)
+    CJyn3dPosAidingSensor(TNotification& notifier, const Business_Inertial::CAidingSensor& sensor,
+                          bool passBuffer)
         : CJynAidingSensor(notifier, sensor, passBuffer, 2, {99, 100, 101})
     {
         // The altitude words are merged before the position words.

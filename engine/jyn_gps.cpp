@@ -34,7 +34,8 @@ void CJynGps::P_getLabel(std::string& label) const
 
 bool CJynGps::F_configure(bool gyroMount)
 {
-    static constexpr const char* s_codes[4][2] = {{"gps1", "gpa1"}, {"gps2", "gpa2"}, {"gps3", "gpa3"}, {"mgps", "mgpa"}};
+    static constexpr const char* s_codes[4][2] = {
+        {"gps1", "gpa1"}, {"gps2", "gpa2"}, {"gps3", "gpa3"}, {"mgps", "mgpa"}};
     std::int32_t receiver = m_gps.F_getGnssReceiverId();
     if (receiver == 0)
     {
@@ -44,7 +45,9 @@ bool CJynGps::F_configure(bool gyroMount)
     }
     if (receiver < 1 || receiver > 4)
         return false;
-    const auto code = [](const char* text) { return F_sensorCode({text[0], text[1], text[2], text[3], '\0'}); };
+    const auto code = [](const char* text) {
+        return F_sensorCode({text[0], text[1], text[2], text[3], '\0'});
+    };
     const VORNA_SensorCode position = code(s_codes[receiver - 1][0]);
     const VORNA_SensorCode altitude = code(s_codes[receiver - 1][1]);
     P_setCodes({position, altitude});
@@ -57,7 +60,8 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode position = F_getPositionCode();
     const VORNA_SensorCode altitude = F_getAltitudeCode();
-    if (!F_pushMinimumSd(position, F_getDefaultMinimumSd(0)) || !F_pushMinimumSd(altitude, F_getDefaultMinimumSd(1)))
+    if (!F_pushMinimumSd(position, F_getDefaultMinimumSd(0)) ||
+        !F_pushMinimumSd(altitude, F_getDefaultMinimumSd(1)))
         return false;
     std::int32_t currentPosition = 0;
     std::int32_t currentAltitude = 0;
