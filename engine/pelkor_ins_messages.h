@@ -98,6 +98,17 @@ constexpr uint32_t transponderCodeTooLarge = 642;
 constexpr uint32_t vornaApiVersionFailed = 643;
 constexpr uint32_t densityProfileLoadFailed = 644;
 constexpr uint32_t vornaInitParametersFailed = 585;
+constexpr uint32_t sensorLimitExceeded = 519;
+constexpr uint32_t sensorLeverArmFailed = 520;
+constexpr uint32_t sensorMountingFailed = 521;
+constexpr uint32_t sensorSpeedParametersFailed = 522;
+constexpr uint32_t sensorBiasFailed = 523;
+constexpr uint32_t sensorOpModeGetFailed = 550;
+constexpr uint32_t sensorOpModeSetFailed = 551;
+constexpr uint32_t sensorStatusFailed = 592;
+constexpr uint32_t channelWriteFailed = 593;
+constexpr uint32_t sensorMinimumSdGetFailed = 594;
+constexpr uint32_t sensorMinimumSdSetFailed = 595;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

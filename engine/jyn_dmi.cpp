@@ -1,0 +1,45 @@
+#include "engine/jyn_dmi.h"
+
+namespace Application_PelkorIns
+{
+
+namespace
+{
+std::uint32_t s_instances = 0;
+}
+
+CJynDmi::CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader,
+                 const Business_Inertial::CDmi& sensor, bool passBuffer)
+    : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
+      m_instance(s_instances++)
+{
+}
+
+bool CJynDmi::F_configure(bool gyroMount)
+{
+    if (m_instance >= c_limit)
+        return F_tooMany();
+    const VORNA_SensorCode code = F_sensorCode("odo1");
+    P_setCodes({code});
+    if (!F_installLeverArm(code) ||
+        !F_installSpeedParameters(code, m_sensor.F_getMisalignment(), m_sensor.F_getScaleFactor()) ||
+        !F_installMountingLocation(code, gyroMount))
+        return false;
+    return F_loadMinimumSd();
+}
+
+bool CJynDmi::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
+                            std::int32_t&)
+{
+    const auto& record = m_reader.F_getData();
+    const VORNA_SensorCode code = F_getSensorCode();
+    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
+        return false;
+    VORNA_DistanceRecord measurement{record.measurement, record.measurementSd,
+                                     F_getDelay(direction, reference)};
+    if (const VORNA_Status status = VORNA_SetSensorDistance(code, &measurement))
+        return F_fail("failed to set VORNA sensor distance", status);
+    return F_advance(direction);
+}
+
+} // namespace Application_PelkorIns

@@ -1,0 +1,356 @@
+// Aiding-sensor adapters fed from QDF fixtures into the real filter library: the window feed in both
+// directions, the measurement records read back from the filter's inputs, installation and limits.
+#include "business/processing_time_reference.h"
+#include "business/qdf_data_file.h"
+#include "engine/jyn_depth_sensor.h"
+#include "engine/jyn_dmi.h"
+#include "engine/jyn_em_log.h"
+#include "engine/jyn_generic_speed_sensor.h"
+#include "engine/jyn_gps.h"
+#include "engine/jyn_range_meter.h"
+#include "engine/reader_depth_sensor.h"
+#include "engine/tests/engine_test_support.h"
+#include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "qdf/qdf_haldor_packets.h"
+#include "qdf/qdf_ins_packets.h"
+#include "qdf/qdf_vorna_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Application_PelkorIns;
+using Business_Processing::CProcessingTime;
+using Business_Processing::CQdfDataFile;
+using Business_Processing::CQdfDataSource;
+using Engine_Test::CQdfFixtureWriter;
+using Tools_DateTime::CDateTimeSpan;
+
+namespace
+{
+
+constexpr std::int64_t c_second = CQdfFixtureWriter::c_ticksPerSecond;
+
+CProcessingTime F_at(double seconds)
+{
+    return CProcessingTime(CDateTimeSpan(static_cast<std::int64_t>(seconds * static_cast<double>(c_second))));
+}
+
+class AidingSensors : public ::testing::Test
+{
+  protected:
+    void SetUp() override { ASSERT_EQ(VORNA_PreInitialize(), 0); }
+    void TearDown() override { VORNA_Terminate(); }
+
+    void P_make(const std::function<void(CQdfFixtureWriter&)>& write)
+    {
+        {
+            CQdfFixtureWriter writer(m_folder.F_path("input.qdf"));
+            ASSERT_TRUE(writer.F_isOpen());
+            write(writer);
+            ASSERT_TRUE(writer.F_close());
+        }
+        ASSERT_TRUE(m_file.F_open(m_folder.F_path("input.qdf"), 0));
+        ASSERT_TRUE(m_file.F_readHeader());
+    }
+    bool F_bind(Application_Readers::CReader& reader, const std::string& channel)
+    {
+        m_sources.push_back(std::make_unique<CQdfDataSource>(&m_dataFile, channel));
+        return reader.F_open(m_file.F_getChannelByName(channel), m_sources.back().get()) &&
+               reader.F_goToFirst();
+    }
+
+    Engine_Test::CTemporaryFolder m_folder;
+    Business_Processing::CProcessingTimeReference m_reference;
+    CQdfDataFile m_dataFile{"input.qdf", CDateTimeSpan(), m_reference};
+    Storage_Qdf::CQdfFile m_file;
+    std::vector<std::unique_ptr<CQdfDataSource>> m_sources;
+    Engine_Test::CRecordingNotifier m_notifier;
+};
+
+Business_Inertial::CDepthSensor F_depthSensor(int32_t source = 2)
+{
+    Business_Inertial::CDepthSensor sensor;
+    sensor.F_getLeverArm().P_setXv1(Business_Inertial::CDepthSensor::TInput(0.5));
+    sensor.F_getLeverArm().P_setXv2(Business_Inertial::CDepthSensor::TInput(-1.0));
+    sensor.F_getLeverArm().P_setXv3(Business_Inertial::CDepthSensor::TInput(2.0));
+    sensor.P_setDepthOffset(Business_Inertial::CDepthSensor::TInput(0.25));
+    sensor.P_setDepthSource(source);
+    return sensor;
+}
+
+TEST_F(AidingSensors, DepthRecordsReachTheFilterInTheirWindowWithDelayLeverArmAndFlags)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto depth = writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH");
+            writer.F_writeDepthV3(depth, 1 * c_second, 10.0F, 0.0F, 3, 1, 0.2F);
+            writer.F_writeDepthV3(depth, 2 * c_second, 12.5F, 0.0F, 7, 1, 0.3F);
+            writer.F_writeDepthV3(depth, 3 * c_second, 15.0F, 0.0F, 1, 0, 0.4F);
+        });
+    Application_Readers_Ins::CReaderDepthSensor reader;
+    ASSERT_TRUE(F_bind(reader, "DEPTH"));
+    const auto sensor = F_depthSensor();
+    CJynDepthSensor adapter(m_notifier, reader, sensor, false);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    const VORNA_SensorCode code = adapter.F_getSensorCode();
+    EXPECT_EQ(code, adapter.F_getInstance() == 0 ? 0x64707431 : 0x64707432);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(code, arm), 0);
+    EXPECT_DOUBLE_EQ(arm[0], 0.5);
+    EXPECT_DOUBLE_EQ(arm[1], -1.0);
+    EXPECT_DOUBLE_EQ(arm[2], 2.0);
+    double offset = 0.0;
+    ASSERT_EQ(VORNA_GetSensorOffset(code, &offset), 0);
+    EXPECT_DOUBLE_EQ(offset, 0.25);
+    VORNA_SensorCode mode = 0;
+    ASSERT_EQ(VORNA_GetAltitudeSensorMode(code, &mode), 0);
+    EXPECT_EQ(mode, F_sensorCode("alti"));
+
+    // The record before the window is dropped; the one inside is pending, the next one is not.
+    bool pending = false;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(2.5), pending));
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(adapter.F_getCurrentTime(), F_at(2.0));
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(2.25), datum));
+    VORNA_AltitudeRecord stored{};
+    ASSERT_EQ(VORNA_GetSensorAltitude(code, &stored), 0);
+    EXPECT_DOUBLE_EQ(stored.altitude, -12.5);
+    EXPECT_FLOAT_EQ(static_cast<float>(stored.sd), 0.3F);
+    EXPECT_EQ(stored.flagA, 1);
+    EXPECT_EQ(stored.flagB, 1);
+    EXPECT_DOUBLE_EQ(stored.time, 0.25);
+    EXPECT_DOUBLE_EQ(stored.sharedTime, 2.0);
+    std::int32_t opMode = -1;
+    ASSERT_EQ(VORNA_GetSensorOpMode(code, &opMode), 0);
+    EXPECT_EQ(opMode, 1);
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(2.5), pending));
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(adapter.F_getCurrentTime(), F_at(3.0));
+
+    // Backwards from where the forward pass stopped: the window (2.5, 3.5] holds the last record,
+    // fed with the opposite sign of delay.
+    ASSERT_TRUE(adapter.F_restartPass());
+    ASSERT_TRUE(adapter.F_feedBackwardUntil(F_at(2.5), F_at(3.5), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(1, F_at(3.5), datum));
+    ASSERT_EQ(VORNA_GetSensorAltitude(code, &stored), 0);
+    EXPECT_DOUBLE_EQ(stored.altitude, -15.0);
+    EXPECT_EQ(stored.flagA, 0);
+    EXPECT_EQ(stored.flagB, 0);
+    EXPECT_DOUBLE_EQ(stored.time, -0.5);
+    ASSERT_EQ(VORNA_GetSensorOpMode(code, &opMode), 0);
+    EXPECT_EQ(opMode, 0);
+    EXPECT_TRUE(m_notifier.F_messages().empty());
+}
+
+TEST_F(AidingSensors, EmptyChannelIsNeverPendingAndAThirdDepthSensorIsRefused)
+{
+    P_make([](CQdfFixtureWriter& writer)
+           { writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH"); });
+    Application_Readers_Ins::CReaderDepthSensor reader;
+    ASSERT_TRUE(F_bind(reader, "DEPTH"));
+    const auto sensor = F_depthSensor();
+    std::vector<std::unique_ptr<CJynDepthSensor>> adapters;
+    while (adapters.empty() || adapters.back()->F_getInstance() < CJynDepthSensor::c_limit)
+        adapters.push_back(std::make_unique<CJynDepthSensor>(m_notifier, reader, sensor, false));
+    bool pending = true;
+    ASSERT_TRUE(adapters.front()->F_feedForwardUntil(F_at(0.0), F_at(1.0), pending));
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(adapters.front()->F_isEndOfData());
+    EXPECT_FALSE(adapters.back()->F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages(),
+              (std::vector<std::string>{"2 maximum number of sensor of type 'depth sensor' exceeded."}));
+}
+
+TEST_F(AidingSensors, StoredStatusesThatCannotBeReadAreReportedNotMerged)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH");
+            writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaUserSensorMergeStatusPacketV1>("MERGE");
+            writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaUserSensorStatusPacketV1>("USER");
+        });
+    Application_Readers_Ins::CReaderDepthSensor reader;
+    ASSERT_TRUE(F_bind(reader, "DEPTH"));
+    const auto sensor = F_depthSensor();
+    CJynDepthSensor adapter(m_notifier, reader, sensor, true);
+    ASSERT_TRUE(adapter.F_openPassBuffer(0));
+    ASSERT_TRUE(adapter.F_switchBuffer(1));
+    ASSERT_TRUE(adapter.F_flushBuffer());
+    // A channel of another packet gets nothing, silently.
+    EXPECT_FALSE(adapter.F_writeMergeStatus(*m_file.F_getChannelByName("USER"), F_at(1.0)));
+    EXPECT_TRUE(m_notifier.F_messages().empty());
+    // Nothing was stored: the read fails and is reported instead of merging an empty record.
+    EXPECT_FALSE(adapter.F_writeMergeStatus(*m_file.F_getChannelByName("MERGE"), F_at(1.0)));
+    EXPECT_EQ(m_notifier.F_messages(),
+              (std::vector<std::string>{"2 failed to read the stored statuses of sensor 'depth-" +
+                                        std::to_string(adapter.F_getInstance() + 1) +
+                                        "' for the smoothing pass."}));
+}
+
+template <class TSensor> void P_mount(TSensor& sensor)
+{
+    sensor.F_getLeverArm().P_setXv1(Business_Installation::CThreeAxisValues::TInput(1.0));
+    sensor.F_getLeverArm().P_setXv2(Business_Installation::CThreeAxisValues::TInput(2.0));
+    sensor.F_getLeverArm().P_setXv3(Business_Installation::CThreeAxisValues::TInput(3.0));
+    if constexpr (requires { sensor.F_getMisalignment(); })
+    {
+        sensor.F_getMisalignment().P_setXv1(Business_Installation::CThreeAxisValues::TInput(0.0));
+        sensor.F_getMisalignment().P_setXv2(Business_Installation::CThreeAxisValues::TInput(0.0));
+        sensor.F_getMisalignment().P_setXv3(Business_Installation::CThreeAxisValues::TInput(0.0));
+    }
+}
+
+TEST_F(AidingSensors, SpeedDistanceAndRangeRecordsReachTheFilterWithTheirDelay)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto log = writer.F_addChannel<Storage_Qdf_Ins::CQdfEMLogPacketV2>("LOG");
+            const auto spd = writer.F_addChannel<Storage_Qdf_Ins::CQdfManualSpeedPacketV1>("SPD");
+            const auto dmi = writer.F_addChannel<Storage_Qdf_Ins::CQdfDmiPacketV4>("DMI");
+            const auto range =
+                writer.F_addChannel<Storage_Qdf_Haldor::CQdfHaldorRangePacketV1>("RANGE", 60, 1);
+            writer.F_writeEmLogV2(log, c_second, 2.5F, 0.125F);
+            writer.F_writeManualSpeed(spd, c_second, 1.5F, 0.25F);
+            writer.F_writeDmiV4(dmi, c_second, 200, 0.5F, 0.01F);
+            writer.F_writeLongBaselineRange(range, c_second, 3, 1.0, 2.0, 100.0F, 400.0, 0.25F);
+        });
+    const CProcessingTime reference = F_at(1.5);
+    bool pending = false;
+    std::int32_t datum = 0;
+
+    Application_Readers_Ins::CReaderEmLog logReader;
+    ASSERT_TRUE(F_bind(logReader, "LOG"));
+    Business_Inertial::CEmLog log;
+    P_mount(log);
+    log.P_setScaleFactor(Business_Inertial::CEmLog::TInput(1.0));
+    log.P_setBias(Business_Inertial::CEmLog::TInput(0.5));
+    CJynEmLog logAdapter(m_notifier, logReader, log, false);
+    ASSERT_TRUE(logAdapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    double bias[3] = {};
+    ASSERT_EQ(VORNA_GetSensorBias(logAdapter.F_getSensorCode(), bias), 0);
+    EXPECT_DOUBLE_EQ(bias[0], 0.5);
+    ASSERT_TRUE(logAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    ASSERT_TRUE(logAdapter.F_feedCurrent(0, reference, datum));
+    VORNA_SpeedRecord speed{};
+    ASSERT_EQ(VORNA_GetSensorSpeed(logAdapter.F_getSensorCode(), &speed), 0);
+    EXPECT_DOUBLE_EQ(speed.speedValue, 2.5);
+    // The library's record: the standard deviation, then the delay.
+    EXPECT_DOUBLE_EQ(speed.speedAux1, 0.125);
+    EXPECT_DOUBLE_EQ(speed.speedAux2, 0.5);
+
+    Application_Readers_Ins::CReaderGenericSpeedSensor spdReader;
+    ASSERT_TRUE(F_bind(spdReader, "SPD"));
+    Business_Inertial::CGenericSpeedSensor generic;
+    P_mount(generic);
+    CJynGenericSpeedSensor spdAdapter(m_notifier, spdReader, generic, false);
+    ASSERT_TRUE(spdAdapter.F_configure(false));
+    ASSERT_EQ(spdAdapter.F_getSensorCode(), F_sensorCode("mspd"));
+    SpeedSensorParameters parameters{};
+    ASSERT_EQ(VORNA_GetSpeedSsrParam(F_sensorCode("mspd"), &parameters, nullptr), 0);
+    EXPECT_DOUBLE_EQ(parameters.scaleFactor, 0.0);
+    ASSERT_TRUE(spdAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    ASSERT_TRUE(spdAdapter.F_feedCurrent(1, reference, datum));
+    ASSERT_EQ(VORNA_GetSensorSpeed(F_sensorCode("mspd"), &speed), 0);
+    EXPECT_DOUBLE_EQ(speed.speedValue, 1.5);
+    EXPECT_DOUBLE_EQ(speed.speedAux1, 0.25);
+    EXPECT_DOUBLE_EQ(speed.speedAux2, -0.5);
+
+    Application_Readers_Ins::CReaderDmi dmiReader;
+    ASSERT_TRUE(F_bind(dmiReader, "DMI"));
+    Business_Inertial::CDmi dmi;
+    P_mount(dmi);
+    dmi.P_setScaleFactor(Business_Inertial::CDmi::TInput(1.0));
+    CJynDmi dmiAdapter(m_notifier, dmiReader, dmi, false);
+    ASSERT_TRUE(dmiAdapter.F_configure(false));
+    ASSERT_TRUE(dmiAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    const auto dmiRecord = dmiReader.F_getData();
+    ASSERT_TRUE(dmiAdapter.F_feedCurrent(0, reference, datum));
+    VORNA_DistanceRecord distance{};
+    ASSERT_EQ(VORNA_GetSensorDistance(F_sensorCode("odo1"), &distance), 0);
+    EXPECT_DOUBLE_EQ(distance.distance, dmiRecord.measurement);
+    EXPECT_DOUBLE_EQ(distance.sd, dmiRecord.measurementSd);
+    EXPECT_DOUBLE_EQ(distance.time, 0.5);
+
+    Application_Readers_Ins::CReaderRangeMeter rangeReader;
+    ASSERT_TRUE(F_bind(rangeReader, "RANGE"));
+    Business_Inertial::CRangeMeter meter;
+    P_mount(meter);
+    CJynRangeMeter rangeAdapter(m_notifier, rangeReader, meter, false);
+    ASSERT_TRUE(rangeAdapter.F_configure(false));
+    ASSERT_TRUE(rangeAdapter.F_feedForwardUntil(F_at(0.5), reference, pending) && pending);
+    ASSERT_TRUE(rangeAdapter.F_feedCurrent(0, reference, datum));
+    VORNA_RangeRecord range{};
+    ASSERT_EQ(VORNA_GetSensorRange(F_sensorCode("lb00"), &range), 0);
+    EXPECT_DOUBLE_EQ(range.beaconLatitude, 1.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(range.beaconLongitude, 2.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(range.beaconAltitude, -100.0);
+    EXPECT_DOUBLE_EQ(range.range, 400.0);
+    EXPECT_DOUBLE_EQ(range.sd, 0.25);
+    EXPECT_DOUBLE_EQ(range.time, 0.5);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(F_sensorCode("lb00"), arm), 0);
+    EXPECT_DOUBLE_EQ(arm[2], 3.0);
+    EXPECT_TRUE(m_notifier.F_messages().empty()) << ::testing::PrintToString(m_notifier.F_messages());
+}
+
+TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiversCodes)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+            // Rejection 0x5: both operating modes 1.
+            writer.F_writeGpsV3(gps, c_second, 45.0, 6.0, 12.0F, 0x5, 4, 0.5F);
+        });
+    Application_Readers_Ins::CReaderGps reader;
+    ASSERT_TRUE(F_bind(reader, "GPS"));
+    PelkorIns::Business_Inertial::CGps sensor;
+    P_mount(sensor);
+    sensor.P_setGnssReceiverId(2);
+    CJynGps adapter(m_notifier, reader, sensor, false);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    EXPECT_EQ(adapter.F_getPositionCode(), F_sensorCode("gps2"));
+    EXPECT_EQ(adapter.F_getAltitudeCode(), F_sensorCode("gpa2"));
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.5), F_at(1.5), pending) && pending);
+    const auto record = reader.F_getData();
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.25), datum))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    VORNA_PositionRecord fix{};
+    ASSERT_EQ(VORNA_GetSensorPosition(F_sensorCode("gps2"), &fix), 0);
+    EXPECT_DOUBLE_EQ(fix.latitude, 45.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(fix.longitude, 6.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(fix.time, 0.25);
+    EXPECT_EQ(fix.quality, 4);
+    VORNA_AltitudeRecord height{};
+    ASSERT_EQ(VORNA_GetSensorAltitude(F_sensorCode("gpa2"), &height), 0);
+    EXPECT_DOUBLE_EQ(height.altitude, 12.0);
+    EXPECT_DOUBLE_EQ(height.sd, static_cast<double>(record.altitudeSd));
+    EXPECT_DOUBLE_EQ(height.time, 0.25);
+    std::int32_t mode = 0;
+    ASSERT_EQ(VORNA_GetSensorOpMode(F_sensorCode("gps2"), &mode), 0);
+    EXPECT_EQ(mode, 1);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(F_sensorCode("gps2"), arm), 0);
+    EXPECT_DOUBLE_EQ(arm[0], 1.0);
+    if (record.geoidalSeparation != 9999.0F)
+    {
+        double geoid = 0.0;
+        ASSERT_EQ(VORNA_GetGeoidHeight(&geoid), 0);
+        EXPECT_DOUBLE_EQ(geoid, static_cast<double>(record.geoidalSeparation));
+    }
+    // A receiver number outside the four fails without a message.
+    sensor.P_setGnssReceiverId(7);
+    CJynGps other(m_notifier, reader, sensor, false);
+    EXPECT_FALSE(other.F_configure(false));
+    EXPECT_TRUE(m_notifier.F_messages().empty());
+}
+
+} // namespace
