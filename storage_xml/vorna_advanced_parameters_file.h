@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-// The specification of the filter's advanced parameters: root
+// The definitions of the filter's advanced parameters: root
 // "vornaAdvancedParametersSpecification", itself a group; a group has an optional "label", its
 // "parameter" children ("name" and "description" elements, "label" attribute) and its "group"
 // children. Only read.

@@ -1,4 +1,4 @@
-// The advanced-parameter specification: nested groups in order and the files that are refused.
+// The advanced-parameter definitions file: nested groups in order and the files that are refused.
 
 #include "storage_xml/vorna_advanced_parameters_file.h"
 
@@ -107,7 +107,7 @@ TEST_F(VornaAdvancedParametersFile, FailuresDropTheWholeTree)
         EXPECT_EQ(exception->F_getMessage(), item.message);
     }
     std::unique_ptr<CStorageXmlException> exception;
-    EXPECT_EQ(Storage_Xml::F_loadVornaAdvancedParametersSpecification("/nonexistent/spec.xml", exception),
+    EXPECT_EQ(Storage_Xml::F_loadVornaAdvancedParametersSpecification("/nonexistent/advanced.xml", exception),
               nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_FALSE(exception->F_getMessage().empty());
