@@ -1,0 +1,337 @@
+#include "engine/tests/sample/sample_mission.h"
+
+#include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "vorna/tests/simulator/trajectory_simulator.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <system_error>
+
+namespace Engine_Sample
+{
+
+namespace
+{
+
+using vorna_sim::Jet;
+
+constexpr double c_semiMajorAxis = 6378137.0;
+constexpr double c_eccentricitySquared = 6.69437999014e-3;
+constexpr double c_degree = std::numbers::pi / 180.0;
+constexpr double c_gravity = 9.80665;
+constexpr double c_hour = 3600.0;
+
+// Start point, the figure's half-extents north and east, its period, the speed ramp after the rest.
+constexpr double c_startLatitude = 47.5 * c_degree;
+constexpr double c_startLongitude = -3.25 * c_degree;
+constexpr double c_startHeight = 12.0;
+constexpr double c_northExtent = 600.0;
+constexpr double c_eastExtent = 300.0;
+constexpr double c_loopSeconds = 600.0;
+constexpr double c_rampSeconds = 60.0;
+constexpr double c_rollAmplitude = 1.5 * c_degree;
+constexpr double c_pitchAmplitude = 0.75 * c_degree;
+constexpr double c_rollPeriod = 9.0;
+constexpr double c_pitchPeriod = 6.5;
+
+constexpr int c_utcYear = 2026;
+constexpr int c_utcMonth = 6;
+constexpr int c_utcDay = 1;
+constexpr int c_utcHour = 10;
+
+Jet F_atan2(Jet y, Jet x)
+{
+    const double r2 = x.v * x.v + y.v * y.v;
+    const double n1 = x.v * y.d - y.v * x.d;
+    const double d = n1 / r2;
+    const double dn1 = x.v * y.dd - y.v * x.dd; // derivative of n1 (the cross terms cancel)
+    const double dr2 = 2.0 * (x.v * x.d + y.v * y.d);
+    return {std::atan2(y.v, x.v), d, (dn1 * r2 - n1 * dr2) / (r2 * r2)};
+}
+
+// A figure of eight in a local plane, its path parameter warped so that the vehicle is at rest first
+// and then accelerates smoothly (the warp's first and second derivatives are continuous).
+class CFigureOfEight : public vorna_sim::Trajectory
+{
+  public:
+    explicit CFigureOfEight(double restSeconds) : m_rest(restSeconds)
+    {
+        const double s = std::sin(c_startLatitude);
+        const double w = 1.0 - c_eccentricitySquared * s * s;
+        const double meridian = c_semiMajorAxis * (1.0 - c_eccentricitySquared) / std::pow(w, 1.5);
+        const double primeVertical = c_semiMajorAxis / std::sqrt(w);
+        m_northScale = 1.0 / (meridian + c_startHeight);
+        m_eastScale = 1.0 / ((primeVertical + c_startHeight) * std::cos(c_startLatitude));
+    }
+
+    void position(Jet t, Jet& latitude, Jet& longitude, Jet& height) const override
+    {
+        const Jet phase = m_rate * F_warp(t);
+        latitude = c_startLatitude + m_northScale * (c_northExtent * sin(phase));
+        longitude = c_startLongitude + m_eastScale * (c_eastExtent * sin(2.0 * phase));
+        height = Jet::constant(c_startHeight);
+    }
+
+    void attitude(Jet t, Jet* q) const override
+    {
+        // Heading along the path's tangent, which never vanishes on this figure.
+        const Jet phase = m_rate * F_warp(t);
+        const Jet north = c_northExtent * cos(phase);
+        const Jet east = 2.0 * c_eastExtent * cos(2.0 * phase);
+        const Jet motion = F_warpRate(t);
+        const Jet roll = c_rollAmplitude * motion * sin((2.0 * std::numbers::pi / c_rollPeriod) * t);
+        const Jet pitch = c_pitchAmplitude * motion * sin((2.0 * std::numbers::pi / c_pitchPeriod) * t);
+        vorna_sim::attitudeQuat(F_atan2(east, north), roll, pitch, q);
+    }
+
+  private:
+    Jet F_warp(Jet t) const
+    {
+        const Jet tau = t - m_rest;
+        if (tau.v <= 0.0)
+            return Jet::constant(0.0);
+        if (tau.v < c_rampSeconds)
+            return 0.5 * tau -
+                   (c_rampSeconds / (2.0 * std::numbers::pi)) * sin((std::numbers::pi / c_rampSeconds) * tau);
+        return tau - 0.5 * c_rampSeconds;
+    }
+
+    Jet F_warpRate(Jet t) const
+    {
+        const Jet tau = t - m_rest;
+        if (tau.v <= 0.0)
+            return Jet::constant(0.0);
+        if (tau.v < c_rampSeconds)
+            return 0.5 - 0.5 * cos((std::numbers::pi / c_rampSeconds) * tau);
+        return Jet::constant(1.0);
+    }
+
+    double m_rest;
+    double m_rate = 2.0 * std::numbers::pi / c_loopSeconds;
+    double m_northScale = 0.0;
+    double m_eastScale = 0.0;
+};
+
+std::int64_t F_ticks(double t)
+{
+    return static_cast<std::int64_t>(std::llround(t * Engine_Test::CQdfFixtureWriter::c_ticksPerSecond));
+}
+
+std::string F_number(double value, int decimals)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
+}
+
+double F_normalizedDegrees(double radians)
+{
+    double degrees = radians / c_degree;
+    while (degrees < 0.0)
+        degrees += 360.0;
+    while (degrees >= 360.0)
+        degrees -= 360.0;
+    return degrees;
+}
+
+double F_endSeconds(const _S_missionSettings& settings)
+{
+    return settings.restSeconds + settings.motionSeconds;
+}
+
+std::string F_writeQdf(const _S_missionSettings& settings, const std::string& path)
+{
+    using namespace Storage_Qdf_Ins;
+    Engine_Test::CQdfFixtureWriter writer(path);
+    if (!writer.F_isOpen())
+        return "cannot create " + path;
+    const std::uint16_t imu = writer.F_addChannel<CQdfImuPacketV3>("IMU");
+    const std::uint16_t utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+    const std::uint16_t gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS");
+    const std::uint16_t navigation = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
+    if (!imu || !utc || !gps || !navigation)
+        return "cannot declare the channels of " + path;
+
+    const CFigureOfEight trajectory(settings.restSeconds);
+    std::mt19937_64 random(settings.seed);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const double period = 1.0 / settings.imuRate;
+    const double gyroBias = settings.gyroBias * c_degree / c_hour;
+    const double angleWalk = settings.angleRandomWalk * c_degree / std::sqrt(c_hour) * std::sqrt(period);
+    const double accBias = settings.accelerometerBias * c_gravity;
+    const double velocityWalk = settings.velocityRandomWalk * c_gravity * std::sqrt(period);
+    // Fixed sensor biases, a different sign on each axis.
+    const double gyroSigns[3] = {1.0, -0.7, 0.5};
+    const double accSigns[3] = {-0.8, 1.0, 0.6};
+
+    const double end = F_endSeconds(settings);
+    const auto imuCount = static_cast<std::int64_t>(std::floor(end * settings.imuRate));
+    const double gnssPeriod = 1.0 / settings.gnssRate;
+    double nextUtc = 0.0;
+    double nextGnss = gnssPeriod;
+    // The real-time navigation of the INS: the truth offset by a slowly turning metre, as a real-time
+    // solution drifts.
+    const double navigationPeriod = 0.2;
+    double nextNavigation = navigationPeriod;
+    for (std::int64_t k = 0; k < imuCount; ++k)
+    {
+        const double t0 = static_cast<double>(k) * period;
+        const double t1 = static_cast<double>(k + 1) * period;
+        while (nextUtc <= t0)
+        {
+            const double second = std::fmod(nextUtc, 60.0);
+            const auto minute = static_cast<std::uint8_t>(std::floor(nextUtc / 60.0));
+            if (minute >= 60 || !writer.F_writeUtc(utc, F_ticks(nextUtc), c_utcYear, c_utcMonth, c_utcDay,
+                                                   c_utcHour, minute, static_cast<float>(second)))
+                return "cannot write the UTC packets of " + path;
+            nextUtc += 1.0;
+        }
+        // The increments of [t0, t1], dated at the end of their interval.
+        const vorna_sim::ImuSample sample = vorna_sim::imuIncrement(trajectory, t0, t1);
+        float fog[3];
+        float acc[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            fog[axis] = static_cast<float>(sample.angle[axis] + gyroSigns[axis] * gyroBias * period +
+                                           angleWalk * normal(random));
+            acc[axis] = static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period +
+                                           velocityWalk * normal(random));
+        }
+        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, 0, fog,
+                                 acc))
+            return "cannot write the IMU packets of " + path;
+        while (nextNavigation <= t1 && nextNavigation <= end)
+        {
+            const double t = nextNavigation;
+            nextNavigation += navigationPeriod;
+            const vorna_sim::TrueState truth = vorna_sim::trueState(trajectory, t);
+            const double drift = 2.0 * std::numbers::pi * t / 3600.0;
+            const double meridian = 6.3e6;
+            const double latitude = truth.latitude + std::cos(drift) / meridian;
+            const double longitude =
+                truth.longitude + std::sin(drift) / (meridian * std::cos(truth.latitude));
+            if (!writer.F_writeInsNavV4(navigation, F_ticks(t), 0, 0, latitude / c_degree,
+                                        longitude / c_degree, static_cast<float>(truth.height)))
+                return "cannot write the navigation packets of " + path;
+        }
+        while (nextGnss <= t1 && nextGnss <= end)
+        {
+            const double t = nextGnss;
+            nextGnss += gnssPeriod;
+            const double northNoise = settings.gnssHorizontalSd * normal(random);
+            const double eastNoise = settings.gnssHorizontalSd * normal(random);
+            const double upNoise = settings.gnssVerticalSd * normal(random);
+            if (t >= settings.outageStart && t < settings.outageStart + settings.outageSeconds)
+                continue;
+            const vorna_sim::TrueState truth = vorna_sim::trueState(trajectory, t);
+            const double meridian = 6.3e6; // the noise is metres: radii to 1 % are plenty
+            const double latitude = truth.latitude + northNoise / meridian;
+            const double longitude = truth.longitude + eastNoise / (meridian * std::cos(truth.latitude));
+            const bool written = writer.F_writePacket<CQdfGpsPacketV3>(
+                gps,
+                [&](CQdfGpsPacketV3& packet)
+                {
+                    packet.F_setDate(Tools_DateTime::CDateTimeSpan(F_ticks(t)));
+                    packet.F_set<"rejection">(std::uint8_t{0});
+                    packet.F_set<"gpsMode">(std::uint8_t{4});
+                    packet.F_set<"latitude">(latitude / c_degree);
+                    packet.F_set<"longitude">(longitude / c_degree);
+                    packet.F_set<"altitude">(static_cast<float>(truth.height + upNoise));
+                    packet.F_set<"northingSd">(static_cast<float>(settings.gnssHorizontalSd));
+                    packet.F_set<"eastingSd">(static_cast<float>(settings.gnssHorizontalSd));
+                    packet.F_set<"altitudeSd">(static_cast<float>(settings.gnssVerticalSd));
+                });
+            if (!written)
+                return "cannot write the GPS packets of " + path;
+        }
+    }
+    return writer.F_close() ? std::string() : "cannot close " + path;
+}
+
+std::string F_writeTruth(const _S_missionSettings& settings, const std::string& path)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << "time,latitude,longitude,height,north,east,up,heading,roll,pitch\n";
+    const double end = F_endSeconds(settings);
+    const double step = 0.1;
+    for (std::int64_t k = 0; static_cast<double>(k) * step <= end; ++k)
+    {
+        const double t = static_cast<double>(k) * step;
+        const _S_truth truth = F_truthAt(settings, t);
+        out << F_number(t, 3) << ',' << F_number(truth.latitude, 10) << ',' << F_number(truth.longitude, 10)
+            << ',' << F_number(truth.height, 4) << ',' << F_number(truth.north, 5) << ','
+            << F_number(truth.east, 5) << ',' << F_number(truth.up, 5) << ',' << F_number(truth.heading, 6)
+            << ',' << F_number(truth.roll, 6) << ',' << F_number(truth.pitch, 6) << '\n';
+    }
+    out.close();
+    return out ? std::string() : "cannot write " + path;
+}
+
+std::string F_writeJob(const std::string& path)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << R"(<?xml version="1.0" encoding="iso-8859-1" standalone="yes"?>
+<pelkorInsParameters>
+  <inputFile path="mission.qdf" id="file01"/>
+  <outputFile id="output" path="result.qdf"/>
+  <ins>
+    <roughMisalignment>front-left-top</roughMisalignment>
+    <fineMisalignment heading="0" roll="0" pitch="0"/>
+    <dataSource path="file01.IMU"/>
+  </ins>
+  <gps label="GNSS" location="vehicle" enabled="yes">
+    <dataSource path="file01.GPS"/>
+    <leverArm xv1="0" xv2="0" xv3="0"/>
+  </gps>
+  <insProcessing algorithm="optimized" initialDirection="forward" system="maritime" alignmentMode="gyrocompas" outOfStraightness="false">
+    <initialConditions>
+      <position mode="automatic"/>
+    </initialConditions>
+  </insProcessing>
+  <advancedParameters/>
+</pelkorInsParameters>
+)";
+    out.close();
+    return out ? std::string() : "cannot write " + path;
+}
+
+} // namespace
+
+_S_truth F_truthAt(const _S_missionSettings& settings, double t)
+{
+    const CFigureOfEight trajectory(settings.restSeconds);
+    const vorna_sim::TrueState state = vorna_sim::trueState(trajectory, t);
+    // The simulator's velocity is north, west, up.
+    return {state.latitude / c_degree,
+            state.longitude / c_degree,
+            state.height,
+            state.velocity[0],
+            -state.velocity[1],
+            state.velocity[2],
+            F_normalizedDegrees(state.heading),
+            state.roll / c_degree,
+            state.pitch / c_degree};
+}
+
+std::string F_writeSampleMission(const _S_missionSettings& settings, const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot create the folder " + folder + ": " + error.message();
+    const std::filesystem::path base(folder);
+    for (const std::string& failure :
+         {F_writeQdf(settings, (base / "mission.qdf").string()),
+          F_writeTruth(settings, (base / "truth.csv").string()), F_writeJob((base / "job.xml").string())})
+        if (!failure.empty())
+            return failure;
+    return {};
+}
+
+} // namespace Engine_Sample

@@ -1,0 +1,47 @@
+#pragma once
+
+// The simulated mission of the demo and of the whole-run benchmark: a vehicle at rest for its
+// alignment, then a figure-of-eight at 6 to 9 m/s with small roll and pitch oscillations, seen by a
+// navigation-grade IMU at 200 Hz and by 1 Hz GNSS fixes with a one-minute outage. Everything derives
+// from one analytic trajectory, so the truth is exact at any time.
+
+#include <cstdint>
+#include <string>
+
+namespace Engine_Sample
+{
+
+struct _S_missionSettings
+{
+    double restSeconds = 300.0;    // at rest for the alignment
+    double motionSeconds = 1500.0; // then moving
+    double imuRate = 200.0;        // Hz
+    double gnssRate = 1.0;         // Hz
+    double outageStart = 900.0;    // s after the start of the file
+    double outageSeconds = 60.0;
+    double gnssHorizontalSd = 0.02; // m, the noise drawn and the SD written
+    double gnssVerticalSd = 0.04;
+    double gyroBias = 0.01;              // deg/h
+    double angleRandomWalk = 0.002;      // deg/sqrt(h)
+    double accelerometerBias = 20.0e-6;  // g
+    double velocityRandomWalk = 10.0e-6; // g/sqrt(Hz)
+    std::uint64_t seed = 20260601;
+};
+
+// The true state at time t (s from the start of the file) as the truth file writes it.
+struct _S_truth
+{
+    double latitude;             // deg
+    double longitude;            // deg
+    double height;               // m, ellipsoidal
+    double north, east, up;      // m/s
+    double heading, roll, pitch; // deg
+};
+
+_S_truth F_truthAt(const _S_missionSettings& settings, double t);
+
+// Writes folder/mission.qdf (IMU, UTC and GPS channels), folder/truth.csv and folder/job.xml;
+// answers an empty string or what failed.
+std::string F_writeSampleMission(const _S_missionSettings& settings, const std::string& folder);
+
+} // namespace Engine_Sample
