@@ -430,6 +430,41 @@ VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double
 VORNA_API VORNA_Status VORNA_ECEFToLLA(double x, double y, double z, double* latitude, double* longitude,
                                        double* height);
 
+/* User channels: the self-describing packets the engine declares in its result files (19 channels).
+ * Names and descriptions are zero-padded ISO-8859-1 text. Field types and natures are the QDF
+ * format's codes. A user packet is an 8-byte date, written by the caller, then the payload of its
+ * fields in field order, packed without padding. */
+typedef struct VORNA_ChannelDef {
+  int32_t channelId;      /* the id VORNA_GetPacket takes */
+  int32_t everyImuSample; /* 1: written at every IMU sample; 0: once per Kalman cycle */
+  char name[16];
+  char description[64];
+  int32_t packetId;
+  int32_t mergePass; /* 1: output of the smoothing pass; 0: of the forward and backward passes */
+} VORNA_ChannelDef;
+
+typedef struct VORNA_PacketDef {
+  int32_t packetId;
+  int32_t version;
+  int32_t fieldCount;
+} VORNA_PacketDef;
+
+typedef struct VORNA_FieldDef {
+  char name[30];
+  uint16_t type; /* 0 byte, 3 char, 6 float, 7 double */
+  int32_t count; /* always 1 */
+  char description[64];
+  int32_t nature;
+} VORNA_FieldDef;
+
+/* The lookups read constant tables and may be called at any time. Each answers 1 and copies the
+ * definition, or 0 leaving out untouched: a channel index from 0 to 18; a packet id of which only
+ * the low 16 bits count; a field index of which only the low 16 bits count. */
+VORNA_API int32_t VORNA_GetUserChannelCount(void);
+VORNA_API int32_t VORNA_GetChannelDef(uint32_t index, VORNA_ChannelDef* out);
+VORNA_API int32_t VORNA_GetPacketDef(int32_t packetId, VORNA_PacketDef* out);
+VORNA_API int32_t VORNA_GetFieldDef(int32_t packetId, uint32_t fieldIndex, VORNA_FieldDef* out);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -496,6 +531,12 @@ VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, quality) == 40, "altitude qua
 VORNA_STATIC_ASSERT(offsetof(VORNA_AltitudeRecord, sharedTime) == 48, "sharedTime offset");
 VORNA_STATIC_ASSERT(sizeof(VORNA_DistanceRecord) == 24, "VORNA_DistanceRecord size");
 VORNA_STATIC_ASSERT(sizeof(VORNA_AllZuptStatus) == 24, "VORNA_AllZuptStatus size");
+VORNA_STATIC_ASSERT(sizeof(VORNA_ChannelDef) == 96, "VORNA_ChannelDef size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_ChannelDef, packetId) == 88, "channel packetId offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_PacketDef) == 12, "VORNA_PacketDef size");
+VORNA_STATIC_ASSERT(sizeof(VORNA_FieldDef) == 104, "VORNA_FieldDef size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_FieldDef, count) == 32, "field count offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_FieldDef, nature) == 100, "field nature offset");
 #undef VORNA_STATIC_ASSERT
 
 #endif /* VORNA_VORNA_H */
