@@ -465,6 +465,10 @@ VORNA_API int32_t VORNA_GetChannelDef(uint32_t index, VORNA_ChannelDef* out);
 VORNA_API int32_t VORNA_GetPacketDef(int32_t packetId, VORNA_PacketDef* out);
 VORNA_API int32_t VORNA_GetFieldDef(int32_t packetId, uint32_t fieldIndex, VORNA_FieldDef* out);
 
+/* Standard deviation of the gyro bias along its most uncertain axis (rad/s, from the last Kalman
+ * cycle) when computational option 3 is 1, else 0. A null pointer gives status 2. */
+VORNA_API VORNA_Status VORNA_GetPolarBiasStdDev(double* out);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
