@@ -216,8 +216,22 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             const double latitude = truth.latitude + std::cos(drift) / meridian;
             const double longitude =
                 truth.longitude + std::sin(drift) / (meridian * std::cos(truth.latitude));
-            if (!writer.F_writeInsNavV4(navigation, F_ticks(t), 0, 0, latitude / c_degree,
-                                        longitude / c_degree, static_cast<float>(truth.height)))
+            const bool written = writer.F_writePacket<CQdfInsNavPacketV4>(
+                navigation,
+                [&](CQdfInsNavPacketV4& packet)
+                {
+                    packet.F_setDate(Tools_DateTime::CDateTimeSpan(F_ticks(t)));
+                    packet.F_set<"latitude">(latitude / c_degree);
+                    packet.F_set<"longitude">(longitude / c_degree);
+                    packet.F_set<"altitude">(static_cast<float>(truth.height));
+                    packet.F_set<"heading">(static_cast<float>(F_normalizedDegrees(truth.heading) + 0.05));
+                    packet.F_set<"roll">(static_cast<float>(truth.roll / c_degree));
+                    packet.F_set<"pitch">(static_cast<float>(truth.pitch / c_degree));
+                    packet.F_set<"speedNorth">(static_cast<float>(truth.velocity[0]));
+                    packet.F_set<"speedEast">(static_cast<float>(-truth.velocity[1]));
+                    packet.F_set<"speedUp">(static_cast<float>(truth.velocity[2]));
+                });
+            if (!written)
                 return "cannot write the navigation packets of " + path;
         }
         while (nextGnss <= t1 && nextGnss <= end)
