@@ -151,10 +151,12 @@ bool F_loadNumberedSensors(CCormalInsProject& project, const Platform::CXmlEleme
     {
         int32_t id = 0;
         bool received = false;
-        if (!F_getIntAttribute(element, "id", id) || !F_readFlag(element, "dataReceived", received) || !received)
+        if (!F_getIntAttribute(element, "id", id) || !F_readFlag(element, "dataReceived", received) ||
+            !received)
             continue;
         for (const _S_numberedSensor& row : rows)
-            if (row.m_id == id && !load(project, element, dataSources, row.m_label, row.m_channels, exception))
+            if (row.m_id == id &&
+                !load(project, element, dataSources, row.m_label, row.m_channels, exception))
                 return false;
     }
     return true;
@@ -195,9 +197,9 @@ bool F_loadDvls(CCormalInsProject& project, const Platform::CXmlElement& configu
 }
 
 // depth, lbl and dmi: the first element of the name only.
-bool F_loadSoleSensor(CCormalInsProject& project, const Platform::CXmlElement& configuration, const char* name,
-                      const char* label, const char* channel, TSensorLoader load, TLogDataSources& dataSources,
-                      TException& exception)
+bool F_loadSoleSensor(CCormalInsProject& project, const Platform::CXmlElement& configuration,
+                      const char* name, const char* label, const char* channel, TSensorLoader load,
+                      TLogDataSources& dataSources, TException& exception)
 {
     const Platform::CXmlElement element = configuration.F_getFirstChild(name);
     bool received = false;
@@ -227,7 +229,8 @@ bool F_loadConfiguration(CCormalInsProject& project, const Platform::CXmlElement
     if (!identification.F_isNull() && !F_loadLogSystemIdentification(identification, project, exception))
         return false;
     const Platform::CXmlElement systemConfiguration = configuration.F_getFirstChild("systemConfiguration");
-    if (!systemConfiguration.F_isNull() && !F_loadLogSystemConfiguration(project, systemConfiguration, exception))
+    if (!systemConfiguration.F_isNull() &&
+        !F_loadLogSystemConfiguration(project, systemConfiguration, exception))
         return false;
     const Platform::CXmlElement mount = configuration.F_getFirstChild("gyroStabilizedMount");
     if (!mount.F_isNull() && F_hasAttribute(mount, "dataReceived"))
@@ -246,8 +249,8 @@ bool F_loadConfiguration(CCormalInsProject& project, const Platform::CXmlElement
                                  {{"gps", 1, "gps1", {}}, {"gps", 2, "gps2", {"GPS_2"}}}, &F_loadLogGps,
                                  dataSources, exception) &&
            F_loadDvls(project, configuration, dataSources, exception) &&
-           F_loadSoleSensor(project, configuration, "depth", "depth", "DEPTH", &F_loadLogDepthSensor, dataSources,
-                            exception) &&
+           F_loadSoleSensor(project, configuration, "depth", "depth", "DEPTH", &F_loadLogDepthSensor,
+                            dataSources, exception) &&
            F_loadSoleSensor(project, configuration, "lbl", "lbl", "LBL", &F_loadLogRangeMeter, dataSources,
                             exception) &&
            F_loadNumberedSensors(project, configuration, "usbl",
@@ -255,10 +258,12 @@ bool F_loadConfiguration(CCormalInsProject& project, const Platform::CXmlElement
                                   {"usbl", 2, "usbl2", {"USBL_2"}},
                                   {"usbl", 3, "usbl3", {"USBL_3"}}},
                                  &F_loadLogUsbl, dataSources, exception) &&
-           F_loadNumberedSensors(project, configuration, "emLog",
-                                 {{"emLog", 1, "em-log1", {"EM_LOG_1"}}, {"emLog", 2, "em-log2", {"EM_LOG_2"}}},
-                                 &F_loadLogEmLog, dataSources, exception) &&
-           F_loadSoleSensor(project, configuration, "dmi", "dmi", "DMI", &F_loadLogDmi, dataSources, exception);
+           F_loadNumberedSensors(
+               project, configuration, "emLog",
+               {{"emLog", 1, "em-log1", {"EM_LOG_1"}}, {"emLog", 2, "em-log2", {"EM_LOG_2"}}},
+               &F_loadLogEmLog, dataSources, exception) &&
+           F_loadSoleSensor(project, configuration, "dmi", "dmi", "DMI", &F_loadLogDmi, dataSources,
+                            exception);
 }
 
 void P_setFailure(TException& exception, const std::string& message) noexcept
@@ -275,8 +280,8 @@ void P_setFailure(TException& exception, const std::string& message) noexcept
 
 } // namespace
 
-std::unique_ptr<CCormalInsProject> F_loadConfigurationLog(const std::string& path, TLogDataSources& dataSources,
-                                                          TException& exception)
+std::unique_ptr<CCormalInsProject> F_loadConfigurationLog(const std::string& path,
+                                                          TLogDataSources& dataSources, TException& exception)
 {
     exception.reset();
     dataSources.clear();
@@ -356,7 +361,8 @@ bool F_loadLogSystemConfiguration(CCormalInsProject& project, const Platform::CX
     }
     const Platform::CXmlElement cog = element.F_getFirstChild("cogLeverArm");
     if (!cog.F_isNull() &&
-        !F_loadLogLeverArm(cog, nonZero, project.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm()))
+        !F_loadLogLeverArm(cog, nonZero,
+                           project.F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm()))
         return F_badValue("cogLeverArm", exception);
     const Platform::CXmlElement current = element.F_getFirstChild("currentModelling");
     if (!current.F_isNull() &&
@@ -416,59 +422,65 @@ bool F_loadLogCurrentModelling(const Platform::CXmlElement& element,
 {
     double amplitude = 0.0;
     double time = 0.0;
-    if (!F_getDoubleAttribute(element, "amplitude", amplitude) || !F_getDoubleAttribute(element, "time", time))
+    if (!F_getDoubleAttribute(element, "amplitude", amplitude) ||
+        !F_getDoubleAttribute(element, "time", time))
         return false;
     current.P_setAmplitude(TInput(amplitude));
     current.P_setTime(TInput(time));
     return true;
 }
 
-bool F_loadLogGps(CCormalInsProject& project, const Platform::CXmlElement& element, TLogDataSources& dataSources,
-                  const std::string& label, const std::vector<std::string>& channels, TException& exception)
+bool F_loadLogGps(CCormalInsProject& project, const Platform::CXmlElement& element,
+                  TLogDataSources& dataSources, const std::string& label,
+                  const std::vector<std::string>& channels, TException& exception)
 {
-    return F_loadSingleSensor<Business_Inertial::CGps>(project, element, dataSources, label, channels, false, "gps",
-                                                       exception);
+    return F_loadSingleSensor<Business_Inertial::CGps>(project, element, dataSources, label, channels, false,
+                                                       "gps", exception);
 }
 
 bool F_loadLogDepthSensor(CCormalInsProject& project, const Platform::CXmlElement& element,
                           TLogDataSources& dataSources, const std::string& label,
                           const std::vector<std::string>& channels, TException& exception)
 {
-    return F_loadSingleSensor<Business_Inertial::CDepthSensor>(project, element, dataSources, label, channels, false,
-                                                               "depth", exception);
+    return F_loadSingleSensor<Business_Inertial::CDepthSensor>(project, element, dataSources, label, channels,
+                                                               false, "depth", exception);
 }
 
 bool F_loadLogRangeMeter(CCormalInsProject& project, const Platform::CXmlElement& element,
                          TLogDataSources& dataSources, const std::string& label,
                          const std::vector<std::string>& channels, TException& exception)
 {
-    return F_loadSingleSensor<Business_Inertial::CRangeMeter>(project, element, dataSources, label, channels, false,
-                                                              "lbl", exception);
+    return F_loadSingleSensor<Business_Inertial::CRangeMeter>(project, element, dataSources, label, channels,
+                                                              false, "lbl", exception);
 }
 
-bool F_loadLogUsbl(CCormalInsProject& project, const Platform::CXmlElement& element, TLogDataSources& dataSources,
-                   const std::string& label, const std::vector<std::string>& channels, TException& exception)
+bool F_loadLogUsbl(CCormalInsProject& project, const Platform::CXmlElement& element,
+                   TLogDataSources& dataSources, const std::string& label,
+                   const std::vector<std::string>& channels, TException& exception)
 {
     return F_loadSingleSensor<Business_Inertial::CUsbl>(project, element, dataSources, label, channels, false,
                                                         "usbl", exception);
 }
 
-bool F_loadLogEmLog(CCormalInsProject& project, const Platform::CXmlElement& element, TLogDataSources& dataSources,
-                    const std::string& label, const std::vector<std::string>& channels, TException& exception)
+bool F_loadLogEmLog(CCormalInsProject& project, const Platform::CXmlElement& element,
+                    TLogDataSources& dataSources, const std::string& label,
+                    const std::vector<std::string>& channels, TException& exception)
 {
     return F_loadSingleSensor<Business_Inertial::CEmLog>(project, element, dataSources, label, channels, true,
                                                          "emLog", exception);
 }
 
-bool F_loadLogDmi(CCormalInsProject& project, const Platform::CXmlElement& element, TLogDataSources& dataSources,
-                  const std::string& label, const std::vector<std::string>& channels, TException& exception)
+bool F_loadLogDmi(CCormalInsProject& project, const Platform::CXmlElement& element,
+                  TLogDataSources& dataSources, const std::string& label,
+                  const std::vector<std::string>& channels, TException& exception)
 {
-    return F_loadSingleSensor<Business_Inertial::CDmi>(project, element, dataSources, label, channels, true, "dmi",
-                                                       exception);
+    return F_loadSingleSensor<Business_Inertial::CDmi>(project, element, dataSources, label, channels, true,
+                                                       "dmi", exception);
 }
 
-bool F_loadLogDvl(CCormalInsProject& project, const Platform::CXmlElement& element, TLogDataSources& dataSources,
-                  const std::string& label, const std::vector<std::string>& channels, TException& exception)
+bool F_loadLogDvl(CCormalInsProject& project, const Platform::CXmlElement& element,
+                  TLogDataSources& dataSources, const std::string& label,
+                  const std::vector<std::string>& channels, TException& exception)
 {
     std::array<std::unique_ptr<Business_Inertial::CDvl>, 2> pair;
     for (std::size_t index = 0; index < pair.size(); ++index)
@@ -488,7 +500,8 @@ bool F_loadLogDvl(CCormalInsProject& project, const Platform::CXmlElement& eleme
     for (std::size_t index = 0; index < pair.size(); ++index)
     {
         Business_Inertial::CDvl* sensor = pair[index].get();
-        P_register(project, std::move(pair[index]), dataSources, index < channels.size() ? channels[index] : "");
+        P_register(project, std::move(pair[index]), dataSources,
+                   index < channels.size() ? channels[index] : "");
         bool enabled = true;
         if (F_readFlag(element, flags[index], enabled))
             project.F_getVornaParameters().F_getAidingSensorParameters(sensor)->P_setEnabled(enabled);

@@ -60,25 +60,29 @@ bool F_loadLogCurrentModelling(const Platform::CXmlElement& element,
 // each channel in dataSources (no entry for an empty channel). False, with the message naming
 // the refused child, when a child that is present does not read.
 bool F_loadLogGps(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                  TLogDataSources& dataSources, const std::string& label, const std::vector<std::string>& channels,
-                  std::unique_ptr<CStorageXmlException>& exception);
+                  TLogDataSources& dataSources, const std::string& label,
+                  const std::vector<std::string>& channels, std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadLogDvl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                  TLogDataSources& dataSources, const std::string& label, const std::vector<std::string>& channels,
-                  std::unique_ptr<CStorageXmlException>& exception);
+                  TLogDataSources& dataSources, const std::string& label,
+                  const std::vector<std::string>& channels, std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadLogDepthSensor(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                           TLogDataSources& dataSources, const std::string& label,
-                          const std::vector<std::string>& channels, std::unique_ptr<CStorageXmlException>& exception);
+                          const std::vector<std::string>& channels,
+                          std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadLogRangeMeter(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                          TLogDataSources& dataSources, const std::string& label,
-                         const std::vector<std::string>& channels, std::unique_ptr<CStorageXmlException>& exception);
+                         const std::vector<std::string>& channels,
+                         std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadLogUsbl(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                   TLogDataSources& dataSources, const std::string& label, const std::vector<std::string>& channels,
+                   TLogDataSources& dataSources, const std::string& label,
+                   const std::vector<std::string>& channels,
                    std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadLogEmLog(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                    TLogDataSources& dataSources, const std::string& label, const std::vector<std::string>& channels,
+                    TLogDataSources& dataSources, const std::string& label,
+                    const std::vector<std::string>& channels,
                     std::unique_ptr<CStorageXmlException>& exception);
 bool F_loadLogDmi(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                  TLogDataSources& dataSources, const std::string& label, const std::vector<std::string>& channels,
-                  std::unique_ptr<CStorageXmlException>& exception);
+                  TLogDataSources& dataSources, const std::string& label,
+                  const std::vector<std::string>& channels, std::unique_ptr<CStorageXmlException>& exception);
 
 } // namespace Storage_Xml

@@ -47,8 +47,9 @@ std::string F_toCrLf(const std::string& text)
 
 } // namespace
 
-bool F_importGnssProcessing(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
-                            const std::string& folder, TException& exception)
+bool F_importGnssProcessing(Business_Project::CCormalInsProject& project,
+                            const Platform::CXmlElement& element, const std::string& folder,
+                            TException& exception)
 {
     CDazovProcessingParameters& parameters = project.F_getGnssParameters();
     if (element.F_isNull())
@@ -187,7 +188,8 @@ bool F_importOutput(Business_Project::CCormalInsProject& project, const Platform
     return true;
 }
 
-bool F_importOutputRate(const Platform::CXmlElement& element, Business_Processing_Ins::COutputParameters& output)
+bool F_importOutputRate(const Platform::CXmlElement& element,
+                        Business_Processing_Ins::COutputParameters& output)
 {
     Business_Processing::CUserProcessingPeriod period;
     double value = 0.0;

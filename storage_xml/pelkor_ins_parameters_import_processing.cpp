@@ -105,7 +105,8 @@ bool F_importFilterOptions(CVornaProcessingParameters& parameters, const Platfor
         {"system", Business::CodeSpaces::s_system.m_gui, CVornaProcessingParameters::s_systemDefault},
         {"application", Business::CodeSpaces::s_application.m_gui,
          CVornaProcessingParameters::s_applicationNotGiven},
-        {"saturation", Business::CodeSpaces::s_saturation.m_gui, CVornaProcessingParameters::s_saturationNone},
+        {"saturation", Business::CodeSpaces::s_saturation.m_gui,
+         CVornaProcessingParameters::s_saturationNone},
         {"alignmentMode", Business::Keywords::s_alignmentMode, CVornaProcessingParameters::s_alignmentCoarse},
     }};
     for (Option& option : options)
@@ -236,7 +237,8 @@ bool F_importCurrentModeling(CVornaProcessingParameters& parameters, const Platf
     std::array<TInput, 3> values;
     const std::array<const char*, 3> names{"sigma", "time", "distance"};
     for (std::size_t index = 0; index < names.size(); ++index)
-        if (!F_readOptionalText(group.F_isNull() ? group : group.F_getFirstChild(names[index]), values[index]))
+        if (!F_readOptionalText(group.F_isNull() ? group : group.F_getFirstChild(names[index]),
+                                values[index]))
             return F_badValue(std::string("currentModeling/") + names[index], exception);
     Business_Processing_Ins::CCurrentModeling& current = parameters.F_getCurrentModeling();
     current.P_setAmplitude(values[0]);
@@ -257,7 +259,8 @@ bool F_importAtmosphericPressure(Business_Project::CCormalInsProject& project,
     if (!value.F_isBlank())
         value = TInput(value.F_getValue() * 100.0);
     project.F_getVornaParameters().F_getAtmosphericPressure().P_setDefaultValue(value);
-    const Platform::CXmlElement source = pressure.F_isNull() ? pressure : pressure.F_getFirstChild("dataSource");
+    const Platform::CXmlElement source =
+        pressure.F_isNull() ? pressure : pressure.F_getFirstChild("dataSource");
     if (source.F_isNull())
     {
         project.P_removeAtmosphericPressureDataSource();
@@ -292,7 +295,8 @@ bool F_importWater(CWaterParameters& water, const Platform::CXmlElement& element
             int32_t type = 0;
             if (!F_getEnumAttribute(group, "type", type, ReaderKeywords::s_waterType, false))
                 return F_badAttribute(group, "type", exception);
-            method = type == 0 ? CWaterParameters::s_methodStandardOcean : CWaterParameters::s_methodAverageDensity;
+            method = type == 0 ? CWaterParameters::s_methodStandardOcean
+                               : CWaterParameters::s_methodAverageDensity;
         }
         if (!F_readOptionalKeyword(group, "profileSelection", Business::Keywords::s_profileSelection, false,
                                    selection))
@@ -363,7 +367,8 @@ bool F_importInsProcessing(Business_Project::CCormalInsProject& project, const P
     for (const Platform::CXmlElement& child : element.F_getChildren())
     {
         const std::string name = child.F_getName();
-        if ((name == "calibDptSensor" || name == "calibrationMode") && !F_importCalibrationMode(child, parameters))
+        if ((name == "calibDptSensor" || name == "calibrationMode") &&
+            !F_importCalibrationMode(child, parameters))
             return F_badValue(name, exception);
     }
     return true;
@@ -420,7 +425,8 @@ bool F_importWaterProfile(CWaterParameters& water, const Platform::CXmlElement& 
     double longitude = 0.0;
     Tools_DateTime::CDateTime dateTime;
     if (!F_getAttribute(element, "path", path) || !F_getAttribute(element, "label", label) ||
-        !F_getAttribute(element, "dateTime", dateText) || !F_getDoubleAttribute(element, "latitude", latitude) ||
+        !F_getAttribute(element, "dateTime", dateText) ||
+        !F_getDoubleAttribute(element, "latitude", latitude) ||
         !F_getDoubleAttribute(element, "longitude", longitude) || !F_parseFileDateTime(dateText, dateTime))
         return false;
     Business_Processing_Ins::CWaterProfileDefinition* definition =

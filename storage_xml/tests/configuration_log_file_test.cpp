@@ -75,7 +75,8 @@ TEST(ConfigurationLog, LastConfigurationGivesTheProjectAndItsSources)
         EXPECT_EQ(sensors[index]->F_getLabel(), labels[index]);
         EXPECT_NE(filter.F_getAidingSensorParameters(sensors[index].get()), nullptr) << labels[index];
     }
-    EXPECT_EQ(valueOf(dynamic_cast<const Business_Inertial::CMountedSensor&>(*sensors[0]).F_getLeverArm(), 1), -1.25);
+    EXPECT_EQ(valueOf(dynamic_cast<const Business_Inertial::CMountedSensor&>(*sensors[0]).F_getLeverArm(), 1),
+              -1.25);
     EXPECT_FALSE(sources.contains(sensors[0].get()));
     const auto& bottom = dynamic_cast<const Business_Inertial::CDvl&>(*sensors[1]);
     const auto& water = dynamic_cast<const Business_Inertial::CDvl&>(*sensors[2]);
@@ -122,7 +123,8 @@ TEST(ConfigurationLog, EditsOfTheLog)
         {"<gyroStabilizedMount dataReceived=\"yes\"/>", "<gyroStabilizedMount dataReceived=\"maybe\"/>",
          "('dataReceived')"},
         {"<scaleFactor>1.002000</scaleFactor>", "<scaleFactor>x</scaleFactor>", "'dvl/scaleFactor'"},
-        {"<leverArm xv1=\"-0.5\" xv2=\"0.5\" xv3=\"1\"/>", "<leverArm xv1=\"-0.5\" xv2=\"0.5\"/>", "'usbl/leverArm'"},
+        {"<leverArm xv1=\"-0.5\" xv2=\"0.5\" xv3=\"1\"/>", "<leverArm xv1=\"-0.5\" xv2=\"0.5\"/>",
+         "'usbl/leverArm'"},
     };
     for (const auto& edit : cases)
     {
@@ -176,8 +178,11 @@ TEST(ConfigurationLog, OlderDvlWithoutNumber)
     EXPECT_EQ(project->F_getAidingSensors()[0]->F_getLabel(), "dvl");
     EXPECT_EQ(sources.at(project->F_getAidingSensors()[0].get()), "main.DVL_BT");
     EXPECT_EQ(sources.at(project->F_getAidingSensors()[1].get()), "main.DVL_WT");
-    EXPECT_EQ(valueOf(dynamic_cast<const Business_Inertial::CDvl&>(*project->F_getAidingSensors()[1]).F_getLeverArm(), 2),
-              3.0);
+    EXPECT_EQ(
+        valueOf(
+            dynamic_cast<const Business_Inertial::CDvl&>(*project->F_getAidingSensors()[1]).F_getLeverArm(),
+            2),
+        3.0);
 }
 
 } // namespace

@@ -84,8 +84,9 @@ struct ImportWholeFile : testing::Test
 TEST_F(ImportWholeFile, WriterProjectsWriteTheSameFileAfterTheImport)
 {
     using TMake = std::unique_ptr<CCormalInsProject> (*)(const std::string&);
-    for (const auto& [name, make] : {std::pair<const char*, TMake>{"full", &WriterProjects::makeFullProject},
-                                     std::pair<const char*, TMake>{"minimal", &WriterProjects::makeMinimalProject}})
+    for (const auto& [name, make] :
+         {std::pair<const char*, TMake>{"full", &WriterProjects::makeFullProject},
+          std::pair<const char*, TMake>{"minimal", &WriterProjects::makeMinimalProject}})
         for (const bool expertMode : {true, false})
         {
             SCOPED_TRACE(std::string(name) + (expertMode ? ", expert mode" : ""));
@@ -367,8 +368,9 @@ TEST_F(ImportWholeFile, GnssProcessingAndOutputs)
         const char* m_named;
     } refused[] = {
         {"<gnssProcessing enabled=\"false\"/>", "'rover'"},
-        {gnssHead + "<baseStation path=\"b\" label=\"B\" id=\"X\"><position crf=\"ITRF\"><latitude>1</latitude>"
-                    "</position></baseStation>" +
+        {gnssHead +
+             "<baseStation path=\"b\" label=\"B\" id=\"X\"><position crf=\"ITRF\"><latitude>1</latitude>"
+             "</position></baseStation>" +
              gnssTail,
          "'baseStation/position'"},
         {gnssHead + "<elevationMask>high</elevationMask><commands/></gnssProcessing>", "'elevationMask'"},
