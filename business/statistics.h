@@ -65,6 +65,12 @@ class CStatistics : public Business::CBusinessObject
     double F_getSd() const { return m_sd; }
     void P_setSd(double value) { m_sd = value; }
     double F_getMedian() const { return m_median; }
+    // A median read back from a file, until the values are queried again.
+    void P_setMedian(double value) { m_median = value; }
+    // The nature code of the field (the data file's field natures); 0 when unknown. Not a result:
+    // new values leave it.
+    uint8_t F_getNature() const { return m_nature; }
+    void P_setNature(uint8_t nature) { m_nature = nature; }
 
     uint32_t F_getBufferCapacity() const { return m_bufferCapacity; }
     uint32_t F_getStoredValueCount() const { return m_storedValues; }
@@ -96,6 +102,7 @@ class CStatistics : public Business::CBusinessObject
     std::string m_field;
     std::string m_groupingField;
     int32_t m_groupingValue;
+    uint8_t m_nature = 0;
     Business_Processing::CProcessingTime m_from;
     Business_Processing::CProcessingTime m_to;
     uint32_t m_count = 0;

@@ -116,4 +116,42 @@ bool F_importEmLog(Business_Project::CCormalInsProject& project, const Platform:
 bool F_importDmi(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
                  const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
 
+// The insProcessing element (none: refused with its missing-element message) into the filter
+// parameters: options, period, initial conditions, heave, current, pressure, water with its
+// profiles, smoothing time and the ZUPT, altitude-mode and calibration periods (the writer's
+// calibDptSensor and its other name calibrationMode). False with a message naming the item.
+bool F_importInsProcessing(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                           const TImportFileTable& files, const std::string& folder,
+                           std::unique_ptr<CStorageXmlException>& exception);
+// One period each; false when a value is refused or the filter parameters refuse the period.
+bool F_importZupt(const Platform::CXmlElement& element,
+                  Business_Processing_Ins::CVornaProcessingParameters& parameters);
+bool F_importAltitudeMode(const Platform::CXmlElement& element,
+                          Business_Processing_Ins::CVornaProcessingParameters& parameters);
+bool F_importCalibrationMode(const Platform::CXmlElement& element,
+                             Business_Processing_Ins::CVornaProcessingParameters& parameters);
+// One water/profile element; false when an attribute is missing or bad or the path is already
+// defined (regardless of case).
+bool F_importWaterProfile(Business_Processing_Ins::CWaterParameters& water,
+                          const Platform::CXmlElement& element, const std::string& folder);
+
+// The gnssProcessing element; none disables GNSS processing. The rover, elevation mask and
+// commands are required also when it is disabled. False with a message naming the item.
+bool F_importGnssProcessing(Business_Project::CCormalInsProject& project,
+                            const Platform::CXmlElement& element, const std::string& folder,
+                            std::unique_ptr<CStorageXmlException>& exception);
+// One baseStation: "CUSTOM_" before the id makes a custom station; an absent crf is an empty
+// reference frame.
+bool F_importBaseStation(Business_Processing_Gnss::CDazovProcessingParameters& parameters,
+                         const Platform::CXmlElement& element, const std::string& folder,
+                         std::unique_ptr<CStorageXmlException>& exception);
+// One output element with its rates and synchronized outputs. False with a message naming the item.
+bool F_importOutput(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& element,
+                    const TImportFileTable& files, std::unique_ptr<CStorageXmlException>& exception);
+// False for a bad period or value (a negative rate included) or a path the table does not resolve.
+bool F_importOutputRate(const Platform::CXmlElement& element,
+                        Business_Processing_Ins::COutputParameters& output);
+bool F_importSynchronizedOutput(const Platform::CXmlElement& element, const TImportFileTable& files,
+                                Business_Processing_Ins::COutputParameters& output);
+
 } // namespace Storage_Xml

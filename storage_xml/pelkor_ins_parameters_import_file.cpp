@@ -28,17 +28,6 @@ TSensorReader F_findSensorReader(const std::string& name)
     return nullptr;
 }
 
-// The filter options, GNSS processing and outputs are not read into a project: a file that holds
-// them is refused rather than giving a project that silently lacks them.
-bool F_refuseUnreadSection(const Platform::CXmlElement& root, const char* name, TException& exception)
-{
-    if (root.F_getFirstChild(name).F_isNull())
-        return true;
-    exception = std::make_unique<CStorageXmlException>(std::string("the element '") + name +
-                                                       "' cannot be imported into a project");
-    return false;
-}
-
 bool F_importInto(Business_Project::CCormalInsProject& project, const Platform::CXmlElement& root,
                   const std::string& folder, TException& exception)
 {
@@ -69,14 +58,13 @@ bool F_importInto(Business_Project::CCormalInsProject& project, const Platform::
     const Platform::CXmlElement mount = root.F_getFirstChild("gyroStabilizedMount");
     if (!mount.F_isNull() && !F_importGyroStabilizedMount(project, mount, files, exception))
         return false;
-    if (root.F_getFirstChild("insProcessing").F_isNull())
-    {
-        exception = F_createElementMissingException("insProcessing");
+    if (!F_importInsProcessing(project, root.F_getFirstChild("insProcessing"), files, folder, exception) ||
+        !F_importGnssProcessing(project, root.F_getFirstChild("gnssProcessing"), folder, exception))
         return false;
-    }
-    return F_refuseUnreadSection(root, "insProcessing", exception) &&
-           F_refuseUnreadSection(root, "gnssProcessing", exception) &&
-           F_refuseUnreadSection(root, "output", exception) && F_importAdvancedParameters(root, project);
+    for (const Platform::CXmlElement& output : root.F_getChildren("output"))
+        if (!F_importOutput(project, output, files, exception))
+            return false;
+    return F_importAdvancedParameters(root, project);
 }
 
 // The message of an error thrown inside the import; none when even that cannot be made.

@@ -29,6 +29,18 @@ bool F_roundElevationMask(double value, int32_t& mask)
     return true;
 }
 
+// A reader of XML turns every CR LF of the file into LF: the commands are written with LF line
+// ends, so the file is the same whether the project keeps CR LF or LF.
+std::string F_withLf(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index)
+        if (!(text[index] == '\r' && index + 1 < text.size() && text[index + 1] == '\n'))
+            result += text[index];
+    return result;
+}
+
 } // namespace
 
 bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project,
@@ -55,7 +67,7 @@ bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project,
     F_setIntNodeValue(elevationMask, mask);
 
     const Platform::CXmlElement commands = F_child(element, "commands");
-    P_appendCDataText(commands, parameters.F_getCommands());
+    P_appendCDataText(commands, F_withLf(parameters.F_getCommands()));
     F_setBoolAttribute(commands, "continueOnErrors", parameters.F_isContinueOnErrors());
     return true;
 }

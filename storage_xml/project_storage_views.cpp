@@ -866,12 +866,12 @@ bool F_loadStatistics(Business_Project::CProject& project, const Platform::CXmlE
             project.F_addStatistics(from, to, label, dataFile, channel, field, groupingField, groupingValue);
         if (statistics == nullptr)
             return false;
-        // The model keeps neither the nature nor a settable median: the median is computed
-        // again from the values when the statistic is queried.
+        statistics->P_setNature(nature);
         statistics->P_setCount(count);
         statistics->P_setMin(results[0]);
         statistics->P_setMax(results[1]);
         statistics->P_setMean(results[2]);
+        statistics->P_setMedian(results[3]);
         statistics->P_setSd(results[4]);
     }
     return true;
@@ -888,11 +888,13 @@ bool F_saveStatistics(const Business_Project::CProject& project, const Platform:
             return false;
         F_put(element, "channel", statistics->F_getChannel());
         F_put(element, "field", statistics->F_getField());
-        // The nature is the field's in the data model; unknown when the model has no such field.
-        const Business_DataModel::CDataMeasureDef* measure = project.F_getDataModel().F_findMeasure(
-            statistics->F_getDataFile(), statistics->F_getChannel(), statistics->F_getField());
-        const std::string nature =
-            Storage_Qdf::CQdfFieldDef::F_getNatureName(measure != nullptr ? measure->F_getNature() : 0);
+        // A statistic made without its nature takes the field's from the data model, if it has it.
+        uint8_t natureCode = statistics->F_getNature();
+        if (natureCode == 0)
+            if (const Business_DataModel::CDataMeasureDef* measure = project.F_getDataModel().F_findMeasure(
+                    statistics->F_getDataFile(), statistics->F_getChannel(), statistics->F_getField()))
+                natureCode = measure->F_getNature();
+        const std::string nature = Storage_Qdf::CQdfFieldDef::F_getNatureName(natureCode);
         F_put(element, "nature", nature);
         if (!statistics->F_getGroupingField().empty())
         {

@@ -4,7 +4,6 @@
 #include "business/generic_text_definition.h"
 #include "console/console_app.h"
 #include "foundation/version_info.h"
-#include "importers/tabulon/generic_text_definition_reader.h"
 #include "importers/tabulon/tabulon_packet_types.h"
 #include "importers/tabulon/tabulon_record_processor.h"
 #include "platform/file_exception.h"
@@ -12,6 +11,7 @@
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_fixed_size_packet.h"
+#include "storage_xml/generic_text_definition_file.h"
 #include "storage_xml/validated_xml_document.h"
 
 #include <chrono>
@@ -143,7 +143,7 @@ int CTabulonWorkerThread::Run()
     {
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
         std::unique_ptr<CGenericTextDefinition> definition =
-            F_loadGenericTextDefinition(m_definitionPath, error);
+            Storage_Xml::F_loadGenericTextDefinition(m_definitionPath, error);
         if (!definition)
         {
             P_send(E_error, MessageId::definitionLoadFailed,

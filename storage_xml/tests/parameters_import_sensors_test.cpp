@@ -282,8 +282,7 @@ TEST_F(ImportFile, RefusalsNameTheItemAndGiveNoProject)
         {file(files), "element 'ins' is missing"},
         {file(files + ins + "<gps/>"), "bad value for element 'gps/leverArm'"},
         {file(files + ins), "element 'insProcessing' is missing"},
-        {file(files + ins + "<insProcessing/>"),
-         "the element 'insProcessing' cannot be imported into a project"},
+        {file(files + ins + "<insProcessing/>"), ""},
     };
     for (const auto& [text, message] : cases)
     {
@@ -293,17 +292,6 @@ TEST_F(ImportFile, RefusalsNameTheItemAndGiveNoProject)
     TException error;
     EXPECT_FALSE(Storage_Xml::F_importPelkorInsParameters(m_folder + "/absent.xml", error));
     EXPECT_TRUE(error);
-}
-
-TEST_F(ImportFile, WrittenProjectsAreRefusedForTheirProcessingOptions)
-{
-    const auto original = WriterProjects::makeFullProject(m_folder);
-    const std::string path = m_folder + "/job.xml";
-    TException error;
-    ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(*original, path, true, false, error));
-    EXPECT_FALSE(Storage_Xml::F_importPelkorInsParameters(path, error));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->F_getMessage(), "the element 'insProcessing' cannot be imported into a project");
 }
 
 } // namespace

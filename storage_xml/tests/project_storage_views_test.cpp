@@ -84,7 +84,10 @@ struct CViewsTest : CFolderTest
         all->P_setMax(359.5);
         all->P_setMean(180.125);
         all->P_setSd(0.0625);
-        p.F_addStatistics(F_seconds(0), F_seconds(1), "beacon 4", nav, "USBL", "range", "beacon", 4);
+        all->P_setMedian(180.5);
+        all->P_setNature(c_natureAttitude);
+        p.F_addStatistics(F_seconds(0), F_seconds(1), "beacon 4", nav, "USBL", "range", "beacon", 4)
+            ->P_setNature(c_natureRange);
         p.P_setSpatialReference("UTM 31N", Business_Positioning::E_wkt, "PROJCS[\"WGS 84 / UTM zone 31N\"]");
         return project;
     }
@@ -156,6 +159,10 @@ TEST_F(CViewsTest, ViewsSavedLoadedAndSavedAgainAreTheSameDocument)
     ASSERT_EQ(loaded->F_getStatistics().size(), 2u);
     EXPECT_EQ(loaded->F_getStatistics()[0]->F_getCount(), 1000u);
     EXPECT_EQ(loaded->F_getStatistics()[1]->F_getGroupingValue(), 4);
+    // The median and the nature are the statistic's own, kept without the data values.
+    EXPECT_EQ(loaded->F_getStatistics()[0]->F_getMedian(), 180.5);
+    EXPECT_EQ(loaded->F_getStatistics()[0]->F_getNature(), c_natureAttitude);
+    EXPECT_EQ(loaded->F_getStatistics()[1]->F_getNature(), c_natureRange);
     ASSERT_NE(loaded->F_getSpatialReference(), nullptr);
     EXPECT_EQ(loaded->F_getSpatialReference()->F_getSyntax(), Business_Positioning::E_wkt);
     EXPECT_NE(P_text(first).find("from=\"12.5000\""), std::string::npos);

@@ -1,10 +1,9 @@
-// The reader of generic-text definition files.
-#include "importers/tabulon/generic_text_definition_reader.h"
+// The generic-text definition files as the importer reads them.
 #include "importers/tests/importer_test_support.h"
+#include "storage_xml/generic_text_definition_file.h"
 
 #include <gtest/gtest.h>
 
-using namespace Application_Tabulon;
 using Business_DataIO::CValue;
 
 namespace
@@ -15,7 +14,7 @@ class DefinitionReader : public ::testing::Test
   protected:
     std::unique_ptr<Business_DataIO::CGenericTextDefinition> F_load(const std::string& text)
     {
-        return F_loadGenericTextDefinition(m_folder.F_write("definition.xml", text), m_error);
+        return Storage_Xml::F_loadGenericTextDefinition(m_folder.F_write("definition.xml", text), m_error);
     }
     std::string F_errorText() const { return m_error ? m_error->F_getMessage() : std::string("(none)"); }
 
@@ -46,7 +45,7 @@ TEST_F(DefinitionReader, ReadsChannelsRecordsColumnsAndFieldsWithDefaultsAndEsca
                "</genericTextDefinition>");
     ASSERT_TRUE(definition) << F_errorText();
     EXPECT_EQ(definition->F_getColumnSeparator(), "\t;");
-    EXPECT_EQ(definition->F_getRecordSeparator(), "\r\n\n") << "the backslash pair is replaced first";
+    EXPECT_EQ(definition->F_getRecordSeparator(), "\r\n\\n") << "an escaped backslash stays one backslash";
     EXPECT_EQ(definition->F_getTagLine(), "HEADER");
     ASSERT_EQ(definition->F_getChannels().size(), 1u);
     EXPECT_EQ(definition->F_getChannels()[0]->F_getVersion(), 3);

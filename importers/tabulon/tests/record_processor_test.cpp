@@ -1,10 +1,10 @@
 // The record processor on definitions written here and a QDF file of its channels: column
 // conversions, time stamps, field binding and its messages, chronology.
-#include "importers/tabulon/generic_text_definition_reader.h"
 #include "importers/tabulon/tabulon_packet_types.h"
 #include "importers/tabulon/tabulon_record_processor.h"
 #include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_ins_packets.h"
+#include "storage_xml/generic_text_definition_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class RecordProcessor : public ::testing::Test
     void P_define(const std::string& body)
     {
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-        m_definition = F_loadGenericTextDefinition(
+        m_definition = Storage_Xml::F_loadGenericTextDefinition(
             m_folder.F_write("definition.xml", "<genericTextDefinition>" + body + "</genericTextDefinition>"),
             error);
         ASSERT_TRUE(m_definition) << (error ? error->F_getMessage() : "");
