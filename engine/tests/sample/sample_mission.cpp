@@ -308,6 +308,11 @@ std::string F_writeJob(const std::string& path)
       <position mode="automatic"/>
     </initialConditions>
   </insProcessing>
+  <output label="demo" intermediateTrajectory="true">
+    <leverArm xv1="0" xv2="0" xv3="0"/>
+    <misalignment heading="0" roll="0" pitch="0"/>
+    <rate value="10"/>
+  </output>
   <advancedParameters/>
 </pelkorInsParameters>
 )";
