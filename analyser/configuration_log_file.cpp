@@ -20,7 +20,7 @@ constexpr const char* c_misalignment[3] = {"heading", "roll", "pitch"};
 
 enum class E_shape
 {
-    leverArm,            // GPS, depth, LBL, USBL
+    leverArm,           // GPS, depth, LBL, USBL
     leverArmAndScaling, // DVL, EM log, DMI: also the misalignment and the scale factor
 };
 
@@ -110,16 +110,11 @@ void F_loadSystemIdentification(const Platform::CXmlElement& insConfiguration, _
     if (!identification)
         return;
     const std::pair<const char*, std::string*> attributes[] = {
-        {"generation", &information.m_generation},
-        {"equipment", &information.m_equipment},
-        {"mechanics", &information.m_mechanics},
-        {"gyro", &information.m_gyro},
-        {"accelerometer", &information.m_accelerometer},
-        {"saturationMode", &information.m_saturationMode},
-        {"embeddedGps", &information.m_embeddedGps},
-        {"vehicleDynamics", &information.m_vehicleDynamics},
-        {"serialNumber", &information.m_serialNumber},
-        {"timeSynchro", &information.m_timeSynchro},
+        {"generation", &information.m_generation},       {"equipment", &information.m_equipment},
+        {"mechanics", &information.m_mechanics},         {"gyro", &information.m_gyro},
+        {"accelerometer", &information.m_accelerometer}, {"saturationMode", &information.m_saturationMode},
+        {"embeddedGps", &information.m_embeddedGps},     {"vehicleDynamics", &information.m_vehicleDynamics},
+        {"serialNumber", &information.m_serialNumber},   {"timeSynchro", &information.m_timeSynchro},
     };
     for (const auto& [name, text] : attributes)
     {
@@ -166,7 +161,8 @@ void F_loadConfigurationLog(const std::string& path, _S_insInformation& informat
     auto& sensors = information.m_sensors;
     // Kinds with ids: the received flag and the name go to the id of the entry the reader fills, so
     // that the aiding-sensor list and the lever-arm check see one entry per sensor.
-    const auto readNumbered = [&](const char* kind, const char* idPrefix, const char* namePrefix, int32_t maxId)
+    const auto readNumbered =
+        [&](const char* kind, const char* idPrefix, const char* namePrefix, int32_t maxId)
     {
         for (const Platform::CXmlElement& element : configuration.F_getChildren(kind))
         {
@@ -177,9 +173,10 @@ void F_loadConfigurationLog(const std::string& path, _S_insInformation& informat
             const std::string suffix = std::to_string(id);
             _S_sensorEntry& entry = sensors[idPrefix + suffix];
             entry.m_present = received;
-            if (received && !F_loadSensorElement(element, std::string(kind) == "emLog" ? E_shape::leverArmAndScaling
-                                                                                          : E_shape::leverArm,
-                                                  namePrefix + suffix, {&entry}))
+            if (received && !F_loadSensorElement(element,
+                                                 std::string(kind) == "emLog" ? E_shape::leverArmAndScaling
+                                                                              : E_shape::leverArm,
+                                                 namePrefix + suffix, {&entry}))
                 return false;
         }
         return true;

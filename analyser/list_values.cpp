@@ -121,7 +121,8 @@ std::string F_scriptString(const std::string& text)
         }
         // U+2028 and U+2029 end a line in older script parsers: E2 80 A8 / E2 80 A9 in UTF-8.
         if (c == 0xE2 && n + 2 < text.size() && static_cast<unsigned char>(text[n + 1]) == 0x80 &&
-            (static_cast<unsigned char>(text[n + 2]) == 0xA8 || static_cast<unsigned char>(text[n + 2]) == 0xA9))
+            (static_cast<unsigned char>(text[n + 2]) == 0xA8 ||
+             static_cast<unsigned char>(text[n + 2]) == 0xA9))
         {
             result += static_cast<unsigned char>(text[n + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
             n += 2;

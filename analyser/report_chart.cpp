@@ -34,7 +34,8 @@ class CUtmProjection
         m_context = proj_context_create();
         if (m_context == nullptr)
             return;
-        const std::string target = "+proj=utm +zone=" + std::to_string(zone) + " +datum=WGS84 +units=m +no_defs";
+        const std::string target =
+            "+proj=utm +zone=" + std::to_string(zone) + " +datum=WGS84 +units=m +no_defs";
         PJ* raw = proj_create_crs_to_crs(m_context, "+proj=longlat +ellps=WGS84 +datum=WGS84 +no_defs",
                                          target.c_str(), nullptr);
         if (raw == nullptr)
@@ -318,7 +319,8 @@ std::string CReportChart::F_datasetToScript() const
         {
             const std::string points = F_pointsToScript(0, m_points.size(), projection.get());
             if (linked)
-                text += "dataset1:[" + points + "],colorIndex1:" + F_toText(int32_t{m_firstColourIndex}) + ",";
+                text +=
+                    "dataset1:[" + points + "],colorIndex1:" + F_toText(int32_t{m_firstColourIndex}) + ",";
             else
                 text += points;
         }
@@ -337,14 +339,16 @@ std::string CReportChart::F_datasetToScript() const
                     continue;
                 ++written;
                 const std::string n = F_toText(int32_t{written});
-                text += "dataset" + n + ":[" + points + "],colorIndex" + n + ":" + F_toText(int32_t{colour}) + ",";
+                text += "dataset" + n + ":[" + points + "],colorIndex" + n + ":" + F_toText(int32_t{colour}) +
+                        ",";
             }
         }
     }
     else if (m_hasData && !m_scatter)
     {
         for (const _S_bin& bin : m_binList)
-            text += "{value:" + F_toText(m_counts.at(bin)) + ",label:'" + F_scriptString(m_labels.at(bin)) + "'},";
+            text += "{value:" + F_toText(m_counts.at(bin)) + ",label:'" + F_scriptString(m_labels.at(bin)) +
+                    "'},";
         if (m_intervale && m_valueCount > 0)
         {
             const float unexpected = static_cast<float>(m_unexpectedCount) / static_cast<float>(m_valueCount);

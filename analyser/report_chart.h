@@ -54,8 +54,8 @@ class CReportChart
     void P_addOverflowBin(float lower, const std::string& label);
     // The bins of the settings' "keys" and "labels".
     void P_addValueBins(const std::string& labels, const std::vector<std::string>& keys, std::size_t& index);
-    void P_addIntervalBins(const std::string& labels, const std::vector<std::string>& keys, std::size_t& index,
-                           float& lowerBound, std::string& currentLabel);
+    void P_addIntervalBins(const std::string& labels, const std::vector<std::string>& keys,
+                           std::size_t& index, float& lowerBound, std::string& currentLabel);
 
     void P_reset();
     void P_clearCounts();

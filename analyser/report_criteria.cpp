@@ -20,13 +20,15 @@ void CReportCriterion::P_addValue(float value)
 
 float CReportCriterion::F_getValue() const
 {
-    return m_valueCount == 0 ? 0.0F : static_cast<float>(m_countWithinLimit) / static_cast<float>(m_valueCount);
+    return m_valueCount == 0 ? 0.0F
+                             : static_cast<float>(m_countWithinLimit) / static_cast<float>(m_valueCount);
 }
 
 std::string CReportCriterion::F_toScript() const
 {
     std::string text = "{id:'" + F_scriptString(m_id) + "',limit:" + F_toText(m_limit) + ",unit:'" +
-                       F_scriptString(m_unit) + "',ratio:" + F_toText(m_ratio) + ",value:" + F_toText(F_getValue());
+                       F_scriptString(m_unit) + "',ratio:" + F_toText(m_ratio) +
+                       ",value:" + F_toText(F_getValue());
     if (m_warning)
         text += ",warning:true";
     text += std::string(",success:") + (F_isSuccess() ? "true" : "false") + "},";

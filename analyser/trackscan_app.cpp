@@ -31,7 +31,8 @@ constexpr const char* s_usage[] = {
 
 } // namespace
 
-CTrackscanApp::CTrackscanApp(int argumentCount, const char* const* arguments) : CConsoleApp(argumentCount, arguments)
+CTrackscanApp::CTrackscanApp(int argumentCount, const char* const* arguments)
+    : CConsoleApp(argumentCount, arguments)
 {
 }
 
@@ -58,7 +59,8 @@ bool CTrackscanApp::F_takeTime(std::vector<std::string>& arguments, const char* 
     const std::string value = found[1];
     arguments.erase(found, found + 2);
     double seconds = 0.0;
-    if (!Tools::F_textToDouble(value, seconds) || !std::isfinite(seconds) || std::fabs(seconds * 1e7) >= 9.2e18)
+    if (!Tools::F_textToDouble(value, seconds) || !std::isfinite(seconds) ||
+        std::fabs(seconds * 1e7) >= 9.2e18)
         return F_refuse();
     // Truncated toward zero to whole ticks.
     time = Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(std::trunc(seconds * 1e7)));

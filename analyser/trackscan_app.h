@@ -22,7 +22,8 @@ class CTrackscanApp : public Application::CConsoleApp
 
     CTrackscanApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
-    CTrackscanApp(int argumentCount, const char* const* arguments, int inputFd, Application::CConsoleOutput& output);
+    CTrackscanApp(int argumentCount, const char* const* arguments, int inputFd,
+                  Application::CConsoleOutput& output);
 
     // Reads the arguments after the program path; on the first error writes its message to the
     // standard error and answers false.
@@ -34,7 +35,8 @@ class CTrackscanApp : public Application::CConsoleApp
 
   private:
     bool F_refuse();
-    bool F_takeTime(std::vector<std::string>& arguments, const char* option, Tools_DateTime::CDateTimeSpan& time);
+    bool F_takeTime(std::vector<std::string>& arguments, const char* option,
+                    Tools_DateTime::CDateTimeSpan& time);
 
     _S_runParameters m_run;
 };

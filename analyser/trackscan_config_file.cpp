@@ -48,7 +48,8 @@ CTrackscanCnfFog::CTrackscanCnfFog(CXmlConfigFile& file, CXmlConfigItem* parent,
 
 CTrackscanCnfAcceptanceCriteria::CTrackscanCnfAcceptanceCriteria(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "acceptanceCriteria"),
-      m_criteria(P_addItem<Application::CXmlConfigCollection<CTrackscanCnfCriterion>>(file, this, "criterion"))
+      m_criteria(
+          P_addItem<Application::CXmlConfigCollection<CTrackscanCnfCriterion>>(file, this, "criterion"))
 {
 }
 

@@ -34,18 +34,21 @@ constexpr _S_text s_texts[] = {
     {18, "failed to open input file %1."},
     {19, "failed to read header data of the file %1."},
     {20, "failed to access data during UTC synchro detection in file %1."},
-    {21, "the UTC synchronization information is different between file content and parameters for the file %1. "
-         "The parameters value will be used."},
+    {21,
+     "the UTC synchronization information is different between file content and parameters for the file %1. "
+     "The parameters value will be used."},
     {22, "missing UTC synchronization data for the file %1. The UTC time origin is fixed to today 00:00:00."},
     {23, "the channel %1 is missing in the file %2."},
     {24, "the size of the channel %1 of the file %2 is not fixed. Variable size channel are not supported."},
     {25, "the first field of the channel %1 of the file %2 is not a date."},
     {26, "the field %2.%1 of the file %3 is not correct. Please check this field exists and has a size equal "
          "to 1."},
-    {27, "the field %2.%1 of the file %3 is not correct. Please check this field exists, has a size equal to 1 "
-         "and has type float or double."},
-    {28, "the field %2.%1 of the file %3 can not be used to perform filtering against the value of the parameter "
-         "$%4. Please check this field exists, has a size equal to 1 and has the type of the parameter."},
+    {27,
+     "the field %2.%1 of the file %3 is not correct. Please check this field exists, has a size equal to 1 "
+     "and has type float or double."},
+    {28,
+     "the field %2.%1 of the file %3 can not be used to perform filtering against the value of the parameter "
+     "$%4. Please check this field exists, has a size equal to 1 and has the type of the parameter."},
     {29, "the type of the parameter %1 is not supported."},
     {30, "failed to read the value for the parameter %1."},
     {31, "the parameter %1 is defined but not used."},
@@ -70,7 +73,8 @@ std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
     const auto* found =
         std::find_if(std::begin(s_texts), std::end(s_texts), [id](const _S_text& t) { return t.m_id == id; });
     if (found == std::end(s_texts))
-        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)", {static_cast<int>(id)});
+        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
+                                         {static_cast<int>(id)});
     return Platform::F_formatMessage(found->m_text, inserts);
 }
 

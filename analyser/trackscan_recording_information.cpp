@@ -73,9 +73,8 @@ bool CTrackscanWorkerThread::F_loadAdaptorLibrary()
 {
     m_defaultAdaptorLibrary = std::make_unique<Business_Project::CAdaptorLibrary>();
     std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
-    m_adaptorLibrary =
-        Storage_Xml::F_loadAdaptorLibrary((std::filesystem::path(F_getProgramFolder()) / "adaptorLibrary.xml").string(),
-                                          exception);
+    m_adaptorLibrary = Storage_Xml::F_loadAdaptorLibrary(
+        (std::filesystem::path(F_getProgramFolder()) / "adaptorLibrary.xml").string(), exception);
     if (!m_adaptorLibrary)
         m_adaptorLibrary = std::make_unique<Business_Project::CAdaptorLibrary>();
     return true;
@@ -117,15 +116,17 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
         if (answer && m_decoderLog->F_getEntry(0, dataFile, configurationLog, from, to))
         {
             bool valid = false;
-            const bool exists = !configurationLog.empty() &&
-                                Storage_Xml::F_testConfigurationLogFile(configurationLog, valid);
+            const bool exists =
+                !configurationLog.empty() && Storage_Xml::F_testConfigurationLogFile(configurationLog, valid);
             if (configurationLog.empty() || (exists && !valid))
                 answer = false;
             if (exists && valid)
             {
                 Storage_Xml::F_loadConfigurationLog(configurationLog, m_insInformation);
-                const auto entry = [this](const char* id, const std::string& value)
-                { m_informationText += std::string("{id:'") + id + "',value:'" + F_scriptString(value) + "'},"; };
+                const auto entry = [this](const char* id, const std::string& value) {
+                    m_informationText +=
+                        std::string("{id:'") + id + "',value:'" + F_scriptString(value) + "'},";
+                };
                 if (!m_insInformation.m_serialNumber.empty())
                     entry("SSN", m_insInformation.m_serialNumber);
                 if (!m_insInformation.m_dspVersion.empty())
@@ -140,7 +141,8 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
                 entry("BEG", text);
                 times.F_getDateAdaptor().F_format(to, text, times.F_getDateAdaptor().F_getDecimals());
                 entry("END", text);
-                times.F_getSpanAdaptor().F_format(to.F_difference(from), text, times.F_getSpanAdaptor().F_getDecimals());
+                times.F_getSpanAdaptor().F_format(to.F_difference(from), text,
+                                                  times.F_getSpanAdaptor().F_getDecimals());
                 entry("DUR", text);
                 const std::string version = F_programVersion();
                 if (!version.empty())
@@ -174,7 +176,8 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
                 id = "DMI";
             else
                 continue;
-            const auto* parameters = project->F_getVornaParameters().F_getAidingSensorParameters(sensor.get());
+            const auto* parameters =
+                project->F_getVornaParameters().F_getAidingSensorParameters(sensor.get());
             _S_sensorEntry& entry = m_insInformation.m_sensors[id];
             entry.m_present = parameters != nullptr && parameters->F_isEnabled();
             entry.m_name = sensor->F_getLabel();

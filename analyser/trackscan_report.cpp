@@ -27,15 +27,18 @@ constexpr const char* c_keyNames =
     "|Latitude|Longitude|Diving|ImuError|UtcSynchro|Gps1PairingMode|Gps2PairingMode|Gps1Latency|Gps2Latency|"
     "NorthingSd|EastingSd|AltitudeSd|SpeedNorthingSd|SpeedEastingSd|SpeedAltitudeSd|HeadingSd|RollSd|PitchSd|"
     "Gps1Status|Gps2Status|DmiStatus|DvlWt1Status|DvlWt1OperatingMode|DvlWt1Latency|DvlBt1Status|"
-    "DvlBt1OperatingMode|DvlBt1Latency|DvlBt1ExternalSoundVelocity|DepthStatus|DepthOperatingMode|DepthLatency|"
+    "DvlBt1OperatingMode|DvlBt1Latency|DvlBt1ExternalSoundVelocity|DepthStatus|DepthOperatingMode|"
+    "DepthLatency|"
     "Usbl1Status|Usbl1OperatingMode|Usbl1Latency|Usbl2Status|Usbl2OperatingMode|Usbl2Latency|LblStatus|"
     "LblOperatingMode|LblLatency|IpSwitching|RoughAlignment|ZuptModeValid";
 constexpr const char* c_keyLabels =
     "|Latitude|Longitude|Diving profile|IMU Error|UTC Synchronization|GPS<sub>1</sub> Pairing mode|"
-    "GPS<sub>2</sub> Pairing mode|GPS<sub>1</sub> Latency|GPS<sub>2</sub> Latency|Northing Standard deviation|"
+    "GPS<sub>2</sub> Pairing mode|GPS<sub>1</sub> Latency|GPS<sub>2</sub> Latency|Northing Standard "
+    "deviation|"
     "Easting Standard deviation|Altitude Standard deviation|Speed Northing Standard deviation|"
     "Speed Easting Standard deviation|Speed Altitude Standard deviation|Heading Standard deviation|"
-    "Roll Standard deviation|Pitch Standard deviation|GPS<sub>1</sub> Status|GPS<sub>2</sub> Status|DMI Status|"
+    "Roll Standard deviation|Pitch Standard deviation|GPS<sub>1</sub> Status|GPS<sub>2</sub> Status|DMI "
+    "Status|"
     "DVL-WT Status|DVL-WT Operating mode|DVL-WT Latency|DVL-BT Status|DVL-BT Operating mode|DVL-BT Latency|"
     "DVL-BT External Sound Velocity|DEPTH Status|DEPTH Operating mode|DEPTH Latency|USBL<sub>1</sub> Status|"
     "USBL<sub>1</sub> Operating mode|USBL<sub>1</sub> Latency|USBL<sub>2</sub> Status|"
@@ -52,7 +55,8 @@ constexpr const char* c_keyFields =
     "DVL_WT_1_STAT.algoStatus2,DVL_WT_1_STAT.xs1Status,DVL_WT_1_STAT.xs2Status,DVL_WT_1_STAT.xs3Status|"
     "DVL_WT_1.rejection|DVL_WT_1.latency|"
     "DVL_BT_1_STAT.algoStatus1,DVL_BT_1_STAT.xs1Status,DVL_BT_1_STAT.xs2Status,DVL_BT_1_STAT.xs3Status|"
-    "DVL_BT_1.rejection|DVL_BT_1.latency|DVL_BT_1.externalSoundVelocity|DEPTH_STAT.algoStatus1,DEPTH_STAT.status|"
+    "DVL_BT_1.rejection|DVL_BT_1.latency|DVL_BT_1.externalSoundVelocity|DEPTH_STAT.algoStatus1,DEPTH_STAT."
+    "status|"
     "DEPTH.rejection|DEPTH.latency|"
     "USBL_1_STAT.algoStatus1,USBL_1_STAT.horizontalStatus,USBL_1_STAT.verticalStatus|USBL_1.rejection|"
     "USBL_1.latency|USBL_2_STAT.algoStatus3,USBL_2_STAT.horizontalStatus,USBL_2_STAT.verticalStatus|"
@@ -201,9 +205,9 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
             const std::string id = item->m_id.F_getText();
             if (id.empty())
                 continue;
-            criteria.F_add(std::make_unique<CReportCriterion>(id, static_cast<float>(item->m_limit.F_getDouble()),
-                                                              item->m_unit.F_getText(),
-                                                              static_cast<float>(item->m_ratio.F_getDouble())),
+            criteria.F_add(std::make_unique<CReportCriterion>(
+                               id, static_cast<float>(item->m_limit.F_getDouble()), item->m_unit.F_getText(),
+                               static_cast<float>(item->m_ratio.F_getDouble())),
                            F_keyIndexOfName(id));
         }
         int creationIndex = 0;
@@ -214,8 +218,8 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
             if (id.empty() || key == 0)
                 continue;
             const std::string type = item->m_type.F_getText();
-            auto chart = std::make_unique<CReportChart>(id, type, F_getKeyLabels()[static_cast<std::size_t>(key)],
-                                                        creationIndex++);
+            auto chart = std::make_unique<CReportChart>(
+                id, type, F_getKeyLabels()[static_cast<std::size_t>(key)], creationIndex++);
             chart->P_setAfterAlign(item->m_afterAlign.F_getBool());
             chart->P_setDecim(item->m_decim.F_getDouble());
             chart->P_setLink(item->m_link.F_getText());
@@ -252,7 +256,8 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     }
     std::vector<int> fieldKeys;
     for (const CUdtFieldDataSource* field : analysis.m_boundFields)
-        fieldKeys.push_back(F_keyIndexOfField(field->F_getDataSource().F_getId() + "." + field->F_getFieldName()));
+        fieldKeys.push_back(
+            F_keyIndexOfField(field->F_getDataSource().F_getId() + "." + field->F_getFieldName()));
 
     auto lastReport = std::chrono::steady_clock::now();
     while (runFlag && !engine.F_isAtEnd())
@@ -269,8 +274,8 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
         {
             _S_recordState record;
             const int64_t ticks = time.F_getTicks();
-            const float seconds =
-                static_cast<float>(static_cast<double>(ticks / 10000000) + static_cast<double>(ticks % 10000000) / 1e7);
+            const float seconds = static_cast<float>(static_cast<double>(ticks / 10000000) +
+                                                     static_cast<double>(ticks % 10000000) / 1e7);
             for (std::size_t n = 0; n < analysis.m_boundFields.size(); ++n)
             {
                 CValue value;
@@ -322,15 +327,16 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
                         matched = true;
                         if (record.m_northingSd != 0.0F && record.m_eastingSd != 0.0F)
                         {
-                            const float error = std::sqrt(
-                                (record.m_northingSd * record.m_northingSd + record.m_eastingSd * record.m_eastingSd) *
-                                0.5F);
+                            const float error = std::sqrt((record.m_northingSd * record.m_northingSd +
+                                                           record.m_eastingSd * record.m_eastingSd) *
+                                                          0.5F);
                             linked = record.m_northingChart;
                             colour = linked->F_getBinIndex(error);
                             lastColour = &run.m_northingColour;
                         }
                     }
-                    else if (key == 41 && record.m_pairingChart != nullptr && record.m_pairingChart->F_getId() == link)
+                    else if (key == 41 && record.m_pairingChart != nullptr &&
+                             record.m_pairingChart->F_getId() == link)
                     {
                         matched = true;
                         linked = record.m_pairingChart;
@@ -369,9 +375,10 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     return runFlag;
 }
 
-std::string CTrackscanWorkerThread::F_reportDataText(_S_analysis& analysis, const _S_runState& run,
-                                                     std::multimap<int, std::unique_ptr<CReportChart>>& charts,
-                                                     const std::string& criteriaText)
+std::string
+CTrackscanWorkerThread::F_reportDataText(_S_analysis& analysis, const _S_runState& run,
+                                         std::multimap<int, std::unique_ptr<CReportChart>>& charts,
+                                         const std::string& criteriaText)
 {
     (void)analysis;
     TSensorTable& sensors = m_insInformation.m_sensors;
@@ -386,11 +393,15 @@ std::string CTrackscanWorkerThread::F_reportDataText(_S_analysis& analysis, cons
     add(1, "var reportData = {");
     add(2, "GeneralNavigationInfos: [");
     add(3, m_informationText);
-    add(3, "{id:'FIL',value:'" + F_scriptString(std::filesystem::path(m_run.m_inputPath).stem().string()) + "'},");
+    add(3, "{id:'FIL',value:'" + F_scriptString(std::filesystem::path(m_run.m_inputPath).stem().string()) +
+               "'},");
     add(3, "{id:'PRD',value:'" + F_scriptString(m_insInformation.m_equipment) + "'},");
     add(3, std::string("{id:'PPF',value:'") + (m_processedFile ? "yes" : "no") + "'},");
     add(3, std::string("{id:'PPALGO',value:'") +
-               (!m_processedFile ? "None" : m_optimizedAlgorithm ? "Optimized" : "Basic") + "'},");
+               (!m_processedFile       ? "None"
+                : m_optimizedAlgorithm ? "Optimized"
+                                       : "Basic") +
+               "'},");
     add(2, "],");
     add(2, "AcceptanceCriteria: [");
     add(3, criteriaText);
@@ -407,7 +418,8 @@ std::string CTrackscanWorkerThread::F_reportDataText(_S_analysis& analysis, cons
         ids.insert(id);
         ordered.push_back(chart.get());
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const CReportChart* a, const CReportChart* b)
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const CReportChart* a, const CReportChart* b)
                      { return a->F_getCreationIndex() < b->F_getCreationIndex(); });
     for (CReportChart* chart : ordered)
     {
@@ -425,15 +437,16 @@ std::string CTrackscanWorkerThread::F_reportDataText(_S_analysis& analysis, cons
         add(3, std::string("{id:'InitialAlignment', success:") + F_bool(run.m_initialAlignment) + "},");
     add(3, std::string("{id:'HeadingPerformance', success:") + F_bool(run.m_headingPerformance) + "},");
     if (!m_processedFile)
-        add(3, std::string("{id:'StaticRoughAlignment', success:") + F_bool(run.m_staticRoughAlignment) + "},");
+        add(3,
+            std::string("{id:'StaticRoughAlignment', success:") + F_bool(run.m_staticRoughAlignment) + "},");
     add(3, std::string("{id:'NoIP', success:") + F_bool(run.m_noIp) + "},");
     add(2, "],");
     add(2, "Flags: [");
     if (!m_insInformation.m_timeSynchro.empty())
         add(3, std::string("{id:'PPS', success:") + F_bool(m_insInformation.m_timeSynchro == "pps") + "},");
     add(3, std::string("{id:'UTC', success:") + F_bool(run.m_utc) + "},");
-    static const std::set<std::string> c_leverArmExempt = {"GNSS_PVT", "ZUPT",   "DVL_1",  "DVL_WT_1", "DVL_BT_1",
-                                                           "DEPTH",    "USBL_1", "USBL_2", "LBL"};
+    static const std::set<std::string> c_leverArmExempt = {
+        "GNSS_PVT", "ZUPT", "DVL_1", "DVL_WT_1", "DVL_BT_1", "DEPTH", "USBL_1", "USBL_2", "LBL"};
     bool leverArms = true;
     bool anyLeverArm = false;
     for (const auto& [id, entry] : sensors)

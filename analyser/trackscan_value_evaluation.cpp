@@ -23,10 +23,14 @@ struct _S_statusBits
 
 // The recording's status bits of each sensor in its status word.
 constexpr _S_statusBits c_statusBits[] = {
-    {19, "GPS_1", 0x1000, 0x8000, 0x2000},          {20, "GPS_2", 0x10, 0x80, 0x20},
-    {21, "DMI", 0x100, 0x800, 0x200},               {22, "DVL_WT_1", 0x1, 0x8, 0x2},
-    {25, "DVL_BT_1", 0x100, 0x800, 0x200},          {29, "DEPTH", 0x100000, 0x800000, 0x200000},
-    {32, "USBL_1", 0x10000, 0x80000, 0x20000},      {35, "USBL_2", 0x100, 0x800, 0x200},
+    {19, "GPS_1", 0x1000, 0x8000, 0x2000},
+    {20, "GPS_2", 0x10, 0x80, 0x20},
+    {21, "DMI", 0x100, 0x800, 0x200},
+    {22, "DVL_WT_1", 0x1, 0x8, 0x2},
+    {25, "DVL_BT_1", 0x100, 0x800, 0x200},
+    {29, "DEPTH", 0x100000, 0x800000, 0x200000},
+    {32, "USBL_1", 0x10000, 0x80000, 0x20000},
+    {35, "USBL_2", 0x100, 0x800, 0x200},
     {38, "LBL", 0x1000000, 0x8000000, 0x2000000},
 };
 
@@ -83,8 +87,9 @@ bool F_toNumber(const CValue& value, float& number, uint32_t& raw)
     {
         const double real = value.F_getDouble();
         number = static_cast<float>(real);
-        raw = std::isfinite(real) && std::fabs(real) < 4.0e9 ? static_cast<uint32_t>(static_cast<int64_t>(real))
-                                                             : 0U;
+        raw = std::isfinite(real) && std::fabs(real) < 4.0e9
+                  ? static_cast<uint32_t>(static_cast<int64_t>(real))
+                  : 0U;
         return true;
     }
     default:
@@ -94,8 +99,8 @@ bool F_toNumber(const CValue& value, float& number, uint32_t& raw)
 
 } // namespace
 
-bool CTrackscanWorkerThread::F_evaluateValue(int keyIndex, const CValue& value, float& number, _S_runState& run,
-                                             _S_recordState& record)
+bool CTrackscanWorkerThread::F_evaluateValue(int keyIndex, const CValue& value, float& number,
+                                             _S_runState& run, _S_recordState& record)
 {
     uint32_t raw = 0;
     if (!F_toNumber(value, number, raw))
@@ -125,13 +130,13 @@ bool CTrackscanWorkerThread::F_evaluateValue(int keyIndex, const CValue& value, 
         else if (m_processedFile)
             status = static_cast<float>(r);
         else
-            status = (raw & bits.m_received) == 0 ? 0.0F
+            status = (raw & bits.m_received) == 0   ? 0.0F
                      : (raw & bits.m_rejected) != 0 ? 1.0F
                      : (raw & bits.m_used) != 0     ? 2.0F
                                                     : 1.0F;
         if (m_processedFile)
         {
-            float* worst = keyIndex == 19 ? &record.m_worstGps1
+            float* worst = keyIndex == 19   ? &record.m_worstGps1
                            : keyIndex == 20 ? &record.m_worstGps2
                            : keyIndex == 21 ? &record.m_worstDmi
                                             : nullptr;

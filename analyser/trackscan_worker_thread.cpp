@@ -21,44 +21,51 @@ namespace
 
 constexpr uint8_t c_typeChar = 3;
 
-const std::set<uint16_t> c_acceptedKinds = {0,  1,  2,  3,  4,  5,  6,  7,   8,   10,  18,  90,
+const std::set<uint16_t> c_acceptedKinds = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,  18, 90,
                                             93, 94, 96, 97, 98, 99, 100, 101, 102, 103, 104};
 
 // The fields of the record, by data source; a field whose data source is missing is left out.
 constexpr const char* c_commonFields[][2] = {
-    {"NAV", "latitude"},     {"NAV", "longitude"},   {"NAV_SD", "headingSd"},  {"NAV_SD", "rollSd"},
-    {"NAV_SD", "pitchSd"},   {"NAV_SD", "northingSd"}, {"NAV_SD", "eastingSd"}, {"NAV_SD", "altitudeSd"},
+    {"NAV", "latitude"},   {"NAV", "longitude"},     {"NAV_SD", "headingSd"}, {"NAV_SD", "rollSd"},
+    {"NAV_SD", "pitchSd"}, {"NAV_SD", "northingSd"}, {"NAV_SD", "eastingSd"}, {"NAV_SD", "altitudeSd"},
 };
 constexpr const char* c_directFields[][2] = {
-    {"IMU", "sensorStatus"},         {"NAV", "altitude"},
-    {"GPS_1", "gpsMode"},            {"GPS_1", "latency"},
-    {"GPS_2", "gpsMode"},            {"GPS_2", "latency"},
-    {"GPS_1_STAT", "algoStatus1"},   {"GPS_2_STAT", "algoStatus1"},
-    {"DMI_STAT", "algoStatus1"},     {"STATIC", "algoStatus1"},
-    {"STATIC", "algoStatus2"},       {"DVL_WT_1_STAT", "algoStatus2"},
-    {"DVL_WT_1", "rejection"},       {"DVL_WT_1", "latency"},
-    {"DVL_BT_1_STAT", "algoStatus1"}, {"DVL_BT_1", "rejection"},
-    {"DVL_BT_1", "latency"},         {"DVL_BT_1", "externalSoundVelocity"},
-    {"DEPTH_STAT", "algoStatus1"},   {"DEPTH", "rejection"},
-    {"DEPTH", "latency"},            {"USBL_1_STAT", "algoStatus1"},
-    {"USBL_1", "rejection"},         {"USBL_1", "latency"},
-    {"USBL_2_STAT", "algoStatus3"},  {"USBL_2", "rejection"},
-    {"USBL_2", "latency"},           {"LBL_STAT", "algoStatus1"},
-    {"LBL", "rejection"},            {"LBL", "latency"},
+    {"IMU", "sensorStatus"},        {"NAV", "altitude"},           {"GPS_1", "gpsMode"},
+    {"GPS_1", "latency"},           {"GPS_2", "gpsMode"},          {"GPS_2", "latency"},
+    {"GPS_1_STAT", "algoStatus1"},  {"GPS_2_STAT", "algoStatus1"}, {"DMI_STAT", "algoStatus1"},
+    {"STATIC", "algoStatus1"},      {"STATIC", "algoStatus2"},     {"DVL_WT_1_STAT", "algoStatus2"},
+    {"DVL_WT_1", "rejection"},      {"DVL_WT_1", "latency"},       {"DVL_BT_1_STAT", "algoStatus1"},
+    {"DVL_BT_1", "rejection"},      {"DVL_BT_1", "latency"},       {"DVL_BT_1", "externalSoundVelocity"},
+    {"DEPTH_STAT", "algoStatus1"},  {"DEPTH", "rejection"},        {"DEPTH", "latency"},
+    {"USBL_1_STAT", "algoStatus1"}, {"USBL_1", "rejection"},       {"USBL_1", "latency"},
+    {"USBL_2_STAT", "algoStatus3"}, {"USBL_2", "rejection"},       {"USBL_2", "latency"},
+    {"LBL_STAT", "algoStatus1"},    {"LBL", "rejection"},          {"LBL", "latency"},
 };
 constexpr const char* c_replayFields[][2] = {
-    {"NAV", "orthometricHeight"},           {"NAV_SD", "heightSd"},
-    {"NAV_SD", "speedNorthSd"},             {"NAV_SD", "speedEastSd"},
-    {"NAV_SD", "speedVerticalSd"},          {"GPS_1", "gpsMode"},
-    {"GPS_2", "gpsMode"},                   {"GPS_1_STAT", "horizontalStatus"},
-    {"GPS_1_STAT", "verticalStatus"},       {"GPS_2_STAT", "horizontalStatus"},
-    {"GPS_2_STAT", "verticalStatus"},       {"DVL_BT_1_STAT", "xs1Status"},
-    {"DVL_BT_1_STAT", "xs2Status"},         {"DVL_BT_1_STAT", "xs3Status"},
-    {"DVL_WT_1_STAT", "xs1Status"},         {"DVL_WT_1_STAT", "xs2Status"},
-    {"DVL_WT_1_STAT", "xs3Status"},         {"DEPTH_STAT", "status"},
-    {"USBL_1_STAT", "horizontalStatus"},    {"USBL_1_STAT", "verticalStatus"},
-    {"USBL_2_STAT", "horizontalStatus"},    {"USBL_2_STAT", "verticalStatus"},
-    {"DMI_STAT", "status"},                 {"LBL_STAT", "status"},
+    {"NAV", "orthometricHeight"},
+    {"NAV_SD", "heightSd"},
+    {"NAV_SD", "speedNorthSd"},
+    {"NAV_SD", "speedEastSd"},
+    {"NAV_SD", "speedVerticalSd"},
+    {"GPS_1", "gpsMode"},
+    {"GPS_2", "gpsMode"},
+    {"GPS_1_STAT", "horizontalStatus"},
+    {"GPS_1_STAT", "verticalStatus"},
+    {"GPS_2_STAT", "horizontalStatus"},
+    {"GPS_2_STAT", "verticalStatus"},
+    {"DVL_BT_1_STAT", "xs1Status"},
+    {"DVL_BT_1_STAT", "xs2Status"},
+    {"DVL_BT_1_STAT", "xs3Status"},
+    {"DVL_WT_1_STAT", "xs1Status"},
+    {"DVL_WT_1_STAT", "xs2Status"},
+    {"DVL_WT_1_STAT", "xs3Status"},
+    {"DEPTH_STAT", "status"},
+    {"USBL_1_STAT", "horizontalStatus"},
+    {"USBL_1_STAT", "verticalStatus"},
+    {"USBL_2_STAT", "horizontalStatus"},
+    {"USBL_2_STAT", "verticalStatus"},
+    {"DMI_STAT", "status"},
+    {"LBL_STAT", "status"},
 };
 constexpr const char* c_lastFields[][2] = {{"UTC", "date"}, {"IP_SWITCH", "date"}};
 
@@ -66,8 +73,8 @@ bool F_sameFile(const std::string& a, const std::string& b)
 {
     struct stat first = {};
     struct stat second = {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -130,7 +137,8 @@ void CTrackscanWorkerThread::P_fail(uint32_t id, const TMessageInserts& inserts)
 bool CTrackscanWorkerThread::InitInstance()
 {
     m_settings = std::make_unique<Application_Trackscan_Configuration::CTrackscanConfigFile>();
-    m_settings->F_load(Application_Trackscan_Configuration::CTrackscanConfigFile::F_pathForProgram(F_getProgramPath()));
+    m_settings->F_load(
+        Application_Trackscan_Configuration::CTrackscanConfigFile::F_pathForProgram(F_getProgramPath()));
     return true;
 }
 
@@ -183,10 +191,12 @@ bool CTrackscanWorkerThread::F_runSteps(_S_analysis& analysis)
     P_addRecord(analysis);
     if (analysis.m_record == nullptr)
     {
-        P_fail(MessageId::noNavigation, {analysis.m_inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getPath()});
+        P_fail(MessageId::noNavigation,
+               {analysis.m_inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getPath()});
         return false;
     }
-    const int32_t maxPacketCount = m_settings ? m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt() : 200;
+    const int32_t maxPacketCount =
+        m_settings ? m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt() : 200;
     // The origins first: every reader's time shift counts from them.
     if (!analysis.m_inputs.F_synchronizeUtc(static_cast<uint32_t>(std::max(maxPacketCount, 0))) ||
         !F_bindRecord(analysis))
@@ -256,7 +266,8 @@ void CTrackscanWorkerThread::P_addDataSources(_S_analysis& analysis)
     const auto channelOf = [this](uint16_t kind, std::size_t index) -> const std::string*
     {
         const auto found = m_channelsByKind.find(kind);
-        return found == m_channelsByKind.end() || found->second.size() <= index ? nullptr : &found->second[index];
+        return found == m_channelsByKind.end() || found->second.size() <= index ? nullptr
+                                                                                : &found->second[index];
     };
     const auto add = [&](const char* id, uint16_t kind, std::size_t index)
     {
@@ -288,8 +299,9 @@ void CTrackscanWorkerThread::P_addDataSources(_S_analysis& analysis)
             sensors["DMI"].m_present = true;
             sensors["DMI"].m_name = *dmi;
         }
-        for (const char* id : {"NAV", "GPS_1_STAT", "GPS_2_STAT", "DMI_STAT", "IP_SWITCH", "STATIC", "DVL_BT_1_STAT",
-                               "DVL_WT_1_STAT", "DEPTH_STAT", "LBL_STAT", "USBL_1_STAT", "USBL_2_STAT"})
+        for (const char* id :
+             {"NAV", "GPS_1_STAT", "GPS_2_STAT", "DMI_STAT", "IP_SWITCH", "STATIC", "DVL_BT_1_STAT",
+              "DVL_WT_1_STAT", "DEPTH_STAT", "LBL_STAT", "USBL_1_STAT", "USBL_2_STAT"})
             add(id, 10, 0);
         add("NAV_SD", 18, 0);
         return;
@@ -405,7 +417,8 @@ bool CTrackscanWorkerThread::F_checkField(_S_analysis& analysis, const Storage_Q
     const auto usable = [&channel](const std::string& name)
     {
         const Storage_Qdf::CQdfFieldDef* definition = channel.F_getPacketDef().F_getFieldDef(name);
-        return definition != nullptr && (definition->F_getCount() == 1 || definition->F_getType() == c_typeChar);
+        return definition != nullptr &&
+               (definition->F_getCount() == 1 || definition->F_getType() == c_typeChar);
     };
     if (usable(fieldName))
         return true;
@@ -416,8 +429,9 @@ bool CTrackscanWorkerThread::F_checkField(_S_analysis& analysis, const Storage_Q
         alias = true;
         return true;
     }
-    P_send(E_warning, MessageId::fieldInvalid,
-           {fieldName, label, analysis.m_inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getPath()});
+    P_send(
+        E_warning, MessageId::fieldInvalid,
+        {fieldName, label, analysis.m_inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getPath()});
     return false;
 }
 
@@ -429,8 +443,8 @@ bool CTrackscanWorkerThread::F_bindRecord(_S_analysis& analysis)
         if (const auto* source = dynamic_cast<const CUdtFieldDataSource*>(field.get()))
         {
             const std::string& label = source->F_getDataSource().F_getDefaultLabel();
-            Storage_Qdf::CQdfChannel* channel =
-                analysis.m_inputs.F_getChannelReader(analysis.m_engine, CUdtInputFiles::c_mainIdentifier, label);
+            Storage_Qdf::CQdfChannel* channel = analysis.m_inputs.F_getChannelReader(
+                analysis.m_engine, CUdtInputFiles::c_mainIdentifier, label);
             if (channel == nullptr)
                 return false;
             std::string name = source->F_getFieldName();
@@ -442,8 +456,9 @@ bool CTrackscanWorkerThread::F_bindRecord(_S_analysis& analysis)
             analysis.m_boundFields.push_back(source);
         }
     }
-    Storage_Qdf::CQdfChannel* primary = analysis.m_inputs.F_getChannelReader(
-        analysis.m_engine, CUdtInputFiles::c_mainIdentifier, record.F_getPrimaryDataSource().F_getDefaultLabel());
+    Storage_Qdf::CQdfChannel* primary =
+        analysis.m_inputs.F_getChannelReader(analysis.m_engine, CUdtInputFiles::c_mainIdentifier,
+                                             record.F_getPrimaryDataSource().F_getDefaultLabel());
     if (primary == nullptr)
         return false;
     analysis.m_engine.P_setPrimaryChannel(primary);

@@ -79,7 +79,8 @@ struct _S_recordState
 class CTrackscanWorkerThread : public Tools::CThread
 {
   public:
-    CTrackscanWorkerThread(Communication_Interface::IExporterNotification& notifier, CTrackscanManager* manager);
+    CTrackscanWorkerThread(Communication_Interface::IExporterNotification& notifier,
+                           CTrackscanManager* manager);
     ~CTrackscanWorkerThread() override;
 
     // Creates and loads the settings (the program path with ".conf.xml" added). Always true.
@@ -140,11 +141,12 @@ class CTrackscanWorkerThread : public Tools::CThread
     void P_sortChannels(_S_analysis& analysis);
     void P_addDataSources(_S_analysis& analysis);
     void P_addStatusSources(_S_analysis& analysis, const std::vector<uint16_t>& kinds,
-                            const std::vector<std::string>& sensors, int userKindIndex, int standardKindIndex);
+                            const std::vector<std::string>& sensors, int userKindIndex,
+                            int standardKindIndex);
     void P_addRecord(_S_analysis& analysis);
     bool F_bindRecord(_S_analysis& analysis);
-    bool F_checkField(_S_analysis& analysis, const Storage_Qdf::CQdfChannel& channel, const std::string& label,
-                      std::string& fieldName, bool& alias);
+    bool F_checkField(_S_analysis& analysis, const Storage_Qdf::CQdfChannel& channel,
+                      const std::string& label, std::string& fieldName, bool& alias);
     bool F_buildReport(_S_analysis& analysis);
     std::string F_reportDataText(_S_analysis& analysis, const _S_runState& run,
                                  std::multimap<int, std::unique_ptr<CReportChart>>& charts,

@@ -1,8 +1,8 @@
 // The recording's information: the configuration log's identification and sensors, and the project
 // and decoder-log names of an input.
 #include "analyser/configuration_log_file.h"
-#include "analyser/trackscan_worker_thread.h"
 #include "analyser/tests/trackscan_test_support.h"
+#include "analyser/trackscan_worker_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +69,14 @@ TEST_F(ConfigurationLog, IdentificationOfTheLastConfiguration)
 
 TEST_F(ConfigurationLog, SensorsOfEveryKind)
 {
-    const _S_insInformation information = F_read(
-        "<gps id=\"2\" dataReceived=\"true\"/><gps id=\"3\" dataReceived=\"true\"/><gps dataReceived=\"true\"/>"
-        "<dvl id=\"1\" btDataReceived=\"true\" wtDataReceived=\"false\"><leverArm xv1=\"1\" xv2=\"0\" xv3=\"0\"/>"
-        "<misalignment heading=\"0.5\" roll=\"0\" pitch=\"0\"/><scaleFactor>1.01</scaleFactor></dvl>"
-        "<emLog id=\"1\" dataReceived=\"on\"><leverArm xv1=\"0\" xv2=\"2\" xv3=\"0\"/></emLog>"
-        "<dmi dataReceived=\"1\"><scaleFactor>1.002</scaleFactor></dmi>");
+    const _S_insInformation information =
+        F_read("<gps id=\"2\" dataReceived=\"true\"/><gps id=\"3\" dataReceived=\"true\"/><gps "
+               "dataReceived=\"true\"/>"
+               "<dvl id=\"1\" btDataReceived=\"true\" wtDataReceived=\"false\"><leverArm xv1=\"1\" xv2=\"0\" "
+               "xv3=\"0\"/>"
+               "<misalignment heading=\"0.5\" roll=\"0\" pitch=\"0\"/><scaleFactor>1.01</scaleFactor></dvl>"
+               "<emLog id=\"1\" dataReceived=\"on\"><leverArm xv1=\"0\" xv2=\"2\" xv3=\"0\"/></emLog>"
+               "<dmi dataReceived=\"1\"><scaleFactor>1.002</scaleFactor></dmi>");
     const TSensorTable& sensors = information.m_sensors;
     EXPECT_EQ(sensors.count("GPS_1"), 0U);
     EXPECT_TRUE(sensors.at("GPS_2").m_present);

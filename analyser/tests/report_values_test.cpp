@@ -124,8 +124,8 @@ TEST(ReportChart, UnexpectedShareCountsTheOutOfRangeValues)
         int m_good;
         int m_bad;
         const char* m_unexpected; // none: empty
-    } cases[] = {{50, 0, ""}, {200, 0, ""}, {45, 5, "{unexpected:0.1},"}, {995, 5, ""}, {99, 1, ""},
-                 {97, 3, "{unexpected:0.03},"}};
+    } cases[] = {{50, 0, ""},  {200, 0, ""}, {45, 5, "{unexpected:0.1},"},
+                 {995, 5, ""}, {99, 1, ""},  {97, 3, "{unexpected:0.03},"}};
     for (const auto& c : cases)
     {
         CReportChart chart = F_intervalChart();
@@ -165,8 +165,9 @@ TEST(ReportChart, TitleUnitAndEscapedTexts)
 {
     CReportChart chart("HeadingSd", "bar", "Heading <sub>x</sub>", 0);
     chart.P_setTitle("T");
-    EXPECT_EQ(chart.F_toScript(), "{id:'HeadingSd',type:'bar',label:'Heading \\u003Csub\\u003Ex\\u003C/sub\\u003E',"
-                                  "title:'T',dataset:[],intervale:false},");
+    EXPECT_EQ(chart.F_toScript(),
+              "{id:'HeadingSd',type:'bar',label:'Heading \\u003Csub\\u003Ex\\u003C/sub\\u003E',"
+              "title:'T',dataset:[],intervale:false},");
     chart.P_setUnit("o'clock");
     EXPECT_NE(chart.F_toScript().find("unit:'o\\'clock'"), std::string::npos);
     CReportChart unnamed("", "bar", "", 0);
@@ -227,10 +228,11 @@ TEST(ReportChart, LinkedTrackSegmentsFollowTheColour)
         track.P_noteColour(colours[n], 3, last);
         last = colours[n];
     }
-    EXPECT_EQ(track.F_datasetToScript(),
-              "dataset1:[{x:0.000000,y:0.000000},{x:1.000000,y:1.000000},{x:2.000000,y:0.000000},],colorIndex1:0,"
-              "dataset2:[{x:3.000000,y:1.000000},{x:4.000000,y:0.000000},{x:5.000000,y:1.000000},],colorIndex2:1,"
-              "count:2,colors:3");
+    EXPECT_EQ(
+        track.F_datasetToScript(),
+        "dataset1:[{x:0.000000,y:0.000000},{x:1.000000,y:1.000000},{x:2.000000,y:0.000000},],colorIndex1:0,"
+        "dataset2:[{x:3.000000,y:1.000000},{x:4.000000,y:0.000000},{x:5.000000,y:1.000000},],colorIndex2:1,"
+        "count:2,colors:3");
 }
 
 } // namespace

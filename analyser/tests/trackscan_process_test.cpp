@@ -40,7 +40,8 @@ std::string F_read(const fs::path& path)
 }
 
 // Runs the program to its end with its standard input open; its outputs and exit code.
-_S_result F_run(const std::vector<std::string>& arguments, const fs::path& folder)
+_S_result F_run(const std::vector<std::string>& arguments, const fs::path& folder,
+                const std::string& commands = {})
 {
     CProcessPipe input;
     CProcessPipe output;
@@ -50,8 +51,8 @@ _S_result F_run(const std::vector<std::string>& arguments, const fs::path& folde
     _S_result result;
     const fs::path current = fs::current_path();
     fs::current_path(folder);
-    EXPECT_TRUE(
-        process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(), error.F_getWriteEnd()));
+    EXPECT_TRUE(process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(),
+                                error.F_getWriteEnd()));
     fs::current_path(current);
     input.P_closeReadEnd();
     output.P_closeWriteEnd();
@@ -65,6 +66,11 @@ _S_result F_run(const std::vector<std::string>& arguments, const fs::path& folde
     };
     std::thread outputReader(gather, output.F_getReadEnd(), std::ref(result.m_output));
     std::thread errorReader(gather, error.F_getReadEnd(), std::ref(result.m_error));
+    if (!commands.empty())
+    {
+        EXPECT_EQ(::write(input.F_getWriteEnd(), commands.data(), commands.size()),
+                  static_cast<ssize_t>(commands.size()));
+    }
     Process_Test::P_expectEnd(process, std::chrono::seconds(60));
     outputReader.join();
     errorReader.join();
@@ -72,6 +78,9 @@ _S_result F_run(const std::vector<std::string>& arguments, const fs::path& folde
     result.m_exitCode = process.F_getExitCode();
     return result;
 }
+
+// The settings of a sandbox: those installed beside the program.
+const std::string c_installedSettings = "installed";
 
 // A folder of its own per test with the program (a hard link, else a copy), its report template
 // and, when given, its settings: the program reads both beside itself.
@@ -81,7 +90,8 @@ class CSandbox
     explicit CSandbox(const std::string& settings = {})
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::path(TRACKSCAN_ARTEFACTS) / (std::string(info->test_suite_name()) + "." + info->name());
+        m_folder =
+            fs::path(TRACKSCAN_ARTEFACTS) / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_program = m_folder / "Trackscan";
@@ -91,16 +101,19 @@ class CSandbox
             fs::copy_file(TRACKSCAN_PROGRAM, m_program);
         fs::copy_file(fs::path(TRACKSCAN_PROGRAM).parent_path() / "Trackscan.template.html",
                       m_folder / "Trackscan.template.html");
-        if (!settings.empty())
+        if (settings == c_installedSettings)
+            fs::copy_file(fs::path(TRACKSCAN_PROGRAM).parent_path() / "Trackscan.conf.xml",
+                          m_folder / "Trackscan.conf.xml");
+        else if (!settings.empty())
             P_writeText((m_folder / "Trackscan.conf.xml").string(), settings);
     }
 
     const fs::path& F_folder() const { return m_folder; }
     fs::path F_path(const std::string& name) const { return m_folder / name; }
-    _S_result F_run(std::vector<std::string> arguments) const
+    _S_result F_run(std::vector<std::string> arguments, const std::string& commands = {}) const
     {
         arguments.insert(arguments.begin(), m_program.string());
-        return ::F_run(arguments, m_folder);
+        return ::F_run(arguments, m_folder, commands);
     }
 
   private:
@@ -114,7 +127,7 @@ std::string F_reportData(const std::string& report)
     const std::size_t start = report.find("var reportData = {");
     const std::size_t end = report.find("\t};", start);
     return start == std::string::npos || end == std::string::npos ? std::string()
-                                                                   : report.substr(start, end - start);
+                                                                  : report.substr(start, end - start);
 }
 
 std::size_t F_count(const std::string& text, const std::string& part)
@@ -145,11 +158,12 @@ const std::string c_missionSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 // The mission's files in the folder: result, decoder log and configuration log.
-void P_writeMission(const CSandbox& sandbox, const std::vector<_S_epoch>& epochs, const std::string& name = "dive",
-                    const std::string& serialNumber = "INS-0042")
+void P_writeMission(const CSandbox& sandbox, const std::vector<_S_epoch>& epochs,
+                    const std::string& name = "dive", const std::string& serialNumber = "INS-0042")
 {
     P_writeMissionResult(sandbox.F_path(name + "-ins.qdf").string(), epochs);
-    P_writeText(sandbox.F_path(name + ".log.xml").string(), F_decoderLog(name + "-ins.qdf", name + ".conf.log.xml"));
+    P_writeText(sandbox.F_path(name + ".log.xml").string(),
+                F_decoderLog(name + "-ins.qdf", name + ".conf.log.xml"));
     P_writeText(sandbox.F_path(name + ".conf.log.xml").string(), F_configurationLog(serialNumber));
 }
 
@@ -192,9 +206,13 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
     for (std::size_t n = 0; n < epochs.size(); ++n)
     {
         const _S_epoch& e = epochs[n];
-        northingBins[e.m_northingSd <= 0.5F ? 0 : e.m_northingSd <= 1.0F ? 1 : e.m_northingSd <= 2.0F ? 2 : 3]++;
+        northingBins[e.m_northingSd <= 0.5F   ? 0
+                     : e.m_northingSd <= 1.0F ? 1
+                     : e.m_northingSd <= 2.0F ? 2
+                                              : 3]++;
         gpsBins[e.m_gpsStatus] += 2; // horizontal and vertical status
-        const float error = std::sqrt((e.m_northingSd * e.m_northingSd + e.m_eastingSd * e.m_eastingSd) * 0.5F);
+        const float error =
+            std::sqrt((e.m_northingSd * e.m_northingSd + e.m_eastingSd * e.m_eastingSd) * 0.5F);
         colours.push_back(error <= 0.5F ? 0 : error <= 1.0F ? 1 : error <= 2.0F ? 2 : 3);
         if (n < aligned)
             continue;
@@ -207,8 +225,8 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
     {
         const float value = static_cast<float>(within) / static_cast<float>(total);
         return std::string("{id:'") + id + "',limit:" + limit + ",unit:'" + unit + "',ratio:" + ratio +
-               ",value:" + Application_Trackscan::F_toText(value) + ",success:" + (value >= required ? "true" : "false") +
-               "},";
+               ",value:" + Application_Trackscan::F_toText(value) +
+               ",success:" + (value >= required ? "true" : "false") + "},";
     };
     // The segments of the track: a colour change closes the former colour's segment after the point
     // of the record that changed it; segments of fewer than two points are not written.
@@ -228,12 +246,15 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
     for (const auto& segment : segments)
         expectedColours.push_back(segment.first);
 
-    const std::string headingChart = "{id:'HeadingSd-',type:'bar',label:'Heading Standard deviation',dataset:[{value:" +
-                                     F_share(headingBins[0], afterAlignment) + ",label:'fine'},{value:" +
-                                     F_share(headingBins[1], afterAlignment) + ",label:'fair'},{value:" +
-                                     F_share(headingBins[2], afterAlignment) + ",label:'coarse'},],intervale:true},";
+    const std::string headingChart =
+        "{id:'HeadingSd-',type:'bar',label:'Heading Standard deviation',dataset:[{value:" +
+        F_share(headingBins[0], afterAlignment) +
+        ",label:'fine'},{value:" + F_share(headingBins[1], afterAlignment) +
+        ",label:'fair'},{value:" + F_share(headingBins[2], afterAlignment) +
+        ",label:'coarse'},],intervale:true},";
     char first[64];
-    std::snprintf(first, sizeof first, "dataset:[{x:%.6f,y:%.6f},", static_cast<double>(static_cast<float>(5.9)),
+    std::snprintf(first, sizeof first, "dataset:[{x:%.6f,y:%.6f},",
+                  static_cast<double>(static_cast<float>(5.9)),
                   static_cast<double>(static_cast<float>(43.1)));
     const std::string firstPoint = first;
 
@@ -255,13 +276,15 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
         {"northing bins",
          "{id:'NorthingSd',type:'doughnut',label:'Northing Standard deviation',unit:'m',dataset:[{value:" +
              F_share(northingBins[0], 1200) + ",label:'good'},{value:" + F_share(northingBins[1], 1200) +
-             ",label:'fair'},{value:" + F_share(northingBins[2], 1200) + ",label:'poor'},{value:" +
-             F_share(northingBins[3], 1200) + ",label:'bad'},],intervale:true},"},
-        {"GPS status bins", "dataset:[{value:" + F_share(gpsBins[0], 2400) + ",label:'none'},{value:" +
-                                F_share(gpsBins[1], 2400) + ",label:'rejected'},{value:" +
-                                F_share(gpsBins[2], 2400) + ",label:'used'},]"},
+             ",label:'fair'},{value:" + F_share(northingBins[2], 1200) +
+             ",label:'poor'},{value:" + F_share(northingBins[3], 1200) + ",label:'bad'},],intervale:true},"},
+        {"GPS status bins", "dataset:[{value:" + F_share(gpsBins[0], 2400) +
+                                ",label:'none'},{value:" + F_share(gpsBins[1], 2400) +
+                                ",label:'rejected'},{value:" + F_share(gpsBins[2], 2400) +
+                                ",label:'used'},]"},
         {"heading bins after the alignment, second chart renamed", headingChart},
-        {"heading series starts at the first record", "title:'Heading deviation',dataset:[{x:1.000000,y:6.000000},"},
+        {"heading series starts at the first record",
+         "title:'Heading deviation',dataset:[{x:1.000000,y:6.000000},"},
         {"track colour segments", "count:" + std::to_string(segments.size()) + ",colors:3,"},
         {"unprojected track from the first position", firstPoint},
         {"aiding sensors", "{id:'GNSS_PVT',active:true},"},
@@ -351,10 +374,11 @@ TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
     EXPECT_NE(data.find("{id:'PPF',value:'no'},"), std::string::npos);
     EXPECT_NE(data.find("{id:'GPS_2',active:true},"), std::string::npos);
     EXPECT_EQ(data.find("DMI"), std::string::npos);
-    EXPECT_NE(data.find("{id:'Gps2Latency',type:'bar',label:'GPS\\u003Csub\\u003E2\\u003C/sub\\u003E Latency',"
-                        "dataset:[{value:0,label:'none'},"
-                        "{value:1,label:'one'},]"),
-              std::string::npos)
+    EXPECT_NE(
+        data.find("{id:'Gps2Latency',type:'bar',label:'GPS\\u003Csub\\u003E2\\u003C/sub\\u003E Latency',"
+                  "dataset:[{value:0,label:'none'},"
+                  "{value:1,label:'one'},]"),
+        std::string::npos)
         << data;
     EXPECT_NE(data.find("{value:0.75,label:'ok'},{value:0.25,label:'error'},"), std::string::npos) << data;
     EXPECT_NE(data.find("{id:'InitialAlignment', success:false},"), std::string::npos);
@@ -367,8 +391,13 @@ TEST(TrackscanCommandLine, RefusedLinesPrintTheUsage)
 {
     const CSandbox sandbox;
     const std::vector<std::vector<std::string>> lines = {
-        {}, {"in.qdf"}, {"/autostart", "maybe", "in.qdf", "out.html"}, {"in.qdf", "out.html", "/from"},
-        {"/from", ".0", "in.qdf", "out.html"}, {"/Remote", "in.qdf", "out.html"}, {"/version"},
+        {},
+        {"in.qdf"},
+        {"/autostart", "maybe", "in.qdf", "out.html"},
+        {"in.qdf", "out.html", "/from"},
+        {"/from", ".0", "in.qdf", "out.html"},
+        {"/Remote", "in.qdf", "out.html"},
+        {"/version"},
     };
     for (const auto& line : lines)
     {
@@ -416,6 +445,17 @@ TEST(TrackscanRun, RefusedRunsFailWithTheirMessage)
     EXPECT_FALSE(fs::exists(sandbox.F_path("out.html")));
 }
 
+TEST(TrackscanRun, WithoutAutostartTheAnalysisWaitsForStart)
+{
+    const CSandbox sandbox;
+    P_writeMission(sandbox, F_simulateMission(20));
+    const _S_result result =
+        sandbox.F_run({"/autostart", "OFF", "dive-ins.qdf", "out.html"}, "start now\n\"st\"\"x\"\nstart\n");
+    EXPECT_EQ(result.m_exitCode, 0);
+    EXPECT_EQ(result.m_error, "syntax error\nusage : start\n'st\"x' is not a valid command.\n");
+    EXPECT_TRUE(fs::exists(sandbox.F_path("out.html")));
+}
+
 TEST(TrackscanRun, MissingTemplateIsNamed)
 {
     const CSandbox sandbox("<configuration><general><htmlLocation>report/none.html</htmlLocation></general>"
@@ -423,8 +463,9 @@ TEST(TrackscanRun, MissingTemplateIsNamed)
     P_writeMission(sandbox, F_simulateMission(20));
     const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "out.html"});
     EXPECT_EQ(result.m_exitCode, 2);
-    EXPECT_NE(result.m_output.find("failed to open input file " + sandbox.F_path("report/none.html").string()),
-              std::string::npos)
+    EXPECT_NE(
+        result.m_output.find("failed to open input file " + sandbox.F_path("report/none.html").string()),
+        std::string::npos)
         << result.m_output;
 }
 
@@ -437,8 +478,12 @@ class CBrowser
 
     static std::string F_dumpDom(const fs::path& page, const fs::path& screenshot)
     {
-        const std::vector<std::string> common = {TRACKSCAN_BROWSER, "--headless", "--no-sandbox", "--disable-gpu",
-                                                 "--allow-file-access-from-files", "--window-size=1300,2600"};
+        const std::vector<std::string> common = {TRACKSCAN_BROWSER,
+                                                 "--headless",
+                                                 "--no-sandbox",
+                                                 "--disable-gpu",
+                                                 "--allow-file-access-from-files",
+                                                 "--window-size=1300,2600"};
         std::vector<std::string> shot = common;
         shot.push_back("--screenshot=" + screenshot.string());
         shot.push_back("file://" + page.string());
@@ -454,12 +499,16 @@ TEST(TrackscanReportPage, EveryChartIsDrawnWithoutScriptError)
 {
     if (!CBrowser::F_available())
         GTEST_SKIP() << "no headless browser";
-    const CSandbox sandbox(c_missionSettings);
+    // The installed settings ask for every kind of chart: doughnuts, histograms, time series and the
+    // track in colour segments.
+    const CSandbox sandbox(c_installedSettings);
     P_writeMission(sandbox, F_simulateMission());
     ASSERT_EQ(sandbox.F_run({"dive-ins.qdf", "report.html"}).m_exitCode, 0);
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
     const std::string dom = CBrowser::F_dumpDom(sandbox.F_path("report.html"), sandbox.F_path("report.png"));
     EXPECT_NE(dom.find("data-state=\"done\""), std::string::npos) << dom.substr(0, 2000);
-    EXPECT_NE(dom.find("data-charts=\"6\""), std::string::npos);
+    EXPECT_NE(dom.find("data-charts=\"10\""), std::string::npos);
+    EXPECT_NE(data.find("dataset2:["), std::string::npos);
     EXPECT_NE(dom.find("<pre id=\"script-errors\"></pre>"), std::string::npos);
     EXPECT_TRUE(fs::exists(sandbox.F_path("report.png")));
 }

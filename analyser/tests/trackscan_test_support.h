@@ -57,8 +57,8 @@ inline std::vector<_S_epoch> F_simulateMission(std::size_t count = 1200)
         _S_epoch epoch;
         epoch.m_ticks = static_cast<int64_t>(n) * c_ticksPerSecond / 10 + c_ticksPerSecond;
         epoch.m_latitude = latitude0 + radius * std::sin(angle) / metresPerDegree;
-        epoch.m_longitude =
-            longitude0 + radius * (1.0 - std::cos(angle)) / (metresPerDegree * std::cos(latitude0 * M_PI / 180.0));
+        epoch.m_longitude = longitude0 + radius * (1.0 - std::cos(angle)) /
+                                             (metresPerDegree * std::cos(latitude0 * M_PI / 180.0));
         epoch.m_height = static_cast<float>(0.3 * std::sin(t * 0.8));
         const bool outage = t >= 60.0 && t < 80.0;
         const double growth = outage ? (t - 60.0) * 0.15 : (t >= 80.0 && t < 90.0 ? (90.0 - t) * 0.3 : 0.0);
@@ -156,8 +156,8 @@ inline std::string F_xmlAttribute(const std::string& text)
 
 inline std::string F_decoderLog(const std::string& dataFile, const std::string& configurationLog)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pelkorDecodeLog>\n <ins data=\"" + F_xmlAttribute(dataFile) +
-           "\" conf=\"" + F_xmlAttribute(configurationLog) +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pelkorDecodeLog>\n <ins data=\"" +
+           F_xmlAttribute(dataFile) + "\" conf=\"" + F_xmlAttribute(configurationLog) +
            "\" from=\"2026-03-14T09:00:01.000\" to=\"2026-03-14T09:02:00.900\"/>\n</pelkorDecodeLog>\n";
 }
 

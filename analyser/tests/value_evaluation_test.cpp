@@ -64,8 +64,8 @@ TEST_F(ValueEvaluation, RecordingStatusBitsAndPairing)
         uint32_t m_word;
         float m_status;
     } cases[] = {
-        {19, 0x3000, 2.0F}, {19, 0xB000, 1.0F}, {19, 0x1000, 1.0F}, {19, 0x2000, 0.0F},
-        {25, 0x300, 2.0F},  {25, 0x900, 1.0F},
+        {19, 0x3000, 2.0F}, {19, 0xB000, 1.0F}, {19, 0x1000, 1.0F},
+        {19, 0x2000, 0.0F}, {25, 0x300, 2.0F},  {25, 0x900, 1.0F},
     };
     for (const auto& c : cases)
     {
