@@ -3,9 +3,13 @@
 // the report opened in a headless browser.
 #include "analyser/list_values.h"
 #include "analyser/tests/trackscan_test_support.h"
+#include "business/cormal_ins_project.h"
+#include "business/dvl.h"
+#include "business/gps.h"
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "storage_xml/project_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +326,46 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
         writtenColours.push_back(std::stoi(trackText.substr(at + key.size())));
     }
     EXPECT_EQ(writtenColours, expectedColours);
+}
+
+// The processing project beside the result names the sensors that were used and the algorithm.
+TEST(TrackscanMission, ProjectGivesTheSensorsAndTheAlgorithm)
+{
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(50));
+    Business_Project::CCormalInsProject project;
+    project.P_setResultFile(project.F_addDataFile(sandbox.F_path("dive-ins.qdf").string()));
+    project.F_getVornaParameters().P_setAlgorithm(1);
+    const auto addSensor =
+        [&project](std::unique_ptr<Business_Inertial::CAidingSensor> sensor, const char* label, bool enabled)
+    {
+        sensor->P_setLabel(label);
+        const Business_Inertial::CAidingSensor* added = sensor.get();
+        project.P_addAidingSensor(std::move(sensor));
+        auto parameters = std::make_unique<Business_Processing_Ins::CAidingSensorParameters>(added);
+        parameters->P_setEnabled(enabled);
+        project.F_getVornaParameters().F_setAidingSensorParameters(std::move(parameters));
+    };
+    addSensor(std::make_unique<Business_Inertial::CGps>(), "gps1", true);
+    addSensor(std::make_unique<Business_Inertial::CGps>(), "rtk", false);
+    auto water = std::make_unique<Business_Inertial::CDvl>();
+    water->P_setTrack(Business_Inertial::CDvl::s_trackWater);
+    addSensor(std::move(water), "dvl-w", true);
+    std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+    ASSERT_TRUE(Storage_Xml::F_saveProjectFile(project, sandbox.F_path("dive.tkprjx").string(),
+                                               Business_Project::CAdaptorLibrary(), exception));
+
+    const _S_result result = sandbox.F_run({"dive-ins.qdf", "report.html"});
+    EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
+    for (const char* expected : {"{id:'PPALGO',value:'Optimized'},", "{id:'GPS_1',active:true},",
+                                 "{id:'GPS_2',active:false},", "{id:'DVL_WT_1',active:true},"})
+        EXPECT_NE(data.find(expected), std::string::npos) << expected << "\n" << data;
+    // The GPS status channel is still found under the project's sensor name.
+    EXPECT_NE(data.find("{id:'Gps1Status'"), std::string::npos);
+    EXPECT_EQ(data.find("{id:'Gps1Status',type:'bar',label:'GPS\\u003Csub\\u003E1\\u003C/sub\\u003E Status',"
+                        "dataset:[{value:0,label:'none'},{value:0,label:'rejected'},{value:0,"),
+              std::string::npos);
 }
 
 TEST(TrackscanMission, FromAndToBoundTheRecords)
