@@ -112,6 +112,15 @@ class CSandbox
             P_writeText((m_folder / "Trackscan.conf.xml").string(), settings);
     }
 
+    // The test's files stay for inspection; the program does not.
+    ~CSandbox()
+    {
+        std::error_code error;
+        fs::remove(m_program, error);
+    }
+    CSandbox(const CSandbox&) = delete;
+    CSandbox& operator=(const CSandbox&) = delete;
+
     const fs::path& F_folder() const { return m_folder; }
     fs::path F_path(const std::string& name) const { return m_folder / name; }
     _S_result F_run(std::vector<std::string> arguments, const std::string& commands = {}) const
@@ -392,8 +401,12 @@ TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
         Exporters_Test::CQdfTestFile file(sandbox.F_path("survey.qdf").string());
         const uint16_t imu = file.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
         const uint16_t gps1 = file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_A");
+        // A GPS channel without packets is not sorted: the second GPS is the next one.
+        file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_EMPTY");
         const uint16_t gps2 = file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_B");
         const uint16_t dvl = file.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL");
+        const uint16_t emLog = file.F_addChannel<Storage_Qdf_Ins::CQdfEMLogPacketV2>("EMLOG");
+        const uint16_t synchro = file.F_addChannel<Storage_Qdf_Ins::CQdfSynchroPacketV3>("SYNC");
         const uint16_t nav = file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS");
         for (int n = 1; n <= 4; ++n)
         {
@@ -402,14 +415,18 @@ TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
             ASSERT_TRUE(file.F_write(gps1, {{"date", ticks}, {"latency", 0.0}}));
             ASSERT_TRUE(file.F_write(gps2, {{"date", ticks}, {"latency", 1.0}}));
             ASSERT_TRUE(file.F_write(dvl, {{"date", ticks}}));
+            ASSERT_TRUE(file.F_write(emLog, {{"date", ticks}}));
+            ASSERT_TRUE(file.F_write(synchro, {{"date", ticks}}));
             ASSERT_TRUE(file.F_write(nav, {{"date", ticks}, {"latitude", 43.0}, {"longitude", 5.0}}));
         }
         ASSERT_TRUE(file.F_close());
     }
     const _S_result result = sandbox.F_run({"/remote", "survey.qdf", "survey.html"});
     EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
-    // The channel sorting's share of the progress: five channels.
-    EXPECT_NE(result.m_output.find("progress 0.000000\r\nprogress 10.000000\r\nprogress 20.000000\r\n"),
+    // The channel sorting's share of the progress: eight channels, sorted or not.
+    EXPECT_NE(result.m_output.find("progress 0.000000\r\nprogress 6.250000\r\nprogress 12.500000\r\nprogress "
+                                   "18.750000\r\nprogress 25.000000\r\nprogress 31.250000\r\nprogress "
+                                   "37.500000\r\nprogress 43.750000\r\n"),
               std::string::npos)
         << result.m_output;
     // No UTC channel: today's origin, with its warning.
