@@ -363,7 +363,7 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
         }
     }
 
-    written = output.F_write(F_reportDataText(analysis, run, charts, criteria.F_toScript())) && written;
+    written = output.F_write(F_reportDataText(run, charts, criteria.F_toScript())) && written;
     // The page's own script follows the data: the rest of the template is always written.
     while (templateFile.F_readLine(line))
         written = output.F_write(line + "\n") && written;
@@ -376,11 +376,10 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
 }
 
 std::string
-CTrackscanWorkerThread::F_reportDataText(_S_analysis& analysis, const _S_runState& run,
+CTrackscanWorkerThread::F_reportDataText(const _S_runState& run,
                                          std::multimap<int, std::unique_ptr<CReportChart>>& charts,
                                          const std::string& criteriaText)
 {
-    (void)analysis;
     TSensorTable& sensors = m_insInformation.m_sensors;
     std::string text;
     const auto add = [&text](int tabs, const std::string& line, bool lineFeed = true)

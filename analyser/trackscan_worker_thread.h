@@ -148,7 +148,7 @@ class CTrackscanWorkerThread : public Tools::CThread
     bool F_checkField(_S_analysis& analysis, const Storage_Qdf::CQdfChannel& channel,
                       const std::string& label, std::string& fieldName, bool& alias);
     bool F_buildReport(_S_analysis& analysis);
-    std::string F_reportDataText(_S_analysis& analysis, const _S_runState& run,
+    std::string F_reportDataText(const _S_runState& run,
                                  std::multimap<int, std::unique_ptr<CReportChart>>& charts,
                                  const std::string& criteriaText);
 
