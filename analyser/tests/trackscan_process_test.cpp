@@ -1,0 +1,597 @@
+// Trackscan as a real child over real pipes, as the GUI runs it: the report of a simulated mission
+// checked against the mission, a recording in direct mode, the refused command lines and runs, and
+// the report opened in a headless browser.
+#include "analyser/list_values.h"
+#include "analyser/tests/trackscan_test_support.h"
+#include "business/cormal_ins_project.h"
+#include "business/dvl.h"
+#include "business/gps.h"
+#include "foundation/process.h"
+#include "foundation/process_pipe.h"
+#include "foundation/tests/process_test_support.h"
+#include "storage_xml/project_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+using Communication_Process::CProcess;
+using Communication_Process::CProcessPipe;
+using namespace Trackscan_Test;
+namespace fs = std::filesystem;
+
+struct _S_result
+{
+    std::string m_output;
+    std::string m_error;
+    int m_exitCode = 0;
+};
+
+std::string F_read(const fs::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// Runs the program to its end with its standard input open; its outputs and exit code.
+_S_result F_run(const std::vector<std::string>& arguments, const fs::path& folder,
+                const std::string& commands = {})
+{
+    CProcessPipe input;
+    CProcessPipe output;
+    CProcessPipe error;
+    EXPECT_TRUE(input.F_create() && output.F_create() && error.F_create());
+    CProcess process;
+    _S_result result;
+    const fs::path current = fs::current_path();
+    fs::current_path(folder);
+    EXPECT_TRUE(process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(),
+                                error.F_getWriteEnd()));
+    fs::current_path(current);
+    input.P_closeReadEnd();
+    output.P_closeWriteEnd();
+    error.P_closeWriteEnd();
+    const auto gather = [](int fd, std::string& text)
+    {
+        char buffer[512];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+    };
+    std::thread outputReader(gather, output.F_getReadEnd(), std::ref(result.m_output));
+    std::thread errorReader(gather, error.F_getReadEnd(), std::ref(result.m_error));
+    if (!commands.empty())
+    {
+        EXPECT_EQ(::write(input.F_getWriteEnd(), commands.data(), commands.size()),
+                  static_cast<ssize_t>(commands.size()));
+    }
+    Process_Test::P_expectEnd(process, std::chrono::seconds(60));
+    outputReader.join();
+    errorReader.join();
+    input.P_closeWriteEnd();
+    result.m_exitCode = process.F_getExitCode();
+    return result;
+}
+
+// The settings of a sandbox: those installed beside the program.
+const std::string c_installedSettings = "installed";
+
+// A folder of its own per test with the program (a hard link, else a copy), its report template
+// and, when given, its settings: the program reads both beside itself.
+class CSandbox
+{
+  public:
+    explicit CSandbox(const std::string& settings = {})
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_folder =
+            fs::path(TRACKSCAN_ARTEFACTS) / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_program = m_folder / "Trackscan";
+        std::error_code error;
+        fs::create_hard_link(TRACKSCAN_PROGRAM, m_program, error);
+        if (error)
+            fs::copy_file(TRACKSCAN_PROGRAM, m_program);
+        fs::copy_file(fs::path(TRACKSCAN_PROGRAM).parent_path() / "Trackscan.template.html",
+                      m_folder / "Trackscan.template.html");
+        if (settings == c_installedSettings)
+            fs::copy_file(fs::path(TRACKSCAN_PROGRAM).parent_path() / "Trackscan.conf.xml",
+                          m_folder / "Trackscan.conf.xml");
+        else if (!settings.empty())
+            P_writeText((m_folder / "Trackscan.conf.xml").string(), settings);
+    }
+
+    // The test's files stay for inspection; the program does not.
+    ~CSandbox()
+    {
+        std::error_code error;
+        fs::remove(m_program, error);
+    }
+    CSandbox(const CSandbox&) = delete;
+    CSandbox& operator=(const CSandbox&) = delete;
+
+    const fs::path& F_folder() const { return m_folder; }
+    fs::path F_path(const std::string& name) const { return m_folder / name; }
+    _S_result F_run(std::vector<std::string> arguments, const std::string& commands = {}) const
+    {
+        arguments.insert(arguments.begin(), m_program.string());
+        return ::F_run(arguments, m_folder, commands);
+    }
+
+  private:
+    fs::path m_folder;
+    fs::path m_program;
+};
+
+// The reportData literal of a report.
+std::string F_reportData(const std::string& report)
+{
+    const std::size_t start = report.find("var reportData = {");
+    const std::size_t end = report.find("\t};", start);
+    return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                  : report.substr(start, end - start);
+}
+
+std::size_t F_count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+const std::string c_missionSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<configuration><general>
+ <acceptanceCriteria>
+  <criterion id="NorthingSd" limit="1.0" unit="m" ratio="0.8"/>
+  <criterion id="HeadingSd" limit="0.05" unit="deg" ratio="0.95"/>
+  <criterion id="EastingSd" limit="0.6" unit="m"/>
+ </acceptanceCriteria>
+ <statistics>
+  <chart id="NorthingSd" type="doughnut" intervale="true" keys="0.5|1|2" labels="good|fair|poor|bad" unit="m"/>
+  <chart id="Gps1Status" type="bar" keys="0|1|2" labels="none|rejected|used"/>
+  <chart id="HeadingSd" type="scatter" decim="0.001" title="Heading deviation"/>
+  <chart id="HeadingSd" type="bar" intervale="true" afteralign="true" keys="0.05|0.1" labels="fine|fair|coarse"/>
+  <chart id="Latitude" type="scatter" link="NorthingSd" decim="0.5" projected="true" title="Track"/>
+  <chart id="Latitude" type="scatter" decim="0"/>
+ </statistics>
+ <alignmentStatus><fog id="FOG-A" limit="0.1"/><fog id="FOG-B" limit="5"/></alignmentStatus>
+</general></configuration>
+)";
+
+// The mission's files in the folder: result, decoder log and configuration log.
+void P_writeMission(const CSandbox& sandbox, const std::vector<_S_epoch>& epochs,
+                    const std::string& name = "dive", const std::string& serialNumber = "INS-0042")
+{
+    P_writeMissionResult(sandbox.F_path(name + "-ins.qdf").string(), epochs);
+    P_writeText(sandbox.F_path(name + ".log.xml").string(),
+                F_decoderLog(name + "-ins.qdf", name + ".conf.log.xml"));
+    P_writeText(sandbox.F_path(name + ".conf.log.xml").string(), F_configurationLog(serialNumber));
+}
+
+// The share text of count values among total, as the report writes it.
+std::string F_share(uint32_t count, uint32_t total)
+{
+    const int64_t scaled = static_cast<int64_t>(count) * 10000;
+    return Application_Trackscan::F_toText(static_cast<float>(scaled / total) / 10000.0F);
+}
+
+TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
+{
+    const CSandbox sandbox(c_missionSettings);
+    const std::vector<_S_epoch> epochs = F_simulateMission();
+    P_writeMission(sandbox, epochs);
+    const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "report.html"});
+    EXPECT_EQ(result.m_exitCode, 0) << result.m_output << result.m_error;
+    EXPECT_NE(result.m_output.find("progress 100"), std::string::npos);
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
+    ASSERT_FALSE(data.empty());
+
+    // The record where the heading deviation, at the latitude, first meets the FOG limit of FOG-A.
+    std::size_t aligned = epochs.size();
+    for (std::size_t n = 0; n < epochs.size() && aligned == epochs.size(); ++n)
+    {
+        const float latitude = static_cast<float>(epochs[n].m_latitude);
+        const float cosine = static_cast<float>(std::cos(static_cast<double>(latitude) * M_PI / 180.0));
+        if (epochs[n].m_headingSd * cosine <= 0.1F)
+            aligned = n;
+    }
+    ASSERT_LT(aligned, epochs.size());
+
+    uint32_t northingWithin = 0;
+    uint32_t headingWithin = 0;
+    const uint32_t afterAlignment = static_cast<uint32_t>(epochs.size() - aligned);
+    uint32_t northingBins[4] = {};
+    uint32_t gpsBins[3] = {};
+    uint32_t headingBins[3] = {};
+    std::vector<int> colours;
+    for (std::size_t n = 0; n < epochs.size(); ++n)
+    {
+        const _S_epoch& e = epochs[n];
+        northingBins[e.m_northingSd <= 0.5F   ? 0
+                     : e.m_northingSd <= 1.0F ? 1
+                     : e.m_northingSd <= 2.0F ? 2
+                                              : 3]++;
+        gpsBins[e.m_gpsStatus] += 2; // horizontal and vertical status
+        const float error =
+            std::sqrt((e.m_northingSd * e.m_northingSd + e.m_eastingSd * e.m_eastingSd) * 0.5F);
+        colours.push_back(error <= 0.5F ? 0 : error <= 1.0F ? 1 : error <= 2.0F ? 2 : 3);
+        if (n < aligned)
+            continue;
+        northingWithin += e.m_northingSd <= 1.0F ? 1 : 0;
+        headingWithin += e.m_headingSd <= 0.05F ? 1 : 0;
+        headingBins[e.m_headingSd <= 0.05F ? 0 : e.m_headingSd <= 0.1F ? 1 : 2]++;
+    }
+    const auto criterion = [](const char* id, const char* limit, const char* unit, const char* ratio,
+                              uint32_t within, uint32_t total, float required)
+    {
+        const float value = static_cast<float>(within) / static_cast<float>(total);
+        return std::string("{id:'") + id + "',limit:" + limit + ",unit:'" + unit + "',ratio:" + ratio +
+               ",value:" + Application_Trackscan::F_toText(value) +
+               ",success:" + (value >= required ? "true" : "false") + "},";
+    };
+    // The segments of the track: a colour change closes the former colour's segment after the point
+    // of the record that changed it; segments of fewer than two points are not written.
+    std::vector<std::pair<int, std::size_t>> segments;
+    std::size_t segmentStart = 0;
+    for (std::size_t n = 1; n <= colours.size(); ++n)
+    {
+        if (n == colours.size() || colours[n] != colours[n - 1])
+        {
+            const std::size_t end = n == colours.size() ? n : n + 1;
+            if (end - segmentStart >= 2)
+                segments.emplace_back(colours[n - 1], end);
+            segmentStart = end;
+        }
+    }
+    std::vector<int> expectedColours;
+    for (const auto& segment : segments)
+        expectedColours.push_back(segment.first);
+
+    const std::string headingChart =
+        "{id:'HeadingSd-',type:'bar',label:'Heading Standard deviation',dataset:[{value:" +
+        F_share(headingBins[0], afterAlignment) +
+        ",label:'fine'},{value:" + F_share(headingBins[1], afterAlignment) +
+        ",label:'fair'},{value:" + F_share(headingBins[2], afterAlignment) +
+        ",label:'coarse'},],intervale:true},";
+    char first[64];
+    std::snprintf(first, sizeof first, "dataset:[{x:%.6f,y:%.6f},",
+                  static_cast<double>(static_cast<float>(5.9)),
+                  static_cast<double>(static_cast<float>(43.1)));
+    const std::string firstPoint = first;
+
+    const struct
+    {
+        const char* m_what;
+        std::string m_expected;
+    } checks[] = {
+        {"file name", "{id:'FIL',value:'dive-ins'},"},
+        {"product of the last INS configuration", "{id:'PRD',value:'Pelkor M5'},"},
+        {"serial number", "{id:'SSN',value:'INS-0042'},"},
+        {"versions", "{id:'DSP',value:'4.2.1'},{id:'ALGO',value:'7.0'},"},
+        {"processed file", "{id:'PPF',value:'yes'},"},
+        {"algorithm", "{id:'PPALGO',value:'Basic'},"},
+        {"northing criterion",
+         criterion("NorthingSd", "1", "m", "0.8", northingWithin, afterAlignment, 0.8F)},
+        {"heading criterion (two charts: each value twice)",
+         criterion("HeadingSd", "0.05", "deg", "0.95", 2 * headingWithin, 2 * afterAlignment, 0.95F)},
+        {"northing bins",
+         "{id:'NorthingSd',type:'doughnut',label:'Northing Standard deviation',unit:'m',dataset:[{value:" +
+             F_share(northingBins[0], 1200) + ",label:'good'},{value:" + F_share(northingBins[1], 1200) +
+             ",label:'fair'},{value:" + F_share(northingBins[2], 1200) +
+             ",label:'poor'},{value:" + F_share(northingBins[3], 1200) + ",label:'bad'},],intervale:true},"},
+        {"GPS status bins", "dataset:[{value:" + F_share(gpsBins[0], 2400) +
+                                ",label:'none'},{value:" + F_share(gpsBins[1], 2400) +
+                                ",label:'rejected'},{value:" + F_share(gpsBins[2], 2400) +
+                                ",label:'used'},]"},
+        {"heading bins after the alignment, second chart renamed", headingChart},
+        {"heading series starts at the first record",
+         "title:'Heading deviation',dataset:[{x:1.000000,y:6.000000},"},
+        {"track colour segments", "count:" + std::to_string(segments.size()) + ",colors:3,"},
+        {"unprojected track from the first position", firstPoint},
+        {"aiding sensors", "{id:'GNSS_PVT',active:true},"},
+        {"absent GPS", "{id:'GPS_2',active:false},"},
+        {"heading performance", "{id:'HeadingPerformance', success:true},"},
+        {"PPS", "{id:'PPS', success:true},"},
+        {"UTC", "{id:'UTC', success:true},"},
+        {"lever arms", "{id:'LvArm.GPS_1',success:true},"},
+        {"all lever arms", "{id:'LvArms',success:true},"},
+    };
+    for (const auto& check : checks)
+        EXPECT_NE(data.find(check.m_expected), std::string::npos) << check.m_what << ": " << check.m_expected;
+
+    // A criterion of a key without chart is never evaluated; a processed file shows no initial alignment.
+    EXPECT_EQ(data.find("EastingSd'"), std::string::npos);
+    EXPECT_EQ(data.find("InitialAlignment"), std::string::npos);
+    // The unprojected track keeps every point of the circle; the projected one is in UTM zone 31.
+    const std::size_t plainTrack = data.find("{id:'Latitude-'");
+    ASSERT_NE(plainTrack, std::string::npos);
+    EXPECT_GT(F_count(data.substr(plainTrack, data.find("intervale", plainTrack) - plainTrack), "{x:"), 100U);
+    const std::size_t track = data.find("title:'Track',dataset1:[{x:");
+    ASSERT_NE(track, std::string::npos);
+    // 5.9 E lies 2.9 degrees east of the zone's central meridian.
+    const double easting = std::stod(data.substr(track + 27, 12));
+    EXPECT_GT(easting, 730000.0);
+    EXPECT_LT(easting, 740000.0);
+    std::vector<int> writtenColours;
+    const std::string trackText = data.substr(track, data.find("intervale", track) - track);
+    for (std::size_t n = 1;; ++n)
+    {
+        const std::string key = "colorIndex" + std::to_string(n) + ":";
+        const std::size_t at = trackText.find(key);
+        if (at == std::string::npos)
+            break;
+        writtenColours.push_back(std::stoi(trackText.substr(at + key.size())));
+    }
+    EXPECT_EQ(writtenColours, expectedColours);
+}
+
+// The processing project beside the result names the sensors that were used and the algorithm.
+TEST(TrackscanMission, ProjectGivesTheSensorsAndTheAlgorithm)
+{
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(50));
+    Business_Project::CCormalInsProject project;
+    project.P_setResultFile(project.F_addDataFile(sandbox.F_path("dive-ins.qdf").string()));
+    project.F_getVornaParameters().P_setAlgorithm(1);
+    const auto addSensor =
+        [&project](std::unique_ptr<Business_Inertial::CAidingSensor> sensor, const char* label, bool enabled)
+    {
+        sensor->P_setLabel(label);
+        const Business_Inertial::CAidingSensor* added = sensor.get();
+        project.P_addAidingSensor(std::move(sensor));
+        auto parameters = std::make_unique<Business_Processing_Ins::CAidingSensorParameters>(added);
+        parameters->P_setEnabled(enabled);
+        project.F_getVornaParameters().F_setAidingSensorParameters(std::move(parameters));
+    };
+    addSensor(std::make_unique<Business_Inertial::CGps>(), "gps1", true);
+    addSensor(std::make_unique<Business_Inertial::CGps>(), "rtk", false);
+    auto water = std::make_unique<Business_Inertial::CDvl>();
+    water->P_setTrack(Business_Inertial::CDvl::s_trackWater);
+    addSensor(std::move(water), "dvl-w", true);
+    std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+    ASSERT_TRUE(Storage_Xml::F_saveProjectFile(project, sandbox.F_path("dive.tkprjx").string(),
+                                               Business_Project::CAdaptorLibrary(), exception));
+
+    const _S_result result = sandbox.F_run({"dive-ins.qdf", "report.html"});
+    EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
+    for (const char* expected : {"{id:'PPALGO',value:'Optimized'},", "{id:'GPS_1',active:true},",
+                                 "{id:'GPS_2',active:false},", "{id:'DVL_WT_1',active:true},"})
+        EXPECT_NE(data.find(expected), std::string::npos) << expected << "\n" << data;
+    // The GPS status channel is still found under the project's sensor name.
+    EXPECT_NE(data.find("{id:'Gps1Status'"), std::string::npos);
+    EXPECT_EQ(data.find("{id:'Gps1Status',type:'bar',label:'GPS\\u003Csub\\u003E1\\u003C/sub\\u003E Status',"
+                        "dataset:[{value:0,label:'none'},{value:0,label:'rejected'},{value:0,"),
+              std::string::npos);
+}
+
+TEST(TrackscanMission, FromAndToBoundTheRecords)
+{
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(300));
+    // Records from 5 s to 10 s: dates 5.0 to 10.0 of the file, 51 records.
+    const _S_result result = sandbox.F_run({"/from", "5", "dive-ins.qdf", "/to", "10", "report.html"});
+    EXPECT_EQ(result.m_exitCode, 0) << result.m_error;
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
+    EXPECT_NE(data.find("dataset:[{x:5.000000,"), std::string::npos);
+    EXPECT_NE(data.find("{x:10.000000,"), std::string::npos);
+    EXPECT_EQ(data.find("{x:10.100000,"), std::string::npos);
+}
+
+// A recording of the INS: IMU, two GPS, one DVL and the INS navigation with its status words.
+TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
+{
+    const CSandbox sandbox(R"(<configuration><general><statistics>
+  <chart id="Gps2Latency" type="bar" keys="0|1" labels="none|one"/>
+  <chart id="ImuError" type="doughnut" keys="0|1" labels="ok|error"/>
+ </statistics></general></configuration>)");
+    {
+        Exporters_Test::CQdfTestFile file(sandbox.F_path("survey.qdf").string());
+        const uint16_t imu = file.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+        const uint16_t gps1 = file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_A");
+        // A GPS channel without packets is not sorted: the second GPS is the next one.
+        file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_EMPTY");
+        const uint16_t gps2 = file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_B");
+        const uint16_t dvl = file.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL");
+        const uint16_t emLog = file.F_addChannel<Storage_Qdf_Ins::CQdfEMLogPacketV2>("EMLOG");
+        const uint16_t synchro = file.F_addChannel<Storage_Qdf_Ins::CQdfSynchroPacketV3>("SYNC");
+        const uint16_t nav = file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS");
+        for (int n = 1; n <= 4; ++n)
+        {
+            const int64_t ticks = n * c_ticksPerSecond;
+            ASSERT_TRUE(file.F_write(imu, {{"date", ticks}, {"sensorStatus", n == 3 ? 4 : 0}}));
+            ASSERT_TRUE(file.F_write(gps1, {{"date", ticks}, {"latency", 0.0}}));
+            ASSERT_TRUE(file.F_write(gps2, {{"date", ticks}, {"latency", 1.0}}));
+            ASSERT_TRUE(file.F_write(dvl, {{"date", ticks}}));
+            ASSERT_TRUE(file.F_write(emLog, {{"date", ticks}}));
+            ASSERT_TRUE(file.F_write(synchro, {{"date", ticks}}));
+            ASSERT_TRUE(file.F_write(nav, {{"date", ticks}, {"latitude", 43.0}, {"longitude", 5.0}}));
+        }
+        ASSERT_TRUE(file.F_close());
+    }
+    const _S_result result = sandbox.F_run({"/remote", "survey.qdf", "survey.html"});
+    EXPECT_EQ(result.m_exitCode, 0) << result.m_output;
+    // The channel sorting's share of the progress: eight channels, sorted or not.
+    EXPECT_NE(result.m_output.find("progress 0.000000\r\nprogress 6.250000\r\nprogress 12.500000\r\nprogress "
+                                   "18.750000\r\nprogress 25.000000\r\nprogress 31.250000\r\nprogress "
+                                   "37.500000\r\nprogress 43.750000\r\n"),
+              std::string::npos)
+        << result.m_output;
+    // No UTC channel: today's origin, with its warning.
+    EXPECT_NE(result.m_output.find("missing UTC synchronization data"), std::string::npos);
+    const std::string data = F_reportData(F_read(sandbox.F_path("survey.html")));
+    EXPECT_NE(data.find("{id:'PPF',value:'no'},"), std::string::npos);
+    EXPECT_NE(data.find("{id:'GPS_2',active:true},"), std::string::npos);
+    EXPECT_EQ(data.find("DMI"), std::string::npos);
+    EXPECT_NE(
+        data.find("{id:'Gps2Latency',type:'bar',label:'GPS\\u003Csub\\u003E2\\u003C/sub\\u003E Latency',"
+                  "dataset:[{value:0,label:'none'},"
+                  "{value:1,label:'one'},]"),
+        std::string::npos)
+        << data;
+    EXPECT_NE(data.find("{value:0.75,label:'ok'},{value:0.25,label:'error'},"), std::string::npos) << data;
+    EXPECT_NE(data.find("{id:'InitialAlignment', success:false},"), std::string::npos);
+    EXPECT_NE(data.find("{id:'IMU', success:false},"), std::string::npos);
+    // The script's escapes keep the label's markup out of the page source.
+    EXPECT_EQ(data.find("<sub>"), std::string::npos);
+}
+
+TEST(TrackscanCommandLine, RefusedLinesPrintTheUsage)
+{
+    const CSandbox sandbox;
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"in.qdf"},
+        {"/autostart", "maybe", "in.qdf", "out.html"},
+        {"in.qdf", "out.html", "/from"},
+        {"/from", ".0", "in.qdf", "out.html"},
+        {"/Remote", "in.qdf", "out.html"},
+        {"/version"},
+    };
+    for (const auto& line : lines)
+    {
+        const _S_result result = sandbox.F_run(line);
+        EXPECT_EQ(result.m_exitCode, 255) << (line.empty() ? "" : line[0]);
+        EXPECT_EQ(result.m_error, "command line syntax is not valid.\n");
+        EXPECT_NE(result.m_output.find("Usage: Trackscan [/version] [/remote] [/autostart {on|off}]"),
+                  std::string::npos);
+    }
+}
+
+TEST(TrackscanRun, RefusedRunsFailWithTheirMessage)
+{
+    const CSandbox sandbox;
+    P_writeMission(sandbox, F_simulateMission(20));
+    {
+        Exporters_Test::CQdfTestFile file(sandbox.F_path("imu-only.qdf").string());
+        const uint16_t imu = file.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+        ASSERT_TRUE(file.F_write(imu, {{"date", int64_t{1}}}));
+        ASSERT_TRUE(file.F_close());
+    }
+    fs::create_symlink("dive-ins.qdf", sandbox.F_path("alias.qdf"));
+    const struct
+    {
+        std::vector<std::string> m_arguments;
+        const char* m_message;
+    } cases[] = {
+        {{"dive-ins.qdf", "dive-ins.qdf"}, "the output file and input files must have different names."},
+        {{"dive-ins.qdf", "alias.qdf"}, "the output file and input files must have different names."},
+        {{"imu-only.qdf", "out.html"}, "holds no navigation channel"},
+        {{"missing.qdf", "out.html"}, "failed to open input file"},
+        {{"dive-ins.qdf", "no-folder/out.html"}, "failed to create the output file no-folder/out.html."},
+    };
+    const std::uintmax_t size = fs::file_size(sandbox.F_path("dive-ins.qdf"));
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> arguments{"/remote"};
+        arguments.insert(arguments.end(), c.m_arguments.begin(), c.m_arguments.end());
+        const _S_result result = sandbox.F_run(arguments);
+        EXPECT_EQ(result.m_exitCode, 2) << c.m_message;
+        EXPECT_NE(result.m_output.find(c.m_message), std::string::npos) << result.m_output;
+        EXPECT_NE(result.m_output.find("progress 100"), std::string::npos);
+    }
+    EXPECT_EQ(fs::file_size(sandbox.F_path("dive-ins.qdf")), size);
+    EXPECT_FALSE(fs::exists(sandbox.F_path("out.html")));
+}
+
+TEST(TrackscanRun, WithoutAutostartTheAnalysisWaitsForStart)
+{
+    const CSandbox sandbox;
+    P_writeMission(sandbox, F_simulateMission(20));
+    const _S_result result =
+        sandbox.F_run({"/autostart", "OFF", "dive-ins.qdf", "out.html"}, "start now\n\"st\"\"x\"\nstart\n");
+    EXPECT_EQ(result.m_exitCode, 0);
+    EXPECT_EQ(result.m_error, "syntax error\nusage : start\n'st\"x' is not a valid command.\n");
+    EXPECT_TRUE(fs::exists(sandbox.F_path("out.html")));
+}
+
+TEST(TrackscanRun, MissingTemplateIsNamed)
+{
+    const CSandbox sandbox("<configuration><general><htmlLocation>report/none.html</htmlLocation></general>"
+                           "</configuration>");
+    P_writeMission(sandbox, F_simulateMission(20));
+    const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "out.html"});
+    EXPECT_EQ(result.m_exitCode, 2);
+    EXPECT_NE(
+        result.m_output.find("failed to open input file " + sandbox.F_path("report/none.html").string()),
+        std::string::npos)
+        << result.m_output;
+}
+
+// The report opened in a headless browser: no script error, every chart drawn; the page's DOM and a
+// screenshot are kept with the test's files.
+class CBrowser
+{
+  public:
+    static bool F_available() { return std::string(TRACKSCAN_BROWSER).find("NOTFOUND") == std::string::npos; }
+
+    static std::string F_dumpDom(const fs::path& page, const fs::path& screenshot)
+    {
+        const std::vector<std::string> common = {TRACKSCAN_BROWSER,
+                                                 "--headless",
+                                                 "--no-sandbox",
+                                                 "--disable-gpu",
+                                                 "--allow-file-access-from-files",
+                                                 "--window-size=1300,2600"};
+        std::vector<std::string> shot = common;
+        shot.push_back("--screenshot=" + screenshot.string());
+        shot.push_back("file://" + page.string());
+        F_run(shot, page.parent_path());
+        std::vector<std::string> dump = common;
+        dump.push_back("--dump-dom");
+        dump.push_back("file://" + page.string());
+        return F_run(dump, page.parent_path()).m_output;
+    }
+};
+
+TEST(TrackscanReportPage, EveryChartIsDrawnWithoutScriptError)
+{
+    if (!CBrowser::F_available())
+        GTEST_SKIP() << "no headless browser";
+    // The installed settings ask for every kind of chart: doughnuts, histograms, time series and the
+    // track in colour segments.
+    const CSandbox sandbox(c_installedSettings);
+    P_writeMission(sandbox, F_simulateMission());
+    ASSERT_EQ(sandbox.F_run({"dive-ins.qdf", "report.html"}).m_exitCode, 0);
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
+    const std::string dom = CBrowser::F_dumpDom(sandbox.F_path("report.html"), sandbox.F_path("report.png"));
+    EXPECT_NE(dom.find("data-state=\"done\""), std::string::npos) << dom.substr(0, 2000);
+    EXPECT_NE(dom.find("data-charts=\"10\""), std::string::npos);
+    EXPECT_NE(data.find("dataset2:["), std::string::npos);
+    EXPECT_NE(dom.find("<pre id=\"script-errors\"></pre>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(sandbox.F_path("report.png")));
+}
+
+TEST(TrackscanReportPage, OutsideTextsShowAsText)
+{
+    if (!CBrowser::F_available())
+        GTEST_SKIP() << "no headless browser";
+    const CSandbox sandbox(c_missionSettings);
+    // A file name cannot hold "/", so the closing tag comes in through the configuration log.
+    const std::string name = "dive'\"x";
+    const std::string serial = "</script><script>document.body.setAttribute('data-hacked','1')</script>'";
+    std::string escaped;
+    for (char c : serial)
+        escaped += c == '<' ? std::string("&lt;") : c == '\'' ? std::string("&apos;") : std::string(1, c);
+    P_writeMission(sandbox, F_simulateMission(100), name, escaped);
+    ASSERT_EQ(sandbox.F_run({name + "-ins.qdf", "report.html"}).m_exitCode, 0);
+    const std::string dom = CBrowser::F_dumpDom(sandbox.F_path("report.html"), sandbox.F_path("report.png"));
+    EXPECT_NE(dom.find("data-state=\"done\""), std::string::npos);
+    EXPECT_EQ(dom.find("data-hacked=\"1\""), std::string::npos);
+    EXPECT_NE(dom.find("<td>dive'\"x-ins</td>"), std::string::npos) << dom.substr(0, 3000);
+    EXPECT_NE(dom.find("<td>&lt;/script&gt;&lt;script&gt;document.body"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "analyser/trackscan_messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Application_Trackscan
+{
+namespace
+{
+
+struct _S_text
+{
+    uint32_t m_id;
+    const char* m_text;
+};
+
+constexpr _S_text s_texts[] = {
+    {0, "COM initialization failed."},
+    {3, "command line syntax is not valid."},
+    {4, "unknown file identifier %1 for the data source %2."},
+    {5, "the output file and input files must have different names."},
+    {6, "the file identifier %1 is duplicated on the command line."},
+    {7, "the UTC origin %1 is invalid."},
+    {8, "invalid file identifier '%1'."},
+    {9, "the channel label %1 is invalid."},
+    {10, "the time offset for the file %1 is invalid."},
+    {11, "invalid data source identifier '%1'."},
+    {12, "the data source identifier %1 is duplicated on the command line."},
+    {13, "the 'main' file id is reserved, it can'b be used in the /if option."},
+    {14, "the file identifier %1 is unknown, the time offset will not be applied."},
+    {15, "the file identifier %1 is unknown, the UTC origin will not be applied."},
+    {16, "the value of the parameter %1 must be defined from the command line."},
+    {17, "failed to open input file %1."},
+    {18, "failed to open input file %1."},
+    {19, "failed to read header data of the file %1."},
+    {20, "failed to access data during UTC synchro detection in file %1."},
+    {21,
+     "the UTC synchronization information is different between file content and parameters for the file %1. "
+     "The parameters value will be used."},
+    {22, "missing UTC synchronization data for the file %1. The UTC time origin is fixed to today 00:00:00."},
+    {23, "the channel %1 is missing in the file %2."},
+    {24, "the size of the channel %1 of the file %2 is not fixed. Variable size channel are not supported."},
+    {25, "the first field of the channel %1 of the file %2 is not a date."},
+    {26, "the field %2.%1 of the file %3 is not correct. Please check this field exists and has a size equal "
+         "to 1."},
+    {27,
+     "the field %2.%1 of the file %3 is not correct. Please check this field exists, has a size equal to 1 "
+     "and has type float or double."},
+    {28,
+     "the field %2.%1 of the file %3 can not be used to perform filtering against the value of the parameter "
+     "$%4. Please check this field exists, has a size equal to 1 and has the type of the parameter."},
+    {29, "the type of the parameter %1 is not supported."},
+    {30, "failed to read the value for the parameter %1."},
+    {31, "the parameter %1 is defined but not used."},
+    {32, "failed to load the template file: %1."},
+    {33, "failed to load the template file: unknown error."},
+    {34, "the template file should contains one record definition only."},
+    {35, "failed to validate the template file: %1."},
+    {36, "failed to validate the template file, unknown error."},
+    {37, "error while parsing spatial reference '%1'."},
+    {38, "failed to create the coordinate transformation from %1 to %2."},
+    {39, "failed to apply the coordinate transformation from %1 to %2."},
+    {40, "failed to apply the filter using the parameter %1."},
+    {41, "failed to create the output file %1."},
+    {42, "the file %1 holds no navigation channel: no report is written."},
+    {43, "the data of the file %1 could not be read: the report holds no record."},
+};
+
+} // namespace
+
+std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
+{
+    const auto* found =
+        std::find_if(std::begin(s_texts), std::end(s_texts), [id](const _S_text& t) { return t.m_id == id; });
+    if (found == std::end(s_texts))
+        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
+                                         {static_cast<int>(id)});
+    return Platform::F_formatMessage(found->m_text, inserts);
+}
+
+} // namespace Application_Trackscan
