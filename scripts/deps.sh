@@ -17,6 +17,7 @@ packages=(
   gdal-bin
   qt6-base-dev
   xvfb xauth
+  rtklib
 )
 
 missing=()
