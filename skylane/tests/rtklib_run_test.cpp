@@ -41,6 +41,7 @@ class RtklibRun : public ::testing::Test
     }
     void TearDown() override
     {
+        CSkylane().F_unregisterAsyncCallback();
         IGnssEngine::P_setExitEvent(nullptr);
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder);
@@ -58,6 +59,10 @@ class RtklibRun : public ::testing::Test
             engine.F_loadBaseStationFile(scenario.basePath, "BASE", false, false, 0, 0, 0, 0, 0, 0, ""));
         ASSERT_TRUE(engine.F_loadEphemerisFile(scenario.navigationPath));
         ASSERT_EQ(engine.F_mergeReferencesFiles(true), E_success);
+        Tools_DateTime::CDateTime first, last;
+        uint32_t leap = 0;
+        ASSERT_TRUE(engine.F_getRoverTimeLimit(first, last, leap));
+        ASSERT_TRUE(engine.F_setProcessingPeriod(first, last, false));
     }
 
     Platform::CEvent m_exit{true, false};
