@@ -113,6 +113,8 @@ int CGNSSEngineWorkerThread::Run()
             continue;
         }
         m_currentState = next;
+        if (event == CGnssEventTable::E_startForward || event == CGnssEventTable::E_startBackward)
+            m_passRequested = false;
         if (m_states[next]->F_onEngineCallback(current, m_events, m_engine) != 0)
             break;
     }
@@ -128,6 +130,7 @@ bool CGNSSEngineWorkerThread::F_start()
     m_events.m_stopped.P_reset();
     m_events.m_ready.P_reset();
     m_events.m_stopPending = false;
+    m_passRequested = false;
     m_currentState = CGnssState::E_init;
     if (!Tools::CThread::F_start())
         return false;
@@ -171,13 +174,16 @@ bool CGNSSEngineWorkerThread::F_stopWithin(std::chrono::milliseconds limit)
 
 bool CGNSSEngineWorkerThread::F_isReady() const
 {
-    return m_running && !m_events.m_stopPending && m_currentState == CGnssState::E_readyToRizevarcess;
+    return m_running && !m_events.m_stopPending && !m_passRequested &&
+           m_currentState == CGnssState::E_readyToRizevarcess;
 }
 
 bool CGNSSEngineWorkerThread::F_startForward()
 {
     if (!F_isReady())
         return false;
+    // Not ready again until the thread has taken the request and left the ready state.
+    m_passRequested = true;
     m_events.P_signal(CGnssEventTable::E_startForward);
     return true;
 }
@@ -186,6 +192,8 @@ bool CGNSSEngineWorkerThread::F_startBackward()
 {
     if (!F_isReady())
         return false;
+    // Not ready again until the thread has taken the request and left the ready state.
+    m_passRequested = true;
     m_events.P_signal(CGnssEventTable::E_startBackward);
     return true;
 }
@@ -196,9 +204,10 @@ bool CGNSSEngineWorkerThread::F_waitUntilReady(std::chrono::milliseconds limit,
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;)
     {
-        // A direction just signalled may not have left the ready state yet.
-        if (F_isReady() && !m_events.F_isSet(CGnssEventTable::E_startForward) &&
-            !m_events.F_isSet(CGnssEventTable::E_startBackward))
+        // A stopping run is not ready for another pass, whatever state the thread is in.
+        if (m_stopEvent != nullptr && m_stopEvent->F_isSet())
+            return false;
+        if (F_isReady())
             return true;
         if (m_events.m_stopped.F_isSet() || std::chrono::steady_clock::now() >= deadline)
             return false;

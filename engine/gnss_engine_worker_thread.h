@@ -65,7 +65,8 @@ class CGNSSEngineWorkerThread : public Tools::CThread
         E_warning = 1,
         E_error = 2,
     };
-    // A message with its number in the engine's catalogue (0 for one the catalogue lacks).
+    // A message with its number in the engine's catalogue (0 for one the catalogue lacks). The sinks
+    // are called from the owner's thread, the GNSS thread and the engine's callbacks alike.
     using TMessageSink = std::function<void(E_level level, uint32_t number, const std::string& text)>;
     using TProgressSink = std::function<void(float percent)>;
 
@@ -144,6 +145,7 @@ class CGNSSEngineWorkerThread : public Tools::CThread
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_gnssEnabled{true};
     std::atomic<bool> m_merging{false};
+    std::atomic<bool> m_passRequested{false};
     std::unique_ptr<CGnssState> m_states[CGnssState::E_stateCount];
     std::atomic<int32_t> m_currentState{CGnssState::E_init};
 };

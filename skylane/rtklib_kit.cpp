@@ -582,10 +582,15 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
         const std::string stem = m_workFolder + "/file-" + std::to_string(++m_converted);
         file.observationPath = stem + ".obs";
         const std::string navigation = stem + ".nav";
+        const std::string convbin = F_findProgram(m_programs.convbin);
+        if (convbin.empty())
+        {
+            m_lastMissingProgram = m_programs.convbin;
+            return F_error(c_programMissing);
+        }
         std::string error;
-        const int32_t code = F_runProgram({F_findProgram(m_programs.convbin), "-r", "sbf", "-v", "3.04", "-o",
-                                           file.observationPath, "-n", navigation, path},
-                                          error);
+        const int32_t code = F_runProgram(
+            {convbin, "-r", "sbf", "-v", "3.04", "-o", file.observationPath, "-n", navigation, path}, error);
         if (!F_succeeded(code))
             return code;
         if (!F_isRinexFile(file.observationPath, 'O'))
@@ -957,10 +962,7 @@ std::vector<std::string> CRtklibKit::F_buildArguments(const _S_stream& rover, bo
 int32_t CRtklibKit::F_runProgram(const std::vector<std::string>& arguments, std::string& errorText)
 {
     if (arguments.empty() || arguments[0].empty())
-    {
-        m_lastMissingProgram = arguments.empty() || arguments[0].empty() ? m_programs.rnx2rtkp : arguments[0];
         return F_error(c_programMissing);
-    }
     const std::string errorPath = m_workFolder + "/program-" + std::to_string(++m_runs) + ".err";
     const int errorFd = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -1018,6 +1020,11 @@ int32_t CRtklibKit::F_calculatePvt(uint32_t rover, bool backward, uint32_t outpu
     _S_stream* outputStream = F_stream(output);
     if (roverStream == nullptr || !roverStream->loaded || outputStream == nullptr)
         return F_error(c_invalidHandle);
+    if (F_findProgram(m_programs.rnx2rtkp).empty())
+    {
+        m_lastMissingProgram = m_programs.rnx2rtkp;
+        return F_error(c_programMissing);
+    }
     const std::string stem = m_workFolder + "/run-" + std::to_string(++m_runs);
     const std::string optionsPath = stem + ".conf";
     const std::string solutionPath = stem + ".pos";

@@ -202,6 +202,7 @@ class CRtklibKit
     // no executable file of that name.
     static std::string F_findProgram(const std::string& name);
     bool F_programsAvailable(std::string* missing = nullptr) const;
+    const _S_programs& F_getPrograms() const { return m_programs; }
 
     // Instance: checks the programs and makes the kit's working folder.
     int32_t F_open();

@@ -131,7 +131,7 @@ bool CSkylane::F_gnssEngineIsAvailable() const
 bool CSkylane::F_getVersion(unsigned& major, unsigned& minor, unsigned& build) const
 {
     // RTKLIB's programs carry their version as a text "major.minor.build".
-    const std::string program = Kit::CRtklibKit::F_findProgram("rnx2rtkp");
+    const std::string program = Kit::CRtklibKit::F_findProgram(m_kit->F_getPrograms().rnx2rtkp);
     if (program.empty())
         return false;
     const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);

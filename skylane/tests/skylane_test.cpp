@@ -100,6 +100,9 @@ TEST_F(Adapter, SetUpStatesAndTheirFailures)
     EXPECT_TRUE(F_anyMessageContains("SIGIL feedback is not available with RTKLIB"));
     const std::string folder = m_engine.F_getKit().F_getWorkFolder();
     EXPECT_TRUE(std::filesystem::exists(folder));
+    unsigned major = 0, minor = 0, build = 0;
+    EXPECT_TRUE(m_engine.F_getVersion(major, minor, build));
+    EXPECT_GE(major, 2u);
     EXPECT_TRUE(m_engine.F_deInit());
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(m_engine.F_deInit());
