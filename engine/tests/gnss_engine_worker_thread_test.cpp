@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -62,9 +63,17 @@ class CScriptedEngine : public IGnssEngine
     bool F_loadEphemerisFile(const std::string&) override { return true; }
     bool F_loadClockFile(const std::string&) override { return true; }
     bool F_unloadFiles() override { return true; }
-    bool F_setElevationMask(int32_t) override { return true; }
+    bool F_setElevationMask(int32_t) override
+    {
+        ++m_elevationMaskCalls;
+        return true;
+    }
     bool F_setRoverAntennaOffset(const std::string&, double, double, double) override { return true; }
-    bool F_sendSpecificCommands(const std::string&, std::string&, bool) const override { return true; }
+    bool F_sendSpecificCommands(const std::string& command, std::string& reply, bool) const override
+    {
+        reply = command.find("bad") != std::string::npos ? "$R? refused" : "$R: " + command;
+        return command.find("bad") == std::string::npos;
+    }
     bool F_registerAsyncCallback(TAsyncCallback callback) override
     {
         m_callback = callback;
@@ -100,9 +109,13 @@ class CScriptedEngine : public IGnssEngine
         return true;
     }
     bool F_stopRizeVarcessing() override { return false; }
-    _GnssEngineResults F_mergeReferencesFiles(bool) override { return E_success; }
+    _GnssEngineResults F_mergeReferencesFiles(bool) override { return m_mergeResult; }
     bool F_stopMerge() override { return true; }
-    bool F_saveMergedFile(const std::string&) override { return true; }
+    bool F_saveMergedFile(const std::string&) override
+    {
+        ++m_saves;
+        return m_saveSucceeds;
+    }
     bool F_setEpochInterval(uint32_t) override { return true; }
     bool F_setSigilFrequency(uint32_t) override { return true; }
     bool F_checkRoverFileOrigin() const override { return true; }
@@ -132,6 +145,10 @@ class CScriptedEngine : public IGnssEngine
     std::atomic<int> m_deInitCalls{0};
     std::atomic<int> m_delivered{0};
     std::atomic<bool> m_inRun{false};
+    _GnssEngineResults m_mergeResult = E_success;
+    bool m_saveSucceeds = true;
+    int m_saves = 0;
+    int m_elevationMaskCalls = 0;
 
   private:
     TAsyncCallback m_callback = nullptr;
@@ -331,4 +348,69 @@ TEST_F(GnssWorker, StartFailuresAreReportedByTheirCode)
         EXPECT_FALSE(m_worker.F_isRunning());
     }
     EXPECT_EQ(m_messages.back().text, "unable to start GNSS engine: kit said no");
+}
+
+TEST_F(GnssWorker, MergeOutcomes)
+{
+    ASSERT_TRUE(m_worker.F_startEngine(10, 1000, 0, true));
+    Business_Processing_Ins::CGnssProcessingParameters parameters;
+    parameters.P_setElevationMask(180);
+    auto commands = std::make_unique<Business_Processing_Ins::CGnssCommands>();
+    commands->F_addCommand("sem, PVT, 5");
+    commands->F_addCommand("bad one");
+    commands->P_setContinueOnErrors(true);
+    parameters.P_setCommands(std::move(commands));
+
+    // No base station: only the commands count; a refused one is a warning when the list goes on.
+    EXPECT_TRUE(m_worker.F_mergeReferenceFiles(parameters, "x-merge.sbf"));
+    EXPECT_EQ(m_engine.m_elevationMaskCalls, 0); // 180 means no mask
+    EXPECT_TRUE(F_hasMessage(46));
+    EXPECT_EQ(m_engine.m_saves, 1);
+
+    parameters.F_addBaseStation(std::make_unique<Business_Processing_Ins::CGnssBaseStationParameters>());
+    parameters.P_setElevationMask(10);
+    const struct
+    {
+        _GnssEngineResults result;
+        bool success;
+        std::vector<uint32_t> messages;
+    } cases[] = {
+        {E_success, true, {209, 210}},
+        {E_notAllBaseStationsInserted, true, {34, 210}},
+        {E_mergeStopped, false, {228, 211}},
+        {E_noReferencePosition, false, {211}},
+    };
+    for (const auto& c : cases)
+    {
+        m_messages.clear();
+        m_engine.m_mergeResult = c.result;
+        EXPECT_EQ(m_worker.F_mergeReferenceFiles(parameters, "x-merge.sbf"), c.success) << c.result;
+        for (const uint32_t number : c.messages)
+            EXPECT_TRUE(F_hasMessage(number)) << c.result << " " << number;
+        EXPECT_FALSE(m_worker.F_isMerging());
+    }
+    EXPECT_EQ(m_engine.m_elevationMaskCalls, 4);
+
+    // The merged data that could not be saved fails the step.
+    m_engine.m_mergeResult = E_success;
+    m_engine.m_saveSucceeds = false;
+    EXPECT_FALSE(m_worker.F_mergeReferenceFiles(parameters, "x-merge.sbf"));
+}
+
+TEST_F(GnssWorker, LoadingReportsProgressOnlyWithSeveralFiles)
+{
+    std::vector<float> progress;
+    CGNSSEngineWorkerThread worker(&m_engine, &m_stop, nullptr,
+                                   [&progress](float percent) { progress.push_back(percent); });
+    ASSERT_TRUE(worker.F_startEngine(10, 1000, 0, true));
+    Business_Processing_Ins::CGnssProcessingParameters parameters;
+    parameters.P_setRoverPath("rover.sbf");
+    EXPECT_TRUE(worker.F_loadFiles(parameters));
+    EXPECT_TRUE(progress.empty());
+    parameters.F_getEphemerisFilePaths().push_back("a.nav");
+    parameters.F_addBaseStation(std::make_unique<Business_Processing_Ins::CGnssBaseStationParameters>());
+    parameters.F_getClockFilePaths().push_back("a.clk");
+    EXPECT_TRUE(worker.F_loadFiles(parameters));
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 25.0f, 50.0f, 75.0f, 100.0f, 100.0f}));
+    EXPECT_TRUE(worker.F_stopEngine());
 }
