@@ -1,5 +1,6 @@
 // The GNSS worker's state machine against a scripted engine.
 #include "engine/gnss_engine_worker_thread.h"
+#include "engine/sigil_data_collector.h"
 
 #include <gtest/gtest.h>
 
@@ -413,4 +414,16 @@ TEST_F(GnssWorker, LoadingReportsProgressOnlyWithSeveralFiles)
     EXPECT_TRUE(worker.F_loadFiles(parameters));
     EXPECT_EQ(progress, (std::vector<float>{0.0f, 25.0f, 50.0f, 75.0f, 100.0f, 100.0f}));
     EXPECT_TRUE(worker.F_stopEngine());
+}
+
+TEST(SigilDataCollector, SizedOnceWithEmptyRecords)
+{
+    Application_PelkorIns::CSigilDataCollector collector;
+    EXPECT_FALSE(collector.F_allocate(10.0, 0.0));
+    ASSERT_TRUE(collector.F_allocate(10.0, 1.0));
+    ASSERT_EQ(collector.F_getCapacity(), 10u);
+    for (uint32_t i = 0; i < 10; ++i)
+        EXPECT_EQ(collector.F_getRecords()[i].status, 0xFFFF);
+    EXPECT_TRUE(collector.F_allocate(20.0, 2.0));
+    EXPECT_EQ(collector.F_getCapacity(), 10u);
 }
