@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -305,4 +307,66 @@ TEST_F(Adapter, StopEndsARunningComputation)
     std::string text;
     EXPECT_FALSE(engine.F_getPvtCalculationResult(text));
     EXPECT_EQ(text, "stopped on request");
+}
+
+TEST_F(Adapter, StationWithoutPositionIsLeftOutOfTheMerge)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    // The same station without a recorded position.
+    std::ifstream in(scenario.basePath, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("APPROX POSITION XYZ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at - 60, 42, "        0.0000        0.0000        0.0000");
+    const std::string unplaced = F_write("unplaced.obs", text);
+
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    ASSERT_TRUE(m_engine.F_loadBaseStationFile(scenario.basePath, "B1", false, false, 0, 0, 0, 0, 0, 0, ""));
+    ASSERT_TRUE(m_engine.F_loadBaseStationFile(unplaced, "B2", false, false, 0, 0, 0, 0, 0, 0, ""));
+    EXPECT_TRUE(F_anyMessageContains(
+        "RT base station position 'B2': Lat:-20000000000.000000 Long:-20000000000.000000 "
+        "Alt:-20000000000.00"));
+    EXPECT_EQ(m_engine.F_mergeReferencesFiles(false), E_notAllBaseStationsInserted);
+    const Kit::_S_stream* rover = m_engine.F_getKit().F_getStream(m_engine.F_getRoverStream());
+    ASSERT_EQ(rover->references.size(), 1u);
+    EXPECT_EQ(rover->references.front().file.observationPath, scenario.basePath);
+    std::string text2;
+    EXPECT_EQ(m_engine.F_getGnssEngineTechError(text2) & 0x7F, 56u);
+    EXPECT_EQ(text2, "no position data found for the reference file");
+}
+
+TEST_F(Adapter, SbfReceiverFileIsConvertedByConvbin)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    const std::string sbf = F_write("rover.sbf", F_sbfBlock(8) + F_sbfBlock(12) + F_sbfBlock(16) + "tail");
+    // A stand-in for convbin that checks its arguments and writes the scenario's files.
+    const std::string program =
+        F_write("convbin-stand-in", "#!/bin/sh\n"
+                                    "[ \"$1 $2 $3 $4\" = \"-r sbf -v 3.04\" ] || exit 3\n"
+                                    "[ \"$5\" = -o ] && [ \"$7\" = -n ] && [ \"$9\" = '" +
+                                        sbf +
+                                        "' ] || exit 4\n"
+                                        "cp '" +
+                                        scenario.roverPath + "' \"$6\" && cp '" + scenario.navigationPath +
+                                        "' \"$8\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    CSkylane engine(Kit::CRtklibKit::_S_programs{program, "rnx2rtkp"});
+    ASSERT_EQ(engine.F_init(), E_success);
+    ASSERT_EQ(engine.F_setParameters(false, E_dynamicsNone), E_success);
+    ASSERT_TRUE(engine.F_loadRoverFile(sbf, false, 0, 0, 0, ""));
+    const Kit::_S_stream* rover = engine.F_getKit().F_getStream(engine.F_getRoverStream());
+    EXPECT_EQ(rover->file.epochs.size(), scenario.rover.size());
+    ASSERT_EQ(rover->file.navigationPaths.size(), 1u);
+    EXPECT_TRUE(engine.F_checkRoverFileOrigin());
+
+    // A converter that fails leaves no rover and says why.
+    const std::string failing = F_write("convbin-failing", "#!/bin/sh\necho 'no sbf decoder' >&2\nexit 2\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    CSkylane other(Kit::CRtklibKit::_S_programs{failing, "rnx2rtkp"});
+    ASSERT_EQ(other.F_init(), E_success);
+    EXPECT_FALSE(other.F_loadRoverFile(sbf, false, 0, 0, 0, ""));
+    std::string text;
+    other.F_getGnssEngineTechError(text);
+    EXPECT_NE(text.find("ended with code 2: no sbf decoder"), std::string::npos) << text;
 }
