@@ -81,14 +81,14 @@ std::string F_lower(std::string text)
 
 std::vector<std::string> F_splitTrimmed(const std::string& text, char separator)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
+    std::vector<std::string> fields;
+    std::string field;
     std::istringstream stream(text);
-    while (std::getline(stream, piece, separator))
-        pieces.push_back(F_trim(piece));
+    while (std::getline(stream, field, separator))
+        fields.push_back(F_trim(field));
     if (!text.empty() && text.back() == separator)
-        pieces.emplace_back();
-    return pieces;
+        fields.emplace_back();
+    return fields;
 }
 
 std::string F_field(const std::string& line, size_t start, size_t length)
@@ -362,8 +362,8 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     // One command per call: a line break inside would be a second command.
     if (line.empty() || line.find_first_of("\r\n") != std::string::npos)
         return refuse("Invalid command!");
-    const std::vector<std::string> pieces = F_splitTrimmed(line, ',');
-    const std::string word = F_lower(pieces[0]);
+    const std::vector<std::string> fields = F_splitTrimmed(line, ',');
+    const std::string word = F_lower(fields[0]);
     const auto accept = [&]()
     {
         reply = "$R: " + line + "\n";
@@ -372,17 +372,17 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     if (word == "setdiffcorrmaxage")
     {
         double age = 0.0;
-        if (pieces.size() < 3 || !F_readDouble(pieces[2], age) || age <= 0.0 || age > 3600.0)
+        if (fields.size() < 3 || !F_readDouble(fields[2], age) || age <= 0.0 || age > 3600.0)
             return refuse("Argument invalid!");
         m_maxAge = age;
         return accept();
     }
     if (word == "ssu")
     {
-        if (pieces.size() < 2)
+        if (fields.size() < 2)
             return refuse("Argument invalid!");
         uint32_t systems = 0;
-        for (const std::string& system : F_splitTrimmed(pieces[1], '+'))
+        for (const std::string& system : F_splitTrimmed(fields[1], '+'))
         {
             const std::string name = F_lower(system);
             if (name == "gps")
@@ -407,7 +407,7 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     {
         static const char* const dynamics[] = {"Low", "Moderate", "High", "Max"};
         for (const char* name : dynamics)
-            if (pieces.size() >= 2 && F_lower(pieces[1]) == F_lower(name))
+            if (fields.size() >= 2 && F_lower(fields[1]) == F_lower(name))
             {
                 m_dynamics = name;
                 return accept();
@@ -416,10 +416,10 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     }
     if (word == "spm")
     {
-        if (pieces.size() < 3 || F_lower(pieces[1]) != "rover")
+        if (fields.size() < 3 || F_lower(fields[1]) != "rover")
             return refuse("Argument invalid!");
         bool fixed = false, floating = false, differential = false;
-        for (const std::string& mode : F_splitTrimmed(pieces[2], '+'))
+        for (const std::string& mode : F_splitTrimmed(fields[2], '+'))
         {
             const std::string name = F_lower(mode);
             if (name == "rtkfixed")
@@ -432,11 +432,11 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
                 return refuse("Argument invalid!");
         }
         bool sigil = false;
-        for (size_t i = 3; i < pieces.size(); ++i)
+        for (size_t i = 3; i < fields.size(); ++i)
         {
-            if (F_lower(pieces[i]) == "sigil")
+            if (F_lower(fields[i]) == "sigil")
                 sigil = true;
-            else if (!pieces[i].empty())
+            else if (!fields[i].empty())
                 return refuse("Argument invalid!");
         }
         m_rtkFixed = fixed;
@@ -452,7 +452,7 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     if (word == "sem")
     {
         int32_t mask = 0;
-        if (pieces.size() < 3 || F_lower(pieces[1]) != "pvt" || !F_readInt(pieces[2], mask) || mask < -90 ||
+        if (fields.size() < 3 || F_lower(fields[1]) != "pvt" || !F_readInt(fields[2], mask) || mask < -90 ||
             mask > 90)
             return refuse("Argument invalid!");
         m_elevationMask = mask;
@@ -466,10 +466,10 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     if (word == "sao")
     {
         double east = 0.0, north = 0.0, up = 0.0;
-        if (pieces.size() < 6 || F_lower(pieces[1]) != "main" || !F_readDouble(pieces[2], east) ||
-            !F_readDouble(pieces[3], north) || !F_readDouble(pieces[4], up))
+        if (fields.size() < 6 || F_lower(fields[1]) != "main" || !F_readDouble(fields[2], east) ||
+            !F_readDouble(fields[3], north) || !F_readDouble(fields[4], up))
             return refuse("Argument invalid!");
-        std::string type = pieces[5];
+        std::string type = fields[5];
         if (type.size() >= 2 && type.front() == '"' && type.back() == '"')
             type = type.substr(1, type.size() - 2);
         if (!type.empty() && !F_isSafeAntennaType(type))
@@ -489,14 +489,14 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
     }
     if (word == "lai")
     {
-        if (pieces.size() < 2)
+        if (fields.size() < 2)
             return refuse("Argument invalid!");
         // The kit knows the antennas of the loaded receiver files, with the offsets they recorded.
         std::vector<const _S_receiverFile*> files;
         for (const auto& entry : m_streams)
             if (entry.second->loaded && !entry.second->file.antennaType.empty())
                 files.push_back(&entry.second->file);
-        if (F_lower(pieces[1]) == "overview")
+        if (F_lower(fields[1]) == "overview")
         {
             reply = "$R: lai, Overview\n  <AntennaInfo>\n";
             std::vector<std::string> seen;
@@ -509,7 +509,7 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
             reply += "  </AntennaInfo>\n";
             return c_ok;
         }
-        std::string name = pieces[1];
+        std::string name = fields[1];
         if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
             name = name.substr(1, name.size() - 2);
         for (const _S_receiverFile* file : files)
@@ -1003,9 +1003,9 @@ int32_t CRtklibKit::F_runProgram(const std::vector<std::string>& arguments, std:
         while (std::getline(lines, line, '\n'))
         {
             const size_t cut = line.find_last_of('\r', line.size() >= 2 ? line.size() - 2 : 0);
-            const std::string piece = F_trim(cut == std::string::npos ? line : line.substr(cut + 1));
-            if (!piece.empty())
-                last = piece;
+            const std::string field = F_trim(cut == std::string::npos ? line : line.substr(cut + 1));
+            if (!field.empty())
+                last = field;
         }
         m_lastProgramError = std::filesystem::path(arguments[0]).filename().string() + " ended with code " +
                              std::to_string(exitCode) + (last.empty() ? std::string() : ": " + last);

@@ -147,24 +147,24 @@ bool CSkylane::F_getVersion(unsigned& major, unsigned& minor, unsigned& build) c
     while (start < text.size())
     {
         const size_t end = text.find('\0', start);
-        const std::string piece = text.substr(start, (end == std::string::npos ? text.size() : end) - start);
+        const std::string field = text.substr(start, (end == std::string::npos ? text.size() : end) - start);
         start = end == std::string::npos ? text.size() : end + 1;
         unsigned values[3] = {};
         size_t at = 0;
         int parts = 0;
-        bool ok = !piece.empty() && piece.size() <= 11;
+        bool ok = !field.empty() && field.size() <= 11;
         while (ok && parts < 3)
         {
             size_t digits = 0;
             unsigned value = 0;
-            while (at < piece.size() && std::isdigit(static_cast<unsigned char>(piece[at])) && digits < 4)
-                value = value * 10 + static_cast<unsigned>(piece[at++] - '0'), ++digits;
+            while (at < field.size() && std::isdigit(static_cast<unsigned char>(field[at])) && digits < 4)
+                value = value * 10 + static_cast<unsigned>(field[at++] - '0'), ++digits;
             ok = digits > 0;
             values[parts++] = value;
             if (parts < 3)
-                ok = ok && at < piece.size() && piece[at++] == '.';
+                ok = ok && at < field.size() && field[at++] == '.';
         }
-        if (ok && at == piece.size())
+        if (ok && at == field.size())
         {
             major = values[0];
             minor = values[1];
@@ -828,7 +828,7 @@ void CSkylane::P_reportRunAntennas() const
         return;
     std::string reply;
     F_sendSpecificCommands("gao,Main", reply, false);
-    std::vector<std::string> pieces;
+    std::vector<std::string> fields;
     size_t start = 0;
     while (start <= reply.size())
     {
@@ -836,15 +836,15 @@ void CSkylane::P_reportRunAntennas() const
         if (end == std::string::npos)
             end = reply.size();
         if (end > start)
-            pieces.push_back(reply.substr(start, end - start));
+            fields.push_back(reply.substr(start, end - start));
         start = end + 1;
     }
-    std::string type = pieces.size() > 6 ? pieces[6] : std::string();
+    std::string type = fields.size() > 6 ? fields[6] : std::string();
     type.erase(std::remove(type.begin(), type.end(), '"'), type.end());
-    const auto piece = [&pieces](size_t index)
-    { return pieces.size() > index ? pieces[index] : std::string(); };
+    const auto field = [&fields](size_t index)
+    { return fields.size() > index ? fields[index] : std::string(); };
     P_message(F_format("    PP Rover antenna:              '%1' (offset E:%2; N:%3; U:%4)",
-                       {type, piece(3), piece(4), piece(5)}));
+                       {type, field(3), field(4), field(5)}));
     for (const _S_baseStation& station : m_baseStations)
     {
         P_message(F_format("    PP base station antenna '%1': '%2' (offset E:%3; N:%4; U:%5)",
