@@ -18,6 +18,7 @@ packages=(
   qt6-base-dev
   xvfb xauth
   libjs-chart.js chromium-headless-shell
+  rtklib
 )
 
 missing=()

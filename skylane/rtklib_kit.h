@@ -1,0 +1,302 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Business_Processing_Gnss
+{
+
+// The GNSS post-processing kit that the adapter drives: receiver-file streams, reference insertion,
+// the receiver command channel and the PVT computation, over RTKLIB's programs convbin (receiver
+// files to RINEX) and rnx2rtkp (kinematic post-processing), run as child processes with argument
+// vectors and an options file that the kit writes.
+//
+// Result codes are 32-bit: the low 7 bits are the kind (0 success), a negative code is an error and
+// a non-negative one with non-zero low bits a notice.
+namespace Kit
+{
+constexpr int32_t c_ok = 0;
+constexpr int32_t c_timeOutsideStream = 7;
+constexpr int32_t c_internalError = 10;
+constexpr int32_t c_allocation = 18;
+constexpr int32_t c_invalidHandle = 26;
+constexpr int32_t c_openFile = 29;
+constexpr int32_t c_closeFile = 30;
+constexpr int32_t c_writeFile = 32;
+constexpr int32_t c_invalidFile = 40;
+constexpr int32_t c_notEnoughPvtData = 49;
+constexpr int32_t c_noReferencePosition = 56;
+constexpr int32_t c_programMissing = 60;
+constexpr int32_t c_programFailed = 61;
+constexpr int32_t c_invalidArgument = 62;
+constexpr int32_t c_noData = 63;
+constexpr int32_t c_stopped = 64;
+constexpr int32_t c_featureUnavailable = 65;
+
+constexpr int32_t F_error(int32_t kind)
+{
+    return static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(kind));
+}
+constexpr bool F_succeeded(int32_t code)
+{
+    return (code & 0x7F) == 0;
+}
+constexpr int32_t F_kind(int32_t code)
+{
+    return code & 0x7F;
+}
+
+// The kit marks a missing value with this number.
+constexpr double c_missing = -2e10;
+
+// PVT modes of a solution (low 4 bits of the mode byte).
+enum E_pvtMode : uint8_t
+{
+    E_noPvt = 0,
+    E_standAlone = 1,
+    E_differential = 2,
+    E_fixedLocation = 3,
+    E_rtkFixed = 4,
+    E_rtkFloat = 5,
+    E_sbas = 6,
+    E_ppp = 10,
+};
+
+// One epoch's solution handed to the PVT callback.
+struct _S_validSolution
+{
+    uint8_t valid = 0;
+    uint8_t pvtAvailable = 0;
+    int8_t years = 0; // since 2000, UTC
+    int8_t month = 0;
+    int8_t day = 0;
+    int8_t hour = 0;
+    int8_t minute = 0;
+    int8_t second = 0;
+    uint8_t pvtMode = 0;
+    double latitude = 0.0;  // radians
+    double longitude = 0.0; // radians
+    double height = 0.0;    // ellipsoidal, metres
+    float undulation = 0.0f;
+    int32_t towMs = 0; // GPS time of week
+    uint16_t week = 0;
+    float latitudeVariance = 0.0f; // m²
+    float longitudeVariance = 0.0f;
+    float heightVariance = 0.0f;
+    float latitudeLongitudeCovariance = 0.0f;
+};
+
+// The two inertial aiding messages of one feedback record, as the kit's feedback array holds them.
+struct _S_sigilPositionMessage
+{
+    uint8_t valid = 0;
+    uint8_t Preamble = 0;
+    uint8_t Reserved = 0;
+    uint16_t Message_Length = 0;
+    uint16_t Message_Number = 0;
+    uint8_t SSN_ID = 0;
+    int64_t TOW = 0;
+    uint16_t WNc = 0;
+    uint16_t Status = 0;
+    uint8_t Bit_0 = 0, Bit_1 = 0, Bit_2 = 0, Bit_14 = 0, Bit_15 = 0;
+    int64_t X = 0, Y = 0, Z = 0;
+    uint8_t Datum = 0;
+    int32_t Vx = 0, Vy = 0, Vz = 0;
+    uint16_t DTOW = 0;
+    int32_t DeltaX = 0, DeltaY = 0, DeltaZ = 0;
+};
+
+struct _S_sigilCovarianceMessage
+{
+    uint8_t valid = 0;
+    uint8_t Preamble = 0;
+    uint8_t Reserved = 0;
+    uint16_t Message_Length = 0;
+    uint16_t Message_Number = 0;
+    uint8_t SSN_ID = 0;
+    int64_t TOW = 0;
+    uint16_t WNc = 0;
+    uint16_t Status = 0;
+    uint8_t Bit_0 = 0, Bit_1 = 0, Bit_2 = 0;
+    uint32_t Sigma_xx = 0, Sigma_yy = 0, Sigma_zz = 0;
+    int32_t Rho_xy = 0, Rho_xz = 0, Rho_yz = 0;
+    uint32_t Sigma_VxVx = 0, Sigma_VyVy = 0, Sigma_VzVz = 0;
+    int32_t Rho_VxVy = 0, Rho_VxVz = 0, Rho_VyVz = 0;
+    uint32_t Sigma_DeltaXDeltaX = 0, Sigma_DeltaYDeltaY = 0, Sigma_DeltaZDeltaZ = 0;
+    int32_t Rho_DeltaXDeltaY = 0, Rho_DeltaXDeltaZ = 0, Rho_DeltaYDeltaZ = 0;
+};
+
+struct _S_sigilFeedback
+{
+    _S_sigilPositionMessage positionMessage;
+    _S_sigilCovarianceMessage covarianceMessage;
+};
+
+// Answer: positive, feedback records filled; 0 none this epoch; negative, stop the computation.
+using TPvtCallback = int (*)(void* context, const _S_validSolution* solution, int direction,
+                             _S_sigilFeedback* feedback, int recordCount);
+using TProgressCallback = void (*)(uint32_t kind, float percent);
+
+// What the kit knows of one loaded receiver file.
+struct _S_receiverFile
+{
+    std::string observationPath; // RINEX observations (the file itself, or convbin's output)
+    std::vector<std::string> navigationPaths;
+    std::string receiverName;
+    std::string antennaType;
+    double deltaH = 0.0, deltaE = 0.0, deltaN = 0.0; // recorded antenna offsets, metres
+    bool hasPosition = false;
+    double X = 0.0, Y = 0.0, Z = 0.0; // recorded position, earth-centred earth-fixed
+    bool hasLeapSeconds = false;
+    int32_t leapSeconds = 0;    // GPS time minus UTC
+    std::vector<double> epochs; // GPS seconds since 1980-01-06 of every observation epoch
+    bool dualFrequency = false; // carrier phase on a second frequency
+};
+
+// A reference station inserted into a rover stream.
+struct _S_reference
+{
+    _S_receiverFile file;
+    double X = c_missing, Y = c_missing, Z = c_missing;
+    std::string antennaType;
+    double east = 0.0, north = 0.0, up = 0.0;
+};
+
+struct _S_stream
+{
+    bool loaded = false;
+    _S_receiverFile file;
+    // Set on a station stream before its insertion.
+    double referenceX = c_missing, referenceY = c_missing, referenceZ = c_missing;
+    std::string referenceAntenna;
+    double referenceEast = c_missing, referenceNorth = c_missing, referenceUp = c_missing;
+    // Rover only: the inserted stations and the crop window (GPS seconds; 0 when not cropped).
+    std::vector<_S_reference> references;
+    double cropStart = 0.0, cropEnd = 0.0;
+    // Output stream only: the solution text of the last computation.
+    std::string solutionText;
+    TProgressCallback progressCallback = nullptr;
+};
+
+class CRtklibKit
+{
+  public:
+    struct _S_programs
+    {
+        std::string convbin = "convbin";
+        std::string rnx2rtkp = "rnx2rtkp";
+    };
+
+    CRtklibKit();
+    explicit CRtklibKit(const _S_programs& programs);
+    ~CRtklibKit();
+    CRtklibKit(const CRtklibKit&) = delete;
+    CRtklibKit& operator=(const CRtklibKit&) = delete;
+
+    // The path a program name resolves to (through PATH when it has no slash), or "" when there is
+    // no executable file of that name.
+    static std::string F_findProgram(const std::string& name);
+    bool F_programsAvailable(std::string* missing = nullptr) const;
+    const _S_programs& F_getPrograms() const { return m_programs; }
+
+    // Instance: checks the programs and makes the kit's working folder.
+    int32_t F_open();
+    int32_t F_close();
+    bool F_isOpen() const { return !m_workFolder.empty(); }
+    int32_t F_setDatabaseName(const std::string& path);
+    int32_t F_setInputInterval(uint32_t milliseconds);
+    std::string F_getMessage(int32_t code) const;
+
+    // One receiver command; the reply is the kit's answer ("$R? " at its head for a refused one).
+    int32_t F_sendAsciiCommand(const std::string& command, std::string& reply);
+    bool F_sigilFeedbackRequested() const { return m_sigilRequested; }
+
+    // Streams: handle 0 is never open.
+    int32_t F_openStream(uint32_t& handle);
+    int32_t F_closeStream(uint32_t handle);
+    int32_t F_loadFile(uint32_t handle, const std::string& path);
+    const _S_stream* F_getStream(uint32_t handle) const;
+    int32_t F_setProgressCallback(uint32_t handle, TProgressCallback callback);
+    int32_t F_writeToFile(uint32_t handle, const std::string& path);
+    int32_t F_cropGnss(uint32_t handle, double startSeconds, double endSeconds);
+    int32_t F_setReferencePosition(uint32_t handle, double x, double y, double z);
+    int32_t F_setReferenceAntenna(uint32_t handle, const std::string& antennaType);
+    int32_t F_setReferenceAntennaOffset(uint32_t handle, double east, double north, double up);
+    int32_t F_getReferenceAntennaOffset(uint32_t handle, double& east, double& north, double& up) const;
+    void P_setEscapePointer(const std::atomic<bool>* escape) { m_escape = escape; }
+    int32_t F_insertReferenceStream(uint32_t rover, uint32_t station);
+
+    // PVT computation: the callback gets every epoch of the solution, in time order for a forward
+    // run and in reverse for a backward one. The abort check is polled while RTKLIB computes.
+    void P_setPvtCallback(TPvtCallback callback, _S_sigilFeedback* feedback, int recordCount);
+    void P_setAbortCheck(std::function<bool()> abortCheck) { m_abortCheck = std::move(abortCheck); }
+    int32_t F_calculatePvt(uint32_t rover, bool backward, uint32_t output);
+
+    // The argument vector and the options text of a computation, for the rover stream as it stands.
+    std::vector<std::string> F_buildArguments(const _S_stream& rover, bool backward,
+                                              const std::string& optionsPath,
+                                              const std::string& solutionPath) const;
+    std::string F_buildOptions(const _S_stream& rover, bool backward) const;
+
+    // The epochs of a solution file written by rnx2rtkp (GPS week and time of week, latitude,
+    // longitude and ellipsoidal height, quality and standard deviations), as the callback gets them.
+    static bool F_parseSolution(const std::string& text, int32_t leapSeconds,
+                                std::vector<_S_validSolution>& epochs, std::string& error);
+
+    // Reads a RINEX observation file: header values and the epoch times.
+    static int32_t F_readRinexObservation(const std::string& path, _S_receiverFile& file);
+
+    // Further RINEX navigation files given by the caller, used by every computation.
+    int32_t F_addNavigationFile(const std::string& path);
+    void P_clearNavigationFiles();
+
+    const std::string& F_getWorkFolder() const { return m_workFolder; }
+
+  private:
+    int32_t F_runProgram(const std::vector<std::string>& arguments, std::string& errorText);
+    _S_stream* F_stream(uint32_t handle);
+
+    _S_programs m_programs;
+    std::string m_workFolder;
+    std::string m_databaseName;
+    uint32_t m_nextHandle = 1;
+    std::map<uint32_t, std::unique_ptr<_S_stream>> m_streams;
+    uint32_t m_converted = 0;
+    uint32_t m_runs = 0;
+    std::vector<std::string> m_extraNavigation;
+    std::string m_lastMissingProgram;
+    std::string m_lastProgramError;
+
+    // Settings that the commands change.
+    int32_t m_elevationMask = 15;
+    double m_maxAge = 30.0;
+    uint32_t m_navigationSystems = 1; // RTKLIB's bits: 1 GPS, 4 GLONASS, 8 Galileo, 32 BeiDou
+    std::string m_dynamics = "Moderate";
+    bool m_rtkFixed = true, m_rtkFloat = true, m_differential = true;
+    bool m_sigilRequested = false;
+    std::string m_roverAntenna;
+    double m_roverEast = 0.0, m_roverNorth = 0.0, m_roverUp = 0.0;
+    uint32_t m_inputIntervalMs = 0;
+
+    const std::atomic<bool>* m_escape = nullptr;
+    TPvtCallback m_pvtCallback = nullptr;
+    _S_sigilFeedback* m_feedback = nullptr;
+    int m_feedbackCount = 0;
+    std::function<bool()> m_abortCheck;
+};
+
+// Whether a text may stand as an antenna type in a command: 1 to 20 printable characters without
+// a double quote or a comma.
+bool F_isSafeAntennaType(const std::string& text);
+
+// The GPS minus UTC leap seconds in force at a GPS time (seconds since 1980-01-06), from the table
+// of announced leap seconds.
+int32_t F_leapSecondsAt(double gpsSeconds);
+
+} // namespace Kit
+} // namespace Business_Processing_Gnss

@@ -1,0 +1,265 @@
+#include "gnss_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace SkylaneTests
+{
+
+namespace
+{
+constexpr double c_pi = 3.1415926535897932;
+constexpr double c_mu = 3.986005e14;         // GPS value of the earth's gravitational constant
+constexpr double c_omegaE = 7.2921151467e-5; // earth rotation rate
+constexpr double c_light = 299792458.0;
+constexpr double c_wavelengthL1 = c_light / 1575.42e6;
+constexpr int c_week = 2300;
+constexpr double c_toe = 345600.0; // time of ephemeris, seconds of the week
+constexpr double c_start = 345600.0 + 600.0;
+
+struct _S_ephemeris
+{
+    int prn = 0;
+    double sqrtA = 5153.7955, e = 0.0, i0 = 0.0, omega0 = 0.0, omega = 0.0, m0 = 0.0, omegaDot = 0.0;
+};
+
+// A value as the navigation file carries it (12 decimals of mantissa), so that the positions
+// computed here and by the reader agree to the last bit that matters.
+double F_asWritten(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12E", value);
+    return std::strtod(text, nullptr);
+}
+
+_S_point F_satellitePosition(const _S_ephemeris& eph, double tow)
+{
+    const double a = eph.sqrtA * eph.sqrtA;
+    const double tk = tow - c_toe;
+    const double m = eph.m0 + std::sqrt(c_mu / (a * a * a)) * tk;
+    double e = m;
+    for (int i = 0; i < 30; ++i)
+        e = m + eph.e * std::sin(e);
+    const double u =
+        std::atan2(std::sqrt(1.0 - eph.e * eph.e) * std::sin(e), std::cos(e) - eph.e) + eph.omega;
+    const double r = a * (1.0 - eph.e * std::cos(e));
+    const double x = r * std::cos(u), y = r * std::sin(u);
+    const double o = eph.omega0 + (eph.omegaDot - c_omegaE) * tk - c_omegaE * c_toe;
+    return {x * std::cos(o) - y * std::cos(eph.i0) * std::sin(o),
+            x * std::sin(o) + y * std::cos(eph.i0) * std::cos(o), y * std::sin(eph.i0)};
+}
+
+// Range from the receiver at the reception time, with the signal's travel time and the earth's
+// rotation during it.
+double F_range(const _S_ephemeris& eph, const _S_point& receiver, double tow)
+{
+    double range = 2.2e7;
+    for (int i = 0; i < 10; ++i)
+    {
+        const _S_point s = F_satellitePosition(eph, tow - range / c_light);
+        range = std::sqrt((s.x - receiver.x) * (s.x - receiver.x) + (s.y - receiver.y) * (s.y - receiver.y) +
+                          (s.z - receiver.z) * (s.z - receiver.z)) +
+                c_omegaE * (s.x * receiver.y - s.y * receiver.x) / c_light;
+    }
+    return range;
+}
+
+double F_elevation(const _S_point& satellite, const _S_point& receiver)
+{
+    const double dx = satellite.x - receiver.x, dy = satellite.y - receiver.y, dz = satellite.z - receiver.z;
+    const double r = std::sqrt(receiver.x * receiver.x + receiver.y * receiver.y + receiver.z * receiver.z);
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return std::asin((dx * receiver.x + dy * receiver.y + dz * receiver.z) / (r * d));
+}
+
+void F_calendar(double gpsSeconds, int& year, int& month, int& day, int& hour, int& minute, double& second)
+{
+    long long whole = static_cast<long long>(std::floor(gpsSeconds));
+    second = gpsSeconds - static_cast<double>(whole) + static_cast<double>(whole % 60);
+    minute = static_cast<int>(whole / 60 % 60);
+    hour = static_cast<int>(whole / 3600 % 24);
+    long long days = whole / 86400 + 3657; // 1980-01-06 is day 3657 after 1970-01-01
+    days += 719468;
+    const long long era = days / 146097;
+    const long long doe = days - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+std::string F_headerLine(const std::string& content, const std::string& label)
+{
+    std::string line = content;
+    line.resize(60, ' ');
+    return line + label + "\n";
+}
+
+std::string F_d19(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%19.12E", value);
+    return text;
+}
+
+void F_write(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.good())
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string F_observationFile(const std::vector<_S_ephemeris>& satellites,
+                              const std::vector<_S_point>& positions, const std::vector<double>& times,
+                              const std::vector<double>& ambiguities, const std::string& marker,
+                              const std::string& receiver, const std::string& antenna, bool leapSeconds)
+{
+    char buffer[200];
+    std::string text =
+        F_headerLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE");
+    text +=
+        F_headerLine("skylane tests       tests               20240101 000000 UTC", "PGM / RUN BY / DATE");
+    text += F_headerLine(marker, "MARKER NAME");
+    text += F_headerLine("observer            agency", "OBSERVER / AGENCY");
+    std::snprintf(buffer, sizeof buffer, "%-20s%-20s%-20s", "0001", receiver.c_str(), "1.0");
+    text += F_headerLine(buffer, "REC # / TYPE / VERS");
+    std::snprintf(buffer, sizeof buffer, "%-20s%-20s", "0001", antenna.c_str());
+    text += F_headerLine(buffer, "ANT # / TYPE");
+    std::snprintf(buffer, sizeof buffer, "%14.4f%14.4f%14.4f", positions[0].x, positions[0].y,
+                  positions[0].z);
+    text += F_headerLine(buffer, "APPROX POSITION XYZ");
+    text += F_headerLine("        0.0000        0.0000        0.0000", "ANTENNA: DELTA H/E/N");
+    text += F_headerLine("     1     1", "WAVELENGTH FACT L1/2");
+    text += F_headerLine("     2    C1    L1", "# / TYPES OF OBSERV");
+    text += F_headerLine("     1.000", "INTERVAL");
+    int year, month, day, hour, minute;
+    double second;
+    F_calendar(times.front(), year, month, day, hour, minute, second);
+    std::snprintf(buffer, sizeof buffer, "%6d%6d%6d%6d%6d%13.7f     GPS", year, month, day, hour, minute,
+                  second);
+    text += F_headerLine(buffer, "TIME OF FIRST OBS");
+    if (leapSeconds)
+        text += F_headerLine("    18", "LEAP SECONDS");
+    text += F_headerLine("", "END OF HEADER");
+    for (size_t k = 0; k < times.size(); ++k)
+    {
+        F_calendar(times[k], year, month, day, hour, minute, second);
+        std::snprintf(buffer, sizeof buffer, " %02d %2d %2d %2d %2d%11.7f  0%3d", year % 100, month, day,
+                      hour, minute, second, static_cast<int>(satellites.size()));
+        text += buffer;
+        for (const _S_ephemeris& eph : satellites)
+        {
+            std::snprintf(buffer, sizeof buffer, "G%02d", eph.prn);
+            text += buffer;
+        }
+        text += "\n";
+        const double tow = times[k] - c_week * 604800.0;
+        for (size_t s = 0; s < satellites.size(); ++s)
+        {
+            const double range = F_range(satellites[s], positions[k], tow);
+            std::snprintf(buffer, sizeof buffer, "%14.3f  %14.3f  \n", range,
+                          range / c_wavelengthL1 + ambiguities[s]);
+            text += buffer;
+        }
+    }
+    return text;
+}
+} // namespace
+
+void F_llhToEcef(double latitudeDeg, double longitudeDeg, double height, _S_point& point)
+{
+    const double f = 1.0 / 298.257223563, e2 = f * (2.0 - f), a = 6378137.0;
+    const double lat = latitudeDeg * c_pi / 180.0, lon = longitudeDeg * c_pi / 180.0;
+    const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+    point.x = (n + height) * std::cos(lat) * std::cos(lon);
+    point.y = (n + height) * std::cos(lat) * std::sin(lon);
+    point.z = (n * (1.0 - e2) + height) * std::sin(lat);
+}
+
+_S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOptions& options)
+{
+    _S_gnssScenario scenario;
+    F_llhToEcef(48.0, 11.0, 500.0, scenario.base);
+    const double tow0 = c_start;
+    // Six planes of four satellites; only those well above the horizon at the start are kept.
+    std::vector<_S_ephemeris> satellites;
+    int prn = 1;
+    for (int plane = 0; plane < 6; ++plane)
+        for (int slot = 0; slot < 4; ++slot, ++prn)
+        {
+            _S_ephemeris eph;
+            eph.prn = prn;
+            eph.i0 = F_asWritten(55.0 * c_pi / 180.0);
+            eph.omega0 = F_asWritten((plane * 60.0 + 10.0) * c_pi / 180.0 - c_pi);
+            eph.m0 = F_asWritten((slot * 90.0 + plane * 15.0) * c_pi / 180.0 - c_pi);
+            eph.omega = F_asWritten(0.0);
+            eph.sqrtA = F_asWritten(5153.7955);
+            if (F_elevation(F_satellitePosition(eph, tow0), scenario.base) > 20.0 * c_pi / 180.0)
+                satellites.push_back(eph);
+        }
+    scenario.satellites = static_cast<int>(satellites.size());
+
+    // Navigation file.
+    std::string nav = F_headerLine("     2.11           N: GPS NAV DATA", "RINEX VERSION / TYPE");
+    nav += F_headerLine("skylane tests       tests               20240101 000000 UTC", "PGM / RUN BY / DATE");
+    nav += F_headerLine("    18", "LEAP SECONDS");
+    nav += F_headerLine("", "END OF HEADER");
+    int year, month, day, hour, minute;
+    double second;
+    F_calendar(c_week * 604800.0 + c_toe, year, month, day, hour, minute, second);
+    for (const _S_ephemeris& eph : satellites)
+    {
+        char line[200];
+        std::snprintf(line, sizeof line, "%2d %02d %2d %2d %2d %2d%5.1f", eph.prn, year % 100, month, day,
+                      hour, minute, second);
+        nav += line + F_d19(0.0) + F_d19(0.0) + F_d19(0.0) + "\n";
+        nav += "   " + F_d19(1.0) + F_d19(0.0) + F_d19(0.0) + F_d19(eph.m0) + "\n";
+        nav += "   " + F_d19(0.0) + F_d19(eph.e) + F_d19(0.0) + F_d19(eph.sqrtA) + "\n";
+        nav += "   " + F_d19(c_toe) + F_d19(0.0) + F_d19(eph.omega0) + F_d19(0.0) + "\n";
+        nav += "   " + F_d19(eph.i0) + F_d19(0.0) + F_d19(eph.omega) + F_d19(eph.omegaDot) + "\n";
+        nav += "   " + F_d19(0.0) + F_d19(1.0) + F_d19(c_week) + F_d19(0.0) + "\n";
+        nav += "   " + F_d19(2.0) + F_d19(0.0) + F_d19(0.0) + F_d19(1.0) + "\n";
+        nav += "   " + F_d19(c_toe - 30.0) + F_d19(4.0) + "\n";
+    }
+    scenario.navigationPath = folder + "/scenario.nav";
+    F_write(scenario.navigationPath, nav);
+
+    // The rover drives north-east at 2 m/s from 150 m east and 80 m north of the base.
+    const double lat = 48.0 * c_pi / 180.0, lon = 11.0 * c_pi / 180.0;
+    const double east[3] = {-std::sin(lon), std::cos(lon), 0.0};
+    const double north[3] = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+    std::vector<_S_point> basePositions;
+    for (int k = 0; k < options.epochs; ++k)
+    {
+        const double e = 150.0 + 1.4 * k, n = 80.0 + 1.4 * k;
+        _S_point p = scenario.base;
+        p.x += e * east[0] + n * north[0];
+        p.y += e * east[1] + n * north[1];
+        p.z += e * east[2] + n * north[2];
+        scenario.rover.push_back(p);
+        basePositions.push_back(scenario.base);
+        scenario.epochGpsSeconds.push_back(c_week * 604800.0 + tow0 + k);
+    }
+    std::vector<double> roverAmbiguities, baseAmbiguities;
+    for (size_t s = 0; s < satellites.size(); ++s)
+    {
+        roverAmbiguities.push_back(1000.0 + 37.0 * static_cast<double>(s));
+        baseAmbiguities.push_back(-500.0 + 11.0 * static_cast<double>(s));
+    }
+    scenario.roverPath = folder + "/rover.obs";
+    scenario.basePath = folder + "/base.obs";
+    F_write(scenario.roverPath,
+            F_observationFile(satellites, scenario.rover, scenario.epochGpsSeconds, roverAmbiguities, "ROVER",
+                              options.roverReceiver, options.roverAntenna, options.leapSecondsInHeader));
+    F_write(scenario.basePath, F_observationFile(satellites, basePositions, scenario.epochGpsSeconds,
+                                                 baseAmbiguities, "BASE", "BASE_RX", "BASE_ANT", true));
+    return scenario;
+}
+
+} // namespace SkylaneTests

@@ -1,0 +1,372 @@
+// The adapter's set-up, commands, files and PVT callback over the RTKLIB kit.
+#include "gnss_fixture.h"
+
+#include "platform/event.h"
+#include "skylane/sbf_file.h"
+#include "skylane/skylane.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace Business_Processing_Gnss;
+
+namespace
+{
+struct CRecordView : CSkylane
+{
+    static CGnssEngineGlobalData& F_record() { return GetGnssEngineGlobalDataForUpdate(); }
+};
+
+std::vector<std::string> s_messages;
+void F_recordMessage(E_messageType, const std::string& text)
+{
+    s_messages.push_back(text);
+}
+
+bool F_anyMessageContains(const std::string& part)
+{
+    for (const std::string& message : s_messages)
+        if (message.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+class Adapter : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!m_engine.F_gnssEngineIsAvailable())
+            GTEST_SKIP() << "RTKLIB's programs are not installed (Debian package rtklib)";
+        char pattern[] = "/tmp/skylane-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        s_messages.clear();
+        IGnssEngine::P_setPrintMessageCallback(&F_recordMessage);
+        IGnssEngine::P_setExitEvent(&m_exit);
+    }
+    void TearDown() override
+    {
+        IGnssEngine::P_setPrintMessageCallback(nullptr);
+        IGnssEngine::P_setExitEvent(nullptr);
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+    void F_initialise(CSkylane& engine)
+    {
+        ASSERT_EQ(engine.F_init(), E_success);
+        ASSERT_EQ(engine.F_setParameters(false, E_dynamicsNone), E_success);
+    }
+    std::string F_write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = m_folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    CSkylane m_engine;
+    Platform::CEvent m_exit{true, false};
+    std::string m_folder;
+};
+
+std::string F_sbfBlock(uint16_t length)
+{
+    std::string block(length, '\0');
+    block[0] = '$';
+    block[1] = '@';
+    block[6] = static_cast<char>(length & 0xFF);
+    block[7] = static_cast<char>(length >> 8);
+    return block;
+}
+} // namespace
+
+TEST_F(Adapter, SetUpStatesAndTheirFailures)
+{
+    EXPECT_EQ(m_engine.F_setParameters(false, E_dynamicsNone), E_failure);
+    EXPECT_EQ(m_engine.F_init(), E_success);
+    EXPECT_EQ(m_engine.F_init(), E_failure);
+    // A dynamics mode beyond the table fails the set-up commands, and the failed set-up leaves
+    // nothing open: the engine can be started again.
+    EXPECT_EQ(m_engine.F_setParameters(false, static_cast<_ReceiverDynamicsMode>(5)), E_initCommandsFailed);
+    EXPECT_FALSE(m_engine.F_getKit().F_isOpen());
+    EXPECT_EQ(m_engine.F_init(), E_success);
+    EXPECT_EQ(m_engine.F_setParameters(true, E_dynamicsHigh), E_success);
+    EXPECT_TRUE(F_anyMessageContains("SIGIL feedback is not available with RTKLIB"));
+    const std::string folder = m_engine.F_getKit().F_getWorkFolder();
+    EXPECT_TRUE(std::filesystem::exists(folder));
+    unsigned major = 0, minor = 0, build = 0;
+    EXPECT_TRUE(m_engine.F_getVersion(major, minor, build));
+    EXPECT_GE(major, 2u);
+    EXPECT_TRUE(m_engine.F_deInit());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(m_engine.F_deInit());
+}
+
+TEST_F(Adapter, MissingProgramIsNamed)
+{
+    CSkylane engine(Kit::CRtklibKit::_S_programs{"convbin", "rnx2rtkp-not-installed"});
+    EXPECT_FALSE(engine.F_gnssEngineIsAvailable());
+    EXPECT_EQ(engine.F_init(), E_failure);
+    std::string text;
+    engine.F_getGnssEngineTechError(text);
+    EXPECT_NE(text.find("'rnx2rtkp-not-installed' was not found"), std::string::npos) << text;
+    EXPECT_NE(text.find("rtklib"), std::string::npos) << text;
+}
+
+TEST_F(Adapter, IntervalFrequencyAndElevationMask)
+{
+    EXPECT_FALSE(m_engine.F_setEpochInterval(1000)); // not initialised
+    EXPECT_FALSE(m_engine.F_setSigilFrequency(0));
+    EXPECT_TRUE(m_engine.F_setSigilFrequency(10));
+    F_initialise(m_engine);
+    EXPECT_FALSE(m_engine.F_setEpochInterval(1500));
+    EXPECT_TRUE(m_engine.F_setEpochInterval(30000));
+
+    EXPECT_TRUE(m_engine.F_setElevationMask(15)); // the kit's own mask: nothing to set
+    EXPECT_TRUE(m_engine.F_setElevationMask(10));
+    std::string reply;
+    ASSERT_TRUE(m_engine.F_sendSpecificCommands("gem", reply, false));
+    EXPECT_NE(reply.find("ElevationMask, PVT, 10"), std::string::npos);
+}
+
+TEST_F(Adapter, CommandRepliesAndRefusals)
+{
+    std::string reply = "unchanged";
+    EXPECT_FALSE(m_engine.F_sendSpecificCommands("gem", reply, false)); // not initialised, not forced
+    EXPECT_EQ(reply, "unchanged");
+    F_initialise(m_engine);
+    EXPECT_FALSE(m_engine.F_sendSpecificCommands("xyz, 1", reply, false));
+    EXPECT_NE(reply.find("$R?"), std::string::npos);
+    // One command per call: a second one after a line break is refused with the first.
+    EXPECT_FALSE(m_engine.F_sendSpecificCommands("sem, PVT, 5\nsem, PVT, 7", reply, false));
+    ASSERT_TRUE(m_engine.F_sendSpecificCommands("gem", reply, false));
+    EXPECT_NE(reply.find("ElevationMask, PVT, 15"), std::string::npos);
+}
+
+TEST_F(Adapter, RoverAntennaOffsetIsFormattedAndItsTypeChecked)
+{
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_setRoverAntennaOffset("ANT", 0.1, -0.25, 1.5));
+    std::string reply;
+    ASSERT_TRUE(m_engine.F_sendSpecificCommands("gao,Main", reply, false));
+    EXPECT_NE(reply.find("0.1000, -0.2500, 1.5000, \"ANT\""), std::string::npos) << reply;
+
+    for (const std::string bad : {"A\"B", "A,B", "A\nsem, PVT, 0", "ABCDEFGHIJKLMNOPQRSTU"})
+    {
+        EXPECT_FALSE(m_engine.F_setRoverAntennaOffset(bad, 1.0, 1.0, 1.0)) << bad;
+        ASSERT_TRUE(m_engine.F_sendSpecificCommands("gao,Main", reply, false));
+        EXPECT_NE(reply.find("\"ANT\""), std::string::npos) << bad;
+    }
+    ASSERT_TRUE(m_engine.F_sendSpecificCommands("gem", reply, false));
+    EXPECT_NE(reply.find("ElevationMask, PVT, 15"), std::string::npos);
+}
+
+TEST_F(Adapter, SbfDetectionNeedsThreeChainedBlocks)
+{
+    bool found = false;
+    EXPECT_FALSE(F_isSbfFile(m_folder + "/missing.sbf", found));
+    const struct
+    {
+        std::string bytes;
+        bool sbf;
+    } cases[] = {
+        {"just some text, named like a receiver file\n", false},
+        {"xx" + F_sbfBlock(8) + F_sbfBlock(12), false},
+        {"xx" + F_sbfBlock(8) + F_sbfBlock(12) + F_sbfBlock(16) + "tail", true},
+        {F_sbfBlock(8) + F_sbfBlock(10) + F_sbfBlock(16) + "tail", false}, // length not a multiple of 4
+    };
+    for (const auto& c : cases)
+    {
+        found = false;
+        EXPECT_TRUE(F_isSbfFile(F_write("f.sbf", c.bytes), found));
+        EXPECT_EQ(found, c.sbf);
+    }
+    F_initialise(m_engine);
+    EXPECT_FALSE(m_engine.F_loadRoverFile(F_write("text.sbf", "not a receiver file\n"), false, 0, 0, 0, ""));
+    EXPECT_EQ(m_engine.F_getRoverStream(), 0u);
+}
+
+TEST_F(Adapter, RoverTimeLimitsAndTheCrop)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    EXPECT_TRUE(m_engine.F_checkRoverFileOrigin());
+    Tools_DateTime::CDateTime first, last;
+    uint32_t leap = 0;
+    ASSERT_TRUE(m_engine.F_getRoverTimeLimit(first, last, leap));
+    EXPECT_EQ(leap, 18u);
+    Tools_DateTime::CDateTime expected;
+    expected.P_setDateTime(2024, 2, 8, 0, 9, 42); // 00:10:00 GPS time
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(last.F_difference(first).F_getTicks(), 29 * Tools_DateTime::CDateTime::TICKS_PER_SECOND);
+
+    // The crop goes to rnx2rtkp in GPS time: UTC plus the leap seconds.
+    Tools_DateTime::CDateTime start =
+        first + Tools_DateTime::CDateTimeSpan(5 * Tools_DateTime::CDateTime::TICKS_PER_SECOND);
+    ASSERT_TRUE(m_engine.F_setProcessingPeriod(start, last, false));
+    const Kit::_S_stream* rover = m_engine.F_getKit().F_getStream(m_engine.F_getRoverStream());
+    const std::vector<std::string> arguments = m_engine.F_getKit().F_buildArguments(*rover, false, "o", "s");
+    const std::vector<std::string> window = {"-ts", "2024/02/08", "00:10:05",
+                                             "-te", "2024/02/08", "00:10:29"};
+    EXPECT_NE(std::search(arguments.begin(), arguments.end(), window.begin(), window.end()), arguments.end());
+}
+
+TEST_F(Adapter, RoverWithoutLeapSecondsIsCroppedWithTheTable)
+{
+    SkylaneTests::_S_scenarioOptions options;
+    options.leapSecondsInHeader = false;
+    options.roverReceiver = "OTHER_RX";
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder, options);
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    EXPECT_FALSE(m_engine.F_checkRoverFileOrigin());
+    Tools_DateTime::CDateTime first, last;
+    uint32_t leap = 7;
+    EXPECT_FALSE(m_engine.F_getRoverTimeLimit(first, last, leap));
+    EXPECT_EQ(leap, 0u);
+    Tools_DateTime::CDateTime start, end;
+    start.P_setDateTime(2024, 2, 8, 0, 9, 45);
+    end.P_setDateTime(2024, 2, 8, 0, 10, 0);
+    ASSERT_TRUE(m_engine.F_setProcessingPeriod(start, end, false));
+    EXPECT_TRUE(F_anyMessageContains("no leap seconds: 18 s"));
+    const Kit::_S_stream* rover = m_engine.F_getKit().F_getStream(m_engine.F_getRoverStream());
+    EXPECT_EQ(rover->cropStart, scenario.epochGpsSeconds.front() + 3.0);
+}
+
+TEST_F(Adapter, AntennaTypeFromTheRoverFileNeverReachesACommand)
+{
+    SkylaneTests::_S_scenarioOptions options;
+    options.roverAntenna = "AN\"T,0,0";
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder, options);
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    std::string reply;
+    ASSERT_TRUE(m_engine.F_sendSpecificCommands("gao,Main", reply, false));
+    EXPECT_NE(reply.find("\"\", 0, 0"), std::string::npos) << reply;
+    EXPECT_TRUE(F_anyMessageContains("antenna type recorded in the rover file is not used"));
+}
+
+TEST_F(Adapter, MergeResults)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    F_initialise(m_engine);
+    EXPECT_FALSE(m_engine.F_saveMergedFile(""));
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    ASSERT_TRUE(m_engine.F_loadBaseStationFile(scenario.basePath, "B1", false, false, 0, 0, 0, 0, 0, 0, ""));
+    ASSERT_EQ(m_engine.F_getBaseStations().size(), 1u);
+    double lat = 0, lon = 0, alt = 0;
+    EXPECT_TRUE(
+        m_engine.F_fetchBaseStationFile(scenario.basePath, true, false, lat, lon, alt, lat, lat, lat));
+    EXPECT_NEAR(alt, 500.0, 1e-3);
+    EXPECT_EQ(m_engine.F_mergeReferencesFiles(true), E_success);
+    EXPECT_TRUE(m_engine.F_saveMergedFile(m_folder + "/merged.obs"));
+    EXPECT_TRUE(F_isRinexFile(m_folder + "/merged.obs", 'O'));
+    EXPECT_FALSE(m_engine.F_saveMergedFile(m_folder + "/no-such-folder/merged.obs"));
+
+    m_engine.F_stopMerge();
+    EXPECT_EQ(m_engine.F_mergeReferencesFiles(true), E_mergeStopped);
+}
+
+TEST_F(Adapter, UnwrittenSolutionFailsTheRun)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    ASSERT_TRUE(m_engine.F_loadEphemerisFile(scenario.navigationPath));
+    m_engine.P_setOutputFileName(m_folder + "/no-such-folder/run-fw.pos");
+    EXPECT_FALSE(m_engine.F_startRizeVarcessing(false));
+    std::string text;
+    EXPECT_FALSE(m_engine.F_getPvtCalculationResult(text));
+    EXPECT_EQ(text, "error writing file");
+    EXPECT_TRUE(F_anyMessageContains("could not be written"));
+}
+
+TEST_F(Adapter, StopEndsARunningComputation)
+{
+    // A stand-in for rnx2rtkp that never finishes on its own.
+    const std::string program = F_write("slow-rnx2rtkp", "#!/bin/sh\nexec sleep 30\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    CSkylane engine(Kit::CRtklibKit::_S_programs{"convbin", program});
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    ASSERT_EQ(engine.F_init(), E_success);
+    ASSERT_EQ(engine.F_setParameters(false, E_dynamicsNone), E_success);
+    ASSERT_TRUE(engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    m_exit.P_set();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(engine.F_startRizeVarcessing(false));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    std::string text;
+    EXPECT_FALSE(engine.F_getPvtCalculationResult(text));
+    EXPECT_EQ(text, "stopped on request");
+}
+
+TEST_F(Adapter, StationWithoutPositionIsLeftOutOfTheMerge)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    // The same station without a recorded position.
+    std::ifstream in(scenario.basePath, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("APPROX POSITION XYZ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at - 60, 42, "        0.0000        0.0000        0.0000");
+    const std::string unplaced = F_write("unplaced.obs", text);
+
+    F_initialise(m_engine);
+    ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
+    ASSERT_TRUE(m_engine.F_loadBaseStationFile(scenario.basePath, "B1", false, false, 0, 0, 0, 0, 0, 0, ""));
+    ASSERT_TRUE(m_engine.F_loadBaseStationFile(unplaced, "B2", false, false, 0, 0, 0, 0, 0, 0, ""));
+    EXPECT_TRUE(F_anyMessageContains(
+        "RT base station position 'B2': Lat:-20000000000.000000 Long:-20000000000.000000 "
+        "Alt:-20000000000.00"));
+    EXPECT_EQ(m_engine.F_mergeReferencesFiles(false), E_notAllBaseStationsInserted);
+    const Kit::_S_stream* rover = m_engine.F_getKit().F_getStream(m_engine.F_getRoverStream());
+    ASSERT_EQ(rover->references.size(), 1u);
+    EXPECT_EQ(rover->references.front().file.observationPath, scenario.basePath);
+    std::string text2;
+    EXPECT_EQ(m_engine.F_getGnssEngineTechError(text2) & 0x7F, 56u);
+    EXPECT_EQ(text2, "no position data found for the reference file");
+}
+
+TEST_F(Adapter, SbfReceiverFileIsConvertedByConvbin)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    const std::string sbf = F_write("rover.sbf", F_sbfBlock(8) + F_sbfBlock(12) + F_sbfBlock(16) + "tail");
+    // A stand-in for convbin that checks its arguments and writes the scenario's files.
+    const std::string program =
+        F_write("convbin-stand-in", "#!/bin/sh\n"
+                                    "[ \"$1 $2 $3 $4\" = \"-r sbf -v 3.04\" ] || exit 3\n"
+                                    "[ \"$5\" = -o ] && [ \"$7\" = -n ] && [ \"$9\" = '" +
+                                        sbf +
+                                        "' ] || exit 4\n"
+                                        "cp '" +
+                                        scenario.roverPath + "' \"$6\" && cp '" + scenario.navigationPath +
+                                        "' \"$8\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    CSkylane engine(Kit::CRtklibKit::_S_programs{program, "rnx2rtkp"});
+    ASSERT_EQ(engine.F_init(), E_success);
+    ASSERT_EQ(engine.F_setParameters(false, E_dynamicsNone), E_success);
+    ASSERT_TRUE(engine.F_loadRoverFile(sbf, false, 0, 0, 0, ""));
+    const Kit::_S_stream* rover = engine.F_getKit().F_getStream(engine.F_getRoverStream());
+    EXPECT_EQ(rover->file.epochs.size(), scenario.rover.size());
+    ASSERT_EQ(rover->file.navigationPaths.size(), 1u);
+    EXPECT_TRUE(engine.F_checkRoverFileOrigin());
+
+    // A converter that fails leaves no rover and says why.
+    const std::string failing = F_write("convbin-failing", "#!/bin/sh\necho 'no sbf decoder' >&2\nexit 2\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    CSkylane other(Kit::CRtklibKit::_S_programs{failing, "rnx2rtkp"});
+    ASSERT_EQ(other.F_init(), E_success);
+    EXPECT_FALSE(other.F_loadRoverFile(sbf, false, 0, 0, 0, ""));
+    std::string text;
+    other.F_getGnssEngineTechError(text);
+    EXPECT_NE(text.find("ended with code 2: no sbf decoder"), std::string::npos) << text;
+}
