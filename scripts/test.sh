@@ -22,6 +22,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600 "$@"
 
+# The threaded code's tests under ThreadSanitizer (a tree of its own).
+if [ $# -eq 0 ]; then
+  scripts/tsan.sh
+fi
+
 # Fuzz targets run briefly when clang is present (they are built in a tree of their own).
 if [ -x scripts/fuzz.sh ] && command -v clang++ >/dev/null 2>&1 && [ $# -eq 0 ]; then
   scripts/fuzz.sh
