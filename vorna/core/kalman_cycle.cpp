@@ -106,6 +106,9 @@ void aidingTest(VornaState& s) {
       s.core.aidingData.persistent.resolvedModes[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot] = 1;
       s.sensorActive.flags[kSlotRelativeSpeedZupt] = 1;
       for (double& sd : s.zupt.kinds[kRelativeSpeedZuptKind].noiseSd) sd = kForcedZuptSd;
+      for (double& sd :
+           s.core.aidingData.persistent.resolvedTriples[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot])
+        sd = kForcedZuptSd;
     }
     cy.aidingPresent = 0;
   }
