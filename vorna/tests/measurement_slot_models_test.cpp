@@ -57,6 +57,7 @@ TEST(MeasurementSlotModels, ForcedRelativeSpeedZuptIsUsedAndShrinksTheVelocitySp
   VornaState& s = vorna_state();
   vorna_registerMeasurementModels(s);
   s.configuration.alignmentState = 1;
+  s.core.kalman.hypothesisForm = 1;  // holds the coarse alignment: it waits for a heading hypothesis
   for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // only the forced ZUPT
   double time = 0.0;
   run(*trajectory, time, 11.0);
