@@ -29,6 +29,7 @@ constexpr double kResetAngleLimit = 57.29577951308232 * 1.0471870792210858;
 constexpr double kResetSpeedLimit = 10.0;    // m/s
 constexpr double kResetPositionLimit = 5.0;  // m
 constexpr int kIgpsSlot = 9;
+constexpr double kGravityAtEquator = 9.7803253359;
 // Tolerances of the restore-attitude check: roll and pitch, and the two heading terms (rad).
 constexpr double kRestoreLevelTolerance = 0.08726646259971647;
 constexpr double kRestoreHeadingTolerance[2] = {0.0, 1.0471975511965976};
@@ -229,7 +230,38 @@ void vorna_latchKalmanRequest(VornaState& s) {
   cy.requestLatched = 1;
 }
 
-void vorna_propagateCorrections(VornaState&) {}
+void vorna_propagateCorrections(VornaState& s) {
+  KalmanState& k = s.core.kalman;
+  const StrapdownState& sd = s.core.strapdown;
+  const double step = s.configuration.timeDirection;
+  double* x = k.cumulativeCorrection;
+  PhysicalCorrections c{};
+  vorna_stateVectorToCorrections(x, k.layout.stateGroupEstimated, k.errorModel, c);
+  // Velocity error: the attitude error turns the specific force of the sample; gravity follows the
+  // altitude error.
+  double r[9], turned[3];
+  vorna_quatToDcm(c.attitudeError, r);
+  vorna_matVec3(r, sd.specificForceIncrement, turned);
+  double dv[3];
+  for (int i = 0; i < 3; ++i) dv[i] = c.velocityError[i] - (turned[i] - sd.specificForceIncrement[i]);
+  const double gradient =
+      sd.altitude - c.altitudeError <= 0.0 ? -kGravityAtEquator / kRadius : 2.0 * kGravityAtEquator / kRadius;
+  dv[2] += step * gradient * c.altitudeError;
+  // Altitude and position errors: the displacement the velocity error makes over the sample, turned into
+  // a position increment by the curvature of the strapdown step.
+  double displacement[3], rotation[3], increment[4];
+  for (int i = 0; i < 3; ++i) displacement[i] = 0.5 * step * (c.velocityError[i] + dv[i]);
+  c.altitudeError += displacement[2];
+  displacement[2] = 0.0;
+  vorna_matVec3(sd.curvature, displacement, rotation);
+  vorna_smallRotationIncrement(rotation, 1.0, increment);
+  increment[0] += 1.0;
+  double e[4];
+  vorna_quatMultiply(c.positionError, increment, e);
+  vorna_copy4(e, c.positionError);
+  vorna_copy3(dv, c.velocityError);
+  vorna_correctionsToStateVector(c, k.layout.stateGroupEstimated, k.errorModel, x);
+}
 
 void vorna_curvatureTerms(VornaState&) {}
 

@@ -53,6 +53,8 @@ Mission::Mission(std::unique_ptr<vorna_sim::Trajectory> trajectory, const Missio
   check(VORNA_Initialize(&init, &extended), "VORNA_Initialize");
   // The noise densities of the time update are taken from the parameters set after the initialisation.
   VORNA_SetAdvancedParameterValue("StdDevIniKalman.Gyro.Noise", &gyroNoise);
+  const double accelerometerNoise = settings.accelerometerNoiseSetting;
+  VORNA_SetAdvancedParameterValue("StdDevIniKalman.Acc.Noise", &accelerometerNoise);
   check(VORNA_SetupSensorMinimumSd(0x6E6F6E65 /* none */), "VORNA_SetupSensorMinimumSd");
   if (settings.gnss) check(VORNA_SetSensorOpMode(kGps1, 1), "VORNA_SetSensorOpMode");
   if (settings.zuptNoise > 0.0) {

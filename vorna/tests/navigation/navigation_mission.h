@@ -27,8 +27,9 @@ struct ImuErrors {
 
 struct MissionSettings {
   int alignmentState = 4;
-  double gyroNoiseSetting = 0.05;  // deg/√h, the gyro noise density the filter is told
-  double headingError = 0.0;       // rad, in the start heading given to the library
+  double gyroNoiseSetting = 0.05;                  // deg/√h, the gyro noise density the filter is told
+  double accelerometerNoiseSetting = 0.03 / 60.0;  // m/s/√s
+  double headingError = 0.0;                       // rad, in the start heading given to the library
   double headingSd = 0.1 * kDeg;
   bool gnss = true;
   bool estimateBiases = true;

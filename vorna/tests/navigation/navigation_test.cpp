@@ -65,9 +65,11 @@ TEST(Navigation, GnssAidedTurnsStayWithinTheReportedBoundsAndConverge) {
   EXPECT_LT(worstSigma, 7.0);
   EXPECT_LE(rmsHorizontal, 0.025);
   EXPECT_LE(rmsHeading, 0.06 * kDeg);
-  // A reset moves the outputs no more than an ordinary correction does.
+  // The correction follows the navigation between cycles, so a new estimate moves the outputs by
+  // millimetres, and a reset by no more than an ordinary correction.
+  EXPECT_LT(ordinaryJump, 0.005);
   EXPECT_GT(resets, 0);
-  EXPECT_LE(resetJump, 1.1 * ordinaryJump + 0.001);
+  EXPECT_LE(resetJump, ordinaryJump + 0.001);
 }
 
 // From alignment state 0 at rest at 45 deg with a speed ZUPT: the first cycle levels the attitude and the
