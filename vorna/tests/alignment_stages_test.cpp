@@ -104,3 +104,133 @@ TEST(ResetDecision, LimitsOfTheEstimateAndThePhaseChange) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kFiveDegreesSquared = 0.007615435494667714;
+
+VornaState& alignedRun(int alignmentState) {
+  strapdown_test::RunSettings settings;
+  auto trajectory = vorna_sim::restTrajectory(45 * kDeg, 7 * kDeg, 0.0, 0.0, 0.0, 0.0);
+  strapdown_test::initialiseAt(vorna_sim::trueState(*trajectory, 0.0), settings);
+  VornaState& s = vorna_state();
+  s.configuration.alignmentState = alignmentState;
+  s.core.kalman.hypothesisForm = 0;
+  return s;
+}
+
+TEST(AlignmentStates, TransitionsWaitForTheHeadingVarianceAndTheHypotheses) {
+  VornaState& s = alignedRun(1);
+  AlignmentStageState& a = s.core.imuStep.alignment;
+  s.core.kalman.headingVariance = kFiveDegreesSquared;  // exactly 5 deg: not below it
+  vorna_alignmentStateStep(s, true);
+  EXPECT_EQ(a.stage2Reached, 0);
+  EXPECT_EQ(s.configuration.alignmentState, 1);
+  EXPECT_EQ(a.aidingEnables[3], 1);
+  s.core.kalman.headingVariance = std::nextafter(kFiveDegreesSquared, 0.0);
+  s.core.kalman.hypothesisForm = 1;  // still choosing among heading hypotheses
+  vorna_alignmentStateStep(s, true);
+  EXPECT_EQ(s.configuration.alignmentState, 1);
+  s.core.kalman.hypothesisForm = 0;
+  vorna_alignmentStateStep(s, false);  // only Kalman samples move on
+  EXPECT_EQ(s.configuration.alignmentState, 1);
+  vorna_alignmentStateStep(s, true);
+  EXPECT_EQ(s.configuration.alignmentState, 2);
+  EXPECT_EQ(a.stateChanged, 1);
+  EXPECT_TRUE(vorna_resetDecision(s, true));  // a phase change asks for a reset
+  s.core.kalman.headingVariance = 1e-4;
+  vorna_alignmentStateStep(s, true);
+  EXPECT_EQ(s.configuration.alignmentState, 3);
+  EXPECT_EQ(a.phaseTransition, 2);
+  EXPECT_EQ(a.stage3Reached, 1);
+  // From state 3 the hypotheses do not hold navigation back; NaN never passes.
+  s.core.kalman.hypothesisForm = 1;
+  s.core.kalman.headingVariance = std::nan("");
+  vorna_alignmentStateStep(s, true);
+  EXPECT_EQ(s.configuration.alignmentState, 3);
+  EXPECT_EQ(a.stateChanged, 0);
+  s.core.kalman.headingVariance = 1e-7;
+  vorna_alignmentStateStep(s, true);
+  EXPECT_EQ(s.configuration.alignmentState, 4);
+  EXPECT_EQ(a.stateChanged, 0);
+}
+
+TEST(AlignmentStates, AStartInNavigationHasBothStagesAndTheLevellingMovesOnTheNextSample) {
+  VornaState& s = alignedRun(4);
+  vorna_alignmentStateStep(s, false);
+  EXPECT_EQ(s.core.imuStep.alignment.stage2Reached, 1);
+  EXPECT_EQ(s.core.imuStep.alignment.stage3Reached, 1);
+  VornaState& t = alignedRun(0);
+  t.core.imuStep.alignment.statusInitialised = 0;
+  t.core.imuStep.alignment.levellingDone = 1;
+  vorna_alignmentStateStep(t, true);  // the cycle that levelled: state 0 still
+  EXPECT_EQ(t.configuration.alignmentState, 0);
+  vorna_alignmentStateStep(t, false);
+  EXPECT_EQ(t.configuration.alignmentState, 1);
+}
+
+// The first fix restarts the navigation frame at the fix with the azimuth offset kept.
+TEST(FirstFix, TheRestartPlacesTheFrameAtTheFixOnTheSampleAfterItsKalmanCycle) {
+  VornaState& s = alignedRun(1);
+  const double offset = vorna_azimuthOffset(s.core.strapdown.positionQuat);
+  std::fill_n(s.core.kalman.cumulativeCorrection, kMaxStateCount, 0.0);
+  const VORNA_PositionRecord fix{46 * kDeg, 8 * kDeg, 1.0, 1.0, 0.0, -1.0, 0.0, 1};
+  ASSERT_EQ(VORNA_SetSensorPosition(0x67707331 /* gps1 */, &fix), 0);
+  ASSERT_EQ(VORNA_SetSensorOpMode(0x67707331, 1), 0);
+  s.core.imuStep.kalmanCycleDue = 0;
+  vorna_firstFixCapture(s);
+  vorna_navigationFrameRestart(s);
+  EXPECT_EQ(s.core.imuStep.alignment.fixCaptured, 1);
+  EXPECT_EQ(s.sensorActive.flags[1], 0);  // withheld until the fix is processed
+  s.sensorActive.flags[1] = 1;
+  s.core.imuStep.kalmanCycleDue = 1;
+  vorna_firstFixCapture(s);
+  vorna_navigationFrameRestart(s);
+  double lat, lon;
+  vorna_positionLatLon(s.core.strapdown.positionQuat, &lat, &lon);
+  EXPECT_NEAR(lat, 45 * kDeg, 1e-9);  // not yet
+  s.core.imuStep.kalmanCycleDue = 0;
+  vorna_firstFixCapture(s);
+  vorna_navigationFrameRestart(s);
+  vorna_positionLatLon(s.core.strapdown.positionQuat, &lat, &lon);
+  EXPECT_NEAR(lat, 46 * kDeg, 1e-12);
+  EXPECT_NEAR(lon, 8 * kDeg, 1e-12);
+  EXPECT_NEAR(vorna_azimuthOffset(s.core.strapdown.positionQuat), offset, 1e-12);
+  EXPECT_EQ(s.core.imuStep.alignment.firstFixProcessed, 1);
+  EXPECT_NEAR(s.core.strapdown.gravity[2], -9.8080, 2e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The restore-attitude check 30 s after the start compares headings on the circle.
+TEST(RestoreAttitude, TheHeadingTestIsWrappedAndRunsOnlyAtThirtySeconds) {
+  VornaState& s = alignedRun(4);
+  s.configuration.restoreAttitude = 1;
+  AlignmentStageState& a = s.core.imuStep.alignment;
+  CorrectedSolution& c = s.core.correctedNavigation.corrected;
+  vorna_positionQuatFromLatLon(45 * kDeg, 7 * kDeg, 0.0, c.positionQuat);
+  std::uint32_t count = 1;
+  while (count * s.configuration.imuPeriod < 30.0) ++count;
+  ASSERT_EQ(count * s.configuration.imuPeriod, 30.0);
+  struct Case {
+    double initial, now;
+    std::uint8_t failed;
+  };
+  const Case cases[] = {{359 * kDeg, 1 * kDeg, 0}, {1 * kDeg, 359 * kDeg, 0}, {0.0, 70 * kDeg, 1}};
+  for (const Case& k : cases) {
+    a.initialRoll = a.initialPitch = 0.0;
+    a.initialHeading = k.initial;
+    vorna_anglesToQuat(c.attitudeQuat, k.now, 0.0, 0.0);
+    a.restoreAttitudeFailed = 7;
+    s.core.imuStep.imuSampleCount = count + 1;  // not 30 s: nothing is decided
+    vorna_restoreAttitudeCheck(s);
+    EXPECT_EQ(a.restoreAttitudeFailed, 7);
+    s.core.imuStep.imuSampleCount = count;
+    vorna_restoreAttitudeCheck(s);
+    EXPECT_EQ(a.restoreAttitudeFailed, k.failed) << k.initial / kDeg << " " << k.now / kDeg;
+  }
+}
+
+}  // namespace
