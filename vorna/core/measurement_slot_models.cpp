@@ -14,6 +14,7 @@ namespace {
 // Entries of the speed, position and relative-speed ZUPTs among the resolved zero-update kinds (slots 52
 // to 57): the preparation leaves there the noise each kind is used with in this cycle.
 constexpr int kSpeedZuptEntry = 0;
+constexpr int kRotationZuptEntry = 2;
 constexpr int kPositionZuptEntry = 3;
 constexpr int kRelativeSpeedZuptEntry = 5;
 
@@ -268,7 +269,24 @@ void vorna_altitudeHoldSlotModel(std::int32_t, std::int32_t, const MeasurementCo
   finish(context, work, out);
 }
 
+void vorna_rotationZuptSlotModel(std::int32_t, std::int32_t, const MeasurementContext& context,
+                                 SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr) return;
+  const VornaState& s = *context.state;
+  const KalmanCycleSnapshot& snap = s.core.imuStep.kalmanCycleSnapshot;
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  // The body's rotation over the cycle (the record quaternion of the Kalman-input step), with the
+  // position and attitude of the cycle's last sample.
+  vorna_rotationZuptModel(snap.inputs.recordQuat, snap.navigation.positionQuat, snap.navigation.attitudeQuat,
+                          resolvedNoise(s, kRotationZuptEntry), work.quantities, context.sigmaSize.columns,
+                          work.kind);
+  finish(context, work, out);
+}
+
 void vorna_registerMeasurementModels(VornaState& state) {
+  vorna_setMeasurementModel(state, kKindRotationZupt, vorna_rotationZuptSlotModel);
   vorna_setMeasurementModel(state, kKindSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindRelativeSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindPosition, vorna_positionFixSlotModel);

@@ -156,6 +156,12 @@ TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
   EXPECT_EQ(slot->rows, 1);
   EXPECT_EQ(slot->noiseRoot[0], 0.3);
   EXPECT_LT(std::fabs(slot->innovation[0]), 3.0 * slot->whitening[0]);
+  // The rotation ZUPT at rest: the body turns with the earth only.
+  for (double& sd : s.core.aidingData.persistent.resolvedTriples[2]) sd = 1e-6;
+  vorna_rotationZuptSlotModel(kKindRotationZupt, 3, context, *slot);
+  ASSERT_EQ(slot->availability, kValidityUsable);
+  EXPECT_EQ(slot->rows, 2);
+  for (int r = 0; r < 2; ++r) EXPECT_LT(std::fabs(slot->innovation[r]), 3.0 * slot->whitening[r * 3]) << r;
   const double heldInnovation = slot->innovation[0];
   hold.altitudeHoldReference += 2.0;  // the vehicle is now 2 m below the held altitude
   vorna_altitudeHoldSlotModel(kKindAltitudeHold, 1, context, *slot);
