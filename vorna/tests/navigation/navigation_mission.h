@@ -33,6 +33,7 @@ struct MissionSettings {
   double headingSd = 0.1 * kDeg;
   bool gnss = true;
   bool estimateBiases = true;
+  bool smoothOutputs = false;
   double zuptNoise = 0.0;   // m/s: a speed ZUPT of this noise when not zero  // the gyro and accelerometer
                             // bias groups (heading hypotheses have no room)
   double gnssNoise = 0.02;  // m

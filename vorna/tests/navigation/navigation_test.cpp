@@ -21,7 +21,8 @@ TEST(Navigation, GnssAidedTurnsStayWithinTheReportedBoundsAndConverge) {
   Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, 10.0, 6.0 * kDeg), settings);
   double sumHorizontal = 0.0, sumHeading = 0.0, worstSigma = 0.0;
   int converged = 0, outside = 0, epochs = 0, resets = 0;
-  // Sample-to-sample change of the output error: at an ordinary correction and at a reset.
+  // Sample-to-sample change of the output error after the first minute: at an ordinary correction and at a
+  // reset.
   double previousNorth = 0.0, previousEast = 0.0, ordinaryJump = 0.0, resetJump = 0.0;
   bool afterReset = false;
   long samples = 0;
@@ -40,7 +41,7 @@ TEST(Navigation, GnssAidedTurnsStayWithinTheReportedBoundsAndConverge) {
       },
       [&](const EpochReport& r) {
         const double jump = std::hypot(r.north - previousNorth, r.east - previousEast);
-        if (samples > 0 && samples % 100 == 0) {
+        if (r.time > 60.0 && samples % 100 == 0) {
           double& worst = afterReset ? resetJump : ordinaryJump;
           worst = std::max(worst, jump);
         }
@@ -59,17 +60,16 @@ TEST(Navigation, GnssAidedTurnsStayWithinTheReportedBoundsAndConverge) {
       "horizontal RMS %.4f m, heading RMS %.4f deg after 300 s; %d of %d epochs beyond 3 sigma (worst %.2f); "
       "%d resets, largest output step %.4f m at a reset, %.4f m at other cycles\n",
       rmsHorizontal, rmsHeading / kDeg, outside, epochs, worstSigma, resets, resetJump, ordinaryJump);
-  // 3 sigma holds for a Gaussian error 99.7 % of the time on each axis; the reported bounds are somewhat
-  // optimistic (about 2 % of the epochs lie beyond them).
-  EXPECT_LE(outside, epochs / 40);
-  EXPECT_LT(worstSigma, 7.0);
-  EXPECT_LE(rmsHorizontal, 0.025);
+  // 3 sigma holds for a Gaussian error 99.7 % of the time on each axis.
+  EXPECT_LE(outside, epochs / 200);
+  EXPECT_LT(worstSigma, 4.5);
+  EXPECT_LE(rmsHorizontal, 0.02);
   EXPECT_LE(rmsHeading, 0.06 * kDeg);
-  // The correction follows the navigation between cycles, so a new estimate moves the outputs by
-  // millimetres, and a reset by no more than an ordinary correction.
-  EXPECT_LT(ordinaryJump, 0.005);
+  // After convergence a new estimate moves the outputs by about the fix noise, and the fold of a reset
+  // adds nothing to the correction of its cycle.
+  EXPECT_LT(ordinaryJump, 0.06);
   EXPECT_GT(resets, 0);
-  EXPECT_LE(resetJump, ordinaryJump + 0.001);
+  EXPECT_LE(resetJump, ordinaryJump);
 }
 
 // From alignment state 0 at rest at 45 deg with a speed ZUPT: the first cycle levels the attitude and the
