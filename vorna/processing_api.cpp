@@ -1,8 +1,10 @@
 // VORNA_KalmanProcess and the getters of the filter's state and outputs.
 #include <cstring>
 
+#include "vorna/attitude.h"
 #include "vorna/core/imu_step_stages.h"
 #include "vorna/core/kalman_cycle.h"
+#include "vorna/sensor_codes.h"
 #include "vorna/user_outputs.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
@@ -170,6 +172,42 @@ VORNA_API VORNA_Status VORNA_GetAccSfKfData(double* data) {
 VORNA_API VORNA_Status VORNA_GetBasicKfStatesData(double* data) {
   std::memcpy(data, sampleOutputs().baseStates, sizeof(double) * 10);
   std::memcpy(data + 10, kalmanOutputs().stateSd, sizeof(double) * 10);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetCurrentEstNavData(double* data) {
+  const SampleOutputs& o = sampleOutputs();
+  const KalmanOutputs& k = kalmanOutputs();
+  data[0] = o.waterCurrent[0];
+  data[1] = -o.waterCurrent[1];
+  data[2] = k.currentSd[0];
+  data[3] = k.currentSd[1];
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetCurrentEstKfData(double* data) {
+  const SampleOutputs& o = sampleOutputs();
+  const KalmanOutputs& k = kalmanOutputs();
+  data[0] = o.currentStates[0];
+  data[1] = o.currentStates[1];
+  data[2] = k.currentSd[0];
+  data[3] = k.currentSd[1];
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetDvlSpeedGeoFrame(const double* speed, VORNA_SensorCode code, const double* a,
+                                                 const double* b, double* out) {
+  const VornaState& s = vorna_state();
+  const SensorSlot slot = vorna_sensorSlotOf(s, code);
+  const int index = slot.index >= 1 && slot.index <= kSpeedSensorCount ? slot.index - 1 : 0;
+  const double* m = s.sensorConfiguration.speedMisalignment[index];
+  double aConj[4], bConj[4], t[4], u[4];
+  vorna_quatConjugate(a, aConj);
+  vorna_quatConjugate(b, bConj);
+  vorna_quatMultiply(m, bConj, t);
+  vorna_quatMultiply(t, aConj, u);
+  vorna_quatRotateVectorInverse(u, speed, out);
+  out[1] = -out[1];
   return VORNA_STATUS_OK;
 }
 

@@ -193,6 +193,13 @@ VORNA_API VORNA_Status VORNA_GetAccBiasKfData(double* data);
 VORNA_API VORNA_Status VORNA_GetAccSfKfData(double* data);
 /* The ten base error states and their standard deviations (state units). */
 VORNA_API VORNA_Status VORNA_GetBasicKfStatesData(double* data);
+/* Sea current: north and east estimates (m/s) and their standard deviations; Kf: the states themselves. */
+VORNA_API VORNA_Status VORNA_GetCurrentEstNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetCurrentEstKfData(double* data);
+/* A speed-sensor vector in the geographic frame (north, east, up): the vector turned back through the
+ * sensor's misalignment and the conjugates of the two given quaternions. */
+VORNA_API VORNA_Status VORNA_GetDvlSpeedGeoFrame(const double* speed, VORNA_SensorCode code, const double* a,
+                                                 const double* b, double* out);
 VORNA_API VORNA_Status VORNA_GetConstantAlnInfo(double* remaining, int32_t* running);
 VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
 /* Five words: alignment running, reset requested, altitude mode, two further filter flags. */

@@ -120,3 +120,20 @@ TEST(ProcessingApi, MergeStatusTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcessingApi, DvlSpeedWithoutRotationsOnlyTurnsWestIntoEast) {
+  ASSERT_EQ(VORNA_PreInitialize(), 0);
+  const VORNA_SensorCode dv1x = 0x64763178;
+  ASSERT_EQ(VORNA_SetSsrMisalignment(dv1x, 0.0, 0.0, 0.0), 0);
+  const double identity[4] = {1.0, 0.0, 0.0, 0.0};
+  const double v[3] = {1.0, 2.0, 3.0};
+  double out[3];
+  ASSERT_EQ(VORNA_GetDvlSpeedGeoFrame(v, dv1x, identity, identity, out), 0);
+  EXPECT_DOUBLE_EQ(out[0], 1.0);
+  EXPECT_DOUBLE_EQ(out[1], -2.0);
+  EXPECT_DOUBLE_EQ(out[2], 3.0);
+}
+
+}  // namespace
