@@ -1,7 +1,10 @@
 // Levelling, quaternion angles, the error-state conversions and the reset decision of the IMU step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "vorna/attitude.h"
 #include "vorna/core/error_state_conversions.h"
@@ -231,6 +234,54 @@ TEST(RestoreAttitude, TheHeadingTestIsWrappedAndRunsOnlyAtThirtySeconds) {
     vorna_restoreAttitudeCheck(s);
     EXPECT_EQ(a.restoreAttitudeFailed, k.failed) << k.initial / kDeg << " " << k.now / kDeg;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A backward pass with GNSS fixes at its Kalman epochs: the correction propagation and the resets work in
+// the reversed time direction too.
+TEST(BackwardPass, GnssAidedRunStaysOnTheTruthWithResets) {
+  const int rate = 100;
+  const double duration = 400.0;
+  auto trajectory = vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, 10.0, 6.0 * kDeg);
+  const int count = static_cast<int>(duration * rate);
+  std::vector<vorna_sim::ImuSample> samples = vorna_sim::imuSamples(*trajectory, 0.0, 1.0 / rate, count);
+  // A tactical IMU's biases, so that the open-loop errors cross the reset limits.
+  const double gyroBias = 1.0 * kDeg / 3600.0 / rate, accelerometerBias = 50e-6 * 9.80665 / rate;
+  for (vorna_sim::ImuSample& s : samples) {
+    for (int i = 0; i < 3; ++i) {
+      s.angle[i] += (i == 1 ? -1.0 : 1.0) * gyroBias;
+      s.velocity[i] += (i == 1 ? 1.0 : -1.0) * accelerometerBias;
+    }
+  }
+  strapdown_test::RunSettings settings;
+  settings.backward = true;
+  strapdown_test::initialiseAt(vorna_sim::trueState(*trajectory, duration), settings);
+  const VORNA_SensorCode gps1 = 0x67707331;
+  ASSERT_EQ(VORNA_SetSensorOpMode(gps1, 1), 0);
+  VORNA_SetupSensorMinimumSd(0x6E6F6E65 /* none */);
+  double worst = 0.0;
+  for (int k = 1; k <= count; ++k) {
+    const double t = duration - k / static_cast<double>(rate);
+    if (k % rate == 0) {
+      const vorna_sim::TrueState truth = vorna_sim::trueState(*trajectory, t);
+      const VORNA_PositionRecord fix{truth.latitude, truth.longitude, 0.02, 0.02, 0.0, -1.0, 0.0, 4};
+      ASSERT_EQ(VORNA_SetSensorPosition(gps1, &fix), 0);
+    }
+    strapdown_test::feed(samples[static_cast<size_t>(count - k)], true);
+    if (vorna_state().core.imuStep.kalmanCycleDue != 0) {
+      ASSERT_EQ(VORNA_KalmanProcess(), 0);
+    }
+    if (t < duration - 120.0 && k % 50 == 1) {
+      worst = std::max(worst, strapdown_test::errorAgainst(vorna_sim::trueState(*trajectory, t)).horizontal);
+    }
+  }
+  EXPECT_GT(vorna_state().core.imuStep.alignment.resetCount, 0U);
+  std::printf("backward pass: largest horizontal error %.4f m after 120 s, %u resets\n", worst,
+              vorna_state().core.imuStep.alignment.resetCount);
+  EXPECT_LT(worst, 0.1);
 }
 
 }  // namespace
