@@ -129,6 +129,9 @@ void vorna_alignmentStateStep(VornaState& s, bool kalmanCycleDue) {
       break;
     default: break;
   }
+  // The ZUPT state code is 0 unless the gyro-stabilised-mount reference sets another.
+  a.aidingEnables[3] = 1;
+  a.aidingEnables[6] = 1;
 }
 
 bool vorna_resetDecision(VornaState& s, bool kalmanCycleDue) {
