@@ -6,34 +6,33 @@
 
 namespace {
 
-// Sub-sample count of the pre-correction for the IMU rate; 0 for a rate it does not serve.
-int preCorrectionSubsamples(std::int32_t rate) {
-  if (rate == 50) return 4;
-  if (rate == 100) return 2;
-  if (rate == 200) return 1;
-  return 0;
-}
+// The rates whose samples the pre-correction serves; any other rate switches it off.
+bool preCorrectedRate(std::int32_t rate) { return rate == 50 || rate == 100 || rate == 200; }
 
+// Two-sample coning and sculling terms between the previous and the current sample. The increments the
+// engine passes are the integrals of the body rate and specific force over each sample, for which the
+// rotation vector of the sample is Δθ + (P × Δθ)/12 and the sculling term (P × Δv + Pv × Δθ)/12 (P, Pv the
+// previous increments); the strapdown step adds the rotation term ½·Δθ × Δv itself. In the backward pass
+// the increments come negated and in reverse order, and the same terms give the reversed step, so they
+// apply in both directions.
 void preCorrect(VornaState& s, const double* angle, const double* velocity) {
   ConfigurationState& c = s.configuration;
   ImuInput& input = s.imuInput;
-  const int k = preCorrectionSubsamples(c.imuRate);
-  if (k == 0) {
+  if (!preCorrectedRate(c.imuRate)) {
     c.imuPreCorrectionEnabled = 0;
     return;
   }
-  const double coning = 1.0 / (12.0 * k * k);
-  const double sculling = 0.5 / k;
-  const double sign = c.timeDirection > 0.0 ? 1.0 : -1.0;
-  double pxa[3], axv[3];
-  vorna_cross3(s.imuPreCorrection.previousAngleIncrement, angle, pxa);
-  vorna_cross3(angle, velocity, axv);
+  ImuPreCorrectionMemory& m = s.imuPreCorrection;
+  double coning[3], scullingA[3], scullingB[3];
+  vorna_cross3(m.previousAngleIncrement, angle, coning);
+  vorna_cross3(m.previousAngleIncrement, velocity, scullingA);
+  vorna_cross3(m.previousVelocityIncrement, angle, scullingB);
   for (int i = 0; i < 3; ++i) {
-    input.angleIncrement[i] = angle[i] - sign * coning * pxa[i];
-    input.velocityIncrement[i] = velocity[i] - sign * sculling * axv[i];
+    input.angleIncrement[i] = angle[i] + coning[i] / 12.0;
+    input.velocityIncrement[i] = velocity[i] + (scullingA[i] + scullingB[i]) / 12.0;
   }
-  vorna_copy3(angle, s.imuPreCorrection.previousAngleIncrement);
-  vorna_copy3(velocity, s.imuPreCorrection.previousVelocityIncrement);
+  vorna_copy3(angle, m.previousAngleIncrement);
+  vorna_copy3(velocity, m.previousVelocityIncrement);
 }
 
 }  // namespace

@@ -11,10 +11,16 @@
 
 namespace {
 
-// ZUPT configuration entry of the speed ZUPT and of the relative-speed ZUPT.
+// Entries of the speed, position and relative-speed ZUPTs among the resolved zero-update kinds (slots 52
+// to 57): the preparation leaves there the noise each kind is used with in this cycle.
 constexpr int kSpeedZuptEntry = 0;
-constexpr int kRelativeSpeedZuptEntry = 4;
+constexpr int kRotationZuptEntry = 2;
 constexpr int kPositionZuptEntry = 3;
+constexpr int kRelativeSpeedZuptEntry = 5;
+
+const double* resolvedNoise(const VornaState& s, int entry) {
+  return s.core.aidingData.persistent.resolvedTriples[entry];
+}
 
 // Work storage of one model call, on the stack: nothing is kept between calls.
 struct SlotModelWork {
@@ -70,7 +76,7 @@ void vorna_speedZuptSlotModel(std::int32_t family, std::int32_t, const Measureme
   SlotModelWork work;
   unpack(context, work.quantities);
   const bool relative = family == kKindRelativeSpeedZupt;
-  const double* sigma = s.zupt.kinds[relative ? kRelativeSpeedZuptEntry : kSpeedZuptEntry].noiseSd;
+  const double* sigma = resolvedNoise(s, relative ? kRelativeSpeedZuptEntry : kSpeedZuptEntry);
   const double* velocity = s.core.imuStep.kalmanCycleSnapshot.navigation.velocity;
   vorna_speedZuptModel(velocity, sigma, relative, work.quantities, context.sigmaSize.columns, work.kind);
   finish(context, work, out);
@@ -244,7 +250,7 @@ void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementCo
   const VornaState& s = *context.state;
   SlotModelWork work;
   unpack(context, work.quantities);
-  vorna_positionZuptModel(s.core.imuStep.positionZuptReference, s.zupt.kinds[kPositionZuptEntry].noiseSd,
+  vorna_positionZuptModel(s.core.imuStep.positionZuptReference, resolvedNoise(s, kPositionZuptEntry),
                           work.quantities, context.sigmaSize.columns, work.kind);
   finish(context, work, out);
 }
@@ -263,7 +269,24 @@ void vorna_altitudeHoldSlotModel(std::int32_t, std::int32_t, const MeasurementCo
   finish(context, work, out);
 }
 
+void vorna_rotationZuptSlotModel(std::int32_t, std::int32_t, const MeasurementContext& context,
+                                 SlotMeasurement& out) {
+  out.availability = 0;
+  if (context.state == nullptr) return;
+  const VornaState& s = *context.state;
+  const KalmanCycleSnapshot& snap = s.core.imuStep.kalmanCycleSnapshot;
+  SlotModelWork work;
+  unpack(context, work.quantities);
+  // The body's rotation over the cycle (the record quaternion of the Kalman-input step), with the
+  // position and attitude of the cycle's last sample.
+  vorna_rotationZuptModel(snap.inputs.recordQuat, snap.navigation.positionQuat, snap.navigation.attitudeQuat,
+                          resolvedNoise(s, kRotationZuptEntry), work.quantities, context.sigmaSize.columns,
+                          work.kind);
+  finish(context, work, out);
+}
+
 void vorna_registerMeasurementModels(VornaState& state) {
+  vorna_setMeasurementModel(state, kKindRotationZupt, vorna_rotationZuptSlotModel);
   vorna_setMeasurementModel(state, kKindSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindRelativeSpeedZupt, vorna_speedZuptSlotModel);
   vorna_setMeasurementModel(state, kKindPosition, vorna_positionFixSlotModel);

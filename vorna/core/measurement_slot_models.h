@@ -31,6 +31,8 @@ void vorna_positionFixSlotModel(std::int32_t family, std::int32_t index, const M
 // One-axis speed sensors (2): Doppler axes, logs and internal speed sensors.
 void vorna_speedSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                           SlotMeasurement& out);
+void vorna_rotationZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
+                                 SlotMeasurement& out);
 void vorna_positionZuptSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                  SlotMeasurement& out);
 // The altitude hold (9): the altitude stays at the reference latched when the hold became usable.

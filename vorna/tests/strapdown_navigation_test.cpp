@@ -210,3 +210,41 @@ TEST(StrapdownErrorDynamics, GyroBiasGivesTheRampWithTheSchulerOscillation) {
 }
 
 }  // namespace
+
+// The pre-correction of VORNA_ImuProcess on the increments the engine passes (integrals of the body
+// rate and specific force over each sample): the two-sample coning term removes the coning drift, in
+// both time directions, and the sculling term the sculling drift.
+TEST(ImuPreCorrection, RemovesTheConingAndScullingDriftsInBothDirections) {
+  const int rate = 100;
+  const double duration = 60.0;
+  auto coning = vorna_sim::coningTrajectory(45 * kDeg, 7 * kDeg, 0.0, 20 * kDeg, 1.0 * kDeg, 2 * kPi);
+  auto sculling =
+      vorna_sim::scullingTrajectory(45 * kDeg, 7 * kDeg, 0.0, 0.0, 2.0 * kDeg, 2.0, 2 * kPi / 4.0);
+  const std::vector<ImuSample> coningSamples =
+      vorna_sim::imuSamples(*coning, 0.0, 1.0 / rate, static_cast<int>(duration * rate));
+  const std::vector<ImuSample> scullingSamples =
+      vorna_sim::imuSamples(*sculling, 0.0, 1.0 / rate, static_cast<int>(duration * rate));
+  for (bool backward : {false, true}) {
+    SCOPED_TRACE(backward ? "backward" : "forward");
+    double drift[2] = {0.0, 0.0}, vertical[2] = {0.0, 0.0};
+    for (int corrected = 0; corrected < 2; ++corrected) {
+      RunSettings settings;
+      settings.rate = rate;
+      settings.backward = backward;
+      settings.imuPreCorrection = corrected == 1;
+      runAndCompare(*coning, coningSamples, settings, static_cast<int>(duration * rate),
+                    [&](double, const NavigationError& e) { drift[corrected] = e.attitude; });
+      runAndCompare(*sculling, scullingSamples, settings, static_cast<int>(duration * rate),
+                    [&](double t, const NavigationError&) {
+                      vertical[corrected] =
+                          vorna_state().core.correctedNavigation.outputs.geographicVelocity[2] -
+                          vorna_sim::trueState(*sculling, t).velocity[2];
+                    });
+    }
+    std::printf(
+        "%s: coning drift %.3e rad without, %.3e rad with; sculling %.3e m/s without, %.3e m/s with\n",
+        backward ? "backward" : "forward", drift[0], drift[1], vertical[0], vertical[1]);
+    EXPECT_LT(drift[1], 0.1 * drift[0]);
+    EXPECT_LT(std::fabs(vertical[1]), 0.2 * std::fabs(vertical[0]));
+  }
+}

@@ -36,6 +36,7 @@ struct RunSettings {
   // Holds the vertical channel on the start altitude with a third-order loop of this time constant (s);
   // 0 leaves it free (and unstable, as inertial vertical channels are).
   double altitudeLoopTimeConstant = 0.0;
+  bool imuPreCorrection = false;  // the coning/sculling pre-correction of VORNA_ImuProcess
 };
 
 // Starts a run at the true state (the Kalman correction stays zero: no Kalman cycle runs).
@@ -63,6 +64,7 @@ inline void initialiseAt(const vorna_sim::TrueState& truth, const RunSettings& s
   init.backwardRun = settings.backward ? 1 : 0;
   extended.headingSd = 0.1 * kDeg;
   extended.headingAlignment = 0;
+  extended.imuPreCorrection = settings.imuPreCorrection ? 1 : 0;
   ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
   if (settings.altitudeLoopTimeConstant > 0.0) {
     const double tau = settings.altitudeLoopTimeConstant;
