@@ -423,6 +423,24 @@ VORNA_API VORNA_Status VORNA_GetZuptStarterStatus(int32_t* status);
  * ignored), 2 for an unknown key, or the status of the setting the key forwards to. */
 VORNA_API int32_t VORNA_SetAdvancedParameterValue(const char* key, const double* value);
 
+/* Forward/backward smoothing. States are 15 doubles per IMU sample: position quaternion q_Geo,v (4),
+ * altitude (m), velocity in the computation frame (3, m/s), attitude quaternion q_bv (4), body rotation
+ * rate (3, rad/s); a time slot is VORNA_GetKalmanImuCount samples in time order (at most 2400).
+ * Covariances are the 10 x 10 base-state covariances (100 doubles): the forward one at the slot's first
+ * sample, the backward one at its last. The merge writes the slot's smoothed states and 28 covariance
+ * values; it returns 4 when its work store cannot be reserved and 2 for a null pointer or a slot
+ * length it cannot hold. */
+VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates, const double* backwardStates,
+                                                    const double* forwardCovariance,
+                                                    const double* backwardCovariance, double* mergedStates,
+                                                    double* mergeCovariance);
+/* Merged status of an aiding sensor: 4 when both are 2, 2 or 3 when only the forward or only the
+ * backward one is 2, else 1 when either is non-zero, else 0. */
+VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backward, int32_t* merged);
+/* Restarts the library for the backward pass from the last forward navigation state, with the forward
+ * run's configuration; returns the status of the re-initialisation. */
+VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void);
+
 /* WGS84 conversions (stateless; safe to call at any time). Earth-centred X at longitude 0, Y at 90 deg
  * east, Z to the north pole. A null output pointer gives status 2. */
 VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double height, double* x, double* y,
