@@ -15,6 +15,7 @@
 #include "vorna/core/non_finite_constants.h"
 #include "vorna/density_profile.h"
 #include "vorna/filter_tuning.h"
+#include "vorna/gravity_grid.h"
 #include "vorna/library_constants.h"
 #include "vorna/saved_configuration.h"
 #include "vorna/sensor_configuration.h"
@@ -42,6 +43,8 @@ struct ImuPreCorrectionMemory {
 struct HeapParts {
   std::unique_ptr<double[]> mergeWorkBuffer;
   std::unique_ptr<DensityProfile> densityProfile;
+  std::unique_ptr<GravityGrids> gravityGrids;
+  GravityGridLoadResult gravityGridLoadResult = GravityGridLoadResult::missing;  // of the last load
 };
 
 struct VornaState {
