@@ -441,6 +441,21 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backw
  * run's configuration; returns the status of the re-initialisation. */
 VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void);
 
+/* Heave module. Its geometry (body frame, m) can be set once VORNA_Initialize has set the module up
+ * (status 3 before): the centre of gravity and the lever arms of points 0 to 3 (other indexes are
+ * ignored; point 4 is the IMU itself). Records of points 0 to 4 (other points: status 2): real-time
+ * heave, surge, sway and their rates (6 doubles); delayed heave and delayed real-time heave (7 doubles:
+ * value at 0, rate at 3, standard-deviation field at 6). The status is 8 while the heave is not valid
+ * yet, else 0. */
+VORNA_API VORNA_Status VORNA_SetCenterOfGravity(const double* centre);
+VORNA_API VORNA_Status VORNA_GetCenterOfGravity(double* centre);
+VORNA_API VORNA_Status VORNA_SetHeaveLeverArm(int32_t index, const double* leverArm);
+VORNA_API VORNA_Status VORNA_GetHeaveLeverArm(int32_t index, double* leverArm);
+VORNA_API VORNA_Status VORNA_GetRealTimeHeave(int32_t point, double* values);
+VORNA_API VORNA_Status VORNA_GetDelayedHeave(int32_t point, double* values);
+VORNA_API VORNA_Status VORNA_GetRealTimeHeave_Delayed(int32_t point, double* values);
+VORNA_API VORNA_Status VORNA_GetHeaveStatus(int32_t* status);
+
 /* WGS84 conversions (stateless; safe to call at any time). Earth-centred X at longitude 0, Y at 90 deg
  * east, Z to the north pole. A null output pointer gives status 2. */
 VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double height, double* x, double* y,

@@ -23,4 +23,5 @@ void vorna_releaseHeapParts(VornaState& state) {
   state.heap.mergeWorkBuffer.reset();
   state.heap.densityProfile.reset();
   state.heap.gravityGrids.reset();
+  state.heap.heaveModule.reset();
 }
