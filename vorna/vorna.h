@@ -456,6 +456,19 @@ VORNA_API VORNA_Status VORNA_GetDelayedHeave(int32_t point, double* values);
 VORNA_API VORNA_Status VORNA_GetRealTimeHeave_Delayed(int32_t point, double* values);
 VORNA_API VORNA_Status VORNA_GetHeaveStatus(int32_t* status);
 
+/* Extrapolates a user navigation record over a short span without running the filter. Records are
+ * arrays of doubles: navigation (the first 80 bytes of the user navigation record: latitude, longitude,
+ * ellipsoidal height, geoid height (not read), north, east, up velocity, heading, roll, pitch), the
+ * 15-value navigation state record, the prepared user data (31 values) and the extended user
+ * navigation record. Only the nine navigation fields and offsets 72-88, 336-352, 368-392 of the
+ * extended output are written; the misalignment triple may be null. The published heave records are
+ * extrapolated over incrementPeriod. Returns 0. */
+VORNA_API int32_t VORNA_FastUpdate(const double* angleIncrement, const double* velocityIncrement,
+                                   double incrementPeriod, double span, const double* navigation,
+                                   const double* stateRecord, const double* preparedUserData,
+                                   double* navigationOut, const double* misalignment, const double* extended,
+                                   double* extendedOut);
+
 /* WGS84 conversions (stateless; safe to call at any time). Earth-centred X at longitude 0, Y at 90 deg
  * east, Z to the north pole. A null output pointer gives status 2. */
 VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double height, double* x, double* y,
