@@ -18,11 +18,11 @@ struct BackwardStartUncertainty {
 BackwardStartUncertainty vorna_backwardStartUncertainty();
 
 struct BackwardStartConditions {
-  double latitude;             // rad
-  double longitude;            // rad, in (−π, π]
-  double minusAzimuthOffset;   // −C
-  double altitude;             // m
-  double headingInFrame;       // ψ_v
+  double latitude;            // rad
+  double longitude;           // rad, in (−π, π]
+  double minusAzimuthOffset;  // −C
+  double altitude;            // m
+  double headingInFrame;      // ψ_v
   double roll;
   double pitch;
   double velocity[3];  // computation frame, m/s

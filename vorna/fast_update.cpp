@@ -63,7 +63,8 @@ void vorna_heaveOutputExtrapolation(HeavePublication& p, double dt) {
     const HeaveRecord* c = p.current[point];
     HeaveRecord* out = p.published[point];
     out[kRealTimeHeave] = c[kRealTimeHeave];
-    for (int k = 0; k < 3; ++k) out[kRealTimeHeave].v[k] = c[kRealTimeHeave].v[k] + dt * c[kRealTimeHeave].v[k + 3];
+    for (int k = 0; k < 3; ++k)
+      out[kRealTimeHeave].v[k] = c[kRealTimeHeave].v[k] + dt * c[kRealTimeHeave].v[k + 3];
     for (int kind : {kDelayedHeave, kDelayedRealTimeHeave}) {
       out[kind] = c[kind];
       out[kind].v[0] = c[kind].v[0] + dt * c[kind].v[3];

@@ -6,15 +6,15 @@
 #include "vorna/heave_module.h"
 
 struct FastPropagationInputs {
-  const double* angleIncrement;     // rad, sensor axes
-  const double* velocityIncrement;  // m/s, sensor axes
-  double incrementPeriod;           // Δt (s)
-  double span;                      // T (s), for the position
-  double latitude;                  // rad
-  double velocity[3];               // north, west, up (m/s)
-  const double* positionQuat;       // q_Geo,v of the state record
-  const double* attitudeQuat;       // q_bv of the state record
-  double minusAzimuthOffset;        // −C
+  const double* angleIncrement;      // rad, sensor axes
+  const double* velocityIncrement;   // m/s, sensor axes
+  double incrementPeriod;            // Δt (s)
+  double span;                       // T (s), for the position
+  double latitude;                   // rad
+  double velocity[3];                // north, west, up (m/s)
+  const double* positionQuat;        // q_Geo,v of the state record
+  const double* attitudeQuat;        // q_bv of the state record
+  double minusAzimuthOffset;         // −C
   const double* geographicAttitude;  // q_nb of the prepared user data
   const double* gravity;             // g of the prepared user data, as stored
   const double* bodyMisalignment;    // m

@@ -1,5 +1,4 @@
-// Forward/backward smoothing exports: the restart for the backward pass, the merge of one time slot and
-// the merge of an aiding sensor's forward and backward statuses.
+// Forward/backward smoothing exports: the restart for the backward pass and the merge of one time slot.
 #include <cstring>
 #include <new>
 
@@ -44,20 +43,6 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
   in.diagonalCovarianceOnly = s.configuration.diagonalCovarianceOnly != 0;
   in.errorModel = s.core.kalman.errorModel == 5 ? 5 : 1;
   vorna_mergeTimeSlot(in, s.heap.mergeWorkBuffer.get(), mergedStates, mergeCovariance, s.core.merge);
-  return VORNA_STATUS_OK;
-}
-
-VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backward, int32_t* merged) {
-  if (merged == nullptr) return VORNA_STATUS_BAD_PARAMETER;
-  if (forward == 2 && backward == 2) {
-    *merged = 4;
-  } else if (forward == 2) {
-    *merged = 2;
-  } else if (backward == 2) {
-    *merged = 3;
-  } else {
-    *merged = forward != 0 || backward != 0 ? 1 : 0;
-  }
   return VORNA_STATUS_OK;
 }
 

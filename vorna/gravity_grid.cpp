@@ -165,12 +165,14 @@ int vorna_gravityGridValuesAt(const GravityGrids& grids, float* out, double lati
 
 GravityGridLoadResult vorna_loadGravityGrids(const std::filesystem::path& folder, GravityGrids& grids) {
   GravityGridLoadResult result = vorna_loadGravityGrid(folder / kDisturbanceGridFile, grids.disturbance);
-  if (result == GravityGridLoadResult::loaded) result = vorna_loadGravityGrid(folder / kEtaGridFile, grids.eta);
+  if (result == GravityGridLoadResult::loaded)
+    result = vorna_loadGravityGrid(folder / kEtaGridFile, grids.eta);
   if (result == GravityGridLoadResult::loaded) result = vorna_loadGravityGrid(folder / kXiGridFile, grids.xi);
   if (result == GravityGridLoadResult::loaded) {
     const GravityGrid& d = grids.disturbance;
     for (const GravityGrid* g : {&grids.eta, &grids.xi}) {
-      if (g->rowCount != d.rowCount || g->columnCount != d.columnCount) result = GravityGridLoadResult::malformed;
+      if (g->rowCount != d.rowCount || g->columnCount != d.columnCount)
+        result = GravityGridLoadResult::malformed;
     }
   }
   if (result == GravityGridLoadResult::loaded && !vorna_buildGravityGridAxes(grids.disturbance, grids.axes)) {

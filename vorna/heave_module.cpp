@@ -119,8 +119,8 @@ void delayedHeaveBackwardPass(HeaveModuleState& h) {
   const int e = h.blockLength;
   for (int taken = 0; taken < 50 && h.backwardActive != 0; ++taken) {
     const int k = h.backwardProgress;
-    const int index = ((h.backwardStart - k) % kDelayedHeaveRingSize + kDelayedHeaveRingSize) %
-                      kDelayedHeaveRingSize;
+    const int index =
+        ((h.backwardStart - k) % kDelayedHeaveRingSize + kDelayedHeaveRingSize) % kDelayedHeaveRingSize;
     double y = h.delayedRing[index];
     for (HighPass1& f : h.backwardHighPass) y = f.step(y);
     y = h.backwardSecondOrder.step(y);
@@ -412,9 +412,7 @@ void vorna_heaveModuleStep(HeaveModuleState& h, const double* velocityIncrement,
       }
       heaveRunStep(h);
       break;
-    default:
-      h.stage = 1;
-      break;
+    default: h.stage = 1; break;
   }
 }
 

@@ -434,9 +434,6 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
                                                     const double* forwardCovariance,
                                                     const double* backwardCovariance, double* mergedStates,
                                                     double* mergeCovariance);
-/* Merged status of an aiding sensor: 4 when both are 2, 2 or 3 when only the forward or only the
- * backward one is 2, else 1 when either is non-zero, else 0. */
-VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backward, int32_t* merged);
 /* Restarts the library for the backward pass from the last forward navigation state, with the forward
  * run's configuration; returns the status of the re-initialisation. */
 VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void);

@@ -1,12 +1,13 @@
 // The backward-pass start: the start values taken from the last forward navigation state, and the
 // restart that must leave the backward run with the forward run's configuration.
+#include "vorna/backward_start.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "vorna/attitude.h"
-#include "vorna/backward_start.h"
 #include "vorna/geodesy.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/vorna.h"

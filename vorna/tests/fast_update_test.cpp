@@ -1,12 +1,13 @@
 // The fast update: a navigation record extrapolated from one pair of increments, and the heave records
 // extrapolated with it.
+#include "vorna/fast_update.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
 #include "vorna/attitude.h"
-#include "vorna/fast_update.h"
 #include "vorna/geodesy.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
@@ -40,8 +41,8 @@ class FastUpdate : public ::testing::Test {
   void TearDown() override { VORNA_Terminate(); }
 
   int32_t update(const double* dTheta, const double* dv, double dt, double span, const double* misalignment) {
-    return VORNA_FastUpdate(dTheta, dv, dt, span, navigation.data(), state.data(), prepared.data(), out.data(),
-                            misalignment, extendedIn.data(), extendedOut.data());
+    return VORNA_FastUpdate(dTheta, dv, dt, span, navigation.data(), state.data(), prepared.data(),
+                            out.data(), misalignment, extendedIn.data(), extendedOut.data());
   }
 
   std::array<double, 15> state{};
@@ -134,7 +135,8 @@ TEST_F(FastUpdate, HeaveRecordsAreExtrapolatedWithTheirRates) {
       for (int k = 0; k < 7; ++k) EXPECT_EQ(p.published[point][kind].v[k], p.current[point][kind].v[k]);
   update(zero, zero, 0.5, 0.0, nullptr);
   const HeaveRecord& c = p.current[2][kRealTimeHeave];
-  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(p.published[2][kRealTimeHeave].v[k], c.v[k] + 0.5 * c.v[k + 3]);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_DOUBLE_EQ(p.published[2][kRealTimeHeave].v[k], c.v[k] + 0.5 * c.v[k + 3]);
   const HeaveRecord& d = p.current[1][kDelayedHeave];
   EXPECT_DOUBLE_EQ(p.published[1][kDelayedHeave].v[0], d.v[0] + 0.5 * d.v[3]);
   EXPECT_EQ(p.published[1][kDelayedHeave].v[1], d.v[1]);

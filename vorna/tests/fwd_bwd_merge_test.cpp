@@ -168,7 +168,8 @@ TEST_P(ErrorStateModels, DecodeThenEncodeGivesTheSameTenValues) {
 TEST_P(ErrorStateModels, CorrectionByTheErrorOfASolutionGivesThatSolution) {
   const int model = GetParam();
   const State m = makeState(0.8, 0.3, 0.4, 120.0, {5.0, -1.0, 0.2}, 1.0, 0.05, -0.03);
-  const State s = makeState(0.8 + 3e-6, 0.3 - 2e-6, 0.4 + 1e-4, 118.0, {5.1, -1.2, 0.25}, 1.002, 0.051, -0.031);
+  const State s =
+      makeState(0.8 + 3e-6, 0.3 - 2e-6, 0.4 + 1e-4, 118.0, {5.1, -1.2, 0.25}, 1.002, 0.051, -0.031);
   double e[10];
   State out{};
   vorna_stateErrorBetween(s.data(), m.data(), model, e);
@@ -320,17 +321,6 @@ TEST_F(MergeExport, MergesOneSlotAndRefusesWhatItCannotHold) {
   EXPECT_EQ(s.core.merge.junction.junctionReady, 1);
   VORNA_PreInitialize();
   EXPECT_EQ(vorna_state().core.merge.junction.junctionReady, 0);
-}
-
-TEST(MergeSsrStatus, CombinesBothPasses) {
-  struct Case {
-    int forward, backward, expected;
-  };
-  for (const Case c : {Case{2, 2, 4}, Case{0, 2, 3}, Case{1, 0, 1}, Case{2, 1, 2}, Case{0, 0, 0}, Case{0, 5, 1}}) {
-    int32_t out = -1;
-    EXPECT_EQ(VORNA_FwdBwdMergeSsrStatus(c.forward, c.backward, &out), 0);
-    EXPECT_EQ(out, c.expected) << c.forward << "," << c.backward;
-  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Gravity grids on small fixtures written by gfortran (big-endian sequential unformatted records, see
 // data/gravity_grid_writer.f90): 4 rows of 8 columns, 45-degree cells centred at 67.5, 22.5, -22.5 and
 // -67.5 degrees of latitude and 22.5 + 45·j degrees of longitude.
-#include <gtest/gtest.h>
+#include "vorna/gravity_grid.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "vorna/gravity_grid.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
@@ -82,12 +82,13 @@ TEST_F(GravityGridFiles, InterpolatesAcrossTheSeamAndNotInThePolarBand) {
   const GravityGrid& g = grids.disturbance;
   auto at = [&](double lat, double lon) { return vorna_interpolateGravityGrid(grids.axes, g, lat, lon); };
   // Between the four centres around (45°, 45°).
-  EXPECT_FLOAT_EQ(at(45.0, 45.0),
-                  0.25f * (disturbanceAt(0, 0) + disturbanceAt(0, 1) + disturbanceAt(1, 0) + disturbanceAt(1, 1)));
+  EXPECT_FLOAT_EQ(at(45.0, 45.0), 0.25f * (disturbanceAt(0, 0) + disturbanceAt(0, 1) + disturbanceAt(1, 0) +
+                                           disturbanceAt(1, 1)));
   // The seam at 0°: the last column at −22.5° and column 0 at 22.5°.
   EXPECT_FLOAT_EQ(at(67.5, 0.0), 0.5f * (disturbanceAt(0, 7) + disturbanceAt(0, 0)));
   const double wE = (10.0 + 22.5) / 45.0;
-  EXPECT_FLOAT_EQ(at(67.5, 10.0), static_cast<float>(wE * disturbanceAt(0, 0) + (1 - wE) * disturbanceAt(0, 7)));
+  EXPECT_FLOAT_EQ(at(67.5, 10.0),
+                  static_cast<float>(wE * disturbanceAt(0, 0) + (1 - wE) * disturbanceAt(0, 7)));
   EXPECT_FLOAT_EQ(at(67.5, 350.0), static_cast<float>((350.0 - 337.5) / 45.0 * disturbanceAt(0, 0) +
                                                       (382.5 - 350.0) / 45.0 * disturbanceAt(0, 7)));
   EXPECT_EQ(at(-22.5, -10.0), at(-22.5, 350.0));
@@ -123,7 +124,7 @@ TEST_F(GravityGridFiles, RefusesMissingShortAndMalformedFiles) {
   };
   std::vector<char> truncated(good.begin(), good.end() - 3);
   std::vector<char> badTrail = good;
-  badTrail[4 + 32 + 3] = 0x21;  // the first record's trailing length
+  badTrail[4 + 32 + 3] = 0x21;                                 // the first record's trailing length
   std::vector<char> threeRows(good.begin(), good.end() - 40);  // 3 rows of 8: not a global grid
   std::vector<char> empty;
   for (const Case& c : {Case{"truncated", truncated, GravityGridLoadResult::malformed},

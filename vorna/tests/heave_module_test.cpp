@@ -1,5 +1,7 @@
 // The heave module on synthetic ship motion: exact velocity increments of a vertical swell fed at IMU
 // rate with a level, north-facing attitude.
+#include "vorna/heave_module.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "vorna/heave_module.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
