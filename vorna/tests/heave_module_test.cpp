@@ -137,8 +137,11 @@ TEST_F(HeaveRun, EveryRunStartsTheModuleAfresh) {
   ASSERT_EQ(VORNA_GetHeaveLeverArm(2, back), 0);
   EXPECT_EQ(back[1], 5.0);
   EXPECT_EQ(s.heap.heaveModule->leverArms[4][0], 0.0);
-  const double zero[3] = {0.0, 0.0, 0.0}, dv[3] = {0.0, 0.0, 0.001};
-  for (int k = 0; k < 7000; ++k) vorna_heaveImuStep(s, dv, zero);
+  // Every IMU sample steps the module: after its 60 s of settling it runs.
+  const double zero[3] = {0.0, 0.0, 0.0}, dv[3] = {0.0, 0.0, 9.80665 / 100.0};
+  for (int k = 0; k < 5999; ++k) ASSERT_EQ(VORNA_ImuProcess(zero, dv, 0), 0);
+  EXPECT_EQ(s.heap.heaveModule->stage, 1);
+  ASSERT_EQ(VORNA_ImuProcess(zero, dv, 0), 0);
   EXPECT_EQ(s.heap.heaveModule->stage, 3);
   int32_t status = 0;
   ASSERT_EQ(VORNA_GetHeaveStatus(&status), 0);
