@@ -1,6 +1,7 @@
 // VORNA_ImuProcess: one IMU sample through the optional coning/sculling pre-correction and the IMU step.
 #include "vorna/core/imu_step.h"
 #include "vorna/core/vector3.h"
+#include "vorna/heave_module.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
@@ -46,7 +47,18 @@ extern "C" VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement,
   vorna_copy3(velocityIncrement, s.imuInput.velocityIncrement);
   if (s.configuration.imuPreCorrectionEnabled == 1) preCorrect(s, angleIncrement, velocityIncrement);
   vorna_imuStep(s);
-  // The heave module's step of the sample joins here with that module.
+  const std::int32_t type = s.configuration.systemTypeInternal;
+  if (type != 4 && type != 5 && type != 6) {
+    // The heave module takes the sample's compensated, gravity-free motion of the body.
+    const SampleOutputs& o = s.core.correctedNavigation.outputs;
+    const double period = s.configuration.imuPeriod;
+    double velocity[3], angle[3];
+    for (int i = 0; i < 3; ++i) {
+      velocity[i] = period * o.bodyAcceleration[i];
+      angle[i] = period * o.bodyRate[i];
+    }
+    vorna_heaveImuStep(s, velocity, angle);
+  }
   ImuStepState& st = s.core.imuStep;
   if (st.propagationSkipped == 0) {
     st.previousKalmanCycleDue = st.kalmanCycleDue;

@@ -5,6 +5,8 @@
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/small_kernels.h"
 #include "vorna/core/whole_state_initialisation.h"
+#include "vorna/gravity_grid.h"
+#include "vorna/heave_module.h"
 #include "vorna/init_models.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
@@ -237,7 +239,9 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   vorna_initHorizontalCovariance(kalman.errorModel, init->heading, 6378137.0, kalman);
 
   for (auto& value : c.sigilPreviousPosition) value = 0.0;
-  c.gravityGridsLoaded = 0;
+  vorna_heaveModuleInitialize(s);
+  // Without the grid files the run goes on with the values given by the caller.
+  vorna_prepareGravityGrids(s);
   return VORNA_STATUS_OK;
 }
 

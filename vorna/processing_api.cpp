@@ -4,6 +4,7 @@
 #include "vorna/attitude.h"
 #include "vorna/core/imu_step_stages.h"
 #include "vorna/core/kalman_cycle.h"
+#include "vorna/gravity_grid.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/user_outputs.h"
 #include "vorna/vorna.h"
@@ -41,8 +42,8 @@ VORNA_API VORNA_Status VORNA_KalmanProcess(void) {
     alignment.resetPending = 0;
     vorna_foldEstimate(s);
   }
-  // The gravity grids join here with their module; without them the anomaly and deflections stay as
-  // VORNA_SetGravityAnormalityAndDeflection left them.
+  // Without the grids the anomaly and deflections stay as VORNA_SetGravityAnormalityAndDeflection left them.
+  vorna_gravityGridLookup(s, sampleOutputs().latitude, sampleOutputs().longitude);
   s.core.kalmanCycle.inKalman = 0;
   return VORNA_STATUS_OK;
 }

@@ -17,6 +17,13 @@ void vorna_saveConfiguration(VornaState& state) {
   saved.sensors = state.sensorConfiguration;
   saved.zupt = state.zupt;
   for (int k = 0; k < 6; ++k) saved.zuptActiveFlags[k] = state.sensorActive.flags[kFirstZuptSlot + k];
+  const HeaveModuleState* heave = state.heap.heaveModule.get();
+  saved.heaveGeometryValid = heave != nullptr ? 1 : 0;
+  if (heave != nullptr) {
+    for (int i = 0; i < 3; ++i) saved.centreOfGravity[i] = heave->centreOfGravity[i];
+    for (int p = 0; p < 4; ++p)
+      for (int i = 0; i < 3; ++i) saved.heaveLeverArms[p][i] = heave->leverArms[p][i];
+  }
   saved.valid = 1;
 }
 
@@ -69,4 +76,14 @@ void vorna_restoreConfiguration(VornaState& state) {
   state.sensorConfiguration = saved.sensors;
   state.zupt = saved.zupt;
   for (int k = 0; k < 6; ++k) state.sensorActive.flags[kFirstZuptSlot + k] = saved.zuptActiveFlags[k];
+
+  HeaveModuleState* heave = state.heap.heaveModule.get();
+  if (heave != nullptr && saved.heaveGeometryValid == 1) {
+    for (int i = 0; i < 3; ++i) {
+      heave->centreOfGravity[i] = saved.centreOfGravity[i];
+      heave->centreRecord.negatedCentreOfGravity[i] = -saved.centreOfGravity[i];
+    }
+    for (int p = 0; p < 4; ++p)
+      for (int i = 0; i < 3; ++i) heave->leverArms[p][i] = saved.heaveLeverArms[p][i];
+  }
 }

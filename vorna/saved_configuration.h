@@ -18,6 +18,10 @@ struct SavedConfiguration {
   SensorConfiguration sensors;
   ZuptConfiguration zupt;
   std::int16_t zuptActiveFlags[6];  // slots 52 .. 57
+  // Geometry of the heave module (kept only while the module exists).
+  std::int32_t heaveGeometryValid;
+  double centreOfGravity[3];
+  double heaveLeverArms[4][3];
 };
 
 struct VornaState;

@@ -500,6 +500,49 @@ VORNA_API VORNA_Status VORNA_GetZuptStarterStatus(int32_t* status);
  * ignored), 2 for an unknown key, or the status of the setting the key forwards to. */
 VORNA_API int32_t VORNA_SetAdvancedParameterValue(const char* key, const double* value);
 
+/* Forward/backward smoothing. States are 15 doubles per IMU sample: position quaternion q_Geo,v (4),
+ * altitude (m), velocity in the computation frame (3, m/s), attitude quaternion q_bv (4), body rotation
+ * rate (3, rad/s); a time slot is VORNA_GetKalmanImuCount samples in time order (at most 2400).
+ * Covariances are the 10 x 10 base-state covariances (100 doubles): the forward one at the slot's first
+ * sample, the backward one at its last. The merge writes the slot's smoothed states and 28 covariance
+ * values; it returns 4 when its work store cannot be reserved and 2 for a null pointer or a slot
+ * length it cannot hold. */
+VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates, const double* backwardStates,
+                                                    const double* forwardCovariance,
+                                                    const double* backwardCovariance, double* mergedStates,
+                                                    double* mergeCovariance);
+/* Restarts the library for the backward pass from the last forward navigation state, with the forward
+ * run's configuration; returns the status of the re-initialisation. */
+VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void);
+
+/* Heave module. Its geometry (body frame, m) can be set once VORNA_Initialize has set the module up
+ * (status 3 before): the centre of gravity and the lever arms of points 0 to 3 (other indexes are
+ * ignored; point 4 is the IMU itself). Records of points 0 to 4 (other points: status 2): real-time
+ * heave, surge, sway and their rates (6 doubles); delayed heave and delayed real-time heave (7 doubles:
+ * value at 0, rate at 3, standard-deviation field at 6). The status is 8 while the heave is not valid
+ * yet, else 0. */
+VORNA_API VORNA_Status VORNA_SetCenterOfGravity(const double* centre);
+VORNA_API VORNA_Status VORNA_GetCenterOfGravity(double* centre);
+VORNA_API VORNA_Status VORNA_SetHeaveLeverArm(int32_t index, const double* leverArm);
+VORNA_API VORNA_Status VORNA_GetHeaveLeverArm(int32_t index, double* leverArm);
+VORNA_API VORNA_Status VORNA_GetRealTimeHeave(int32_t point, double* values);
+VORNA_API VORNA_Status VORNA_GetDelayedHeave(int32_t point, double* values);
+VORNA_API VORNA_Status VORNA_GetRealTimeHeave_Delayed(int32_t point, double* values);
+VORNA_API VORNA_Status VORNA_GetHeaveStatus(int32_t* status);
+
+/* Extrapolates a user navigation record over a short span without running the filter. Records are
+ * arrays of doubles: navigation (the first 80 bytes of the user navigation record: latitude, longitude,
+ * ellipsoidal height, geoid height (not read), north, east, up velocity, heading, roll, pitch), the
+ * 15-value navigation state record, the prepared user data (31 values) and the extended user
+ * navigation record. Only the nine navigation fields and offsets 72-88, 336-352, 368-392 of the
+ * extended output are written; the misalignment triple may be null. The published heave records are
+ * extrapolated over incrementPeriod. Returns 0. */
+VORNA_API int32_t VORNA_FastUpdate(const double* angleIncrement, const double* velocityIncrement,
+                                   double incrementPeriod, double span, const double* navigation,
+                                   const double* stateRecord, const double* preparedUserData,
+                                   double* navigationOut, const double* misalignment, const double* extended,
+                                   double* extendedOut);
+
 /* WGS84 conversions (stateless; safe to call at any time). Earth-centred X at longitude 0, Y at 90 deg
  * east, Z to the north pole. A null output pointer gives status 2. */
 VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double height, double* x, double* y,

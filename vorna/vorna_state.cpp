@@ -22,4 +22,6 @@ VornaState& vorna_state() {
 void vorna_releaseHeapParts(VornaState& state) {
   state.heap.mergeWorkBuffer.reset();
   state.heap.densityProfile.reset();
+  state.heap.gravityGrids.reset();
+  state.heap.heaveModule.reset();
 }

@@ -15,6 +15,8 @@
 #include "vorna/core/non_finite_constants.h"
 #include "vorna/density_profile.h"
 #include "vorna/filter_tuning.h"
+#include "vorna/gravity_grid.h"
+#include "vorna/heave_module.h"
 #include "vorna/library_constants.h"
 #include "vorna/saved_configuration.h"
 #include "vorna/sensor_configuration.h"
@@ -42,6 +44,9 @@ struct ImuPreCorrectionMemory {
 struct HeapParts {
   std::unique_ptr<double[]> mergeWorkBuffer;
   std::unique_ptr<DensityProfile> densityProfile;
+  std::unique_ptr<GravityGrids> gravityGrids;
+  std::unique_ptr<HeaveModuleState> heaveModule;
+  GravityGridLoadResult gravityGridLoadResult = GravityGridLoadResult::missing;  // of the last load
 };
 
 struct VornaState {
@@ -61,6 +66,7 @@ struct VornaState {
   ImuPreCorrectionMemory imuPreCorrection;
   FilterCoreState core;
   SavedConfiguration saved;
+  HeavePublication heave;
   HeapParts heap;
 };
 

@@ -24,6 +24,7 @@
 #include "vorna/core/validity_guard.h"
 #include "vorna/navigation_frame.h"
 #include "vorna/seawater.h"
+#include "vorna/time_slot_merge.h"
 
 inline constexpr int kHypothesisSlots = 17;
 inline constexpr int kHypothesisStoreSize = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
@@ -125,9 +126,6 @@ struct SigilModuleState {
   std::uint32_t counter;
   std::uint8_t firstCall;
 };
-
-// Forward/backward merge, including the junction memory between merged time slots.
-struct MergeState {};
 
 struct FilterCoreState {
   KalmanState kalman;

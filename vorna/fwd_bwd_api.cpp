@@ -1,0 +1,103 @@
+// Forward/backward smoothing exports: the restart for the backward pass and the merge of one time slot.
+#include <cstring>
+#include <new>
+
+#include "vorna/backward_start.h"
+#include "vorna/merge_error_states.h"
+#include "vorna/time_slot_merge.h"
+#include "vorna/vorna.h"
+#include "vorna/vorna_state.h"
+
+namespace {
+
+constexpr int kMergeBufferMissing = 4;
+constexpr double kBackwardHorizontalSdMetres = 1001.2773940345369;
+constexpr double kTwoDegrees = 0.03490658503988659;
+
+}  // namespace
+
+extern "C" {
+
+VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates, const double* backwardStates,
+                                                    const double* forwardCovariance,
+                                                    const double* backwardCovariance, double* mergedStates,
+                                                    double* mergeCovariance) {
+  VornaState& s = vorna_state();
+  if (!s.heap.mergeWorkBuffer) {
+    s.heap.mergeWorkBuffer.reset(new (std::nothrow) double[kMergeSlotCapacity * kNavigationStateSize]);
+  }
+  if (!s.heap.mergeWorkBuffer) return kMergeBufferMissing;
+  if (forwardStates == nullptr || backwardStates == nullptr || forwardCovariance == nullptr ||
+      backwardCovariance == nullptr || mergedStates == nullptr || mergeCovariance == nullptr) {
+    return VORNA_STATUS_BAD_PARAMETER;
+  }
+  const int n = s.configuration.kalmanImuCount;
+  // The work store holds one slot of at most 2400 samples; a longer slot is refused, not overrun.
+  if (n <= 0 || n > kMergeSlotCapacity) return VORNA_STATUS_BAD_PARAMETER;
+  TimeSlotMergeInputs in;
+  in.forward = forwardStates;
+  in.backward = backwardStates;
+  in.forwardCovariance = forwardCovariance;
+  in.backwardCovariance = backwardCovariance;
+  in.n = n;
+  in.diagonalCovarianceOnly = s.configuration.diagonalCovarianceOnly != 0;
+  in.errorModel = s.core.kalman.errorModel == 5 ? 5 : 1;
+  vorna_mergeTimeSlot(in, s.heap.mergeWorkBuffer.get(), mergedStates, mergeCovariance, s.core.merge);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
+  VornaState& s = vorna_state();
+  double record[kNavigationStateSize];
+  std::memcpy(record, s.core.correctedNavigation.outputs.navigationState, sizeof(record));
+  const BackwardStartConditions start =
+      vorna_backwardStartConditions(s, record, vorna_backwardStartUncertainty());
+  VORNA_SaveVornaConfig();
+
+  // The forward run's own records, changed only in the start values: everything else the forward run
+  // was given (IMU rate, system model, state groups, pre-correction, ...) holds for the backward run.
+  VORNA_InitStructure init = s.initParameters;
+  VORNA_ExtendedInitStructure extended = s.extendedInitParameters;
+  init.latitude = start.latitude;
+  init.longitude = start.longitude;
+  init.altitude = start.altitude;
+  init.heading = start.headingInFrame - start.minusAzimuthOffset;
+  init.roll = start.roll;
+  init.pitch = start.pitch;
+  for (int i = 0; i < 3; ++i) init.velocity[i] = start.velocity[i];
+  init.wanderAngle = start.minusAzimuthOffset;
+  const std::int32_t alignment = s.configuration.alignmentState;
+  init.alignmentState = alignment >= 0 && alignment <= 3 ? alignment : 4;
+  init.smoothingFactor = 1.0;
+  init.backwardRun = 1;
+  init.internalSensorFrame = s.configuration.internalSensorFrameFlag == 1 ? 0 : 1;
+
+  extended.horizontalPositionSd = kBackwardHorizontalSdMetres;
+  extended.altitudeSd = 100.0;
+  for (double& sd : extended.velocitySd) sd = 10.0;
+  extended.levelSd = kTwoDegrees;
+  extended.headingSd = kTwoDegrees;
+  extended.headingAlignment = 0;
+  extended.restoreAttitudeMode = 0;
+
+  // Settings the snapshot does not hold but the whole-state reset would clear: the tuning of the
+  // advanced parameters and the run settings given by setters after the forward initialisation.
+  const FilterTuning tuning = s.tuning;
+  const ConfigurationState before = s.configuration;
+
+  VORNA_PreInitialize();
+  const VORNA_Status status = VORNA_Initialize(&init, &extended);
+  VORNA_RestoreVornaConfig();
+  ConfigurationState& c = s.configuration;
+  s.tuning = tuning;
+  c.diagonalCovarianceOnly = before.diagonalCovarianceOnly;
+  c.rangeSortingById = before.rangeSortingById;
+  c.gravityAnomaly = before.gravityAnomaly;
+  c.deflectionOfVertical[0] = before.deflectionOfVertical[0];
+  c.deflectionOfVertical[1] = before.deflectionOfVertical[1];
+  c.imuPreCorrectionEnabled = before.imuPreCorrectionEnabled;
+  c.smoothingFactor = 1.0;
+  return status;
+}
+
+}  // extern "C"

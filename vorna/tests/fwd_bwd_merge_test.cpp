@@ -1,0 +1,326 @@
+// The forward/backward merge of a time slot on synthetic solutions: two Gaussian estimates with known
+// covariances, whose combination must be the information-weighted textbook result (Eigen the oracle).
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "vorna/attitude.h"
+#include "vorna/geodesy.h"
+#include "vorna/merge_error_states.h"
+#include "vorna/time_slot_merge.h"
+#include "vorna/vorna.h"
+#include "vorna/vorna_state.h"
+
+namespace {
+
+using Matrix10 = Eigen::Matrix<double, 10, 10, Eigen::RowMajor>;
+using Vector10 = Eigen::Matrix<double, 10, 1>;
+using State = std::array<double, kNavigationStateSize>;
+
+constexpr double kRadius = 6378137.0;
+constexpr double kDeg = 57.29577951308232;
+
+Matrix10 randomSpd(std::mt19937& rng, double scale) {
+  std::normal_distribution<double> g(0.0, 1.0);
+  Matrix10 a;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) a(i, j) = g(rng);
+  Matrix10 p = a * a.transpose() * scale + Matrix10::Identity() * scale;
+  return p;
+}
+
+// A navigation state at latitude/longitude (rad), wander angle, altitude, velocity and attitude angles.
+State makeState(double lat, double lon, double wander, double h, std::array<double, 3> v, double heading,
+                double roll, double pitch) {
+  State s{};
+  vorna_positionQuatFromLatLon(lat, lon, wander, s.data());
+  s[4] = h;
+  for (int i = 0; i < 3; ++i) s[5 + i] = v[i];
+  vorna_anglesToQuat(s.data() + 8, heading, roll, pitch);
+  s[12] = 0.01;
+  s[13] = -0.02;
+  s[14] = 0.03;
+  return s;
+}
+
+// Diagonal covariance in the state units: horizontal position (m), azimuth (deg), altitude, velocity,
+// attitude (deg).
+Matrix10 diagonalCovariance(double positionSd, double altitudeSd, double velocitySd, double attitudeSdDeg) {
+  Vector10 d;
+  d << positionSd * positionSd, positionSd * positionSd, std::pow(positionSd / kRadius * kDeg, 2),
+      altitudeSd * altitudeSd, velocitySd * velocitySd, velocitySd * velocitySd, velocitySd * velocitySd,
+      attitudeSdDeg * attitudeSdDeg, attitudeSdDeg * attitudeSdDeg, attitudeSdDeg * attitudeSdDeg;
+  return d.asDiagonal();
+}
+
+std::vector<double> repeat(const State& s, int n) {
+  std::vector<double> out;
+  for (int k = 0; k < n; ++k) out.insert(out.end(), s.begin(), s.end());
+  return out;
+}
+
+struct MergeResult {
+  std::vector<double> states;
+  std::array<double, kMergeCovarianceCount> covariance{};
+  double logLikelihood = 0.0;
+};
+
+MergeResult merge(const std::vector<double>& f, const std::vector<double>& b, const Matrix10& pf,
+                  const Matrix10& pb, int errorModel = 1, bool diagonalOnly = false) {
+  const int n = static_cast<int>(f.size()) / kNavigationStateSize;
+  MergeResult r;
+  r.states.assign(f.size(), 0.0);
+  std::vector<double> work(f.size());
+  MergeState state{};
+  TimeSlotMergeInputs in{f.data(), b.data(), pf.data(), pb.data(), n, diagonalOnly, errorModel};
+  vorna_mergeTimeSlot(in, work.data(), r.states.data(), r.covariance.data(), state);
+  r.logLikelihood = state.mergeLogLikelihood;
+  return r;
+}
+
+double latitudeOf(const double* s) {
+  double lat, lon;
+  vorna_positionLatLon(s, &lat, &lon);
+  return lat;
+}
+
+TEST(MergeKernels, InverseAndSolveMatchEigen) {
+  std::mt19937 rng(7);
+  const Matrix10 a = randomSpd(rng, 3.0);
+  Matrix10 inverse;
+  vorna_invert10(a.data(), inverse.data());
+  EXPECT_LT((inverse - a.inverse()).norm(), 1e-9 * a.inverse().norm());
+  Vector10 b = Vector10::LinSpaced(-2.0, 5.0);
+  Vector10 x;
+  vorna_solve10(a.data(), b.data(), x.data());
+  EXPECT_LT((a * x - b).norm(), 1e-10);
+  const double big[4] = {3e200, 4e200, 0.0, 0.0};
+  EXPECT_DOUBLE_EQ(vorna_normScaled(big, 4), 5e200);
+}
+
+TEST(TwoFilterCombination, IsTheInformationWeightedEstimate) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 5; ++trial) {
+    const Matrix10 pf = randomSpd(rng, 0.5 + trial);
+    const Matrix10 pb = randomSpd(rng, 2.0);
+    Vector10 ef, eb;
+    std::normal_distribution<double> g(0.0, 1.0);
+    for (int i = 0; i < 10; ++i) {
+      ef(i) = g(rng);
+      eb(i) = g(rng);
+    }
+    const Matrix10 p = (pf.inverse() + pb.inverse()).inverse();
+    Vector10 delta;
+    double ll = 0.0;
+    vorna_twoFilterCombination(pb.data(), pf.data(), eb.data(), p.data(), ef.data(), delta.data(), &ll);
+    const Vector10 expected = p * (pf.inverse() * ef + pb.inverse() * eb);
+    EXPECT_LT((delta - expected).norm(), 1e-9 * expected.norm());
+    EXPECT_NEAR(ll, -(p.inverse() * (ef - eb)).norm(), 1e-9 * std::fabs(ll));
+  }
+}
+
+TEST(TwoFilterCombination, AgreeingErrorsGiveZeroAndDisagreementLowersTheLikelihood) {
+  const Matrix10 pf = Matrix10::Identity() * 2.0;
+  const Matrix10 p = pf / 2.0;
+  Vector10 zero = Vector10::Zero(), delta;
+  double ll = 1.0;
+  vorna_twoFilterCombination(pf.data(), pf.data(), zero.data(), p.data(), zero.data(), delta.data(), &ll);
+  EXPECT_EQ(delta.norm(), 0.0);
+  EXPECT_EQ(ll, 0.0);
+  // Equal covariances: delta is half the sum of the two errors.
+  Vector10 ef = Vector10::Constant(1.0), eb = Vector10::LinSpaced(0.0, 3.0);
+  vorna_twoFilterCombination(pf.data(), pf.data(), eb.data(), p.data(), ef.data(), delta.data(), &ll);
+  EXPECT_LT((delta - 0.5 * (ef + eb)).norm(), 1e-12);
+  double previous = ll;
+  for (double scale : {2.0, 4.0}) {
+    Vector10 far = eb * scale;
+    vorna_twoFilterCombination(pf.data(), pf.data(), far.data(), p.data(), ef.data(), delta.data(), &ll);
+    EXPECT_LT(ll, previous);
+    previous = ll;
+  }
+}
+
+class ErrorStateModels : public ::testing::TestWithParam<int> {};
+
+TEST_P(ErrorStateModels, DecodeThenEncodeGivesTheSameTenValues) {
+  const int model = GetParam();
+  const std::vector<std::array<double, 10>> cases = {
+      {3.0, -2.0, 0.01, 0.5, 0.1, -0.2, 0.3, 0.02, -0.03, 0.5},
+      {-150.0, 80.0, -0.2, -3.0, 1.0, 2.0, -1.0, -0.5, 0.4, -1.5},
+      {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+  };
+  for (const auto& e : cases) {
+    double dqPos[4], dqAtt[4], dv[3], dh, back[10];
+    vorna_decodeErrorState(e.data(), model, dqPos, &dh, dv, dqAtt);
+    vorna_encodeErrorState(dqPos, dv, dqAtt, dh, model, back);
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(back[i], e[i], 1e-9 * (1.0 + std::fabs(e[i]))) << i;
+  }
+  const double identity[4] = {1.0, 0.0, 0.0, 0.0}, zero3[3] = {0.0, 0.0, 0.0};
+  double e[10];
+  vorna_encodeErrorState(identity, zero3, identity, 0.0, model, e);
+  for (double v : e) EXPECT_EQ(v, 0.0);
+}
+
+TEST_P(ErrorStateModels, CorrectionByTheErrorOfASolutionGivesThatSolution) {
+  const int model = GetParam();
+  const State m = makeState(0.8, 0.3, 0.4, 120.0, {5.0, -1.0, 0.2}, 1.0, 0.05, -0.03);
+  const State s =
+      makeState(0.8 + 3e-6, 0.3 - 2e-6, 0.4 + 1e-4, 118.0, {5.1, -1.2, 0.25}, 1.002, 0.051, -0.031);
+  double e[10];
+  State out{};
+  vorna_stateErrorBetween(s.data(), m.data(), model, e);
+  vorna_applyMergedCorrection(e, m.data(), model, out.data());
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(out[i], s[i], 1e-11) << i;
+  for (int i = 12; i < 15; ++i) EXPECT_EQ(out[i], m[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ErrorStateModels, ::testing::Values(1, 5));
+
+class TimeSlotMerge : public ::testing::Test {
+ protected:
+  static constexpr int kN = 10;
+  State truth = makeState(0.7, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  Matrix10 converged = diagonalCovariance(0.5, 0.3, 0.05, 0.02);
+};
+
+TEST_F(TimeSlotMerge, IdenticalSolutionsGiveThemWithHalfTheCovariance) {
+  const auto f = repeat(truth, kN);
+  const MergeResult r = merge(f, f, converged, converged);
+  for (std::size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(r.states[i], f[i], 1e-12) << i;
+  EXPECT_EQ(r.logLikelihood, 0.0);
+  EXPECT_NEAR(r.covariance[9], converged(3, 3) / 2.0, 1e-15);
+  EXPECT_NEAR(r.covariance[10], converged(4, 4) / 2.0, 1e-15);
+  EXPECT_NEAR(r.covariance[19], converged(7, 7) / 2.0 / (kDeg * kDeg), 1e-18);
+  // The horizontal block turned into the geographic frame keeps its trace for an isotropic block.
+  EXPECT_NEAR(r.covariance[0] + r.covariance[4], converged(0, 0) / (kRadius * kRadius), 1e-24);
+}
+
+TEST_F(TimeSlotMerge, SignFlippedQuaternionsMergeAsTheirNegation) {
+  auto f = repeat(truth, kN);
+  auto b = f;
+  for (int k = 0; k < kN; ++k)
+    for (int i : {0, 1, 2, 3, 8, 9, 10, 11}) b[k * kNavigationStateSize + i] *= -1.0;
+  const MergeResult r = merge(f, b, converged, converged);
+  for (int k = 0; k < kN; ++k) {
+    const double* s = r.states.data() + k * kNavigationStateSize;
+    const double* t = f.data() + k * kNavigationStateSize;
+    const double sign = s[0] * t[0] < 0.0 ? -1.0 : 1.0;
+    for (int i : {0, 1, 2, 3, 8, 9, 10, 11}) EXPECT_NEAR(sign * s[i], t[i], 1e-12);
+  }
+}
+
+TEST_F(TimeSlotMerge, OffsetSolutionsCombineWithInverseVarianceWeights) {
+  // Forward 10 m north and 2 m high of the truth with 2 m sd, backward 5 m south and 1 m low with 1 m.
+  const double dLat = 1.0 / kRadius;
+  const State fs = makeState(0.7 + 10 * dLat, 0.2, 0.3, 52.0, {3.2, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const State bs = makeState(0.7 - 5 * dLat, 0.2, 0.3, 49.0, {2.9, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const Matrix10 pf = diagonalCovariance(2.0, 2.0, 0.2, 0.02);
+  const Matrix10 pb = diagonalCovariance(1.0, 1.0, 0.1, 0.02);
+  for (int model : {1, 5}) {
+    const MergeResult r = merge(repeat(fs, kN), repeat(bs, kN), pf, pb, model);
+    for (int k = 0; k < kN; k += kN - 1) {
+      const double* s = r.states.data() + k * kNavigationStateSize;
+      // (10/4 − 5/1)/(1/4 + 1) = −2 m; (52/4 + 49)/(1.25) = 49.6 m.
+      EXPECT_NEAR((latitudeOf(s) - 0.7) * kRadius, -2.0, 1e-3) << model;
+      EXPECT_NEAR(s[4], 49.6, 1e-9);
+      EXPECT_NEAR(s[5], (3.2 / 0.04 + 2.9 / 0.01) / (1 / 0.04 + 1 / 0.01), 1e-9);
+    }
+    EXPECT_LT(r.logLikelihood, 0.0);
+  }
+}
+
+TEST_F(TimeSlotMerge, OnlyTheConvergedSolutionIsUsedWhenTheOtherIsNot) {
+  const State fs = makeState(0.7 + 1e-5, 0.2, 0.3, 60.0, {3.0, 1.0, -0.1}, 0.6, 0.02, -0.01);
+  const Matrix10 aligning = diagonalCovariance(0.5, 0.3, 0.05, 5.0);
+  const auto f = repeat(fs, kN), b = repeat(truth, kN);
+  const MergeResult onlyBackward = merge(f, b, aligning, converged);
+  for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(onlyBackward.states[i], b[i], 1e-15);
+  EXPECT_DOUBLE_EQ(onlyBackward.covariance[19], converged(7, 7) / (kDeg * kDeg));
+  const MergeResult neither = merge(f, b, aligning, aligning);
+  EXPECT_GT(std::fabs(neither.states[4] - b[4]), 1.0);
+  EXPECT_GT(std::fabs(neither.states[4] - f[4]), 1.0);
+}
+
+TEST_F(TimeSlotMerge, DiagonalOnlyIgnoresCrossCovariances) {
+  const State fs = makeState(0.7 + 1e-6, 0.2, 0.3, 51.0, {3.1, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const auto f = repeat(fs, kN), b = repeat(truth, kN);
+  Matrix10 correlated = converged;
+  correlated(3, 4) = correlated(4, 3) = 0.8 * std::sqrt(converged(3, 3) * converged(4, 4));
+  correlated(0, 1) = correlated(1, 0) = 0.5 * converged(0, 0);
+  const Matrix10 wider = converged * 2.0;
+  const MergeResult plain = merge(f, b, converged, wider, 1, true);
+  const MergeResult withCross = merge(f, b, correlated, wider, 1, true);
+  EXPECT_EQ(plain.states, withCross.states);
+  EXPECT_EQ(plain.covariance, withCross.covariance);
+  EXPECT_NE(merge(f, b, correlated, wider).states, plain.states);
+}
+
+State advanced(const State& s, int k, double climb) {
+  State out = s;
+  out[4] += climb * k;
+  return out;
+}
+
+TEST(SlotJunction, JoinsSlotsAndLeavesTheirLastSamples) {
+  constexpr int n = 8;
+  const State base = makeState(0.7, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  std::vector<double> slot1, slot2, slot3;
+  for (int k = 0; k < n; ++k) {
+    const State s1 = advanced(base, k, 0.1), s2 = advanced(base, n + k, 0.1);
+    slot1.insert(slot1.end(), s1.begin(), s1.end());
+    slot2.insert(slot2.end(), s2.begin(), s2.end());
+    State s3 = advanced(base, 2 * n + k, 0.1);
+    s3[4] += 1.0;  // a 1 m jump at the start of the third slot
+    if (k == 0) {
+      for (int i : {0, 1, 2, 3}) s3[i] = -s3[i];  // stored with a negative scalar part
+    }
+    slot3.insert(slot3.end(), s3.begin(), s3.end());
+  }
+  SlotJunctionMemory memory{};
+  std::vector<double> out(slot1.size());
+  vorna_slotJunctionSmoothing(out.data(), slot1.data(), n, memory);
+  EXPECT_EQ(out, slot1);
+  vorna_slotJunctionSmoothing(out.data(), slot2.data(), n, memory);
+  for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], slot2[i], 1e-12) << i;
+  vorna_slotJunctionSmoothing(out.data(), slot3.data(), n, memory);
+  for (int k = 0; k < n; ++k) {
+    const double w = static_cast<double>(n - k - 1) / n;
+    EXPECT_NEAR(out[k * kNavigationStateSize + 4], slot3[k * kNavigationStateSize + 4] - w * 1.0, 1e-9) << k;
+  }
+  const int last = (n - 1) * kNavigationStateSize;
+  for (int i = 0; i < kNavigationStateSize; ++i) EXPECT_EQ(out[last + i], slot3[last + i]);
+  // The negated first quaternion gave no jump of its own: the position stays the input's up to sign.
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::fabs(out[i]), std::fabs(slot3[i]), 1e-12);
+}
+
+class MergeExport : public ::testing::Test {
+ protected:
+  void SetUp() override { VORNA_PreInitialize(); }
+  void TearDown() override { VORNA_Terminate(); }
+};
+
+TEST_F(MergeExport, MergesOneSlotAndRefusesWhatItCannotHold) {
+  VornaState& s = vorna_state();
+  s.configuration.kalmanImuCount = 4;
+  const State t = makeState(0.7, 0.2, 0.3, 50.0, {3.0, 1.0, -0.1}, 0.5, 0.02, -0.01);
+  const auto f = repeat(t, 4);
+  const Matrix10 p = diagonalCovariance(0.5, 0.3, 0.05, 0.02);
+  std::vector<double> out(f.size());
+  double covariance[kMergeCovarianceCount];
+  ASSERT_EQ(VORNA_FwdBwdMergeOneTimeSlot(f.data(), f.data(), p.data(), p.data(), out.data(), covariance), 0);
+  for (std::size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(out[i], f[i], 1e-12);
+  EXPECT_NEAR(covariance[9], p(3, 3) / 2.0, 1e-15);
+  EXPECT_EQ(VORNA_FwdBwdMergeOneTimeSlot(f.data(), nullptr, p.data(), p.data(), out.data(), covariance), 2);
+  s.configuration.kalmanImuCount = kMergeSlotCapacity + 1;
+  EXPECT_EQ(VORNA_FwdBwdMergeOneTimeSlot(f.data(), f.data(), p.data(), p.data(), out.data(), covariance), 2);
+  // A new run starts without the junction memory of the last one.
+  EXPECT_EQ(s.core.merge.junction.junctionReady, 1);
+  VORNA_PreInitialize();
+  EXPECT_EQ(vorna_state().core.merge.junction.junctionReady, 0);
+}
+
+}  // namespace
