@@ -147,6 +147,76 @@ VORNA_API VORNA_Status VORNA_SetEmulationMode(int32_t mode);
 VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
                                         int32_t flag);
 
+/* One Kalman cycle, once the IMU step has closed it (every VORNA_GetKalmanImuCount samples). Returns 0. */
+VORNA_API VORNA_Status VORNA_KalmanProcess(void);
+
+/* The uncorrected inertial solution (80 bytes; the field at offset 24 is not written). */
+typedef struct VORNA_InertialNavData {
+  double latitude;  /* rad */
+  double longitude; /* rad */
+  double altitude;  /* m */
+  double unused;
+  double north; /* m/s */
+  double east;
+  double up;
+  double heading; /* rad */
+  double roll;
+  double pitch;
+} VORNA_InertialNavData;
+
+/* State and outputs of the filter; the output pointers are not checked. Each returns 0.
+ * Raw navigation states (15 doubles): position quaternion q_Geo,v, altitude (m), velocity in the
+ * computation frame (m/s), attitude quaternion q_bv, body rotation rate (rad/s). Raw covariance states
+ * (28 doubles): horizontal position and azimuth block (rad², 3 x 3 column by column), altitude variance
+ * (m²), velocity block ((m/s)²), attitude block (rad²). Prepared user data: 31 doubles. */
+VORNA_API VORNA_Status VORNA_GetRawNavStates(double* states);
+VORNA_API VORNA_Status VORNA_FwdBwdGetStates(double* states);
+/* The 10 x 10 covariance of the ten base error states. */
+VORNA_API VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
+VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backward, int32_t* out);
+VORNA_API VORNA_Status VORNA_FwdBwdMergeZuptStatus(int32_t forward, int32_t backward, int32_t* out);
+VORNA_API VORNA_Status VORNA_GetRawCovStates(double* covariance);
+/* Gyro bias, gyro scale factor and accelerometer bias blocks, 9 doubles each. */
+VORNA_API VORNA_Status VORNA_GetExtendedRawCovStates(double* covariance);
+VORNA_API VORNA_Status VORNA_GetPrepareUserData(double* data);
+VORNA_API VORNA_Status VORNA_GetGravity(double* gravity);
+VORNA_API VORNA_Status VORNA_GetInertialNavData(VORNA_InertialNavData* data);
+/* Three estimates and three standard deviations: physical units (Nav) or the filter's state units (Kf:
+ * 0.01 deg/h, ppm, 1e-5 m/s²). */
+VORNA_API VORNA_Status VORNA_GetGyroBiasNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetGyroSfNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetAccBiasNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetAccSfNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetGyroBiasKfData(double* data);
+VORNA_API VORNA_Status VORNA_GetGyroSfKfData(double* data);
+VORNA_API VORNA_Status VORNA_GetAccBiasKfData(double* data);
+VORNA_API VORNA_Status VORNA_GetAccSfKfData(double* data);
+/* The ten base error states and their standard deviations (state units). */
+VORNA_API VORNA_Status VORNA_GetBasicKfStatesData(double* data);
+VORNA_API VORNA_Status VORNA_GetConstantAlnInfo(double* remaining, int32_t* running);
+VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
+/* Five words: alignment running, reset requested, altitude mode, two further filter flags. */
+VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);
+
+/* User outputs at an output point: a lever arm (3 doubles, body frame forward/left/up, m; null: the IMU
+ * point) and an output misalignment (heading, roll, pitch offsets, rad; null: none).
+ * Navigation (15 doubles): latitude, longitude [0, 2 pi), ellipsoidal and geoidal altitude (m), north,
+ * east, up speed (m/s), heading [0, 2 pi), roll, pitch (rad), forward, left, up speed of the output frame,
+ * speed over ground (m/s), course over ground (rad, [0, 2 pi)).
+ * Standard deviations (15 doubles): latitude, longitude, altitude (m), north, east, up speed (m/s),
+ * heading, roll, pitch (rad), latitude-longitude covariance (m²), forward, left, up speed, speed over
+ * ground (m/s), course over ground (rad; pi when the course is undefined). */
+VORNA_API VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
+                                            double geoidHeight, const double* rawNavStates, double* out);
+VORNA_API VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const double* misalignment,
+                                                const double* rawNavStates, const double* preparedUserData,
+                                                double* out);
+VORNA_API VORNA_Status VORNA_GetUserStdDevData(const double* misalignment, const double* rawCovStates,
+                                               const double* rawNavStates, double* out);
+VORNA_API VORNA_Status VORNA_GetUserStdDevDataFast(const double* misalignment, const double* rawCovStates,
+                                                   const double* preparedUserData, const double* rawNavStates,
+                                                   double* out);
+
 /* Entry points that accept any arguments, do nothing and return 0. */
 #ifdef __cplusplus
 VORNA_API VORNA_Status VORNA_PostInitialize(...);
@@ -541,6 +611,9 @@ VORNA_STATIC_ASSERT(sizeof(VORNA_PacketDef) == 12, "VORNA_PacketDef size");
 VORNA_STATIC_ASSERT(sizeof(VORNA_FieldDef) == 104, "VORNA_FieldDef size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_FieldDef, count) == 32, "field count offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_FieldDef, nature) == 100, "field nature offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_InertialNavData) == 80, "VORNA_InertialNavData size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InertialNavData, north) == 32, "north offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_InertialNavData, pitch) == 72, "pitch offset");
 #undef VORNA_STATIC_ASSERT
 
 #endif /* VORNA_VORNA_H */

@@ -105,6 +105,7 @@ void vorna_imuStep(VornaState& s) {
   // 12. Corrected navigation and the outputs of the sample.
   frameRateOf(s.core.strapdown, st.frameRate);
   vorna_correctedNavigationStep(s, inc, kalman, st.frameRate);
+  vorna_restoreAttitudeCheck(s);
 
   // 13-14. Kalman inputs and the reset.
   if (navigate) vorna_kalmanInputsStep(s, kalman, frame, st.resetRequested != 0);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "vorna/core/alignment_state.h"
 #include "vorna/core/increment_preparation.h"
 #include "vorna/core/kalman_state_layout.h"
 
@@ -88,6 +89,7 @@ struct ImuStepState {
   double positionZuptKeptReference[3];
   double positionZuptReference[3];  // p_ref of the position ZUPT
   std::uint8_t positionZuptRequest;
+  AlignmentStageState alignment;
 };
 
 // Runs one IMU sample on the library state (the sample is in state.imuInput).

@@ -1,7 +1,6 @@
 // Stages of the IMU step that belong to the alignment, the first position fix, the reset of the
 // navigation solution, the correction propagation, the levelling and the altitude/depth aiding. The
-// IMU step calls them at their places in its sequence; until those stages are built they leave the
-// state as it is (no alignment phase, no reset, no aiding of the vertical channel).
+// IMU step calls them at their places in its sequence.
 #ifndef VORNA_CORE_IMU_STEP_STAGES_H
 #define VORNA_CORE_IMU_STEP_STAGES_H
 
@@ -27,9 +26,20 @@ void vorna_latchKalmanRequest(VornaState& state);
 void vorna_propagateCorrections(VornaState& state);
 // Curvature terms of the Kalman-input step.
 void vorna_curvatureTerms(VornaState& state);
-// Reset of the navigation solution at the end of a Kalman cycle.
+// Reset of the navigation solution at the end of a Kalman cycle: marks it for the cycle, whose
+// VORNA_KalmanProcess then folds the posterior estimate (vorna_foldEstimate).
 void vorna_resetNavigation(VornaState& state);
+// Folds the estimate of the stored sigma points into the strapdown solution, the configured IMU biases
+// and the Kalman-input quaternions of the cycle, and takes it off every sigma point.
+void vorna_foldEstimate(VornaState& state);
 // Levelling accumulation while the alignment state is 0, and the levelling attitude on a Kalman sample.
 void vorna_levellingStep(VornaState& state, bool kalmanCycleDue);
+// Attitude quaternion whose computation-frame vertical, seen in the body, is the unit vector u; (0, 0, 0, 0)
+// when u is not finite.
+void vorna_levellingQuaternion(const double* u, double* q);
+// Three angles of a quaternion; for a position quaternion latitude, longitude in (-π, π] and -C.
+void vorna_quatToEulerAngles(const double* q, double* a1, double* a2, double* a3);
+// Restore-attitude check of the sample 30 s after the start.
+void vorna_restoreAttitudeCheck(VornaState& state);
 
 #endif  // VORNA_CORE_IMU_STEP_STAGES_H

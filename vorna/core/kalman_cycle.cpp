@@ -40,6 +40,12 @@ std::uint16_t saturatingAdd16(std::uint16_t a, std::uint32_t b) {
 KalmanRequest requestOf(VornaState& s) {
   KalmanCycleState& cy = s.core.kalmanCycle;
   const ConfigurationState& c = s.configuration;
+  if (cy.requestLatched != 0) {
+    // The request the IMU step latched on the sample that closed this cycle.
+    cy.requestLatched = 0;
+    cy.previousAlignmentState = c.alignmentState;
+    return cy.latchedRequest;
+  }
   KalmanRequest r{};
   r.alignmentState = c.alignmentState;
   const std::int32_t previous = cy.kalmanCycleCount == 0 && cy.previousAlignmentState == 0
@@ -106,6 +112,9 @@ void aidingTest(VornaState& s) {
       s.core.aidingData.persistent.resolvedModes[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot] = 1;
       s.sensorActive.flags[kSlotRelativeSpeedZupt] = 1;
       for (double& sd : s.zupt.kinds[kRelativeSpeedZuptKind].noiseSd) sd = kForcedZuptSd;
+      for (double& sd :
+           s.core.aidingData.persistent.resolvedTriples[kSlotRelativeSpeedZupt - kFirstZeroUpdateSlot])
+        sd = kForcedZuptSd;
     }
     cy.aidingPresent = 0;
   }

@@ -40,6 +40,9 @@ struct FilterPassReport {
 
 struct KalmanCycleState {
   KalmanRequest request;
+  KalmanRequest latchedRequest;  // left by the IMU step on the sample that closed the cycle
+  std::uint8_t requestLatched;
+  std::uint8_t inKalman;  // set while VORNA_KalmanProcess runs
   std::uint32_t kalmanCycleCount;
   double noAidingTime;  // s
   std::uint8_t aidingPresent;

@@ -128,6 +128,27 @@ void vorna_solveLinear(const double* a, MatrixSize aSize, const double* b, std::
   vorna_qrSolve(a, m, p, b, 1, x);
 }
 
+namespace {
+
+// True when a diagonal element of the slot's (triangular) innovation factor or of its noise root is zero
+// or not finite: without spread the measurement cannot be gated, and without noise it would leave the
+// posterior covariance singular.
+bool degenerateWhitening(const SlotMeasurement& s) {
+  const int diagonal = s.rows < s.whiteningColumns ? s.rows : s.whiteningColumns;
+  if (s.rows > 0 && diagonal <= 0) return true;
+  for (int i = 0; i < diagonal; ++i) {
+    const double v = s.whitening[i + s.rows * i];
+    if (v == 0.0 || !std::isfinite(v)) return true;
+  }
+  for (int i = 0; i < s.rows; ++i) {
+    const double r = s.noiseRoot[i + s.rows * i];
+    if (r == 0.0 || !std::isfinite(r)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void vorna_sigmaMeanOfColumns(const double* x, MatrixSize size, double columns, const FilterWeights& weights,
                               double* mean) {
   const int n = size.rows;
@@ -167,7 +188,7 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     const std::int32_t mode = settings.slotModes[slot];
     std::int32_t status = kSlotNoMeasurement;
     double term = 0.0;
-    if (s.availability == 1 && s.rows >= 0 && s.rows <= kMaxSlotRows) {
+    if (s.availability == 1 && s.rows >= 0 && s.rows <= kMaxSlotRows && !degenerateWhitening(s)) {
       double rejection = 0.0;
       double attenuation = 0.0;
       vorna_gateThresholds(settings, slot, rejection, attenuation);
@@ -197,6 +218,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
       records.filteredLogLikelihood[slot] =
           kFilterInputGain * (term + term) + kFilterFeedbackGain * records.filteredLogLikelihood[slot];
     } else {
+      // A measurement that cannot be weighed is left out alone, so the joint update of the others runs.
+      if (s.availability == 1) status = mode == 2 ? kSlotEvaluatedOff : kSlotUnavailable5;
       if (s.availability == 5) status = mode == 2 ? kSlotEvaluatedOff : kSlotUnavailable5;
       if (s.availability == 8) status = mode == 2 ? kSlotEvaluatedOff : kSlotUnavailable8;
       records.lastLogLikelihood[slot] = 0.0;

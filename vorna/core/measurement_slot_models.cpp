@@ -11,10 +11,15 @@
 
 namespace {
 
-// ZUPT configuration entry of the speed ZUPT and of the relative-speed ZUPT.
+// Entries of the speed, position and relative-speed ZUPTs among the resolved zero-update kinds (slots 52
+// to 57): the preparation leaves there the noise each kind is used with in this cycle.
 constexpr int kSpeedZuptEntry = 0;
-constexpr int kRelativeSpeedZuptEntry = 4;
 constexpr int kPositionZuptEntry = 3;
+constexpr int kRelativeSpeedZuptEntry = 5;
+
+const double* resolvedNoise(const VornaState& s, int entry) {
+  return s.core.aidingData.persistent.resolvedTriples[entry];
+}
 
 // Work storage of one model call, on the stack: nothing is kept between calls.
 struct SlotModelWork {
@@ -70,7 +75,7 @@ void vorna_speedZuptSlotModel(std::int32_t family, std::int32_t, const Measureme
   SlotModelWork work;
   unpack(context, work.quantities);
   const bool relative = family == kKindRelativeSpeedZupt;
-  const double* sigma = s.zupt.kinds[relative ? kRelativeSpeedZuptEntry : kSpeedZuptEntry].noiseSd;
+  const double* sigma = resolvedNoise(s, relative ? kRelativeSpeedZuptEntry : kSpeedZuptEntry);
   const double* velocity = s.core.imuStep.kalmanCycleSnapshot.navigation.velocity;
   vorna_speedZuptModel(velocity, sigma, relative, work.quantities, context.sigmaSize.columns, work.kind);
   finish(context, work, out);
@@ -244,7 +249,7 @@ void vorna_positionZuptSlotModel(std::int32_t, std::int32_t, const MeasurementCo
   const VornaState& s = *context.state;
   SlotModelWork work;
   unpack(context, work.quantities);
-  vorna_positionZuptModel(s.core.imuStep.positionZuptReference, s.zupt.kinds[kPositionZuptEntry].noiseSd,
+  vorna_positionZuptModel(s.core.imuStep.positionZuptReference, resolvedNoise(s, kPositionZuptEntry),
                           work.quantities, context.sigmaSize.columns, work.kind);
   finish(context, work, out);
 }

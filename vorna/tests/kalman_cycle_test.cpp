@@ -137,6 +137,7 @@ TEST(KalmanCycle, WithNoAidingSensorTheRelativeSpeedZuptIsForcedEveryCycle) {
   VornaState& s = vorna_state();
   clearMeasurementModels(s);
   s.configuration.alignmentState = 1;
+  s.core.kalman.hypothesisForm = 1;  // holds the coarse alignment: it waits for a heading hypothesis
   for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // no zero update configured
   for (int cycle = 1; cycle <= 10; ++cycle) {
     mission.run(1.0);

@@ -395,7 +395,8 @@ TEST(KalmanUpdate, DegenerateUpdatesKeepThePriorAndSayWhy) {
     fixture.bySlot[12] = lm;
     Cycle cycle(form);
     cycle.pending[12] = 1;
-    // d is 0/0 here; the gate would reject NaN, so the slot is taken as its whitening says: identity.
+    // d is 0/0 here; even with a whitening that passes the gate, a row without noise is left out before
+    // the joint update, which then has nothing to apply.
     GatingRun run;
     MeasurementModelTable models{};
     models.byFamily[2] = [](std::int32_t family, std::int32_t index, const MeasurementContext& context,
@@ -405,11 +406,29 @@ TEST(KalmanUpdate, DegenerateUpdatesKeepThePriorAndSayWhy) {
     };
     cycle.models = models;
     runCycle(x, w, cycle, fixture, run);
-    EXPECT_EQ(run.result->outcome, SigmaUpdateOutcome::kSingularInnovationFactor);
-    EXPECT_EQ(run.records->status[12], kSlotUpdateFailed);
+    EXPECT_EQ(run.result->outcome, SigmaUpdateOutcome::kApplied);
+    EXPECT_EQ(run.records->status[12], kSlotUnavailable5);
     EXPECT_EQ(run.result->acceptedCount, 0);
     EXPECT_EQ(run.result->rowsUsed, 0);
     EXPECT_EQ(run.posterior(3, 7), x);
+  }
+}
+
+// The joint update itself still refuses a singular innovation factor and keeps the prior.
+TEST(KalmanUpdate, TheJointUpdateRefusesASingularInnovationFactor) {
+  const Prior prior = threeStatePrior();
+  const FilterWeights w = weightsFor(3);
+  const Matrix x = sigmaSetOf(prior.mean, prior.p, w);
+  const Vector mean = weightedMean(x, w);
+  const Matrix z = Matrix::Zero(1, 7);
+  const double zero[1] = {0.0};
+  for (std::int32_t form : {0, 1}) {
+    SCOPED_TRACE(form);
+    SigmaUpdateInputs in{x.data(), MatrixSize{3, 7}, mean.data(), z.data(), 1, zero, zero, zero, zero, zero,
+                         form};
+    auto work = std::make_unique<SigmaUpdateWork>();
+    auto out = std::make_unique<SigmaUpdateOutputs>();
+    EXPECT_EQ(vorna_sigmaPointUpdate(in, w, *work, *out), SigmaUpdateOutcome::kSingularInnovationFactor);
   }
 }
 

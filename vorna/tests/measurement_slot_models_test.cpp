@@ -57,6 +57,7 @@ TEST(MeasurementSlotModels, ForcedRelativeSpeedZuptIsUsedAndShrinksTheVelocitySp
   VornaState& s = vorna_state();
   vorna_registerMeasurementModels(s);
   s.configuration.alignmentState = 1;
+  s.core.kalman.hypothesisForm = 1;  // holds the coarse alignment: it waits for a heading hypothesis
   for (ZuptKindConfiguration& kind : s.zupt.kinds) kind.mode = 2;  // only the forced ZUPT
   double time = 0.0;
   run(*trajectory, time, 11.0);
@@ -159,4 +160,31 @@ TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
   hold.altitudeHoldReference += 2.0;  // the vehicle is now 2 m below the held altitude
   vorna_altitudeHoldSlotModel(kKindAltitudeHold, 1, context, *slot);
   EXPECT_NEAR(slot->innovation[0] - heldInnovation, -2.0, 1e-9);
+}
+
+// ZUPT kinds left at their initial mode with zero noise cannot be weighed (the position ZUPT has no spread
+// at rest either): they are left out one by one, and the GNSS fix of the same cycle is still used.
+TEST(MeasurementSlotModels, ZuptRowsWithoutNoiseAreLeftOutAndTheFixOfTheCycleStaysInUse) {
+  const double lat = 45 * kDeg, lon = 7 * kDeg;
+  const VORNA_SensorCode kGps1 = 0x67707331;
+  auto trajectory = vorna_sim::restTrajectory(lat, lon, 0.0, 30 * kDeg, 0.0, 0.0);
+  strapdown_test::RunSettings settings;
+  strapdown_test::initialiseAt(vorna_sim::trueState(*trajectory, 0.0), settings);
+  VornaState& s = vorna_state();
+  s.configuration.alignmentState = 1;
+  for (ZuptKindConfiguration& kind : s.zupt.kinds) {
+    kind.mode = 0;
+    for (double& sd : kind.noiseSd) sd = 0.0;
+  }
+  ASSERT_EQ(VORNA_SetSensorOpMode(kGps1, 1), 0);
+  double time = 0.0;
+  run(*trajectory, time, 2.0);
+  for (int second = 0; second < 4; ++second) {
+    const VORNA_PositionRecord fix{lat, lon, 0.5, 0.5, 0.0, -1.0, 0.0, 1};
+    ASSERT_EQ(VORNA_SetSensorPosition(kGps1, &fix), 0);
+    run(*trajectory, time, 1.0);
+    EXPECT_EQ(s.core.kalmanCycle.passReport[0].update, SigmaUpdateOutcome::kApplied);
+    EXPECT_EQ(s.sensorStatus.status[1], kSlotAccepted);
+    for (int slot : {52, 55, 57}) EXPECT_EQ(s.sensorStatus.status[slot], kSlotUnavailable5) << slot;
+  }
 }

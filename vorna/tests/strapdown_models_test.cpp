@@ -325,12 +325,15 @@ TEST(ImuStepRates, FlagsAndTheAlignmentGate) {
     EXPECT_EQ(s.core.imuStep.propagationSkipped, 0);
   }
   EXPECT_EQ(s.core.imuStep.imuSampleCount, 200U);
-  // Alignment state 0: no strapdown step, but the corrected navigation still runs.
+  // Alignment state 0: no strapdown step (the levelling holds the attitude), but the corrected navigation
+  // still runs.
   s.configuration.alignmentState = 0;
   const StrapdownState before = s.core.strapdown;
   s.core.correctedNavigation.outputs.heading = -1.0;
   strapdown_test::feed(sample, false);
-  EXPECT_EQ(std::memcmp(&before, &s.core.strapdown, sizeof(before)), 0);
+  EXPECT_EQ(std::memcmp(before.positionQuat, s.core.strapdown.positionQuat, sizeof(before.positionQuat)), 0);
+  EXPECT_EQ(std::memcmp(before.velocity, s.core.strapdown.velocity, sizeof(before.velocity)), 0);
+  EXPECT_EQ(before.altitude, s.core.strapdown.altitude);
   EXPECT_EQ(s.core.imuStep.propagationSkipped, 255);
   EXPECT_NE(s.core.correctedNavigation.outputs.heading, -1.0);
   VORNA_Terminate();

@@ -1,0 +1,117 @@
+#include "vorna/core/error_state_conversions.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "vorna/attitude.h"
+#include "vorna/core/kalman_state_layout.h"
+#include "vorna/core/state_packing.h"
+#include "vorna/geodesy.h"
+
+namespace {
+
+constexpr double kRadius = 6378137.0;
+constexpr double kDegrees = 57.29577951308232;
+constexpr double kGyroBiasUnit = 20626480.624709636;
+constexpr double kScaleUnit = 1000000.0;
+constexpr double kAccelerometerBiasUnit = 100000.0;
+
+// First state (0-based) of every group, -1 for a group that is not estimated.
+void groupStarts(const std::uint8_t* groups, int* starts) {
+  int next = kBaseStateCount;
+  for (int g = 0; g < kStateGroupCount; ++g) {
+    starts[g] = groups[g] != 0 ? next : -1;
+    if (groups[g] != 0) next += kStateGroupSizes[g];
+  }
+}
+
+// Attitude error quaternion of the level/azimuth form from three angles (rad).
+void levelFormQuat(const double* a, double* d) {
+  const double mu = (std::sqrt(1.0 - a[1] * a[1] - a[0] * a[0]) + 1.0) * 0.5;
+  const double c0 = std::sqrt((std::sqrt(mu * mu - a[2] * a[2]) + mu) * 0.5);
+  const double c3 = 0.5 * a[2] / c0;
+  const double k = 0.5 / (c0 * c0 + c3 * c3);
+  d[0] = c0;
+  d[1] = (c3 * a[1] - c0 * a[0]) * k;
+  d[2] = (c3 * a[0] + c0 * a[1]) * k;
+  d[3] = c3;
+}
+
+// Rotation vector of a quaternion: zero for no rotation.
+void rotationVectorOf(const double* q, double* rho) {
+  const double v = std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  const double h = std::atan2(v, q[0]);
+  const double k = h > 0.0 && v > 0.0 ? 2.0 * h / v : 2.0;
+  for (int i = 0; i < 3; ++i) rho[i] = k * q[1 + i];
+}
+
+}  // namespace
+
+void vorna_stateVectorToCorrections(const double* x, const std::uint8_t* groups, std::int32_t errorModel,
+                                    PhysicalCorrections& out) {
+  std::memset(&out, 0, sizeof(out));
+  const double position[3] = {x[0] / kRadius, x[1] / kRadius, x[2] / kDegrees};
+  const double attitude[3] = {x[7] / kDegrees, x[8] / kDegrees, x[9] / kDegrees};
+  if (errorModel == 1) {
+    vorna_errorVectorToQuat(position[0], position[1], position[2], out.positionError);
+    vorna_rotationVectorToQuat(attitude, out.attitudeError);
+  } else {
+    vorna_rotationVectorToQuat(position, out.positionError);
+    levelFormQuat(attitude, out.attitudeError);
+  }
+  out.altitudeError = x[3];
+  for (int i = 0; i < 3; ++i) out.velocityError[i] = x[4 + i];
+  int g[kStateGroupCount];
+  groupStarts(groups, g);
+  for (int i = 0; i < 3; ++i) {
+    if (g[gyroBias] >= 0) out.gyroBias[i] = x[g[gyroBias] + i] / kGyroBiasUnit;
+    if (g[accBias] >= 0) out.accelerometerBias[i] = x[g[accBias] + i] / kAccelerometerBiasUnit;
+    if (g[gyroScaleFactor] >= 0) out.gyroScale[4 * i] = x[g[gyroScaleFactor] + i] / kScaleUnit;
+    if (g[accScaleFactor] >= 0) out.accelerometerScale[4 * i] = x[g[accScaleFactor] + i] / kScaleUnit;
+  }
+  if (g[gyroMisalignment] >= 0) {
+    out.gyroScale[6] = x[g[gyroMisalignment]] / kScaleUnit;
+    out.gyroScale[7] = x[g[gyroMisalignment] + 1] / kScaleUnit;
+  }
+}
+
+void vorna_correctionsToStateVector(const PhysicalCorrections& c, const std::uint8_t* groups,
+                                    std::int32_t errorModel, double* x) {
+  const double* e = c.positionError;
+  const double* d = c.attitudeError;
+  if (errorModel == 1) {
+    double up[3];
+    const double z[3] = {0.0, 0.0, 1.0};
+    vorna_quatRotateVectorInverse(e, z, up);
+    x[0] = -kRadius * up[0];
+    x[1] = -kRadius * up[1];
+    x[2] = kDegrees * std::atan2(2.0 * (e[1] * e[2] + e[0] * e[3]),
+                                 e[0] * e[0] + e[1] * e[1] - e[2] * e[2] - e[3] * e[3]);
+    double rho[3];
+    rotationVectorOf(d, rho);
+    for (int i = 0; i < 3; ++i) x[7 + i] = kDegrees * rho[i];
+  } else {
+    double rho[3];
+    rotationVectorOf(e, rho);
+    x[0] = kRadius * rho[0];
+    x[1] = kRadius * rho[1];
+    x[2] = kDegrees * rho[2];
+    x[7] = kDegrees * 2.0 * (d[2] * d[3] - d[0] * d[1]);
+    x[8] = kDegrees * 2.0 * (d[1] * d[3] + d[0] * d[2]);
+    x[9] = kDegrees * 2.0 * d[0] * d[3];
+  }
+  x[3] = c.altitudeError;
+  for (int i = 0; i < 3; ++i) x[4 + i] = c.velocityError[i];
+  int g[kStateGroupCount];
+  groupStarts(groups, g);
+  for (int i = 0; i < 3; ++i) {
+    if (g[gyroBias] >= 0) x[g[gyroBias] + i] = c.gyroBias[i] * kGyroBiasUnit;
+    if (g[accBias] >= 0) x[g[accBias] + i] = c.accelerometerBias[i] * kAccelerometerBiasUnit;
+    if (g[gyroScaleFactor] >= 0) x[g[gyroScaleFactor] + i] = c.gyroScale[4 * i] * kScaleUnit;
+    if (g[accScaleFactor] >= 0) x[g[accScaleFactor] + i] = c.accelerometerScale[4 * i] * kScaleUnit;
+  }
+  if (g[gyroMisalignment] >= 0) {
+    x[g[gyroMisalignment]] = c.gyroScale[6] * kScaleUnit;
+    x[g[gyroMisalignment] + 1] = c.gyroScale[7] * kScaleUnit;
+  }
+}

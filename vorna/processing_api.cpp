@@ -1,0 +1,258 @@
+// VORNA_KalmanProcess and the getters of the filter's state and outputs.
+#include <cstring>
+
+#include "vorna/core/imu_step_stages.h"
+#include "vorna/core/kalman_cycle.h"
+#include "vorna/user_outputs.h"
+#include "vorna/vorna.h"
+#include "vorna/vorna_state.h"
+
+namespace {
+
+constexpr double kGyroBiasUnit = 20626480.624709636;  // 0.01 deg/h per rad/s
+constexpr double kScaleFactorUnit = 1000000.0;        // ppm
+constexpr double kAccelerometerBiasUnit = 100000.0;   // 1e-5 m/s² per m/s²
+
+const SampleOutputs& sampleOutputs() { return vorna_state().core.correctedNavigation.outputs; }
+const KalmanOutputs& kalmanOutputs() { return vorna_state().core.kalmanCycle.outputs; }
+
+void estimatesAndSd(const double* estimates, const double* sd, double scale, double* out) {
+  for (int i = 0; i < 3; ++i) {
+    out[i] = estimates[i];
+    out[3 + i] = sd[i] * scale;
+  }
+}
+
+const double kNoLeverArm[3] = {0.0, 0.0, 0.0};
+const double kNoMisalignment[3] = {0.0, 0.0, 0.0};
+
+}  // namespace
+
+extern "C" {
+
+VORNA_API VORNA_Status VORNA_KalmanProcess(void) {
+  VornaState& s = vorna_state();
+  s.core.kalmanCycle.inKalman = 1;
+  vorna_kalmanStep(s);
+  AlignmentStageState& alignment = s.core.imuStep.alignment;
+  if (alignment.resetPending != 0) {
+    alignment.resetPending = 0;
+    vorna_foldEstimate(s);
+  }
+  // The gravity grids join here with their module; without them the anomaly and deflections stay as
+  // VORNA_SetGravityAnormalityAndDeflection left them.
+  s.core.kalmanCycle.inKalman = 0;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetRawNavStates(double* states) {
+  std::memcpy(states, sampleOutputs().navigationState, sizeof(double) * 15);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_FwdBwdGetStates(double* states) { return VORNA_GetRawNavStates(states); }
+
+VORNA_API VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance) {
+  std::memcpy(covariance, vorna_state().core.kalman.baseCovariance, sizeof(double) * 100);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_FwdBwdMergeSsrStatus(int32_t forward, int32_t backward, int32_t* out) {
+  if (forward == 2 && backward == 2) {
+    *out = 4;
+  } else if (forward == 2) {
+    *out = 2;
+  } else if (backward == 2) {
+    *out = 3;
+  } else {
+    *out = forward != 0 || backward != 0 ? 1 : 0;
+  }
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_FwdBwdMergeZuptStatus(int32_t forward, int32_t backward, int32_t* out) {
+  if (forward == 1 && backward == 1) {
+    *out = 3;
+  } else if (forward == 1 && backward == 0) {
+    *out = 1;
+  } else if (forward == 0 && backward == 1) {
+    *out = 2;
+  } else {
+    *out = 0;
+  }
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetGravity(double* gravity) {
+  *gravity = sampleOutputs().gravityMagnitude;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetInertialNavData(VORNA_InertialNavData* data) {
+  const InertialNavigationRecord& r = sampleOutputs().inertial;
+  data->latitude = r.latitude;
+  data->longitude = r.longitude;
+  data->altitude = r.altitude;
+  data->north = r.velocity[0];
+  data->east = -r.velocity[1];
+  data->up = r.velocity[2];
+  data->heading = r.heading;
+  data->roll = r.roll;
+  data->pitch = r.pitch;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetRawCovStates(double* covariance) {
+  const KalmanOutputs& o = kalmanOutputs();
+  std::memcpy(covariance, o.positionCovarianceBlock, sizeof(double) * 9);
+  covariance[9] = o.altitudeVariance;
+  std::memcpy(covariance + 10, o.velocityCovarianceBlock, sizeof(double) * 9);
+  std::memcpy(covariance + 19, o.attitudeCovarianceBlock, sizeof(double) * 9);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetExtendedRawCovStates(double* covariance) {
+  const KalmanOutputs& o = kalmanOutputs();
+  std::memcpy(covariance, o.gyroBiasCovarianceBlock, sizeof(double) * 9);
+  std::memcpy(covariance + 9, o.gyroScaleFactorCovarianceBlock, sizeof(double) * 9);
+  std::memcpy(covariance + 18, o.accBiasCovarianceBlock, sizeof(double) * 9);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetPrepareUserData(double* data) {
+  std::memcpy(data, sampleOutputs().preparedUserData, sizeof(double) * 31);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetGyroBiasNavData(double* data) {
+  estimatesAndSd(sampleOutputs().totalGyroBias, kalmanOutputs().gyroBiasSd, 1.0, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetGyroSfNavData(double* data) {
+  estimatesAndSd(sampleOutputs().gyroScaleFactor, kalmanOutputs().gyroScaleFactorSd, 1.0, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetAccBiasNavData(double* data) {
+  estimatesAndSd(sampleOutputs().totalAccelerometerBias, kalmanOutputs().accBiasSd, 1.0, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetAccSfNavData(double* data) {
+  estimatesAndSd(sampleOutputs().accelerometerScaleFactor, kalmanOutputs().accScaleFactorSd, 1.0, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetGyroBiasKfData(double* data) {
+  estimatesAndSd(sampleOutputs().gyroBiasStates, kalmanOutputs().gyroBiasSd, kGyroBiasUnit, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetGyroSfKfData(double* data) {
+  estimatesAndSd(sampleOutputs().gyroScaleFactorStates, kalmanOutputs().gyroScaleFactorSd, kScaleFactorUnit,
+                 data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetAccBiasKfData(double* data) {
+  estimatesAndSd(sampleOutputs().accelerometerBiasStates, kalmanOutputs().accBiasSd, kAccelerometerBiasUnit,
+                 data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetAccSfKfData(double* data) {
+  estimatesAndSd(sampleOutputs().accelerometerScaleFactorStates, kalmanOutputs().accScaleFactorSd,
+                 kScaleFactorUnit, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetBasicKfStatesData(double* data) {
+  std::memcpy(data, sampleOutputs().baseStates, sizeof(double) * 10);
+  std::memcpy(data + 10, kalmanOutputs().stateSd, sizeof(double) * 10);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetConstantAlnInfo(double* remaining, int32_t* running) {
+  *remaining = sampleOutputs().alignmentRemaining;
+  *running = sampleOutputs().alignmentInProgress;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second) {
+  const VornaState& s = vorna_state();
+  const ConfigurationState& c = s.configuration;
+  const ImuStepState& st = s.core.imuStep;
+  std::int32_t w = 0;
+  if (c.alignmentState >= 1 && c.alignmentState <= 4) w |= c.alignmentState;
+  if (c.altitudeMode >= 1 && c.altitudeMode <= 4) {
+    w |= c.altitudeMode << 4;
+  } else if (c.altitudeMode != 0) {
+    w |= 0x50;
+  }
+  if (st.resetRequested != 0) w |= 0x100;
+  if (c.emulationMode != 0) w |= 0x800;
+  if (c.displacementCalibInstruction != 0) w |= c.displacementCalibInstruction == 4 ? 0x2000 : 0x1000;
+  if (s.core.kalman.displacementCalibrationConverged != 0) w |= 0x8000;
+  if (st.alignment.restoreWindowActive != 0) w |= 0x10000;
+  if (st.alignment.restoreAttitudeFailed != 0) w |= 0x20000;
+  *first = w;
+  std::int32_t v = 0;
+  if (c.coarseAlignment != 0) v |= 0x1;
+  if (s.core.kalmanCycle.inKalman != 0) v |= 0x100;
+  if (st.statistics.shockDetected != 0) v |= 0x800;
+  if (s.tuning.shockDetection != 0) v |= 0x1000;
+  *second = v;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status) {
+  const VornaState& s = vorna_state();
+  const ConfigurationState& c = s.configuration;
+  status[0] = c.alignmentState < 4 ? 1 : 0;
+  status[1] = s.core.imuStep.resetRequested != 0 ? 1 : 0;
+  status[2] = c.altitudeMode >= 0 && c.altitudeMode <= 4 ? c.altitudeMode : 5;
+  status[3] = 0;
+  status[4] = 0;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
+                                            double geoidHeight, const double* rawNavStates, double* out) {
+  double values[kUserOutputCount];
+  vorna_userNavData(leverArm != nullptr ? leverArm : kNoLeverArm,
+                    misalignment != nullptr ? misalignment : kNoMisalignment, geoidHeight, rawNavStates,
+                    values);
+  values[5] = -values[5];
+  std::memcpy(out, values, sizeof(values));
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const double* misalignment,
+                                                const double* rawNavStates, const double* preparedUserData,
+                                                double* out) {
+  double values[kUserOutputCount];
+  vorna_userNavDataFast(leverArm != nullptr ? leverArm : kNoLeverArm,
+                        misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
+                        preparedUserData, values);
+  values[5] = -values[5];
+  std::memcpy(out, values, sizeof(values));
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetUserStdDevData(const double* misalignment, const double* rawCovStates,
+                                               const double* rawNavStates, double* out) {
+  vorna_userStdDevData(misalignment != nullptr ? misalignment : kNoMisalignment, rawCovStates, rawNavStates,
+                       out);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetUserStdDevDataFast(const double* misalignment, const double* rawCovStates,
+                                                   const double* preparedUserData, const double* rawNavStates,
+                                                   double* out) {
+  vorna_userStdDevDataFast(misalignment != nullptr ? misalignment : kNoMisalignment, rawCovStates,
+                           preparedUserData, rawNavStates, out);
+  return VORNA_STATUS_OK;
+}
+
+}  // extern "C"
