@@ -5,6 +5,8 @@
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
 #include "foundation/latitude_longitude_adaptor.h"
+#include "parameters/gps.h"
+#include "parameters/usbl.h"
 #include "qdf/qdf_ins_packets.h"
 
 #include <gtest/gtest.h>
@@ -122,9 +124,8 @@ class CRecordingVorna : public CVornaInterface
     }
     VORNA_Status VORNA_SetFineBodyMisalignment(const SensorAngles* angles) override
     {
-        return F_record("SetFineBodyMisalignment",
-                        F_text("%.6f %.6f %.6f", angles->heading / c_degree, angles->roll / c_degree,
-                               angles->pitch / c_degree));
+        return F_record("SetFineBodyMisalignment", F_text("%.6f %.6f %.6f", angles->heading / c_degree,
+                                                          angles->roll / c_degree, angles->pitch / c_degree));
     }
     VORNA_Status VORNA_SetCenterOfGravity(double x, double y, double z) override
     {
@@ -195,9 +196,8 @@ class CInitializationWorker : public CPelkorInsWorkerThread
                                bool gnssProcessing) override
     {
         if (!m_fakeSearch)
-            return CPelkorInsWorkerThread::F_findInitialPosition(latitude, longitude, altitude,
-                                                                 geoidalSeparation, description, start, found,
-                                                                 gnssProcessing);
+            return CPelkorInsWorkerThread::F_findInitialPosition(
+                latitude, longitude, altitude, geoidalSeparation, description, start, found, gnssProcessing);
         m_searchStart = start;
         latitude = 48.5;
         longitude = -4.25;
@@ -241,8 +241,8 @@ class CRun
         const auto messages = F_messages();
         return std::find(messages.begin(), messages.end(), message) != messages.end();
     }
-    PelkorIns::Business_Processing_Ins::COutputParameters& F_addOutput(const std::string& label, int32_t heave,
-                                                                       double arm = 1.0)
+    PelkorIns::Business_Processing_Ins::COutputParameters& F_addOutput(const std::string& label,
+                                                                       int32_t heave, double arm = 1.0)
     {
         auto& output = *m_parameters.F_addOutput(label);
         output.P_setHeave(heave);
@@ -256,7 +256,7 @@ class CRun
     {
         auto& cog = m_parameters.F_getFilterParameters().F_getHeaveCalculation().F_getCogLeverArm();
         for (std::size_t axis = 0; axis < 3; ++axis)
-                P_setAxis(cog, axis, TInput(0.5));
+            P_setAxis(cog, axis, TInput(0.5));
     }
 
     Engine_Test::CRecordingNotifier m_notifier;
@@ -405,9 +405,10 @@ TEST(VornaInitializationOverrides, UserOverridesReplaceTheDefaultsWithOneMessage
              p.F_getIns().P_setGyro(3);
              p.F_getFilterParameters().P_setAlignmentMode(TFilter::s_alignmentNone);
          },
-         {"0 the default accelerometer type is changed by the user to '" + Sensors::CIns::F_getAccelerometerTypeKeyword(4) +
+         {"0 the default accelerometer type is changed by the user to '" +
+              Sensors::CIns::F_getAccelerometerTypeKeyword(4) + ".'",
+          "0 the default fog type is changed by the user to '" + Sensors::CIns::F_getGyroTypeKeyword(3) +
               ".'",
-          "0 the default fog type is changed by the user to '" + Sensors::CIns::F_getGyroTypeKeyword(3) + ".'",
           "0 the default alignment mode is changed by the user to '" + TFilter::F_getAlignmentModeKeyword(4) +
               ".'"},
          [](const VORNA_InitStructure& init)
@@ -451,8 +452,10 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
         std::string message; // empty: the adapter's own, none here
         std::string lastCall;
     };
-    const auto conditions = [](CRun& t) -> auto&
-    { return t.m_parameters.F_getFilterParameters().F_getInitialConditions(); };
+    const auto conditions = [](CRun & t) -> auto&
+    {
+        return t.m_parameters.F_getFilterParameters().F_getInitialConditions();
+    };
     const auto heave = [](CRun& t)
     {
         t.F_addOutput("H1", PelkorIns::Business_Processing_Ins::COutputParameters::s_heaveOn);
@@ -470,8 +473,9 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
              conditions(t).P_setPositionMode(1);
          },
          100, 2, "2 the initial position is missing.", "SetVehicleType 0"},
-        {"bad position", [&](auto& t) { conditions(t).P_setPosition(TInput(45.0), TInput("x"), TInput(1.0)); },
-         100, 2, "2 bad initial position.", "SetVehicleType 0"},
+        {"bad position",
+         [&](auto& t) { conditions(t).P_setPosition(TInput(45.0), TInput("x"), TInput(1.0)); }, 100, 2,
+         "2 bad initial position.", "SetVehicleType 0"},
         {"bad attitude", [&](auto& t) { conditions(t).P_setAttitude(TInput(1.0), TInput(1.0), TInput("x")); },
          100, 2, "2 bad initial attitude.", "SetVehicleType 0"},
         {"bad speed", [&](auto& t) { conditions(t).P_setSpeed(TInput("x"), TInput(1.0), TInput(1.0)); }, 100,
@@ -494,7 +498,8 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
          "kalman filter.",
          "SetVehicleType 0"},
         {"triad frame", [](auto&) {}, 100, 0,
-         "2 unsupported internal sensor frame (" + Sensors::CIns::F_getFrameKeyword(0) + ").", "SetVehicleType 0"},
+         "2 unsupported internal sensor frame (" + Sensors::CIns::F_getFrameKeyword(0) + ").",
+         "SetVehicleType 0"},
         {"current refused", [](auto& t) { t.m_vorna.m_refused["SetCurrentParameters"] = 2; }, 100, 2,
          "2 failed to set VORNA current parameters (bad parameter).", "SetCurrentParameters 0 0 0"},
         {"initialize refused", [](auto& t) { t.m_vorna.m_refused["Initialize"] = 3; }, 100, 2,
@@ -504,8 +509,8 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
         {"rough refused", [](auto& t) { t.m_vorna.m_refused["SetRoughBodyMisalignment"] = 1; }, 100, 2,
          "2 failed to set VORNA rough misalignment (error).", "SetRoughBodyMisalignment 0"},
         {"fine not valid",
-         [](auto& t) { P_setAxis(t.m_parameters.F_getIns().F_getFineMisalignment(), 1, TInput("x")); }, 100, 2,
-         "2 bad fine misalignment of the INS.", "SetRoughBodyMisalignment 0"},
+         [](auto& t) { P_setAxis(t.m_parameters.F_getIns().F_getFineMisalignment(), 1, TInput("x")); }, 100,
+         2, "2 bad fine misalignment of the INS.", "SetRoughBodyMisalignment 0"},
         {"fine refused", [](auto& t) { t.m_vorna.m_refused["SetFineBodyMisalignment"] = 2; }, 100, 2,
          "2 failed to set VORNA fine misalignment (bad parameter).",
          "SetFineBodyMisalignment 0.000000 0.000000 0.000000"},
@@ -513,8 +518,8 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
          [&](auto& t)
          {
              heave(t);
-             P_setAxis(t.m_parameters.F_getFilterParameters().F_getHeaveCalculation().F_getCogLeverArm(), 
-                 2, TInput("x"));
+             P_setAxis(t.m_parameters.F_getFilterParameters().F_getHeaveCalculation().F_getCogLeverArm(), 2,
+                       TInput("x"));
          },
          100, 2, "2 bad centre of gravity lever arm for the heave calculation.",
          "SetFineBodyMisalignment 0.000000 0.000000 0.000000"},
@@ -529,7 +534,8 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
          [&](auto& t)
          {
              heave(t);
-             auto& output = t.F_addOutput("H2", PelkorIns::Business_Processing_Ins::COutputParameters::s_heaveOn);
+             auto& output =
+                 t.F_addOutput("H2", PelkorIns::Business_Processing_Ins::COutputParameters::s_heaveOn);
              P_setAxis(output.F_getLeverArm(), 0, TInput("x"));
          },
          100, 2, "2 bad heave lever arm for output H2.", "SetHeaveLeverArm 0 1 2 3"},
@@ -592,8 +598,8 @@ TEST_F(VornaInitialization, AcceptedBoundsOfTheImuRateAndTheSmoothingTime)
 
 TEST_F(VornaInitialization, RoughMisalignmentOutsideOneToTwentyThreeReachesTheLibraryAsZero)
 {
-    for (const auto& [code, sent] : std::vector<std::pair<int32_t, std::string>>{
-             {0, "0"}, {1, "1"}, {23, "23"}, {24, "0"}, {-3, "0"}})
+    for (const auto& [code, sent] :
+         std::vector<std::pair<int32_t, std::string>>{{0, "0"}, {1, "1"}, {23, "23"}, {24, "0"}, {-3, "0"}})
     {
         m_vorna.m_calls.clear();
         m_parameters.F_getIns().P_setRoughMisalignment(code);
@@ -622,12 +628,14 @@ TEST_F(VornaInitialization, HeaveOnFourOutputsAtMostAndNeverWithoutAnOutputAskin
     for (const std::string& call : m_vorna.m_calls)
         if (call.rfind("SetHeaveLeverArm", 0) == 0)
             heave.push_back(call);
-    EXPECT_EQ(heave, (std::vector<std::string>{"SetHeaveLeverArm 0 10 11 12", "SetHeaveLeverArm 1 20 21 22",
-                                               "SetHeaveLeverArm 2 30 31 32", "SetHeaveLeverArm 3 40 41 42"}));
+    EXPECT_EQ(heave,
+              (std::vector<std::string>{"SetHeaveLeverArm 0 10 11 12", "SetHeaveLeverArm 1 20 21 22",
+                                        "SetHeaveLeverArm 2 30 31 32", "SetHeaveLeverArm 3 40 41 42"}));
     const auto messages = F_messages();
     ASSERT_GE(messages.size(), 2u);
-    EXPECT_EQ(messages[messages.size() - 2], "2 heave calculation will not be performed for output OUT5. Heave "
-                                             "can be monitored on 4 outputs maximum.");
+    EXPECT_EQ(messages[messages.size() - 2],
+              "2 heave calculation will not be performed for output OUT5. Heave "
+              "can be monitored on 4 outputs maximum.");
     EXPECT_EQ(messages.back(), "2 heave calculation will not be performed for output OUT6. Heave can be "
                                "monitored on 4 outputs maximum.");
 }
@@ -661,8 +669,9 @@ TEST_F(VornaInitialization, AutomaticPositionFromTheDataWithTheGeoidKeptApart)
     std::string latitude, longitude;
     Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_format(48.5, latitude);
     Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_format(-4.25, longitude);
-    EXPECT_EQ(F_messages(), (std::vector<std::string>{"0 initial position automatically set ( " + latitude + ", " +
-                                                      longitude + ",   60.75 m, sensor GPS antenna )"}));
+    EXPECT_EQ(F_messages(),
+              (std::vector<std::string>{"0 initial position automatically set ( " + latitude + ", " +
+                                        longitude + ",   60.75 m, sensor GPS antenna )"}));
     EXPECT_TRUE(m_worker.F_getPositionWaitStart().F_isUndefined());
 
     m_worker.m_positionFound = false;
@@ -713,6 +722,239 @@ TEST(DepthCalculationCode, WaterMethods)
     EXPECT_EQ(CPelkorInsWorkerThread::F_getDepthCalculationCode(1), 0x61767264); // "avrd"
     EXPECT_EQ(CPelkorInsWorkerThread::F_getDepthCalculationCode(2), 0x64656E70); // "denp"
     EXPECT_EQ(CPelkorInsWorkerThread::F_getDepthCalculationCode(7), 0x7374646F);
+}
+
+// ---- initial position search ----
+
+class InitialPositionSearch : public ::testing::Test
+{
+  protected:
+    InitialPositionSearch() { m_worker.InitInstance(); }
+    ~InitialPositionSearch() override { m_worker.P_deleteRunObjects(); }
+
+    void P_addFile(const std::string& identifier, const std::function<void(CQdfFixtureWriter&)>& write)
+    {
+        const std::string path = m_folder.F_path(identifier + ".qdf");
+        {
+            CQdfFixtureWriter writer(path);
+            write(writer);
+            ASSERT_TRUE(writer.F_close());
+        }
+        m_parameters.F_addInputFile(identifier, path, CDateTimeSpan());
+    }
+    // IMU, live data, and a GNSS channel of the INS when gnss is set.
+    void P_addInsFile(bool gnss)
+    {
+        P_addFile("ins",
+                  [gnss](CQdfFixtureWriter& writer)
+                  {
+                      const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+                      const auto nav = writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+                      const auto gps =
+                          gnss ? writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GNSS") : 0;
+                      writer.F_writeImuRun(imu, 0, 100.0, 50, 0, 3, 1);
+                      writer.F_writeInsNavV4(nav, 0, 0, 0, 45.0, 5.0, 0.0F);
+                      if (gnss)
+                      {
+                          writer.F_writeGpsV3(gps, 1 * c_second, 10.0, 20.0, 5.0F);
+                          writer.F_writeGpsV3(gps, 12 * c_second, 11.0, 21.0, 6.0F);
+                      }
+                  });
+    }
+    template <class TSensor> const Sensors::CAidingSensor& F_addSensor(const std::string& label)
+    {
+        auto sensor = std::make_unique<TSensor>();
+        sensor->F_getSensor().P_setLabel(label);
+        m_parameters.F_getFilterParameters().F_setAidingSensorParameters(
+            std::make_unique<PelkorIns::Business_Processing_Ins::CAidingSensorParameters>(
+                &sensor->F_getSensor()));
+        return *m_parameters.F_addAidingSensor(std::move(sensor));
+    }
+    // Binds the readers; the adapters of the sensors follow in the order given.
+    void P_bind(const std::vector<const Sensors::CAidingSensor*>& order)
+    {
+        ASSERT_TRUE(m_worker.F_openInputFiles(m_parameters))
+            << ::testing::PrintToString(m_notifier.F_messages());
+        ASSERT_TRUE(m_worker.F_createReaders(m_parameters))
+            << ::testing::PrintToString(m_notifier.F_messages());
+        for (const Sensors::CAidingSensor* sensor : order)
+        {
+            Application_Readers::CReader* reader = m_worker.F_getSensorReader(*sensor);
+            ASSERT_NE(reader, nullptr);
+            m_worker.P_addSensorAdapter(std::make_unique<CRecordedAdapter>(*reader, m_vorna));
+        }
+    }
+    bool F_search(double startSeconds, bool gnss = false)
+    {
+        return m_worker.F_findInitialPosition(
+            m_latitude, m_longitude, m_altitude, m_geoid, m_description,
+            CProcessingTime(CDateTimeSpan(static_cast<int64_t>(startSeconds * c_second))), &m_found, gnss);
+    }
+    std::string F_descriptionOf(const Sensors::CAidingSensor& sensor)
+    {
+        return m_worker.F_getSensorReader(sensor)->F_getChannel()->F_getDescription();
+    }
+
+    Engine_Test::CTemporaryFolder m_folder;
+    Engine_Test::CRecordingNotifier m_notifier;
+    CRecordingVorna m_vorna;
+    CInitializationWorker m_worker{m_notifier, nullptr};
+    CPelkorInsWorkerThread::TParameters m_parameters;
+    double m_latitude = 0.0;
+    double m_longitude = 0.0;
+    float m_altitude = 0.0F;
+    float m_geoid = -1.0F;
+    std::string m_description;
+    CProcessingTime m_found{CProcessingTime::E_undefined};
+};
+
+void P_writeGpsWithGeoid(CQdfFixtureWriter& writer, uint16_t channel, int64_t ticks, double latitude,
+                         double longitude, float altitude, float geoid)
+{
+    writer.F_writePacket<Storage_Qdf_Ins::CQdfGpsPacketV3>(channel,
+                                                           [&](Storage_Qdf_Ins::CQdfGpsPacketV3& packet)
+                                                           {
+                                                               packet.F_setDate(CDateTimeSpan(ticks));
+                                                               packet.F_set<"latitude">(latitude);
+                                                               packet.F_set<"longitude">(longitude);
+                                                               packet.F_set<"altitude">(altitude);
+                                                               packet.F_set<"geoidalSep">(geoid);
+                                                           });
+}
+
+TEST_F(InitialPositionSearch, SourcesReadInStepAndTheFirstQualifyingPacketInTheirOrderWins)
+{
+    P_addInsFile(false);
+    P_addFile("gps",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+                  P_writeGpsWithGeoid(writer, gps, 5 * c_second, 1.0, 2.0, 3.0F, 4.0F);
+                  P_writeGpsWithGeoid(writer, gps, 100 * c_second, 45.5, 5.5, 20.0F, 48.0F);
+              });
+    P_addFile("usbl",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
+                  writer.F_writeUsblV2(usbl, 50 * c_second, 1, 43.0, 7.0, 12.5F);
+              });
+    const auto& gps = F_addSensor<Sensors::CGps>("GPS");
+    const auto& usbl = F_addSensor<Sensors::CUsbl>("USBL");
+    P_bind({&gps, &usbl});
+
+    // From 10 s the receiver's first packet is too early, and the USBL's qualifies in the same cycle.
+    ASSERT_TRUE(F_search(10.0));
+    EXPECT_DOUBLE_EQ(m_latitude, 43.0);
+    EXPECT_DOUBLE_EQ(m_longitude, 7.0);
+    EXPECT_FLOAT_EQ(m_altitude, -12.5F);
+    EXPECT_FLOAT_EQ(m_geoid, 0.0F);
+    EXPECT_EQ(m_description, F_descriptionOf(usbl));
+    EXPECT_EQ(m_found, CProcessingTime(CDateTimeSpan(50 * c_second)));
+
+    // From 1 s the receiver's first packet qualifies in the first cycle, ahead of the USBL.
+    ASSERT_TRUE(F_search(1.0));
+    EXPECT_DOUBLE_EQ(m_latitude, 1.0);
+    EXPECT_FLOAT_EQ(m_altitude, 3.0F);
+    EXPECT_FLOAT_EQ(m_geoid, 4.0F);
+    EXPECT_EQ(m_description, F_descriptionOf(gps));
+
+    // Every channel is back on its first packet for the passes.
+    CProcessingTime time;
+    ASSERT_TRUE(m_worker.F_getSensorReader(gps)->F_readNext(time));
+    EXPECT_EQ(time, CProcessingTime(CDateTimeSpan(5 * c_second)));
+    ASSERT_TRUE(m_worker.F_getSensorReader(usbl)->F_readNext(time));
+    EXPECT_EQ(time, CProcessingTime(CDateTimeSpan(50 * c_second)));
+
+    // Beyond every packet: both sources run dry and the search fails.
+    EXPECT_FALSE(F_search(200.0));
+}
+
+TEST_F(InitialPositionSearch, ReceiverVisitedFirstWinsOverAnEarlierUsblFix)
+{
+    P_addInsFile(false);
+    P_addFile("gps",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+                  P_writeGpsWithGeoid(writer, gps, 100 * c_second, 45.5, 5.5, 20.0F, 48.0F);
+              });
+    P_addFile("usbl",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
+                  writer.F_writeUsblV2(usbl, 50 * c_second, 1, 43.0, 7.0, 12.5F);
+              });
+    const auto& gps = F_addSensor<Sensors::CGps>("GPS");
+    const auto& usbl = F_addSensor<Sensors::CUsbl>("USBL");
+    P_bind({&gps, &usbl});
+    ASSERT_TRUE(F_search(10.0));
+    EXPECT_DOUBLE_EQ(m_latitude, 45.5);
+    EXPECT_FLOAT_EQ(m_altitude, 20.0F);
+    EXPECT_FLOAT_EQ(m_geoid, 48.0F);
+    EXPECT_EQ(m_found, CProcessingTime(CDateTimeSpan(100 * c_second)));
+}
+
+TEST_F(InitialPositionSearch, OlderLayoutsGiveNoGeoidAndAnUpwardValue)
+{
+    P_addInsFile(false);
+    P_addFile("old",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>("GPS");
+                  const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV1>("USBL");
+                  writer.F_writePacket<Storage_Qdf_Ins::CQdfUsblPacketV1>(
+                      usbl,
+                      [](Storage_Qdf_Ins::CQdfUsblPacketV1& packet)
+                      {
+                          packet.F_setDate(CDateTimeSpan(2 * c_second));
+                          packet.F_setValue<6>(30.0);
+                          packet.F_setValue<7>(-60.0);
+                          packet.F_setValue<8>(7.25F);
+                      });
+                  writer.F_writePacket<Storage_Qdf_Ins::CQdfGpsPacketV2>(
+                      gps,
+                      [](Storage_Qdf_Ins::CQdfGpsPacketV2& packet)
+                      {
+                          packet.F_setDate(CDateTimeSpan(3 * c_second));
+                          packet.F_setValue<5>(31.0);
+                          packet.F_setValue<6>(-61.0);
+                          packet.F_setValue<7>(15.0F);
+                      });
+              });
+    const auto& gps = F_addSensor<Sensors::CGps>("GPS");
+    const auto& usbl = F_addSensor<Sensors::CUsbl>("USBL");
+    P_bind({&usbl, &gps});
+    ASSERT_TRUE(F_search(0.0));
+    EXPECT_DOUBLE_EQ(m_latitude, 30.0);
+    EXPECT_FLOAT_EQ(m_altitude, 7.25F);
+    ASSERT_TRUE(F_search(2.5));
+    EXPECT_DOUBLE_EQ(m_longitude, -61.0);
+    EXPECT_FLOAT_EQ(m_altitude, 15.0F);
+    EXPECT_FLOAT_EQ(m_geoid, 0.0F);
+}
+
+TEST_F(InitialPositionSearch, WithGnssProcessingOnlyTheLiveDataFilesGnssChannelIsSearched)
+{
+    P_addInsFile(true);
+    P_bind({});
+    ASSERT_TRUE(F_search(10.0, true));
+    EXPECT_DOUBLE_EQ(m_latitude, 11.0);
+    EXPECT_DOUBLE_EQ(m_longitude, 21.0);
+    EXPECT_EQ(m_description, "GNSS channel");
+    EXPECT_EQ(m_found, CProcessingTime(CDateTimeSpan(12 * c_second)));
+    // The live data are still read from their first record.
+    CProcessingTime time;
+    ASSERT_TRUE(m_worker.F_getLiveDataReader()->F_readNext(time));
+    EXPECT_EQ(time, CProcessingTime(CDateTimeSpan(0)));
+    EXPECT_FALSE(F_search(20.0, true));
+}
+
+TEST_F(InitialPositionSearch, NoSourceFindsNothing)
+{
+    P_addInsFile(false);
+    P_bind({});
+    EXPECT_FALSE(F_search(0.0, false));
+    EXPECT_FALSE(F_search(0.0, true));
 }
 
 } // namespace
