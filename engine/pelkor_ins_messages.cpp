@@ -193,6 +193,10 @@ constexpr _S_text s_texts[] = {
     {642, "the transponder code '%1' of the sensor '%2' is not a transponder number (0 to 65535)."},
     {643, "failed to get the VORNA API version (%1)."},
     {644, "failed to load the water density profile of the database '%1' into VORNA (%2)."},
+    {645, "bad fine misalignment of the INS."},
+    {646, "bad centre of gravity lever arm for the heave calculation."},
+    {647, "bad heave lever arm for output %1."},
+    {648, "failed to set the VORNA water model (%1)."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };
