@@ -151,7 +151,7 @@ bool CJynSmoothingInput::F_read(Storage::CBufferFile& file, void* data, std::siz
 bool CJynSmoothingInput::F_storeCovariance()
 {
     double covariance[c_covarianceCount];
-    const VORNA_Status status = F_getCovariance(covariance);
+    const VORNA_Status status = m_vorna.VORNA_FwdBwdGetCovMatrix(covariance);
     if (status != VORNA_STATUS_OK)
         return F_fail(MessageId::vornaCovarianceFailed, F_getVornaStatusText(status));
     if (!F_write(m_direction == 0 ? m_forward : m_backward, covariance, sizeof covariance))
@@ -163,11 +163,11 @@ bool CJynSmoothingInput::F_storeCovariance()
 bool CJynSmoothingInput::F_storeStates(const CProcessingTime& start, const CProcessingTime& end)
 {
     double states[c_stateCount];
-    VORNA_Status status = F_getStates(states);
+    VORNA_Status status = m_vorna.VORNA_FwdBwdGetStates(states);
     if (status != VORNA_STATUS_OK)
         return F_fail(MessageId::vornaStatesFailed, F_getVornaStatusText(status));
     double geoidHeight = 0.0;
-    if ((status = F_getGeoidHeight(&geoidHeight)) != VORNA_STATUS_OK)
+    if ((status = m_vorna.VORNA_GetGeoidHeight(&geoidHeight)) != VORNA_STATUS_OK)
         return F_fail(MessageId::vornaGeoidHeightFailed, F_getVornaStatusText(status));
     std::vector<std::uint8_t> record;
     record.reserve(c_stateRecordBytes);
@@ -269,7 +269,8 @@ bool CJynSmoothingInput::F_readTimeSlot(int n, double* forwardCovariance, double
     std::memcpy(backwardCovariance, block.data(), c_covarianceBytes);
     // The backward pass wrote the slot's steps in decreasing time.
     for (int i = 0; i < n; ++i)
-        std::memcpy(backwardStates + c_stateCount * (n - 1 - i), block.data() + c_covarianceBytes + c_stateRecordBytes * i + 16,
+        std::memcpy(backwardStates + c_stateCount * (n - 1 - i),
+                    block.data() + c_covarianceBytes + c_stateRecordBytes * i + 16,
                     c_stateCount * sizeof(double));
     --m_remaining;
     return true;

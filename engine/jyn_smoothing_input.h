@@ -16,9 +16,9 @@
 #include "business/processing_period.h"
 #include "business/processing_time.h"
 #include "engine/jyn_output.h"
+#include "engine/vorna_interface.h"
 #include "foundation/process_interfaces.h"
 #include "qdf/buffer_file.h"
-#include "vorna/vorna.h"
 
 #include <cstdint>
 #include <string>
@@ -39,10 +39,14 @@ class CJynSmoothingInput
     // The run starts from the end of the data.
     static constexpr std::int32_t c_modeFromEnd = 1;
 
-    explicit CJynSmoothingInput(TNotification& notifier) : m_notifier(notifier) {}
+    explicit CJynSmoothingInput(TNotification& notifier,
+                                CVornaInterface& vorna = CVornaInterface::F_getLibrary())
+        : m_notifier(notifier), m_vorna(vorna)
+    {
+    }
     CJynSmoothingInput(const CJynSmoothingInput&) = delete;
     CJynSmoothingInput& operator=(const CJynSmoothingInput&) = delete;
-    virtual ~CJynSmoothingInput();
+    ~CJynSmoothingInput();
 
     // Creates the three files; the direction starts as the mode.
     bool F_open(std::int32_t mode);
@@ -77,12 +81,6 @@ class CJynSmoothingInput
     std::int32_t F_getBackwardSlotCount() const { return m_backwardSlots; }
     std::int32_t F_getRemaining() const { return m_remaining; }
 
-  protected:
-    // The filter's readings (the tests replace them).
-    virtual std::int32_t F_getCovariance(double* covariance) const { return VORNA_FwdBwdGetCovMatrix(covariance); }
-    virtual std::int32_t F_getStates(double* states) const { return VORNA_FwdBwdGetStates(states); }
-    virtual std::int32_t F_getGeoidHeight(double* height) const { return VORNA_GetGeoidHeight(height); }
-
   private:
     bool F_fail(std::uint32_t id, const std::string& insert);
     bool F_write(Storage::CBufferFile& file, const void* data, std::size_t size);
@@ -90,6 +88,7 @@ class CJynSmoothingInput
     void P_removeFiles();
 
     TNotification& m_notifier;
+    CVornaInterface& m_vorna;
     std::int32_t m_mode = 0;
     std::int32_t m_direction = 0;
     Storage::CBufferFile m_forward;

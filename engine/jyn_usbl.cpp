@@ -44,7 +44,9 @@ bool CJynUsbl::F_configure(bool gyroMount)
     if (m_instance >= 3)
         return F_tooMany();
     static constexpr const char* s_codes[3][2] = {{"usb1", "usa1"}, {"usb2", "usa2"}, {"usb3", "usa3"}};
-    const auto code = [](const char* text) { return F_sensorCode({text[0], text[1], text[2], text[3], '\0'}); };
+    const auto code = [](const char* text) {
+        return F_sensorCode({text[0], text[1], text[2], text[3], '\0'});
+    };
     const VORNA_SensorCode position = code(s_codes[m_instance][0]);
     const VORNA_SensorCode altitude = code(s_codes[m_instance][1]);
     P_setCodes({position, altitude});

@@ -44,7 +44,8 @@ VORNA_Status CVornaInterface::VORNA_SetCurrentParameters(double sigma, double ti
     return ::VORNA_SetCurrentParameters(sigma, time, distance);
 }
 
-VORNA_Status CVornaInterface::VORNA_Initialize(VORNA_InitStructure* init, VORNA_ExtendedInitStructure* extended)
+VORNA_Status CVornaInterface::VORNA_Initialize(VORNA_InitStructure* init,
+                                               VORNA_ExtendedInitStructure* extended)
 {
     return ::VORNA_Initialize(init, extended);
 }
@@ -92,6 +93,21 @@ VORNA_Status CVornaInterface::VORNA_SetDepthCalculationMode(VORNA_SensorCode mod
 VORNA_Status CVornaInterface::VORNA_SetEnableDensityProfileInterpolation(int32_t enable)
 {
     return ::VORNA_SetEnableDensityProfileInterpolation(enable);
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdGetCovMatrix(double* covariance)
+{
+    return ::VORNA_FwdBwdGetCovMatrix(covariance);
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
+{
+    return ::VORNA_FwdBwdGetStates(states);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)
+{
+    return ::VORNA_GetGeoidHeight(height);
 }
 
 } // namespace Application_PelkorIns

@@ -39,6 +39,10 @@ class CVornaInterface
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
     virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
+    // What the passes keep for the smoothing.
+    virtual VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
+    virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
+    virtual VORNA_Status VORNA_GetGeoidHeight(double* height);
 };
 
 } // namespace Application_PelkorIns

@@ -19,30 +19,27 @@ using Tools_DateTime::CDateTimeSpan;
 
 // A filter whose readings encode the current pass and step: state j of step s in pass p is
 // p·1000 + s + j/100, the covariance entry j of the slot starting at step s is p·1000 + s + j/1000.
-class CScriptedStore : public CJynSmoothingInput
+class CScriptedFilter : public Application_PelkorIns::CVornaInterface
 {
   public:
-    using CJynSmoothingInput::CJynSmoothingInput;
-
     int m_pass = 0;
     int m_step = 0;
-    std::int32_t m_failure = 0; // status of the next reading
+    VORNA_Status m_failure = 0; // status of the failing reading
     int m_failing = -1;         // 0 covariance, 1 states, 2 geoid height
 
-  protected:
-    std::int32_t F_getCovariance(double* covariance) const override
+    VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance) override
     {
-        for (int j = 0; j < c_covarianceCount; ++j)
+        for (int j = 0; j < CJynSmoothingInput::c_covarianceCount; ++j)
             covariance[j] = m_pass * 1000 + m_step + j / 1000.0;
         return m_failing == 0 ? m_failure : 0;
     }
-    std::int32_t F_getStates(double* states) const override
+    VORNA_Status VORNA_FwdBwdGetStates(double* states) override
     {
-        for (int j = 0; j < c_stateCount; ++j)
+        for (int j = 0; j < CJynSmoothingInput::c_stateCount; ++j)
             states[j] = m_pass * 1000 + m_step + j / 100.0;
         return m_failing == 1 ? m_failure : 0;
     }
-    std::int32_t F_getGeoidHeight(double* height) const override
+    VORNA_Status VORNA_GetGeoidHeight(double* height) override
     {
         *height = 50.0 + m_pass + m_step / 10.0;
         return m_failing == 2 ? m_failure : 0;
@@ -54,6 +51,12 @@ CProcessingTime F_at(double seconds)
     return CProcessingTime(CDateTimeSpan(static_cast<std::int64_t>(seconds * 1e7)));
 }
 
+// A store reading the scripted filter.
+struct CScriptedStore : CScriptedFilter, CJynSmoothingInput
+{
+    explicit CScriptedStore(CRecordingNotifier& notifier) : CJynSmoothingInput(notifier, *this) {}
+};
+
 // Both passes over steps 0 .. slots·n − 1 (step s covers [s, s + 1] s), the backward pass from the end.
 void P_runPasses(CScriptedStore& store, int slots, int n)
 {
@@ -63,7 +66,9 @@ void P_runPasses(CScriptedStore& store, int slots, int n)
     {
         store.m_step = s;
         if (s % n == 0)
+        {
             ASSERT_TRUE(store.F_storeCovariance());
+        }
         ASSERT_TRUE(store.F_storeStates(F_at(s), F_at(s + 1)));
     }
     store.P_setDirection(1);
@@ -72,7 +77,9 @@ void P_runPasses(CScriptedStore& store, int slots, int n)
     {
         store.m_step = s;
         if ((s + 1) % n == 0)
+        {
             ASSERT_TRUE(store.F_storeCovariance());
+        }
         ASSERT_TRUE(store.F_storeStates(F_at(s), F_at(s + 1)));
     }
 }
@@ -114,7 +121,8 @@ TEST(SmoothingInput, SlotsOfBothPassesComeBackPairedInIncreasingTime)
                                           forwardStates.data(), backwardStates.data(), periods.data(),
                                           heights.data()));
         ASSERT_FALSE(notifier.F_messages().empty());
-        EXPECT_EQ(notifier.F_messages().back().rfind("2 failed to read information from the smoothing data file", 0),
+        EXPECT_EQ(notifier.F_messages().back().rfind(
+                      "2 failed to read information from the smoothing data file", 0),
                   0u);
     }
 }
@@ -128,7 +136,8 @@ TEST(SmoothingInput, RefusesToSmoothUnmatchedPassesOrARunFromTheEnd)
     store.P_setDirection(1);
     ASSERT_TRUE(store.F_storeCovariance());
     EXPECT_FALSE(store.F_prepareSmoothing());
-    EXPECT_EQ(notifier.F_messages().back().rfind("2 inconsistency of number of calls to the kalman filter", 0), 0u);
+    EXPECT_EQ(
+        notifier.F_messages().back().rfind("2 inconsistency of number of calls to the kalman filter", 0), 0u);
 
     CScriptedStore fromEnd(notifier);
     ASSERT_TRUE(fromEnd.F_open(CJynSmoothingInput::c_modeFromEnd));
