@@ -11,11 +11,11 @@ inline constexpr int kExtendedHeaveCount = 6;
 
 // The IMU point's motion in the geographic frame (north, west, up).
 struct HeaveMotion {
-  double acceleration[3];         // a_n, m/s²
-  double accelerationChange[3];   // ȧ_n, m/s³
-  double rate[3];                 // ω_n, rad/s
-  double angularAcceleration[3];  // α_n, rad/s²
-  double rateSecondDifference[3]; // j, rad/s³
+  double acceleration[3];          // a_n, m/s²
+  double accelerationChange[3];    // ȧ_n, m/s³
+  double rate[3];                  // ω_n, rad/s
+  double angularAcceleration[3];   // α_n, rad/s²
+  double rateSecondDifference[3];  // j, rad/s³
 };
 
 HeaveMotion vorna_heaveMotion(const SampleOutputs& sample);

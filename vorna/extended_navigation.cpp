@@ -77,9 +77,9 @@ void vorna_transferToOutputPoint(const double* f, const double* alpha, const dou
   for (int i = 0; i < 3; ++i) out[i] = f[i] + tangential[i] + centripetal[i];
 }
 
-void vorna_userExtendedNavData(const SampleOutputs& sample, const double* leverArm, const double* misalignment,
-                               const double* rawNavigation, const double* userNav, bool tiltEnabled,
-                               double* out) {
+void vorna_userExtendedNavData(const SampleOutputs& sample, const double* leverArm,
+                               const double* misalignment, const double* rawNavigation, const double* userNav,
+                               bool tiltEnabled, double* out) {
   double qm[4];
   misalignmentQuat(misalignment, qm);
   const double* qnb = sample.geographicAttitudeQuat;
@@ -124,9 +124,10 @@ void vorna_userExtendedNavData(const SampleOutputs& sample, const double* leverA
 }
 
 void vorna_userExtendedNavDataStdDev(const SampleOutputs& sample, const KalmanOutputs& kalman,
-                                     double headingVariance, const double* leverArm, const double* misalignment,
-                                     const double* rawNavigation, const double* rawCovariance,
-                                     const double* userNav, bool tiltEnabled, double* out) {
+                                     double headingVariance, const double* leverArm,
+                                     const double* misalignment, const double* rawNavigation,
+                                     const double* rawCovariance, const double* userNav, bool tiltEnabled,
+                                     double* out) {
   double qm[4], d[9];
   misalignmentQuat(misalignment, qm);
   vorna_quatToDcm(qm, d);

@@ -15,15 +15,16 @@ inline constexpr int kExtendedNavSdCount = 21;
 
 // The record of VORNA_GetUserExtendedNavData (east already reported as −west). leverArm and
 // misalignment may not be null here; userNav is the user navigation record of the same point.
-void vorna_userExtendedNavData(const SampleOutputs& sample, const double* leverArm, const double* misalignment,
-                               const double* rawNavigation, const double* userNav, bool tiltEnabled,
-                               double* out);
+void vorna_userExtendedNavData(const SampleOutputs& sample, const double* leverArm,
+                               const double* misalignment, const double* rawNavigation, const double* userNav,
+                               bool tiltEnabled, double* out);
 
 // The record of VORNA_GetUserExtendedNavDataStdDev.
 void vorna_userExtendedNavDataStdDev(const SampleOutputs& sample, const KalmanOutputs& kalman,
-                                     double headingVariance, const double* leverArm, const double* misalignment,
-                                     const double* rawNavigation, const double* rawCovariance,
-                                     const double* userNav, bool tiltEnabled, double* out);
+                                     double headingVariance, const double* leverArm,
+                                     const double* misalignment, const double* rawNavigation,
+                                     const double* rawCovariance, const double* userNav, bool tiltEnabled,
+                                     double* out);
 
 // Compensated specific force of the IMU point (body frame): the body acceleration with the normal
 // gravity taken back out.

@@ -30,7 +30,8 @@ VORNA_API VORNA_Status VORNA_GetUserExtendedNavData(const double* leverArm, cons
 }
 
 VORNA_API VORNA_Status VORNA_GetUserExtendedNavDataStdDev(const double* leverArm, const double* misalignment,
-                                                          const double* rawNavStates, const double* rawCovStates,
+                                                          const double* rawNavStates,
+                                                          const double* rawCovStates,
                                                           const double* userNavData, const void*,
                                                           double* out) {
   const VornaState& s = vorna_state();

@@ -190,7 +190,7 @@ void customData(const VornaState& s, PayloadWriter& w) {
   VORNA_GetUserExtendedNavData(p.leverArm, p.misalignment, p.raw, p.nav, ext);
   const GuardFlags& guard = s.core.correctedNavigation.flags;
   const IncrementStatistics& statistics = s.core.imuStep.statistics;
-  w.f64(0.0);  // polar heading: no custom output record in this library
+  w.f64(0.0);                              // polar heading: no custom output record in this library
   for (int i = 0; i < 3; ++i) w.f64(0.0);  // pointing angles: not computed
   const bool anySaturated = guard.altitudeSaturated != 0 || guard.velocitySaturated != 0 ||
                             guard.angularIncrementSaturated != 0 || guard.velocityIncrementSaturated != 0;
@@ -264,11 +264,10 @@ bool fill(const VornaState& s, std::uint16_t channel, PayloadWriter& w) {
   const SampleOutputs& o = sample(s);
   const KalmanOutputs& k = kalman(s);
   switch (channel) {
-    case 500:
-      inertialNavigation(s, w);
-      return true;
+    case 500: inertialNavigation(s, w); return true;
     case 508:
-      sensorCalibration(o.speedSensor, k.speedMisalignmentSd, k.speedScaleFactorSd, o.speedCalibrationStates, w);
+      sensorCalibration(o.speedSensor, k.speedMisalignmentSd, k.speedScaleFactorSd, o.speedCalibrationStates,
+                        w);
       return true;
     case 510:
       sensorCalibration(o.odometer, k.displacementMisalignmentSd, k.displacementScaleFactorSd,
@@ -278,16 +277,12 @@ bool fill(const VornaState& s, std::uint16_t channel, PayloadWriter& w) {
       w.f64s(o.leverArms, 3);
       for (int i = 0; i < 3; ++i) w.f32(k.leverArmASd[i]);
       return true;
-    case 512:
-      gyrocompass(s, w);
-      return true;
-    case 513:
-      w.f64s(s.core.kalman.cumulativeBaseCorrection, kBaseStateCount);
-      return true;
+    case 512: gyrocompass(s, w); return true;
+    case 513: w.f64s(s.core.kalman.cumulativeBaseCorrection, kBaseStateCount); return true;
     case 514: {
       using namespace vorna_codes;
-      const VORNA_SensorCode order[] = {kGps1, kGpa1, kGps2, kGpa2, kOdo1, kDpt1, kUsb1, kUsa1, kUsb2,
-                                        kUsa2, kUsb3, kUsa3};
+      const VORNA_SensorCode order[] = {kGps1, kGpa1, kGps2, kGpa2, kOdo1, kDpt1,
+                                        kUsb1, kUsa1, kUsb2, kUsa2, kUsb3, kUsa3};
       for (VORNA_SensorCode code : order) w.f64(logLikelihood(s, code));
       for (int slot = 40; slot < 50; ++slot) w.f64(logLikelihood(s, vorna_sensorCodeOfSlot(slot)));
       w.f64(logLikelihood(s, kZupt));
@@ -307,31 +302,17 @@ bool fill(const VornaState& s, std::uint16_t channel, PayloadWriter& w) {
     case 517:
       w.f64(0.0);  // the merge of the smoothing pass reports its likelihood here
       return true;
-    case 518:
-      accelerationRotation(s, w);
-      return true;
-    case 519:
-      customData(s, w);
-      return true;
+    case 518: accelerationRotation(s, w); return true;
+    case 519: customData(s, w); return true;
     case 520:
       w.f64s(o.waterCurrent, 2);
       w.f64s(k.currentSd, 2);
       return true;
-    case 521:
-      extendedHeave(s, w, false);
-      return true;
-    case 522:
-      accelerationRotationSd(s, w);
-      return true;
-    case 523:
-      extendedHeave(s, w, true);
-      return true;
-    case 524:
-      customDataSd(s, w);
-      return true;
-    case 525:
-      lblData(s, w);
-      return true;
+    case 521: extendedHeave(s, w, false); return true;
+    case 522: accelerationRotationSd(s, w); return true;
+    case 523: extendedHeave(s, w, true); return true;
+    case 524: customDataSd(s, w); return true;
+    case 525: lblData(s, w); return true;
     case 533:
       // The library keeps no total current of several current layers: those four fields are 0.
       for (int i = 0; i < 4; ++i) w.f64(0.0);
@@ -339,8 +320,7 @@ bool fill(const VornaState& s, std::uint16_t channel, PayloadWriter& w) {
       w.f64(-o.waterCurrent[1]);
       w.f64s(k.currentSd, 2);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(UserPacketsTest, AWrongSizeOrAnUnknownChannelWritesNothing) {
     int32_t channel;
     int32_t size;
   };
-  const Case cases[] = {{508, 79}, {508, 81}, {517, 16}, {517, 0}, {518, 415}, {519, 160},
+  const Case cases[] = {{508, 79}, {508, 81}, {517, 16}, {517, 0},   {518, 415}, {519, 160},
                         {526, 8},  {532, 8},  {0, 8},    {1000, 68}, {517, -8}};
   for (const Case& c : cases) {
     std::vector<std::uint8_t> buffer(512, 0xC3);
