@@ -574,6 +574,43 @@ VORNA_API VORNA_Status VORNA_GetExtendedHeaveData(const double* leverArm, const 
 VORNA_API VORNA_Status VORNA_GetExtendedHeaveDataStdDev(const double* leverArm, const double* misalignment,
                                                         const double* userNavData, double* out);
 
+/* GNSS feedback at the antenna of a GNSS sensor, earth-centred earth-fixed (X to longitude 0, Y to 90°
+ * east, Z to the north pole). status: 6 when the prepared record's flag byte is 1, else 0; 7 on an
+ * epoch of the all-in-one output; 0x8000 added while the sensor's measurements are being rejected. */
+typedef struct VORNA_SigilOutput {
+  int32_t valid; /* 1 when filled */
+  int32_t status;
+  double reserved;        /* 0 */
+  double position[3];     /* m */
+  double velocity[3];     /* m/s */
+  double displacement[3]; /* m, since the previous output */
+  double spare[2];        /* 0 */
+} VORNA_SigilOutput;
+
+/* Three groups of six: position, velocity, displacement, each σZ, σX, σY (m, m/s, m) and the
+ * correlations XZ, YZ, XY; a group whose variances are not all positive is six zeros. */
+typedef struct VORNA_SigilCovOutput {
+  int32_t valid;
+  int32_t status;
+  double reserved;
+  double groups[18];
+} VORNA_SigilCovOutput;
+
+/* The lever arm of sensor (status 2 for a code without one, nothing written). */
+VORNA_API VORNA_Status VORNA_GetSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
+                                            const double* preparedUserData,
+                                            const VORNA_PrepareSigilData* prepared, VORNA_SigilOutput* out);
+VORNA_API VORNA_Status VORNA_GetSigilCovOutput(const double* rawNavStates, const double* rawCovStates,
+                                               const VORNA_PrepareSigilData* prepared,
+                                               VORNA_SigilCovOutput* out);
+/* t: time of the IMU sample, tPosition and tCovariance: the next epochs (s). Records not due are
+ * cleared (valid 0). */
+VORNA_API VORNA_Status VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
+                                               const double* preparedUserData,
+                                               const VORNA_PrepareSigilData* prepared, double t,
+                                               double tPosition, double tCovariance,
+                                               VORNA_SigilOutput* position, VORNA_SigilCovOutput* covariance);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -621,6 +658,9 @@ VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, imuPeriod) == 192, "imuPeri
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, flag) == 200, "flag offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, block208) == 208, "block208 offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, value280) == 280, "value280 offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_SigilOutput) == 104, "VORNA_SigilOutput size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_SigilOutput, position) == 16, "SIGIL position offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_SigilCovOutput) == 160, "VORNA_SigilCovOutput size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_BaseVersion, patch) == 2, "patch offset");
 VORNA_STATIC_ASSERT(sizeof(SensorAngles) == 24, "SensorAngles size");
 VORNA_STATIC_ASSERT(sizeof(SpeedSensorParameters) == 32, "SpeedSensorParameters size");

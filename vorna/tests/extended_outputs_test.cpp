@@ -81,7 +81,8 @@ TEST(ExtendedHeave, DeviationsFollowTheDerivativesOfTheValues) {
     vorna_extendedHeaveData(plus, lever, 0.0, 0.0, 0.0, op);
     vorna_extendedHeaveData(minus, lever, 0.0, 0.0, 0.0, om);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_NEAR(sd[i], sigma * std::fabs((op[i] - om[i]) / (2.0 * h)), 1e-9) << (rate ? "rate " : "alpha ") << i;
+      EXPECT_NEAR(sd[i], sigma * std::fabs((op[i] - om[i]) / (2.0 * h)), 1e-9)
+          << (rate ? "rate " : "alpha ") << i;
     }
   }
 }
@@ -175,7 +176,8 @@ TEST(ExtendedNavigation, TiltAndItsDeviationOnlyWithTheirOptions) {
   const double r = 3.0 * kDeg, p = -4.0 * kDeg;
   const double sr = std::sin(r) * std::sin(r), sp = std::sin(p) * std::sin(p), cr = std::cos(r) * std::cos(r);
   const double cp = std::cos(p);
-  const double tilted = std::sqrt((1e-6 * cr * sp + 4e-6 * cp * cp * sr + 4e-12 * sp * sr) / (1.0 - cp * cp * cr));
+  const double tilted =
+      std::sqrt((1e-6 * cr * sp + 4e-6 * cp * cp * sr + 4e-12 * sp * sr) / (1.0 - cp * cp * cr));
   const Case cases[] = {
       {r, p, false, 0.0, 0.0},
       {r, p, true, std::acos(std::cos(p) * std::cos(r)), tilted},
