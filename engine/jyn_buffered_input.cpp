@@ -1,35 +1,16 @@
 #include "engine/jyn_buffered_input.h"
 
+#include "engine/temporary_file.h"
+
 #include "platform/file_exception.h"
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
-#include <vector>
 
 namespace Application_PelkorIns
 {
 
 namespace
 {
-
-// A new empty file of a unique name in the temporary folder; empty when none could be made.
-std::string F_makeTemporaryFile()
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error)
-        return {};
-    std::string pattern = (folder / "MRGXXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return std::string(name.data());
-}
 
 void P_remove(std::string& path)
 {
@@ -74,8 +55,8 @@ bool CJynBufferedInput::F_open(std::int32_t mode)
 {
     P_removeFiles();
     m_forwardCount = m_backwardCount = m_remaining = 0;
-    m_forwardPath = F_makeTemporaryFile();
-    m_backwardPath = m_forwardPath.empty() ? std::string() : F_makeTemporaryFile();
+    m_forwardPath = F_makeTemporaryFile("MRG");
+    m_backwardPath = m_forwardPath.empty() ? std::string() : F_makeTemporaryFile("MRG");
     if (m_forwardPath.empty() || m_backwardPath.empty())
     {
         P_removeFiles();

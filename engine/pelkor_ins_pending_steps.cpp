@@ -20,13 +20,6 @@ bool CPelkorInsWorkerThread::F_createSensorAdapters(TParameters& parameters)
     return F_reportMissingStep("aiding sensor adapters");
 }
 
-bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& /*parameters*/, int32_t /*equipmentType*/,
-                                               int32_t /*sensorFrame*/, int32_t /*vehicleType*/,
-                                               uint32_t /*frequency*/, int32_t& /*systemType*/)
-{
-    return F_reportMissingStep("VORNA initialisation");
-}
-
 bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*parameters*/,
                                                     int32_t /*equipmentType*/, int32_t /*systemType*/)
 {

@@ -424,7 +424,8 @@ bool CPelkorInsWorkerThread::F_readLastImuTime(Business_Processing::CProcessingT
 
 void CPelkorInsWorkerThread::P_deleteRunObjects()
 {
-    // Readers first: they read the channels of the files.
+    // Adapters, then readers: they read the channels of the files.
+    m_sensorAdapters.clear();
     m_usedSources.clear();
     m_boundSources.clear();
     m_sensorReaders.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/processing_time.h"
+#include "engine/jyn_external_data_feeder.h"
 #include "engine/pelkor_ins_config_file.h"
 #include "engine/pelkor_ins_messages.h"
 #include "engine/reader.h"
@@ -8,6 +9,7 @@
 #include "engine/reader_gyro_stabilized_mount.h"
 #include "engine/reader_imu.h"
 #include "engine/reader_live_data.h"
+#include "engine/vorna_interface.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "foundation/thread.h"
@@ -144,6 +146,31 @@ class CPelkorInsWorkerThread : public Tools::CThread
     }
     const TBoundSources& F_getBoundSources() const { return m_boundSources; }
     const _S_densityProfileState& F_getDensityProfileState() const { return m_densityProfiles; }
+    // The sensor adapters of the run, in the order they were created.
+    const std::vector<std::unique_ptr<CJynExternalDataFeeder>>& F_getSensorAdapters() const
+    {
+        return m_sensorAdapters;
+    }
+    // What the filter initialisation leaves for the passes and the writers: the time from which the
+    // processing waits for a position (undefined when it does not wait), the codes of the GNSS
+    // engine's receiver (0 without one) and the prepared SIGIL data.
+    const Business_Processing::CProcessingTime& F_getPositionWaitStart() const { return m_positionWaitStart; }
+    VORNA_SensorCode F_getGnssPositionCode() const { return m_gnssPositionCode; }
+    VORNA_SensorCode F_getGnssAltitudeCode() const { return m_gnssAltitudeCode; }
+    VORNA_PrepareSigilData& F_getPreparedSigilData() { return m_preparedSigilData; }
+
+    // The filter's depth calculation code of a water method: "avrd" for average density, "denp" for a
+    // density profile, "stdo" (standard ocean) for any other value.
+    static VORNA_SensorCode F_getDepthCalculationCode(int32_t waterMethod);
+    // The first position recorded at or after start in the GNSS and USBL channels of the inputs:
+    // latitude and longitude in degrees, altitude and geoidal separation in metres, the description
+    // of its channel and, when asked, its time. With GNSS processing on, only the first GNSS channel
+    // of the live-data file is searched. Every channel read and the live-data file are left where
+    // the passes expect them. False when no position was found or a packet could not be read.
+    virtual bool F_findInitialPosition(double& latitude, double& longitude, float& altitude,
+                                       float& geoidalSeparation, std::string& description,
+                                       const Business_Processing::CProcessingTime& start,
+                                       Business_Processing::CProcessingTime* found, bool gnssProcessing);
 
     // The UTC origin of one open file from its first UTC packet near its start: true with a valid
     // origin when found, true with an invalid one when the file has no usable UTC packet within
@@ -215,8 +242,18 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // The current inertial position (radians) for the choice of a density profile by position;
     // false while there is none.
     virtual bool F_getInertialPosition(double& latitude, double& longitude);
-    virtual bool F_initializeVorna(TParameters& parameters, int32_t equipmentType, int32_t sensorFrame,
+    // Configures the filter library from the parameters and the initial conditions; the equipment
+    // type goes out as the one used, the system type as the library's after initialisation.
+    virtual bool F_initializeVorna(TParameters& parameters, int32_t& equipmentType, int32_t sensorFrame,
                                    int32_t vehicleType, uint32_t frequency, int32_t& systemType);
+    // The filter library's entry points (a stand-in in tests).
+    CVornaInterface& F_getVorna() const { return *m_vorna; }
+    void P_setVornaInterface(CVornaInterface& vorna) { m_vorna = &vorna; }
+    // Adds a sensor adapter of the run.
+    void P_addSensorAdapter(std::unique_ptr<CJynExternalDataFeeder> adapter)
+    {
+        m_sensorAdapters.push_back(std::move(adapter));
+    }
     // False when the equipment has no default ZUPT status for the system (the run goes on).
     virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType,
                                         int32_t systemType);
@@ -317,10 +354,18 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::unique_ptr<Application_Readers_Ins::CReaderGyroStabilizedMount> m_mountReader;
     std::vector<std::unique_ptr<Application_Readers::CReaderForSynchro>> m_synchroReaders;
     std::map<const TSensor*, std::unique_ptr<Application_Readers::CReader>> m_sensorReaders;
+    // After the readers, which they read through.
+    std::vector<std::unique_ptr<CJynExternalDataFeeder>> m_sensorAdapters;
     std::map<std::string, Application_Readers::CReader*> m_usedSources;
     TBoundSources m_boundSources;
     uint32_t m_processedGnssReaderCount = 0;
     _S_densityProfileState m_densityProfiles;
+    CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
+    Business_Processing::CProcessingTime m_positionWaitStart{
+        Business_Processing::CProcessingTime::E_undefined};
+    VORNA_SensorCode m_gnssPositionCode = 0;
+    VORNA_SensorCode m_gnssAltitudeCode = 0;
+    VORNA_PrepareSigilData m_preparedSigilData{};
 };
 
 } // namespace Application_PelkorIns

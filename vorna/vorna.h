@@ -589,6 +589,78 @@ VORNA_API int32_t VORNA_GetFieldDef(int32_t packetId, uint32_t fieldIndex, VORNA
  * cycle) when computational option 3 is 1, else 0. A null pointer gives status 2. */
 VORNA_API VORNA_Status VORNA_GetPolarBiasStdDev(double* out);
 
+/* Fills the payload of a user channel (the bytes after the 8-byte date) from the current state; only
+ * the low 16 bits of channelId count. Answers 1 when filled, 0 for an unknown channel or a size other
+ * than the channel's payload size, and then writes nothing. Every byte of a filled payload is written:
+ * a value the library does not have is 0 (channels 521 and 523 are all zeros while their computational
+ * option, 0 or 1, is off). */
+VORNA_API int32_t VORNA_GetPacket(int32_t channelId, void* payload, int32_t size);
+
+/* Extended navigation at an output point (lever arm and misalignment as for VORNA_GetUserNavData, null
+ * for none): 52 doubles, accelerations (m/s²), rotation rates (rad/s) and rotation accelerations
+ * (rad/s²) in the geographic frame (north, east, up) and the output frame (forward, left, up): raw 0-5,
+ * compensated 6-11, fully compensated 12-17; raw rate 18-23, compensated rate 24-29, fully compensated
+ * rate 30-35, its rotation acceleration 36-41; heading, roll, pitch rates 42-44; minus the vertical
+ * earth-relative frame rate 45; output attitude quaternion (geographic to output) 46-49; tilt angle 50
+ * (computational option 4, else 0); yaw 51. userNavData: the record of VORNA_GetUserNavData for the same
+ * point (roll and pitch are read). */
+VORNA_API VORNA_Status VORNA_GetUserExtendedNavData(const double* leverArm, const double* misalignment,
+                                                    const double* rawNavStates, const double* userNavData,
+                                                    double* out);
+/* 21 doubles: fully compensated acceleration F, L, U 0-2, rate 3-5, attitude 6-8 (rad), rotation
+ * acceleration 9-11, geographic attitude 12-14 (rad), heading, roll, pitch rates 15-17, yaw rate 18,
+ * tilt 19 (computational option 5, else 0), yaw 20. unused is not read. */
+VORNA_API VORNA_Status VORNA_GetUserExtendedNavDataStdDev(const double* leverArm, const double* misalignment,
+                                                          const double* rawNavStates,
+                                                          const double* rawCovStates,
+                                                          const double* userNavData, const void* unused,
+                                                          double* out);
+
+/* Heave, surge and sway accelerations of an output point (m/s²) and their rates (m/s³), surge along the
+ * horizontal heading, sway to its left, heave up: 6 doubles. userNavData gives heading, roll and pitch.
+ * Six zeros while computational option 0 (values) or 1 (standard deviations) is off. */
+VORNA_API VORNA_Status VORNA_GetExtendedHeaveData(const double* leverArm, const double* userNavData,
+                                                  double* out);
+VORNA_API VORNA_Status VORNA_GetExtendedHeaveDataStdDev(const double* leverArm, const double* misalignment,
+                                                        const double* userNavData, double* out);
+
+/* GNSS feedback at the antenna of a GNSS sensor, earth-centred earth-fixed (X to longitude 0, Y to 90°
+ * east, Z to the north pole). status: 6 when the prepared record's flag byte is 1, else 0; 7 on an
+ * epoch of the all-in-one output; 0x8000 added while the sensor's measurements are being rejected. */
+typedef struct VORNA_SigilOutput {
+  int32_t valid; /* 1 when filled */
+  int32_t status;
+  double reserved;        /* 0 */
+  double position[3];     /* m */
+  double velocity[3];     /* m/s */
+  double displacement[3]; /* m, since the previous output */
+  double spare[2];        /* 0 */
+} VORNA_SigilOutput;
+
+/* Three groups of six: position, velocity, displacement, each σZ, σX, σY (m, m/s, m) and the
+ * correlations XZ, YZ, XY; a group whose variances are not all positive is six zeros. */
+typedef struct VORNA_SigilCovOutput {
+  int32_t valid;
+  int32_t status;
+  double reserved;
+  double groups[18];
+} VORNA_SigilCovOutput;
+
+/* The lever arm of sensor (status 2 for a code without one, nothing written). */
+VORNA_API VORNA_Status VORNA_GetSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
+                                            const double* preparedUserData,
+                                            const VORNA_PrepareSigilData* prepared, VORNA_SigilOutput* out);
+VORNA_API VORNA_Status VORNA_GetSigilCovOutput(const double* rawNavStates, const double* rawCovStates,
+                                               const VORNA_PrepareSigilData* prepared,
+                                               VORNA_SigilCovOutput* out);
+/* t: time of the IMU sample, tPosition and tCovariance: the next epochs (s). Records not due are
+ * cleared (valid 0). */
+VORNA_API VORNA_Status VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
+                                               const double* preparedUserData,
+                                               const VORNA_PrepareSigilData* prepared, double t,
+                                               double tPosition, double tCovariance,
+                                               VORNA_SigilOutput* position, VORNA_SigilCovOutput* covariance);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -636,6 +708,9 @@ VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, imuPeriod) == 192, "imuPeri
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, flag) == 200, "flag offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, block208) == 208, "block208 offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_PrepareSigilData, value280) == 280, "value280 offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_SigilOutput) == 104, "VORNA_SigilOutput size");
+VORNA_STATIC_ASSERT(offsetof(VORNA_SigilOutput, position) == 16, "SIGIL position offset");
+VORNA_STATIC_ASSERT(sizeof(VORNA_SigilCovOutput) == 160, "VORNA_SigilCovOutput size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_BaseVersion, patch) == 2, "patch offset");
 VORNA_STATIC_ASSERT(sizeof(SensorAngles) == 24, "SensorAngles size");
 VORNA_STATIC_ASSERT(sizeof(SpeedSensorParameters) == 32, "SpeedSensorParameters size");

@@ -8,6 +8,7 @@
 #include "engine/jyn_generic_speed_sensor.h"
 #include "engine/jyn_gps.h"
 #include "engine/jyn_range_meter.h"
+#include "engine/jyn_usbl.h"
 #include "engine/reader_depth_sensor.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
@@ -351,6 +352,78 @@ TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiver
     CJynGps other(m_notifier, reader, sensor, false);
     EXPECT_FALSE(other.F_configure(false));
     EXPECT_TRUE(m_notifier.F_messages().empty());
+}
+
+TEST_F(AidingSensors, UsblPositionsReachTheFilterWithTheNegatedDepthAndTheRecordsModes)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
+            // Rejection 0x9: horizontal mode 1, vertical mode 2.
+            writer.F_writeUsblV2(usbl, c_second, 12, 43.0, 7.0, 250.0F, 0x9, 2.0F);
+        });
+    Application_Readers_Ins::CReaderUsbl reader;
+    ASSERT_TRUE(F_bind(reader, "USBL"));
+    PelkorIns::Business_Inertial::CUsbl sensor;
+    P_mount(sensor);
+    sensor.P_setTransponderCode("12");
+    CJynUsbl adapter(m_notifier, reader, sensor, false);
+    ASSERT_EQ(reader.F_getTransponderCode(), std::optional<std::uint16_t>(12));
+    ASSERT_LT(adapter.F_getInstance(), 3u);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    const char digit = static_cast<char>('1' + adapter.F_getInstance());
+    const VORNA_SensorCode position = F_sensorCode({'u', 's', 'b', digit, '\0'});
+    const VORNA_SensorCode altitude = F_sensorCode({'u', 's', 'a', digit, '\0'});
+    EXPECT_EQ(adapter.F_getPositionCode(), position);
+    EXPECT_EQ(adapter.F_getAltitudeCode(), altitude);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(position, arm), 0);
+    EXPECT_DOUBLE_EQ(arm[2], 3.0);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.5), F_at(1.5), pending) && pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.5), datum))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    VORNA_PositionRecord fix{};
+    ASSERT_EQ(VORNA_GetSensorPosition(position, &fix), 0);
+    EXPECT_DOUBLE_EQ(fix.latitude, 43.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(fix.longitude, 7.0 * 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(fix.sdNorth, 2.0);
+    EXPECT_DOUBLE_EQ(fix.time, 0.5);
+    EXPECT_EQ(fix.quality, 0);
+    VORNA_AltitudeRecord height{};
+    ASSERT_EQ(VORNA_GetSensorAltitude(altitude, &height), 0);
+    EXPECT_DOUBLE_EQ(height.altitude, -250.0);
+    EXPECT_DOUBLE_EQ(height.sd, 2.0);
+    std::int32_t mode = 0;
+    ASSERT_EQ(VORNA_GetSensorOpMode(position, &mode), 0);
+    EXPECT_EQ(mode, 1);
+    ASSERT_EQ(VORNA_GetSensorOpMode(altitude, &mode), 0);
+    EXPECT_EQ(mode, 2);
+
+    // A code with a letter leaves the reader as it was; a number beyond 16 bits is refused with its
+    // message rather than cut down to another transponder.
+    Application_Readers_Ins::CReaderUsbl other;
+    sensor.P_setTransponderCode("1a");
+    CJynUsbl lettered(m_notifier, other, sensor, false);
+    EXPECT_FALSE(other.F_getTransponderCode().has_value());
+    sensor.P_setTransponderCode("70000");
+    sensor.P_setLabel("U1");
+    CJynUsbl tooLarge(m_notifier, other, sensor, false);
+    EXPECT_FALSE(other.F_getTransponderCode().has_value());
+    EXPECT_FALSE(tooLarge.F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages().back(),
+              "2 the transponder code '70000' of the sensor 'U1' is not a transponder number (0 to 65535).");
+    // Three USBLs at most.
+    sensor.P_setTransponderCode("");
+    std::vector<std::unique_ptr<CJynUsbl>> more;
+    while (more.empty() || more.back()->F_getInstance() < 3)
+        more.push_back(std::make_unique<CJynUsbl>(m_notifier, other, sensor, false));
+    EXPECT_FALSE(more.back()->F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u)
+        << m_notifier.F_messages().back();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ class CTestWorker : public CPelkorInsWorkerThread
         return true;
     }
     bool F_checkVornaVersion() override { return true; }
-    bool F_initializeVorna(TParameters&, int32_t, int32_t, int32_t, uint32_t, int32_t&) override
+    bool F_initializeVorna(TParameters&, int32_t&, int32_t, int32_t, uint32_t, int32_t&) override
     {
         return true;
     }

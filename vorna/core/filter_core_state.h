@@ -125,6 +125,23 @@ struct SigilModuleState {
   double accumulators[9];
   std::uint32_t counter;
   std::uint8_t firstCall;
+  // GNSS feedback outputs.
+  double previousVelocity[3];  // ECEF antenna velocity of the previous call
+  double accumulatedDisplacement[3];
+  double lastVelocity[3];
+  double leverArm[3];  // of the last position output, for the covariance
+  std::uint8_t rejectionFlag;
+  std::uint32_t rejectionCycle;  // Kalman cycle count when the flag was raised
+  // Epoch values kept for the backward pass, which reports each epoch one epoch late.
+  double storedPosition[3];
+  double storedVelocity[3];
+  double storedDisplacement[3];
+  std::uint8_t storedPositionValid;
+  double storedCovariance[18];
+  std::uint8_t storedCovarianceValid;
+  double previousCovarianceTime;
+  std::uint8_t covarianceTimeSet;
+  double displacementCovariance[9];  // ECEF, of the previous covariance epoch
 };
 
 struct FilterCoreState {

@@ -89,6 +89,30 @@ static void checkRefusals(void) {
   check(VORNA_Terminate() == 0, "terminate");
 }
 
+/* Every user channel's packet, sized from its field definitions alone, fills; one byte more does not. */
+static void checkUserPackets(void) {
+  static const int32_t typeSizes[9] = {1, 2, 4, 1, 2, 4, 4, 8, 8};
+  unsigned char payload[512];
+  uint32_t index;
+  for (index = 0; index < (uint32_t)VORNA_GetUserChannelCount(); ++index) {
+    VORNA_ChannelDef channel;
+    VORNA_PacketDef packet;
+    int32_t size = 0;
+    int32_t field;
+    check(VORNA_GetChannelDef(index, &channel) == 1, "channel definition");
+    check(VORNA_GetPacketDef(channel.packetId, &packet) == 1, "packet definition");
+    for (field = 0; field < packet.fieldCount; ++field) {
+      VORNA_FieldDef def;
+      check(VORNA_GetFieldDef(packet.packetId, (uint32_t)field, &def) == 1 && def.type < 9,
+            "field definition");
+      size += typeSizes[def.type] * def.count;
+    }
+    check(size <= (int32_t)sizeof(payload), "payload fits");
+    check(VORNA_GetPacket(channel.channelId, payload, size) == 1, "a packet of its declared size fills");
+    check(VORNA_GetPacket(channel.channelId, payload, size + 1) == 0, "a wrong size is refused");
+  }
+}
+
 int main(void) {
   RunResult first;
   RunResult second;
@@ -113,6 +137,7 @@ int main(void) {
   check(memcmp(&first, &second, sizeof(first)) == 0, "the second run repeats the first exactly");
 
   checkRefusals();
+  checkUserPackets();
   if (failures == 0) {
     printf("vorna api client: all checks passed\n");
     return 0;

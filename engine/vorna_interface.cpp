@@ -1,0 +1,113 @@
+#include "engine/vorna_interface.h"
+
+namespace Application_PelkorIns
+{
+
+CVornaInterface& CVornaInterface::F_getLibrary()
+{
+    static CVornaInterface library;
+    return library;
+}
+
+VORNA_Status CVornaInterface::VORNA_PreInitialize()
+{
+    return ::VORNA_PreInitialize();
+}
+
+VORNA_Status CVornaInterface::VORNA_InitializeInitStructure(VORNA_InitStructure* init, int32_t equipmentType)
+{
+    return ::VORNA_InitializeInitStructure(init, equipmentType);
+}
+
+VORNA_Status CVornaInterface::VORNA_InitializeExtendedInitStructure(VORNA_ExtendedInitStructure* extended)
+{
+    return ::VORNA_InitializeExtendedInitStructure(extended);
+}
+
+VORNA_Status CVornaInterface::VORNA_PrepareSigilDataInitialize(VORNA_PrepareSigilData* data)
+{
+    return ::VORNA_PrepareSigilDataInitialize(data);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetVehicleType(int32_t type)
+{
+    return ::VORNA_SetVehicleType(type);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetGeoidHeight(double height)
+{
+    return ::VORNA_SetGeoidHeight(height);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetCurrentParameters(double sigma, double time, double distance)
+{
+    return ::VORNA_SetCurrentParameters(sigma, time, distance);
+}
+
+VORNA_Status CVornaInterface::VORNA_Initialize(VORNA_InitStructure* init,
+                                               VORNA_ExtendedInitStructure* extended)
+{
+    return ::VORNA_Initialize(init, extended);
+}
+
+int32_t CVornaInterface::VORNA_SetAdvancedParameterValue(const char* key, const double* value)
+{
+    return ::VORNA_SetAdvancedParameterValue(key, value);
+}
+
+VORNA_Status CVornaInterface::VORNA_PostInitialize()
+{
+    return ::VORNA_PostInitialize();
+}
+
+VORNA_Status CVornaInterface::VORNA_SetRoughBodyMisalignment(int32_t code)
+{
+    return ::VORNA_SetRoughBodyMisalignment(code);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetFineBodyMisalignment(const SensorAngles* angles)
+{
+    return ::VORNA_SetFineBodyMisalignment(angles);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetCenterOfGravity(double, double, double)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_SetHeaveLeverArm(int32_t, double, double, double)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_SetWaterDensity(double density)
+{
+    return ::VORNA_SetWaterDensity(density);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetDepthCalculationMode(VORNA_SensorCode mode)
+{
+    return ::VORNA_SetDepthCalculationMode(mode);
+}
+
+VORNA_Status CVornaInterface::VORNA_SetEnableDensityProfileInterpolation(int32_t enable)
+{
+    return ::VORNA_SetEnableDensityProfileInterpolation(enable);
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdGetCovMatrix(double* covariance)
+{
+    return ::VORNA_FwdBwdGetCovMatrix(covariance);
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
+{
+    return ::VORNA_FwdBwdGetStates(states);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)
+{
+    return ::VORNA_GetGeoidHeight(height);
+}
+
+} // namespace Application_PelkorIns

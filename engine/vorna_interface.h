@@ -1,0 +1,48 @@
+#pragma once
+
+#include "vorna/vorna.h"
+
+namespace Application_PelkorIns
+{
+
+// The filter library's entry points that the initialisation and the passes call, one member per
+// entry point and of the same name, so that a run can be checked against a recording stand-in. The
+// default forwards every call to the library; an entry point the library does not export yet answers
+// VORNA_STATUS_ERROR, which the caller reports like any refusal.
+class CVornaInterface
+{
+  public:
+    CVornaInterface() = default;
+    CVornaInterface(const CVornaInterface&) = delete;
+    CVornaInterface& operator=(const CVornaInterface&) = delete;
+    virtual ~CVornaInterface() = default;
+
+    // The instance that calls the library.
+    static CVornaInterface& F_getLibrary();
+
+    virtual VORNA_Status VORNA_PreInitialize();
+    virtual VORNA_Status VORNA_InitializeInitStructure(VORNA_InitStructure* init, int32_t equipmentType);
+    virtual VORNA_Status VORNA_InitializeExtendedInitStructure(VORNA_ExtendedInitStructure* extended);
+    virtual VORNA_Status VORNA_PrepareSigilDataInitialize(VORNA_PrepareSigilData* data);
+    virtual VORNA_Status VORNA_SetVehicleType(int32_t type);
+    virtual VORNA_Status VORNA_SetGeoidHeight(double height);
+    virtual VORNA_Status VORNA_SetCurrentParameters(double sigma, double time, double distance);
+    virtual VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_ExtendedInitStructure* extended);
+    virtual int32_t VORNA_SetAdvancedParameterValue(const char* key, const double* value);
+    virtual VORNA_Status VORNA_PostInitialize();
+    virtual VORNA_Status VORNA_SetRoughBodyMisalignment(int32_t code);
+    virtual VORNA_Status VORNA_SetFineBodyMisalignment(const SensorAngles* angles);
+    // Not exported by the library yet.
+    virtual VORNA_Status VORNA_SetCenterOfGravity(double xv1, double xv2, double xv3);
+    // Not exported by the library yet.
+    virtual VORNA_Status VORNA_SetHeaveLeverArm(int32_t index, double xv1, double xv2, double xv3);
+    virtual VORNA_Status VORNA_SetWaterDensity(double density);
+    virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
+    virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
+    // What the passes keep for the smoothing.
+    virtual VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
+    virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
+    virtual VORNA_Status VORNA_GetGeoidHeight(double* height);
+};
+
+} // namespace Application_PelkorIns
