@@ -1,0 +1,256 @@
+// Synthetic raw logs decoded through the QDF generator and its INS handler, the data files read
+// back: the required information found first, every queued telegram then written in its order,
+// dated on the INS time line, with the start of recording settled at the end; a break of the IMU
+// time line starts a new segment.
+#include "capturing_notifier.h"
+#include "telegram_fixtures.h"
+#include "test_files.h"
+
+#include "decoder/pelkor_decode_config_file.h"
+#include "decoder/qdf_generator.h"
+#include "decoder/qdf_ins_handler.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+using namespace PelkorTest;
+using Application_PelkorDecode::CQdfGenerator;
+using Application_PelkorDecode::E_decodingResult;
+
+namespace
+{
+
+// A configuration field telegram: the field number, then its value bytes.
+T_bytes F_configuration(std::uint8_t field, std::vector<std::uint8_t> value)
+{
+    value.insert(value.begin(), field);
+    return F_buildFrame(0x14, 0x10, value, E_trailer::unsignedSum);
+}
+
+// Equipment 13, generation III, synchronisation by time and PPS.
+T_bytes F_configurationCycle()
+{
+    T_bytes bytes = F_configuration(30, {13, 0, 0, 0, 0});
+    P_append(bytes, F_configuration(29, {3}));
+    P_append(bytes, F_configuration(42, {2}));
+    return bytes;
+}
+
+T_bytes F_imuOfKind(int kind, std::uint16_t counter, std::uint32_t count)
+{
+    switch (kind)
+    {
+    case 0:
+    {
+        auto record = F_record<P::_S_insFogAcc>(0, 13);
+        record.counter = counter;
+        record.date = static_cast<float>(count / 1e4);
+        record.fog1 = 0.125f;
+        record.acc1 = 0.98f;
+        record.algoStatus1 = 4;
+        return F_buildFrame(record, E_trailer::unsignedSum);
+    }
+    case 1:
+    {
+        auto record = F_record<P::_S_insImuV00>(12, 0x00);
+        record.counter = counter;
+        record.date = static_cast<float>(count / 1e4);
+        record.fog1 = 0.125f;
+        record.acc1 = 0.98f;
+        return F_buildFrame(record, E_trailer::signedSum);
+    }
+    case 2:
+        return F_imuV10(counter, count);
+    case 3:
+    {
+        auto record = F_record<P::_S_insImu2V10>(17, 0x10);
+        record.counter = counter;
+        record.date = count;
+        record.fog1 = 0x3E000000; // the bits of 0.125f
+        return F_buildFrame(record, E_trailer::unsignedSum);
+    }
+    case 4:
+    {
+        auto record = F_record<P::_S_insImu2V11>(17, 0x11);
+        record.counter = counter;
+        record.date = count;
+        record.fog1 = 0.125f;
+        return F_buildFrame(record, E_trailer::unsignedSum);
+    }
+    default:
+    {
+        auto record = F_record<P::_S_insImu2V20>(17, 0x20);
+        record.counter = counter;
+        record.date = count;
+        record.fog1 = 0.125f;
+        return F_buildFrame(record, E_trailer::unsignedSum);
+    }
+    }
+}
+
+// The frames of a byte stream with their offsets.
+std::vector<std::pair<T_bytes, std::uint64_t>> F_frames(const T_bytes& bytes)
+{
+    std::vector<std::pair<T_bytes, std::uint64_t>> frames;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += bytes[at + 1])
+        frames.emplace_back(T_bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + bytes[at + 1])),
+                            at);
+    return frames;
+}
+
+// A data file read back; its packets refer to its definitions, so they live no longer than it.
+class CReadBack
+{
+  public:
+    explicit CReadBack(const std::string& path)
+    {
+        if (!m_reader.F_open(path, 0) || !m_reader.F_readHeader())
+            ADD_FAILURE() << "cannot read " << path;
+    }
+    // The packets of a channel, each as the catalogue's class.
+    template <class T_packet> std::vector<std::unique_ptr<T_packet>> F_packets(const char* name)
+    {
+        std::vector<std::unique_ptr<T_packet>> packets;
+        Storage_Qdf::CQdfChannel* channel = m_reader.F_isOpen() ? m_reader.F_getChannelByName(name) : nullptr;
+        if (channel == nullptr)
+            return packets;
+        std::uint8_t payload[256];
+        std::uint32_t count = 0;
+        while (channel->F_readNextPacket(payload, sizeof payload, count))
+        {
+            auto packet = std::make_unique<T_packet>(channel->F_getPacketDef());
+            if (packet->F_getSize() == count)
+                std::memcpy(packet->F_getData(), payload, count);
+            packets.push_back(std::move(packet));
+        }
+        return packets;
+    }
+
+  private:
+    Storage_Qdf::CQdfFile m_reader;
+};
+
+template <class T_packet> std::int64_t F_date(const T_packet& packet)
+{
+    Tools_DateTime::CDateTimeSpan date;
+    packet.template F_getValue<0>(date);
+    return date.F_getTicks();
+}
+
+class QdfInsDecoding : public testing::Test
+{
+  protected:
+    // Decodes the stream into <folder>/run.qdf; the answer of the last frame.
+    bool F_decode(const T_bytes& bytes)
+    {
+        CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
+        EXPECT_TRUE(generator.F_open({}, F_path("run.qdf")));
+        bool answer = true;
+        for (const auto& [frame, offset] : F_frames(bytes))
+            if (answer)
+                answer = generator.F_parse(frame.data(), frame.size(), static_cast<std::uint32_t>(offset), 0);
+        generator.P_close(answer ? E_decodingResult::succeeded : E_decodingResult::failed);
+        return answer;
+    }
+    std::string F_path(const std::string& name) const { return (m_folder.F_getPath() / name).string(); }
+    bool F_reported(const std::string& text) const
+    {
+        for (const auto& message : m_notifier.m_messages)
+            if (message.second == text)
+                return true;
+        return false;
+    }
+
+    CTempDirectory m_folder;
+    CCapturingNotifier m_notifier;
+    Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile m_settings;
+};
+
+} // namespace
+
+TEST_F(QdfInsDecoding, EveryImuKindIsDatedOnItsFrequencyWithItsFields)
+{
+    struct _S_row
+    {
+        int kind;
+        double frequency;
+        std::uint8_t dataType;
+        float acc1; // of a telegram value 0.98
+        bool statusPackets;
+    };
+    const _S_row rows[] = {
+        {0, 200.0, 0, 0.98f / 200.0f, true}, {1, 100.0, 2, 0.98f, true},  {2, 200.0, 2, 0.0f, false},
+        {3, 100.0, 1, 0.0f, false},          {4, 200.0, 1, 0.0f, false}, {5, 100.0, 1, 0.0f, false},
+    };
+    for (const _S_row& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        m_notifier.m_messages.clear();
+        std::filesystem::remove(F_path("run-ins.qdf"));
+        T_bytes log = F_configurationCycle();
+        const auto step = static_cast<std::uint32_t>(10000.0 / row.frequency);
+        const std::uint32_t first = 1000000; // 100 s into the INS day
+        for (std::uint16_t i = 0; i < 400; ++i)
+            P_append(log, F_imuOfKind(row.kind, static_cast<std::uint16_t>(10 + i), first + i * step));
+        EXPECT_TRUE(F_decode(log));
+        EXPECT_TRUE(F_reported("IMU data frequency is " + std::to_string(static_cast<int>(row.frequency)) + " Hz."));
+        EXPECT_TRUE(F_reported("INS equipment type is VESKER."));
+        EXPECT_TRUE(F_reported("the drift of the INS clock will be compensated using the UTC synchronization data."));
+
+        CReadBack file(F_path("run-ins.qdf"));
+        const auto imu = file.F_packets<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+        ASSERT_EQ(imu.size(), 400u);
+        for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{399}})
+        {
+            // FogAcc dates are float seconds, the others exact counts of 100 us.
+            EXPECT_NEAR(static_cast<double>(F_date(*imu[i])), static_cast<double>(i * step * 1000),
+                        row.kind == 0 ? 500.0 : 0.0)
+                << i;
+            std::uint16_t counter = 0;
+            std::uint8_t systemType = 0;
+            std::uint8_t dataType = 9;
+            float fog1 = 0.0f;
+            float acc1 = -1.0f;
+            imu[i]->F_get<"frameCounter">(counter);
+            imu[i]->F_get<"systemType">(systemType);
+            imu[i]->F_get<"dataType">(dataType);
+            imu[i]->F_get<"fog1">(fog1);
+            imu[i]->F_get<"acc1">(acc1);
+            EXPECT_EQ(counter, 10 + i);
+            EXPECT_EQ(systemType, 13);
+            EXPECT_EQ(dataType, row.dataType);
+            EXPECT_EQ(fog1, 0.125f);
+            EXPECT_FLOAT_EQ(acc1, row.acc1);
+        }
+        // The kinds with status words write a status packet at the first frame, then whenever the
+        // counter is a multiple of the frequency.
+        const auto status = file.F_packets<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+        if (row.statusPackets)
+        {
+            ASSERT_FALSE(status.empty());
+            EXPECT_EQ(F_date(*status[0]), 0);
+            EXPECT_EQ(status.size(), 1u + (410 - 1) / static_cast<std::size_t>(row.frequency));
+        }
+        else
+        {
+            EXPECT_TRUE(status.empty());
+        }
+        // Without any UTC synchronisation the first packet date is midnight of the assumed day.
+        const auto utc = file.F_packets<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        ASSERT_EQ(utc.size(), 1u);
+        std::uint16_t year = 0;
+        std::uint8_t hour = 99;
+        utc[0]->F_get<"utcYear">(year);
+        utc[0]->F_get<"utcHour">(hour);
+        EXPECT_EQ(year, 2000);
+        EXPECT_EQ(hour, 0);
+    }
+}
