@@ -95,7 +95,8 @@ bool CQdfInsHandler::F_writeImu(const std::uint8_t* frame, std::size_t size, con
             return true;
         }
         if (status == CTelegramClock::c_tooManyMissing)
-            P_report(E_warning, F_formatMessage(c_tooManyMissing, {static_cast<int>(m_segmentMaxMissed), at}));
+            P_report(E_warning,
+                     F_formatMessage(c_tooManyMissing, {static_cast<int>(m_segmentMaxMissed), at}));
         else
             P_report(E_warning, F_formatMessage(c_incoherentImu, {at}));
         m_detector->F_unreadFrame(frame, size, position);
@@ -216,7 +217,7 @@ float F_sensorWord(std::int32_t value)
 } // namespace
 
 // The IMU kinds whose date is a 100-microsecond count and whose sensor words are copied as they are.
-#define INS_COUNT_IMU_WRITER(name, record_t, kDataType, kShift)                                                \
+#define INS_COUNT_IMU_WRITER(name, record_t, kDataType, kShift)                                              \
     bool CQdfInsHandler::F_on##name(const std::uint8_t* frame, bool& handled, std::uint32_t positionLow,     \
                                     std::uint32_t positionHigh)                                              \
     {                                                                                                        \
@@ -234,7 +235,7 @@ float F_sensorWord(std::int32_t value)
         values.sensors[4] = F_sensorWord(record.acc2);                                                       \
         values.sensors[5] = F_sensorWord(record.acc3);                                                       \
         values.sensorStatus = record.sensorStatus;                                                           \
-        return F_writeImu(frame, P::record_t::c_size, values, F_position(positionLow, positionHigh));       \
+        return F_writeImu(frame, P::record_t::c_size, values, F_position(positionLow, positionHigh));        \
     }
 
 INS_COUNT_IMU_WRITER(InsImuV10, _S_insImuV10, 2, F_isImuShiftEnabled())
@@ -345,7 +346,7 @@ bool CQdfInsHandler::F_onInsOrvikNavV22(const std::uint8_t* frame, bool& handled
         if constexpr (withThird)                                                                             \
             values.algoStatus[2] = record.algoStatus3;                                                       \
         values.timeTag = F_countTimeTag(record.date, shift);                                                 \
-        return F_writeNavigation(values, F_position(positionLow, positionHigh));                            \
+        return F_writeNavigation(values, F_position(positionLow, positionHigh));                             \
     }
 
 INS_NAV_WRITER(InsOrvikNavV21, _S_insOrvikNavV20, true, false)
@@ -365,8 +366,8 @@ bool CQdfInsHandler::F_onInsOrvikNavV10(const std::uint8_t* frame, bool& handled
     return F_writeNavigation(values, F_position(positionLow, positionHigh));
 }
 
-bool CQdfInsHandler::F_writeUtc(std::int64_t timeTag, double utcSeconds, std::uint16_t year, std::uint16_t month,
-                                std::uint16_t day, std::uint64_t position)
+bool CQdfInsHandler::F_writeUtc(std::int64_t timeTag, double utcSeconds, std::uint16_t year,
+                                std::uint16_t month, std::uint16_t day, std::uint64_t position)
 {
     // A time of day that is not finite or beyond a day (and its leap second) cannot be split.
     if (!std::isfinite(utcSeconds) || utcSeconds < 0.0 || utcSeconds >= 86401.0)
@@ -398,8 +399,8 @@ bool CQdfInsHandler::F_onInsUtcV13(const std::uint8_t* frame, bool& handled, std
     const bool defaultDate = record.utcDay == 1 && record.utcMonth == 1 && record.utcYear == 2006;
     if (record.utcTime == 0 || noDate || defaultDate)
         return true;
-    return F_writeUtc(F_countTimeTag(record.date, false), record.utcTime / 1e4, record.utcYear, record.utcMonth,
-                      record.utcDay, F_position(positionLow, positionHigh));
+    return F_writeUtc(F_countTimeTag(record.date, false), record.utcTime / 1e4, record.utcYear,
+                      record.utcMonth, record.utcDay, F_position(positionLow, positionHigh));
 }
 
 bool CQdfInsHandler::F_onInsUtcV12(const std::uint8_t* frame, bool& handled, std::uint32_t positionLow,
@@ -449,8 +450,8 @@ bool CQdfInsHandler::F_onInsUtcV10(const std::uint8_t* frame, bool& handled, std
     return F_writeUtc(timeTag, record.depth, 0, 0, 0, F_position(positionLow, positionHigh));
 }
 
-bool CQdfInsHandler::F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length, bool& handled,
-                                                  std::uint32_t, std::uint32_t)
+bool CQdfInsHandler::F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length,
+                                                  bool& handled, std::uint32_t, std::uint32_t)
 {
     handled = true;
     P::_S_insConfigurationField field;

@@ -31,14 +31,37 @@ bool F_isPlausibleSeconds(double seconds)
 
 std::string F_getEquipmentName(int code)
 {
-    static const char* const c_names[] = {
-        "fenwix-90",        "fenwix-120",       "ins-neris",     "quarn-90",         "quarn-120",
-        "durak-bka",        "selvin",           "orvik-3io",     "orvik-7io",        "ins-wyndals",
-        "orvik-subsea",     "selvin-subsea",    "vesker",        "skoval",           "vesker-ng",
-        "talmor",           "kaspo",            "brexa",         "gorlan",           "durak-export1",
-        "mirtel-denk",      "mirtel-prax",      "tessel-120-g3", "durak-bkb",        "talmor-nano",
-        "selvin-nano",      "melak",            "orvik-compact-c3", "orvik-compact-c7", "mirtel-tolm",
-        "orvik-compact-c5"};
+    static const char* const c_names[] = {"fenwix-90",
+                                          "fenwix-120",
+                                          "ins-neris",
+                                          "quarn-90",
+                                          "quarn-120",
+                                          "durak-bka",
+                                          "selvin",
+                                          "orvik-3io",
+                                          "orvik-7io",
+                                          "ins-wyndals",
+                                          "orvik-subsea",
+                                          "selvin-subsea",
+                                          "vesker",
+                                          "skoval",
+                                          "vesker-ng",
+                                          "talmor",
+                                          "kaspo",
+                                          "brexa",
+                                          "gorlan",
+                                          "durak-export1",
+                                          "mirtel-denk",
+                                          "mirtel-prax",
+                                          "tessel-120-g3",
+                                          "durak-bkb",
+                                          "talmor-nano",
+                                          "selvin-nano",
+                                          "melak",
+                                          "orvik-compact-c3",
+                                          "orvik-compact-c7",
+                                          "mirtel-tolm",
+                                          "orvik-compact-c5"};
     if (code >= 1 && code <= static_cast<int>(std::size(c_names)))
         return c_names[code - 1];
     return "unknown-" + std::to_string(code);
@@ -90,7 +113,8 @@ bool CTelegramRequiredInfoDetector::F_unreadFrame(const std::uint8_t* frame, std
     return true;
 }
 
-bool CTelegramRequiredInfoDetector::F_popFrame(std::uint8_t* frame, std::size_t& length, std::uint64_t& position)
+bool CTelegramRequiredInfoDetector::F_popFrame(std::uint8_t* frame, std::size_t& length,
+                                               std::uint64_t& position)
 {
     if (m_queue.empty())
         return false;
@@ -176,7 +200,8 @@ void CTelegramRequiredInfoDetector::P_setSynchronizationMethod(int method)
     m_report(E_info, F_formatMessage(c_synchronizationMethodIs, {name}));
 }
 
-bool CTelegramRequiredInfoDetector::F_onImu(int kind, int equipmentType, double seconds, std::uint16_t counter)
+bool CTelegramRequiredInfoDetector::F_onImu(int kind, int equipmentType, double seconds,
+                                            std::uint16_t counter)
 {
     if (m_imuKind == c_noImu)
         m_imuKind = kind;
@@ -196,7 +221,8 @@ bool CTelegramRequiredInfoDetector::F_onImu(int kind, int equipmentType, double 
     const auto units = static_cast<std::int64_t>(seconds * 1e4);
     m_frequencyDetector->F_addSample(
         counter, static_cast<std::uint32_t>(units % Business_Inertial::CImuFrequencyDetector::c_timeModulo));
-    if (!m_frequencyDetector->F_isRateAvailable() || m_frequencyDetector->F_getRecordCount() < m_minImuFrameCount)
+    if (!m_frequencyDetector->F_isRateAvailable() ||
+        m_frequencyDetector->F_getRecordCount() < m_minImuFrameCount)
         return true;
     const double measured = m_frequencyDetector->F_getRate();
     double nominal = 0.0;
@@ -268,8 +294,9 @@ bool CTelegramRequiredInfoDetector::F_onInsImu2V20(const std::uint8_t* frame, bo
     return F_onImu(c_imu2V20, -1, record.date / 1e4, record.counter);
 }
 
-bool CTelegramRequiredInfoDetector::F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length,
-                                                                 bool& handled, std::uint32_t, std::uint32_t)
+bool CTelegramRequiredInfoDetector::F_onInsOrvikConfigurationV10(const std::uint8_t* frame,
+                                                                 std::size_t length, bool& handled,
+                                                                 std::uint32_t, std::uint32_t)
 {
     handled = true;
     if (length < 7)

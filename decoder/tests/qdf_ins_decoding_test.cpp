@@ -3,6 +3,7 @@
 // dated on the INS time line, with the start of recording settled at the end; a break of the IMU
 // time line starts a new segment.
 #include "capturing_notifier.h"
+#include "report_check.h"
 #include "telegram_fixtures.h"
 #include "test_files.h"
 
@@ -187,7 +188,7 @@ TEST_F(QdfInsDecoding, EveryImuKindIsDatedOnItsFrequencyWithItsFields)
         bool statusPackets;
     };
     const _S_row rows[] = {
-        {0, 200.0, 0, 0.98f / 200.0f, true}, {1, 100.0, 2, 0.98f, true},  {2, 200.0, 2, 0.0f, false},
+        {0, 200.0, 0, 0.98f / 200.0f, true}, {1, 100.0, 2, 0.98f, true}, {2, 200.0, 2, 0.0f, false},
         {3, 100.0, 1, 0.0f, false},          {4, 200.0, 1, 0.0f, false}, {5, 100.0, 1, 0.0f, false},
     };
     for (const _S_row& row : rows)
@@ -201,9 +202,11 @@ TEST_F(QdfInsDecoding, EveryImuKindIsDatedOnItsFrequencyWithItsFields)
         for (std::uint16_t i = 0; i < 400; ++i)
             P_append(log, F_imuOfKind(row.kind, static_cast<std::uint16_t>(10 + i), first + i * step));
         EXPECT_TRUE(F_decode(log));
-        EXPECT_TRUE(F_reported("IMU data frequency is " + std::to_string(static_cast<int>(row.frequency)) + " Hz."));
+        EXPECT_TRUE(
+            F_reported("IMU data frequency is " + std::to_string(static_cast<int>(row.frequency)) + " Hz."));
         EXPECT_TRUE(F_reported("INS equipment type is VESKER."));
-        EXPECT_TRUE(F_reported("the drift of the INS clock will be compensated using the UTC synchronization data."));
+        EXPECT_TRUE(
+            F_reported("the drift of the INS clock will be compensated using the UTC synchronization data."));
 
         CReadBack file(F_path("run-ins.qdf"));
         const auto imu = file.F_packets<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
@@ -252,5 +255,130 @@ TEST_F(QdfInsDecoding, EveryImuKindIsDatedOnItsFrequencyWithItsFields)
         utc[0]->F_get<"utcHour">(hour);
         EXPECT_EQ(year, 2000);
         EXPECT_EQ(hour, 0);
+    }
+}
+
+TEST_F(QdfInsDecoding, UtcAndNavigationTelegramsShareTheImuTimeLineAndSettleTheStartOfRecording)
+{
+    T_bytes log = F_configurationCycle();
+    const std::uint32_t first = 1000000;
+    for (std::uint32_t i = 0; i < 400; ++i)
+    {
+        P_append(log, F_imuV10(static_cast<std::uint16_t>(10 + i), first + i * 100));
+        if (i % 10 == 0)
+        {
+            // The UTC clock runs one hour ahead of the INS day.
+            auto utc = F_record<P::_S_insUtcV13>(5, 0x13);
+            utc.date = first + i * 100;
+            utc.utcTime = first + i * 100 + 36000000;
+            utc.utcYear = 2023;
+            utc.utcMonth = 5;
+            utc.utcDay = 14;
+            P_append(log, F_buildFrame(utc, E_trailer::unsignedSum));
+            P_append(log, F_orvikNavV22(first + i * 100));
+        }
+    }
+    EXPECT_TRUE(F_decode(log));
+
+    CReadBack file(F_path("run-ins.qdf"));
+    const auto utc = file.F_packets<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+    ASSERT_EQ(utc.size(), 41u);
+    // The IMU reference is 5 ms early: the first synchronisation lies 5 ms after the first IMU frame,
+    // and the start of recording (date 0) 5 ms before its UTC time.
+    const auto calendar = [](const Storage_Qdf_Common::CQdfUtcPacketV3& packet)
+    {
+        std::uint16_t year = 0;
+        std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
+        float second = 0.0f;
+        packet.F_get<"utcYear">(year);
+        packet.F_get<"utcMonth">(month);
+        packet.F_get<"utcDay">(day);
+        packet.F_get<"utcHour">(hour);
+        packet.F_get<"utcMinute">(minute);
+        packet.F_get<"utcSecond">(second);
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) + " " +
+               std::to_string(hour) + ":" + std::to_string(minute) + ":" +
+               std::to_string(std::lround(second * 1000.0f));
+    };
+    EXPECT_EQ(F_date(*utc[0]), 0);
+    EXPECT_EQ(calendar(*utc[0]), "2023-5-14 1:1:39995");
+    EXPECT_EQ(F_date(*utc[1]), 50000);
+    EXPECT_EQ(calendar(*utc[1]), "2023-5-14 1:1:40000");
+    // The drift compensation corrects by the float seconds' rounding only: a few ticks.
+    EXPECT_NEAR(static_cast<double>(F_date(*utc[40])), 50000.0 + 390 * 100000, 100.0);
+    EXPECT_EQ(file.F_packets<Storage_Qdf_Ins::CQdfSystemTimePacketV1>("SYSTEM_TIME").size(), 40u);
+
+    const auto navigation = file.F_packets<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+    ASSERT_EQ(navigation.size(), 40u);
+    EXPECT_NEAR(static_cast<double>(F_date(*navigation[1])), 50000.0 + 10 * 100000, 100.0);
+    double latitude = 0.0;
+    double longitude = 0.0;
+    float heading = 0.0f;
+    navigation[1]->F_get<"latitude">(latitude);
+    navigation[1]->F_get<"longitude">(longitude);
+    navigation[1]->F_get<"heading">(heading);
+    EXPECT_DOUBLE_EQ(latitude, 43.25 / 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(longitude, 5.375 / 0.0174532925199433 - 360.0);
+    EXPECT_FLOAT_EQ(heading, static_cast<float>(123456 * 1.4629180792671596e-9 / 0.0174532925199433));
+
+    // The report dates the segment from its first to its last packet.
+    const std::string report = F_readFile(F_path("run.log.xml"));
+    EXPECT_NE(report.find("2023-05-14T01:01:39.995"), std::string::npos) << report;
+    EXPECT_NE(report.find("2023-05-14T01:01:43.985"), std::string::npos) << report;
+    EXPECT_FALSE(
+        F_reported("no UTC date and time has been found in the previous data segment. Assuming start of "
+                   "recording 01/01/2000 at midnight."));
+}
+
+TEST_F(QdfInsDecoding, ImuTimeLineBreaksStartNumberedSegments)
+{
+    struct _S_break
+    {
+        std::uint32_t timeJump; // 0.1 ms
+        std::uint16_t counterJump;
+        std::string message;
+    };
+    const _S_break breaks[] = {
+        {100000, 1, "incoherent IMU timestamp at byte offset %. A new output file will be produced."},
+        {2000, 20,
+         "more than 10 consecutives IMU frames are missing at byte offset %. A new output file will be "
+         "produced."},
+    };
+    for (const _S_break& gap : breaks)
+    {
+        SCOPED_TRACE(gap.message);
+        m_notifier.m_messages.clear();
+        for (const char* name : {"run-ins-1.qdf", "run-ins-2.qdf"})
+            std::filesystem::remove(F_path(name));
+        T_bytes log = F_configurationCycle();
+        std::uint32_t tag = 1000000;
+        std::uint16_t counter = 10;
+        for (int i = 0; i < 300; ++i, tag += 100, ++counter)
+            P_append(log, F_imuV10(counter, tag));
+        tag += gap.timeJump - 100;
+        counter = static_cast<std::uint16_t>(counter + gap.counterJump - 1);
+        const std::size_t breakAt = log.size();
+        for (int i = 0; i < 300; ++i, tag += 100, ++counter)
+        {
+            P_append(log, F_imuV10(counter, tag));
+            if (i == 5)
+                P_append(log, F_configurationCycle());
+        }
+        EXPECT_TRUE(F_decode(log));
+
+        std::string expected = gap.message;
+        expected.replace(expected.find('%'), 1, std::to_string(breakAt));
+        EXPECT_TRUE(F_reported(expected));
+        EXPECT_FALSE(std::filesystem::exists(F_path("run-ins.qdf")));
+        for (const char* name : {"run-ins-1.qdf", "run-ins-2.qdf"})
+        {
+            CReadBack file(F_path(name));
+            const auto imu = file.F_packets<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            ASSERT_EQ(imu.size(), 300u) << name;
+            EXPECT_EQ(F_date(*imu.front()), 0) << name;
+        }
+        const std::string report = F_readFile(F_path("run.log.xml"));
+        EXPECT_NE(report.find("run-ins-1.qdf"), std::string::npos) << report;
+        EXPECT_NE(report.find("run-ins-2.qdf"), std::string::npos) << report;
     }
 }
