@@ -1,5 +1,6 @@
 // The decoder program as a real child over real pipes, as the GUI runs it: the end of the run ends
 // the program, "stop" and "quit" stop it, and the exit code tells how the run ended.
+#include "report_check.h"
 #include "telegram_fixtures.h"
 #include "test_files.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -147,6 +149,27 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     for (std::string line; std::getline(text, line);)
         count += line.find("12") != std::string::npos ? 1 : 0;
     EXPECT_GE(count, 20u);
+}
+
+TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsDataFileAndItsReport)
+{
+    PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
+    PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
+    const std::string input = m_folder.F_write("mission.log", log);
+    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), input});
+    std::string lines;
+    std::string error;
+    EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
+    for (const char* expected : {"message info \"IMU data frequency is 100 Hz.\"\r\n",
+                                 "message info \"INS equipment type is VESKER.\"\r\n"})
+        EXPECT_NE(lines.find(expected), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("message error"), std::string::npos) << lines;
+    EXPECT_EQ(lines.substr(lines.size() - 21), "progress 100.000000\r\n");
+    const std::filesystem::path folder = m_folder.F_getPath();
+    EXPECT_GT(std::filesystem::file_size(folder / "out-ins.qdf"), 300u * 40u);
+    const std::string report = (folder / "out.log.xml").string();
+    EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
+    EXPECT_NE(PelkorTest::F_readFile(report).find("<result>success</result>"), std::string::npos);
 }
 
 TEST_F(DecoderProcess, SkipAndStopOffsetsAreCheckedBeforeDecoding)

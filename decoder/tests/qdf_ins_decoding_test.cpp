@@ -28,22 +28,6 @@ using Application_PelkorDecode::E_decodingResult;
 namespace
 {
 
-// A configuration field telegram: the field number, then its value bytes.
-T_bytes F_configuration(std::uint8_t field, std::vector<std::uint8_t> value)
-{
-    value.insert(value.begin(), field);
-    return F_buildFrame(0x14, 0x10, value, E_trailer::unsignedSum);
-}
-
-// Equipment 13, generation III, synchronisation by time and PPS.
-T_bytes F_configurationCycle()
-{
-    T_bytes bytes = F_configuration(30, {13, 0, 0, 0, 0});
-    P_append(bytes, F_configuration(29, {3}));
-    P_append(bytes, F_configuration(42, {2}));
-    return bytes;
-}
-
 T_bytes F_imuOfKind(int kind, std::uint16_t counter, std::uint32_t count)
 {
     switch (kind)
