@@ -18,6 +18,9 @@
 namespace Application_PelkorDecode
 {
 
+// The packets' rejection code of a telegram's: 0 and 3 give 1, 1 gives 2, any other 0.
+std::uint8_t F_mapRejection(std::uint32_t rejection);
+
 // The handler of the INS family (telegram ids below 50): one QDF data file per output segment,
 // with the 24 packet definitions and the 37 channels of the INS data file declared in a fixed
 // order, so that every reader finds the same layout in every INS file.
@@ -127,6 +130,44 @@ class CQdfInsHandler : public CQdfHandler
     INS_WRITER(InsUtcV12)
     INS_WRITER(InsUtcV11)
     INS_WRITER(InsUtcV10)
+    INS_WRITER(InsLogBTV13)
+    INS_WRITER(InsLogBTV12)
+    INS_WRITER(InsLogBTV11)
+    INS_WRITER(InsLogBTV10)
+    INS_WRITER(InsLogWTV13)
+    INS_WRITER(InsLogWTV12)
+    INS_WRITER(InsLogWTV11)
+    INS_WRITER(InsLogWTV10)
+    INS_WRITER(InsGpsV15)
+    INS_WRITER(InsGpsV14)
+    INS_WRITER(InsGpsV13)
+    INS_WRITER(InsGpsV12)
+    INS_WRITER(InsGpsV11)
+    INS_WRITER(InsGpsV10)
+    INS_WRITER(InsGps2V15)
+    INS_WRITER(InsGps2V14)
+    INS_WRITER(InsGps2V13)
+    INS_WRITER(InsGps2V12)
+    INS_WRITER(InsGpsMV15)
+    INS_WRITER(InsGpsMV14)
+    INS_WRITER(InsGpsMV13)
+    INS_WRITER(InsGpsMV12)
+    INS_WRITER(InsDepthV13)
+    INS_WRITER(InsDepthV12)
+    INS_WRITER(InsDepthV11)
+    INS_WRITER(InsDepthV10)
+    INS_WRITER(InsUsblV14)
+    INS_WRITER(InsUsblV13)
+    INS_WRITER(InsUsblV12)
+    INS_WRITER(InsUsblV11)
+    INS_WRITER(InsUsblV10)
+    INS_WRITER(InsLblV13)
+    INS_WRITER(InsLblV12)
+    INS_WRITER(InsLblV11)
+    INS_WRITER(InsLblV10)
+    INS_WRITER(InsEMLogV12)
+    INS_WRITER(InsEMLogV11)
+    INS_WRITER(InsEMLogV10)
 #undef INS_WRITER
     bool F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length, bool& handled,
                                       std::uint32_t positionLow, std::uint32_t positionHigh) override;
@@ -255,6 +296,77 @@ class CQdfInsHandler : public CQdfHandler
     // A UTC telegram: the split of the UTC seconds of the day and the synchronisation.
     bool F_writeUtc(std::int64_t timeTag, double utcSeconds, std::uint16_t year, std::uint16_t month,
                     std::uint16_t day, std::uint64_t position);
+    // The time tag of float seconds, reduced by the latency first when correct says so (a day
+    // added once when that makes it negative); false for seconds that are no time tag.
+    bool F_secondsTimeTag(float seconds, float latency, bool correct, std::int64_t& timeTag) const;
+    bool F_isGenerationIII() const;
+    // The aiding telegrams as their packets take them; dated false: the time tag could not be had.
+    struct _S_dvl
+    {
+        bool bottomTrack = true;
+        int version = 0x10;
+        std::uint8_t dvlId = 1;
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        float speeds[3] = {};
+        float soundVelocities[2] = {};
+        float altitude = 0.0f;
+        float speedSds[3] = {};
+    };
+    bool F_writeDvl(const _S_dvl& values, std::uint64_t position);
+    struct _S_gps
+    {
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        std::uint8_t gpsMode = 0;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        float altitude = 0.0f;
+        float sds[3] = {};
+        float covariance = 0.0f;
+        float geoidalSeparation = 9999.0f;
+    };
+    bool F_writeGps(const _S_gps& values, std::uint8_t frameId, std::uint64_t position);
+    bool F_writeDepth(bool dated, std::int64_t timeTag, float latency, std::uint8_t rejection,
+                      std::uint8_t status, float depth, float depthSd, float pressure,
+                      std::uint64_t position);
+    struct _S_usbl
+    {
+        bool byBeacon = false;
+        std::uint8_t beaconId = 1;
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        std::int32_t latitude = 0;
+        std::int32_t longitude = 0;
+        float depth = 0.0f;
+        float northSd = 5.0f;
+        float eastSd = 5.0f;
+        float depthSd = 5.0f;
+        float covariance = 0.0f;
+    };
+    bool F_writeUsbl(const _S_usbl& values, std::uint64_t position);
+    struct _S_lbl
+    {
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        std::uint16_t beaconId = 0;
+        std::int32_t latitude = 0;
+        std::int32_t longitude = 0;
+        float altitude = 0.0f;
+        float range = 0.0f;
+        float rangeSd = 0.0f;
+    };
+    bool F_writeLbl(const _S_lbl& values, std::uint64_t position);
+    bool F_writeEmLog(bool dated, std::int64_t timeTag, std::uint16_t channelId, float latency,
+                      std::uint8_t rejection, float speed, float speedSd, std::uint64_t position);
     // Message 97 on the channel for the frame at the position.
     void P_reportBadTimestamp(std::uint16_t channelId, std::uint64_t position);
     void P_writeStartOfRecording();

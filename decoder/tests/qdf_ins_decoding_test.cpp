@@ -10,6 +10,7 @@
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/qdf_generator.h"
 #include "decoder/qdf_ins_handler.h"
+#include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_file.h"
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 using namespace PelkorTest;
 using Application_PelkorDecode::CQdfGenerator;
@@ -91,25 +94,20 @@ std::vector<std::pair<T_bytes, std::uint64_t>> F_frames(const T_bytes& bytes)
     return frames;
 }
 
-// A data file read back; its packets refer to its definitions, so they live no longer than it.
+// A data file read back, each channel from its start by a reader of its own; the packets refer to
+// their reader's definitions, so the readers live as long as this object.
 class CReadBack
 {
   public:
-    explicit CReadBack(const std::string& path)
-    {
-        if (!m_reader.F_open(path, 0) || !m_reader.F_readHeader())
-            ADD_FAILURE() << "cannot read " << path;
-    }
+    explicit CReadBack(const std::string& path) : m_path(path) {}
     // The packets of a channel, each as the catalogue's class.
     template <class T_packet> std::vector<std::unique_ptr<T_packet>> F_packets(const char* name)
     {
         std::vector<std::unique_ptr<T_packet>> packets;
-        Storage_Qdf::CQdfChannel* channel = m_reader.F_isOpen() ? m_reader.F_getChannelByName(name) : nullptr;
-        if (channel == nullptr)
-            return packets;
+        Storage_Qdf::CQdfChannel* channel = F_channel(name);
         std::uint8_t payload[256];
         std::uint32_t count = 0;
-        while (channel->F_readNextPacket(payload, sizeof payload, count))
+        while (channel != nullptr && channel->F_readNextPacket(payload, sizeof payload, count))
         {
             auto packet = std::make_unique<T_packet>(channel->F_getPacketDef());
             if (packet->F_getSize() == count)
@@ -118,9 +116,32 @@ class CReadBack
         }
         return packets;
     }
+    // The dates of a channel's packets: the first 8 bytes of each payload.
+    std::vector<std::int64_t> F_dates(const char* name)
+    {
+        std::vector<std::int64_t> dates;
+        Storage_Qdf::CQdfChannel* channel = F_channel(name);
+        std::uint8_t payload[256];
+        std::uint32_t count = 0;
+        while (channel != nullptr && channel->F_readNextPacket(payload, sizeof payload, count))
+            dates.push_back(static_cast<std::int64_t>(Storage_Qdf::F_getLe64(payload)));
+        return dates;
+    }
 
   private:
-    Storage_Qdf::CQdfFile m_reader;
+    Storage_Qdf::CQdfChannel* F_channel(const char* name)
+    {
+        auto& reader = m_readers.emplace_back(std::make_unique<Storage_Qdf::CQdfFile>());
+        if (!reader->F_open(m_path, 0) || !reader->F_readHeader())
+        {
+            ADD_FAILURE() << "cannot read " << m_path;
+            return nullptr;
+        }
+        return reader->F_getChannelByName(name);
+    }
+
+    std::string m_path;
+    std::vector<std::unique_ptr<Storage_Qdf::CQdfFile>> m_readers;
 };
 
 template <class T_packet> std::int64_t F_date(const T_packet& packet)
@@ -364,5 +385,254 @@ TEST_F(QdfInsDecoding, ImuTimeLineBreaksStartNumberedSegments)
         const std::string report = F_readFile(F_path("run.log.xml"));
         EXPECT_NE(report.find("run-ins-1.qdf"), std::string::npos) << report;
         EXPECT_NE(report.find("run-ins-2.qdf"), std::string::npos) << report;
+    }
+}
+
+namespace
+{
+
+// The one packet of the channel, or none (after a failure) when there is not exactly one.
+template <class T_packet> std::unique_ptr<T_packet> F_onePacket(CReadBack& file, const char* channel)
+{
+    auto packets = file.F_packets<T_packet>(channel);
+    EXPECT_EQ(packets.size(), 1u) << channel;
+    return packets.size() == 1 ? std::move(packets.front()) : nullptr;
+}
+
+} // namespace
+
+TEST_F(QdfInsDecoding, AidingTelegramsReachTheirChannelsWithTheirFields)
+{
+    using namespace Storage_Qdf_Ins;
+    // Every aiding telegram is sent with the time tag of IMU frame 220, 5 ms after the IMU
+    // reference; seconds-dated ones lose a few ticks to their float.
+    const std::uint32_t first = 1000000;
+    const std::uint32_t count = first + 220 * 100;
+    const float seconds = static_cast<float>(count / 1e4);
+    const std::int64_t expectedDate = 220 * 100 * 1000 + 50000;
+    const std::int32_t tenDegrees =
+        static_cast<std::int32_t>(10.0 * 0.0174532925199433 / 1.4629180792671596e-9);
+
+    struct _S_row
+    {
+        const char* name;
+        T_bytes frame;
+        const char* channel;
+        std::function<void(CReadBack&)> check;
+        double dateShift = 0.0; // seconds
+    };
+    std::vector<_S_row> rows;
+    {
+        auto record = F_record<P::_S_insLogBTV13>(1, 0x13);
+        record.date = count;
+        record.dvlId = 2;
+        record.speedX = 1.5f;
+        record.rejection = 3;
+        rows.push_back({"LogBT 0x13 of DVL 2", F_buildFrame(record, E_trailer::unsignedSum), "DVL_BT_2",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfDvlPacketV2>(file, "DVL_BT_2");
+                            float speedX = 0.0f;
+                            std::uint8_t rejection = 0;
+                            packet->F_get<"speedX">(speedX);
+                            packet->F_get<"rejection">(rejection);
+                            EXPECT_EQ(speedX, 1.5f);
+                            EXPECT_EQ(rejection, 1);
+                        }});
+    }
+    {
+        // Equipment 13 sends odometer counts in the DVL telegram.
+        auto record = F_record<P::_S_insLogBTV11>(1, 0x11);
+        record.date = seconds;
+        record.speedX = 1234.75f;
+        record.speedXSd = 0.5f;
+        record.rejection = 7;
+        rows.push_back({"LogBT 0x11 as odometer", F_buildFrame(record, E_trailer::signedSum), "DMI",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfDmiPacketV4>(file, "DMI");
+                            std::int32_t pulses = 0;
+                            float period = 0.0f;
+                            float sd = 0.0f;
+                            std::uint8_t rejection = 9;
+                            packet->F_get<"pulseCount">(pulses);
+                            packet->F_get<"samplingPeriod">(period);
+                            packet->F_get<"displacementSd">(sd);
+                            packet->F_get<"rejection">(rejection);
+                            EXPECT_EQ(pulses, 1234);
+                            EXPECT_EQ(period, 1.0f);
+                            EXPECT_EQ(sd, 0.5f);
+                            EXPECT_EQ(rejection, 0);
+                            EXPECT_TRUE(file.F_packets<CQdfDvlPacketV2>("DVL_BT_1").empty());
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insLogBTV12>(6, 0x12);
+        record.date = count;
+        record.speedY = -0.25f;
+        record.latency = 0.125f;
+        rows.push_back({"LogWT 0x12", F_buildFrame(record, E_trailer::unsignedSum), "DVL_WT_1",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfDvlPacketV2>(file, "DVL_WT_1");
+                            float speedY = 0.0f;
+                            float latency = 0.0f;
+                            packet->F_get<"speedY">(speedY);
+                            packet->F_get<"latency">(latency);
+                            EXPECT_EQ(speedY, -0.25f);
+                            EXPECT_EQ(latency, 0.125f);
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insGpsV10>(2, 0x10);
+        record.date = seconds;
+        record.gpsMode = 3;
+        record.latitude = tenDegrees;
+        rows.push_back({"Gps 0x10", F_buildFrame(record, E_trailer::unsignedSum), "GPS_1",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfGpsPacketV3>(file, "GPS_1");
+                            float sd = 0.0f;
+                            float separation = 0.0f;
+                            double latitude = 0.0;
+                            packet->F_get<"altitudeSd">(sd);
+                            packet->F_get<"geoidalSep">(separation);
+                            packet->F_get<"latitude">(latitude);
+                            EXPECT_EQ(sd, 0.03f);
+                            EXPECT_EQ(separation, 9999.0f);
+                            EXPECT_NEAR(latitude, 10.0, 1e-6);
+                        }});
+    }
+    {
+        // Generation III: the date is taken back by the latency.
+        auto record = F_record<P::_S_insGpsV12>(7, 0x12);
+        record.date = seconds;
+        record.latency = 0.5f;
+        record.rejection = 3;
+        rows.push_back({"Gps2 0x12", F_buildFrame(record, E_trailer::signedSum), "GPS_2",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfGpsPacketV3>(file, "GPS_2");
+                            std::uint8_t rejection = 0;
+                            packet->F_get<"rejection">(rejection);
+                            EXPECT_EQ(rejection, 5);
+                        },
+                        -0.5});
+    }
+    {
+        auto record = F_record<P::_S_insGpsV15>(13, 0x15);
+        record.date = count;
+        record.longitude = 190.0 * 0.0174532925199433;
+        record.geoidalSep = std::bit_cast<float>(0x7FC00000u);
+        rows.push_back({"GpsM 0x15", F_buildFrame(record, E_trailer::unsignedSum), "GPS_3",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfGpsPacketV3>(file, "GPS_3");
+                            double longitude = 0.0;
+                            float separation = 0.0f;
+                            packet->F_get<"longitude">(longitude);
+                            packet->F_get<"geoidalSep">(separation);
+                            EXPECT_NEAR(longitude, -170.0, 1e-9);
+                            EXPECT_EQ(separation, 9999.0f);
+                        }});
+    }
+    for (const std::uint32_t pressureBits : {0x7FC00000u, 0x40000000u})
+    {
+        auto record = F_record<P::_S_insDepthV13>(3, 0x13);
+        record.date = count;
+        record.depth = 12.5f;
+        record.pressure = std::bit_cast<float>(pressureBits);
+        rows.push_back({"Depth 0x13", F_buildFrame(record, E_trailer::unsignedSum), "DEPTH",
+                        [pressureBits](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfDepthPacketV3>(file, "DEPTH");
+                            std::uint8_t status = 0;
+                            float pressure = -1.0f;
+                            packet->F_get<"status">(status);
+                            packet->F_get<"pressure">(pressure);
+                            EXPECT_EQ(status, pressureBits == 0x7FC00000u ? 3 : 7);
+                            EXPECT_EQ(pressure, pressureBits == 0x7FC00000u ? 0.0f : 2e4f);
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insUsblV13>(4, 0x13);
+        record.date = seconds;
+        record.beaconId = 2;
+        record.altitude = 12.0f;
+        rows.push_back({"Usbl 0x13", F_buildFrame(record, E_trailer::signedSum), "USBL_2",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfUsblPacketV2>(file, "USBL_2");
+                            float depth = 0.0f;
+                            packet->F_get<"depth">(depth);
+                            EXPECT_EQ(depth, -12.0f);
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insUsblV14>(4, 0x14);
+        record.date = count;
+        record.beaconId = 9;
+        rows.push_back(
+            {"Usbl 0x14 of an unknown beacon", F_buildFrame(record, E_trailer::unsignedSum), "USBL_1",
+             [this](CReadBack& file)
+             {
+                 F_onePacket<CQdfUsblPacketV2>(file, "USBL_1");
+                 EXPECT_TRUE(F_reported(
+                     "unsuported beacon ID in USBL telegram (9). Data will be assigned to Beacon 0."));
+             }});
+    }
+    {
+        auto record = F_record<P::_S_insLblV13>(8, 0x13);
+        record.date = count;
+        std::memcpy(record.tpCode, "B7", 2);
+        record.range = 1500.5f;
+        rows.push_back({"Lbl 0x13", F_buildFrame(record, E_trailer::unsignedSum), "LBL",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfLblPacketV2>(file, "LBL");
+                            std::uint16_t beacon = 0;
+                            double range = 0.0;
+                            packet->F_get<"beaconId">(beacon);
+                            packet->F_get<"range">(range);
+                            EXPECT_EQ(beacon, 107);
+                            EXPECT_EQ(range, 1500.5);
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insEMLogV12>(9, 0x12);
+        record.date = count;
+        record.deviceId = 0;
+        record.speed = 2.25f;
+        rows.push_back({"EMLog 0x12 of device 0", F_buildFrame(record, E_trailer::unsignedSum), "EM_LOG_2",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfEMLogPacketV2>(file, "EM_LOG_2");
+                            float speed = 0.0f;
+                            packet->F_get<"speed">(speed);
+                            EXPECT_EQ(speed, 2.25f);
+                        }});
+    }
+
+    for (const _S_row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        m_notifier.m_messages.clear();
+        std::filesystem::remove(F_path("run-ins.qdf"));
+        T_bytes log = F_configurationCycle();
+        for (std::uint32_t i = 0; i < 250; ++i)
+        {
+            P_append(log, F_imuV10(static_cast<std::uint16_t>(10 + i), first + i * 100));
+            if (i == 220)
+                P_append(log, row.frame);
+        }
+        EXPECT_TRUE(F_decode(log));
+        for (const auto& message : m_notifier.m_messages)
+            EXPECT_NE(message.first, 2) << message.second;
+        CReadBack file(F_path("run-ins.qdf"));
+        row.check(file);
+        const std::vector<std::int64_t> dates = file.F_dates(row.channel);
+        ASSERT_EQ(dates.size(), 1u);
+        EXPECT_NEAR(static_cast<double>(dates.front()),
+                    static_cast<double>(expectedDate) + row.dateShift * 1e7, 100.0);
     }
 }
