@@ -79,9 +79,9 @@ bool CQdfInsHandler::F_isGenerationIII() const
 bool CQdfInsHandler::F_writeDvl(const _S_dvl& values, std::uint64_t position)
 {
     const int equipment = m_detector->F_getEquipmentType();
-    const bool odometer = values.bottomTrack && values.version != 0x13 &&
-                          (equipment == 13 || equipment == 15 || equipment == 18 || equipment == 21 ||
-                           equipment == 22);
+    const bool odometer =
+        values.bottomTrack && values.version != 0x13 &&
+        (equipment == 13 || equipment == 15 || equipment == 18 || equipment == 21 || equipment == 22);
     std::uint16_t channelId = values.bottomTrack ? c_dvlBt1 : c_dvlWt1;
     if (values.version == 0x13)
     {
@@ -162,7 +162,7 @@ template <class T_record> void P_fillDvl(const T_record& record, auto& values)
 } // namespace
 
 #define INS_DVL_WRITERS(kind, bottom)                                                                        \
-    bool CQdfInsHandler::F_onIns##kind##V13(const std::uint8_t* frame, bool& handled, std::uint32_t low,    \
+    bool CQdfInsHandler::F_onIns##kind##V13(const std::uint8_t* frame, bool& handled, std::uint32_t low,     \
                                             std::uint32_t high)                                              \
     {                                                                                                        \
         handled = true;                                                                                      \
@@ -174,7 +174,7 @@ template <class T_record> void P_fillDvl(const T_record& record, auto& values)
         values.timeTag = static_cast<std::int64_t>(record.date) * 1000;                                      \
         return F_writeDvl(values, F_position(low, high));                                                    \
     }                                                                                                        \
-    bool CQdfInsHandler::F_onIns##kind##V12(const std::uint8_t* frame, bool& handled, std::uint32_t low,    \
+    bool CQdfInsHandler::F_onIns##kind##V12(const std::uint8_t* frame, bool& handled, std::uint32_t low,     \
                                             std::uint32_t high)                                              \
     {                                                                                                        \
         handled = true;                                                                                      \
@@ -185,7 +185,7 @@ template <class T_record> void P_fillDvl(const T_record& record, auto& values)
         values.timeTag = static_cast<std::int64_t>(record.date) * 1000;                                      \
         return F_writeDvl(values, F_position(low, high));                                                    \
     }                                                                                                        \
-    bool CQdfInsHandler::F_onIns##kind##V11(const std::uint8_t* frame, bool& handled, std::uint32_t low,    \
+    bool CQdfInsHandler::F_onIns##kind##V11(const std::uint8_t* frame, bool& handled, std::uint32_t low,     \
                                             std::uint32_t high)                                              \
     {                                                                                                        \
         handled = true;                                                                                      \
@@ -196,7 +196,7 @@ template <class T_record> void P_fillDvl(const T_record& record, auto& values)
         values.dated = F_secondsTimeTag(record.date, 0.0f, false, values.timeTag);                           \
         return F_writeDvl(values, F_position(low, high));                                                    \
     }                                                                                                        \
-    bool CQdfInsHandler::F_onIns##kind##V10(const std::uint8_t* frame, bool& handled, std::uint32_t low,    \
+    bool CQdfInsHandler::F_onIns##kind##V10(const std::uint8_t* frame, bool& handled, std::uint32_t low,     \
                                             std::uint32_t high)                                              \
     {                                                                                                        \
         handled = true;                                                                                      \
@@ -286,7 +286,8 @@ template <class T_record> void P_fillGps(const T_record& record, auto& values)
 
 } // namespace
 
-bool CQdfInsHandler::F_onInsGpsV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsGpsV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insGpsV10 record;
@@ -297,7 +298,8 @@ bool CQdfInsHandler::F_onInsGpsV10(const std::uint8_t* frame, bool& handled, std
     return F_writeGps(values, 2, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsGpsV11(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsGpsV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insGpsV11 record;
@@ -308,7 +310,8 @@ bool CQdfInsHandler::F_onInsGpsV11(const std::uint8_t* frame, bool& handled, std
     return F_writeGps(values, 2, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsGpsV12(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsGpsV12(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insGpsV12 record;
@@ -319,7 +322,8 @@ bool CQdfInsHandler::F_onInsGpsV12(const std::uint8_t* frame, bool& handled, std
     return F_writeGps(values, frame[2], F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsGpsV13(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsGpsV13(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insGpsV13 record;
@@ -330,7 +334,8 @@ bool CQdfInsHandler::F_onInsGpsV13(const std::uint8_t* frame, bool& handled, std
     return F_writeGps(values, frame[2], F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsGpsV14(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsGpsV14(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insGpsV14 record;
@@ -341,7 +346,8 @@ bool CQdfInsHandler::F_onInsGpsV14(const std::uint8_t* frame, bool& handled, std
     return F_writeGps(values, frame[2], F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsGpsV15(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsGpsV15(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insGpsV15 record;
@@ -353,7 +359,7 @@ bool CQdfInsHandler::F_onInsGpsV15(const std::uint8_t* frame, bool& handled, std
 }
 
 #define INS_GPS_ALIAS(receiver, version)                                                                     \
-    bool CQdfInsHandler::F_onIns##receiver##version(const std::uint8_t* frame, bool& handled,               \
+    bool CQdfInsHandler::F_onIns##receiver##version(const std::uint8_t* frame, bool& handled,                \
                                                     std::uint32_t low, std::uint32_t high)                   \
     {                                                                                                        \
         return F_onInsGps##version(frame, handled, low, high);                                               \
@@ -398,7 +404,8 @@ bool CQdfInsHandler::F_writeDepth(bool dated, std::int64_t timeTag, float latenc
     return true;
 }
 
-bool CQdfInsHandler::F_onInsDepthV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsDepthV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     P::_S_insDepthV10 record;
@@ -408,18 +415,20 @@ bool CQdfInsHandler::F_onInsDepthV10(const std::uint8_t* frame, bool& handled, s
     return F_writeDepth(dated, timeTag, 0.0f, 0, 3, record.depth, 1.0f, 0.0f, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsDepthV11(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsDepthV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     P::_S_insDepthV11 record;
     P::P_decode(frame, record);
     std::int64_t timeTag = 0;
     const bool dated = F_secondsTimeTag(record.date, 0.0f, false, timeTag);
-    return F_writeDepth(dated, timeTag, 0.0f, F_mapRejection(record.rejection), 3, record.depth, record.depthSd,
-                        0.0f, F_position(low, high));
+    return F_writeDepth(dated, timeTag, 0.0f, F_mapRejection(record.rejection), 3, record.depth,
+                        record.depthSd, 0.0f, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsDepthV12(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsDepthV12(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     P::_S_insDepthV12 record;
@@ -429,7 +438,8 @@ bool CQdfInsHandler::F_onInsDepthV12(const std::uint8_t* frame, bool& handled, s
                         F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsDepthV13(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsDepthV13(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     P::_S_insDepthV13 record;
@@ -453,7 +463,8 @@ bool CQdfInsHandler::F_writeUsbl(const _S_usbl& values, std::uint64_t position)
         else if (values.beaconId == 3)
             channelId = c_usbl3;
         else if (values.beaconId != 1)
-            P_report(E_warning, F_formatMessage(c_unsupportedUsblBeacon, {static_cast<int>(values.beaconId)}));
+            P_report(E_warning,
+                     F_formatMessage(c_unsupportedUsblBeacon, {static_cast<int>(values.beaconId)}));
     }
     if (!values.dated)
     {
@@ -482,7 +493,8 @@ bool CQdfInsHandler::F_writeUsbl(const _S_usbl& values, std::uint64_t position)
     return true;
 }
 
-bool CQdfInsHandler::F_onInsUsblV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsUsblV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                    std::uint32_t high)
 {
     handled = true;
     // The position travels in the GNSS receiver's layout.
@@ -495,7 +507,8 @@ bool CQdfInsHandler::F_onInsUsblV10(const std::uint8_t* frame, bool& handled, st
     return F_writeUsbl(values, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsUsblV11(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsUsblV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                    std::uint32_t high)
 {
     handled = true;
     // In the GNSS layout: latency in place of the altitude, the covariance in place of its error.
@@ -513,7 +526,8 @@ bool CQdfInsHandler::F_onInsUsblV11(const std::uint8_t* frame, bool& handled, st
     return F_writeUsbl(values, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsUsblV12(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsUsblV12(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                    std::uint32_t high)
 {
     handled = true;
     P::_S_insUsblV12 record;
@@ -546,7 +560,8 @@ template <class T_record> static void P_fillUsblWithAltitude(const T_record& rec
     values.covariance = record.covXY;
 }
 
-bool CQdfInsHandler::F_onInsUsblV13(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsUsblV13(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                    std::uint32_t high)
 {
     handled = true;
     P::_S_insUsblV13 record;
@@ -558,7 +573,8 @@ bool CQdfInsHandler::F_onInsUsblV13(const std::uint8_t* frame, bool& handled, st
     return F_writeUsbl(values, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsUsblV14(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsUsblV14(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                    std::uint32_t high)
 {
     handled = true;
     P::_S_insUsblV14 record;
@@ -601,7 +617,8 @@ bool CQdfInsHandler::F_writeLbl(const _S_lbl& values, std::uint64_t position)
     return true;
 }
 
-bool CQdfInsHandler::F_onInsLblV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsLblV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insLblV10 record;
@@ -617,7 +634,8 @@ bool CQdfInsHandler::F_onInsLblV10(const std::uint8_t* frame, bool& handled, std
     return F_writeLbl(values, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsLblV11(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsLblV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     // In the GNSS layout: the beacon in place of the mode, the range and its error after the
@@ -636,7 +654,8 @@ bool CQdfInsHandler::F_onInsLblV11(const std::uint8_t* frame, bool& handled, std
     return F_writeLbl(values, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsLblV12(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsLblV12(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insLblV12 record;
@@ -654,7 +673,8 @@ bool CQdfInsHandler::F_onInsLblV12(const std::uint8_t* frame, bool& handled, std
     return F_writeLbl(values, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsLblV13(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsLblV13(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insLblV13 record;
@@ -704,7 +724,8 @@ bool CQdfInsHandler::F_writeEmLog(bool dated, std::int64_t timeTag, std::uint16_
     return true;
 }
 
-bool CQdfInsHandler::F_onInsEMLogV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsEMLogV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     // The speed travels in the depth sensor's layout.
@@ -716,23 +737,27 @@ bool CQdfInsHandler::F_onInsEMLogV10(const std::uint8_t* frame, bool& handled, s
                         record.depthSd, F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsEMLogV11(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsEMLogV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     P::_S_insDepthV12 record;
     P::P_decode(frame, record);
     return F_writeEmLog(true, static_cast<std::int64_t>(record.date) * 1000, c_emLog1, 0.0f,
-                        F_mapRejection(record.rejection), record.depth, record.depthSd, F_position(low, high));
+                        F_mapRejection(record.rejection), record.depth, record.depthSd,
+                        F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsEMLogV12(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsEMLogV12(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                     std::uint32_t high)
 {
     handled = true;
     P::_S_insEMLogV12 record;
     P::P_decode(frame, record);
     return F_writeEmLog(true, static_cast<std::int64_t>(record.date) * 1000,
-                        record.deviceId == 1 ? c_emLog1 : c_emLog2, record.latency, F_mapRejection(record.rejection),
-                        record.speed, record.speedSd, F_position(low, high));
+                        record.deviceId == 1 ? c_emLog1 : c_emLog2, record.latency,
+                        F_mapRejection(record.rejection), record.speed, record.speedSd,
+                        F_position(low, high));
 }
 
 } // namespace Application_PelkorDecode
