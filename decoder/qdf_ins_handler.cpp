@@ -616,6 +616,8 @@ void CQdfInsHandler::P_startNewSegment()
     m_statusPacketWritten = false;
     m_startOfRecordingPosition = 0;
     m_configurationSeen = false;
+    m_lastUtcInsSeconds = -1.0;
+    m_lastUtcSeconds = -1.0;
     m_lblCodes.clear();
     m_usedLblIds.clear();
     m_clock.reset();

@@ -168,6 +168,24 @@ class CQdfInsHandler : public CQdfHandler
     INS_WRITER(InsEMLogV12)
     INS_WRITER(InsEMLogV11)
     INS_WRITER(InsEMLogV10)
+    INS_WRITER(InsOrvikVehicleV10)
+    INS_WRITER(InsKalmanStateV11)
+    INS_WRITER(InsKalmanStateV10)
+    INS_WRITER(InsTemperatureV11)
+    INS_WRITER(InsTemperatureV10)
+    INS_WRITER(InsSynchroV10)
+    INS_WRITER(InsEventMarkerV11)
+    INS_WRITER(InsEventMarkerV10)
+    INS_WRITER(InsEventMarkerV00)
+    INS_WRITER(InsPlatformOrientationV10)
+    INS_WRITER(InsEarthGravitationalModelV10)
+    INS_WRITER(InsStatusV10)
+    INS_WRITER(InsDmiV10)
+    INS_WRITER(InsHexapodV10)
+    INS_WRITER(InsManualSpeedV10)
+    INS_WRITER(InsLogBookV10)
+    INS_WRITER(InsVtgV10)
+    INS_WRITER(InsMagnetometerV10)
 #undef INS_WRITER
     bool F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length, bool& handled,
                                       std::uint32_t positionLow, std::uint32_t positionHigh) override;
@@ -367,6 +385,13 @@ class CQdfInsHandler : public CQdfHandler
     bool F_writeLbl(const _S_lbl& values, std::uint64_t position);
     bool F_writeEmLog(bool dated, std::int64_t timeTag, std::uint16_t channelId, float latency,
                       std::uint8_t rejection, float speed, float speedSd, std::uint64_t position);
+    bool F_writeSynchro(std::uint16_t channelId, std::int64_t timeTag, std::uint32_t counter,
+                        std::uint64_t position);
+    // The synchro channel of an event id; false, after message 52 the first time, for another id.
+    bool F_eventChannel(std::uint8_t eventId, std::uint16_t& channelId);
+    // The INS time of the day of a UTC time of the day, by the last UTC synchronisation; false
+    // before any.
+    bool F_insTimeOfUtc(double utcSeconds, double& insSeconds) const;
     // Message 97 on the channel for the frame at the position.
     void P_reportBadTimestamp(std::uint16_t channelId, std::uint64_t position);
     void P_writeStartOfRecording();
@@ -385,6 +410,10 @@ class CQdfInsHandler : public CQdfHandler
     std::uint64_t m_startOfRecordingPosition = 0;
     bool m_configurationSeen = false;
     std::vector<_S_outputSegment> m_segments;
+    // The last UTC synchronisation: INS time and UTC seconds of the day; -1 before any.
+    double m_lastUtcInsSeconds = -1.0;
+    double m_lastUtcSeconds = -1.0;
+    std::set<std::uint8_t> m_reportedEventIds;
 
     std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
     std::unique_ptr<CTelegramClock> m_clock;

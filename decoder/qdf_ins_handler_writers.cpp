@@ -375,6 +375,8 @@ bool CQdfInsHandler::F_writeUtc(std::int64_t timeTag, double utcSeconds, std::ui
         P_reportBadTimestamp(c_utc, position);
         return true;
     }
+    m_lastUtcInsSeconds = static_cast<double>(timeTag) / 1e7;
+    m_lastUtcSeconds = utcSeconds;
     const auto e = static_cast<std::int64_t>(utcSeconds * 1e4 + 0.5);
     const auto minutes = static_cast<std::uint16_t>(e / 10000 / 60);
     const auto hours = static_cast<std::uint16_t>(minutes / 60);

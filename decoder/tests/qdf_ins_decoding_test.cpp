@@ -612,6 +612,88 @@ TEST_F(QdfInsDecoding, AidingTelegramsReachTheirChannelsWithTheirFields)
                             EXPECT_EQ(speed, 2.25f);
                         }});
     }
+    {
+        auto record = F_record<P::_S_insTemperatureV10>(0x10, 0x10);
+        record.date = count;
+        record.fog1Temp = 2982;
+        rows.push_back({"Temperature 0x10", F_buildFrame(record, E_trailer::unsignedSum), "TEMPERATURE",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfTemperaturePacketV1>(file, "TEMPERATURE");
+                            float celsius = 0.0f;
+                            packet->F_get<"fog1Temperature">(celsius);
+                            EXPECT_NEAR(celsius, 25.05f, 1e-4f);
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insKalmanStateV10>(0x13, 0x10);
+        record.date = count;
+        record.headingSd = 1;
+        rows.push_back({"Kalman state 0x10", F_buildFrame(record, E_trailer::unsignedSum), "KALMAN_STATE",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfKalmanStatePacketV1>(file, "KALMAN_STATE");
+                            float sd = 0.0f;
+                            packet->F_get<"headingSd">(sd);
+                            EXPECT_FLOAT_EQ(sd, static_cast<float>(180.0 / 31415.926535897932));
+                        }});
+    }
+    {
+        auto record = F_record<P::_S_insVtgV10>(0x27, 0x10);
+        record.date = count;
+        record.sourceId = 5;
+        record.trueCog = std::bit_cast<float>(0x7FC00000u);
+        record.magneticCog = -0.5f;
+        record.rejection = 3;
+        rows.push_back({"VTG of source 5", F_buildFrame(record, E_trailer::unsignedSum), "VTG_1",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfVtgPacketV1>(file, "VTG_1");
+                            float trueCog = -1.0f;
+                            float magneticCog = 0.0f;
+                            std::uint8_t status = 0;
+                            std::uint8_t rejection = 0;
+                            packet->F_get<"trueCog">(trueCog);
+                            packet->F_get<"magneticCog">(magneticCog);
+                            packet->F_get<"status">(status);
+                            packet->F_get<"rejection">(rejection);
+                            EXPECT_EQ(trueCog, 0.0f);
+                            EXPECT_NEAR(magneticCog, 360.0f - 0.5f * 57.29578f, 1e-3f);
+                            EXPECT_EQ(status, 2);
+                            EXPECT_EQ(rejection, 1);
+                        }});
+    }
+    {
+        // An event of an id without channel is reported once and skipped; id 1 is the second
+        // synchronisation input.
+        auto skipped = F_record<P::_S_insEventMarkerV10>(0x0F, 0x11);
+        skipped.date = count;
+        skipped.eventId = 7;
+        T_bytes frames = F_buildFrame(skipped, E_trailer::unsignedSum);
+        P_append(frames, F_buildFrame(skipped, E_trailer::unsignedSum));
+        auto record = F_record<P::_S_insEventMarkerV10>(0x0F, 0x11);
+        record.date = count;
+        record.eventId = 1;
+        record.counter = 77;
+        P_append(frames, F_buildFrame(record, E_trailer::unsignedSum));
+        rows.push_back(
+            {"Event markers 0x11", frames, "SYNCHRO_2",
+             [this](CReadBack& file)
+             {
+                 auto packet = F_onePacket<CQdfSynchroPacketV3>(file, "SYNCHRO_2");
+                 std::uint32_t counter = 0;
+                 packet->F_get<"counter">(counter);
+                 EXPECT_EQ(counter, 77u);
+                 std::size_t reported = 0;
+                 for (const auto& message : m_notifier.m_messages)
+                     reported +=
+                         message.second ==
+                                 "unsupported event id for event marker (id = 7), the event will be skipped."
+                             ? 1
+                             : 0;
+                 EXPECT_EQ(reported, 1u);
+             }});
+    }
 
     for (const _S_row& row : rows)
     {
