@@ -81,7 +81,8 @@ template <class T_record>
 void P_fillKalman(const T_record& record, Storage_Qdf_Ins::CQdfKalmanStatePacketV1& packet, double angle,
                   double metre, double gyro, double acc)
 {
-    const auto f = [](auto value, double factor) { return static_cast<float>(static_cast<double>(value) * factor); };
+    const auto f = [](auto value, double factor)
+    { return static_cast<float>(static_cast<double>(value) * factor); };
     packet.F_set<"headingSd">(f(record.headingSd, angle));
     packet.F_set<"rollSd">(f(record.rollSd, angle));
     packet.F_set<"pitchSd">(f(record.pitchSd, angle));
@@ -147,7 +148,8 @@ namespace
 {
 
 template <class T_record>
-void P_fillTemperatures(const T_record& record, Storage_Qdf_Ins::CQdfTemperaturePacketV1& packet, double scale)
+void P_fillTemperatures(const T_record& record, Storage_Qdf_Ins::CQdfTemperaturePacketV1& packet,
+                        double scale)
 {
     const auto c = [scale](auto kelvin)
     { return static_cast<float>(static_cast<double>(kelvin) * scale - c_kelvinAtZeroCelsius); };
@@ -303,8 +305,8 @@ bool CQdfInsHandler::F_onInsEventMarkerV00(const std::uint8_t* frame, bool& hand
                           F_position(low, high));
 }
 
-bool CQdfInsHandler::F_onInsPlatformOrientationV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
-                                                   std::uint32_t high)
+bool CQdfInsHandler::F_onInsPlatformOrientationV10(const std::uint8_t* frame, bool& handled,
+                                                   std::uint32_t low, std::uint32_t high)
 {
     handled = true;
     P::_S_insPlatformOrientationV10 record;
@@ -370,7 +372,8 @@ bool CQdfInsHandler::F_onInsStatusV10(const std::uint8_t* frame, bool& handled, 
     return true;
 }
 
-bool CQdfInsHandler::F_onInsDmiV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsDmiV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     handled = true;
     P::_S_insDmiV10 record;
@@ -456,7 +459,8 @@ bool CQdfInsHandler::F_onInsLogBookV10(const std::uint8_t* frame, bool& handled,
     return true;
 }
 
-bool CQdfInsHandler::F_onInsVtgV10(const std::uint8_t* frame, bool& handled, std::uint32_t low, std::uint32_t high)
+bool CQdfInsHandler::F_onInsVtgV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                   std::uint32_t high)
 {
     if (F_getChannel(c_vtg1) == nullptr && F_getChannel(c_vtg2) == nullptr && F_getChannel(c_vtg3) == nullptr)
         return true;
