@@ -149,8 +149,8 @@ constexpr _S_text s_texts[] = {
     {111, "feature not implemented: %1"},
     {112, "failed to write packet to output channel %1."},
     {113, "%1!u! more packets could not be written to output channel %2."},
-    {114, "the IMU telegrams of this log may be protected and no cipher is installed: they are decoded as "
-          "recorded."},
+    {115, "%1!I64u! protected IMU telegrams could not be deciphered and were left out."},
+    {116, "no cipher is installed to decipher the protected IMU telegrams."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

@@ -76,7 +76,6 @@ constexpr uint32_t c_unsupportedVersion = 25;
 constexpr uint32_t c_checksumError = 26;
 constexpr uint32_t c_badSize = 27;
 constexpr uint32_t c_badTelegram = 28;
-constexpr uint32_t c_noCipherInstalled = 114;
 
 std::uint64_t F_ticks()
 {
@@ -351,6 +350,7 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
         return E_decodingResult::failed;
 
     bool succeeded = true;
+    std::unique_ptr<CFrameDecoder> frameDecoder;
     if (m_parameters.m_decipher)
     {
         std::uint64_t frameCount = 0;
@@ -363,14 +363,26 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
             P_sendMessage(E_error, c_cipherMethodNotFound, {static_cast<unsigned long>(frameCount)});
             succeeded = false;
         }
-        // No cipher is built into the program: a protected log is decoded as recorded, and said so.
-        if (succeeded && method != 0)
-            P_sendMessage(E_warning, c_noCipherInstalled);
+        const std::uint64_t threshold = settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64();
+        if (succeeded && method == 1)
+            frameDecoder =
+                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, *generator, m_cipher);
+        else if (succeeded && method == 2)
+            frameDecoder =
+                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, *generator, m_cipher);
     }
     bool stopped = false;
     if (succeeded)
+    {
+        Communication_Protocol_Pelkor::CPelkorParser& target =
+            frameDecoder ? static_cast<Communication_Protocol_Pelkor::CPelkorParser&>(*frameDecoder)
+                         : *generator;
         succeeded = generator->F_open(fileSet.F_getPaths(), m_parameters.m_output) &&
-                    F_decodeFrames(fileSet, *generator, stopped);
+                    F_decodeFrames(fileSet, target, stopped);
+    }
+    // Whatever the frame decoder still holds reaches the generator before it closes.
+    if (frameDecoder && !frameDecoder->P_finish())
+        succeeded = false;
     fileSet.P_closeFile();
     E_decodingResult result = !succeeded ? E_decodingResult::failed
                               : stopped  ? E_decodingResult::stopped

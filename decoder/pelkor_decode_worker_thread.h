@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoder/decoding_result.h"
+#include "decoder/frame_decoder.h"
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_file_set.h"
@@ -93,6 +94,9 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
     const _S_runParameters& F_getRunParameters() const { return m_parameters; }
 
+    // The cipher of the protected IMU telegrams; none by default (not owned).
+    void P_setCipher(const IFrameCipher* cipher) { m_cipher = cipher; }
+
     // How the last run ended.
     E_decodingResult F_getRunResult() const { return m_runResult.load(); }
 
@@ -132,6 +136,7 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     std::unique_ptr<TSettings> m_settings;
     Platform::CEvent m_stopEvent{true, false};
     _S_runParameters m_parameters;
+    const IFrameCipher* m_cipher = nullptr;
     std::atomic<E_decodingResult> m_runResult{E_decodingResult::none};
 };
 

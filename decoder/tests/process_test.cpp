@@ -131,7 +131,7 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     log.insert(log.begin() + static_cast<std::ptrdiff_t>(garbageAt), {0x01, 0x02, 0x03});
     const std::string input = m_folder.F_write("imu.log", log);
     const std::string output = (m_folder.F_getPath() / "out.txt").string();
-    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/o", output, input});
+    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/decipher", "no", "/o", output, input});
     std::string lines;
     std::string error;
     EXPECT_EQ(child.F_finish(lines, error), 0);
@@ -156,7 +156,8 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsDataFileAndItsReport)
     PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
     PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
     const std::string input = m_folder.F_write("mission.log", log);
-    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), input});
+    CChild child(
+        {PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_outputPath(), input});
     std::string lines;
     std::string error;
     EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
@@ -170,6 +171,25 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsDataFileAndItsReport)
     const std::string report = (folder / "out.log.xml").string();
     EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
     EXPECT_NE(PelkorTest::F_readFile(report).find("<result>success</result>"), std::string::npos);
+}
+
+TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)
+{
+    // Two runs of key fields: the telegrams are taken as protected, and no cipher is installed.
+    PelkorTest::T_bytes log = PelkorTest::F_imuLog(10, 1000000, 30);
+    const std::string input = m_folder.F_write("protected.log", log);
+    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/o", output, input});
+    std::string lines;
+    std::string error;
+    EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
+    EXPECT_NE(
+        lines.find("message warning \"no cipher is installed to decipher the protected IMU telegrams.\"\r\n"
+                   "message warning \"30 protected IMU telegrams could not be deciphered and were left "
+                   "out.\"\r\n"),
+        std::string::npos)
+        << lines;
+    EXPECT_EQ(PelkorTest::F_readFile(output).find("ImuV10"), std::string::npos);
 }
 
 TEST_F(DecoderProcess, SkipAndStopOffsetsAreCheckedBeforeDecoding)
