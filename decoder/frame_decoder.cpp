@@ -35,9 +35,10 @@ std::uint64_t F_position(std::uint32_t low, std::uint32_t high)
 
 } // namespace
 
-CFrameDecoder::CFrameDecoder(TNotification& notifier, std::uint64_t keyNeededThreshold, P::CPelkorParser& downstream,
-                             const IFrameCipher* cipher)
-    : m_notifier(notifier), m_cipher(cipher), m_downstream(downstream), m_keyNeededThreshold(keyNeededThreshold)
+CFrameDecoder::CFrameDecoder(TNotification& notifier, std::uint64_t keyNeededThreshold,
+                             P::CPelkorParser& downstream, const IFrameCipher* cipher)
+    : m_notifier(notifier), m_cipher(cipher), m_downstream(downstream),
+      m_keyNeededThreshold(keyNeededThreshold)
 {
 }
 
@@ -164,7 +165,8 @@ bool CFrameDecoder::F_replayFrame()
     }
     std::uint64_t position = 0;
     std::uint8_t frame[P::c_frameBufferSize];
-    if (size < 4 || size > P::c_maxFrameLength || std::fread(&position, sizeof position, 1, m_readFile) != 1 ||
+    if (size < 4 || size > P::c_maxFrameLength ||
+        std::fread(&position, sizeof position, 1, m_readFile) != 1 ||
         std::fread(frame, 1, size, m_readFile) != size)
     {
         P_report(E_error, F_formatMessage(c_temporaryRead, {std::string()}));
@@ -203,8 +205,7 @@ bool CFrameDecoder::F_checkThreshold()
 {
     if (m_keyChanges != 0 || m_protectedCount < m_keyNeededThreshold)
         return true;
-    P_report(E_error,
-             F_formatMessage(c_noKeyDetected, {static_cast<unsigned long long>(m_protectedCount)}));
+    P_report(E_error, F_formatMessage(c_noKeyDetected, {static_cast<unsigned long long>(m_protectedCount)}));
     return false;
 }
 
@@ -223,7 +224,8 @@ bool CFrameDecoder::P_finish()
     {
         if (m_cipher == nullptr)
             P_report(E_warning, F_formatMessage(c_noCipher));
-        P_report(E_warning, F_formatMessage(c_undeciphered, {static_cast<unsigned long long>(m_undeciphered)}));
+        P_report(E_warning,
+                 F_formatMessage(c_undeciphered, {static_cast<unsigned long long>(m_undeciphered)}));
     }
     P_closeAndDelete(m_writeFile, m_writeName);
     P_closeAndDelete(m_readFile, m_readName);
@@ -243,7 +245,8 @@ bool CFrameDecoderInternalKey::F_isProtected(const std::uint8_t* frame, std::siz
            (id == 17 && (version == 0x10 || version == 0x11));
 }
 
-bool CFrameDecoderInternalKey::F_onProtected(const std::uint8_t* frame, std::size_t length, std::uint64_t position)
+bool CFrameDecoderInternalKey::F_onProtected(const std::uint8_t* frame, std::size_t length,
+                                             std::uint64_t position)
 {
     const auto keyField = static_cast<std::uint16_t>((frame[10] << 8) | frame[11]);
     ++m_protectedCount;
@@ -266,8 +269,8 @@ bool CFrameDecoderInternalKey::F_onProtected(const std::uint8_t* frame, std::siz
     return !F_hasReplayableFrames() || F_replayFrame();
 }
 
-bool CFrameDecoderInternalKey::F_getKeyWords(const std::uint8_t*, std::size_t, std::array<std::uint32_t, 6>& keyWords,
-                                             std::size_t& count) const
+bool CFrameDecoderInternalKey::F_getKeyWords(const std::uint8_t*, std::size_t,
+                                             std::array<std::uint32_t, 6>& keyWords, std::size_t& count) const
 {
     // The frames being delivered are those of the waiting run (the last run at the end has none).
     if (!m_waitingKeyKnown || !F_hasReadSide())
@@ -299,7 +302,8 @@ bool CFrameDecoderExternalKey::F_takesOwnTelegram(const std::uint8_t* frame, std
     for (std::size_t i = 0; i < 6; ++i)
     {
         const std::uint8_t* word = frame + 5 + 4 * i;
-        slot.words[i] = (static_cast<std::uint32_t>(word[0]) << 24) | (static_cast<std::uint32_t>(word[1]) << 16) |
+        slot.words[i] = (static_cast<std::uint32_t>(word[0]) << 24) |
+                        (static_cast<std::uint32_t>(word[1]) << 16) |
                         (static_cast<std::uint32_t>(word[2]) << 8) | word[3];
     }
     slot.present = true;
@@ -307,7 +311,8 @@ bool CFrameDecoderExternalKey::F_takesOwnTelegram(const std::uint8_t* frame, std
     return true;
 }
 
-bool CFrameDecoderExternalKey::F_onProtected(const std::uint8_t* frame, std::size_t length, std::uint64_t position)
+bool CFrameDecoderExternalKey::F_onProtected(const std::uint8_t* frame, std::size_t length,
+                                             std::uint64_t position)
 {
     const std::uint8_t index = frame[10];
     ++m_protectedCount;
@@ -317,7 +322,8 @@ bool CFrameDecoderExternalKey::F_onProtected(const std::uint8_t* frame, std::siz
         ++m_keyChanges;
         if (F_hasReadSide() && m_runWaiting && !m_slots[m_waitingIndex].present)
         {
-            P_report(E_error, F_formatMessage(c_missingKeyBlock, {static_cast<unsigned long long>(position)}));
+            P_report(E_error,
+                     F_formatMessage(c_missingKeyBlock, {static_cast<unsigned long long>(position)}));
             return false;
         }
         if (!F_replayAll() || !F_swapFiles())
@@ -336,8 +342,8 @@ bool CFrameDecoderExternalKey::F_onProtected(const std::uint8_t* frame, std::siz
     return !F_hasReplayableFrames() || F_replayFrame();
 }
 
-bool CFrameDecoderExternalKey::F_getKeyWords(const std::uint8_t* frame, std::size_t, std::array<std::uint32_t, 6>& keyWords,
-                                             std::size_t& count) const
+bool CFrameDecoderExternalKey::F_getKeyWords(const std::uint8_t* frame, std::size_t,
+                                             std::array<std::uint32_t, 6>& keyWords, std::size_t& count) const
 {
     const _S_keySlot& slot = m_slots[frame[10]];
     if (!slot.present)
