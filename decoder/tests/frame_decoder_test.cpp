@@ -75,7 +75,8 @@ class FrameDecoder : public testing::Test
     {
         bool answer = true;
         for (std::size_t i = 0; i < frames.size() && answer; ++i)
-            answer = decoder.F_parse(frames[i].data(), frames[i].size(), static_cast<std::uint32_t>(i * 100), 0);
+            answer =
+                decoder.F_parse(frames[i].data(), frames[i].size(), static_cast<std::uint32_t>(i * 100), 0);
         return answer;
     }
     static void P_expectNoTemporaryFile(const CFrameDecoder& decoder)
@@ -108,7 +109,8 @@ TEST_F(FrameDecoder, InternalKeyRunsAreDecipheredWithTheNextRunsKey)
     // No run follows the last one: its two telegrams cannot be deciphered.
     EXPECT_EQ(decoder.F_getUndecipheredCount(), 2u);
     EXPECT_EQ(m_notifier.m_messages.back(),
-              (std::pair<int, std::string>{1, "2 protected IMU telegrams could not be deciphered and were left out."}));
+              (std::pair<int, std::string>{
+                  1, "2 protected IMU telegrams could not be deciphered and were left out."}));
     EXPECT_FALSE(decoder.F_getTemporaryFiles().empty());
     P_expectNoTemporaryFile(decoder);
 }
@@ -117,9 +119,10 @@ TEST_F(FrameDecoder, InternalKeyThatNeverChangesStopsAtTheThreshold)
 {
     CFrameDecoderInternalKey decoder(m_notifier, 3, m_generator, &m_cipher);
     EXPECT_FALSE(F_feed(decoder, {F_keyedImu(7, 1), F_keyedImu(7, 2), F_keyedImu(7, 3)}));
-    EXPECT_EQ(m_notifier.m_messages.back().second,
-              "no deciphering key detected in this RIZEVARCESSING file after scanning 3 IMU telegrams. Check this "
-              "file is an encrypted file.");
+    EXPECT_EQ(
+        m_notifier.m_messages.back().second,
+        "no deciphering key detected in this RIZEVARCESSING file after scanning 3 IMU telegrams. Check this "
+        "file is an encrypted file.");
     decoder.P_finish();
     P_expectNoTemporaryFile(decoder);
 }
