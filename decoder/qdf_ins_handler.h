@@ -186,6 +186,7 @@ class CQdfInsHandler : public CQdfHandler
     INS_WRITER(InsLogBookV10)
     INS_WRITER(InsVtgV10)
     INS_WRITER(InsMagnetometerV10)
+    INS_WRITER(InsAttitudeV10)
 #undef INS_WRITER
     bool F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length, bool& handled,
                                       std::uint32_t positionLow, std::uint32_t positionHigh) override;

@@ -522,4 +522,39 @@ bool CQdfInsHandler::F_onInsMagnetometerV10(const std::uint8_t* frame, bool& han
     return true;
 }
 
+bool CQdfInsHandler::F_onInsAttitudeV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                        std::uint32_t high)
+{
+    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_genericAttitude);
+    if (channel == nullptr)
+        return true;
+    handled = true;
+    P::_S_insAttitudeV10 record;
+    P::P_decode(frame, record);
+    std::int64_t date = 0;
+    if (!F_dateTelegram(date, c_genericAttitude, F_countTag(record.date), F_position(low, high)))
+        return true;
+    // 360 degrees per 2^31 units.
+    constexpr double c_degreesPerUnit = 1.6763806343078613e-7;
+    float heading = static_cast<float>(record.heading * c_degreesPerUnit);
+    float roll = static_cast<float>(record.roll * c_degreesPerUnit);
+    float pitch = static_cast<float>(record.pitch * c_degreesPerUnit);
+    P_normalizeAngle360(heading);
+    P_normalizeAngle180(roll);
+    P_normalizeAngle180(pitch);
+    Storage_Qdf_Ins::CQdfGenericAttitudePacketV1 packet(channel->F_getPacketDef());
+    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
+    packet.F_set<"heading">(heading);
+    packet.F_set<"roll">(roll);
+    packet.F_set<"pitch">(pitch);
+    packet.F_set<"eta1Sd">(static_cast<float>(record.eta1sd * c_degreesPerRadianFloat));
+    packet.F_set<"eta2Sd">(static_cast<float>(record.eta2sd * c_degreesPerRadianFloat));
+    packet.F_set<"eta3Sd">(static_cast<float>(record.eta3sd * c_degreesPerRadianFloat));
+    packet.F_set<"latency">(record.latency);
+    packet.F_set<"rejection">(F_mapRejection(record.rejection));
+    packet.F_set<"quality">(record.quality);
+    F_writePacket(*channel, packet);
+    return true;
+}
+
 } // namespace Application_PelkorDecode

@@ -613,6 +613,27 @@ TEST_F(QdfInsDecoding, AidingTelegramsReachTheirChannelsWithTheirFields)
                         }});
     }
     {
+        auto record = F_record<P::_S_insAttitudeV10>(0x2C, 0x10);
+        record.date = count;
+        record.roll = -1;
+        record.heading = 0x80000000u; // 360 degrees
+        record.rejection = 2;
+        rows.push_back({"Generic attitude", F_buildFrame(record, E_trailer::unsignedSum), "GENERIC_ATTITUDE",
+                        [](CReadBack& file)
+                        {
+                            auto packet = F_onePacket<CQdfGenericAttitudePacketV1>(file, "GENERIC_ATTITUDE");
+                            float heading = -1.0f;
+                            float roll = 0.0f;
+                            std::uint8_t rejection = 9;
+                            packet->F_get<"heading">(heading);
+                            packet->F_get<"roll">(roll);
+                            packet->F_get<"rejection">(rejection);
+                            EXPECT_EQ(heading, 0.0f);
+                            EXPECT_FLOAT_EQ(roll, -1.6763806e-7f);
+                            EXPECT_EQ(rejection, 0);
+                        }});
+    }
+    {
         auto record = F_record<P::_S_insTemperatureV10>(0x10, 0x10);
         record.date = count;
         record.fog1Temp = 2982;
