@@ -82,19 +82,6 @@ constexpr TDeclare c_definitions[] = {
     &Storage_Qdf_Ins::CQdfStatusPacketV1::F_createPacketDef,
 };
 
-void P_setCurrentCreationDate(Storage_Qdf::_S_qdfHeader& header)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
-    {
-        header.P_setInvalidCreationDate();
-        return;
-    }
-    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                             local.tm_min, local.tm_sec);
-}
-
 bool F_isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -235,12 +222,8 @@ bool CQdfInsHandler::F_openDataFile()
     }
     if (failure == 0)
     {
-        Application::CVersionInfo version;
-        version.P_load();
         Storage_Qdf::_S_qdfHeader header;
-        header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
-                            std::filesystem::path(m_dataFileName).filename().string());
-        P_setCurrentCreationDate(header);
+        P_fillHeader(header, m_dataFileName);
         if (!m_dataFile->F_writeHeader(header))
             failure = c_headerNotWritten;
     }
