@@ -151,10 +151,15 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     EXPECT_GE(count, 20u);
 }
 
-TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsDataFileAndItsReport)
+TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsAndUsblDataFilesAndTheirReport)
 {
     PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
     PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
+    for (std::uint32_t i = 0; i < 5; ++i)
+    {
+        PelkorTest::P_append(log, PelkorTest::F_usblDetection(1684000000 + 2 * i, 0));
+        PelkorTest::P_append(log, PelkorTest::F_usblBeaconPosition(1684000001 + 2 * i, 0));
+    }
     const std::string input = m_folder.F_write("mission.log", log);
     CChild child(
         {PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_outputPath(), input});
@@ -168,9 +173,15 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsDataFileAndItsReport)
     EXPECT_EQ(lines.substr(lines.size() - 21), "progress 100.000000\r\n");
     const std::filesystem::path folder = m_folder.F_getPath();
     EXPECT_GT(std::filesystem::file_size(folder / "out-ins.qdf"), 300u * 40u);
+    EXPECT_GT(std::filesystem::file_size(folder / "out-usbl.qdf"), 5u * (2 * 84 + 77 + 54));
     const std::string report = (folder / "out.log.xml").string();
     EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
-    EXPECT_NE(PelkorTest::F_readFile(report).find("<result>success</result>"), std::string::npos);
+    const std::string text = PelkorTest::F_readFile(report);
+    EXPECT_NE(text.find("<result>success</result>"), std::string::npos);
+    EXPECT_NE(text.find("<ins data=\"" + (folder / "out-ins.qdf").string() + "\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<usbl data=\"" + (folder / "out-usbl.qdf").string() + "\""), std::string::npos)
+        << text;
 }
 
 TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)
