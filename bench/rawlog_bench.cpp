@@ -10,6 +10,9 @@
 // - BM_DecodingPass: the worker's loop without its outputs: each frame also validated with the
 //   generation known so far (found when a telegram needs it) and handed with its stream position to
 //   a parser whose handlers take nothing, so that it comes out through F_onUnhandledTelegram.
+// - BM_QdfDecoding: the decoding pass into the QDF back-end: the INS handler finds its required
+//   information in the first frames, dates every telegram and writes the INS data file and the
+//   report beside the inputs (removed after each pass).
 // The plain read, the reference of the ratios, reads the same files in turn in blocks of the file
 // reader's read-ahead size into one reused buffer and adds up its 64-bit words, so that it brings
 // every byte to the processor as a reader must. Each iteration makes one plain pass and one pass
@@ -23,6 +26,7 @@
 #include "decoder/pelkor_file_set.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_parser.h"
+#include "decoder/qdf_generator.h"
 #include "decoder/tests/telegram_fixtures.h"
 #include "platform/file.h"
 
@@ -153,9 +157,17 @@ bool F_writeRecording(const std::filesystem::path& folder, std::uint64_t megabyt
     int descriptor = -1;
     std::uint64_t inFile = 0; // bytes in the open file
     bool written = true;
+    bool first = true;
     while (written && g_size < target)
     {
         block.clear();
+        // The recording starts with the configuration the INS sends at start-up.
+        if (first)
+        {
+            PelkorTest::P_append(block, PelkorTest::F_configurationCycle());
+            g_frames += 3;
+            first = false;
+        }
         for (int i = 0; i < 10000; ++i, ++counter)
         {
             const std::uint32_t timeTag = (counter * 50) % 864000000u;
@@ -268,10 +280,11 @@ struct _S_passResult
 // One pass over the files. With T_decode each frame is validated and parsed as the decoding worker
 // does; without, it comes out as read. A frame that cannot be used goes through the bad-frame
 // recovery: back to the byte after its first one, then on to the next plausible frame.
-template <bool T_decode> _S_passResult F_pass()
+template <bool T_decode> _S_passResult F_pass(P::CPelkorParser* target = nullptr)
 {
     Application_PelkorDecode::CPelkorFileSet set(nullptr, g_paths, 4096, 4096, 200, 10, 5.0);
     CFrameSink sink;
+    P::CPelkorParser& parser = target != nullptr ? *target : sink;
     _S_passResult result;
     if (!set.F_openFirstFile())
         return _S_passResult{0, 0, 0, false};
@@ -309,9 +322,14 @@ template <bool T_decode> _S_passResult F_pass()
         }
         if constexpr (T_decode)
         {
-            if (!sink.F_parse(frame, length, static_cast<std::uint32_t>(position),
-                              static_cast<std::uint32_t>(position >> 32)))
+            if (!parser.F_parse(frame, length, static_cast<std::uint32_t>(position),
+                                static_cast<std::uint32_t>(position >> 32)))
                 break;
+            if (target != nullptr)
+            {
+                result.bytes += length;
+                ++result.frames;
+            }
         }
         else
         {
@@ -321,7 +339,7 @@ template <bool T_decode> _S_passResult F_pass()
         }
         position += length;
     }
-    if constexpr (T_decode)
+    if (T_decode && target == nullptr)
     {
         lastBytes = sink.m_lastByteSum;
         result.bytes = sink.m_bytes;
@@ -348,8 +366,40 @@ void BM_PlainRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+// The QDF back-end's messages are not looked at.
+class CQuietNotifier : public Communication_Interface::IImporterNotification
+{
+  public:
+    void P_onProgress(float) override {}
+    void P_onMessage(int, const std::string&) override {}
+};
+
+// One decoding pass into QDF output beside the inputs; the outputs are removed afterwards.
+_S_passResult F_qdfPass()
+{
+    const std::filesystem::path folder = std::filesystem::path(g_paths.front()).parent_path();
+    const std::string output = (folder / ("rawlog-bench-" + std::to_string(::getpid()) + ".qdf")).string();
+    Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
+    CQuietNotifier notifier;
+    _S_passResult result;
+    {
+        Application_PelkorDecode::CQdfGenerator generator(settings, notifier, Tools_DateTime::CDateTime(),
+                                                          65535, 0, false, true);
+        if (!generator.F_open(g_paths, output))
+            return _S_passResult{0, 0, 0, false};
+        result = F_pass<true>(&generator);
+        generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
+        result.inOrder = result.inOrder && !generator.F_hasOutputFailed();
+    }
+    const std::filesystem::path stem = std::filesystem::path(output).replace_extension();
+    std::error_code ignored;
+    for (const char* suffix : {"-ins.qdf", ".log.xml"})
+        std::filesystem::remove(stem.string() + suffix, ignored);
+    return result;
+}
+
 // Each iteration reads the files twice, plainly and by the pass; the iteration time is the pass's.
-template <bool T_decode> void P_measurePass(benchmark::State& state)
+template <int T_kind> void P_measurePass(benchmark::State& state)
 {
     std::uint64_t bytes = 0;
     std::uint64_t frames = 0;
@@ -363,7 +413,7 @@ template <bool T_decode> void P_measurePass(benchmark::State& state)
         plainBytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize);
         plainSeconds += F_secondsSince(start);
         start = std::chrono::steady_clock::now();
-        const _S_passResult pass = F_pass<T_decode>();
+        const _S_passResult pass = T_kind == 0 ? F_pass<false>() : T_kind == 1 ? F_pass<true>() : F_qdfPass();
         const double passSeconds = F_secondsSince(start);
         seconds += passSeconds;
         state.SetIterationTime(passSeconds);
@@ -388,17 +438,23 @@ template <bool T_decode> void P_measurePass(benchmark::State& state)
 
 void BM_FrameRead(benchmark::State& state)
 {
-    P_measurePass<false>(state);
+    P_measurePass<0>(state);
 }
 
 void BM_DecodingPass(benchmark::State& state)
 {
-    P_measurePass<true>(state);
+    P_measurePass<1>(state);
+}
+
+void BM_QdfDecoding(benchmark::State& state)
+{
+    P_measurePass<2>(state);
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FrameRead)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_DecodingPass)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
+BENCHMARK(BM_QdfDecoding)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 
 std::uint64_t F_environmentNumber(const char* name, std::uint64_t fallback)
 {

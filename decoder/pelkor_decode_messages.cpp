@@ -134,13 +134,23 @@ constexpr _S_text s_texts[] = {
     {96, "this data segment does not contain any configuration data, you will have to provide an external "
          "configuration file manually."},
     {97, "bad frame timestamping, the frame will be skipped (%1). Byte offset %2!I64u!"},
+    {98, "IMU data frequency is %1!u! Hz."},
+    {100, "this IMU data frequency is not supported by this tool."},
+    {101, "this IMU data frequency is not supported by this tool."},
+    {102, "failed to assign a beacon id for the LBL transponder code '%1'."},
     {103, "the LBL beacon id %1!d! is assigned to the transponder code '%2'."},
+    {104, "missing key block telegram at byte offset %1!I64u!, cannot decipher the IMU data."},
+    {105, "the drift of the INS clock will be compensated using the UTC synchronization data."},
+    {106, "the drift of the INS clock will not be compensated."},
+    {107, "INS synchronization method is '%1'."},
     {108, "failed to create the output file %1."},
     {109, "failed to initialize the header of the output file %1."},
     {110, "failed to write the header of the output file %1."},
     {111, "feature not implemented: %1"},
     {112, "failed to write packet to output channel %1."},
     {113, "%1!u! more packets could not be written to output channel %2."},
+    {115, "%1!I64u! protected IMU telegrams could not be deciphered and were left out."},
+    {116, "no cipher is installed to decipher the protected IMU telegrams."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

@@ -1,7 +1,13 @@
 #include "decoder/pelkor_decode_worker_thread.h"
 
 #include "console/console_app.h"
+#include "decoder/pelkor_frame.h"
 #include "decoder/program_path.h"
+#include "decoder/qdf_generator.h"
+#include "decoder/readable_generators.h"
+#include "platform/file_exception.h"
+
+#include <chrono>
 
 namespace Application_PelkorDecode
 {
@@ -46,10 +52,345 @@ void CPelkorDecodeWorkerThread::P_sendMessage(int level, uint32_t id, const TMes
     m_notifier.P_onMessage(level, F_formatMessage(id, inserts));
 }
 
+namespace
+{
+
+namespace P = Communication_Protocol_Pelkor;
+
+constexpr uint32_t c_skipBeyondTotal = 3;
+constexpr uint32_t c_stopBeyondTotal = 4;
+constexpr uint32_t c_skipFailedBeyond = 5;
+constexpr uint32_t c_skipNotBelowStop = 6;
+constexpr uint32_t c_sorting = 10;
+constexpr uint32_t c_sortFailed = 11;
+constexpr uint32_t c_cipherMethodNotFound = 12;
+constexpr uint32_t c_inputNotOpened = 13;
+constexpr uint32_t c_totalSizeFailed = 17;
+constexpr uint32_t c_skipFailed = 18;
+constexpr uint32_t c_readFailed = 19;
+constexpr uint32_t c_badFrameRead = 20;
+constexpr uint32_t c_resyncFailed = 21;
+constexpr uint32_t c_resynchronized = 22;
+constexpr uint32_t c_unsupportedId = 24;
+constexpr uint32_t c_unsupportedVersion = 25;
+constexpr uint32_t c_checksumError = 26;
+constexpr uint32_t c_badSize = 27;
+constexpr uint32_t c_badTelegram = 28;
+
+std::uint64_t F_ticks()
+{
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+std::uint32_t F_low(std::uint64_t position)
+{
+    return static_cast<std::uint32_t>(position & 0xFFFFFFFFu);
+}
+
+std::uint32_t F_high(std::uint64_t position)
+{
+    return static_cast<std::uint32_t>(position >> 32);
+}
+
+// The last two bytes, big-endian, are one of the two sums of the bytes before them.
+bool F_hasEitherChecksum(const std::uint8_t* frame, std::size_t length)
+{
+    const std::uint32_t trailer = P::F_readBigEndian16(frame + length - 2);
+    return P::F_frameSumOf<false>(frame, length - 2) == trailer ||
+           P::F_frameSumOf<true>(frame, length - 2) == trailer;
+}
+
+} // namespace
+
+bool CPelkorDecodeWorkerThread::F_startPass(CPelkorFileSet& fileSet, std::uint64_t& total)
+{
+    const std::vector<std::string>& paths = fileSet.F_getPaths();
+    if (!fileSet.F_openFirstFile())
+    {
+        P_sendMessage(E_error, c_inputNotOpened, {paths.empty() ? std::string() : paths.front()});
+        return false;
+    }
+    if (!fileSet.F_getTotalSize(total))
+    {
+        P_sendMessage(E_error, c_totalSizeFailed);
+        return false;
+    }
+    const std::uint64_t skip = m_parameters.m_skipOffset;
+    const std::uint64_t stop = m_parameters.m_stopOffset;
+    if (total != 0)
+    {
+        if (skip > total)
+            P_sendMessage(E_warning, c_skipBeyondTotal);
+        if (stop > total)
+            P_sendMessage(E_warning, c_stopBeyondTotal);
+    }
+    if (skip != 0)
+    {
+        if (skip > total)
+        {
+            P_sendMessage(E_error, c_skipFailedBeyond);
+            return false;
+        }
+        if (!fileSet.F_seek(static_cast<std::int64_t>(skip)) || fileSet.F_getPosition() != skip)
+        {
+            P_sendMessage(E_error, c_skipFailed);
+            return false;
+        }
+        if (stop != 0 && skip >= stop)
+        {
+            P_sendMessage(E_error, c_skipNotBelowStop);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPelkorDecodeWorkerThread::F_recover(CPelkorFileSet& fileSet, std::size_t length)
+{
+    std::uint64_t skipped = 0;
+    if (!fileSet.F_seek(1 - static_cast<std::int64_t>(length)) || !fileSet.F_resynchronize(skipped))
+    {
+        P_sendMessage(E_error, c_resyncFailed);
+        return false;
+    }
+    P_sendMessage(E_info, c_resynchronized, {static_cast<unsigned long long>(skipped)});
+    return true;
+}
+
+bool CPelkorDecodeWorkerThread::F_detectCipherMethod(std::uint64_t& frameCount, bool& insSeen,
+                                                     CPelkorFileSet& fileSet, int& method,
+                                                     std::uint64_t frameLimit)
+{
+    frameCount = 0;
+    insSeen = false;
+    method = 0;
+    std::uint64_t run = 0;
+    bool succeeded = true;
+    try
+    {
+        std::uint64_t total = 0;
+        succeeded = F_startPass(fileSet, total);
+        std::uint8_t frame[P::c_frameBufferSize];
+        while (succeeded && !F_isStopSignalled() && run <= 9 && frameCount < frameLimit)
+        {
+            const std::uint64_t position = fileSet.F_getPosition();
+            if (m_parameters.m_stopOffset != 0 && m_parameters.m_stopOffset < position)
+                break;
+            std::size_t length = 0;
+            if (!fileSet.F_readFrame(frame, length))
+            {
+                if (length == 0)
+                    break;
+                P_sendMessage(E_info, c_badFrameRead, {static_cast<unsigned long long>(position)});
+                succeeded = F_recover(fileSet, length);
+                continue;
+            }
+            if (length < P::c_minFrameLength || frame[0] != P::c_syncByte ||
+                !F_hasEitherChecksum(frame, length))
+            {
+                P_sendMessage(E_warning, c_checksumError, {static_cast<unsigned long long>(position)});
+                succeeded = F_recover(fileSet, length);
+                continue;
+            }
+            const std::uint8_t id = frame[2];
+            const std::uint8_t version = frame[3];
+            int found = 0;
+            if (id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
+                (id == 17 && (version == 0x10 || version == 0x11)))
+                found = 1;
+            else if (id == 17 && version == 0x20)
+                found = 2;
+            if (found != 0)
+            {
+                run = method == 0 || method == found ? run + 1 : 1;
+                method = found;
+            }
+            if (id < 50)
+                insSeen = true;
+            ++frameCount;
+        }
+    }
+    catch (const Platform::CFileException& exception)
+    {
+        P_sendMessage(E_error, c_readFailed, {exception.what()});
+        succeeded = false;
+    }
+    fileSet.P_closeFile();
+    return succeeded;
+}
+
+bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelkorParser& target,
+                                               bool& stopped)
+{
+    stopped = false;
+    bool succeeded = true;
+    try
+    {
+        std::uint64_t total = 0;
+        if (!F_startPass(fileSet, total))
+            return false;
+        const std::uint64_t skip = m_parameters.m_skipOffset;
+        const std::uint64_t stop = m_parameters.m_stopOffset;
+        const std::uint64_t end = stop != 0 ? stop : total;
+        std::uint64_t lastReport = F_ticks();
+        int generation = P::insGenerationUnknown;
+        const std::uint8_t* frame = nullptr;
+        std::uint8_t held[P::c_frameBufferSize];
+        while (succeeded)
+        {
+            if (F_isStopSignalled())
+            {
+                stopped = true;
+                break;
+            }
+            const std::uint64_t position = fileSet.F_getPosition();
+            if (stop != 0 && stop < position)
+                break;
+            std::size_t length = 0;
+            if (!fileSet.F_readFrameInPlace(frame, length))
+            {
+                if (length == 0)
+                    break;
+                P_sendMessage(E_info, c_badFrameRead, {static_cast<unsigned long long>(position)});
+                succeeded = F_recover(fileSet, length);
+                continue;
+            }
+            P::_S_frameCheck check;
+            bool valid = P::F_validateFrame(generation, frame, length, check);
+            if (!valid && generation == P::insGenerationUnknown && check.unsupported && !check.unknownId &&
+                !check.unknownVersion && !check.sizeError && !check.checksumError)
+            {
+                // The bytes read in place do not survive the look ahead: keep a copy.
+                std::copy(frame, frame + length, held);
+                frame = held;
+                P::E_insGeneration found = P::insGenerationUnknown;
+                if (!fileSet.F_detectGeneration(found))
+                {
+                    P_sendMessage(E_error, MessageId::insGenerationNotDetected);
+                    return false;
+                }
+                generation = found;
+                valid = P::F_validateFrame(generation, frame, length, check);
+            }
+            if (!valid)
+            {
+                const auto at = static_cast<unsigned long long>(position);
+                if (check.unknownId)
+                    P_sendMessage(E_warning, c_unsupportedId, {static_cast<int>(check.id), at});
+                else if (check.unknownVersion)
+                    P_sendMessage(E_warning, c_unsupportedVersion,
+                                  {static_cast<int>(check.id), static_cast<int>(check.version), at});
+                else if (check.checksumError)
+                    P_sendMessage(E_warning, c_checksumError, {at});
+                else if (check.sizeError)
+                    P_sendMessage(E_warning, c_badSize,
+                                  {static_cast<int>(check.id), static_cast<int>(check.version),
+                                   static_cast<int>(length), at});
+                else
+                    P_sendMessage(E_warning, c_badTelegram, {at});
+                succeeded = F_recover(fileSet, length);
+                continue;
+            }
+            succeeded = target.F_parse(frame, length, F_low(position), F_high(position));
+            if (!succeeded)
+                break;
+            const std::uint64_t now = F_ticks();
+            if (now < lastReport || now - lastReport > 500)
+            {
+                lastReport = now;
+                const double done =
+                    static_cast<double>(static_cast<std::int64_t>(fileSet.F_getPosition() - skip));
+                const double whole = static_cast<double>(static_cast<std::int64_t>(end - skip));
+                m_notifier.P_onProgress(static_cast<float>(100.0 * done / whole));
+            }
+        }
+    }
+    catch (const Platform::CFileException& exception)
+    {
+        P_sendMessage(E_error, c_readFailed, {exception.what()});
+        succeeded = false;
+    }
+    return succeeded;
+}
+
 E_decodingResult CPelkorDecodeWorkerThread::F_decode()
 {
-    P_sendMessage(E_error, MessageId::featureNotImplemented, {"decoding worker"});
-    return E_decodingResult::failed;
+    const TSettings& settings = *m_settings;
+    const auto& sorting = settings.m_general.m_fileSorting;
+    CPelkorFileSet fileSet(
+        &m_notifier, m_parameters.m_inputs, sorting.m_beginScanSize.F_getUInt64(),
+        sorting.m_endScanSize.F_getUInt64(), sorting.m_forwardLookFrameCount.F_getInt(),
+        settings.m_general.m_ins.m_imuFrequencyDetection.m_maxMissingCount.F_getUnsignedShort(),
+        sorting.m_maxImuClockError.F_getDouble());
+    if (m_parameters.m_sortMethod != E_sortNone && m_parameters.m_inputs.size() > 1)
+    {
+        P_sendMessage(E_info, c_sorting);
+        const bool sorted =
+            m_parameters.m_sortMethod == E_sortAlpha ? fileSet.F_sortAlphabetically() : fileSet.F_sortSmart();
+        if (!sorted)
+        {
+            P_sendMessage(E_error, c_sortFailed);
+            return E_decodingResult::failed;
+        }
+    }
+
+    std::unique_ptr<COutputGenerator> generator;
+    if (m_parameters.m_format == E_formatQdf)
+        generator = std::make_unique<CQdfGenerator>(
+            settings, m_notifier, m_parameters.m_utcDate,
+            m_parameters.m_maxMissed < 0 ? std::uint16_t{65535}
+                                         : static_cast<std::uint16_t>(m_parameters.m_maxMissed),
+            m_parameters.m_clockDriftCompensation, m_parameters.m_syntheticClock,
+            m_parameters.m_imu5msOffset);
+    else
+        generator = F_createReadableGenerator(m_parameters.m_format, settings, m_notifier);
+    if (!generator)
+        return E_decodingResult::failed;
+
+    bool succeeded = true;
+    std::unique_ptr<CFrameDecoder> frameDecoder;
+    if (m_parameters.m_decipher)
+    {
+        std::uint64_t frameCount = 0;
+        bool insSeen = false;
+        int method = 0;
+        succeeded = F_detectCipherMethod(frameCount, insSeen, fileSet, method,
+                                         settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64());
+        if (succeeded && method == 0 && insSeen)
+        {
+            P_sendMessage(E_error, c_cipherMethodNotFound, {static_cast<unsigned long>(frameCount)});
+            succeeded = false;
+        }
+        const std::uint64_t threshold = settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64();
+        if (succeeded && method == 1)
+            frameDecoder =
+                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, *generator, m_cipher);
+        else if (succeeded && method == 2)
+            frameDecoder =
+                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, *generator, m_cipher);
+    }
+    bool stopped = false;
+    if (succeeded)
+    {
+        Communication_Protocol_Pelkor::CPelkorParser& target =
+            frameDecoder ? static_cast<Communication_Protocol_Pelkor::CPelkorParser&>(*frameDecoder)
+                         : *generator;
+        succeeded = generator->F_open(fileSet.F_getPaths(), m_parameters.m_output) &&
+                    F_decodeFrames(fileSet, target, stopped);
+    }
+    // Whatever the frame decoder still holds reaches the generator before it closes.
+    if (frameDecoder && !frameDecoder->P_finish())
+        succeeded = false;
+    fileSet.P_closeFile();
+    E_decodingResult result = !succeeded ? E_decodingResult::failed
+                              : stopped  ? E_decodingResult::stopped
+                                         : E_decodingResult::succeeded;
+    generator->P_close(result);
+    if (generator->F_hasOutputFailed())
+        result = E_decodingResult::failed;
+    return result;
 }
 
 int CPelkorDecodeWorkerThread::Run()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "decoder/decoding_result.h"
+#include "decoder/frame_decoder.h"
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/pelkor_decode_messages.h"
+#include "decoder/pelkor_file_set.h"
+#include "decoder/pelkor_parser.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "foundation/thread.h"
@@ -63,7 +66,11 @@ struct _S_runParameters
 // run parameters and, at the end, reports progress 100 and ends the program's command loop, so that
 // the program ends after the run in interactive and in remote mode.
 //
-// The run itself is F_decode; until it is built it reports message 111 and fails.
+// The run (F_decode) orders the inputs, creates the generator of the format, looks for the
+// protection scheme of the IMU telegrams, then hands every valid frame of the input stream to the
+// generator, resynchronising after bad data, until the data, the /stop offset or a stop request
+// ends it. The stop event stays set once seen, so a request during the scheme search also ends the
+// decoding pass.
 class CPelkorDecodeWorkerThread : public Tools::CThread
 {
   public:
@@ -87,8 +94,21 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
     const _S_runParameters& F_getRunParameters() const { return m_parameters; }
 
+    // The cipher of the protected IMU telegrams; none by default (not owned).
+    void P_setCipher(const IFrameCipher* cipher) { m_cipher = cipher; }
+
     // How the last run ended.
     E_decodingResult F_getRunResult() const { return m_runResult.load(); }
+
+    // The scheme search over the first frames: method 1 (key in the IMU telegrams), 2 (key
+    // blocks) or 0 (none found); insSeen tells whether a telegram of the INS family was read.
+    // The file set is closed and rewound afterwards. False after a reported failure.
+    bool F_detectCipherMethod(std::uint64_t& frameCount, bool& insSeen, CPelkorFileSet& fileSet, int& method,
+                              std::uint64_t frameLimit);
+    // The decoding pass: every valid frame to the target. False after a reported failure or
+    // when the target answered false; stopped tells whether a stop request ended it.
+    bool F_decodeFrames(CPelkorFileSet& fileSet, Communication_Protocol_Pelkor::CPelkorParser& target,
+                        bool& stopped);
 
   protected:
     // The decoding run; its answer is the run's result.
@@ -107,10 +127,16 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     void P_requestStop() override { m_stopEvent.P_set(); }
 
   private:
+    // Opening, total size and the /skip and /stop checks common to both passes.
+    bool F_startPass(CPelkorFileSet& fileSet, std::uint64_t& total);
+    // Steps back to the byte after the failed frame's first byte and finds the next frame.
+    bool F_recover(CPelkorFileSet& fileSet, std::size_t length);
+
     TNotification& m_notifier;
     std::unique_ptr<TSettings> m_settings;
     Platform::CEvent m_stopEvent{true, false};
     _S_runParameters m_parameters;
+    const IFrameCipher* m_cipher = nullptr;
     std::atomic<E_decodingResult> m_runResult{E_decodingResult::none};
 };
 

@@ -1,5 +1,7 @@
 #include "decoder/qdf_handler.h"
 
+#include "foundation/version_info.h"
+
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/program_path.h"
 #include "qdf/qdf_byte_order.h"
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 namespace Application_PelkorDecode
 {
@@ -181,6 +185,23 @@ void CQdfHandler::P_flushBufferedPackets()
             P_writeOldest(buffer);
         P_reportUnreportedFailures(*buffer.m_channel);
     }
+}
+
+void CQdfHandler::P_fillHeader(Storage_Qdf::_S_qdfHeader& header, const std::string& dataFileName)
+{
+    Application::CVersionInfo version;
+    version.P_load();
+    header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
+                        std::filesystem::path(dataFileName).filename().string());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
+    {
+        header.P_setInvalidCreationDate();
+        return;
+    }
+    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec);
 }
 
 void CQdfHandler::P_releaseChannel(Storage_Qdf::CQdfChannel& channel)

@@ -7,6 +7,7 @@
 #include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_packet.h"
+#include "qdf/qdf_records.h"
 
 #include <cstdint>
 #include <list>
@@ -100,6 +101,9 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     std::size_t F_getBufferedCount(const Storage_Qdf::CQdfChannel& channel) const;
 
   protected:
+    // The header of a data file of the decoder: the program's description and version, the file's
+    // name without its folder and the current local time.
+    static void P_fillHeader(Storage_Qdf::_S_qdfHeader& header, const std::string& dataFileName);
     // Appends the packet to the channel's file; a failure is reported and counted (see above).
     // The write of every handler ends here.
     bool F_writeToFile(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet);

@@ -2,6 +2,7 @@
 
 #include "decoder/ins_clock_drift.h"
 #include "decoder/pelkor_decode_messages.h"
+#include "decoder/pelkor_frame.h"
 #include "foundation/version_info.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
@@ -31,6 +32,12 @@ constexpr uint32_t c_badTimestamp = 97;
 constexpr uint32_t c_centuryMissing = 87;
 constexpr uint32_t c_suspiciousUtc = 88;
 constexpr uint32_t c_dateAbsent = 89;
+constexpr uint32_t c_noUtcInSegment = 90;
+constexpr uint32_t c_informationNotFound = 94;
+constexpr uint32_t c_segmentTooShort = 95;
+constexpr uint32_t c_noConfiguration = 96;
+constexpr uint32_t c_driftCompensated = 105;
+constexpr uint32_t c_driftNotCompensated = 106;
 
 std::string F_fixed2(double value)
 {
@@ -74,19 +81,6 @@ constexpr TDeclare c_definitions[] = {
     &Storage_Qdf_Ins::CQdfLogBookPacketV1::F_createPacketDef,
     &Storage_Qdf_Ins::CQdfStatusPacketV1::F_createPacketDef,
 };
-
-void P_setCurrentCreationDate(Storage_Qdf::_S_qdfHeader& header)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
-    {
-        header.P_setInvalidCreationDate();
-        return;
-    }
-    header.P_setCreationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                             local.tm_min, local.tm_sec);
-}
 
 bool F_isBlank(char c)
 {
@@ -175,6 +169,13 @@ CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& out
       m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock),
       m_imu5msOffset(imu5msOffset)
 {
+    const auto& ins = settings.m_general.m_ins;
+    m_detector = std::make_unique<CTelegramRequiredInfoDetector>([this](int level, const std::string& text)
+                                                                 { P_report(level, text); });
+    m_detector->F_createQueue(ins.m_maxSearchCount.F_getUInt(),
+                              ins.m_imuFrequencyDetection.m_maxMissingCount.F_getUnsignedShort(),
+                              ins.m_imuFrequencyDetection.m_minImuFrameCount.F_getUInt());
+    m_cycleSeconds = ins.m_insClockCycle.F_getDouble();
     F_openDataFile();
 }
 
@@ -221,12 +222,8 @@ bool CQdfInsHandler::F_openDataFile()
     }
     if (failure == 0)
     {
-        Application::CVersionInfo version;
-        version.P_load();
         Storage_Qdf::_S_qdfHeader header;
-        header.P_setCreator(version.F_getFileDescription(), version.F_getFileVersion(),
-                            std::filesystem::path(m_dataFileName).filename().string());
-        P_setCurrentCreationDate(header);
+        P_fillHeader(header, m_dataFileName);
         if (!m_dataFile->F_writeHeader(header))
             failure = c_headerNotWritten;
     }
@@ -238,17 +235,60 @@ bool CQdfInsHandler::F_openDataFile()
     return false;
 }
 
-bool CQdfInsHandler::F_parse(const std::uint8_t* /*frame*/, std::size_t /*length*/,
-                             std::uint32_t /*positionLow*/, std::uint32_t /*positionHigh*/)
+bool CQdfInsHandler::F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                             std::uint32_t positionHigh)
 {
-    // Until the telegrams can be dated, none is written: the run stops and says so rather than
-    // leave a data file that looks complete.
-    if (!m_datingMissingReported)
+    const std::uint64_t position = (static_cast<std::uint64_t>(positionHigh) << 32) | positionLow;
+    if (!m_detector->F_pushFrame(frame, length, position))
+        return false;
+    return F_dispatchQueued();
+}
+
+bool CQdfInsHandler::F_dispatchQueued()
+{
+    std::uint8_t frame[Communication_Protocol_Pelkor::c_frameBufferSize];
+    while (m_detector->F_isComplete() && m_detector->F_getQueuedCount() != 0)
     {
-        m_datingMissingReported = true;
-        P_report(E_error, F_formatMessage(MessageId::featureNotImplemented, {"INS telegram dating"}));
+        P_prepareSegment();
+        std::size_t length = 0;
+        std::uint64_t position = 0;
+        if (!m_detector->F_popFrame(frame, length, position))
+            break;
+        if (!CPelkorParser::F_parse(frame, length, static_cast<std::uint32_t>(position & 0xFFFFFFFFu),
+                                    static_cast<std::uint32_t>(position >> 32)))
+            return false;
     }
-    return false;
+    return true;
+}
+
+void CQdfInsHandler::P_prepareSegment()
+{
+    if (m_clock == nullptr)
+    {
+        m_segmentMaxMissed = F_resolveMaxMissed(m_detector->F_getEquipmentType());
+        const int kind = m_detector->F_getImuKind();
+        const int equipment = m_detector->F_getEquipmentType();
+        const bool shiftReference =
+            m_detector->F_getGeneration() != Communication_Protocol_Pelkor::insGenerationII &&
+            equipment != 18 && equipment != 19 &&
+            (kind == CTelegramRequiredInfoDetector::c_imuV00 ||
+             kind == CTelegramRequiredInfoDetector::c_imuV10 ||
+             kind == CTelegramRequiredInfoDetector::c_imu2V10);
+        const std::uint16_t commandLine = m_maxMissed;
+        m_maxMissed = m_segmentMaxMissed;
+        P_createClock(m_detector->F_getFirstImuDate(), m_cycleSeconds, m_detector->F_getImuFrequency(),
+                      shiftReference);
+        m_maxMissed = commandLine;
+    }
+    if (!m_driftDecided)
+    {
+        m_driftDecided = true;
+        m_driftCompensation = F_decideDriftCompensation(m_cudMode, m_detector->F_getSynchronizationMethod(),
+                                                        m_detector->F_getEquipmentType());
+        if (m_cudMode != 1 && m_cudMode != 2)
+            P_report(E_info,
+                     F_formatMessage(m_driftCompensation ? c_driftCompensated : c_driftNotCompensated));
+    }
 }
 
 void CQdfInsHandler::P_createClock(std::int64_t reference, double cycleSeconds, double imuFrequency,
@@ -461,10 +501,145 @@ bool CQdfInsHandler::F_assignLblBeaconId(const std::string& code, std::uint16_t&
     return true;
 }
 
-void CQdfInsHandler::P_close()
+void CQdfInsHandler::P_writeStartOfRecording()
+{
+    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_utc);
+    Tools_DateTime::CDateTimeSpan last;
+    if (channel == nullptr || m_dataFile == nullptr || m_startOfRecordingPosition != 0 ||
+        F_getLastPacketDate(*channel, last))
+        return;
+    Storage_Qdf_Common::CQdfUtcPacketV3 packet(channel->F_getPacketDef());
+    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(0));
+    m_startOfRecordingPosition = m_dataFile->F_getPosition();
+    if (!F_writePacket(*channel, packet))
+        m_startOfRecordingPosition = 0;
+}
+
+void CQdfInsHandler::P_rewriteStartOfRecording()
+{
+    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_utc);
+    if (channel == nullptr || m_dataFile == nullptr || m_startOfRecordingPosition == 0 ||
+        m_startOfRecordingPosition >= m_dataFile->F_getEndPosition())
+        return;
+    Storage_Qdf_Common::CQdfUtcPacketV3 packet(channel->F_getPacketDef());
+    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(0));
+    const Tools_DateTime::CDateTime start = F_getCalendarDate(0);
+    if (start.F_isValid())
+    {
+        packet.F_set<"utcYear">(static_cast<std::uint16_t>(start.F_getYear()));
+        packet.F_set<"utcMonth">(static_cast<std::uint8_t>(start.F_getMonth()));
+        packet.F_set<"utcDay">(static_cast<std::uint8_t>(start.F_getDay()));
+        packet.F_set<"utcHour">(static_cast<std::uint8_t>(start.F_getHour()));
+        packet.F_set<"utcMinute">(static_cast<std::uint8_t>(start.F_getMinute()));
+        packet.F_set<"utcSecond">(static_cast<float>(start.F_getSecondOfMinute()));
+    }
+    else
+    {
+        packet.F_set<"utcYear">(std::uint16_t{65535});
+        packet.F_set<"utcMonth">(std::uint8_t{255});
+        packet.F_set<"utcDay">(std::uint8_t{255});
+        packet.F_set<"utcHour">(std::uint8_t{255});
+        packet.F_set<"utcMinute">(std::uint8_t{255});
+        packet.F_set<"utcSecond">(-1.0f);
+    }
+    m_dataFile->P_flush();
+    const std::uint64_t end = m_dataFile->F_getEndPosition();
+    if (m_dataFile->F_setPosition(m_startOfRecordingPosition))
+        m_dataFile->F_rewritePacketPayload(packet.F_getData(), packet.F_getSize());
+    m_dataFile->F_setPosition(end);
+}
+
+void CQdfInsHandler::P_closeConfigurationLog()
 {
     P_flushBufferedPackets();
+    P_makeOutputFileNames(m_segmentCount, m_segmentCount, m_dataFileName, m_confXmlName, m_confHtmlName);
+    // No configuration log is kept yet: the segment names none.
+    P_report(E_warning, F_formatMessage(m_configurationSeen ? c_segmentTooShort : c_noConfiguration));
+}
+
+void CQdfInsHandler::P_finishSegment()
+{
+    if (!m_utcOrigin.F_isValid())
+    {
+        if (!m_defaultDate.F_isValid())
+            m_defaultDate.P_setDateTime(2000, 1, 1, 0, 0, 0);
+        P_report(E_warning,
+                 F_formatMessage(c_noUtcInSegment, {m_defaultDate.F_getYear(), m_defaultDate.F_getMonth(),
+                                                    m_defaultDate.F_getDay()}));
+        m_referenceDate = m_packetDatesSet ? m_firstPacketDate : 0;
+        m_utcOrigin.P_setDateTime(m_defaultDate.F_getYear(), m_defaultDate.F_getMonth(),
+                                  m_defaultDate.F_getDay(), 0, 0, 0);
+    }
+    _S_outputSegment segment;
+    segment.m_data = m_dataFile != nullptr ? m_dataFileName : std::string();
+    if (m_packetDatesSet)
+    {
+        segment.m_first = F_getCalendarDate(m_firstPacketDate);
+        segment.m_last = F_getCalendarDate(m_lastPacketDate);
+    }
+    m_segments.push_back(segment);
+    P_rewriteStartOfRecording();
+}
+
+void CQdfInsHandler::P_startNewSegment()
+{
+    P_closeConfigurationLog();
+    P_finishSegment();
     P_dropDataFile();
+    m_detector->P_resetInformation();
+    m_referenceDate = 0;
+    m_utcOrigin = Tools_DateTime::CDateTime();
+    m_drift.P_reset();
+    m_packetDatesSet = false;
+    m_firstPacketDate = 0;
+    m_lastPacketDate = 0;
+    m_driftCompensation = false;
+    m_driftDecided = false;
+    std::fill(std::begin(m_algoStatus), std::end(m_algoStatus), 0u);
+    m_statusPacketWritten = false;
+    m_startOfRecordingPosition = 0;
+    m_configurationSeen = false;
+    m_lastUtcInsSeconds = -1.0;
+    m_lastUtcSeconds = -1.0;
+    m_lblCodes.clear();
+    m_usedLblIds.clear();
+    m_clock.reset();
+    ++m_segmentCount;
+    F_openDataFile();
+    m_hasData.fill(false);
+    m_detector->F_replayQueue();
+}
+
+void CQdfInsHandler::P_close()
+{
+    if (!m_detector->F_isComplete())
+        P_report(E_error, F_formatMessage(c_informationNotFound,
+                                          {static_cast<unsigned long>(m_detector->F_getQueuedCount())}));
+    P_closeConfigurationLog();
+    P_finishSegment();
+    P_dropDataFile();
+    if (m_segmentCount > 1)
+    {
+        for (std::size_t index = 0; index < m_segments.size(); ++index)
+        {
+            _S_outputSegment& segment = m_segments[index];
+            std::string data;
+            std::string confXml;
+            std::string confHtml;
+            P_makeOutputFileNames(m_segmentCount, static_cast<std::uint16_t>(index + 1), data, confXml,
+                                  confHtml);
+            std::error_code error;
+            if (!segment.m_data.empty() && segment.m_data != data)
+            {
+                std::filesystem::rename(segment.m_data, data, error);
+                if (!error)
+                    segment.m_data = data;
+            }
+        }
+    }
+    for (const _S_outputSegment& segment : m_segments)
+        if (!segment.m_data.empty())
+            F_getReport().P_addIns(segment.m_data, segment.m_confXml, segment.m_first, segment.m_last);
 }
 
 } // namespace Application_PelkorDecode

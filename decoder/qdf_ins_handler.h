@@ -3,6 +3,7 @@
 #include "decoder/ins_clock_drift.h"
 #include "decoder/qdf_handler.h"
 #include "decoder/telegram_clock.h"
+#include "decoder/telegram_required_info_detector.h"
 #include "foundation/date_time.h"
 #include "qdf/qdf_file.h"
 
@@ -12,9 +13,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Application_PelkorDecode
 {
+
+// The packets' rejection code of a telegram's: 0 and 3 give 1, 1 gives 2, any other 0.
+std::uint8_t F_mapRejection(std::uint32_t rejection);
 
 // The handler of the INS family (telegram ids below 50): one QDF data file per output segment,
 // with the 24 packet definitions and the 37 channels of the INS data file declared in a fixed
@@ -82,9 +87,109 @@ class CQdfInsHandler : public CQdfHandler
                    std::int32_t cudMode, bool syntheticClock, bool imu5msOffset);
     ~CQdfInsHandler() override;
 
+    // Queues the frame for the detector; once the required information is complete, dispatches
+    // the queued frames in their order to the writers. False when the queue is full before the
+    // information is complete, or when a writer stops the decoding.
     bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                  std::uint32_t positionHigh) override;
+    // The end of the decoding: message 94 when the information was never complete, the last
+    // segment finished, the segments' files given their final names and added to the report.
     void P_close() override;
+
+    // One finished output segment.
+    struct _S_outputSegment
+    {
+        std::string m_confXml;
+        std::string m_confHtml;
+        std::string m_data;
+        Tools_DateTime::CDateTime m_first;
+        Tools_DateTime::CDateTime m_last;
+    };
+    const std::vector<_S_outputSegment>& F_getSegments() const { return m_segments; }
+    // Closes the current segment and opens the next one; the queued frames are detected anew.
+    void P_startNewSegment();
+    const CTelegramRequiredInfoDetector& F_getDetector() const { return *m_detector; }
+
+    // The telegram writers.
+#define INS_WRITER(name)                                                                                     \
+    bool F_on##name(const std::uint8_t* frame, bool& handled, std::uint32_t positionLow,                     \
+                    std::uint32_t positionHigh) override;
+    INS_WRITER(InsFogAcc)
+    INS_WRITER(InsImuV10)
+    INS_WRITER(InsImuV00)
+    INS_WRITER(InsImu2V20)
+    INS_WRITER(InsImu2V11)
+    INS_WRITER(InsImu2V10)
+    INS_WRITER(InsKeyBlockV10)
+    INS_WRITER(InsOrvikNavV22)
+    INS_WRITER(InsOrvikNavV21)
+    INS_WRITER(InsOrvikNavV20)
+    INS_WRITER(InsOrvikNavV11)
+    INS_WRITER(InsOrvikNavV10)
+    INS_WRITER(InsUtcV13)
+    INS_WRITER(InsUtcV12)
+    INS_WRITER(InsUtcV11)
+    INS_WRITER(InsUtcV10)
+    INS_WRITER(InsLogBTV13)
+    INS_WRITER(InsLogBTV12)
+    INS_WRITER(InsLogBTV11)
+    INS_WRITER(InsLogBTV10)
+    INS_WRITER(InsLogWTV13)
+    INS_WRITER(InsLogWTV12)
+    INS_WRITER(InsLogWTV11)
+    INS_WRITER(InsLogWTV10)
+    INS_WRITER(InsGpsV15)
+    INS_WRITER(InsGpsV14)
+    INS_WRITER(InsGpsV13)
+    INS_WRITER(InsGpsV12)
+    INS_WRITER(InsGpsV11)
+    INS_WRITER(InsGpsV10)
+    INS_WRITER(InsGps2V15)
+    INS_WRITER(InsGps2V14)
+    INS_WRITER(InsGps2V13)
+    INS_WRITER(InsGps2V12)
+    INS_WRITER(InsGpsMV15)
+    INS_WRITER(InsGpsMV14)
+    INS_WRITER(InsGpsMV13)
+    INS_WRITER(InsGpsMV12)
+    INS_WRITER(InsDepthV13)
+    INS_WRITER(InsDepthV12)
+    INS_WRITER(InsDepthV11)
+    INS_WRITER(InsDepthV10)
+    INS_WRITER(InsUsblV14)
+    INS_WRITER(InsUsblV13)
+    INS_WRITER(InsUsblV12)
+    INS_WRITER(InsUsblV11)
+    INS_WRITER(InsUsblV10)
+    INS_WRITER(InsLblV13)
+    INS_WRITER(InsLblV12)
+    INS_WRITER(InsLblV11)
+    INS_WRITER(InsLblV10)
+    INS_WRITER(InsEMLogV12)
+    INS_WRITER(InsEMLogV11)
+    INS_WRITER(InsEMLogV10)
+    INS_WRITER(InsOrvikVehicleV10)
+    INS_WRITER(InsKalmanStateV11)
+    INS_WRITER(InsKalmanStateV10)
+    INS_WRITER(InsTemperatureV11)
+    INS_WRITER(InsTemperatureV10)
+    INS_WRITER(InsSynchroV10)
+    INS_WRITER(InsEventMarkerV11)
+    INS_WRITER(InsEventMarkerV10)
+    INS_WRITER(InsEventMarkerV00)
+    INS_WRITER(InsPlatformOrientationV10)
+    INS_WRITER(InsEarthGravitationalModelV10)
+    INS_WRITER(InsStatusV10)
+    INS_WRITER(InsDmiV10)
+    INS_WRITER(InsHexapodV10)
+    INS_WRITER(InsManualSpeedV10)
+    INS_WRITER(InsLogBookV10)
+    INS_WRITER(InsVtgV10)
+    INS_WRITER(InsMagnetometerV10)
+    INS_WRITER(InsAttitudeV10)
+#undef INS_WRITER
+    bool F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length, bool& handled,
+                                      std::uint32_t positionLow, std::uint32_t positionHigh) override;
     // A telegram of the family that no writer took: messages 64 (or 65 for a frame too short to
     // name its id and version), and the decoding stops.
     bool F_onUnhandledTelegram(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
@@ -94,7 +199,10 @@ class CQdfInsHandler : public CQdfHandler
     // platform orientation and VTG channels) and widens the segment's first and last packet dates.
     bool F_writePacket(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfPacket& packet) override;
     // True once a packet was written to the channel of the id, for the channels that keep the flag.
-    bool F_hasData(std::uint16_t id) const { return id < c_channelSlots && m_hasData[id]; }
+    bool F_hasData(std::uint16_t id) const
+    {
+        return id < c_channelSlots && m_hasData[id];
+    }
     // The smallest and largest packet dates written in the segment; false before the first.
     bool F_getPacketDateRange(std::int64_t& first, std::int64_t& last) const
     {
@@ -117,21 +225,36 @@ class CQdfInsHandler : public CQdfHandler
     // and channels. On failure reports why (108, 109 or 110, then 81) and leaves no data file.
     bool F_openDataFile();
 
-    bool F_hasDataFile() const { return m_dataFile != nullptr; }
+    bool F_hasDataFile() const
+    {
+        return m_dataFile != nullptr;
+    }
     // The channel of the id in the current data file; null without a data file or for an unused id.
     Storage_Qdf::CQdfChannel* F_getChannel(std::uint16_t id) const
     {
         return id < c_channelSlots ? m_channels[id] : nullptr;
     }
-    std::uint16_t F_getSegmentCount() const { return m_segmentCount; }
-    const std::string& F_getDataFileName() const { return m_dataFileName; }
+    std::uint16_t F_getSegmentCount() const
+    {
+        return m_segmentCount;
+    }
+    const std::string& F_getDataFileName() const
+    {
+        return m_dataFileName;
+    }
 
     // Creates the segment's clock from the first IMU telegram's time tag (ticks). With
     // shiftReference (the INS and its IMU telegram kind date their frames 5 ms late) and the 5 ms
     // offset requested, the reference is moved 5 ms back within the INS clock cycle (seconds).
     void P_createClock(std::int64_t reference, double cycleSeconds, double imuFrequency, bool shiftReference);
-    CTelegramClock* F_getClock() const { return m_clock.get(); }
-    void P_setDriftCompensation(bool on) { m_driftCompensation = on; }
+    CTelegramClock* F_getClock() const
+    {
+        return m_clock.get();
+    }
+    void P_setDriftCompensation(bool on)
+    {
+        m_driftCompensation = on;
+    }
 
     // The date of a non-IMU telegram on the channel of the id; false (after message 97 when the
     // date lies more than 30 s from the last IMU frame) when the telegram must be dropped.
@@ -153,6 +276,145 @@ class CQdfInsHandler : public CQdfHandler
   private:
     // Closes and destroys the data file and clears every channel reference.
     void P_dropDataFile();
+    // Writes the queued frames while the required information is complete.
+    bool F_dispatchQueued();
+    // The clock and the drift decision of the segment, at its first dispatch.
+    void P_prepareSegment();
+    // The IMU packet of a dated frame, with the status packet of the kinds that carry one.
+    struct _S_imuValues
+    {
+        std::int64_t timeTag = 0;
+        std::uint16_t counter = 0;
+        std::uint8_t dataType = 0;
+        float sensors[6] = {};
+        std::uint32_t sensorStatus = 0;
+        bool withStatus = false;
+        std::uint32_t algoStatus1 = 0;
+        std::uint32_t algoStatus2 = 0;
+    };
+    bool F_writeImu(const std::uint8_t* frame, std::size_t size, const _S_imuValues& values,
+                    std::uint64_t position);
+    // The time tag of a 100-microsecond count, shifted by 5 ms when shift says so.
+    std::int64_t F_countTimeTag(std::uint32_t count, bool shift) const;
+    // Whether the 5 ms shift applies to the IMU kinds that allow it.
+    bool F_isImuShiftEnabled() const;
+    struct _S_navigation
+    {
+        std::int64_t timeTag = 0;
+        std::uint32_t algoStatus[6] = {};
+        std::int32_t heading = 0;
+        std::int32_t roll = 0;
+        std::int32_t pitch = 0;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        float altitude = 0.0f;
+        float speeds[3] = {};
+        float motion[3] = {};
+    };
+    bool F_writeNavigation(const _S_navigation& values, std::uint64_t position);
+    // A UTC telegram: the split of the UTC seconds of the day and the synchronisation.
+    bool F_writeUtc(std::int64_t timeTag, double utcSeconds, std::uint16_t year, std::uint16_t month,
+                    std::uint16_t day, std::uint64_t position);
+    // The time tag of float seconds, reduced by the latency first when correct says so (a day
+    // added once when that makes it negative); false for seconds that are no time tag.
+    bool F_secondsTimeTag(float seconds, float latency, bool correct, std::int64_t& timeTag) const;
+    bool F_isGenerationIII() const;
+    // The aiding telegrams as their packets take them; dated false: the time tag could not be had.
+    struct _S_dvl
+    {
+        bool bottomTrack = true;
+        int version = 0x10;
+        std::uint8_t dvlId = 1;
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        float speeds[3] = {};
+        float soundVelocities[2] = {};
+        float altitude = 0.0f;
+        float speedSds[3] = {};
+    };
+    bool F_writeDvl(const _S_dvl& values, std::uint64_t position);
+    struct _S_gps
+    {
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        std::uint8_t gpsMode = 0;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        float altitude = 0.0f;
+        float sds[3] = {};
+        float covariance = 0.0f;
+        float geoidalSeparation = 9999.0f;
+    };
+    bool F_writeGps(const _S_gps& values, std::uint8_t frameId, std::uint64_t position);
+    bool F_writeDepth(bool dated, std::int64_t timeTag, float latency, std::uint8_t rejection,
+                      std::uint8_t status, float depth, float depthSd, float pressure,
+                      std::uint64_t position);
+    struct _S_usbl
+    {
+        bool byBeacon = false;
+        std::uint8_t beaconId = 1;
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        std::int32_t latitude = 0;
+        std::int32_t longitude = 0;
+        float depth = 0.0f;
+        float northSd = 5.0f;
+        float eastSd = 5.0f;
+        float depthSd = 5.0f;
+        float covariance = 0.0f;
+    };
+    bool F_writeUsbl(const _S_usbl& values, std::uint64_t position);
+    struct _S_lbl
+    {
+        bool dated = true;
+        std::int64_t timeTag = 0;
+        float latency = 0.0f;
+        std::uint8_t rejection = 0;
+        std::uint16_t beaconId = 0;
+        std::int32_t latitude = 0;
+        std::int32_t longitude = 0;
+        float altitude = 0.0f;
+        float range = 0.0f;
+        float rangeSd = 0.0f;
+    };
+    bool F_writeLbl(const _S_lbl& values, std::uint64_t position);
+    bool F_writeEmLog(bool dated, std::int64_t timeTag, std::uint16_t channelId, float latency,
+                      std::uint8_t rejection, float speed, float speedSd, std::uint64_t position);
+    bool F_writeSynchro(std::uint16_t channelId, std::int64_t timeTag, std::uint32_t counter,
+                        std::uint64_t position);
+    // The synchro channel of an event id; false, after message 52 the first time, for another id.
+    bool F_eventChannel(std::uint8_t eventId, std::uint16_t& channelId);
+    // The INS time of the day of a UTC time of the day, by the last UTC synchronisation; false
+    // before any.
+    bool F_insTimeOfUtc(double utcSeconds, double& insSeconds) const;
+    // Message 97 on the channel for the frame at the position.
+    void P_reportBadTimestamp(std::uint16_t channelId, std::uint64_t position);
+    void P_writeStartOfRecording();
+    void P_rewriteStartOfRecording();
+    // Flushes the buffers and settles the configuration log of the segment (messages 95, 96).
+    void P_closeConfigurationLog();
+    // Settles the UTC origin (message 90), records the segment and rewrites its first UTC packet.
+    void P_finishSegment();
+
+    std::unique_ptr<CTelegramRequiredInfoDetector> m_detector;
+    double m_cycleSeconds = 86400.0;
+    std::uint16_t m_segmentMaxMissed = 65535;
+    bool m_driftDecided = false;
+    std::uint32_t m_algoStatus[3] = {};
+    bool m_statusPacketWritten = false;
+    std::uint64_t m_startOfRecordingPosition = 0;
+    bool m_configurationSeen = false;
+    std::vector<_S_outputSegment> m_segments;
+    // The last UTC synchronisation: INS time and UTC seconds of the day; -1 before any.
+    double m_lastUtcInsSeconds = -1.0;
+    double m_lastUtcSeconds = -1.0;
+    std::set<std::uint8_t> m_reportedEventIds;
 
     std::unique_ptr<Storage_Qdf::CQdfFile> m_dataFile;
     std::unique_ptr<CTelegramClock> m_clock;
@@ -172,7 +434,6 @@ class CQdfInsHandler : public CQdfHandler
     bool m_syntheticClock;
     bool m_imu5msOffset;
     std::uint16_t m_segmentCount = 1;
-    bool m_datingMissingReported = false;
     std::array<bool, c_channelSlots> m_hasData{};
     bool m_packetDatesSet = false;
     std::int64_t m_firstPacketDate = 0;

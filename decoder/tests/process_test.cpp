@@ -1,5 +1,7 @@
 // The decoder program as a real child over real pipes, as the GUI runs it: the end of the run ends
 // the program, "stop" and "quit" stop it, and the exit code tells how the run ended.
+#include "report_check.h"
+#include "telegram_fixtures.h"
 #include "test_files.h"
 
 #include "foundation/process.h"
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -120,15 +124,126 @@ class DecoderProcess : public testing::Test
 
 } // namespace
 
-TEST_F(DecoderProcess, RemoteRunOfTheFrameEndsByItselfAndFails)
+TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
 {
-    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), F_input("data")});
-    std::string output;
+    PelkorTest::T_bytes log = PelkorTest::F_imuLog(10, 1000, 20);
+    const std::size_t garbageAt = log.size() / 2 - log.size() / 2 % 43;
+    log.insert(log.begin() + static_cast<std::ptrdiff_t>(garbageAt), {0x01, 0x02, 0x03});
+    const std::string input = m_folder.F_write("imu.log", log);
+    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/decipher", "no", "/o", output, input});
+    std::string lines;
     std::string error;
-    EXPECT_EQ(child.F_finish(output, error), 2);
-    EXPECT_EQ(output,
-              "message error \"feature not implemented: decoding worker\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(child.F_finish(lines, error), 0);
+    EXPECT_NE(lines.find("message info \"bad frame read at byte offset " + std::to_string(garbageAt) +
+                         ".\"\r\n"
+                         // The first garbage byte is stepped over before the search counts.
+                         "message info \"next frame detected, 2 bytes skipped.\"\r\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("feature not implemented"), std::string::npos) << lines;
+    EXPECT_EQ(lines.substr(lines.size() - 21), "progress 100.000000\r\n");
     EXPECT_EQ(error, "");
+    std::ifstream text(output);
+    std::size_t count = 0;
+    for (std::string line; std::getline(text, line);)
+        count += line.find("12") != std::string::npos ? 1 : 0;
+    EXPECT_GE(count, 20u);
+}
+
+TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsAndUsblDataFilesAndTheirReport)
+{
+    PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
+    PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
+    for (std::uint32_t i = 0; i < 5; ++i)
+    {
+        PelkorTest::P_append(log, PelkorTest::F_usblDetection(1684000000 + 2 * i, 0));
+        PelkorTest::P_append(log, PelkorTest::F_usblBeaconPosition(1684000001 + 2 * i, 0));
+    }
+    const std::string input = m_folder.F_write("mission.log", log);
+    CChild child(
+        {PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_outputPath(), input});
+    std::string lines;
+    std::string error;
+    EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
+    for (const char* expected : {"message info \"IMU data frequency is 100 Hz.\"\r\n",
+                                 "message info \"INS equipment type is VESKER.\"\r\n"})
+        EXPECT_NE(lines.find(expected), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("message error"), std::string::npos) << lines;
+    EXPECT_EQ(lines.substr(lines.size() - 21), "progress 100.000000\r\n");
+    const std::filesystem::path folder = m_folder.F_getPath();
+    EXPECT_GT(std::filesystem::file_size(folder / "out-ins.qdf"), 300u * 40u);
+    EXPECT_GT(std::filesystem::file_size(folder / "out-usbl.qdf"), 5u * (2 * 84 + 77 + 54));
+    const std::string report = (folder / "out.log.xml").string();
+    EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
+    const std::string text = PelkorTest::F_readFile(report);
+    EXPECT_NE(text.find("<result>success</result>"), std::string::npos);
+    EXPECT_NE(text.find("<ins data=\"" + (folder / "out-ins.qdf").string() + "\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<usbl data=\"" + (folder / "out-usbl.qdf").string() + "\""), std::string::npos)
+        << text;
+}
+
+TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)
+{
+    // Two runs of key fields: the telegrams are taken as protected, and no cipher is installed.
+    PelkorTest::T_bytes log = PelkorTest::F_imuLog(10, 1000000, 30);
+    const std::string input = m_folder.F_write("protected.log", log);
+    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/o", output, input});
+    std::string lines;
+    std::string error;
+    EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
+    EXPECT_NE(
+        lines.find("message warning \"no cipher is installed to decipher the protected IMU telegrams.\"\r\n"
+                   "message warning \"30 protected IMU telegrams could not be deciphered and were left "
+                   "out.\"\r\n"),
+        std::string::npos)
+        << lines;
+    EXPECT_EQ(PelkorTest::F_readFile(output).find("ImuV10"), std::string::npos);
+}
+
+TEST_F(DecoderProcess, SkipAndStopOffsetsAreCheckedBeforeDecoding)
+{
+    const std::string input = m_folder.F_write("imu.log", PelkorTest::F_imuLog(10, 1000, 4));
+    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    struct _S_case
+    {
+        std::vector<std::string> options;
+        int exitCode;
+        std::vector<std::string> messages;
+    };
+    const std::vector<_S_case> cases = {
+        {{"/skip", "1000"},
+         2,
+         {"message warning \"the /skip argument value is larger than the total size of the input file(s).\"",
+          "message error \"error while skipping the first part of the file, the skip value is greater than "
+          "the "
+          "file size.\""}},
+        {{"/skip", "86", "/stop", "43"},
+         2,
+         {"message error \"byte skipping value is greater than the number of byte to stop at.\""}},
+        {{"/stop", "1000", "/decipher", "no"},
+         0,
+         {"message warning \"the /stop argument value is larger than the total size of the input "
+          "file(s).\""}},
+    };
+    for (const _S_case& entry : cases)
+    {
+        std::vector<std::string> arguments = {PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/o", output};
+        arguments.insert(arguments.end(), entry.options.begin(), entry.options.end());
+        arguments.push_back(input);
+        CChild child(arguments);
+        std::string lines;
+        std::string error;
+        EXPECT_EQ(child.F_finish(lines, error), entry.exitCode) << entry.options.front();
+        for (const std::string& message : entry.messages)
+        {
+            EXPECT_NE(lines.find(message + "\r\n"), std::string::npos) << lines;
+            EXPECT_EQ(lines.find(message), lines.rfind(message)) << "sent once: " << lines;
+        }
+        EXPECT_EQ(lines.substr(lines.size() - 21), "progress 100.000000\r\n");
+    }
 }
 
 TEST_F(DecoderProcess, InteractiveRunToTheEndExitsWithZero)

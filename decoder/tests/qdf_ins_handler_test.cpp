@@ -51,7 +51,16 @@ TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
         EXPECT_EQ(handler->F_getChannel(CQdfInsHandler::c_vtg3)->F_getName(), "VTG_3");
         handler->P_close();
     }
-    EXPECT_TRUE(m_notifier.m_messages.empty());
+    // A run without any INS frame names what it could not find, and the date it assumed.
+    EXPECT_EQ(
+        m_notifier.m_messages,
+        (std::vector<std::pair<int, std::string>>{
+            {2, "cannot find required information (equipment type, IMU fequency or INS generation) after "
+                "scanning 0 frames."},
+            {1, "this data segment does not contain any configuration data, you will have to provide an "
+                "external configuration file manually."},
+            {1, "no UTC date and time has been found in the previous data segment. Assuming start of "
+                "recording 01/01/2000 at midnight."}}));
 
     Storage_Qdf::CQdfFile reader;
     Storage_Qdf::_S_qdfHeader header;
@@ -142,11 +151,10 @@ TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
 {
     CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
     ASSERT_TRUE(generator.F_open({}, (m_folder.F_getPath() / "run.qdf").string()));
-    // The telegrams cannot be dated yet: the run stops with a message instead of writing them.
-    EXPECT_FALSE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
+    // The frame waits in the detector's queue until the required information is known.
+    EXPECT_TRUE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
     EXPECT_NE(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
-    EXPECT_EQ(m_notifier.m_messages, (std::vector<std::pair<int, std::string>>{
-                                         {2, "feature not implemented: INS telegram dating"}}));
+    EXPECT_TRUE(m_notifier.m_messages.empty());
     EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
 }
 

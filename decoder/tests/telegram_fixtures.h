@@ -119,6 +119,23 @@ inline T_bytes F_orvikNavV22(std::uint32_t timeTag)
     return F_buildFrame(record, E_trailer::unsignedSum);
 }
 
+// A configuration field telegram: the field number, then its value bytes.
+inline T_bytes F_configuration(std::uint8_t field, std::vector<std::uint8_t> value)
+{
+    value.insert(value.begin(), field);
+    return F_buildFrame(0x14, 0x10, value, E_trailer::unsignedSum);
+}
+
+// The configuration fields that complete what the INS handler must know besides the IMU
+// telegrams: equipment 13, generation III, synchronisation by time and PPS.
+inline T_bytes F_configurationCycle()
+{
+    T_bytes bytes = F_configuration(30, {13, 0, 0, 0, 0});
+    P_append(bytes, F_configuration(29, {3}));
+    P_append(bytes, F_configuration(42, {2}));
+    return bytes;
+}
+
 // A log of count Imu 0x10 telegrams at frequency Hz from a counter and a time tag, with a Utc 0x13
 // telegram carrying a calendar date every 10 frames when the day is given.
 inline T_bytes F_imuLog(std::uint16_t firstCounter, std::uint32_t firstTimeTag, std::size_t count,

@@ -1,0 +1,356 @@
+#include "decoder/frame_decoder.h"
+
+#include "decoder/pelkor_decode_messages.h"
+#include "decoder/pelkor_frame.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Application_PelkorDecode
+{
+
+namespace P = Communication_Protocol_Pelkor;
+
+namespace
+{
+
+constexpr uint32_t c_noKeyDetected = 66;
+constexpr uint32_t c_temporaryName = 70;
+constexpr uint32_t c_temporaryOpen = 71;
+constexpr uint32_t c_temporaryWrite = 72;
+constexpr uint32_t c_temporaryDelete = 73;
+constexpr uint32_t c_temporaryRead = 74;
+constexpr uint32_t c_temporarySwap = 75;
+constexpr uint32_t c_missingKeyBlock = 104;
+constexpr uint32_t c_undeciphered = 115;
+constexpr uint32_t c_noCipher = 116;
+
+std::uint64_t F_position(std::uint32_t low, std::uint32_t high)
+{
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+} // namespace
+
+CFrameDecoder::CFrameDecoder(TNotification& notifier, std::uint64_t keyNeededThreshold,
+                             P::CPelkorParser& downstream, const IFrameCipher* cipher)
+    : m_notifier(notifier), m_cipher(cipher), m_downstream(downstream),
+      m_keyNeededThreshold(keyNeededThreshold)
+{
+}
+
+CFrameDecoder::~CFrameDecoder()
+{
+    P_closeAndDelete(m_writeFile, m_writeName);
+    P_closeAndDelete(m_readFile, m_readName);
+}
+
+void CFrameDecoder::P_report(int level, const std::string& text) const
+{
+    m_notifier.P_onMessage(level, text);
+}
+
+void CFrameDecoder::P_closeAndDelete(std::FILE*& file, std::string& name)
+{
+    if (file != nullptr)
+        std::fclose(file);
+    file = nullptr;
+    if (!name.empty())
+        ::unlink(name.c_str());
+    name.clear();
+}
+
+bool CFrameDecoder::F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                            std::uint32_t positionHigh)
+{
+    const std::uint64_t position = F_position(positionLow, positionHigh);
+    if (frame == nullptr || length < 4 || length > P::c_maxFrameLength)
+        return m_downstream.F_parse(frame, length, positionLow, positionHigh);
+    if (F_isProtected(frame, length))
+        return F_onProtected(frame, length, position);
+    bool result = true;
+    if (F_takesOwnTelegram(frame, length, position, result))
+        return result;
+    if (!m_started)
+        return m_downstream.F_parse(frame, length, positionLow, positionHigh);
+    if (!F_holdFrame(frame, length, position))
+        return false;
+    return !F_hasReplayableFrames() || F_replayFrame();
+}
+
+bool CFrameDecoder::F_takesOwnTelegram(const std::uint8_t*, std::size_t, std::uint64_t, bool&)
+{
+    return false;
+}
+
+bool CFrameDecoder::F_holdFrame(const std::uint8_t* frame, std::size_t length, std::uint64_t position)
+{
+    if (m_writeFile == nullptr)
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "ZQ2XXXXXX").string();
+        std::vector<char> pattern(name.begin(), name.end());
+        pattern.push_back('\0');
+        const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor < 0)
+        {
+            P_report(E_error, F_formatMessage(c_temporaryName));
+            return false;
+        }
+        m_writeName = pattern.data();
+        m_temporaryNames.push_back(m_writeName);
+        m_writeFile = ::fdopen(descriptor, "w+be");
+        if (m_writeFile == nullptr)
+        {
+            P_report(E_error, F_formatMessage(c_temporaryOpen, {std::strerror(errno)}));
+            ::close(descriptor);
+            ::unlink(m_writeName.c_str());
+            m_writeName.clear();
+            return false;
+        }
+    }
+    const auto size = static_cast<std::uint32_t>(length);
+    if (std::fwrite(&size, sizeof size, 1, m_writeFile) != 1 ||
+        std::fwrite(&position, sizeof position, 1, m_writeFile) != 1 ||
+        std::fwrite(frame, 1, length, m_writeFile) != length)
+    {
+        P_report(E_error, F_formatMessage(c_temporaryWrite, {std::strerror(errno)}));
+        return false;
+    }
+    return true;
+}
+
+bool CFrameDecoder::F_swapFiles()
+{
+    if (m_readFile != nullptr)
+        P_closeAndDelete(m_readFile, m_readName);
+    if (m_writeFile == nullptr)
+        return true;
+    if (std::fflush(m_writeFile) != 0 || std::fseek(m_writeFile, 0, SEEK_SET) != 0)
+    {
+        P_report(E_error, F_formatMessage(c_temporarySwap, {std::strerror(errno)}));
+        return false;
+    }
+    m_readFile = m_writeFile;
+    m_readName = m_writeName;
+    m_writeFile = nullptr;
+    m_writeName.clear();
+    return true;
+}
+
+bool CFrameDecoder::F_replayFrame()
+{
+    if (m_readFile == nullptr)
+        return true;
+    std::uint32_t size = 0;
+    if (std::fread(&size, sizeof size, 1, m_readFile) != 1)
+    {
+        if (std::ferror(m_readFile) != 0)
+        {
+            P_report(E_error, F_formatMessage(c_temporaryRead, {std::strerror(errno)}));
+            return false;
+        }
+        std::fclose(m_readFile);
+        m_readFile = nullptr;
+        if (::unlink(m_readName.c_str()) != 0)
+        {
+            P_report(E_error, F_formatMessage(c_temporaryDelete, {std::strerror(errno)}));
+            m_readName.clear();
+            return false;
+        }
+        m_readName.clear();
+        return true;
+    }
+    std::uint64_t position = 0;
+    std::uint8_t frame[P::c_frameBufferSize];
+    if (size < 4 || size > P::c_maxFrameLength ||
+        std::fread(&position, sizeof position, 1, m_readFile) != 1 ||
+        std::fread(frame, 1, size, m_readFile) != size)
+    {
+        P_report(E_error, F_formatMessage(c_temporaryRead, {std::string()}));
+        return false;
+    }
+    return F_deliver(frame, size, position);
+}
+
+bool CFrameDecoder::F_deliver(std::uint8_t* frame, std::size_t length, std::uint64_t position)
+{
+    if (F_isProtected(frame, length))
+    {
+        std::array<std::uint32_t, 6> keyWords{};
+        std::size_t count = 0;
+        if (m_cipher == nullptr || !F_getKeyWords(frame, length, keyWords, count))
+        {
+            // A frame whose values cannot be deciphered is left out rather than written as it is.
+            ++m_undeciphered;
+            return true;
+        }
+        m_cipher->P_decipher(frame, length, keyWords.data(), count);
+    }
+    return m_downstream.F_parse(frame, length, static_cast<std::uint32_t>(position & 0xFFFFFFFFu),
+                                static_cast<std::uint32_t>(position >> 32));
+}
+
+bool CFrameDecoder::F_replayAll()
+{
+    while (F_hasReplayableFrames())
+        if (!F_replayFrame())
+            return false;
+    return true;
+}
+
+bool CFrameDecoder::F_checkThreshold()
+{
+    if (m_keyChanges != 0 || m_protectedCount < m_keyNeededThreshold)
+        return true;
+    P_report(E_error, F_formatMessage(c_noKeyDetected, {static_cast<unsigned long long>(m_protectedCount)}));
+    return false;
+}
+
+bool CFrameDecoder::P_finish()
+{
+    bool delivered = F_replayAll();
+    // The last run waits on the write side: it is delivered too, with its key when it can be had.
+    if (delivered && m_writeFile != nullptr)
+    {
+        P_prepareLastRun();
+        delivered = F_swapFiles();
+        while (delivered && m_readFile != nullptr)
+            delivered = F_replayFrame();
+    }
+    if (m_undeciphered != 0)
+    {
+        if (m_cipher == nullptr)
+            P_report(E_warning, F_formatMessage(c_noCipher));
+        P_report(E_warning,
+                 F_formatMessage(c_undeciphered, {static_cast<unsigned long long>(m_undeciphered)}));
+    }
+    P_closeAndDelete(m_writeFile, m_writeName);
+    P_closeAndDelete(m_readFile, m_readName);
+    return delivered;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Internal key
+
+bool CFrameDecoderInternalKey::F_isProtected(const std::uint8_t* frame, std::size_t length) const
+{
+    if (length < 12)
+        return false;
+    const std::uint8_t id = frame[2];
+    const std::uint8_t version = frame[3];
+    return id == 0 || (id == 12 && (version == 0x00 || version == 0x10)) ||
+           (id == 17 && (version == 0x10 || version == 0x11));
+}
+
+bool CFrameDecoderInternalKey::F_onProtected(const std::uint8_t* frame, std::size_t length,
+                                             std::uint64_t position)
+{
+    const auto keyField = static_cast<std::uint16_t>((frame[10] << 8) | frame[11]);
+    ++m_protectedCount;
+    if (m_started && keyField != m_keyField)
+    {
+        ++m_keyChanges;
+        if (!F_replayAll() || !F_swapFiles())
+            return false;
+        m_waitingKeyKnown = m_cipher != nullptr;
+        m_waitingKeyWord = m_cipher != nullptr ? m_cipher->F_deriveKeyWord(keyField) : 0;
+    }
+    else if (m_started && !F_checkThreshold())
+    {
+        return false;
+    }
+    m_started = true;
+    if (!F_holdFrame(frame, length, position))
+        return false;
+    m_keyField = keyField;
+    return !F_hasReplayableFrames() || F_replayFrame();
+}
+
+bool CFrameDecoderInternalKey::F_getKeyWords(const std::uint8_t*, std::size_t,
+                                             std::array<std::uint32_t, 6>& keyWords, std::size_t& count) const
+{
+    // The frames being delivered are those of the waiting run (the last run at the end has none).
+    if (!m_waitingKeyKnown || !F_hasReadSide())
+        return false;
+    keyWords[0] = m_waitingKeyWord;
+    count = 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// External key
+
+bool CFrameDecoderExternalKey::F_isProtected(const std::uint8_t* frame, std::size_t length) const
+{
+    return length >= 11 && frame[2] == 17 && frame[3] == 0x20;
+}
+
+bool CFrameDecoderExternalKey::F_hasReplayableFrames() const
+{
+    return CFrameDecoder::F_hasReplayableFrames() && m_runWaiting && m_slots[m_waitingIndex].present;
+}
+
+bool CFrameDecoderExternalKey::F_takesOwnTelegram(const std::uint8_t* frame, std::size_t length,
+                                                  std::uint64_t position, bool& result)
+{
+    if (frame[2] != 22 || frame[3] != 0x10 || length != 31)
+        return false;
+    _S_keySlot& slot = m_slots[frame[4]];
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        const std::uint8_t* word = frame + 5 + 4 * i;
+        slot.words[i] = (static_cast<std::uint32_t>(word[0]) << 24) |
+                        (static_cast<std::uint32_t>(word[1]) << 16) |
+                        (static_cast<std::uint32_t>(word[2]) << 8) | word[3];
+    }
+    slot.present = true;
+    result = F_holdFrame(frame, length, position) && (!F_hasReplayableFrames() || F_replayFrame());
+    return true;
+}
+
+bool CFrameDecoderExternalKey::F_onProtected(const std::uint8_t* frame, std::size_t length,
+                                             std::uint64_t position)
+{
+    const std::uint8_t index = frame[10];
+    ++m_protectedCount;
+    if (m_started && index != m_currentIndex)
+    {
+        m_slots[index].present = false;
+        ++m_keyChanges;
+        if (F_hasReadSide() && m_runWaiting && !m_slots[m_waitingIndex].present)
+        {
+            P_report(E_error,
+                     F_formatMessage(c_missingKeyBlock, {static_cast<unsigned long long>(position)}));
+            return false;
+        }
+        if (!F_replayAll() || !F_swapFiles())
+            return false;
+        m_waitingIndex = m_currentIndex;
+        m_runWaiting = true;
+    }
+    else if (m_started && !F_checkThreshold())
+    {
+        return false;
+    }
+    m_started = true;
+    if (!F_holdFrame(frame, length, position))
+        return false;
+    m_currentIndex = index;
+    return !F_hasReplayableFrames() || F_replayFrame();
+}
+
+bool CFrameDecoderExternalKey::F_getKeyWords(const std::uint8_t* frame, std::size_t,
+                                             std::array<std::uint32_t, 6>& keyWords, std::size_t& count) const
+{
+    const _S_keySlot& slot = m_slots[frame[10]];
+    if (!slot.present)
+        return false;
+    keyWords = slot.words;
+    count = 6;
+    return true;
+}
+
+} // namespace Application_PelkorDecode
