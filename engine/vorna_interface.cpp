@@ -44,7 +44,8 @@ VORNA_Status CVornaInterface::VORNA_SetCurrentParameters(double sigma, double ti
     return ::VORNA_SetCurrentParameters(sigma, time, distance);
 }
 
-VORNA_Status CVornaInterface::VORNA_Initialize(VORNA_InitStructure* init, VORNA_ExtendedInitStructure* extended)
+VORNA_Status CVornaInterface::VORNA_Initialize(VORNA_InitStructure* init,
+                                               VORNA_ExtendedInitStructure* extended)
 {
     return ::VORNA_Initialize(init, extended);
 }
@@ -92,6 +93,26 @@ VORNA_Status CVornaInterface::VORNA_SetDepthCalculationMode(VORNA_SensorCode mod
 VORNA_Status CVornaInterface::VORNA_SetEnableDensityProfileInterpolation(int32_t enable)
 {
     return ::VORNA_SetEnableDensityProfileInterpolation(enable);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetSpdSsrCalibNavData(double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetVarPos1DSsrCalibNavData(double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibMode(int32_t* mode)
+{
+    return ::VORNA_GetDisplacementSsrCalibMode(mode);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction)
+{
+    return ::VORNA_GetDisplacementSsrCalibInstruction(instruction);
 }
 
 } // namespace Application_PelkorIns

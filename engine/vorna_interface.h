@@ -39,6 +39,13 @@ class CVornaInterface
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
     virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
+    // The speed-sensor calibration estimates of the first bottom-track DVL and of the DMI: heading
+    // and pitch misalignment (rad), scale factor, and their three standard deviations. Not exported
+    // by the library yet.
+    virtual VORNA_Status VORNA_GetSpdSsrCalibNavData(double* estimates);
+    virtual VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* estimates);
+    virtual VORNA_Status VORNA_GetDisplacementSsrCalibMode(int32_t* mode);
+    virtual VORNA_Status VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction);
 };
 
 } // namespace Application_PelkorIns

@@ -4,6 +4,7 @@
 #include "business/qdf_data_file.h"
 #include "engine/jyn_depth_sensor.h"
 #include "engine/jyn_dmi.h"
+#include "engine/jyn_dvl.h"
 #include "engine/jyn_em_log.h"
 #include "engine/jyn_generic_speed_sensor.h"
 #include "engine/jyn_gps.h"
@@ -424,6 +425,132 @@ TEST_F(AidingSensors, UsblPositionsReachTheFilterWithTheNegatedDepthAndTheRecord
     EXPECT_FALSE(more.back()->F_configure(false));
     EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u)
         << m_notifier.F_messages().back();
+}
+
+TEST_F(AidingSensors, DvlSpeedsReachTheFilterPerAxisWithTheCommonDelay)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+            // Rejection 0x1: every axis in operating mode 1.
+            writer.F_writeDvlV2(dvl, 2 * c_second, 1.5F, -0.5F, 0.25F, 0x1, 10.0F, 0.02F);
+        });
+    Application_Readers_Ins::CReaderDvl reader;
+    ASSERT_TRUE(F_bind(reader, "DVL_BT"));
+    Business_Inertial::CDvl sensor;
+    P_mount(sensor);
+    sensor.P_setScaleFactor(Business_Inertial::CDvl::TInput(0.0));
+    sensor.F_getSpeedBias().P_setXv1(Business_Inertial::CDvl::TInput(0.01));
+    sensor.F_getSpeedBias().P_setXv2(Business_Inertial::CDvl::TInput(0.02));
+    sensor.F_getSpeedBias().P_setXv3(Business_Inertial::CDvl::TInput(0.03));
+    CJynDvl adapter(m_notifier, reader, sensor, false);
+    ASSERT_LT(adapter.F_getInstance(), 2u);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    const char digit = static_cast<char>('1' + adapter.F_getInstance());
+    const VORNA_SensorCode codes[3] = {F_sensorCode({'d', 'v', digit, 'x', '\0'}),
+                                       F_sensorCode({'d', 'v', digit, 'y', '\0'}),
+                                       F_sensorCode({'d', 'v', digit, 'z', '\0'})};
+    EXPECT_EQ(adapter.F_getXCode(), codes[0]);
+    EXPECT_EQ(adapter.F_getZCode(), codes[2]);
+    double values[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(codes[0], values), 0);
+    EXPECT_DOUBLE_EQ(values[1], 2.0);
+    ASSERT_EQ(VORNA_GetSensorBias(codes[0], values), 0);
+    EXPECT_DOUBLE_EQ(values[2], 0.03);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(2.5), pending) && pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(2.2), datum))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    const float speeds[3] = {1.5F, -0.5F, 0.25F};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+    {
+        SCOPED_TRACE(axis);
+        VORNA_SpeedRecord stored{};
+        ASSERT_EQ(VORNA_GetSensorSpeed(codes[axis], &stored), 0);
+        EXPECT_DOUBLE_EQ(stored.speedValue, static_cast<double>(speeds[axis]));
+        EXPECT_DOUBLE_EQ(stored.speedAux1, static_cast<double>(0.02F));
+        EXPECT_NEAR(stored.speedAux2, 0.2, 1e-12);
+        std::int32_t mode = 0;
+        ASSERT_EQ(VORNA_GetSensorOpMode(codes[axis], &mode), 0);
+        EXPECT_EQ(mode, 1);
+    }
+    // An invalid bias value fails the installation without a message.
+    const std::size_t before = m_notifier.F_messages().size();
+    sensor.F_getSpeedBias().P_setXv2(Business_Inertial::CDvl::TInput("x"));
+    Business_Inertial::CDvl waterTrack;
+    P_mount(waterTrack);
+    waterTrack.P_setTrack(Business_Inertial::CDvl::s_trackWater);
+    waterTrack.P_setScaleFactor(Business_Inertial::CDvl::TInput(0.0));
+    waterTrack.F_getSpeedBias().P_setXv2(Business_Inertial::CDvl::TInput("x"));
+    CJynDvl invalid(m_notifier, reader, waterTrack, false);
+    if (invalid.F_getInstance() < 2)
+    {
+        EXPECT_FALSE(invalid.F_configure(false));
+    }
+    EXPECT_EQ(m_notifier.F_messages().size(), before);
+}
+
+TEST_F(AidingSensors, DvlLabelsLimitsAndCalibrationGate)
+{
+    Application_Readers_Ins::CReaderDvl reader;
+    Business_Inertial::CDvl bottom;
+    Business_Inertial::CDvl water;
+    water.P_setTrack(Business_Inertial::CDvl::s_trackWater);
+    std::vector<std::unique_ptr<CJynDvl>> bottoms;
+    std::vector<std::unique_ptr<CJynDvl>> waters;
+    while (bottoms.empty() || bottoms.back()->F_getInstance() < 2)
+        bottoms.push_back(std::make_unique<CJynDvl>(m_notifier, reader, bottom, false));
+    while (waters.empty() || waters.back()->F_getInstance() < 1)
+        waters.push_back(std::make_unique<CJynDvl>(m_notifier, reader, water, false));
+
+    struct
+    {
+        const char* label;
+        bool waterTrack;
+        const char* expected; // %u: instance + 1
+    } const cases[] = {{"", false, "dvl-bt-%u"},
+                       {"AB", false, "AB-bt-%u"},
+                       {"ABCDEF", true, "ABC-wt-%u"},
+                       {"", true, "dvl-wt-%u"}};
+    for (const auto& test : cases)
+    {
+        Business_Inertial::CDvl sensor;
+        sensor.P_setLabel(test.label);
+        sensor.P_setTrack(test.waterTrack ? Business_Inertial::CDvl::s_trackWater
+                                          : Business_Inertial::CDvl::s_trackBottom);
+        CJynDvl adapter(m_notifier, reader, sensor, false);
+        std::string label;
+        adapter.P_getLabel(label);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, test.expected, adapter.F_getInstance() + 1);
+        EXPECT_EQ(label, expected);
+        EXPECT_EQ(adapter.F_isWaterTrack(), test.waterTrack);
+    }
+
+    // A third bottom-track DVL is one too many; a second water-track one is not.
+    EXPECT_FALSE(bottoms.back()->F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u);
+    EXPECT_TRUE(waters.back()->F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+
+    // Only the first bottom-track DVL writes calibration packets, and only to a calibration channel.
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>("CALIB");
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL");
+        });
+    Storage_Qdf::CQdfChannel& calibration = *m_file.F_getChannelByName("CALIB");
+    Storage_Qdf::CQdfChannel& other = *m_file.F_getChannelByName("DVL");
+    EXPECT_FALSE(waters.back()->F_writeForwardCalibration(calibration, F_at(1.0)));
+    EXPECT_FALSE(bottoms.back()->F_writeForwardCalibration(calibration, F_at(1.0)));
+    if (bottoms.front()->F_getInstance() == 0)
+    {
+        ASSERT_TRUE(bottoms.front()->F_configure(false));
+        EXPECT_FALSE(bottoms.front()->F_writeForwardCalibration(other, F_at(1.0)));
+    }
 }
 
 } // namespace
