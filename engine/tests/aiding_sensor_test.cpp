@@ -2,6 +2,7 @@
 // directions, the measurement records read back from the filter's inputs, installation and limits.
 #include "business/processing_time_reference.h"
 #include "business/qdf_data_file.h"
+#include "engine/jyn_atmospheric_pressure.h"
 #include "engine/jyn_depth_sensor.h"
 #include "engine/jyn_dmi.h"
 #include "engine/jyn_dvl.h"
@@ -13,6 +14,7 @@
 #include "engine/reader_depth_sensor.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_haldor_packets.h"
 #include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_vorna_packets.h"
@@ -551,6 +553,66 @@ TEST_F(AidingSensors, DvlLabelsLimitsAndCalibrationGate)
         ASSERT_TRUE(bottoms.front()->F_configure(false));
         EXPECT_FALSE(bottoms.front()->F_writeForwardCalibration(other, F_at(1.0)));
     }
+}
+
+TEST_F(AidingSensors, AtmosphericPressureFollowsEverySampleInBothDirections)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto pressure =
+                writer.F_addChannel<Storage_Qdf_Common::CQdfAtmosphericPressurePacketV1>("PRESSURE");
+            writer.F_writeAtmosphericPressure(pressure, 1 * c_second, 101000.0F);
+            writer.F_writeAtmosphericPressure(pressure, 2 * c_second, 101500.0F);
+        });
+    Application_Readers_Ins::CReaderAtmosphericPressure reader(0.0);
+    ASSERT_TRUE(F_bind(reader, "PRESSURE"));
+    Business_Inertial::CAtmosphericPressureSensor sensor;
+    sensor.P_setDefaultPressure(100000.0);
+    CJynAtmosphericPressure adapter(m_notifier, reader, sensor, false);
+    EXPECT_FALSE(adapter.F_hasStatusOutput());
+    EXPECT_EQ(adapter.F_getSensorCode(), 0);
+    double pressure = 0.0;
+    if (adapter.F_getInstance() == 0)
+    {
+        ASSERT_TRUE(adapter.F_configure(false));
+        ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+        EXPECT_DOUBLE_EQ(pressure, 100000.0);
+    }
+
+    // Each window call reads the next sample; the first lies before the window's end.
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.0), F_at(1.5), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.5), datum));
+    ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+    EXPECT_DOUBLE_EQ(pressure, 101000.0);
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(1.6), pending));
+    EXPECT_FALSE(pending);
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.6), F_at(2.5), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(2.5), datum));
+    ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+    EXPECT_DOUBLE_EQ(pressure, 101500.0);
+    // Past the last sample nothing is pending and the call still succeeds.
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(2.5), F_at(9.0), pending));
+    EXPECT_FALSE(pending);
+
+    // Backwards, from the end: a sample not earlier than the window's start is pending.
+    ASSERT_TRUE(reader.F_goToLast());
+    ASSERT_TRUE(adapter.F_feedBackwardUntil(F_at(1.5), F_at(3.0), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(1, F_at(1.5), datum));
+    ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+    EXPECT_DOUBLE_EQ(pressure, 101500.0);
+
+    // One pressure sensor at most.
+    std::vector<std::unique_ptr<CJynAtmosphericPressure>> more;
+    while (more.empty() || more.back()->F_getInstance() < 1)
+        more.push_back(std::make_unique<CJynAtmosphericPressure>(m_notifier, reader, sensor, false));
+    EXPECT_FALSE(more.back()->F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u);
 }
 
 } // namespace
