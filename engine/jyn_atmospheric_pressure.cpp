@@ -27,7 +27,8 @@ bool CJynAtmosphericPressure::F_configure(bool)
 }
 
 bool CJynAtmosphericPressure::F_feedForwardUntil(const Business_Processing::CProcessingTime&,
-                                                 const Business_Processing::CProcessingTime& later, bool& pending)
+                                                 const Business_Processing::CProcessingTime& later,
+                                                 bool& pending)
 {
     pending = false;
     Business_Processing::CProcessingTime time;

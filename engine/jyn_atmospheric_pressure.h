@@ -12,7 +12,8 @@ namespace Application_PelkorIns
 class CJynAtmosphericPressure : public CJynSimpleAidingSensor
 {
   public:
-    CJynAtmosphericPressure(TNotification& notifier, Application_Readers_Ins::CReaderAtmosphericPressure& reader,
+    CJynAtmosphericPressure(TNotification& notifier,
+                            Application_Readers_Ins::CReaderAtmosphericPressure& reader,
                             const Business_Inertial::CAtmosphericPressureSensor& sensor, bool passBuffer);
 
     Application_Readers::CReader& F_getReader() override { return m_reader; }

@@ -57,9 +57,11 @@ bool CJynDmi::F_feedCurrent(std::int32_t direction, const Business_Processing::C
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
-    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
+        !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
         return false;
-    VORNA_DistanceRecord measurement{record.measurement, record.measurementSd,
+    // The distance's standard deviation stays in double precision.
+    VORNA_DistanceRecord measurement{record.measurement, F_getStandardDeviation(0, record.measurementSd),
                                      F_getDelay(direction, reference)};
     if (const VORNA_Status status = VORNA_SetSensorDistance(code, &measurement))
         return F_fail("failed to set VORNA sensor distance", status);

@@ -18,7 +18,8 @@ CJynDvl::CJynDvl(TNotification& notifier, Application_Readers_Ins::CReaderDvl& r
                  const Business_Inertial::CDvl& sensor, bool passBuffer)
     : CJyn3dSpdAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_dvl(sensor),
       m_waterTrack(sensor.F_getTrack() == Business_Inertial::CDvl::s_trackWater),
-      m_instance(m_waterTrack ? s_waterTrackInstances++ : s_bottomTrackInstances++), m_calibration(notifier, false)
+      m_instance(m_waterTrack ? s_waterTrackInstances++ : s_bottomTrackInstances++),
+      m_calibration(notifier, false)
 {
 }
 
@@ -41,7 +42,8 @@ bool CJynDvl::F_configure(bool gyroMount)
     const VORNA_SensorCode y = F_sensorCode({'d', kind, digit, 'y', '\0'});
     const VORNA_SensorCode z = F_sensorCode({'d', kind, digit, 'z', '\0'});
     P_setCodes({x, y, z});
-    if (!F_installLeverArm(x) || !F_installSpeedParameters(x, m_dvl.F_getMisalignment(), m_dvl.F_getScaleFactor()))
+    if (!F_installLeverArm(x) ||
+        !F_installSpeedParameters(x, m_dvl.F_getMisalignment(), m_dvl.F_getScaleFactor()))
         return false;
     const auto& bias = m_dvl.F_getSpeedBias();
     for (std::size_t axis = 0; axis < 3; ++axis)
@@ -58,27 +60,29 @@ bool CJynDvl::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode codes[3] = {F_getXCode(), F_getYCode(), F_getZCode()};
     for (std::size_t axis = 0; axis < 3; ++axis)
-        if (!F_pushMinimumSd(codes[axis], F_getDefaultMinimumSd(axis)))
+        if (!F_pushMinimumSd(codes[axis], F_getMinimumSd(axis)))
             return false;
     for (std::size_t axis = 0; axis < 3; ++axis)
-        if (!F_pushOperatingMode(codes[axis], record.operatingMode[axis]))
+        if (!F_pushOperatingMode(codes[axis], F_getOperatingMode(axis, record.operatingMode[axis])))
             return false;
     const double delay = F_getDelay(direction, reference);
     for (std::size_t axis = 0; axis < 3; ++axis)
     {
         // The library's record is (speed, standard deviation, time).
         VORNA_SpeedRecord measurement{static_cast<double>(record.speed[axis]),
-                                      static_cast<double>(record.speedSd[axis]), delay};
+                                      static_cast<double>(F_getStandardDeviation(axis, record.speedSd[axis])),
+                                      delay};
         if (const VORNA_Status status = VORNA_SetSensorSpeed(codes[axis], &measurement, 0))
             return F_fail("failed to set VORNA sensor speed", status);
     }
     return F_advance(direction);
 }
 
-bool CJynDvl::F_writeCalibration(Storage_Qdf::CQdfChannel& channel, const Business_Processing::CProcessingTime& time,
-                                 bool backward)
+bool CJynDvl::F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
+                                 const Business_Processing::CProcessingTime& time, bool backward)
 {
-    if (channel.F_getPacketDefId() != Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId ||
+    if (channel.F_getPacketDefId() !=
+            Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId ||
         F_getXCode() != F_sensorCode("dv1x"))
         return false;
     return m_calibration.F_write(channel, time, backward);

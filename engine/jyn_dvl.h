@@ -32,8 +32,8 @@ class CJynDvl : public CJyn3dSpdAidingSensor
     CJynSpeedSensorCalibration& F_getCalibration() { return m_calibration; }
 
   private:
-    bool F_writeCalibration(Storage_Qdf::CQdfChannel& channel, const Business_Processing::CProcessingTime& time,
-                            bool backward);
+    bool F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
+                            const Business_Processing::CProcessingTime& time, bool backward);
 
     Application_Readers_Ins::CReaderDvl& m_reader;
     const Business_Inertial::CDvl& m_dvl;

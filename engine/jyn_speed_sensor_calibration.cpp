@@ -14,7 +14,8 @@ constexpr double c_degreesPerRadian = 57.29577951308232;
 
 std::uint8_t CJynSpeedSensorCalibration::F_getStatusByte(const _S_state& state)
 {
-    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(state.m_mode << 3 | state.m_instruction) & 0xFF);
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(state.m_mode << 3 | state.m_instruction) &
+                                     0xFF);
 }
 
 bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
@@ -53,8 +54,8 @@ bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
     const _S_state& newer = backward ? *m_previous : *m_current;
     Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1 packet(channel.F_getPacketDef());
     packet.F_setDate(time.F_getElapsedTime());
-    const auto fill = [&packet](std::uint8_t statusByte, double scaleFactor, double scaleFactorSd, double pitch,
-                                double pitchSd, double heading, double headingSd)
+    const auto fill = [&packet](std::uint8_t statusByte, double scaleFactor, double scaleFactorSd,
+                                double pitch, double pitchSd, double heading, double headingSd)
     {
         packet.F_set<"status">(statusByte);
         packet.F_set<"scaleFactor">(static_cast<float>(scaleFactor));
@@ -75,11 +76,10 @@ bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
     {
         const double span = static_cast<double>(newer.m_time.F_getElapsedTime().F_getTicks() -
                                                 older.m_time.F_getElapsedTime().F_getTicks());
-        const double f =
-            span != 0.0
-                ? static_cast<double>(time.F_getElapsedTime().F_getTicks() - older.m_time.F_getElapsedTime().F_getTicks()) /
-                      span
-                : 0.0;
+        const double f = span != 0.0 ? static_cast<double>(time.F_getElapsedTime().F_getTicks() -
+                                                           older.m_time.F_getElapsedTime().F_getTicks()) /
+                                           span
+                                     : 0.0;
         const auto linear = [f](double a, double b) { return a + (b - a) * f; };
         fill(F_getStatusByte(older), linear(older.m_scaleFactor, newer.m_scaleFactor),
              linear(older.m_scaleFactorSd, newer.m_scaleFactorSd),
@@ -92,7 +92,8 @@ bool CJynSpeedSensorCalibration::F_write(Storage_Qdf::CQdfChannel& channel,
     }
     if (!channel.F_writePacket(packet))
     {
-        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+        m_notifier.P_onMessage(E_error,
+                               F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
         return false;
     }
     return true;

@@ -106,16 +106,20 @@ std::unique_ptr<_S_positionSource> F_makePositionSource(Storage_Qdf::CQdfChannel
     if (channel.F_getPacketDefId() == CQdfGpsPacketV3::kPacketDefId)
     {
         if (CQdfGpsPacketV3::F_checkDefinition(&def))
-            source->m_layout = _S_positionSource::gpsV3, source->m_packet = std::make_unique<CQdfGpsPacketV3>(def);
+            source->m_layout = _S_positionSource::gpsV3,
+            source->m_packet = std::make_unique<CQdfGpsPacketV3>(def);
         else if (CQdfGpsPacketV2::F_checkDefinition(&def))
-            source->m_layout = _S_positionSource::gpsV2, source->m_packet = std::make_unique<CQdfGpsPacketV2>(def);
+            source->m_layout = _S_positionSource::gpsV2,
+            source->m_packet = std::make_unique<CQdfGpsPacketV2>(def);
     }
     else if (channel.F_getPacketDefId() == CQdfUsblPacketV2::kPacketDefId)
     {
         if (CQdfUsblPacketV2::F_checkDefinition(&def))
-            source->m_layout = _S_positionSource::usblV2, source->m_packet = std::make_unique<CQdfUsblPacketV2>(def);
+            source->m_layout = _S_positionSource::usblV2,
+            source->m_packet = std::make_unique<CQdfUsblPacketV2>(def);
         else if (CQdfUsblPacketV1::F_checkDefinition(&def))
-            source->m_layout = _S_positionSource::usblV1, source->m_packet = std::make_unique<CQdfUsblPacketV1>(def);
+            source->m_layout = _S_positionSource::usblV1,
+            source->m_packet = std::make_unique<CQdfUsblPacketV1>(def);
     }
     if (!source->m_packet)
         return nullptr;
@@ -292,8 +296,8 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     // 6. The library's record carries the accelerometer type as its IMU kind, the gyro type as its
     // noise class and the saturation as the vehicle class of its limits.
     vorna.VORNA_SetVehicleType(vehicleType >= 1 && vehicleType <= 3 ? vehicleType : 0);
-    const auto override = [this](int32_t value, int32_t notGiven, int32_t& field, uint32_t id,
-                                 const std::string& keyword)
+    const auto override =
+        [this](int32_t value, int32_t notGiven, int32_t& field, uint32_t id, const std::string& keyword)
     {
         if (value == notGiven || value == field)
             return;
@@ -304,7 +308,8 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
              TFilter::F_getSystemKeyword(filter.F_getSystem()));
     override(filter.F_getApplication(), TFilter::s_applicationNotGiven, init.applicationType, 16,
              TFilter::F_getApplicationKeyword(filter.F_getApplication()));
-    override(ins.F_getAccelerometer(), 0, init.imuKind, 17, CIns::F_getAccelerometerTypeKeyword(ins.F_getAccelerometer()));
+    override(ins.F_getAccelerometer(), 0, init.imuKind, 17,
+             CIns::F_getAccelerometerTypeKeyword(ins.F_getAccelerometer()));
     override(ins.F_getGyro(), 0, init.noiseClass, 18, CIns::F_getGyroTypeKeyword(ins.F_getGyro()));
     override(filter.F_getSaturation(), TFilter::s_saturationNone, init.vehicleType, 19,
              TFilter::F_getSaturationKeyword(filter.F_getSaturation()));
@@ -339,8 +344,8 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         float geoidalSeparation = 0.0F;
         std::string description;
         CProcessingTime found(CProcessingTime::E_undefined);
-        if (!F_findInitialPosition(latitude, longitude, altitude, geoidalSeparation, description, start, &found,
-                                   parameters.F_getGnssProcessingParameters().F_isEnabled()))
+        if (!F_findInitialPosition(latitude, longitude, altitude, geoidalSeparation, description, start,
+                                   &found, parameters.F_getGnssProcessingParameters().F_isEnabled()))
             return fail(43);
         std::string latitudeText, longitudeText;
         Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_format(latitude, latitudeText);
@@ -433,8 +438,9 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     // 17.
     const auto& current = filter.F_getCurrentModeling();
     const auto valueOrZero = [](const TInput& input) { return input.F_isValid() ? input.F_getValue() : 0.0; };
-    VORNA_Status status = vorna.VORNA_SetCurrentParameters(
-        valueOrZero(current.F_getAmplitude()), valueOrZero(current.F_getTime()), valueOrZero(current.F_getDistance()));
+    VORNA_Status status = vorna.VORNA_SetCurrentParameters(valueOrZero(current.F_getAmplitude()),
+                                                           valueOrZero(current.F_getTime()),
+                                                           valueOrZero(current.F_getDistance()));
     if (status != VORNA_STATUS_OK)
         return failStatus(524, status);
     // 18.
@@ -463,7 +469,8 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     const auto& fine = ins.F_getFineMisalignment();
     if (!F_allValid(fine))
         return fail(MessageId::fineMisalignmentInvalid);
-    const SensorAngles angles{fine.F_getHeading().F_getValue() * c_degree, fine.F_getRoll().F_getValue() * c_degree,
+    const SensorAngles angles{fine.F_getHeading().F_getValue() * c_degree,
+                              fine.F_getRoll().F_getValue() * c_degree,
                               fine.F_getPitch().F_getValue() * c_degree};
     status = vorna.VORNA_SetFineBodyMisalignment(&angles);
     if (status != VORNA_STATUS_OK)
@@ -491,8 +498,8 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
             const auto& arm = output->F_getLeverArm();
             if (!F_allValid(arm))
                 return fail(MessageId::heaveLeverArmInvalid, {output->F_getLabel()});
-            status = vorna.VORNA_SetHeaveLeverArm(index, arm.F_getXv1().F_getValue(), arm.F_getXv2().F_getValue(),
-                                                  arm.F_getXv3().F_getValue());
+            status = vorna.VORNA_SetHeaveLeverArm(index, arm.F_getXv1().F_getValue(),
+                                                  arm.F_getXv2().F_getValue(), arm.F_getXv3().F_getValue());
             if (status != VORNA_STATUS_OK)
                 return failStatus(518, status);
             ++index;

@@ -196,6 +196,17 @@ TEST_F(AidingSensors, StoredStatusesThatCannotBeReadAreReportedNotMerged)
                                         "' for the smoothing pass."}));
 }
 
+void P_setAxis(Business_Installation::CThreeAxisValues& values, std::size_t axis, double value)
+{
+    const Business_Installation::CThreeAxisValues::TInput input(value);
+    if (axis == 0)
+        values.P_setXv1(input);
+    else if (axis == 1)
+        values.P_setXv2(input);
+    else
+        values.P_setXv3(input);
+}
+
 template <class TSensor> void P_mount(TSensor& sensor)
 {
     sensor.F_getLeverArm().P_setXv1(Business_Installation::CThreeAxisValues::TInput(1.0));
@@ -355,6 +366,104 @@ TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiver
     CJynGps other(m_notifier, reader, sensor, false);
     EXPECT_FALSE(other.F_configure(false));
     EXPECT_TRUE(m_notifier.F_messages().empty());
+}
+
+Business_Processing::CUserProcessingPeriod F_period(double from, double to)
+{
+    using TTime = Business_Processing::CUserProcessingPeriod::TTimeInput;
+    return Business_Processing::CUserProcessingPeriod(TTime(F_at(from)), TTime(F_at(to)));
+}
+
+TEST_F(AidingSensors, UserPeriodsSetModesAndStandardDeviationsOnTheAxesTheyName)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL");
+            const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
+            writer.F_writeDvlV2(dvl, 2 * c_second, 1.0F, 1.0F, 1.0F, 0x0, 10.0F, 0.1F);
+            writer.F_writeDvlV2(dvl, 20 * c_second, 1.0F, 1.0F, 1.0F, 0x0, 10.0F, 0.1F);
+            writer.F_writeUsblV2(usbl, 2 * c_second, 1, 43.0, 7.0, 10.0F, 0x0, 2.0F);
+        });
+    using namespace Business_Processing_Ins;
+    Application_Readers_Ins::CReaderDvl dvlReader;
+    ASSERT_TRUE(F_bind(dvlReader, "DVL"));
+    Business_Inertial::CDvl dvlSensor;
+    P_mount(dvlSensor);
+    dvlSensor.P_setScaleFactor(Business_Inertial::CDvl::TInput(0.0));
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        P_setAxis(dvlSensor.F_getSpeedBias(), axis, 0.0);
+    CAidingSensorParameters dvlPeriods(&dvlSensor);
+    dvlPeriods.F_addUserSd(SensorAxis::xs2, F_period(0.0, 10.0))->P_setMode(CUserSd::s_modeFixed);
+    dvlPeriods.F_getUserSds().back()->P_setValue(CUserSd::TInput(0.5));
+    dvlPeriods.F_addOperatingMode(SensorAxis::all, F_period(0.0, 10.0))->P_setMode(COperatingMode::s_modeOff);
+    dvlPeriods.F_addMinimumSd(SensorAxis::xs3, F_period(0.0, 10.0))->P_setValue(CMinimumSd::TInput(0.3));
+    CJynDvl dvl(m_notifier, dvlReader, dvlSensor, false);
+    dvl.P_setUserPeriods(dvlPeriods);
+    if (dvl.F_getInstance() >= 2)
+        GTEST_SKIP() << "two bottom-track DVLs were made before this test";
+    ASSERT_TRUE(dvl.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    double defaultMinimum = 0.0;
+    ASSERT_EQ(VORNA_GetSensorMinimumSd(dvl.F_getXCode(), 0, &defaultMinimum), 0);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    const VORNA_SensorCode codes[3] = {dvl.F_getXCode(), dvl.F_getYCode(), dvl.F_getZCode()};
+    const auto check = [&](std::size_t axis, double sd, std::int32_t mode, double minimum)
+    {
+        SCOPED_TRACE(axis);
+        VORNA_SpeedRecord stored{};
+        ASSERT_EQ(VORNA_GetSensorSpeed(codes[axis], &stored), 0);
+        EXPECT_DOUBLE_EQ(stored.speedAux1, sd);
+        std::int32_t current = -5;
+        ASSERT_EQ(VORNA_GetSensorOpMode(codes[axis], &current), 0);
+        EXPECT_EQ(current, mode);
+        double currentMinimum = 0.0;
+        ASSERT_EQ(VORNA_GetSensorMinimumSd(codes[axis], 0, &currentMinimum), 0);
+        EXPECT_DOUBLE_EQ(currentMinimum, minimum);
+    };
+    ASSERT_TRUE(dvl.F_feedForwardUntil(F_at(1.0), F_at(3.0), pending) && pending);
+    ASSERT_TRUE(dvl.F_feedCurrent(0, F_at(2.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
+    check(0, static_cast<double>(0.1F), COperatingMode::s_modeOff, defaultMinimum);
+    check(1, 0.5, COperatingMode::s_modeOff, defaultMinimum);
+    check(2, static_cast<double>(0.1F), COperatingMode::s_modeOff, 0.3);
+    // After the periods the record's own values and the defaults are back.
+    ASSERT_TRUE(dvl.F_feedForwardUntil(F_at(19.0), F_at(21.0), pending) && pending);
+    ASSERT_TRUE(dvl.F_feedCurrent(0, F_at(20.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
+    check(1, static_cast<double>(0.1F), 0, defaultMinimum);
+    check(2, static_cast<double>(0.1F), 0, defaultMinimum);
+
+    // A horizontal value replaces both position deviations and clears the crossvariance; a vertical
+    // factor scales the depth's.
+    Application_Readers_Ins::CReaderUsbl usblReader;
+    ASSERT_TRUE(F_bind(usblReader, "USBL"));
+    PelkorIns::Business_Inertial::CUsbl usblSensor;
+    P_mount(usblSensor);
+    CAidingSensorParameters usblPeriods(&usblSensor);
+    usblPeriods.F_addUserSd(SensorAxis::horizontal, F_period(0.0, 10.0))->P_setMode(CUserSd::s_modeFixed);
+    usblPeriods.F_getUserSds().back()->P_setValue(CUserSd::TInput(4.0));
+    usblPeriods.F_addUserSd(SensorAxis::vertical, F_period(0.0, 10.0))->P_setMode(CUserSd::s_modeScaled);
+    usblPeriods.F_getUserSds().back()->P_setValue(CUserSd::TInput(3.0));
+    usblPeriods.F_addOperatingMode(SensorAxis::vertical, F_period(0.0, 10.0))
+        ->P_setMode(COperatingMode::s_modeLive);
+    CJynUsbl usbl(m_notifier, usblReader, usblSensor, false);
+    usbl.P_setUserPeriods(usblPeriods);
+    if (usbl.F_getInstance() >= 3)
+        GTEST_SKIP() << "three USBLs were made before this test";
+    ASSERT_TRUE(usbl.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    ASSERT_TRUE(usbl.F_feedForwardUntil(F_at(1.0), F_at(3.0), pending) && pending);
+    ASSERT_TRUE(usbl.F_feedCurrent(0, F_at(2.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
+    VORNA_PositionRecord fix{};
+    ASSERT_EQ(VORNA_GetSensorPosition(usbl.F_getPositionCode(), &fix), 0);
+    EXPECT_DOUBLE_EQ(fix.sdNorth, 4.0);
+    EXPECT_DOUBLE_EQ(fix.sdEast, 4.0);
+    EXPECT_DOUBLE_EQ(fix.covariance, 0.0);
+    VORNA_AltitudeRecord height{};
+    ASSERT_EQ(VORNA_GetSensorAltitude(usbl.F_getAltitudeCode(), &height), 0);
+    EXPECT_DOUBLE_EQ(height.sd, 6.0);
+    std::int32_t mode = -5;
+    ASSERT_EQ(VORNA_GetSensorOpMode(usbl.F_getAltitudeCode(), &mode), 0);
+    EXPECT_EQ(mode, 0);
 }
 
 TEST_F(AidingSensors, UsblPositionsReachTheFilterWithTheNegatedDepthAndTheRecordsModes)

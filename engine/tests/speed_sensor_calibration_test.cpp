@@ -11,8 +11,8 @@
 using namespace Application_PelkorIns;
 using Business_Processing::CProcessingTime;
 using Engine_Test::CQdfFixtureWriter;
-using Tools_DateTime::CDateTimeSpan;
 using Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1;
+using Tools_DateTime::CDateTimeSpan;
 
 namespace
 {
@@ -36,12 +36,16 @@ class CCalibrationVorna : public CVornaInterface
         m_source = source;
         ++m_calls;
         const double k = m_calls;
-        const double values[6] = {k * 10.0 * c_degree, k * c_degree, 0.001 * k, 0.5 * c_degree, 0.25 * c_degree, 0.0001};
+        const double values[6] = {k * 10.0 * c_degree, k * c_degree,    0.001 * k,
+                                  0.5 * c_degree,      0.25 * c_degree, 0.0001};
         std::copy(values, values + 6, estimates);
         return m_status;
     }
     VORNA_Status VORNA_GetSpdSsrCalibNavData(double* estimates) override { return F_fill(estimates, "dvl"); }
-    VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* estimates) override { return F_fill(estimates, "dmi"); }
+    VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* estimates) override
+    {
+        return F_fill(estimates, "dmi");
+    }
     VORNA_Status VORNA_GetDisplacementSsrCalibMode(int32_t* mode) override
     {
         *mode = 2;
@@ -76,7 +80,8 @@ class SpeedSensorCalibration : public ::testing::Test
         Storage_Qdf::CQdfChannel* channel = file.F_getChannelByName("CALIB");
         std::vector<uint8_t> payload(64);
         uint32_t read = 0;
-        while (channel && channel->F_readNextPacket(payload.data(), static_cast<uint32_t>(payload.size()), read))
+        while (channel &&
+               channel->F_readNextPacket(payload.data(), static_cast<uint32_t>(payload.size()), read))
             packets.emplace_back(payload.begin(), payload.begin() + read);
         return packets;
     }
@@ -148,7 +153,7 @@ TEST(AngleInterpolation, AlongTheShorterArcIntoTheReferenceRange)
         double reference, fraction, a, b, expected;
     } const cases[] = {{180.0, 0.5, 170.0, -170.0, -180.0}, {90.0, 0.5, 10.0, 30.0, 20.0},
                        {180.0, 0.0, 190.0, 0.0, -170.0},    {180.0, 1.0, 0.0, 530.0, 170.0},
-                       {90.0, 0.5, -20.0, 40.0, 10.0},       {180.0, 0.5, 350.0, 10.0, 0.0}};
+                       {90.0, 0.5, -20.0, 40.0, 10.0},      {180.0, 0.5, 350.0, 10.0, 0.0}};
     for (const auto& test : cases)
         EXPECT_NEAR(F_interpolateAngle(test.reference, test.fraction, test.a, test.b), test.expected, 1e-9)
             << test.reference << " " << test.fraction << " " << test.a << " " << test.b;
