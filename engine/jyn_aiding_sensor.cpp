@@ -252,6 +252,14 @@ bool CJynAidingSensor::F_readStatuses(bool user, std::array<std::int32_t, c_maxC
 bool CJynAidingSensor::F_writeStatusPacket(Storage_Qdf::CQdfChannel& channel, const CProcessingTime& time,
                                            const std::array<std::int32_t, c_maxCodes>& statuses)
 {
+    // A channel whose packets are not of this class's size cannot hold the statuses: writing a
+    // blank packet there would report every status as unused, so the write is refused.
+    if (channel.F_getPacketDef().F_getTotalSize() != 8 + m_codeCount)
+    {
+        m_notifier.P_onMessage(E_error,
+                               F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+        return false;
+    }
     std::uint8_t payload[8 + c_maxCodes] = {};
     P_putLittleEndian(payload, static_cast<std::uint64_t>(time.F_getElapsedTime().F_getTicks()), 8);
     for (std::size_t i = 0; i < m_codeCount; ++i)

@@ -196,6 +196,39 @@ TEST_F(AidingSensors, StoredStatusesThatCannotBeReadAreReportedNotMerged)
                                         "' for the smoothing pass."}));
 }
 
+TEST_F(AidingSensors, StatusPacketsOnlyOnChannelsOfTheirSize)
+{
+    P_make([](CQdfFixtureWriter& writer)
+           { writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH"); });
+    Application_Readers_Ins::CReaderDepthSensor reader;
+    ASSERT_TRUE(F_bind(reader, "DEPTH"));
+    const auto sensor = F_depthSensor();
+    CJynDepthSensor adapter(m_notifier, reader, sensor, false);
+    const auto write = [&](const std::string& name, bool matching)
+    {
+        CQdfFixtureWriter writer(m_folder.F_path(name + ".qdf"));
+        uint16_t id = 0;
+        if (matching)
+            id = writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1>("STATUS");
+        else if (writer.F_declare(
+                     Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1::kPacketDefId, 1,
+                     Storage_Qdf_Vorna::CQdfVornaRDSensor3dPosStatusPacketV1::F_getFieldLayouts()))
+            id = writer.F_addChannel("STATUS",
+                                     Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1::kPacketDefId);
+        EXPECT_NE(id, 0);
+        EXPECT_TRUE(writer.F_writeHeader());
+        const bool written = adapter.F_writeStatus(*writer.F_getFile().F_getChannel(id), F_at(4.0));
+        EXPECT_TRUE(writer.F_close());
+        return written;
+    };
+    EXPECT_TRUE(write("status", true)) << ::testing::PrintToString(m_notifier.F_messages());
+    // A channel of the same id whose packets are one byte longer would get a blank status.
+    const std::size_t before = m_notifier.F_messages().size();
+    EXPECT_FALSE(write("other", false));
+    ASSERT_EQ(m_notifier.F_messages().size(), before + 1);
+    EXPECT_EQ(m_notifier.F_messages().back(), "2 failed to write packet to output channel STATUS.");
+}
+
 void P_setAxis(Business_Installation::CThreeAxisValues& values, std::size_t axis, double value)
 {
     const Business_Installation::CThreeAxisValues::TInput input(value);
