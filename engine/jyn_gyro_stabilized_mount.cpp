@@ -12,7 +12,8 @@ constexpr double c_degree = 0.0174532925199433;
 
 bool F_isValid(const Business_Installation::CThreeAxisValues& values)
 {
-    return values.F_getValue(0).F_isValid() && values.F_getValue(1).F_isValid() && values.F_getValue(2).F_isValid();
+    return values.F_getValue(0).F_isValid() && values.F_getValue(1).F_isValid() &&
+           values.F_getValue(2).F_isValid();
 }
 
 SensorAngles F_radians(const Business_Installation::CMisalignment& angles)
@@ -59,8 +60,8 @@ bool CJynGyroStabilizedMount::F_configure(bool)
     return true;
 }
 
-bool CJynGyroStabilizedMount::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime&,
-                                            std::int32_t&)
+bool CJynGyroStabilizedMount::F_feedCurrent(std::int32_t direction,
+                                            const Business_Processing::CProcessingTime&, std::int32_t&)
 {
     const auto& record = m_reader.F_getData();
     const SensorAngles orientation{static_cast<double>(record.drift) * c_degree,

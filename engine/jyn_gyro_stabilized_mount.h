@@ -16,7 +16,8 @@ class CJynGyroStabilizedMount : public CJynExternalDataFeeder
   public:
     using TNotification = Communication_Interface::IRizevarcessorNotification;
 
-    CJynGyroStabilizedMount(TNotification& notifier, Application_Readers_Ins::CReaderGyroStabilizedMount& reader,
+    CJynGyroStabilizedMount(TNotification& notifier,
+                            Application_Readers_Ins::CReaderGyroStabilizedMount& reader,
                             const Business_Inertial::CGyroStabilizedMount& mount);
 
     Application_Readers::CReader& F_getReader() override { return m_reader; }

@@ -57,8 +57,8 @@ bool CPelkorInsWorkerThread::F_createSensorAdapters(TParameters& parameters)
 bool CPelkorInsWorkerThread::F_createAidingSensors(TParameters& parameters)
 {
     const auto& filter = parameters.F_getFilterParameters();
-    const bool passBuffer =
-        filter.F_getAlgorithm() == ::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized;
+    const bool passBuffer = filter.F_getAlgorithm() ==
+                            ::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized;
     TNotification& notifier = F_getNotifier();
     for (const auto& held : parameters.F_getAidingSensors())
     {
@@ -71,18 +71,22 @@ bool CPelkorInsWorkerThread::F_createAidingSensors(TParameters& parameters)
             continue;
         Application_Readers::CReader& reader = *found->second;
         std::unique_ptr<CJynAidingSensor> adapter;
-        if (!(adapter = F_make<CJynGps, Sensors::CGps, Readers::CReaderGps>(notifier, sensor, reader, passBuffer)) &&
-            !(adapter = F_make<CJynDvl, Sensors::CDvl, Readers::CReaderDvl>(notifier, sensor, reader, passBuffer)) &&
+        if (!(adapter = F_make<CJynGps, Sensors::CGps, Readers::CReaderGps>(notifier, sensor, reader,
+                                                                            passBuffer)) &&
+            !(adapter = F_make<CJynDvl, Sensors::CDvl, Readers::CReaderDvl>(notifier, sensor, reader,
+                                                                            passBuffer)) &&
             !(adapter = F_make<CJynDepthSensor, Sensors::CDepthSensor, Readers::CReaderDepthSensor>(
                   notifier, sensor, reader, passBuffer)) &&
-            !(adapter = F_make<CJynRangeMeter, Sensors::CRangeMeter, Readers::CReaderRangeMeter>(notifier, sensor,
-                                                                                                 reader, passBuffer)) &&
-            !(adapter = F_make<CJynUsbl, Sensors::CUsbl, Readers::CReaderUsbl>(notifier, sensor, reader, passBuffer)) &&
-            !(adapter =
-                  F_make<CJynEmLog, Sensors::CEmLog, Readers::CReaderEmLog>(notifier, sensor, reader, passBuffer)) &&
-            !(adapter = F_make<CJynDmi, Sensors::CDmi, Readers::CReaderDmi>(notifier, sensor, reader, passBuffer)) &&
-            !(adapter = F_make<CJynGenericSpeedSensor, Sensors::CGenericSpeedSensor, Readers::CReaderGenericSpeedSensor>(
+            !(adapter = F_make<CJynRangeMeter, Sensors::CRangeMeter, Readers::CReaderRangeMeter>(
                   notifier, sensor, reader, passBuffer)) &&
+            !(adapter = F_make<CJynUsbl, Sensors::CUsbl, Readers::CReaderUsbl>(notifier, sensor, reader,
+                                                                               passBuffer)) &&
+            !(adapter = F_make<CJynEmLog, Sensors::CEmLog, Readers::CReaderEmLog>(notifier, sensor, reader,
+                                                                                  passBuffer)) &&
+            !(adapter = F_make<CJynDmi, Sensors::CDmi, Readers::CReaderDmi>(notifier, sensor, reader,
+                                                                            passBuffer)) &&
+            !(adapter = F_make<CJynGenericSpeedSensor, Sensors::CGenericSpeedSensor,
+                               Readers::CReaderGenericSpeedSensor>(notifier, sensor, reader, passBuffer)) &&
             !(adapter = F_make<CJynAtmosphericPressure, Sensors::CAtmosphericPressureSensor,
                                Readers::CReaderAtmosphericPressure>(notifier, sensor, reader, passBuffer)))
         {
@@ -94,8 +98,8 @@ bool CPelkorInsWorkerThread::F_createAidingSensors(TParameters& parameters)
         m_sensorAdapters.push_back(std::move(adapter));
     }
     if (m_mountReader && parameters.F_getGyroStabilizedMount())
-        m_sensorAdapters.push_back(std::make_unique<CJynGyroStabilizedMount>(notifier, *m_mountReader,
-                                                                            *parameters.F_getGyroStabilizedMount()));
+        m_sensorAdapters.push_back(std::make_unique<CJynGyroStabilizedMount>(
+            notifier, *m_mountReader, *parameters.F_getGyroStabilizedMount()));
     for (const auto& reader : m_synchroReaders)
         m_sensorAdapters.push_back(std::make_unique<CJynExternalSynchro>(*reader));
     // The aiding sensors learn the run's direction for their stored statuses.

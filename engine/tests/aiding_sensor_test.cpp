@@ -9,6 +9,7 @@
 #include "engine/jyn_em_log.h"
 #include "engine/jyn_generic_speed_sensor.h"
 #include "engine/jyn_gps.h"
+#include "engine/jyn_gyro_stabilized_mount.h"
 #include "engine/jyn_range_meter.h"
 #include "engine/jyn_usbl.h"
 #include "engine/reader_depth_sensor.h"
@@ -755,6 +756,55 @@ TEST_F(AidingSensors, AtmosphericPressureFollowsEverySampleInBothDirections)
         more.push_back(std::make_unique<CJynAtmosphericPressure>(m_notifier, reader, sensor, false));
     EXPECT_FALSE(more.back()->F_configure(false));
     EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u);
+}
+
+TEST_F(AidingSensors, GyroStabilizedMountInstallsItsGeometryAndFeedsThePlatformOrientation)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto platform =
+                writer.F_addChannel<Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1>("PLATFORM");
+            writer.F_writePlatformOrientation(platform, c_second, 90.0F, -10.0F, 5.0F);
+        });
+    Application_Readers_Ins::CReaderGyroStabilizedMount reader;
+    ASSERT_TRUE(F_bind(reader, "PLATFORM"));
+    Business_Inertial::CGyroStabilizedMount mount;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+    {
+        P_setAxis(mount.F_getBodyLeverArm(), axis, 1.0 + static_cast<double>(axis));
+        P_setAxis(mount.F_getVehicleLeverArm(), axis, 0.0);
+        P_setAxis(mount.F_getBodyMisalignment(), axis, 10.0 * static_cast<double>(axis));
+        P_setAxis(mount.F_getVehicleMisalignment(), axis, -1.0);
+    }
+    CJynGyroStabilizedMount adapter(m_notifier, reader, mount);
+    ASSERT_TRUE(adapter.F_configure(true)) << ::testing::PrintToString(m_notifier.F_messages());
+    SensorAngles angles{};
+    ASSERT_EQ(VORNA_GetAdapterPlateMisalignment(&angles), 0);
+    EXPECT_NEAR(angles.roll, 10.0 * 0.0174532925199433, 1e-12);
+    EXPECT_NEAR(angles.pitch, 20.0 * 0.0174532925199433, 1e-12);
+    ASSERT_EQ(VORNA_GetBasePlateMisalignment(&angles), 0);
+    EXPECT_NEAR(angles.heading, -0.0174532925199433, 1e-12);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetBodyLeverArm(arm), 0);
+    EXPECT_DOUBLE_EQ(arm[2], 3.0);
+    ASSERT_EQ(VORNA_GetVehicleMisalignment(&angles), 0);
+    EXPECT_DOUBLE_EQ(angles.heading, 0.0);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.5), F_at(1.5), pending) && pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.5), datum));
+    ASSERT_EQ(VORNA_GetSensorPlateformOrientation(&angles), 0);
+    EXPECT_NEAR(angles.heading, 90.0 * 0.0174532925199433, 1e-6);
+    EXPECT_NEAR(angles.roll, -10.0 * 0.0174532925199433, 1e-6);
+    EXPECT_NEAR(angles.pitch, 5.0 * 0.0174532925199433, 1e-6);
+
+    // The vehicle lever arm is never sent, yet an invalid value fails the installation silently.
+    mount.F_getVehicleLeverArm().P_setXv2(Business_Installation::CThreeAxisValues::TInput("x"));
+    const std::size_t before = m_notifier.F_messages().size();
+    EXPECT_FALSE(adapter.F_configure(true));
+    EXPECT_EQ(m_notifier.F_messages().size(), before);
 }
 
 } // namespace
