@@ -57,7 +57,8 @@ class CJynImuFwBw
     Business_Processing::CUserPeriodManager<PelkorIns::Business_Processing_Ins::CZupt> m_zupts;
     Business_Processing::CUserPeriodManager<::Business_Processing_Ins::CCalibrationMode> m_calibrations;
     Business_Processing::CUserPeriodManager<::Business_Processing_Ins::CAltitudeMode> m_altitudes;
-    Business_Processing::CUserPeriodManager<PelkorIns::Business_Processing_Ins::CNavigationMode> m_navigations;
+    Business_Processing::CUserPeriodManager<PelkorIns::Business_Processing_Ins::CNavigationMode>
+        m_navigations;
     Business_Processing::CProcessingTime m_time;
     const TLiveData* m_liveRecord = nullptr;
     std::int32_t m_defaultZuptMode = 0;

@@ -106,10 +106,12 @@ TEST_F(ModePeriods, WithoutPeriodsTheDefaultsHoldAndTheCompatibilityRuleFollowsT
 
 TEST_F(ModePeriods, PeriodsWinAndLivePeriodsFollowTheIns)
 {
-    m_filter.CJynImuFwBw::TFilter::TBase::F_addAltitudeMode(F_period(10, 20), ::Business_Processing_Ins::CAltitudeMode::s_modeDepth);
-    m_filter.CJynImuFwBw::TFilter::TBase::F_addAltitudeMode(F_period(20, 30), ::Business_Processing_Ins::CAltitudeMode::s_modeLive);
-    m_filter.CJynImuFwBw::TFilter::TBase::F_addCalibrationMode(F_period(10, 20),
-                                                  ::Business_Processing_Ins::CCalibrationMode::s_modeFine);
+    m_filter.CJynImuFwBw::TFilter::TBase::F_addAltitudeMode(
+        F_period(10, 20), ::Business_Processing_Ins::CAltitudeMode::s_modeDepth);
+    m_filter.CJynImuFwBw::TFilter::TBase::F_addAltitudeMode(
+        F_period(20, 30), ::Business_Processing_Ins::CAltitudeMode::s_modeLive);
+    m_filter.CJynImuFwBw::TFilter::TBase::F_addCalibrationMode(
+        F_period(10, 20), ::Business_Processing_Ins::CCalibrationMode::s_modeFine);
     CJynImuFwBw feed(m_notifier, m_filter);
     feed.P_setCompatibility(false);
     ASSERT_TRUE(feed.F_initialize(7, 0));
