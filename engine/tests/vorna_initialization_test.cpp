@@ -1,5 +1,6 @@
 // The filter initialisation against a recording stand-in of the library's entry points: call order,
 // the two records, messages and every failure path; the initial position search on QDF inputs.
+#include "engine/jyn_dmi.h"
 #include "engine/jyn_gps.h"
 #include "engine/jyn_usbl.h"
 #include "engine/pelkor_ins_worker_thread.h"
@@ -7,6 +8,7 @@
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
 #include "foundation/latitude_longitude_adaptor.h"
+#include "parameters/dmi.h"
 #include "parameters/em_log.h"
 #include "parameters/gps.h"
 #include "parameters/usbl.h"
@@ -969,8 +971,11 @@ TEST_F(InitialPositionSearch, AdaptersOfTheEnabledSensorsInTheirOrderAreConfigur
               {
                   const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
                   const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+                  const auto dmi = writer.F_addChannel<Storage_Qdf_Ins::CQdfDmiPacketV4>("DMI");
                   writer.F_writeUsblV2(usbl, 50 * c_second, 1, 43.0, 7.0, 12.5F);
                   writer.F_writeGpsV3(gps, 60 * c_second, 44.0, 8.0, 3.0F);
+                  writer.F_writeDmiV4(dmi, 70 * c_second, 200, 0.5F, 0.01F);
+                  writer.F_writeDmiV4(dmi, 71 * c_second, 300, 0.0F);
               });
     const auto& usbl = F_addSensor<Sensors::CUsbl>("USBL");
     F_addSensor<Sensors::CEmLog>("LOG");
@@ -978,11 +983,12 @@ TEST_F(InitialPositionSearch, AdaptersOfTheEnabledSensorsInTheirOrderAreConfigur
         .F_getAidingSensorParameters(&m_parameters.F_getAidingSensors().back()->F_getSensor())
         ->P_setEnabled(false);
     const auto& gps = F_addSensor<Sensors::CGps>("GPS");
+    F_addSensor<Sensors::CDmi>("ODO");
     P_bind({});
     ASSERT_TRUE(m_worker.F_createSensorAdapters(m_parameters))
         << ::testing::PrintToString(m_notifier.F_messages());
     const auto& adapters = m_worker.F_getSensorAdapters();
-    ASSERT_EQ(adapters.size(), 2u);
+    ASSERT_EQ(adapters.size(), 3u);
     EXPECT_EQ(&adapters[0]->F_getReader(), m_worker.F_getSensorReader(usbl));
     EXPECT_NE(dynamic_cast<CJynUsbl*>(adapters[0].get()), nullptr);
     EXPECT_EQ(&adapters[1]->F_getReader(), m_worker.F_getSensorReader(gps));
@@ -1004,6 +1010,13 @@ TEST_F(InitialPositionSearch, AdaptersOfTheEnabledSensorsInTheirOrderAreConfigur
     EXPECT_DOUBLE_EQ(m_vorna.m_init.altitude, -12.5);
     for (const auto& adapter : adapters)
         EXPECT_FALSE(dynamic_cast<CJynAidingSensor&>(*adapter).F_getCodes().empty());
+    // A DMI on a maritime system is worth a warning, and the run goes on.
+    EXPECT_NE(dynamic_cast<CJynDmi*>(adapters[2].get()), nullptr);
+    EXPECT_EQ(systemType, 1);
+    EXPECT_EQ(m_notifier.F_messages().back(),
+              "1 DMI sensor used with system mode " +
+                  PelkorIns::Business_Processing_Ins::CVornaProcessingParameters::F_getSystemKeyword(1) +
+                  ".");
     VORNA_Terminate();
 }
 
