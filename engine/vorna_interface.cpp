@@ -105,6 +105,21 @@ VORNA_Status CVornaInterface::VORNA_GetVarPos1DSsrCalibNavData(double*)
     return VORNA_STATUS_ERROR;
 }
 
+VORNA_Status CVornaInterface::VORNA_GetDelayedHeave(int32_t, double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetRealTimeHeave(int32_t, double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDelayedHeaveDelay(int16_t* samples)
+{
+    return ::VORNA_GetDelayedHeaveDelay(samples);
+}
+
 VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibMode(int32_t* mode)
 {
     return ::VORNA_GetDisplacementSsrCalibMode(mode);
