@@ -132,6 +132,81 @@ bool CJynAidingSensor::F_installBias(VORNA_SensorCode code, const double (&bias)
     return status == 0 || F_failWithSensor(MessageId::sensorBiasFailed, status);
 }
 
+void CJynAidingSensor::P_setUserPeriods(const Business_Processing_Ins::CAidingSensorParameters& parameters)
+{
+    namespace Axis = Business_Processing_Ins::SensorAxis;
+    const auto slots = [this](std::int32_t axis)
+    {
+        std::array<bool, c_maxCodes> in{};
+        for (std::size_t i = 0; i < m_codeCount; ++i)
+            in[i] = true;
+        if (m_codeCount == 2 && (axis == Axis::horizontal || axis == Axis::vertical))
+            in = {axis == Axis::horizontal, axis == Axis::vertical, false};
+        else if (m_codeCount == 3 && axis >= Axis::xs1 && axis <= Axis::xs3)
+            in = {axis == Axis::xs1, axis == Axis::xs2, axis == Axis::xs3};
+        return in;
+    };
+    const auto add = [&slots](const auto& periods, auto& managers)
+    {
+        for (const auto& period : periods)
+        {
+            const auto in = slots(period->F_getAxis());
+            for (std::size_t i = 0; i < c_maxCodes; ++i)
+                if (in[i])
+                    managers[i].F_addUserPeriod(*period);
+        }
+    };
+    add(parameters.F_getOperatingModes(), m_operatingModes);
+    add(parameters.F_getUserSds(), m_userSds);
+    add(parameters.F_getMinimumSds(), m_minimumSds);
+}
+
+std::int32_t CJynAidingSensor::F_getOperatingMode(std::size_t index, std::int32_t recordMode)
+{
+    const auto* period = m_operatingModes.at(index).F_findUserPeriod(F_getCurrentTime());
+    return period && period->F_getMode() != Business_Processing_Ins::COperatingMode::s_modeLive
+               ? period->F_getMode()
+               : recordMode;
+}
+
+const Business_Processing_Ins::CUserSd* CJynAidingSensor::F_findUserSd(std::size_t index)
+{
+    const auto* period = m_userSds.at(index).F_findUserPeriod(F_getCurrentTime());
+    if (!period || !period->F_getValue().F_isValid())
+        return nullptr;
+    const std::int32_t mode = period->F_getMode();
+    return mode == Business_Processing_Ins::CUserSd::s_modeFixed ||
+                   mode == Business_Processing_Ins::CUserSd::s_modeScaled
+               ? period
+               : nullptr;
+}
+
+float CJynAidingSensor::F_getStandardDeviation(std::size_t index, float recordSd)
+{
+    const auto* period = F_findUserSd(index);
+    if (!period)
+        return recordSd;
+    const float value = static_cast<float>(period->F_getValue().F_getValue());
+    return period->F_getMode() == Business_Processing_Ins::CUserSd::s_modeFixed ? value : recordSd * value;
+}
+
+double CJynAidingSensor::F_getStandardDeviation(std::size_t index, double recordSd)
+{
+    const auto* period = F_findUserSd(index);
+    if (!period)
+        return recordSd;
+    const double value = period->F_getValue().F_getValue();
+    return period->F_getMode() == Business_Processing_Ins::CUserSd::s_modeFixed ? value : recordSd * value;
+}
+
+double CJynAidingSensor::F_getMinimumSd(std::size_t index)
+{
+    const auto* period = m_minimumSds.at(index).F_findUserPeriod(F_getCurrentTime());
+    if (period && period->F_isEnabled() && period->F_getValue().F_isValid())
+        return period->F_getValue().F_getValue();
+    return m_defaultMinimumSd.at(index);
+}
+
 bool CJynAidingSensor::F_loadMinimumSd()
 {
     for (std::size_t i = 0; i < m_codes.size(); ++i)
@@ -177,6 +252,14 @@ bool CJynAidingSensor::F_readStatuses(bool user, std::array<std::int32_t, c_maxC
 bool CJynAidingSensor::F_writeStatusPacket(Storage_Qdf::CQdfChannel& channel, const CProcessingTime& time,
                                            const std::array<std::int32_t, c_maxCodes>& statuses)
 {
+    // A channel whose packets are not of this class's size cannot hold the statuses: writing a
+    // blank packet there would report every status as unused, so the write is refused.
+    if (channel.F_getPacketDef().F_getTotalSize() != 8 + m_codeCount)
+    {
+        m_notifier.P_onMessage(E_error,
+                               F_formatMessage(MessageId::channelWriteFailed, {channel.F_getName()}));
+        return false;
+    }
     std::uint8_t payload[8 + c_maxCodes] = {};
     P_putLittleEndian(payload, static_cast<std::uint64_t>(time.F_getElapsedTime().F_getTicks()), 8);
     for (std::size_t i = 0; i < m_codeCount; ++i)

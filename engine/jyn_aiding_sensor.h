@@ -1,10 +1,12 @@
 #pragma once
 
 #include "business/aiding_sensor.h"
+#include "business/aiding_sensor_parameters.h"
 #include "business/processing_time.h"
 #include "business/three_axis_values.h"
 #include "engine/jyn_buffered_input.h"
 #include "engine/jyn_external_data_feeder.h"
+#include "engine/user_period_manager.h"
 #include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
 #include "vorna/vorna.h"
@@ -57,6 +59,10 @@ class CJynAidingSensor : public CJynExternalDataFeeder
         return false;
     }
     bool F_loadMinimumSd();
+    // The user periods of the sensor's parameters, each given to the codes its axis tag names: for a
+    // single code every tag; for a position and an altitude the horizontal (1) or vertical (2) tag,
+    // else both; for three speeds the x (3), y (4) or z (5) tag, else all three.
+    void P_setUserPeriods(const Business_Processing_Ins::CAidingSensorParameters& parameters);
     bool F_hasStatusOutput() const { return m_statusOutput; }
     CJynBufferedInput* F_getPassBuffer() const { return m_passBuffer.get(); }
     const Business_Inertial::CAidingSensor& F_getSensor() const { return m_sensor; }
@@ -94,6 +100,17 @@ class CJynAidingSensor : public CJynExternalDataFeeder
                                   const Business_Installation::CThreeAxisValues::TInput& scaleFactor);
     bool F_installBias(VORNA_SensorCode code, const double (&bias)[3]);
 
+    // What the user periods make of the current record for the code of that index: the period's
+    // mode unless it is -1, else the record's; the period's standard deviation (kind 1) or the
+    // record's times its factor (kind 2), else the record's; the period's minimum standard deviation
+    // when enabled, else the code's default.
+    std::int32_t F_getOperatingMode(std::size_t index, std::int32_t recordMode);
+    float F_getStandardDeviation(std::size_t index, float recordSd);
+    double F_getStandardDeviation(std::size_t index, double recordSd);
+    // The user-SD period in force for the code of that index; none without one.
+    const Business_Processing_Ins::CUserSd* F_findUserSd(std::size_t index);
+    double F_getMinimumSd(std::size_t index);
+
     // The minimum standard deviation and the operating mode in force at the record, written only
     // when they differ from the filter's.
     bool F_pushMinimumSd(VORNA_SensorCode code, double value);
@@ -130,6 +147,10 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     std::array<double, c_maxCodes> m_defaultMinimumSd{};
     _S_statusPair m_forward;
     _S_statusPair m_backward;
+    template <class T> using TManagers = std::array<Business_Processing::CUserPeriodManager<T>, c_maxCodes>;
+    TManagers<Business_Processing_Ins::COperatingMode> m_operatingModes;
+    TManagers<Business_Processing_Ins::CUserSd> m_userSds;
+    TManagers<Business_Processing_Ins::CMinimumSd> m_minimumSds;
 };
 
 } // namespace Application_PelkorIns

@@ -62,12 +62,13 @@ bool CJynDepthSensor::F_feedCurrent(std::int32_t direction,
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
-    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
+        !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
         return false;
     VORNA_AltitudeRecord measurement;
     std::memset(&measurement, 0, sizeof measurement);
     measurement.altitude = -static_cast<double>(record.depth);
-    measurement.sd = static_cast<double>(record.depthSd);
+    measurement.sd = static_cast<double>(F_getStandardDeviation(0, record.depthSd));
     measurement.value3 = static_cast<double>(record.pressure);
     measurement.flagA = (record.status & 0x3) == 0x3 ? 1 : 0;
     measurement.flagB = (record.status >> 2) & 1;

@@ -1,5 +1,7 @@
 #include "engine/jyn_dmi.h"
 
+#include "qdf/qdf_vorna_packets.h"
+
 namespace Application_PelkorIns
 {
 
@@ -11,8 +13,30 @@ std::uint32_t s_instances = 0;
 CJynDmi::CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader,
                  const Business_Inertial::CDmi& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
-      m_instance(s_instances++)
+      m_instance(s_instances++), m_calibration(notifier, true)
 {
+}
+
+bool CJynDmi::F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
+                                 const Business_Processing::CProcessingTime& time, bool backward)
+{
+    if (channel.F_getPacketDefId() !=
+            Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1::kPacketDefId ||
+        F_getSensorCode() != F_sensorCode("odo1"))
+        return false;
+    return m_calibration.F_write(channel, time, backward);
+}
+
+bool CJynDmi::F_writeForwardCalibration(Storage_Qdf::CQdfChannel& channel,
+                                        const Business_Processing::CProcessingTime& time)
+{
+    return F_writeCalibration(channel, time, false);
+}
+
+bool CJynDmi::F_writeBackwardCalibration(Storage_Qdf::CQdfChannel& channel,
+                                         const Business_Processing::CProcessingTime& time)
+{
+    return F_writeCalibration(channel, time, true);
 }
 
 bool CJynDmi::F_configure(bool gyroMount)
@@ -33,9 +57,11 @@ bool CJynDmi::F_feedCurrent(std::int32_t direction, const Business_Processing::C
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
-    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
+        !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
         return false;
-    VORNA_DistanceRecord measurement{record.measurement, record.measurementSd,
+    // The distance's standard deviation stays in double precision.
+    VORNA_DistanceRecord measurement{record.measurement, F_getStandardDeviation(0, record.measurementSd),
                                      F_getDelay(direction, reference)};
     if (const VORNA_Status status = VORNA_SetSensorDistance(code, &measurement))
         return F_fail("failed to set VORNA sensor distance", status);

@@ -2,6 +2,7 @@
 
 #include "business/dmi.h"
 #include "engine/jyn_simple_aiding_sensor.h"
+#include "engine/jyn_speed_sensor_calibration.h"
 #include "engine/reader_dmi.h"
 
 namespace Application_PelkorIns
@@ -21,11 +22,21 @@ class CJynDmi : public CJynSimpleAidingSensor
                        std::int32_t& userDatum) override;
     void P_getLabel(std::string& label) const override { P_makeLabel(label, "dmi-%u", m_instance); }
     std::uint32_t F_getInstance() const { return m_instance; }
+    // The speed-sensor calibration packet (id 110), written as the first bottom-track DVL does.
+    bool F_writeForwardCalibration(Storage_Qdf::CQdfChannel& channel,
+                                   const Business_Processing::CProcessingTime& time) override;
+    bool F_writeBackwardCalibration(Storage_Qdf::CQdfChannel& channel,
+                                    const Business_Processing::CProcessingTime& time) override;
+    CJynSpeedSensorCalibration& F_getCalibration() { return m_calibration; }
 
   private:
+    bool F_writeCalibration(Storage_Qdf::CQdfChannel& channel,
+                            const Business_Processing::CProcessingTime& time, bool backward);
+
     Application_Readers_Ins::CReaderDmi& m_reader;
     const Business_Inertial::CDmi& m_sensor;
     std::uint32_t m_instance;
+    CJynSpeedSensorCalibration m_calibration;
 };
 
 } // namespace Application_PelkorIns

@@ -37,9 +37,11 @@ bool CJynEmLog::F_feedCurrent(std::int32_t direction, const Business_Processing:
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
-    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
+        !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
         return false;
-    VORNA_SpeedRecord measurement{static_cast<double>(record.speed), static_cast<double>(record.speedSd),
+    VORNA_SpeedRecord measurement{static_cast<double>(record.speed),
+                                  static_cast<double>(F_getStandardDeviation(0, record.speedSd)),
                                   F_getDelay(direction, reference)};
     if (const VORNA_Status status = VORNA_SetSensorSpeed(code, &measurement, 0))
         return F_fail("failed to set VORNA sensor speed", status);

@@ -38,9 +38,11 @@ bool CJynGenericSpeedSensor::F_feedCurrent(std::int32_t direction,
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
-    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, 0))
+    // The record carries no operating mode.
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) || !F_pushOperatingMode(code, F_getOperatingMode(0, 0)))
         return false;
-    VORNA_SpeedRecord measurement{static_cast<double>(record.speed), static_cast<double>(record.speedSd),
+    VORNA_SpeedRecord measurement{static_cast<double>(record.speed),
+                                  static_cast<double>(F_getStandardDeviation(0, record.speedSd)),
                                   F_getDelay(direction, reference)};
     if (const VORNA_Status status = VORNA_SetSensorSpeed(code, &measurement, 0))
         return F_fail("failed to set VORNA sensor speed", status);

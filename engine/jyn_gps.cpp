@@ -60,9 +60,14 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode position = F_getPositionCode();
     const VORNA_SensorCode altitude = F_getAltitudeCode();
-    if (!F_pushMinimumSd(position, F_getDefaultMinimumSd(0)) ||
-        !F_pushMinimumSd(altitude, F_getDefaultMinimumSd(1)))
+    if (!F_pushMinimumSd(position, F_getMinimumSd(0)) || !F_pushMinimumSd(altitude, F_getMinimumSd(1)))
         return false;
+    const std::int32_t horizontalMode = F_getOperatingMode(0, record.horizontalMode);
+    const std::int32_t verticalMode = F_getOperatingMode(1, record.verticalMode);
+    float northSd = record.latitudeSd;
+    float eastSd = record.longitudeSd;
+    float covariance = record.northEastCovariance;
+    P_applyHorizontalSd(northSd, eastSd, covariance);
     std::int32_t currentPosition = 0;
     std::int32_t currentAltitude = 0;
     VORNA_Status status = VORNA_GetSensorOpMode(position, &currentPosition);
@@ -72,17 +77,17 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
         return F_fail(MessageId::sensorOpModeGetFailed, status);
     bool resetPosition = false;
     bool resetAltitude = false;
-    if (record.horizontalMode != currentPosition)
+    if (horizontalMode != currentPosition)
     {
-        if ((status = VORNA_SetSensorOpMode(position, record.horizontalMode)) != 0)
+        if ((status = VORNA_SetSensorOpMode(position, horizontalMode)) != 0)
             return F_fail(MessageId::sensorOpModeSetFailed, status);
-        resetPosition = record.horizontalMode == 1;
+        resetPosition = horizontalMode == 1;
     }
-    if (record.verticalMode != currentAltitude)
+    if (verticalMode != currentAltitude)
     {
-        if ((status = VORNA_SetSensorOpMode(altitude, record.verticalMode)) != 0)
+        if ((status = VORNA_SetSensorOpMode(altitude, verticalMode)) != 0)
             return F_fail(MessageId::sensorOpModeSetFailed, status);
-        resetAltitude = record.verticalMode == 1;
+        resetAltitude = verticalMode == 1;
     }
     const double delay = F_getDelay(direction, reference);
 
@@ -90,9 +95,9 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     std::memset(&fix, 0, sizeof fix);
     fix.latitude = record.latitude * c_degreesToRadians;
     fix.longitude = record.longitude * c_degreesToRadians;
-    fix.sdNorth = static_cast<double>(record.latitudeSd);
-    fix.sdEast = static_cast<double>(record.longitudeSd);
-    fix.covariance = static_cast<double>(record.northEastCovariance);
+    fix.sdNorth = static_cast<double>(northSd);
+    fix.sdEast = static_cast<double>(eastSd);
+    fix.covariance = static_cast<double>(covariance);
     fix.time = delay;
     fix.quality = record.gnssMode;
     const bool alwaysReset = position == F_sensorCode("gps3") || position == F_sensorCode("mgps");
@@ -109,7 +114,7 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     VORNA_AltitudeRecord height;
     std::memset(&height, 0, sizeof height);
     height.altitude = static_cast<double>(record.altitude);
-    height.sd = static_cast<double>(record.altitudeSd);
+    height.sd = static_cast<double>(F_getStandardDeviation(1, record.altitudeSd));
     height.time = delay;
     height.quality = record.gnssMode;
     if (resetAltitude)

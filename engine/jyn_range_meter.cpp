@@ -31,7 +31,8 @@ bool CJynRangeMeter::F_feedCurrent(std::int32_t direction,
 {
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode code = F_getSensorCode();
-    if (!F_pushMinimumSd(code, F_getDefaultMinimumSd(0)) || !F_pushOperatingMode(code, record.operatingMode))
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
+        !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
         return false;
     constexpr double c_degreesToRadians = 0.0174532925199433;
     VORNA_RangeRecord measurement{static_cast<double>(record.beaconId),
@@ -39,7 +40,7 @@ bool CJynRangeMeter::F_feedCurrent(std::int32_t direction,
                                   record.longitude * c_degreesToRadians,
                                   -static_cast<double>(record.depth),
                                   record.range,
-                                  static_cast<double>(record.rangeSd),
+                                  static_cast<double>(F_getStandardDeviation(0, record.rangeSd)),
                                   F_getDelay(direction, reference)};
     if (const VORNA_Status status = VORNA_SetSensorRange(code, &measurement))
         return F_fail("failed to set VORNA sensor range", status);

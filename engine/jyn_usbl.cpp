@@ -59,9 +59,14 @@ bool CJynUsbl::F_feedCurrent(std::int32_t direction, const Business_Processing::
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode position = F_getPositionCode();
     const VORNA_SensorCode altitude = F_getAltitudeCode();
-    if (!F_pushMinimumSd(position, F_getDefaultMinimumSd(0)) ||
-        !F_pushMinimumSd(altitude, F_getDefaultMinimumSd(1)))
+    if (!F_pushMinimumSd(position, F_getMinimumSd(0)) || !F_pushMinimumSd(altitude, F_getMinimumSd(1)))
         return false;
+    const std::int32_t horizontalMode = F_getOperatingMode(0, record.horizontalMode);
+    const std::int32_t verticalMode = F_getOperatingMode(1, record.verticalMode);
+    float northSd = record.latitudeSd;
+    float eastSd = record.longitudeSd;
+    float covariance = record.northEastCovariance;
+    P_applyHorizontalSd(northSd, eastSd, covariance);
     // Both modes are read before either is set; this adapter asks for no reset.
     std::int32_t currentPosition = 0;
     std::int32_t currentAltitude = 0;
@@ -70,11 +75,9 @@ bool CJynUsbl::F_feedCurrent(std::int32_t direction, const Business_Processing::
         status = VORNA_GetSensorOpMode(altitude, &currentAltitude);
     if (status != 0)
         return F_fail(MessageId::sensorOpModeGetFailed, status);
-    if (record.horizontalMode != currentPosition &&
-        (status = VORNA_SetSensorOpMode(position, record.horizontalMode)) != 0)
+    if (horizontalMode != currentPosition && (status = VORNA_SetSensorOpMode(position, horizontalMode)) != 0)
         return F_fail(MessageId::sensorOpModeSetFailed, status);
-    if (record.verticalMode != currentAltitude &&
-        (status = VORNA_SetSensorOpMode(altitude, record.verticalMode)) != 0)
+    if (verticalMode != currentAltitude && (status = VORNA_SetSensorOpMode(altitude, verticalMode)) != 0)
         return F_fail(MessageId::sensorOpModeSetFailed, status);
     const double delay = F_getDelay(direction, reference);
 
@@ -82,9 +85,9 @@ bool CJynUsbl::F_feedCurrent(std::int32_t direction, const Business_Processing::
     std::memset(&fix, 0, sizeof fix);
     fix.latitude = record.latitude * c_degreesToRadians;
     fix.longitude = record.longitude * c_degreesToRadians;
-    fix.sdNorth = static_cast<double>(record.latitudeSd);
-    fix.sdEast = static_cast<double>(record.longitudeSd);
-    fix.covariance = static_cast<double>(record.northEastCovariance);
+    fix.sdNorth = static_cast<double>(northSd);
+    fix.sdEast = static_cast<double>(eastSd);
+    fix.covariance = static_cast<double>(covariance);
     fix.time = delay;
     status = VORNA_SetSensorPosition(position, &fix);
     if (status != 0)
@@ -94,7 +97,7 @@ bool CJynUsbl::F_feedCurrent(std::int32_t direction, const Business_Processing::
     VORNA_AltitudeRecord height;
     std::memset(&height, 0, sizeof height);
     height.altitude = -static_cast<double>(record.depth);
-    height.sd = static_cast<double>(record.depthSd);
+    height.sd = static_cast<double>(F_getStandardDeviation(1, record.depthSd));
     height.time = delay;
     if ((status = VORNA_SetSensorAltitude(altitude, &height)) != 0)
         return F_fail("failed to set VORNA sensor altitude", status);

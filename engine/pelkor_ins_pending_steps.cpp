@@ -1,4 +1,4 @@
-// The steps of the run that the sensor adapters, the filter initialisation, the outputs, the passes
+// The steps of the run that the outputs, the passes
 // and the GNSS engine provide. Until each is built it fails with message 564 naming what is missing, so a
 // run that reaches one ends with that reason.
 #include "engine/pelkor_ins_worker_thread.h"
@@ -10,14 +10,6 @@ bool CPelkorInsWorkerThread::F_gnssEngineIsAvailable()
 {
     // Without the GNSS engine adapter there is no engine to load: message 608 tells so.
     return false;
-}
-
-bool CPelkorInsWorkerThread::F_createSensorAdapters(TParameters& parameters)
-{
-    const Tools_DateTime::CDateTime& origin = parameters.F_getProcessingTimeReference().F_getOrigin();
-    parameters.F_getFilterParameters().P_updateProfileTimes(origin);
-    P_setReaderTimeOrigins(parameters);
-    return F_reportMissingStep("aiding sensor adapters");
 }
 
 bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*parameters*/,

@@ -218,6 +218,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     virtual bool F_searchUtcSynchronisation(TParameters& parameters, bool& originDefaulted);
     // Density-profile times, the readers' time origins and the sensor adapters.
     virtual bool F_createSensorAdapters(TParameters& parameters);
+    // One adapter per enabled aiding sensor with a reader, in the parameters' order (a class
+    // without one is reported and skipped), then the mount's and one per synchronisation reader;
+    // the aiding sensors open their pass buffers for the run's direction.
+    bool F_createAidingSensors(TParameters& parameters);
     virtual bool F_detectImuFrequency(TParameters& parameters, int32_t& equipmentType, int32_t& sensorFrame,
                                       uint32_t& frequency);
     virtual bool F_checkVornaVersion();

@@ -232,8 +232,9 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
                 break;
             }
             CProcessingTime time(Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(date.F_getTicks())));
+            // An offset that could not be had makes the date unusable, as it does for the reader.
             if (source->m_hasOffset)
-                time = time + source->m_offset;
+                time = source->m_offset.F_isValid() ? time + source->m_offset : CProcessingTime::F_invalid();
             if (!(time.F_isUsable() && start.F_isUsable() && time >= start))
                 continue;
             if (!F_decodePosition(*source, latitude, longitude, altitude, geoidalSeparation))

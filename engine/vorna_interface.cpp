@@ -108,6 +108,39 @@ VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
 VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)
 {
     return ::VORNA_GetGeoidHeight(height);
+VORNA_Status CVornaInterface::VORNA_GetSpdSsrCalibNavData(double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetVarPos1DSsrCalibNavData(double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDelayedHeave(int32_t, double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetRealTimeHeave(int32_t, double*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDelayedHeaveDelay(int16_t* samples)
+{
+    return ::VORNA_GetDelayedHeaveDelay(samples);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibMode(int32_t* mode)
+{
+    return ::VORNA_GetDisplacementSsrCalibMode(mode);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction)
+{
+    return ::VORNA_GetDisplacementSsrCalibInstruction(instruction);
 }
 
 } // namespace Application_PelkorIns

@@ -43,6 +43,17 @@ class CVornaInterface
     virtual VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
     virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
     virtual VORNA_Status VORNA_GetGeoidHeight(double* height);
+    // The speed-sensor calibration estimates of the first bottom-track DVL and of the DMI: heading
+    // and pitch misalignment (rad), scale factor, and their three standard deviations. Not exported
+    // by the library yet.
+    virtual VORNA_Status VORNA_GetSpdSsrCalibNavData(double* estimates);
+    virtual VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* estimates);
+    // The heave of a slot (seven values), delayed and real-time. Not exported by the library yet.
+    virtual VORNA_Status VORNA_GetDelayedHeave(int32_t slot, double* heave);
+    virtual VORNA_Status VORNA_GetRealTimeHeave(int32_t slot, double* heave);
+    virtual VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples);
+    virtual VORNA_Status VORNA_GetDisplacementSsrCalibMode(int32_t* mode);
+    virtual VORNA_Status VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction);
 };
 
 } // namespace Application_PelkorIns

@@ -2,16 +2,20 @@
 // directions, the measurement records read back from the filter's inputs, installation and limits.
 #include "business/processing_time_reference.h"
 #include "business/qdf_data_file.h"
+#include "engine/jyn_atmospheric_pressure.h"
 #include "engine/jyn_depth_sensor.h"
 #include "engine/jyn_dmi.h"
+#include "engine/jyn_dvl.h"
 #include "engine/jyn_em_log.h"
 #include "engine/jyn_generic_speed_sensor.h"
 #include "engine/jyn_gps.h"
+#include "engine/jyn_gyro_stabilized_mount.h"
 #include "engine/jyn_range_meter.h"
 #include "engine/jyn_usbl.h"
 #include "engine/reader_depth_sensor.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_haldor_packets.h"
 #include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_vorna_packets.h"
@@ -193,6 +197,50 @@ TEST_F(AidingSensors, StoredStatusesThatCannotBeReadAreReportedNotMerged)
                                         "' for the smoothing pass."}));
 }
 
+TEST_F(AidingSensors, StatusPacketsOnlyOnChannelsOfTheirSize)
+{
+    P_make([](CQdfFixtureWriter& writer)
+           { writer.F_addChannel<Storage_Qdf_Ins::CQdfDepthPacketV3>("DEPTH"); });
+    Application_Readers_Ins::CReaderDepthSensor reader;
+    ASSERT_TRUE(F_bind(reader, "DEPTH"));
+    const auto sensor = F_depthSensor();
+    CJynDepthSensor adapter(m_notifier, reader, sensor, false);
+    const auto write = [&](const std::string& name, bool matching)
+    {
+        CQdfFixtureWriter writer(m_folder.F_path(name + ".qdf"));
+        uint16_t id = 0;
+        if (matching)
+            id = writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1>("STATUS");
+        else if (writer.F_declare(
+                     Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1::kPacketDefId, 1,
+                     Storage_Qdf_Vorna::CQdfVornaRDSensor3dPosStatusPacketV1::F_getFieldLayouts()))
+            id = writer.F_addChannel("STATUS",
+                                     Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1::kPacketDefId);
+        EXPECT_NE(id, 0);
+        EXPECT_TRUE(writer.F_writeHeader());
+        const bool written = adapter.F_writeStatus(*writer.F_getFile().F_getChannel(id), F_at(4.0));
+        EXPECT_TRUE(writer.F_close());
+        return written;
+    };
+    EXPECT_TRUE(write("status", true)) << ::testing::PrintToString(m_notifier.F_messages());
+    // A channel of the same id whose packets are one byte longer would get a blank status.
+    const std::size_t before = m_notifier.F_messages().size();
+    EXPECT_FALSE(write("other", false));
+    ASSERT_EQ(m_notifier.F_messages().size(), before + 1);
+    EXPECT_EQ(m_notifier.F_messages().back(), "2 failed to write packet to output channel STATUS.");
+}
+
+void P_setAxis(Business_Installation::CThreeAxisValues& values, std::size_t axis, double value)
+{
+    const Business_Installation::CThreeAxisValues::TInput input(value);
+    if (axis == 0)
+        values.P_setXv1(input);
+    else if (axis == 1)
+        values.P_setXv2(input);
+    else
+        values.P_setXv3(input);
+}
+
 template <class TSensor> void P_mount(TSensor& sensor)
 {
     sensor.F_getLeverArm().P_setXv1(Business_Installation::CThreeAxisValues::TInput(1.0));
@@ -354,6 +402,104 @@ TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiver
     EXPECT_TRUE(m_notifier.F_messages().empty());
 }
 
+Business_Processing::CUserProcessingPeriod F_period(double from, double to)
+{
+    using TTime = Business_Processing::CUserProcessingPeriod::TTimeInput;
+    return Business_Processing::CUserProcessingPeriod(TTime(F_at(from)), TTime(F_at(to)));
+}
+
+TEST_F(AidingSensors, UserPeriodsSetModesAndStandardDeviationsOnTheAxesTheyName)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL");
+            const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
+            writer.F_writeDvlV2(dvl, 2 * c_second, 1.0F, 1.0F, 1.0F, 0x0, 10.0F, 0.1F);
+            writer.F_writeDvlV2(dvl, 20 * c_second, 1.0F, 1.0F, 1.0F, 0x0, 10.0F, 0.1F);
+            writer.F_writeUsblV2(usbl, 2 * c_second, 1, 43.0, 7.0, 10.0F, 0x0, 2.0F);
+        });
+    using namespace Business_Processing_Ins;
+    Application_Readers_Ins::CReaderDvl dvlReader;
+    ASSERT_TRUE(F_bind(dvlReader, "DVL"));
+    Business_Inertial::CDvl dvlSensor;
+    P_mount(dvlSensor);
+    dvlSensor.P_setScaleFactor(Business_Inertial::CDvl::TInput(0.0));
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        P_setAxis(dvlSensor.F_getSpeedBias(), axis, 0.0);
+    CAidingSensorParameters dvlPeriods(&dvlSensor);
+    dvlPeriods.F_addUserSd(SensorAxis::xs2, F_period(0.0, 10.0))->P_setMode(CUserSd::s_modeFixed);
+    dvlPeriods.F_getUserSds().back()->P_setValue(CUserSd::TInput(0.5));
+    dvlPeriods.F_addOperatingMode(SensorAxis::all, F_period(0.0, 10.0))->P_setMode(COperatingMode::s_modeOff);
+    dvlPeriods.F_addMinimumSd(SensorAxis::xs3, F_period(0.0, 10.0))->P_setValue(CMinimumSd::TInput(0.3));
+    CJynDvl dvl(m_notifier, dvlReader, dvlSensor, false);
+    dvl.P_setUserPeriods(dvlPeriods);
+    if (dvl.F_getInstance() >= 2)
+        GTEST_SKIP() << "two bottom-track DVLs were made before this test";
+    ASSERT_TRUE(dvl.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    double defaultMinimum = 0.0;
+    ASSERT_EQ(VORNA_GetSensorMinimumSd(dvl.F_getXCode(), 0, &defaultMinimum), 0);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    const VORNA_SensorCode codes[3] = {dvl.F_getXCode(), dvl.F_getYCode(), dvl.F_getZCode()};
+    const auto check = [&](std::size_t axis, double sd, std::int32_t mode, double minimum)
+    {
+        SCOPED_TRACE(axis);
+        VORNA_SpeedRecord stored{};
+        ASSERT_EQ(VORNA_GetSensorSpeed(codes[axis], &stored), 0);
+        EXPECT_DOUBLE_EQ(stored.speedAux1, sd);
+        std::int32_t current = -5;
+        ASSERT_EQ(VORNA_GetSensorOpMode(codes[axis], &current), 0);
+        EXPECT_EQ(current, mode);
+        double currentMinimum = 0.0;
+        ASSERT_EQ(VORNA_GetSensorMinimumSd(codes[axis], 0, &currentMinimum), 0);
+        EXPECT_DOUBLE_EQ(currentMinimum, minimum);
+    };
+    ASSERT_TRUE(dvl.F_feedForwardUntil(F_at(1.0), F_at(3.0), pending) && pending);
+    ASSERT_TRUE(dvl.F_feedCurrent(0, F_at(2.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
+    check(0, static_cast<double>(0.1F), COperatingMode::s_modeOff, defaultMinimum);
+    check(1, 0.5, COperatingMode::s_modeOff, defaultMinimum);
+    check(2, static_cast<double>(0.1F), COperatingMode::s_modeOff, 0.3);
+    // After the periods the record's own values and the defaults are back.
+    ASSERT_TRUE(dvl.F_feedForwardUntil(F_at(19.0), F_at(21.0), pending) && pending);
+    ASSERT_TRUE(dvl.F_feedCurrent(0, F_at(20.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
+    check(1, static_cast<double>(0.1F), 0, defaultMinimum);
+    check(2, static_cast<double>(0.1F), 0, defaultMinimum);
+
+    // A horizontal value replaces both position deviations and clears the crossvariance; a vertical
+    // factor scales the depth's.
+    Application_Readers_Ins::CReaderUsbl usblReader;
+    ASSERT_TRUE(F_bind(usblReader, "USBL"));
+    PelkorIns::Business_Inertial::CUsbl usblSensor;
+    P_mount(usblSensor);
+    CAidingSensorParameters usblPeriods(&usblSensor);
+    usblPeriods.F_addUserSd(SensorAxis::horizontal, F_period(0.0, 10.0))->P_setMode(CUserSd::s_modeFixed);
+    usblPeriods.F_getUserSds().back()->P_setValue(CUserSd::TInput(4.0));
+    usblPeriods.F_addUserSd(SensorAxis::vertical, F_period(0.0, 10.0))->P_setMode(CUserSd::s_modeScaled);
+    usblPeriods.F_getUserSds().back()->P_setValue(CUserSd::TInput(3.0));
+    usblPeriods.F_addOperatingMode(SensorAxis::vertical, F_period(0.0, 10.0))
+        ->P_setMode(COperatingMode::s_modeLive);
+    CJynUsbl usbl(m_notifier, usblReader, usblSensor, false);
+    usbl.P_setUserPeriods(usblPeriods);
+    if (usbl.F_getInstance() >= 3)
+        GTEST_SKIP() << "three USBLs were made before this test";
+    ASSERT_TRUE(usbl.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    ASSERT_TRUE(usbl.F_feedForwardUntil(F_at(1.0), F_at(3.0), pending) && pending);
+    ASSERT_TRUE(usbl.F_feedCurrent(0, F_at(2.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
+    VORNA_PositionRecord fix{};
+    ASSERT_EQ(VORNA_GetSensorPosition(usbl.F_getPositionCode(), &fix), 0);
+    EXPECT_DOUBLE_EQ(fix.sdNorth, 4.0);
+    EXPECT_DOUBLE_EQ(fix.sdEast, 4.0);
+    EXPECT_DOUBLE_EQ(fix.covariance, 0.0);
+    VORNA_AltitudeRecord height{};
+    ASSERT_EQ(VORNA_GetSensorAltitude(usbl.F_getAltitudeCode(), &height), 0);
+    EXPECT_DOUBLE_EQ(height.sd, 6.0);
+    std::int32_t mode = -5;
+    ASSERT_EQ(VORNA_GetSensorOpMode(usbl.F_getAltitudeCode(), &mode), 0);
+    EXPECT_EQ(mode, 0);
+}
+
 TEST_F(AidingSensors, UsblPositionsReachTheFilterWithTheNegatedDepthAndTheRecordsModes)
 {
     P_make(
@@ -424,6 +570,241 @@ TEST_F(AidingSensors, UsblPositionsReachTheFilterWithTheNegatedDepthAndTheRecord
     EXPECT_FALSE(more.back()->F_configure(false));
     EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u)
         << m_notifier.F_messages().back();
+}
+
+TEST_F(AidingSensors, DvlSpeedsReachTheFilterPerAxisWithTheCommonDelay)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+            // Rejection 0x1: every axis in operating mode 1.
+            writer.F_writeDvlV2(dvl, 2 * c_second, 1.5F, -0.5F, 0.25F, 0x1, 10.0F, 0.02F);
+        });
+    Application_Readers_Ins::CReaderDvl reader;
+    ASSERT_TRUE(F_bind(reader, "DVL_BT"));
+    Business_Inertial::CDvl sensor;
+    P_mount(sensor);
+    sensor.P_setScaleFactor(Business_Inertial::CDvl::TInput(0.0));
+    sensor.F_getSpeedBias().P_setXv1(Business_Inertial::CDvl::TInput(0.01));
+    sensor.F_getSpeedBias().P_setXv2(Business_Inertial::CDvl::TInput(0.02));
+    sensor.F_getSpeedBias().P_setXv3(Business_Inertial::CDvl::TInput(0.03));
+    CJynDvl adapter(m_notifier, reader, sensor, false);
+    ASSERT_LT(adapter.F_getInstance(), 2u);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    const char digit = static_cast<char>('1' + adapter.F_getInstance());
+    const VORNA_SensorCode codes[3] = {F_sensorCode({'d', 'v', digit, 'x', '\0'}),
+                                       F_sensorCode({'d', 'v', digit, 'y', '\0'}),
+                                       F_sensorCode({'d', 'v', digit, 'z', '\0'})};
+    EXPECT_EQ(adapter.F_getXCode(), codes[0]);
+    EXPECT_EQ(adapter.F_getZCode(), codes[2]);
+    double values[3] = {};
+    ASSERT_EQ(VORNA_GetSensorLeverArm(codes[0], values), 0);
+    EXPECT_DOUBLE_EQ(values[1], 2.0);
+    ASSERT_EQ(VORNA_GetSensorBias(codes[0], values), 0);
+    EXPECT_DOUBLE_EQ(values[2], 0.03);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(2.5), pending) && pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(2.2), datum))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    const float speeds[3] = {1.5F, -0.5F, 0.25F};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+    {
+        SCOPED_TRACE(axis);
+        VORNA_SpeedRecord stored{};
+        ASSERT_EQ(VORNA_GetSensorSpeed(codes[axis], &stored), 0);
+        EXPECT_DOUBLE_EQ(stored.speedValue, static_cast<double>(speeds[axis]));
+        EXPECT_DOUBLE_EQ(stored.speedAux1, static_cast<double>(0.02F));
+        EXPECT_NEAR(stored.speedAux2, 0.2, 1e-12);
+        std::int32_t mode = 0;
+        ASSERT_EQ(VORNA_GetSensorOpMode(codes[axis], &mode), 0);
+        EXPECT_EQ(mode, 1);
+    }
+    // An invalid bias value fails the installation without a message.
+    const std::size_t before = m_notifier.F_messages().size();
+    sensor.F_getSpeedBias().P_setXv2(Business_Inertial::CDvl::TInput("x"));
+    Business_Inertial::CDvl waterTrack;
+    P_mount(waterTrack);
+    waterTrack.P_setTrack(Business_Inertial::CDvl::s_trackWater);
+    waterTrack.P_setScaleFactor(Business_Inertial::CDvl::TInput(0.0));
+    waterTrack.F_getSpeedBias().P_setXv2(Business_Inertial::CDvl::TInput("x"));
+    CJynDvl invalid(m_notifier, reader, waterTrack, false);
+    if (invalid.F_getInstance() < 2)
+    {
+        EXPECT_FALSE(invalid.F_configure(false));
+    }
+    EXPECT_EQ(m_notifier.F_messages().size(), before);
+}
+
+TEST_F(AidingSensors, DvlLabelsLimitsAndCalibrationGate)
+{
+    Application_Readers_Ins::CReaderDvl reader;
+    Business_Inertial::CDvl bottom;
+    Business_Inertial::CDvl water;
+    water.P_setTrack(Business_Inertial::CDvl::s_trackWater);
+    std::vector<std::unique_ptr<CJynDvl>> bottoms;
+    std::vector<std::unique_ptr<CJynDvl>> waters;
+    while (bottoms.empty() || bottoms.back()->F_getInstance() < 2)
+        bottoms.push_back(std::make_unique<CJynDvl>(m_notifier, reader, bottom, false));
+    while (waters.empty() || waters.back()->F_getInstance() < 1)
+        waters.push_back(std::make_unique<CJynDvl>(m_notifier, reader, water, false));
+
+    struct
+    {
+        const char* label;
+        bool waterTrack;
+        const char* expected; // %u: instance + 1
+    } const cases[] = {{"", false, "dvl-bt-%u"},
+                       {"AB", false, "AB-bt-%u"},
+                       {"ABCDEF", true, "ABC-wt-%u"},
+                       {"", true, "dvl-wt-%u"}};
+    for (const auto& test : cases)
+    {
+        Business_Inertial::CDvl sensor;
+        sensor.P_setLabel(test.label);
+        sensor.P_setTrack(test.waterTrack ? Business_Inertial::CDvl::s_trackWater
+                                          : Business_Inertial::CDvl::s_trackBottom);
+        CJynDvl adapter(m_notifier, reader, sensor, false);
+        std::string label;
+        adapter.P_getLabel(label);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, test.expected, adapter.F_getInstance() + 1);
+        EXPECT_EQ(label, expected);
+        EXPECT_EQ(adapter.F_isWaterTrack(), test.waterTrack);
+    }
+
+    // A third bottom-track DVL is one too many; a second water-track one is not.
+    EXPECT_FALSE(bottoms.back()->F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u);
+    EXPECT_TRUE(waters.back()->F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+
+    // Only the first bottom-track DVL writes calibration packets, and only to a calibration channel.
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>("CALIB");
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL");
+        });
+    Storage_Qdf::CQdfChannel& calibration = *m_file.F_getChannelByName("CALIB");
+    Storage_Qdf::CQdfChannel& other = *m_file.F_getChannelByName("DVL");
+    EXPECT_FALSE(waters.back()->F_writeForwardCalibration(calibration, F_at(1.0)));
+    EXPECT_FALSE(bottoms.back()->F_writeForwardCalibration(calibration, F_at(1.0)));
+    if (bottoms.front()->F_getInstance() == 0)
+    {
+        ASSERT_TRUE(bottoms.front()->F_configure(false));
+        EXPECT_FALSE(bottoms.front()->F_writeForwardCalibration(other, F_at(1.0)));
+    }
+}
+
+TEST_F(AidingSensors, AtmosphericPressureFollowsEverySampleInBothDirections)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto pressure =
+                writer.F_addChannel<Storage_Qdf_Common::CQdfAtmosphericPressurePacketV1>("PRESSURE");
+            writer.F_writeAtmosphericPressure(pressure, 1 * c_second, 101000.0F);
+            writer.F_writeAtmosphericPressure(pressure, 2 * c_second, 101500.0F);
+        });
+    Application_Readers_Ins::CReaderAtmosphericPressure reader(0.0);
+    ASSERT_TRUE(F_bind(reader, "PRESSURE"));
+    Business_Inertial::CAtmosphericPressureSensor sensor;
+    sensor.P_setDefaultPressure(100000.0);
+    CJynAtmosphericPressure adapter(m_notifier, reader, sensor, false);
+    EXPECT_FALSE(adapter.F_hasStatusOutput());
+    EXPECT_EQ(adapter.F_getSensorCode(), 0);
+    double pressure = 0.0;
+    if (adapter.F_getInstance() == 0)
+    {
+        ASSERT_TRUE(adapter.F_configure(false));
+        ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+        EXPECT_DOUBLE_EQ(pressure, 100000.0);
+    }
+
+    // Each window call reads the next sample; the first lies before the window's end.
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.0), F_at(1.5), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.5), datum));
+    ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+    EXPECT_DOUBLE_EQ(pressure, 101000.0);
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(1.6), pending));
+    EXPECT_FALSE(pending);
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.6), F_at(2.5), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(2.5), datum));
+    ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+    EXPECT_DOUBLE_EQ(pressure, 101500.0);
+    // Past the last sample nothing is pending and the call still succeeds.
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(2.5), F_at(9.0), pending));
+    EXPECT_FALSE(pending);
+
+    // Backwards, from the end: a sample not earlier than the window's start is pending.
+    ASSERT_TRUE(reader.F_goToLast());
+    ASSERT_TRUE(adapter.F_feedBackwardUntil(F_at(1.5), F_at(3.0), pending));
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(1, F_at(1.5), datum));
+    ASSERT_EQ(VORNA_GetAtmosphericPressure(&pressure), 0);
+    EXPECT_DOUBLE_EQ(pressure, 101500.0);
+
+    // One pressure sensor at most.
+    std::vector<std::unique_ptr<CJynAtmosphericPressure>> more;
+    while (more.empty() || more.back()->F_getInstance() < 1)
+        more.push_back(std::make_unique<CJynAtmosphericPressure>(m_notifier, reader, sensor, false));
+    EXPECT_FALSE(more.back()->F_configure(false));
+    EXPECT_EQ(m_notifier.F_messages().back().rfind("2 maximum number of sensor of type", 0), 0u);
+}
+
+TEST_F(AidingSensors, GyroStabilizedMountInstallsItsGeometryAndFeedsThePlatformOrientation)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto platform =
+                writer.F_addChannel<Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1>("PLATFORM");
+            writer.F_writePlatformOrientation(platform, c_second, 90.0F, -10.0F, 5.0F);
+        });
+    Application_Readers_Ins::CReaderGyroStabilizedMount reader;
+    ASSERT_TRUE(F_bind(reader, "PLATFORM"));
+    Business_Inertial::CGyroStabilizedMount mount;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+    {
+        P_setAxis(mount.F_getBodyLeverArm(), axis, 1.0 + static_cast<double>(axis));
+        P_setAxis(mount.F_getVehicleLeverArm(), axis, 0.0);
+        P_setAxis(mount.F_getBodyMisalignment(), axis, 10.0 * static_cast<double>(axis));
+        P_setAxis(mount.F_getVehicleMisalignment(), axis, -1.0);
+    }
+    CJynGyroStabilizedMount adapter(m_notifier, reader, mount);
+    ASSERT_TRUE(adapter.F_configure(true)) << ::testing::PrintToString(m_notifier.F_messages());
+    SensorAngles angles{};
+    ASSERT_EQ(VORNA_GetAdapterPlateMisalignment(&angles), 0);
+    EXPECT_NEAR(angles.roll, 10.0 * 0.0174532925199433, 1e-12);
+    EXPECT_NEAR(angles.pitch, 20.0 * 0.0174532925199433, 1e-12);
+    ASSERT_EQ(VORNA_GetBasePlateMisalignment(&angles), 0);
+    EXPECT_NEAR(angles.heading, -0.0174532925199433, 1e-12);
+    double arm[3] = {};
+    ASSERT_EQ(VORNA_GetBodyLeverArm(arm), 0);
+    EXPECT_DOUBLE_EQ(arm[2], 3.0);
+    ASSERT_EQ(VORNA_GetVehicleMisalignment(&angles), 0);
+    EXPECT_DOUBLE_EQ(angles.heading, 0.0);
+
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(0.5), F_at(1.5), pending) && pending);
+    ASSERT_TRUE(adapter.F_feedCurrent(0, F_at(1.5), datum));
+    ASSERT_EQ(VORNA_GetSensorPlateformOrientation(&angles), 0);
+    EXPECT_NEAR(angles.heading, 90.0 * 0.0174532925199433, 1e-6);
+    EXPECT_NEAR(angles.roll, -10.0 * 0.0174532925199433, 1e-6);
+    EXPECT_NEAR(angles.pitch, 5.0 * 0.0174532925199433, 1e-6);
+
+    // The vehicle lever arm is never sent, yet an invalid value fails the installation silently.
+    mount.F_getVehicleLeverArm().P_setXv2(Business_Installation::CThreeAxisValues::TInput("x"));
+    const std::size_t before = m_notifier.F_messages().size();
+    EXPECT_FALSE(adapter.F_configure(true));
+    EXPECT_EQ(m_notifier.F_messages().size(), before);
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // The filter initialisation against a recording stand-in of the library's entry points: call order,
 // the two records, messages and every failure path; the initial position search on QDF inputs.
+#include "engine/jyn_dmi.h"
+#include "engine/jyn_gps.h"
+#include "engine/jyn_usbl.h"
 #include "engine/pelkor_ins_worker_thread.h"
 #include "engine/reader_gps.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
 #include "foundation/latitude_longitude_adaptor.h"
+#include "parameters/dmi.h"
+#include "parameters/em_log.h"
 #include "parameters/gps.h"
 #include "parameters/usbl.h"
 #include "qdf/qdf_ins_packets.h"
@@ -178,6 +183,7 @@ class CInitializationWorker : public CPelkorInsWorkerThread
   public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
     using CPelkorInsWorkerThread::F_createReaders;
+    using CPelkorInsWorkerThread::F_createSensorAdapters;
     using CPelkorInsWorkerThread::F_initializeVorna;
     using CPelkorInsWorkerThread::F_openInputFiles;
     using CPelkorInsWorkerThread::P_addSensorAdapter;
@@ -955,6 +961,63 @@ TEST_F(InitialPositionSearch, NoSourceFindsNothing)
     P_bind({});
     EXPECT_FALSE(F_search(0.0, false));
     EXPECT_FALSE(F_search(0.0, true));
+}
+
+TEST_F(InitialPositionSearch, AdaptersOfTheEnabledSensorsInTheirOrderAreConfiguredByTheInitialisation)
+{
+    P_addInsFile(false);
+    P_addFile("sensors",
+              [](CQdfFixtureWriter& writer)
+              {
+                  const auto usbl = writer.F_addChannel<Storage_Qdf_Ins::CQdfUsblPacketV2>("USBL");
+                  const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+                  const auto dmi = writer.F_addChannel<Storage_Qdf_Ins::CQdfDmiPacketV4>("DMI");
+                  writer.F_writeUsblV2(usbl, 50 * c_second, 1, 43.0, 7.0, 12.5F);
+                  writer.F_writeGpsV3(gps, 60 * c_second, 44.0, 8.0, 3.0F);
+                  writer.F_writeDmiV4(dmi, 70 * c_second, 200, 0.5F, 0.01F);
+                  writer.F_writeDmiV4(dmi, 71 * c_second, 300, 0.0F);
+              });
+    const auto& usbl = F_addSensor<Sensors::CUsbl>("USBL");
+    F_addSensor<Sensors::CEmLog>("LOG");
+    m_parameters.F_getFilterParameters()
+        .F_getAidingSensorParameters(&m_parameters.F_getAidingSensors().back()->F_getSensor())
+        ->P_setEnabled(false);
+    const auto& gps = F_addSensor<Sensors::CGps>("GPS");
+    F_addSensor<Sensors::CDmi>("ODO");
+    P_bind({});
+    ASSERT_TRUE(m_worker.F_createSensorAdapters(m_parameters))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    const auto& adapters = m_worker.F_getSensorAdapters();
+    ASSERT_EQ(adapters.size(), 3u);
+    EXPECT_EQ(&adapters[0]->F_getReader(), m_worker.F_getSensorReader(usbl));
+    EXPECT_NE(dynamic_cast<CJynUsbl*>(adapters[0].get()), nullptr);
+    EXPECT_EQ(&adapters[1]->F_getReader(), m_worker.F_getSensorReader(gps));
+    EXPECT_NE(dynamic_cast<CJynGps*>(adapters[1].get()), nullptr);
+
+    // The automatic position comes from the first of them; the adapters are configured in the
+    // filter after its initialisation.
+    ASSERT_EQ(VORNA_PreInitialize(), 0);
+    m_worker.P_setVornaInterface(m_vorna);
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        P_setAxis(m_parameters.F_getIns().F_getFineMisalignment(), axis, TInput(0.0));
+    auto& conditions = m_parameters.F_getFilterParameters().F_getInitialConditions();
+    conditions.P_setPositionMode(conditions.s_positionAutomatic);
+    int32_t equipment = 7;
+    int32_t systemType = 0;
+    ASSERT_TRUE(m_worker.F_initializeVorna(m_parameters, equipment, 2, 0, 100, systemType))
+        << ::testing::PrintToString(m_notifier.F_messages());
+    EXPECT_DOUBLE_EQ(m_vorna.m_init.latitude, 43.0 * c_degree);
+    EXPECT_DOUBLE_EQ(m_vorna.m_init.altitude, -12.5);
+    for (const auto& adapter : adapters)
+        EXPECT_FALSE(dynamic_cast<CJynAidingSensor&>(*adapter).F_getCodes().empty());
+    // A DMI on a maritime system is worth a warning, and the run goes on.
+    EXPECT_NE(dynamic_cast<CJynDmi*>(adapters[2].get()), nullptr);
+    EXPECT_EQ(systemType, 1);
+    EXPECT_EQ(m_notifier.F_messages().back(),
+              "1 DMI sensor used with system mode " +
+                  PelkorIns::Business_Processing_Ins::CVornaProcessingParameters::F_getSystemKeyword(1) +
+                  ".");
+    VORNA_Terminate();
 }
 
 } // namespace
