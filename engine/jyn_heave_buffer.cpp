@@ -65,13 +65,15 @@ bool CJynHeaveBuffer::F_appendRecord(const Business_Processing::CProcessingTime&
     THeave heave{};
     if (m_kind == s_delayed || m_kind == s_realTime)
     {
-        const VORNA_Status status = m_kind == s_delayed ? m_vorna->VORNA_GetDelayedHeave(m_slot, heave.data())
-                                                        : m_vorna->VORNA_GetRealTimeHeave(m_slot, heave.data());
+        const VORNA_Status status = m_kind == s_delayed
+                                        ? m_vorna->VORNA_GetDelayedHeave(m_slot, heave.data())
+                                        : m_vorna->VORNA_GetRealTimeHeave(m_slot, heave.data());
         if (status != 0)
         {
-            m_notifier.P_onMessage(E_error, std::string(m_kind == s_delayed ? "failed to get VORNA tessel heave result ("
-                                                                            : "failed to get VORNA real-time heave result (") +
-                                                F_getVornaStatusText(status) + ").");
+            m_notifier.P_onMessage(
+                E_error, std::string(m_kind == s_delayed ? "failed to get VORNA tessel heave result ("
+                                                         : "failed to get VORNA real-time heave result (") +
+                             F_getVornaStatusText(status) + ").");
             return false;
         }
     }
@@ -94,7 +96,8 @@ bool CJynHeaveBuffer::F_appendRecord(const Business_Processing::CProcessingTime&
         m_readIndex = 0;
     }
     std::uint8_t record[c_recordSize];
-    Storage_Qdf::P_putLe64(record, static_cast<std::uint64_t>((time.F_getElapsedTime() - m_delay).F_getTicks()));
+    Storage_Qdf::P_putLe64(record,
+                           static_cast<std::uint64_t>((time.F_getElapsedTime() - m_delay).F_getTicks()));
     for (std::size_t i = 0; i < heave.size(); ++i)
         Storage_Qdf::P_putLeDouble(record + 8 + 8 * i, heave[i]);
     const off_t offset = static_cast<off_t>(m_written * c_recordSize);

@@ -70,14 +70,16 @@ VORNA_Status CVornaInterface::VORNA_SetFineBodyMisalignment(const SensorAngles* 
     return ::VORNA_SetFineBodyMisalignment(angles);
 }
 
-VORNA_Status CVornaInterface::VORNA_SetCenterOfGravity(double, double, double)
+VORNA_Status CVornaInterface::VORNA_SetCenterOfGravity(double xv1, double xv2, double xv3)
 {
-    return VORNA_STATUS_ERROR;
+    const double centre[3] = {xv1, xv2, xv3};
+    return ::VORNA_SetCenterOfGravity(centre);
 }
 
-VORNA_Status CVornaInterface::VORNA_SetHeaveLeverArm(int32_t, double, double, double)
+VORNA_Status CVornaInterface::VORNA_SetHeaveLeverArm(int32_t index, double xv1, double xv2, double xv3)
 {
-    return VORNA_STATUS_ERROR;
+    const double leverArm[3] = {xv1, xv2, xv3};
+    return ::VORNA_SetHeaveLeverArm(index, leverArm);
 }
 
 VORNA_Status CVornaInterface::VORNA_SetWaterDensity(double density)
@@ -108,6 +110,8 @@ VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
 VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)
 {
     return ::VORNA_GetGeoidHeight(height);
+}
+
 VORNA_Status CVornaInterface::VORNA_GetSpdSsrCalibNavData(double*)
 {
     return VORNA_STATUS_ERROR;
@@ -118,14 +122,15 @@ VORNA_Status CVornaInterface::VORNA_GetVarPos1DSsrCalibNavData(double*)
     return VORNA_STATUS_ERROR;
 }
 
-VORNA_Status CVornaInterface::VORNA_GetDelayedHeave(int32_t, double*)
+VORNA_Status CVornaInterface::VORNA_GetDelayedHeave(int32_t slot, double* heave)
 {
-    return VORNA_STATUS_ERROR;
+    return ::VORNA_GetDelayedHeave(slot, heave);
 }
 
-VORNA_Status CVornaInterface::VORNA_GetRealTimeHeave(int32_t, double*)
+VORNA_Status CVornaInterface::VORNA_GetRealTimeHeave(int32_t slot, double* heave)
 {
-    return VORNA_STATUS_ERROR;
+    // The library writes six values; the seventh stays as the caller set it.
+    return ::VORNA_GetRealTimeHeave(slot, heave);
 }
 
 VORNA_Status CVornaInterface::VORNA_GetDelayedHeaveDelay(int16_t* samples)

@@ -32,9 +32,7 @@ class CVornaInterface
     virtual VORNA_Status VORNA_PostInitialize();
     virtual VORNA_Status VORNA_SetRoughBodyMisalignment(int32_t code);
     virtual VORNA_Status VORNA_SetFineBodyMisalignment(const SensorAngles* angles);
-    // Not exported by the library yet.
     virtual VORNA_Status VORNA_SetCenterOfGravity(double xv1, double xv2, double xv3);
-    // Not exported by the library yet.
     virtual VORNA_Status VORNA_SetHeaveLeverArm(int32_t index, double xv1, double xv2, double xv3);
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
@@ -48,7 +46,7 @@ class CVornaInterface
     // by the library yet.
     virtual VORNA_Status VORNA_GetSpdSsrCalibNavData(double* estimates);
     virtual VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* estimates);
-    // The heave of a slot (seven values), delayed and real-time. Not exported by the library yet.
+    // The heave of a slot, delayed (seven values) and real-time (six values).
     virtual VORNA_Status VORNA_GetDelayedHeave(int32_t slot, double* heave);
     virtual VORNA_Status VORNA_GetRealTimeHeave(int32_t slot, double* heave);
     virtual VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples);

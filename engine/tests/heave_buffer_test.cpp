@@ -26,8 +26,14 @@ class CHeaveVorna : public CVornaInterface
             heave[i] = base + slot * 10.0 + m_calls + i * 0.125;
         return m_status;
     }
-    VORNA_Status VORNA_GetDelayedHeave(int32_t slot, double* heave) override { return F_fill(slot, heave, 100.0); }
-    VORNA_Status VORNA_GetRealTimeHeave(int32_t slot, double* heave) override { return F_fill(slot, heave, 200.0); }
+    VORNA_Status VORNA_GetDelayedHeave(int32_t slot, double* heave) override
+    {
+        return F_fill(slot, heave, 100.0);
+    }
+    VORNA_Status VORNA_GetRealTimeHeave(int32_t slot, double* heave) override
+    {
+        return F_fill(slot, heave, 200.0);
+    }
     VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples) override
     {
         *samples = 25;

@@ -79,7 +79,8 @@ class SmoothingMission : public ::testing::Test {
       const double a = 6378137.0, e2 = 0.00669437999014;
       const double sl = std::sin(truth.latitude), w = std::sqrt(1.0 - e2 * sl * sl);
       VORNA_PositionRecord& fix = fixes[c];
-      fix.latitude = truth.latitude + kGnssNoise * normal(random) / (a * (1.0 - e2) / (w * w * w) + truth.height);
+      fix.latitude =
+          truth.latitude + kGnssNoise * normal(random) / (a * (1.0 - e2) / (w * w * w) + truth.height);
       fix.longitude =
           truth.longitude + kGnssNoise * normal(random) / ((a / w + truth.height) * std::cos(truth.latitude));
       fix.sdNorth = fix.sdEast = kGnssNoise;
@@ -169,7 +170,8 @@ class SmoothingMission : public ::testing::Test {
     double covariance[28];
     for (int c = 0; c < slots; ++c) {
       for (int i = 0; i < kRate; ++i) {
-        std::copy(forwardStates[c * kRate + i].begin(), forwardStates[c * kRate + i].end(), f.begin() + 15 * i);
+        std::copy(forwardStates[c * kRate + i].begin(), forwardStates[c * kRate + i].end(),
+                  f.begin() + 15 * i);
         std::copy(backwardStates[c * kRate + i].begin(), backwardStates[c * kRate + i].end(),
                   b.begin() + 15 * i);
       }
