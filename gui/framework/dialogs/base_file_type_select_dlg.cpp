@@ -27,9 +27,10 @@ CBaseFileTypeSelectDlg::CBaseFileTypeSelectDlg(QWidget* parent) : QDialog(parent
 {
     setWindowTitle("Select the type of file");
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel("This file must be converted before being added to the project. Please confirm the "
-                            "type of this file:",
-                            this);
+    auto* text =
+        new QLabel("This file must be converted before being added to the project. Please confirm the "
+                   "type of this file:",
+                   this);
     text->setWordWrap(true);
     layout->addWidget(text);
     m_list = new QListWidget(this);

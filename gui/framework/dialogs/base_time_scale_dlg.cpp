@@ -24,7 +24,8 @@ CBaseTimeScaleDlg::CBaseTimeScaleDlg(QWidget* parent, const Business_Project::CP
     form->addRow("Minimum:", m_minimumEdit);
     form->addRow("Maximum:", m_maximumEdit);
     layout->addLayout(form);
-    layout->addWidget(new QLabel("Note:\n\nyou can leave the values blank to consider the whole period", this));
+    layout->addWidget(
+        new QLabel("Note:\n\nyou can leave the values blank to consider the whole period", this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
@@ -42,8 +43,10 @@ bool CBaseTimeScaleDlg::UpdateData(bool save)
     Tools_UserInterface::CDataExchange exchange(this, save, m_messageSink);
     // The members change only when both edits read.
     Business_Processing::CProcessingTime minimum = m_minimum, maximum = m_maximum;
-    if (!Tools_UserInterface::DDX_ProcessingTime(m_adaptor, minimum, exchange, *m_minimumEdit, false, m_allowEmpty) ||
-        !Tools_UserInterface::DDX_ProcessingTime(m_adaptor, maximum, exchange, *m_maximumEdit, false, m_allowEmpty))
+    if (!Tools_UserInterface::DDX_ProcessingTime(m_adaptor, minimum, exchange, *m_minimumEdit, false,
+                                                 m_allowEmpty) ||
+        !Tools_UserInterface::DDX_ProcessingTime(m_adaptor, maximum, exchange, *m_maximumEdit, false,
+                                                 m_allowEmpty))
         return false;
     if (save && minimum.F_isUsable() && maximum.F_isUsable() && !(minimum < maximum))
     {

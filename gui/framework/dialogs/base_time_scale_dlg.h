@@ -20,7 +20,8 @@ namespace Application_Base
 class CBaseTimeScaleDlg : public QDialog
 {
   public:
-    CBaseTimeScaleDlg(QWidget* parent, const Business_Project::CProcessingTimeAdaptor& adaptor, bool allowEmpty);
+    CBaseTimeScaleDlg(QWidget* parent, const Business_Project::CProcessingTimeAdaptor& adaptor,
+                      bool allowEmpty);
 
     Business_Processing::CProcessingTime m_minimum{Business_Processing::CProcessingTime::E_undefined};
     Business_Processing::CProcessingTime m_maximum{Business_Processing::CProcessingTime::E_undefined};

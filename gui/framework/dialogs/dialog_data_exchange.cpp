@@ -64,8 +64,8 @@ bool DDX_TextThroughAdaptor(QLineEdit& control, CDataExchange& exchange,
 }
 
 bool DDX_ProcessingTime(const Business_Project::CProcessingTimeAdaptor& adaptor,
-                        Business_Processing::CProcessingTime& time, CDataExchange& exchange, QLineEdit& control,
-                        bool showAbsolute, bool allowEmpty)
+                        Business_Processing::CProcessingTime& time, CDataExchange& exchange,
+                        QLineEdit& control, bool showAbsolute, bool allowEmpty)
 {
     if (exchange.F_isSaving())
     {

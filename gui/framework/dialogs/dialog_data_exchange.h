@@ -64,7 +64,7 @@ bool DDX_TextThroughAdaptor(QLineEdit& control, CDataExchange& exchange,
 // allowEmpty writes an empty text; with showAbsolute, a UTC origin and a usable time, the absolute
 // date; else the adaptor's own form for its mode.
 bool DDX_ProcessingTime(const Business_Project::CProcessingTimeAdaptor& adaptor,
-                        Business_Processing::CProcessingTime& time, CDataExchange& exchange, QLineEdit& control,
-                        bool showAbsolute, bool allowEmpty);
+                        Business_Processing::CProcessingTime& time, CDataExchange& exchange,
+                        QLineEdit& control, bool showAbsolute, bool allowEmpty);
 
 } // namespace Tools_UserInterface

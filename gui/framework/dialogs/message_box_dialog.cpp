@@ -44,7 +44,8 @@ void CHiddenMessageList::P_removeFirst()
 
 CMessageBoxDialog::CMessageBoxDialog(QWidget* parent, std::string text, std::uint32_t flags,
                                      IHiddenMessageList* hidden, std::string caption)
-    : QDialog(parent), m_text(std::move(text)), m_caption(std::move(caption)), m_flags(flags), m_hidden(hidden)
+    : QDialog(parent), m_text(std::move(text)), m_caption(std::move(caption)), m_flags(flags),
+      m_hidden(hidden)
 {
 }
 
@@ -93,7 +94,10 @@ void CMessageBoxDialog::P_chooseButtons()
     const std::size_t setSize = m_buttons.size() - ((m_flags & MB_HELP) ? 1 : 0);
     if (defaultBits != 0)
     {
-        const std::size_t index = defaultBits == 0x100 ? 1 : defaultBits == 0x200 ? 2 : defaultBits == 0x300 ? 3 : 0;
+        const std::size_t index = defaultBits == 0x100   ? 1
+                                  : defaultBits == 0x200 ? 2
+                                  : defaultBits == 0x300 ? 3
+                                                         : 0;
         m_defaultId = m_buttons[index < setSize ? index : 0].id;
     }
 }

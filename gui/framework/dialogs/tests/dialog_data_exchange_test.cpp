@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -25,8 +25,8 @@ namespace
 using Business_Processing::CProcessingTime;
 using Business_Processing::CProcessingTimeReference;
 using Business_Project::CProcessingTimeAdaptor;
-using Tools_UserInterface::CDataExchange;
 using Tools_DateTime::CDateTimeSpan;
+using Tools_UserInterface::CDataExchange;
 
 class DialogExchange : public ::testing::Test
 {
@@ -71,15 +71,16 @@ TEST_F(DialogExchange, NumberThroughAdaptor)
         bool reads;
         double value;
     } cases[] = {
-        {"12,5", true, 12.5},  {" -3 ", true, -3.0}, {"12abc", false, 7.0},
-        {"", false, 7.0},      {"abc", false, 7.0},  {"1e400", false, 7.0}, // out of the range of a double
+        {"12,5", true, 12.5}, {" -3 ", true, -3.0}, {"12abc", false, 7.0},
+        {"", false, 7.0},     {"abc", false, 7.0},  {"1e400", false, 7.0}, // out of the range of a double
     };
     for (const SCase& c : cases)
     {
         double value = 7.0;
         edit.setText(c.text);
         CDataExchange saving = F_exchange(true);
-        EXPECT_EQ(Tools_UserInterface::DDX_TextThroughAdaptor(edit, saving, adaptor, value), c.reads) << c.text;
+        EXPECT_EQ(Tools_UserInterface::DDX_TextThroughAdaptor(edit, saving, adaptor, value), c.reads)
+            << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
     EXPECT_EQ(m_messages.size(), 4u);
@@ -153,7 +154,8 @@ TEST_F(DialogExchange, FileTypeSelection)
         dialog.m_genericText = c.generic;
         dialog.OnInitDialog();
         const QList<QListWidgetItem*> selected = dialog.F_getList()->selectedItems();
-        EXPECT_EQ(selected.isEmpty() ? -1 : dialog.F_getList()->row(selected.front()), c.selectedRow) << c.code;
+        EXPECT_EQ(selected.isEmpty() ? -1 : dialog.F_getList()->row(selected.front()), c.selectedRow)
+            << c.code;
         EXPECT_EQ(dialog.F_getOkButton()->isEnabled(), c.selectedRow >= 0) << c.code;
     }
     Application_Base::CBaseFileTypeSelectDlg dialog;
@@ -178,9 +180,9 @@ TEST_F(DialogExchange, TimeScale)
         bool allowEmpty;
         bool accepted;
     } cases[] = {
-        {"", "5", true, true},   {"", "", true, true},     {"10", "20", true, true},
-        {"20", "10", true, false}, // out of order
-        {"10", "10", true, false}, // the maximum must be strictly greater
+        {"", "5", true, true},     {"", "", true, true},
+        {"10", "20", true, true},  {"20", "10", true, false}, // out of order
+        {"10", "10", true, false},                            // the maximum must be strictly greater
         {"", "5", false, false},   {"abc", "5", true, false},
     };
     for (const SCase& c : cases)
@@ -205,7 +207,8 @@ TEST_F(DialogExchange, TimeScale)
     dialog.F_getMinimumEdit()->setText("20");
     dialog.F_getMaximumEdit()->setText("10");
     dialog.OnOK();
-    EXPECT_EQ(m_messages.back(), "Time scale is not correct (max value should be strictly greater than min value).");
+    EXPECT_EQ(m_messages.back(),
+              "Time scale is not correct (max value should be strictly greater than min value).");
 }
 
 TEST_F(DialogExchange, WindowTitleAndTemplate)
@@ -223,8 +226,12 @@ TEST_F(DialogExchange, WindowTitleAndTemplate)
     EXPECT_EQ(title.result(), QDialog::Accepted);
     EXPECT_EQ(title.m_title, "New");
 
-    const std::string file = (std::filesystem::temp_directory_path() / ("template-" + std::to_string(::getpid()) + ".xml")).string();
-    { std::ofstream(file) << "<exportTemplate/>"; }
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("template-" + std::to_string(::getpid()) + ".xml"))
+            .string();
+    {
+        std::ofstream(file) << "<exportTemplate/>";
+    }
     Application_Base::CBaseTemplateDefinitionDlg templateDialog;
     templateDialog.m_messageSink = [this](const std::string& text) { m_messages.push_back(text); };
     templateDialog.m_label = "Label";
@@ -232,7 +239,8 @@ TEST_F(DialogExchange, WindowTitleAndTemplate)
     EXPECT_TRUE(templateDialog.F_getLabelEdit()->isReadOnly());
     EXPECT_FALSE(templateDialog.F_getPathEdit()->isReadOnly());
     m_messages.clear();
-    templateDialog.F_getPathEdit()->setText(QString::fromStdString(std::filesystem::temp_directory_path().string()));
+    templateDialog.F_getPathEdit()->setText(
+        QString::fromStdString(std::filesystem::temp_directory_path().string()));
     templateDialog.OnOK();
     EXPECT_NE(templateDialog.result(), QDialog::Accepted);
     EXPECT_EQ(m_messages, std::vector<std::string>{"Please enter a path to a valid file"});

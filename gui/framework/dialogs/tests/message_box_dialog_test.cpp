@@ -91,14 +91,16 @@ TEST_F(MessageBox, HiddenMessages)
         EXPECT_EQ(m_hidden.F_getCount(), 0u);
     }
     {
-        CMessageBoxDialog box(nullptr, "Overwrite the file?", flags | CMessageBoxDialog::MB_CHECKBOX_CHECKED, &m_hidden);
+        CMessageBoxDialog box(nullptr, "Overwrite the file?", flags | CMessageBoxDialog::MB_CHECKBOX_CHECKED,
+                              &m_hidden);
         box.P_build();
         EXPECT_TRUE(box.F_getCheckBox()->isChecked());
         box.F_getButton(7)->click();
     }
     ASSERT_EQ(m_hidden.F_getCount(), 1u);
     // Answered at once, whatever the buttons; another text (one character, or the case) is shown.
-    CMessageBoxDialog again(nullptr, "Overwrite the file?", 1 | CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN, &m_hidden);
+    CMessageBoxDialog again(nullptr, "Overwrite the file?", 1 | CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN,
+                            &m_hidden);
     EXPECT_EQ(again.DoModal(), 7);
     for (const char* text : {"Overwrite the file ?", "overwrite the file?"})
     {
@@ -111,8 +113,9 @@ TEST_F(MessageBox, HiddenMessages)
     QTimer::singleShot(0, &plain, [&plain] { plain.F_getButton(6)->click(); });
     EXPECT_EQ(plain.DoModal(), 6);
     // The both-flags check box is the "display" one.
-    CMessageBoxDialog both(nullptr, "x", 1 | CMessageBoxDialog::MB_DONT_ASK_AGAIN | CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN,
-                           &m_hidden);
+    CMessageBoxDialog both(
+        nullptr, "x", 1 | CMessageBoxDialog::MB_DONT_ASK_AGAIN | CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN,
+        &m_hidden);
     both.P_build();
     EXPECT_EQ(both.F_getCheckBox()->text().toStdString(), "Don't display this &message again.");
 }
