@@ -86,15 +86,15 @@ bool F_computeDistributionScales(double minimum, double maximum, double multipli
     return true;
 }
 
-void P_computeCountScale(const std::vector<CBaseStatisticsPPDistributionDataSource::S_bin>& bins, double& maximum,
-                         double& step)
+void P_computeCountScale(const std::vector<CBaseStatisticsPPDistributionDataSource::S_bin>& bins,
+                         double& maximum, double& step)
 {
     maximum = 0.0;
     step = 0.0;
     if (bins.empty())
         return;
-    const auto [smallest, largest] = std::minmax_element(bins.begin(), bins.end(),
-                                                         [](const auto& a, const auto& b) { return a.count < b.count; });
+    const auto [smallest, largest] = std::minmax_element(
+        bins.begin(), bins.end(), [](const auto& a, const auto& b) { return a.count < b.count; });
     const double cmax = largest->count;
     const double cmin = smallest->count;
     maximum = cmax == cmin ? cmax + cmax / 10.0 : cmax + (cmax - cmin) / 10.0;

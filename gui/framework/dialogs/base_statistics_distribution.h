@@ -22,7 +22,8 @@ class CBaseStatisticsPPDistributionDataSource
     };
 
     // The statistic's bins in display units (bounds times the multiplier), in order.
-    CBaseStatisticsPPDistributionDataSource(const Business_Project::CStatistics::THistogram& bins, double multiplier);
+    CBaseStatisticsPPDistributionDataSource(const Business_Project::CStatistics::THistogram& bins,
+                                            double multiplier);
 
     double F_getSpacing() const { return 0.0; }
     std::size_t F_getCount() const { return m_bins.size(); }
@@ -59,7 +60,7 @@ bool F_computeDistributionScales(double minimum, double maximum, double multipli
 
 // The vertical scale of the counts: 0 to the largest count plus a tenth of the spread of the counts
 // (a tenth of the largest when all are equal), with its tick step.
-void P_computeCountScale(const std::vector<CBaseStatisticsPPDistributionDataSource::S_bin>& bins, double& maximum,
-                         double& step);
+void P_computeCountScale(const std::vector<CBaseStatisticsPPDistributionDataSource::S_bin>& bins,
+                         double& maximum, double& step);
 
 } // namespace Application_Base

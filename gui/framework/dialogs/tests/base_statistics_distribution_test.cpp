@@ -11,7 +11,8 @@ using namespace Application_Base;
 
 TEST(StatisticsDistribution, NiceNumbersAndDecimals)
 {
-    const std::pair<double, double> cases[] = {{1.0, 2.0}, {0.3, 0.5}, {7.0, 10.0}, {2.0, 2.0}, {0.021, 0.05}, {450.0, 500.0}};
+    const std::pair<double, double> cases[] = {{1.0, 2.0}, {0.3, 0.5},    {7.0, 10.0},
+                                               {2.0, 2.0}, {0.021, 0.05}, {450.0, 500.0}};
     for (const auto& [v, nice] : cases)
         EXPECT_DOUBLE_EQ(F_niceNumber(v), nice) << v;
     EXPECT_EQ(F_stepDecimals(5.0), 0);
