@@ -63,8 +63,8 @@ class CBaseSpatialReferenceDlg : public QDialog
   public:
     static constexpr std::size_t c_maximumRecent = 15;
 
-    CBaseSpatialReferenceDlg(const Business_Positioning::CSpatialReference* current, IRecentSpatialReferenceList& recent,
-                             QWidget* parent = nullptr);
+    CBaseSpatialReferenceDlg(const Business_Positioning::CSpatialReference* current,
+                             IRecentSpatialReferenceList& recent, QWidget* parent = nullptr);
 
     // "epsg" 0, "wkt" 1, "proj4" 2, "esri" 3 without regard to case; any other text 1 (WKT).
     static std::int32_t F_syntaxFromKeyword(const std::string& keyword);
