@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -127,7 +127,7 @@ CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addSection(const std::string& capti
 }
 
 CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addChoice(S_row& parent, const std::string& caption,
-                                                      std::vector<std::string> options, int index)
+                                                       std::vector<std::string> options, int index)
 {
     S_row& row = P_addSection(caption, &parent);
     row.kind = S_row::choice;
@@ -136,7 +136,8 @@ CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addChoice(S_row& parent, const std:
     return row;
 }
 
-CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addEdit(S_row& parent, const std::string& caption, std::string text)
+CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addEdit(S_row& parent, const std::string& caption,
+                                                     std::string text)
 {
     S_row& row = P_addSection(caption, &parent);
     row.kind = S_row::edit;
@@ -144,7 +145,8 @@ CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addEdit(S_row& parent, const std::s
     return row;
 }
 
-CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addColour(S_row& parent, const std::string& caption, std::uint32_t argb)
+CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addColour(S_row& parent, const std::string& caption,
+                                                       std::uint32_t argb)
 {
     S_row& row = P_addSection(caption, &parent);
     row.kind = S_row::colour;
@@ -201,9 +203,11 @@ void CBaseSettingsDlg::F_buildGrid()
     P_addEdit(elapsed, "Precision", F_intText(time.F_getSpanAdaptor().F_getDecimals()));
     const auto& latitude = m_library.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor();
     S_row& geographic = P_addSection("Geographic position", &display);
-    P_addChoice(geographic, "Notation", {"Decimal degrees", "Degrees, minutes", "Degrees, minutes, seconds", "NMEA"},
+    P_addChoice(geographic, "Notation",
+                {"Decimal degrees", "Degrees, minutes", "Degrees, minutes, seconds", "NMEA"},
                 latitude.F_getNotation());
-    P_addChoice(geographic, "Quadrant", {"Signed (+/-)", "Geographic (N/S, E/W)"}, latitude.F_isSigned() ? 0 : 1);
+    P_addChoice(geographic, "Quadrant", {"Signed (+/-)", "Geographic (N/S, E/W)"},
+                latitude.F_isSigned() ? 0 : 1);
     P_addEdit(geographic, "Precision", F_intText(latitude.F_getDecimals()));
 
     m_grid->clear();
@@ -310,7 +314,8 @@ bool CBaseSettingsDlg::F_validate()
             valid = false;
         }
     }
-    if (S_row* separator = F_findRow("Value display/Decimal separator"); separator && separator->text.size() != 1)
+    if (S_row* separator = F_findRow("Value display/Decimal separator");
+        separator && separator->text.size() != 1)
     {
         P_markRejected(*separator);
         valid = false;
@@ -331,7 +336,8 @@ bool CBaseSettingsDlg::F_apply()
 {
     auto index = [this](const std::string& path) { return F_findRow(path)->index; };
     auto text = [this](const std::string& path) { return F_findRow(path)->text; };
-    auto whole = [&text](const std::string& path, std::int32_t& value) { return F_textToInt(text(path), value); };
+    auto whole = [&text](const std::string& path, std::int32_t& value)
+    { return F_textToInt(text(path), value); };
 
     m_preferences.expertMode = index("General/Running mode") == 1;
     const bool restart = m_preferences.expertMode != m_expertModeAtBuild;

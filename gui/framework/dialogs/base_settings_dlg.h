@@ -30,16 +30,16 @@ namespace Application_Base_Settings
 // GUI settings file; the caller copies them from and to the settings sections.
 struct S_preferences
 {
-    bool expertMode = false;                 // general/expertMode
-    bool outOfStraightness = false;          // general/outOfStraightness
-    bool newVersionCheck = true;             // general/newVersionChecking/check
-    std::int32_t newVersionFrequency = 7;    // general/newVersionChecking/frequency
-    bool autoRefresh = true;                 // view1D/autoRefresh
-    std::uint32_t chronogramColor = 0xFF0000FF;           // view1D/chronogram/color (ARGB)
-    double chronogramWidth = 1.0;                         // view1D/chronogram/width
+    bool expertMode = false;                                 // general/expertMode
+    bool outOfStraightness = false;                          // general/outOfStraightness
+    bool newVersionCheck = true;                             // general/newVersionChecking/check
+    std::int32_t newVersionFrequency = 7;                    // general/newVersionChecking/frequency
+    bool autoRefresh = true;                                 // view1D/autoRefresh
+    std::uint32_t chronogramColor = 0xFF0000FF;              // view1D/chronogram/color (ARGB)
+    double chronogramWidth = 1.0;                            // view1D/chronogram/width
     std::uint32_t chronogramUndefinedDataColor = 0xFFC0C0C0; // view1D/chronogram/undefinedDataColor
-    std::uint32_t planBackgroundColor = 0xFFFFFFFF;       // viewPlan/backgroundColor
-    std::uint32_t planTimeCursorColor = 0xFFFF0000;       // viewPlan/timeCursor/color
+    std::uint32_t planBackgroundColor = 0xFFFFFFFF;          // viewPlan/backgroundColor
+    std::uint32_t planTimeCursorColor = 0xFFFF0000;          // viewPlan/timeCursor/color
     // adaptors/...
     std::string decimalSeparator = ".";
     std::string processingTimeMode = "elapsedTime";
@@ -105,7 +105,8 @@ class CBaseSettingsDlg : public QDialog
 
   protected:
     S_row& P_addSection(const std::string& caption, S_row* parent = nullptr);
-    S_row& P_addChoice(S_row& parent, const std::string& caption, std::vector<std::string> options, int index);
+    S_row& P_addChoice(S_row& parent, const std::string& caption, std::vector<std::string> options,
+                       int index);
     S_row& P_addEdit(S_row& parent, const std::string& caption, std::string text);
     S_row& P_addColour(S_row& parent, const std::string& caption, std::uint32_t argb);
 

@@ -122,7 +122,8 @@ TEST_F(SettingsDialog, RestartMessageOnlyWhenTheRunningModeChanges)
     auto dialog = F_open();
     dialog->F_findRow("General/Running mode")->index = 1;
     dialog->OnOK();
-    EXPECT_EQ(m_messages, std::vector<std::string>{"You must restart the application before the changes will take effect"});
+    EXPECT_EQ(m_messages, std::vector<std::string>{
+                              "You must restart the application before the changes will take effect"});
     EXPECT_TRUE(m_preferences.expertMode);
     m_messages.clear();
     auto again = F_open();
