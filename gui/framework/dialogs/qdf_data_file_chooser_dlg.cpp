@@ -14,8 +14,8 @@
 namespace Application_Base
 {
 
-CQdfDataFileChooserDlg::CQdfDataFileChooserDlg(std::vector<const Business_Processing::CQdfDataFile*> dataFiles,
-                                               QWidget* parent)
+CQdfDataFileChooserDlg::CQdfDataFileChooserDlg(
+    std::vector<const Business_Processing::CQdfDataFile*> dataFiles, QWidget* parent)
     : QDialog(parent), m_dataFiles(std::move(dataFiles))
 {
     setWindowTitle("Select a data file");
@@ -49,8 +49,8 @@ void CQdfDataFileChooserDlg::OnInitDialog()
     for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
     {
         const std::filesystem::path path(m_dataFiles[i]->F_getPath());
-        auto* row = new QTreeWidgetItem(
-            m_list, {QString::fromStdString(path.filename().string()), QString::fromStdString(path.parent_path().string())});
+        auto* row = new QTreeWidgetItem(m_list, {QString::fromStdString(path.filename().string()),
+                                                 QString::fromStdString(path.parent_path().string())});
         row->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
     }
     m_list->resizeColumnToContents(0);

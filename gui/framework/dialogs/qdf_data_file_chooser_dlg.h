@@ -21,7 +21,8 @@ namespace Application_Base
 class CQdfDataFileChooserDlg : public QDialog
 {
   public:
-    CQdfDataFileChooserDlg(std::vector<const Business_Processing::CQdfDataFile*> dataFiles, QWidget* parent = nullptr);
+    CQdfDataFileChooserDlg(std::vector<const Business_Processing::CQdfDataFile*> dataFiles,
+                           QWidget* parent = nullptr);
 
     int DoModal();
     void OnInitDialog();
@@ -44,8 +45,8 @@ class CMFCPropertyGridPropertyQdfDataFile
 {
   public:
     // Runs the chooser on the offered files; answers the file chosen with OK, else none.
-    using T_chooser =
-        std::function<const Business_Processing::CQdfDataFile*(const std::vector<const Business_Processing::CQdfDataFile*>&)>;
+    using T_chooser = std::function<const Business_Processing::CQdfDataFile*(
+        const std::vector<const Business_Processing::CQdfDataFile*>&)>;
 
     // False for none or a file listed already.
     bool F_addDataFile(const Business_Processing::CQdfDataFile* dataFile);
@@ -57,7 +58,10 @@ class CMFCPropertyGridPropertyQdfDataFile
     // The browse button: a choice other than the selection becomes the selection. True when it
     // changed.
     bool F_onClickButton(const T_chooser& chooser);
-    const std::vector<const Business_Processing::CQdfDataFile*>& F_getDataFiles() const { return m_dataFiles; }
+    const std::vector<const Business_Processing::CQdfDataFile*>& F_getDataFiles() const
+    {
+        return m_dataFiles;
+    }
 
   private:
     std::vector<const Business_Processing::CQdfDataFile*> m_dataFiles;
