@@ -42,7 +42,8 @@ bool CAsyncQueryLoaderThread::F_holds(const CAsyncQuery* query) const
 {
     if (m_current == query || std::find(m_queue.begin(), m_queue.end(), query) != m_queue.end())
         return true;
-    return std::any_of(m_awaiting.begin(), m_awaiting.end(), [query](const auto& entry) { return entry.second == query; });
+    return std::any_of(m_awaiting.begin(), m_awaiting.end(),
+                       [query](const auto& entry) { return entry.second == query; });
 }
 
 void CAsyncQueryLoaderThread::P_releaseIfUnheld(CAsyncQuery* query)

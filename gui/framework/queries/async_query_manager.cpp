@@ -9,12 +9,14 @@ void CAsyncQueryManager::CMessageWnd::P_post(unsigned message, int firstParamete
 {
     // Queued on the receiver's thread; a message still queued when the receiver goes is dropped.
     QMetaObject::invokeMethod(
-        this, [this, message, firstParameter, ticket] { m_manager.P_onMessage(message, firstParameter, ticket); },
+        this,
+        [this, message, firstParameter, ticket] { m_manager.P_onMessage(message, firstParameter, ticket); },
         Qt::QueuedConnection);
 }
 
 CAsyncQueryManager::CAsyncQueryManager()
-    : m_window(std::make_unique<CMessageWnd>(*this)), m_loader(std::make_unique<CAsyncQueryLoaderThread>(*m_window))
+    : m_window(std::make_unique<CMessageWnd>(*this)),
+      m_loader(std::make_unique<CAsyncQueryLoaderThread>(*m_window))
 {
     m_window->setObjectName("CAsyncQueryManager::CMessageWnd");
 }

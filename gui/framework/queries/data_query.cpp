@@ -35,7 +35,8 @@ bool CDataQuery::F_readFirstPacket(Storage_Qdf::CQdfChannel& channel)
         channel.P_setFirstPacketPosition(cached.F_get());
     const bool found = channel.F_readFirstPacket();
     if (found && !known)
-        m_cache.P_setFirstPacketPosition(F_getPath(), m_channelName, Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
+        m_cache.P_setFirstPacketPosition(F_getPath(), m_channelName,
+                                         Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
     return found;
 }
 
@@ -47,7 +48,8 @@ bool CDataQuery::F_readLastPacket(Storage_Qdf::CQdfChannel& channel)
     const bool known = m_cache.F_getLastPacketPosition(F_getPath(), m_channelName, cached);
     const bool found = channel.F_readLastPacket();
     if (found && (!known || cached.F_get() != channel.F_getPosition()))
-        m_cache.P_setLastPacketPosition(F_getPath(), m_channelName, Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
+        m_cache.P_setLastPacketPosition(F_getPath(), m_channelName,
+                                        Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
     return found;
 }
 

@@ -120,7 +120,8 @@ bool CDataFileAnalyzerThread::F_packetTime(const CQdfFile& file, std::uint16_t c
     if (!channel)
         return false;
     const CQdfPacketDef& def = channel->F_getPacketDef();
-    const Storage_Qdf::CQdfFieldDef* first = def.F_getFieldCount() > 0 ? def.F_getFieldDef(std::uint16_t{0}) : nullptr;
+    const Storage_Qdf::CQdfFieldDef* first =
+        def.F_getFieldCount() > 0 ? def.F_getFieldDef(std::uint16_t{0}) : nullptr;
     if (!def.F_isFixedSize() || !first || first->F_getType() != Storage_Qdf::CQdfFieldDef::typeDate ||
         first->F_getCount() != 1)
         return false;

@@ -47,7 +47,8 @@ class CDataFileAnalyzerThread : public Tools::CThread
     // packet still being written), never a reason to allocate.
     static constexpr std::uint32_t MAXIMUM_PACKET_SIZE = 64u * 1024u * 1024u;
 
-    CDataFileAnalyzerThread(IDataFileAnalysisPoster& poster, std::string path, std::uint32_t reportIntervalMs = 1000);
+    CDataFileAnalyzerThread(IDataFileAnalysisPoster& poster, std::string path,
+                            std::uint32_t reportIntervalMs = 1000);
     ~CDataFileAnalyzerThread() override;
 
     // Starts a run unless one runs; a stop asked for before the start does not end the new run.
@@ -68,8 +69,8 @@ class CDataFileAnalyzerThread : public Tools::CThread
   private:
     void P_requestStop() override { m_stopEvent.P_set(); }
     void P_reportRanges();
-    void P_reportUtc(const Storage_Qdf::CQdfPacketDef& def,
-                     const std::string& channelName, const std::vector<std::uint8_t>& payload);
+    void P_reportUtc(const Storage_Qdf::CQdfPacketDef& def, const std::string& channelName,
+                     const std::vector<std::uint8_t>& payload);
     static std::string F_channelName(const Storage_Qdf::CQdfFile& file, std::uint16_t channelId);
     // The packet's time when its channel's first field is a single date and the payload has the
     // definition's fixed size.

@@ -106,7 +106,8 @@ int CDataFileMonitorThread::Run()
     while (!ending)
     {
         // At most 500 ms, and never longer than one period, so that a short period holds too.
-        const auto wait = std::chrono::milliseconds(std::min<std::int64_t>(500, std::max<std::int64_t>(1, m_periodMs.load())));
+        const auto wait = std::chrono::milliseconds(
+            std::min<std::int64_t>(500, std::max<std::int64_t>(1, m_periodMs.load())));
         if (m_wakeUp.F_wait(wait))
         {
             std::lock_guard<std::mutex> lock(m_lock);
@@ -161,7 +162,8 @@ void CDataFileMonitorThread::P_check(SWatched& entry)
     const std::uint64_t size = found ? static_cast<std::uint64_t>(status.st_size) : 0;
     const std::int64_t modified =
         found ? static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : 0;
-    const bool sameFile = found && entry.exists && status.st_dev == entry.device && status.st_ino == entry.inode;
+    const bool sameFile =
+        found && entry.exists && status.st_dev == entry.device && status.st_ino == entry.inode;
     int kind = -1;
     if (entry.firstCheck)
     {

@@ -88,7 +88,8 @@ int CVersionCheckerThread::Run()
         const std::string path = m_address.rfind("file://", 0) == 0
                                      ? QUrl(QString::fromStdString(m_address)).toLocalFile().toStdString()
                                      : m_address;
-        read = !path.empty() && Storage_Xml::CLastVersionInfoFile::F_load(path, exception, product, version, published);
+        read = !path.empty() &&
+               Storage_Xml::CLastVersionInfoFile::F_load(path, exception, product, version, published);
     }
     if (!read)
     {

@@ -44,8 +44,8 @@ class CVersionCheckerThread : public Tools::CThread
 
     // The body of an "http(s)://" address, at most maximumBytes; false on any failure (no answer,
     // an error status, a redirect elsewhere, a longer body).
-    static bool F_fetch(const std::string& address, std::chrono::milliseconds timeout, std::size_t maximumBytes,
-                        std::string& body);
+    static bool F_fetch(const std::string& address, std::chrono::milliseconds timeout,
+                        std::size_t maximumBytes, std::string& body);
 
   private:
     std::string m_address;

@@ -92,8 +92,7 @@ class AsyncQueries : public ::testing::Test
 {
   protected:
     // Processes the GUI thread's events until the condition holds (or a generous bound passes).
-    template <class F>
-    bool F_pumpUntil(F condition)
+    template <class F> bool F_pumpUntil(F condition)
     {
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (!condition())

@@ -25,7 +25,10 @@ using namespace std::chrono_literals;
 class CRecordingPoster : public Application_Base::IDataFileAnalysisPoster
 {
   public:
-    void P_postChannelWithData(const std::string&, const std::string& channel) override { P_add("data " + channel); }
+    void P_postChannelWithData(const std::string&, const std::string& channel) override
+    {
+        P_add("data " + channel);
+    }
     void P_postAntiChronologicalData(const std::string&, const std::string& channel) override
     {
         P_add("backwards " + channel);
@@ -34,13 +37,15 @@ class CRecordingPoster : public Application_Base::IDataFileAnalysisPoster
                                 const Tools_DateTime::CDateTimeSpan& first,
                                 const Tools_DateTime::CDateTimeSpan& last) override
     {
-        P_add("range " + channel + " " + std::to_string(first.F_getTicks()) + " " + std::to_string(last.F_getTicks()));
+        P_add("range " + channel + " " + std::to_string(first.F_getTicks()) + " " +
+              std::to_string(last.F_getTicks()));
     }
     void P_postUtcSynchronisation(const std::string&, const std::string& channel,
                                   const Tools_DateTime::CDateTimeSpan& timeTag,
                                   const Tools_DateTime::CDateTime& utc) override
     {
-        P_add("utc " + channel + " " + std::to_string(timeTag.F_getTicks()) + " " + std::to_string(utc.F_getTicks()));
+        P_add("utc " + channel + " " + std::to_string(timeTag.F_getTicks()) + " " +
+              std::to_string(utc.F_getTicks()));
     }
     void P_postAnalysisEnded(const std::string&) override { P_add("ended"); }
 
@@ -154,7 +159,8 @@ TEST_F(DataFileAnalyzer, ChannelsRangesAndBackwardTimes)
         writer.P_nav(25); // reported already: becomes the last time
     }
     CDataFileAnalyzerThread thread(m_poster, m_path, 100000);
-    EXPECT_EQ(F_run(thread), (std::vector<std::string>{"data NAV", "data CNT", "backwards NAV", "range NAV 10 25", "ended"}));
+    EXPECT_EQ(F_run(thread), (std::vector<std::string>{"data NAV", "data CNT", "backwards NAV",
+                                                       "range NAV 10 25", "ended"}));
     // A second run with nothing new reports only its end.
     EXPECT_EQ(F_run(thread), std::vector<std::string>{"ended"});
 }
@@ -180,7 +186,8 @@ TEST_F(DataFileAnalyzer, AGrowingFileIsReadOnFromItsLastWholePacket)
     EXPECT_EQ(F_run(thread), (std::vector<std::string>{"data NAV", "range NAV 10 20", "ended"}));
     EXPECT_EQ(thread.F_getResumePosition(), whole);
 
-    std::ofstream(m_path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(m_path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(F_run(thread), (std::vector<std::string>{"range NAV 10 40", "ended"}));
     EXPECT_EQ(thread.F_getResumePosition(), bytes.size());
 }
@@ -195,8 +202,9 @@ TEST_F(DataFileAnalyzer, FirstUtcPacket)
     CDataFileAnalyzerThread thread(m_poster, m_path, 100000);
     Tools_DateTime::CDateTime expected;
     expected.P_setDateAndSeconds(2021, 3, 4, 10 * 3600 + 5 * 60 + 30.5);
-    EXPECT_EQ(F_run(thread), (std::vector<std::string>{"data UTC", "utc UTC 77 " + std::to_string(expected.F_getTicks()),
-                                                       "range UTC 77 88", "ended"}));
+    EXPECT_EQ(F_run(thread),
+              (std::vector<std::string>{"data UTC", "utc UTC 77 " + std::to_string(expected.F_getTicks()),
+                                        "range UTC 77 88", "ended"}));
 
     const std::string other = m_dir.F_file("b.qdf");
     {

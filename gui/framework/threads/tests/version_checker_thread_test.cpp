@@ -21,22 +21,23 @@ class CLoopbackServer
     explicit CLoopbackServer(std::string answer) : m_answer(std::move(answer))
     {
         EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        QObject::connect(&m_server, &QTcpServer::newConnection,
-                         [this]
-                         {
-                             while (QTcpSocket* socket = m_server.nextPendingConnection())
-                             {
-                                 QObject::connect(socket, &QTcpSocket::readyRead,
-                                                  [this, socket]
-                                                  {
-                                                      if (!socket->readAll().contains("\r\n\r\n"))
-                                                          return;
-                                                      socket->write(m_answer.data(), static_cast<qint64>(m_answer.size()));
-                                                      socket->disconnectFromHost();
-                                                  });
-                                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                             }
-                         });
+        QObject::connect(
+            &m_server, &QTcpServer::newConnection,
+            [this]
+            {
+                while (QTcpSocket* socket = m_server.nextPendingConnection())
+                {
+                    QObject::connect(socket, &QTcpSocket::readyRead,
+                                     [this, socket]
+                                     {
+                                         if (!socket->readAll().contains("\r\n\r\n"))
+                                             return;
+                                         socket->write(m_answer.data(), static_cast<qint64>(m_answer.size()));
+                                         socket->disconnectFromHost();
+                                     });
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                }
+            });
     }
     std::string F_address() const
     {
@@ -50,13 +51,15 @@ class CLoopbackServer
 
 std::string F_http(const std::string& status, const std::string& body)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::string F_document(const std::string& date, const std::string& root = "last-version")
 {
-    return "<?xml version=\"1.0\"?><" + root + " product=\"CormalIns\" version=\"2.0\" date=\"" + date + "\"/>";
+    return "<?xml version=\"1.0\"?><" + root + " product=\"CormalIns\" version=\"2.0\" date=\"" + date +
+           "\"/>";
 }
 
 class VersionChecker : public ::testing::Test

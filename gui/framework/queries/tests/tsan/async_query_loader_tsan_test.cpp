@@ -66,7 +66,7 @@ class CCountingQuery : public CAsyncQuery
 
     std::atomic<int> m_loads{0};
     std::atomic<bool> m_cancel{false};
-    int m_sum = 0; // touched by the load only
+    int m_sum = 0;      // touched by the load only
     int m_notified = 0; // touched by the "GUI" thread only
 };
 
