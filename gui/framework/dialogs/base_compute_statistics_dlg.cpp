@@ -10,7 +10,8 @@
 namespace Application_Base
 {
 
-std::string F_statisticFieldText(const std::string& field, const std::string& groupingField, std::int32_t groupingValue)
+std::string F_statisticFieldText(const std::string& field, const std::string& groupingField,
+                                 std::int32_t groupingValue)
 {
     if (groupingField.empty())
         return field;
@@ -18,9 +19,10 @@ std::string F_statisticFieldText(const std::string& field, const std::string& gr
 }
 
 CBaseComputeStatisticsDlg::CBaseComputeStatisticsDlg(const Business_Project::CProcessingTimeAdaptor& adaptor,
-                                                     std::string label, std::string dataFileText, std::string channel,
-                                                     std::string field, std::string groupingField,
-                                                     std::int32_t groupingValue, QWidget* parent)
+                                                     std::string label, std::string dataFileText,
+                                                     std::string channel, std::string field,
+                                                     std::string groupingField, std::int32_t groupingValue,
+                                                     QWidget* parent)
     : QDialog(parent), m_label(std::move(label)), m_adaptor(adaptor)
 {
     setWindowTitle("Compute statistics");
@@ -29,7 +31,8 @@ CBaseComputeStatisticsDlg::CBaseComputeStatisticsDlg(const Business_Project::CPr
     m_labelEdit = new QLineEdit(this);
     m_dataFileEdit = new QLineEdit(QString::fromStdString(dataFileText), this);
     m_channelEdit = new QLineEdit(QString::fromStdString(channel), this);
-    m_fieldEdit = new QLineEdit(QString::fromStdString(F_statisticFieldText(field, groupingField, groupingValue)), this);
+    m_fieldEdit = new QLineEdit(
+        QString::fromStdString(F_statisticFieldText(field, groupingField, groupingValue)), this);
     for (QLineEdit* shown : {m_dataFileEdit, m_channelEdit, m_fieldEdit})
         shown->setReadOnly(true);
     m_fromEdit = new QLineEdit(this);
@@ -78,8 +81,9 @@ bool CBaseComputeStatisticsDlg::UpdateData(bool save)
         return false;
     if (from.F_isValid() && to.F_isValid() && !(from < to))
     {
-        exchange.P_fail(m_toEdit, "The time period is not correct (the 'to' value should be strictly greater than "
-                                  "the 'from' value).");
+        exchange.P_fail(m_toEdit,
+                        "The time period is not correct (the 'to' value should be strictly greater than "
+                        "the 'from' value).");
         return false;
     }
     m_label = label;

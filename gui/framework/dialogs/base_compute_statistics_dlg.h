@@ -21,7 +21,8 @@ namespace Application_Base
 
 // The field text of a statistic: the field's name, followed by " (grouping = value)" when the
 // statistic is limited to a grouping field's value.
-std::string F_statisticFieldText(const std::string& field, const std::string& groupingField, std::int32_t groupingValue);
+std::string F_statisticFieldText(const std::string& field, const std::string& groupingField,
+                                 std::int32_t groupingValue);
 
 // Creates a statistic: its label and the period it measures.
 class CBaseComputeStatisticsDlg : public QDialog
@@ -30,7 +31,8 @@ class CBaseComputeStatisticsDlg : public QDialog
     // dataFileText is the project's label of the file, or its path when it has none.
     CBaseComputeStatisticsDlg(const Business_Project::CProcessingTimeAdaptor& adaptor, std::string label,
                               std::string dataFileText, std::string channel, std::string field,
-                              std::string groupingField, std::int32_t groupingValue, QWidget* parent = nullptr);
+                              std::string groupingField, std::int32_t groupingValue,
+                              QWidget* parent = nullptr);
 
     std::string m_label;
     Business_Processing::CProcessingTime m_from{Business_Processing::CProcessingTime::E_undefined};

@@ -34,10 +34,12 @@ TEST(ComputeStatistics, Exchange)
         const char* message; // none: accepted
     } cases[] = {
         {"Heading", "10", "20", nullptr},
-        {"Heading", "20", "20", "The time period is not correct (the 'to' value should be strictly greater than the "
-                                "'from' value)."},
-        {"Heading", "30", "20", "The time period is not correct (the 'to' value should be strictly greater than the "
-                                "'from' value)."},
+        {"Heading", "20", "20",
+         "The time period is not correct (the 'to' value should be strictly greater than the "
+         "'from' value)."},
+        {"Heading", "30", "20",
+         "The time period is not correct (the 'to' value should be strictly greater than the "
+         "'from' value)."},
         {"", "10", "20", "Please enter a value."},
         {"Heading", "", "20", Tools_UserInterface::c_notATimePrompt},
         {"Heading", "10", "later", Tools_UserInterface::c_notATimePrompt},
