@@ -1,0 +1,469 @@
+#include "gui/framework/dialogs/base_settings_dlg.h"
+
+#include "business/adaptor_library.h"
+#include "gui/framework/dialogs/message_box_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace Application_Base_Settings
+{
+
+namespace
+{
+const char* const c_absoluteKeywords[] = {"dayMonthYear", "monthDayYear", "yearMonthDay", "unixTime",
+                                          "PD6Rdi",       "daySeconds",   "weekSeconds"};
+
+// The strict conversions: the whole text is the number.
+bool F_textToInt(const std::string& text, std::int32_t& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool F_textToDouble(const std::string& text, double& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+std::string F_intText(std::int32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string F_realText(double value)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return std::string(text, result.ptr);
+}
+
+std::string F_unitText(const Business_UserInterface_Text::CPhysicalValueAdaptor::_S_unit& unit)
+{
+    return unit.m_label + " (" + unit.m_symbol + ")";
+}
+
+// The symbol of the index-th unit of the adaptor (symbol order), or empty.
+std::string F_unitSymbol(const Business_UserInterface_Text::CPhysicalValueAdaptor& adaptor, int index)
+{
+    if (index < 0)
+        return {};
+    auto unit = adaptor.F_getUnits().begin();
+    for (int i = 0; i < index && unit != adaptor.F_getUnits().end(); ++i)
+        ++unit;
+    return unit == adaptor.F_getUnits().end() ? std::string() : unit->first;
+}
+
+} // namespace
+
+CBaseSettingsDlg::CBaseSettingsDlg(S_preferences& preferences, Business_Project::CAdaptorLibrary& library,
+                                   Application_Base::IHiddenMessageList& hidden, QWidget* parent)
+    : QDialog(parent), m_preferences(preferences), m_library(library), m_hidden(hidden)
+{
+    setWindowTitle("Settings");
+    resize(440, 350);
+    auto* layout = new QVBoxLayout(this);
+    m_grid = new QTreeWidget(this);
+    m_grid->setColumnCount(2);
+    m_grid->setHeaderHidden(true);
+    m_grid->setColumnWidth(0, 260);
+    m_grid->setStyleSheet("QTreeWidget { background: rgb(245, 250, 255); color: rgb(0, 0, 120); "
+                          "selection-background-color: rgb(210, 229, 250); }");
+    layout->addWidget(m_grid, 1);
+    auto* row = new QHBoxLayout;
+    auto* restore = new QPushButton("Restore messages", this);
+    row->addWidget(restore);
+    row->addStretch(1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    connect(restore, &QPushButton::clicked, this, [this] { P_onRestoreMessages(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_grid, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column)
+            {
+                if (column != 1)
+                    return;
+                S_row* row = static_cast<S_row*>(item->data(0, Qt::UserRole).value<void*>());
+                if (row && row->kind == S_row::edit)
+                    row->text = item->text(1).toStdString();
+                else if (row && row->kind == S_row::colour)
+                {
+                    const std::string text = item->text(1).toStdString();
+                    unsigned value = 0;
+                    if (text.size() == 7 && text[0] == '#' &&
+                        std::from_chars(text.data() + 1, text.data() + 7, value, 16).ptr == text.data() + 7)
+                        row->rgb = value;
+                }
+            });
+}
+
+CBaseSettingsDlg::~CBaseSettingsDlg() = default;
+
+CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addSection(const std::string& caption, S_row* parent)
+{
+    auto row = std::make_unique<S_row>();
+    row->caption = caption;
+    row->parent = parent;
+    S_row& added = *row;
+    (parent ? parent->children : m_top).push_back(std::move(row));
+    return added;
+}
+
+CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addChoice(S_row& parent, const std::string& caption,
+                                                       std::vector<std::string> options, int index)
+{
+    S_row& row = P_addSection(caption, &parent);
+    row.kind = S_row::choice;
+    row.options = std::move(options);
+    row.index = index;
+    return row;
+}
+
+CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addEdit(S_row& parent, const std::string& caption,
+                                                     std::string text)
+{
+    S_row& row = P_addSection(caption, &parent);
+    row.kind = S_row::edit;
+    row.text = std::move(text);
+    return row;
+}
+
+CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addColour(S_row& parent, const std::string& caption,
+                                                       std::uint32_t argb)
+{
+    S_row& row = P_addSection(caption, &parent);
+    row.kind = S_row::colour;
+    row.rgb = argb & 0xFFFFFF;
+    return row;
+}
+
+void CBaseSettingsDlg::F_buildGrid()
+{
+    const std::vector<std::string> yesNo = {"No", "Yes"};
+    m_expertModeAtBuild = m_preferences.expertMode;
+
+    S_row& general = P_addSection("General");
+    P_addChoice(general, "Running mode", {"Standard", "Expert"}, m_preferences.expertMode ? 1 : 0);
+    S_row& specific = P_addSection("Specific project", &general);
+    P_addChoice(specific, "OOS (Out Of Straightness)", yesNo, m_preferences.outOfStraightness ? 1 : 0);
+    S_row& versions = P_addSection("New version checking", &general);
+    P_addChoice(versions, "Check", yesNo, m_preferences.newVersionCheck ? 1 : 0);
+    P_addEdit(versions, "Frequency (days)", F_intText(m_preferences.newVersionFrequency));
+
+    S_row& timeView = P_addSection("Time view");
+    P_addChoice(timeView, "Automatic refresh", yesNo, m_preferences.autoRefresh ? 1 : 0);
+    S_row& chronogram = P_addSection("Chronogram", &timeView);
+    P_addColour(chronogram, "Color", m_preferences.chronogramColor);
+    P_addEdit(chronogram, "Width", F_realText(m_preferences.chronogramWidth));
+    P_addColour(chronogram, "Undefined data color", m_preferences.chronogramUndefinedDataColor);
+
+    S_row& planView = P_addSection("Plan view");
+    P_addColour(planView, "Background color", m_preferences.planBackgroundColor);
+    P_addColour(planView, "Time cursor color", m_preferences.planTimeCursorColor);
+
+    const Business_Project::CProcessingTimeAdaptor& time = m_library.F_getProcessingTimeAdaptor();
+    S_row& display = P_addSection("Value display");
+    P_addEdit(display, "Decimal separator", m_library.F_getDecimalSeparator());
+    P_addChoice(display, "Processing time", {"Elasped time", "Absolute time"},
+                time.F_getMode() == Business_Project::E_utc ? 1 : 0);
+    S_row& absolute = P_addSection("Absolute time", &display);
+    P_addChoice(absolute, "Notation",
+                {"dd/mm/yyyy", "mm/dd/yyyy", "yyyy/mm/dd", "Unix", "PD6 Rdi", "Day seconds", "Week seconds"},
+                time.F_getDateAdaptor().F_getMode());
+    P_addEdit(absolute, "Precision", F_intText(time.F_getDateAdaptor().F_getDecimals()));
+    S_row& elapsed = P_addSection("Elapsed time", &display);
+    P_addChoice(elapsed, "Notation", {"ddd hh:mm:ss.sss", "elapsed"}, time.F_getSpanAdaptor().F_getMode());
+    std::vector<std::string> units;
+    int current = -1;
+    if (const auto* unitAdaptor = m_library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_duration))
+        for (const auto& [symbol, unit] : unitAdaptor->F_getUnits())
+        {
+            if (symbol == unitAdaptor->F_getCurrentUnit().m_symbol)
+                current = static_cast<int>(units.size());
+            units.push_back(F_unitText(unit));
+        }
+    P_addChoice(elapsed, "Unit", units, current);
+    P_addEdit(elapsed, "Precision", F_intText(time.F_getSpanAdaptor().F_getDecimals()));
+    const auto& latitude = m_library.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor();
+    S_row& geographic = P_addSection("Geographic position", &display);
+    P_addChoice(geographic, "Notation",
+                {"Decimal degrees", "Degrees, minutes", "Degrees, minutes, seconds", "NMEA"},
+                latitude.F_getNotation());
+    P_addChoice(geographic, "Quadrant", {"Signed (+/-)", "Geographic (N/S, E/W)"},
+                latitude.F_isSigned() ? 0 : 1);
+    P_addEdit(geographic, "Precision", F_intText(latitude.F_getDecimals()));
+
+    m_grid->clear();
+    for (const auto& row : m_top)
+        P_show(*row, nullptr);
+    m_grid->expandAll();
+}
+
+void CBaseSettingsDlg::P_show(S_row& row, QTreeWidgetItem* parentItem)
+{
+    row.item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_grid);
+    row.item->setText(0, QString::fromStdString(row.caption));
+    row.item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&row)));
+    switch (row.kind)
+    {
+    case S_row::choice:
+    {
+        auto* combo = new QComboBox(m_grid);
+        for (const std::string& option : row.options)
+            combo->addItem(QString::fromStdString(option));
+        combo->setCurrentIndex(row.index);
+        m_grid->setItemWidget(row.item, 1, combo);
+        connect(combo, &QComboBox::currentIndexChanged, this, [&row](int index) { row.index = index; });
+        break;
+    }
+    case S_row::edit:
+        row.item->setText(1, QString::fromStdString(row.text));
+        row.item->setFlags(row.item->flags() | Qt::ItemIsEditable);
+        break;
+    case S_row::colour:
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(row.rgb));
+        row.item->setText(1, text);
+        row.item->setFlags(row.item->flags() | Qt::ItemIsEditable);
+        break;
+    }
+    case S_row::section:
+        break;
+    }
+    for (const auto& child : row.children)
+        P_show(*child, row.item);
+}
+
+CBaseSettingsDlg::S_row* CBaseSettingsDlg::F_findRow(const std::string& path) const
+{
+    std::istringstream parts(path);
+    std::string caption;
+    const std::vector<std::unique_ptr<S_row>>* level = &m_top;
+    S_row* found = nullptr;
+    while (std::getline(parts, caption, '/'))
+    {
+        const auto match = std::find_if(level->begin(), level->end(),
+                                        [&caption](const auto& row) { return row->caption == caption; });
+        if (match == level->end())
+            return nullptr;
+        found = match->get();
+        level = &found->children;
+    }
+    return found;
+}
+
+void CBaseSettingsDlg::P_markRejected(S_row& row)
+{
+    for (S_row* marked = &row; marked; marked = marked->parent)
+    {
+        marked->rejected = true;
+        if (marked->item)
+            marked->item->setForeground(0, QColor(120, 0, 0));
+    }
+}
+
+bool CBaseSettingsDlg::F_validate()
+{
+    std::function<void(S_row&)> clear = [&clear](S_row& row)
+    {
+        row.rejected = false;
+        if (row.item)
+            row.item->setForeground(0, QColor(0, 0, 120));
+        for (const auto& child : row.children)
+            clear(*child);
+    };
+    for (const auto& row : m_top)
+        clear(*row);
+
+    bool valid = true;
+    auto positiveWhole = [&](const std::string& path)
+    {
+        S_row* row = F_findRow(path);
+        std::int32_t value = 0;
+        if (row && (!F_textToInt(row->text, value) || value <= 0))
+        {
+            P_markRejected(*row);
+            valid = false;
+        }
+    };
+    positiveWhole("General/New version checking/Frequency (days)");
+    if (S_row* width = F_findRow("Time view/Chronogram/Width"))
+    {
+        double value = 0;
+        if (!F_textToDouble(width->text, value) || value <= 0)
+        {
+            P_markRejected(*width);
+            valid = false;
+        }
+    }
+    if (S_row* separator = F_findRow("Value display/Decimal separator");
+        separator && separator->text.size() != 1)
+    {
+        P_markRejected(*separator);
+        valid = false;
+    }
+    positiveWhole("Value display/Absolute time/Precision");
+    positiveWhole("Value display/Elapsed time/Precision");
+    positiveWhole("Value display/Geographic position/Precision");
+    if (S_row* unit = F_findRow("Value display/Elapsed time/Unit"); unit && unit->index < 0)
+    {
+        P_markRejected(*unit);
+        valid = false;
+    }
+    m_grid->viewport()->update();
+    return valid;
+}
+
+bool CBaseSettingsDlg::F_apply()
+{
+    auto index = [this](const std::string& path) { return F_findRow(path)->index; };
+    auto text = [this](const std::string& path) { return F_findRow(path)->text; };
+    auto whole = [&text](const std::string& path, std::int32_t& value)
+    { return F_textToInt(text(path), value); };
+
+    m_preferences.expertMode = index("General/Running mode") == 1;
+    const bool restart = m_preferences.expertMode != m_expertModeAtBuild;
+    m_preferences.outOfStraightness = index("General/Specific project/OOS (Out Of Straightness)") == 1;
+    m_preferences.newVersionCheck = index("General/New version checking/Check") == 1;
+    std::int32_t frequency = 0;
+    if (whole("General/New version checking/Frequency (days)", frequency) && frequency > 0)
+        m_preferences.newVersionFrequency = frequency;
+
+    m_preferences.autoRefresh = index("Time view/Automatic refresh") == 1;
+    m_preferences.chronogramColor = 0xFF000000u | F_findRow("Time view/Chronogram/Color")->rgb;
+    double width = 0;
+    if (F_textToDouble(text("Time view/Chronogram/Width"), width) && width > 0)
+        m_preferences.chronogramWidth = width;
+    m_preferences.chronogramUndefinedDataColor =
+        0xFF000000u | F_findRow("Time view/Chronogram/Undefined data color")->rgb;
+    m_preferences.planBackgroundColor = 0xFF000000u | F_findRow("Plan view/Background color")->rgb;
+    m_preferences.planTimeCursorColor = 0xFF000000u | F_findRow("Plan view/Time cursor color")->rgb;
+
+    const std::string separator = text("Value display/Decimal separator");
+    if (separator.size() == 1)
+    {
+        m_library.P_setDecimalSeparator(separator);
+        m_preferences.decimalSeparator = separator;
+    }
+    Business_Project::CProcessingTimeAdaptor& time = m_library.F_getProcessingTimeAdaptor();
+    const int mode = index("Value display/Processing time");
+    time.P_setMode(mode == 1 ? Business_Project::E_utc : Business_Project::E_elapsedTime);
+    m_preferences.processingTimeMode = mode == 1 ? "absolute" : "elapsedTime";
+
+    const int absoluteNotation = std::clamp(index("Value display/Absolute time/Notation"), 0, 6);
+    time.F_getDateAdaptor().P_setMode(absoluteNotation);
+    m_preferences.absoluteNotation = c_absoluteKeywords[absoluteNotation];
+    std::int32_t precision = 0;
+    if (whole("Value display/Absolute time/Precision", precision) && precision >= 0)
+    {
+        // The dates carry at most 7 decimals; the setting keeps what was typed.
+        time.F_getDateAdaptor().P_setDecimals(std::min(precision, 7));
+        m_preferences.absolutePrecision = precision;
+    }
+
+    const int elapsedNotation = index("Value display/Elapsed time/Notation");
+    time.F_getSpanAdaptor().P_setMode(elapsedNotation);
+    m_preferences.elapsedNotation = elapsedNotation == 1 ? "elapsedTime" : "dayHourMinuteSecond";
+    auto* unitAdaptor = m_library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_duration);
+    if (whole("Value display/Elapsed time/Precision", precision) && precision >= 0)
+    {
+        time.F_getSpanAdaptor().P_setDecimals(std::min(precision, 7));
+        if (unitAdaptor)
+            unitAdaptor->P_setDecimals(precision);
+        m_preferences.elapsedPrecision = precision;
+    }
+    if (unitAdaptor)
+    {
+        const std::string symbol = F_unitSymbol(*unitAdaptor, index("Value display/Elapsed time/Unit"));
+        if (unitAdaptor->F_selectUnit(symbol))
+            m_preferences.elapsedActive = symbol;
+    }
+
+    auto& position = m_library.F_getGeographicPositionAdaptor();
+    const int notation = index("Value display/Geographic position/Notation");
+    const bool isSigned = index("Value display/Geographic position/Quadrant") == 0;
+    for (auto* part : {&position.F_getLatitudeAdaptor(), &position.F_getLongitudeAdaptor()})
+    {
+        part->P_setNotation(notation);
+        part->P_setSigned(isSigned);
+    }
+    const char* const notations[] = {"degrees", "degreesMinutes", "degreesMinutesSeconds", "nmea"};
+    m_preferences.geographicNotation = notations[std::clamp(notation, 0, 3)];
+    m_preferences.useMathematicalSign = isSigned;
+    if (whole("Value display/Geographic position/Precision", precision) && precision >= 0)
+    {
+        position.F_getLatitudeAdaptor().P_setDecimals(precision);
+        position.F_getLongitudeAdaptor().P_setDecimals(precision);
+        m_preferences.geographicPrecision = precision;
+    }
+    return restart;
+}
+
+void CBaseSettingsDlg::OnInitDialog()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    F_buildGrid();
+}
+
+int CBaseSettingsDlg::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+void CBaseSettingsDlg::P_message(const std::string& text) const
+{
+    if (m_messageSink)
+        m_messageSink(text);
+    else
+        QMessageBox::warning(const_cast<CBaseSettingsDlg*>(this), QString(), QString::fromStdString(text));
+}
+
+void CBaseSettingsDlg::OnOK()
+{
+    if (!F_validate())
+    {
+        P_message("Some parameter values are not correct");
+        return;
+    }
+    if (F_apply())
+        P_message("You must restart the application before the changes will take effect");
+    accept();
+}
+
+void CBaseSettingsDlg::P_onRestoreMessages()
+{
+    const std::string question = "The messages of type 'don't display this message again' will be restored.";
+    const bool confirmed =
+        m_asker ? m_asker(question)
+                : QMessageBox::question(this, QString(), QString::fromStdString(question),
+                                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    if (!confirmed)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (m_hidden.F_getCount() > 0)
+        m_hidden.P_removeFirst();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace Application_Base_Settings

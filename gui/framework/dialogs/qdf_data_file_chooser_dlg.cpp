@@ -1,0 +1,102 @@
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+
+#include "business/qdf_data_file.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Application_Base
+{
+
+CQdfDataFileChooserDlg::CQdfDataFileChooserDlg(
+    std::vector<const Business_Processing::CQdfDataFile*> dataFiles, QWidget* parent)
+    : QDialog(parent), m_dataFiles(std::move(dataFiles))
+{
+    setWindowTitle("Select a data file");
+    auto* layout = new QVBoxLayout(this);
+    m_list = new QTreeWidget(this);
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setSectionsClickable(false);
+    layout->addWidget(m_list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_ok->setEnabled(!m_list->selectedItems().isEmpty()); });
+    // One click activates a row, as OK does.
+    connect(m_list, &QTreeWidget::itemClicked, this, [this] { OnOK(); });
+}
+
+int CQdfDataFileChooserDlg::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+void CQdfDataFileChooserDlg::OnInitDialog()
+{
+    m_list->clear();
+    m_list->setHeaderLabels({"File name", "Folder"});
+    for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
+    {
+        const std::filesystem::path path(m_dataFiles[i]->F_getPath());
+        auto* row = new QTreeWidgetItem(m_list, {QString::fromStdString(path.filename().string()),
+                                                 QString::fromStdString(path.parent_path().string())});
+        row->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
+    }
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
+    m_list->setColumnWidth(0, m_list->columnWidth(0) + 26);
+    m_list->setColumnWidth(1, m_list->columnWidth(1) + 26);
+    m_ok->setEnabled(false);
+}
+
+void CQdfDataFileChooserDlg::OnOK()
+{
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_choice = m_dataFiles.at(selected.front()->data(0, Qt::UserRole).toULongLong());
+    accept();
+}
+
+bool CMFCPropertyGridPropertyQdfDataFile::F_addDataFile(const Business_Processing::CQdfDataFile* dataFile)
+{
+    if (!dataFile || std::find(m_dataFiles.begin(), m_dataFiles.end(), dataFile) != m_dataFiles.end())
+        return false;
+    m_dataFiles.push_back(dataFile);
+    return true;
+}
+
+bool CMFCPropertyGridPropertyQdfDataFile::F_selectDataFile(const Business_Processing::CQdfDataFile* dataFile)
+{
+    if (!dataFile || std::find(m_dataFiles.begin(), m_dataFiles.end(), dataFile) == m_dataFiles.end())
+        return false;
+    m_selection = dataFile;
+    return true;
+}
+
+std::string CMFCPropertyGridPropertyQdfDataFile::F_getValueText() const
+{
+    return m_selection ? m_selection->F_getPath() : std::string();
+}
+
+bool CMFCPropertyGridPropertyQdfDataFile::F_onClickButton(const T_chooser& chooser)
+{
+    const Business_Processing::CQdfDataFile* choice = chooser ? chooser(m_dataFiles) : nullptr;
+    if (!choice || choice == m_selection)
+        return false;
+    m_selection = choice;
+    return true;
+}
+
+} // namespace Application_Base

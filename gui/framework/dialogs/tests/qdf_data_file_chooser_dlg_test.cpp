@@ -1,0 +1,68 @@
+#include "business/qdf_data_file.h"
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+using Application_Base::CMFCPropertyGridPropertyQdfDataFile;
+using Application_Base::CQdfDataFileChooserDlg;
+using Business_Processing::CQdfDataFile;
+
+class DataFileChoice : public ::testing::Test
+{
+  protected:
+    int m_argc = 1;
+    char m_name[16] = "dialogs_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication m_application{m_argc, m_argv};
+    Business_Processing::CProcessingTimeReference m_reference;
+    CQdfDataFile m_a{"/data/run1/a.qdf", {}, m_reference};
+    CQdfDataFile m_b{"/data/run2/b.qdf", {}, m_reference};
+};
+
+TEST_F(DataFileChoice, PropertyItem)
+{
+    CMFCPropertyGridPropertyQdfDataFile item;
+    EXPECT_TRUE(item.F_addDataFile(&m_a));
+    EXPECT_FALSE(item.F_addDataFile(&m_a));
+    EXPECT_FALSE(item.F_addDataFile(nullptr));
+    EXPECT_EQ(item.F_getDataFiles().size(), 1u);
+    EXPECT_EQ(item.F_getValueText(), "");
+    EXPECT_TRUE(item.F_selectDataFile(&m_a));
+    EXPECT_FALSE(item.F_selectDataFile(&m_b)); // never added
+    EXPECT_EQ(item.F_getValueText(), "/data/run1/a.qdf");
+    item.F_addDataFile(&m_b);
+    // Cancel, and choosing the file already selected, change nothing.
+    EXPECT_FALSE(item.F_onClickButton([](const auto&) { return nullptr; }));
+    EXPECT_FALSE(item.F_onClickButton([this](const auto&) { return &m_a; }));
+    EXPECT_TRUE(item.F_onClickButton([this](const auto&) { return &m_b; }));
+    EXPECT_EQ(item.F_getValueText(), "/data/run2/b.qdf");
+}
+
+TEST_F(DataFileChoice, Chooser)
+{
+    CQdfDataFileChooserDlg empty({}, nullptr);
+    empty.OnInitDialog();
+    EXPECT_EQ(empty.F_getList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(empty.F_getOkButton()->isEnabled());
+    empty.OnOK();
+    EXPECT_EQ(empty.F_getChoice(), nullptr);
+
+    CQdfDataFileChooserDlg dialog({&m_a, &m_b}, nullptr);
+    dialog.OnInitDialog();
+    ASSERT_EQ(dialog.F_getList()->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.F_getList()->topLevelItem(1)->text(0).toStdString(), "b.qdf");
+    EXPECT_EQ(dialog.F_getList()->topLevelItem(1)->text(1).toStdString(), "/data/run2");
+    EXPECT_FALSE(dialog.F_getOkButton()->isEnabled());
+    dialog.F_getList()->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(dialog.F_getOkButton()->isEnabled());
+    dialog.OnOK();
+    EXPECT_EQ(dialog.F_getChoice(), &m_b);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "gui/framework/threads/version_checker_thread.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+namespace
+{
+using Application_Base::CVersionCheckerThread;
+using namespace std::chrono_literals;
+
+// Serves one fixed answer to every request on 127.0.0.1.
+class CLoopbackServer
+{
+  public:
+    explicit CLoopbackServer(std::string answer) : m_answer(std::move(answer))
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(
+            &m_server, &QTcpServer::newConnection,
+            [this]
+            {
+                while (QTcpSocket* socket = m_server.nextPendingConnection())
+                {
+                    QObject::connect(socket, &QTcpSocket::readyRead,
+                                     [this, socket]
+                                     {
+                                         if (!socket->readAll().contains("\r\n\r\n"))
+                                             return;
+                                         socket->write(m_answer.data(), static_cast<qint64>(m_answer.size()));
+                                         socket->disconnectFromHost();
+                                     });
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                }
+            });
+    }
+    std::string F_address() const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + "/last-version.xml";
+    }
+
+  private:
+    QTcpServer m_server;
+    std::string m_answer;
+};
+
+std::string F_http(const std::string& status, const std::string& body)
+{
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string F_document(const std::string& date, const std::string& root = "last-version")
+{
+    return "<?xml version=\"1.0\"?><" + root + " product=\"CormalIns\" version=\"2.0\" date=\"" + date +
+           "\"/>";
+}
+
+class VersionChecker : public ::testing::Test
+{
+  protected:
+    // The result of one check, or -1 when none was handed over.
+    int F_check(const std::string& address, bool silent)
+    {
+        CVersionCheckerThread thread;
+        std::atomic<int> result{-1};
+        thread.P_setAddress(address);
+        thread.P_setSilent(silent);
+        thread.P_setTimeout(5s);
+        thread.P_setOwner([&result](int value) { result = value; });
+        EXPECT_TRUE(thread.F_start());
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        while (thread.F_isRunning() && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(thread.F_stop());
+        return result;
+    }
+
+    int m_argc = 1;
+    char m_name[16] = "threads_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_application{m_argc, m_argv};
+};
+
+TEST_F(VersionChecker, PublishedDates)
+{
+    struct SCase
+    {
+        std::string date;
+        bool silent;
+        int expected;
+    } cases[] = {
+        {"2020-07-28", false, CVersionCheckerThread::latestRelease},
+        {"2020-07-28", true, -1},
+        {"2020-07-29", false, CVersionCheckerThread::newerRelease},
+        {"2020-07-29", true, CVersionCheckerThread::newerRelease},
+        {"2019-01-01", false, CVersionCheckerThread::latestRelease},
+    };
+    for (const SCase& c : cases)
+    {
+        CLoopbackServer server(F_http("200 OK", F_document(c.date)));
+        EXPECT_EQ(F_check(server.F_address(), c.silent), c.expected) << c.date << " silent " << c.silent;
+    }
+}
+
+TEST_F(VersionChecker, FailuresAreResultTwoUnlessSilent)
+{
+    CLoopbackServer wrongRoot(F_http("200 OK", F_document("2030-01-01", "other-version")));
+    EXPECT_EQ(F_check(wrongRoot.F_address(), false), CVersionCheckerThread::checkFailed);
+    CLoopbackServer notFound(F_http("404 Not Found", F_document("2030-01-01")));
+    EXPECT_EQ(F_check(notFound.F_address(), false), CVersionCheckerThread::checkFailed);
+    CLoopbackServer notXml(F_http("200 OK", "<html>"));
+    EXPECT_EQ(F_check(notXml.F_address(), true), -1);
+
+    // A port that nobody listens on.
+    std::string unreachable;
+    {
+        CLoopbackServer closed("");
+        unreachable = closed.F_address();
+    }
+    EXPECT_EQ(F_check(unreachable, false), CVersionCheckerThread::checkFailed);
+    EXPECT_EQ(F_check(unreachable, true), -1);
+}
+
+TEST_F(VersionChecker, NoOwnerNoRun)
+{
+    CVersionCheckerThread thread;
+    thread.P_setAddress("http://127.0.0.1:1/");
+    ASSERT_TRUE(thread.F_start());
+    while (thread.F_isRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(thread.F_stop());
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "gui/framework/threads/version_checker_thread.h"
+
+#include "storage_xml/last_version_info_file.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace Application_Base
+{
+
+namespace
+{
+// The largest document accepted: the real one is a few hundred bytes.
+constexpr std::size_t c_maximumDocumentBytes = 64 * 1024;
+
+bool F_isWebAddress(const std::string& address)
+{
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+} // namespace
+
+CVersionCheckerThread::CVersionCheckerThread()
+{
+    m_releaseDate.P_setDateTime(2020, 7, 28, 0, 0, 0);
+}
+
+CVersionCheckerThread::~CVersionCheckerThread()
+{
+    P_stopAndJoin();
+}
+
+bool CVersionCheckerThread::F_fetch(const std::string& address, std::chrono::milliseconds timeout,
+                                    std::size_t maximumBytes, std::string& body)
+{
+    QNetworkAccessManager network;
+    network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkRequest request(QUrl(QString::fromStdString(address)));
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QEventLoop loop;
+    bool tooLong = false;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
+                     [&](qint64 received, qint64)
+                     {
+                         if (static_cast<std::size_t>(received) > maximumBytes)
+                         {
+                             tooLong = true;
+                             reply->abort();
+                         }
+                     });
+    if (!reply->isFinished())
+        loop.exec();
+    if (tooLong || reply->error() != QNetworkReply::NoError)
+        return false;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300))
+        return false;
+    const QByteArray bytes = reply->readAll();
+    if (static_cast<std::size_t>(bytes.size()) > maximumBytes)
+        return false;
+    body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
+int CVersionCheckerThread::Run()
+{
+    if (!m_owner)
+        return 0;
+    std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+    std::string product, version;
+    Tools_DateTime::CDateTime published;
+    bool read = false;
+    if (F_isWebAddress(m_address))
+    {
+        std::string body;
+        read = F_fetch(m_address, m_timeout, c_maximumDocumentBytes, body) &&
+               Storage_Xml::CLastVersionInfoFile::F_loadText(body, exception, product, version, published);
+    }
+    else
+    {
+        const std::string path = m_address.rfind("file://", 0) == 0
+                                     ? QUrl(QString::fromStdString(m_address)).toLocalFile().toStdString()
+                                     : m_address;
+        read = !path.empty() &&
+               Storage_Xml::CLastVersionInfoFile::F_load(path, exception, product, version, published);
+    }
+    if (!read)
+    {
+        if (!m_silent)
+            m_owner(checkFailed);
+        return 0;
+    }
+    Tools_DateTime::CDateTime release;
+    if (m_releaseDate.F_isValid())
+    {
+        // Midnight of the release day.
+        const std::uint64_t ticks = m_releaseDate.F_getTicks();
+        release.P_setTicks(ticks - ticks % Tools_DateTime::CDateTime::TICKS_PER_DAY);
+    }
+    if (published.F_isValid() && release.F_isValid() && published.F_getTicks() > release.F_getTicks())
+        m_owner(newerRelease);
+    else if (!m_silent)
+        m_owner(latestRelease);
+    return 0;
+}
+
+} // namespace Application_Base
