@@ -10,8 +10,7 @@ namespace Application_Base_Configuration
 {
 CBaseCnfUnit::CBaseCnfUnit(CXmlConfigFile& file, CXmlConfigItem* parent, const char* name, const char* active,
                            const char* precision)
-    : CXmlConfigSection(file, parent, name),
-      active(&P_addItem<CXmlConfigValue>(*this, "active", active)),
+    : CXmlConfigSection(file, parent, name), active(&P_addItem<CXmlConfigValue>(*this, "active", active)),
       precision(&P_addItem<CXmlConfigValue>(*this, "precision", precision)),
       forceSign(&P_addItem<CXmlConfigValue>(*this, "forceSign", "false"))
 {
@@ -33,8 +32,7 @@ CBaseCnfAbsolute::CBaseCnfAbsolute(CXmlConfigFile& file, CXmlConfigItem* parent)
 }
 
 CBaseCnfProcessingTime::CBaseCnfProcessingTime(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "processingTime"),
-      mode(&P_addItem<CXmlConfigValueMode>(*this)),
+    : CXmlConfigSection(file, parent, "processingTime"), mode(&P_addItem<CXmlConfigValueMode>(*this)),
       elapsedTime(&P_addItem<CBaseCnfElapsedTime>(file, this)),
       absolute(&P_addItem<CBaseCnfAbsolute>(file, this))
 {
@@ -201,8 +199,7 @@ CBaseCnfAdaptors::CBaseCnfAdaptors(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "adaptors"),
       decimalSeparator(&P_addItem<CXmlConfigValue>(*this, "decimalSeparator", ".")),
       processingTime(&P_addItem<CBaseCnfProcessingTime>(file, this)),
-      duration(&P_addItem<CBaseCnfDuration>(file, this)),
-      altitude(&P_addItem<CBaseCnfAltitude>(file, this)),
+      duration(&P_addItem<CBaseCnfDuration>(file, this)), altitude(&P_addItem<CBaseCnfAltitude>(file, this)),
       soundVelocity(&P_addItem<CBaseCnfSoundVelocity>(file, this)),
       attitude(&P_addItem<CBaseCnfAttitude>(file, this)),
       attitudeSd(&P_addItem<CBaseCnfAttitudeSd>(file, this)),
@@ -219,16 +216,14 @@ CBaseCnfAdaptors::CBaseCnfAdaptors(CXmlConfigFile& file, CXmlConfigItem* parent)
       rawAccMeasurement(&P_addItem<CBaseCnfRawAccMeasurement>(file, this)),
       travelTime(&P_addItem<CBaseCnfTravelTime>(file, this)),
       signalToNoiseRatio(&P_addItem<CBaseCnfSignalToNoiseRatio>(file, this)),
-      phase(&P_addItem<CBaseCnfPhase>(file, this)),
-      range(&P_addItem<CBaseCnfRange>(file, this)),
+      phase(&P_addItem<CBaseCnfPhase>(file, this)), range(&P_addItem<CBaseCnfRange>(file, this)),
       rangeSd(&P_addItem<CBaseCnfRangeSd>(file, this)),
       misalignment(&P_addItem<CBaseCnfMisalignment>(file, this)),
       leverArm(&P_addItem<CBaseCnfLeverArm>(file, this)),
       speedBias(&P_addItem<CBaseCnfSpeedBias>(file, this)),
       positionSd(&P_addItem<CBaseCnfPositionSd>(file, this)),
       genericAngle(&P_addItem<CBaseCnfGenericAngle>(file, this)),
-      pressure(&P_addItem<CBaseCnfPressure>(file, this)),
-      density(&P_addItem<CBaseCnfDensity>(file, this)),
+      pressure(&P_addItem<CBaseCnfPressure>(file, this)), density(&P_addItem<CBaseCnfDensity>(file, this)),
       conductivity(&P_addItem<CBaseCnfConductivity>(file, this)),
       temperature(&P_addItem<CBaseCnfTemperature>(file, this))
 {
@@ -259,7 +254,8 @@ void P_applyAdaptorSettings(const CBaseCnfAdaptors& adaptors, Business_Project::
 
     const CBaseCnfProcessingTime& times = *adaptors.processingTime;
     Business_Project::CProcessingTimeAdaptor& timeAdaptor = library.F_getProcessingTimeAdaptor();
-    timeAdaptor.P_setMode(times.mode->F_getValue() == 1 ? Business_Project::E_utc : Business_Project::E_elapsedTime);
+    timeAdaptor.P_setMode(times.mode->F_getValue() == 1 ? Business_Project::E_utc
+                                                        : Business_Project::E_elapsedTime);
     auto& span = timeAdaptor.F_getSpanAdaptor();
     span.P_setMode(times.elapsedTime->notation->F_getValue());
     span.F_getSecondsAdaptor().F_selectUnit(times.elapsedTime->active->F_getText());

@@ -63,12 +63,9 @@ CBaseCnfExportDialog::CBaseCnfExportDialog(CXmlConfigFile& file, CXmlConfigItem*
       openAtEnd(&P_addItem<CXmlConfigValue>(*this, "openAtEnd", "true")),
       closeAtEnd(&P_addItem<CXmlConfigValue>(*this, "closeAtEnd", "true")),
       targetFolder(&P_addItem<CXmlConfigValue>(*this, "targetFolder", "")),
-      from(&P_addItem<CXmlConfigValue>(*this, "from", "")),
-      to(&P_addItem<CXmlConfigValue>(*this, "to", "")),
-      text(&P_addItem<CBaseCnfText>(file, this)),
-      gis(&P_addItem<CBaseCnfGis>(file, this)),
-      sbet(&P_addItem<CBaseCnfSbet>(file, this)),
-      kml(&P_addItem<CBaseCnfKml>(file, this)),
+      from(&P_addItem<CXmlConfigValue>(*this, "from", "")), to(&P_addItem<CXmlConfigValue>(*this, "to", "")),
+      text(&P_addItem<CBaseCnfText>(file, this)), gis(&P_addItem<CBaseCnfGis>(file, this)),
+      sbet(&P_addItem<CBaseCnfSbet>(file, this)), kml(&P_addItem<CBaseCnfKml>(file, this)),
       udt(&P_addItem<CBaseCnfUdt>(file, this))
 {
 }
@@ -119,8 +116,7 @@ CBaseCnfImportDialog::CBaseCnfImportDialog(CXmlConfigFile& file, CXmlConfigItem*
       insDecoded(&P_addItem<CBaseCnfInsDecoded>(file, this)),
       usblPtsag(&P_addItem<CBaseCnfUsblPtsag>(file, this)),
       rizeVarcessing(&P_addItem<CBaseCnfRizeVarcessing>(file, this)),
-      grafnav(&P_addItem<CBaseCnfGrafnav>(file, this)),
-      sentrel(&P_addItem<CBaseCnfSentrel>(file, this))
+      grafnav(&P_addItem<CBaseCnfGrafnav>(file, this)), sentrel(&P_addItem<CBaseCnfSentrel>(file, this))
 {
 }
 
@@ -141,8 +137,7 @@ CBaseCnfRightNavDiff::CBaseCnfRightNavDiff(CXmlConfigFile& file, CXmlConfigItem*
 }
 
 CBaseCnfNavDiff::CBaseCnfNavDiff(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "navDiff"),
-      join(&P_addItem<CXmlConfigValueNavDiffJointure>(*this)),
+    : CXmlConfigSection(file, parent, "navDiff"), join(&P_addItem<CXmlConfigValueNavDiffJointure>(*this)),
       leftNavDiff(&P_addItem<CBaseCnfLeftNavDiff>(file, this)),
       rightNavDiff(&P_addItem<CBaseCnfRightNavDiff>(file, this))
 {
@@ -167,8 +162,7 @@ CBaseCnfDiff::CBaseCnfDiff(CXmlConfigFile& file, CXmlConfigItem* parent)
       targetFileName(&P_addItem<CXmlConfigValue>(*this, "targetFileName", "")),
       join(&P_addItem<CXmlConfigValueDiffJointure>(*this)),
       projectPos(&P_addItem<CXmlConfigValue>(*this, "projectPos", "true")),
-      leftDiff(&P_addItem<CBaseCnfLeftDiff>(file, this)),
-      rightDiff(&P_addItem<CBaseCnfRightDiff>(file, this))
+      leftDiff(&P_addItem<CBaseCnfLeftDiff>(file, this)), rightDiff(&P_addItem<CBaseCnfRightDiff>(file, this))
 {
 }
 
@@ -178,14 +172,13 @@ CBaseCnfToolDialog::CBaseCnfToolDialog(CXmlConfigFile& file, CXmlConfigItem* par
       height(&P_addItem<CXmlConfigValue>(*this, "height", "458")),
       firstColumnWidth(&P_addItem<CXmlConfigValue>(*this, "firstColumnWidth", "190")),
       closeAtEnd(&P_addItem<CXmlConfigValue>(*this, "closeAtEnd", "true")),
-      from(&P_addItem<CXmlConfigValue>(*this, "from", "")),
-      to(&P_addItem<CXmlConfigValue>(*this, "to", "")),
-      navDiff(&P_addItem<CBaseCnfNavDiff>(file, this)),
-      diff(&P_addItem<CBaseCnfDiff>(file, this))
+      from(&P_addItem<CXmlConfigValue>(*this, "from", "")), to(&P_addItem<CXmlConfigValue>(*this, "to", "")),
+      navDiff(&P_addItem<CBaseCnfNavDiff>(file, this)), diff(&P_addItem<CBaseCnfDiff>(file, this))
 {
 }
 
-CBaseCnfWaterProfileEditorDialog::CBaseCnfWaterProfileEditorDialog(CXmlConfigFile& file, CXmlConfigItem* parent)
+CBaseCnfWaterProfileEditorDialog::CBaseCnfWaterProfileEditorDialog(CXmlConfigFile& file,
+                                                                   CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "waterProfileEditorDialog"),
       width(&P_addItem<CXmlConfigValue>(*this, "width", "800")),
       height(&P_addItem<CXmlConfigValue>(*this, "height", "500"))

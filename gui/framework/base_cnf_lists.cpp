@@ -6,26 +6,25 @@
 
 namespace Application_Base_Configuration
 {
-CBaseCnfGenericTextDefinition::CBaseCnfGenericTextDefinition(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
-    Platform::CXmlElement element)
-    : CXmlConfigSection(file, parent, name, element),
-      label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
+CBaseCnfGenericTextDefinition::CBaseCnfGenericTextDefinition(CXmlConfigFile& file, CXmlConfigItem* parent,
+                                                             const std::string& name,
+                                                             Platform::CXmlElement element)
+    : CXmlConfigSection(file, parent, name, element), label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
       path(&P_addItem<CXmlConfigValue>(*this, "path", ""))
 {
 }
 
-CBaseCnfWaterProfileDefinition::CBaseCnfWaterProfileDefinition(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
-    Platform::CXmlElement element)
-    : CXmlConfigSection(file, parent, name, element),
-      label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
+CBaseCnfWaterProfileDefinition::CBaseCnfWaterProfileDefinition(CXmlConfigFile& file, CXmlConfigItem* parent,
+                                                               const std::string& name,
+                                                               Platform::CXmlElement element)
+    : CXmlConfigSection(file, parent, name, element), label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
       path(&P_addItem<CXmlConfigValue>(*this, "path", ""))
 {
 }
 
 CBaseCnfMessage::CBaseCnfMessage(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
-    Platform::CXmlElement element)
-    : CXmlConfigSection(file, parent, name, element),
-      text(&P_addItem<CXmlConfigValue>(*this, "text", "")),
+                                 Platform::CXmlElement element)
+    : CXmlConfigSection(file, parent, name, element), text(&P_addItem<CXmlConfigValue>(*this, "text", "")),
       result(&P_addItem<CXmlConfigValue>(*this, "result", ""))
 {
 }
@@ -37,9 +36,8 @@ CBaseCnfHiddenMessages::CBaseCnfHiddenMessages(CXmlConfigFile& file, CXmlConfigI
 }
 
 CBaseCnfRecent::CBaseCnfRecent(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
-    Platform::CXmlElement element)
-    : CXmlConfigSection(file, parent, name, element),
-      name(&P_addItem<CXmlConfigValue>(*this, "name", "")),
+                               Platform::CXmlElement element)
+    : CXmlConfigSection(file, parent, name, element), name(&P_addItem<CXmlConfigValue>(*this, "name", "")),
       syntax(&P_addItem<CXmlConfigValueSyntax>(*this)),
       definition(&P_addItem<CXmlConfigValue>(*this, "definition", ""))
 {
@@ -94,7 +92,8 @@ std::vector<SSpatialReferenceLine> F_getRecentSpatialReferences(const CBaseCnfSp
 {
     std::vector<SSpatialReferenceLine> lines;
     for (const auto& entry : dialog.recent->F_getItems())
-        lines.push_back({entry->name->F_getText(), entry->syntax->F_getValue(), entry->definition->F_getText()});
+        lines.push_back(
+            {entry->name->F_getText(), entry->syntax->F_getValue(), entry->definition->F_getText()});
     return lines;
 }
 
@@ -145,7 +144,8 @@ std::string F_getDefinitionLabel(const std::string& label, std::size_t index, bo
     if (!label.empty())
         return label;
     char text[64];
-    std::snprintf(text, sizeof(text), waterProfile ? "Water profile definition #%zu" : "Definition #%zu", index);
+    std::snprintf(text, sizeof(text), waterProfile ? "Water profile definition #%zu" : "Definition #%zu",
+                  index);
     return text;
 }
 

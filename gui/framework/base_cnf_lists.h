@@ -14,7 +14,8 @@ namespace Application_Base_Configuration
 class CBaseCnfGenericTextDefinition : public CXmlConfigSection
 {
   public:
-    CBaseCnfGenericTextDefinition(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name, Platform::CXmlElement element);
+    CBaseCnfGenericTextDefinition(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
+                                  Platform::CXmlElement element);
     CXmlConfigValue* label;
     CXmlConfigValue* path;
 };
@@ -23,7 +24,8 @@ class CBaseCnfGenericTextDefinition : public CXmlConfigSection
 class CBaseCnfWaterProfileDefinition : public CXmlConfigSection
 {
   public:
-    CBaseCnfWaterProfileDefinition(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name, Platform::CXmlElement element);
+    CBaseCnfWaterProfileDefinition(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
+                                   Platform::CXmlElement element);
     CXmlConfigValue* label;
     CXmlConfigValue* path;
 };
@@ -32,7 +34,8 @@ class CBaseCnfWaterProfileDefinition : public CXmlConfigSection
 class CBaseCnfMessage : public CXmlConfigSection
 {
   public:
-    CBaseCnfMessage(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name, Platform::CXmlElement element);
+    CBaseCnfMessage(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
+                    Platform::CXmlElement element);
     CXmlConfigValue* text;
     CXmlConfigValue* result;
 };
@@ -48,7 +51,8 @@ class CBaseCnfHiddenMessages : public CXmlConfigSection
 class CBaseCnfRecent : public CXmlConfigSection
 {
   public:
-    CBaseCnfRecent(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name, Platform::CXmlElement element);
+    CBaseCnfRecent(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
+                   Platform::CXmlElement element);
     CXmlConfigValue* name;
     CXmlConfigValueSyntax* syntax;
     CXmlConfigValue* definition;

@@ -13,8 +13,7 @@ CBaseCnfCursor::CBaseCnfCursor(CXmlConfigFile& file, CXmlConfigItem* parent)
 }
 
 CBaseCnfEcho::CBaseCnfEcho(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "echo"),
-      visible(&P_addItem<CXmlConfigValue>(*this, "visible", "true")),
+    : CXmlConfigSection(file, parent, "echo"), visible(&P_addItem<CXmlConfigValue>(*this, "visible", "true")),
       color(&P_addItem<CXmlConfigValue>(*this, "color", "FF007f00")),
       width(&P_addItem<CXmlConfigValue>(*this, "width", "1.0")),
       size(&P_addItem<CXmlConfigValue>(*this, "size", "5.0"))
@@ -42,8 +41,7 @@ CBaseCnfView1D::CBaseCnfView1D(CXmlConfigFile& file, CXmlConfigItem* parent)
       horizontalScrollFactor(&P_addItem<CXmlConfigValue>(*this, "horizontalScrollFactor", "0.25")),
       horizontalZoomFactor(&P_addItem<CXmlConfigValue>(*this, "horizontalZoomFactor", "0.5")),
       horizontalUnzoomFactor(&P_addItem<CXmlConfigValue>(*this, "horizontalUnzoomFactor", "2.0")),
-      cursor(&P_addItem<CBaseCnfCursor>(file, this)),
-      echo(&P_addItem<CBaseCnfEcho>(file, this)),
+      cursor(&P_addItem<CBaseCnfCursor>(file, this)), echo(&P_addItem<CBaseCnfEcho>(file, this)),
       chronogram(&P_addItem<CBaseCnfChronogram>(file, this))
 {
 }
@@ -82,16 +80,14 @@ CBaseCnfViewPlan::CBaseCnfViewPlan(CXmlConfigFile& file, CXmlConfigItem* parent)
       minScale(&P_addItem<CXmlConfigValue>(*this, "minScale", "0.0001")),
       maxScale(&P_addItem<CXmlConfigValue>(*this, "maxScale", "50000")),
       firstColumnWidth(&P_addItem<CXmlConfigValue>(*this, "firstColumnWidth", "170")),
-      mapScale(&P_addItem<CBaseCnfMapScale>(file, this)),
-      mesure(&P_addItem<CBaseCnfMesure>(file, this)),
+      mapScale(&P_addItem<CBaseCnfMapScale>(file, this)), mesure(&P_addItem<CBaseCnfMesure>(file, this)),
       graticule(&P_addItem<CBaseCnfGraticule>(file, this)),
       timeCursor(&P_addItem<CBaseCnfTimeCursor>(file, this))
 {
 }
 
 CBaseCnfMargins::CBaseCnfMargins(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "margins"),
-      left(&P_addItem<CXmlConfigValue>(*this, "left", "2.0")),
+    : CXmlConfigSection(file, parent, "margins"), left(&P_addItem<CXmlConfigValue>(*this, "left", "2.0")),
       right(&P_addItem<CXmlConfigValue>(*this, "right", "2.0")),
       top(&P_addItem<CXmlConfigValue>(*this, "top", "2.0")),
       bottom(&P_addItem<CXmlConfigValue>(*this, "bottom", "2.0"))

@@ -47,7 +47,8 @@ namespace
 constexpr const char* c_appearanceKeywords[] = {"standard", "blue", "black", "silver", "aqua"};
 constexpr const char* c_timestampingReferenceKeywords[] = {"weekSeconds", "daySeconds"};
 constexpr const char* c_colorModeKeywords[] = {"default", "userDefined", "standardDeviation"};
-constexpr const char* c_altitudeModeKeywords[] = {"clampToGround", "absolute", "clampToSeaFloor", "relativeToGround", "relativeToSeaFloor"};
+constexpr const char* c_altitudeModeKeywords[] = {"clampToGround", "absolute", "clampToSeaFloor",
+                                                  "relativeToGround", "relativeToSeaFloor"};
 constexpr const char* c_sortMethodKeywords[] = {"none", "alphabetic", "smart"};
 constexpr const char* c_clockDriftCompensationMethodKeywords[] = {"auto", "disabled", "enabled"};
 constexpr const char* c_qualityFactorKeywords[] = {"grafnav", "nmea"};
@@ -55,7 +56,9 @@ constexpr const char* c_diffJointureKeywords[] = {"any", "left", "right", "both"
 constexpr const char* c_syntaxKeywords[] = {"epsg", "wkt", "proj4", "esri"};
 constexpr const char* c_modeKeywords[] = {"elapsedTime", "absolute"};
 constexpr const char* c_notationElapsedTimeKeywords[] = {"dayHourMinuteSecond", "elapsedTime"};
-constexpr const char* c_notationAbsoluteKeywords[] = {"dayMonthYear", "monthDayYear", "yearMonthDay", "unixTime", "PD6Rdi", "daySeconds", "weekSeconds", "nmeaTime"};
+constexpr const char* c_notationAbsoluteKeywords[] = {"dayMonthYear", "monthDayYear", "yearMonthDay",
+                                                      "unixTime",     "PD6Rdi",       "daySeconds",
+                                                      "weekSeconds",  "nmeaTime"};
 constexpr const char* c_notationKeywords[] = {"degrees", "degreesMinutes", "degreesMinutesSeconds", "nmea"};
 } // namespace
 
@@ -70,7 +73,8 @@ CXmlConfigValueAppearance& CXmlConfigValueAppearance::F_setValue(int number)
     return *this;
 }
 
-CXmlConfigValueTimestampingReference::CXmlConfigValueTimestampingReference(Application::CXmlConfigSection& section)
+CXmlConfigValueTimestampingReference::CXmlConfigValueTimestampingReference(
+    Application::CXmlConfigSection& section)
     : CXmlConfigKeywordValue(section, "timestampingReference", "weekSeconds", c_timestampingReferenceKeywords)
 {
 }
@@ -102,12 +106,15 @@ CXmlConfigValueSortMethod& CXmlConfigValueSortMethod::F_setValue(int number)
     return *this;
 }
 
-CXmlConfigValueClockDriftCompensationMethod::CXmlConfigValueClockDriftCompensationMethod(Application::CXmlConfigSection& section)
-    : CXmlConfigKeywordValue(section, "clockDriftCompensation", "auto", c_clockDriftCompensationMethodKeywords)
+CXmlConfigValueClockDriftCompensationMethod::CXmlConfigValueClockDriftCompensationMethod(
+    Application::CXmlConfigSection& section)
+    : CXmlConfigKeywordValue(section, "clockDriftCompensation", "auto",
+                             c_clockDriftCompensationMethodKeywords)
 {
 }
 
-CXmlConfigValueClockDriftCompensationMethod& CXmlConfigValueClockDriftCompensationMethod::F_setValue(int number)
+CXmlConfigValueClockDriftCompensationMethod&
+CXmlConfigValueClockDriftCompensationMethod::F_setValue(int number)
 {
     P_storeValue(number);
     return *this;
@@ -133,7 +140,8 @@ CXmlConfigValueMode::CXmlConfigValueMode(Application::CXmlConfigSection& section
 {
 }
 
-CXmlConfigValueNotationElapsedTime::CXmlConfigValueNotationElapsedTime(Application::CXmlConfigSection& section)
+CXmlConfigValueNotationElapsedTime::CXmlConfigValueNotationElapsedTime(
+    Application::CXmlConfigSection& section)
     : CXmlConfigKeywordValue(section, "notation", "dayHourMinuteSecond", c_notationElapsedTimeKeywords)
 {
 }

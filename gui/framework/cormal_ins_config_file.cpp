@@ -12,7 +12,8 @@ CXmlConfigValueStartMode::CXmlConfigValueStartMode(CXmlConfigSection& section)
 {
 }
 
-CCormalInsCnfImuFrequencyDetection::CCormalInsCnfImuFrequencyDetection(CXmlConfigFile& file, CXmlConfigItem* parent)
+CCormalInsCnfImuFrequencyDetection::CCormalInsCnfImuFrequencyDetection(CXmlConfigFile& file,
+                                                                       CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "imuFrequencyDetection"),
       minPacketCount(&P_addItem<CXmlConfigValue>(*this, "minPacketCount", "20")),
       maxPacketCount(&P_addItem<CXmlConfigValue>(*this, "maxPacketCount", "1000"))
@@ -33,8 +34,7 @@ CCormalInsCnfInsprocess::CCormalInsCnfInsprocess(CXmlConfigFile& file, CXmlConfi
 }
 
 CCormalInsCnfGeneral::CCormalInsCnfGeneral(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "general"),
-      startMode(&P_addItem<CXmlConfigValueStartMode>(*this)),
+    : CXmlConfigSection(file, parent, "general"), startMode(&P_addItem<CXmlConfigValueStartMode>(*this)),
       userGuide(&P_addItem<CXmlConfigValue>(*this, "userGuide", "Cormal INS 3.0 User Guide.pdf")),
       defaultOutputRate(&P_addItem<CXmlConfigValue>(*this, "defaultOutputRate", "1.0")),
       imuFrequencyDetection(&P_addItem<CCormalInsCnfImuFrequencyDetection>(file, this)),
@@ -50,12 +50,14 @@ CCormalInsCnfViewProcessing::CCormalInsCnfViewProcessing(CXmlConfigFile& file, C
 {
 }
 
-CCormalInsCnfDazovCommandsEditor::CCormalInsCnfDazovCommandsEditor(CXmlConfigFile& file, CXmlConfigItem* parent)
+CCormalInsCnfDazovCommandsEditor::CCormalInsCnfDazovCommandsEditor(CXmlConfigFile& file,
+                                                                   CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "dazovCommandsEditor"),
       width(&P_addItem<CXmlConfigValue>(*this, "width", "602")),
       height(&P_addItem<CXmlConfigValue>(*this, "height", "458")),
       font(&P_addItem<CXmlConfigValue>(*this, "font", "Consolas")),
-      helpFileName(&P_addItem<CXmlConfigValue>(*this, "helpFileName", "Doc/DAZOV-v1.1.0 Command Line Interface Reference Guide.pdf"))
+      helpFileName(&P_addItem<CXmlConfigValue>(*this, "helpFileName",
+                                               "Doc/DAZOV-v1.1.0 Command Line Interface Reference Guide.pdf"))
 {
 }
 
@@ -73,26 +75,27 @@ CCormalInsCnfProcess::CCormalInsCnfProcess(CXmlConfigFile& file, CXmlConfigItem*
 {
 }
 
-CCormalInsCnfRoverLayout::CCormalInsCnfRoverLayout(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
-    Platform::CXmlElement element)
-    : CXmlConfigSection(file, parent, name, element),
-      label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
+CCormalInsCnfRoverLayout::CCormalInsCnfRoverLayout(CXmlConfigFile& file, CXmlConfigItem* parent,
+                                                   const std::string& name, Platform::CXmlElement element)
+    : CXmlConfigSection(file, parent, name, element), label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
       path(&P_addItem<CXmlConfigValue>(*this, "path", ""))
 {
 }
 
-CCormalInsCnfBaseStationLayout::CCormalInsCnfBaseStationLayout(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
-    Platform::CXmlElement element)
-    : CXmlConfigSection(file, parent, name, element),
-      label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
+CCormalInsCnfBaseStationLayout::CCormalInsCnfBaseStationLayout(CXmlConfigFile& file, CXmlConfigItem* parent,
+                                                               const std::string& name,
+                                                               Platform::CXmlElement element)
+    : CXmlConfigSection(file, parent, name, element), label(&P_addItem<CXmlConfigValue>(*this, "label", "")),
       path(&P_addItem<CXmlConfigValue>(*this, "path", ""))
 {
 }
 
 CCormalInsCnfSbfAnalyzer::CCormalInsCnfSbfAnalyzer(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "sbfAnalyzer"),
-      roverLayout(&P_addItem<Application::CXmlConfigCollection<CCormalInsCnfRoverLayout>>(file, this, "roverLayout")),
-      baseStationLayout(&P_addItem<Application::CXmlConfigCollection<CCormalInsCnfBaseStationLayout>>(file, this, "baseStationLayout"))
+      roverLayout(
+          &P_addItem<Application::CXmlConfigCollection<CCormalInsCnfRoverLayout>>(file, this, "roverLayout")),
+      baseStationLayout(&P_addItem<Application::CXmlConfigCollection<CCormalInsCnfBaseStationLayout>>(
+          file, this, "baseStationLayout"))
 {
 }
 

@@ -108,7 +108,8 @@ class CCormalInsCnfProcess : public CXmlConfigSection
 class CCormalInsCnfRoverLayout : public CXmlConfigSection
 {
   public:
-    CCormalInsCnfRoverLayout(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name, Platform::CXmlElement element);
+    CCormalInsCnfRoverLayout(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
+                             Platform::CXmlElement element);
     CXmlConfigValue* label;
     CXmlConfigValue* path;
 };
@@ -116,7 +117,8 @@ class CCormalInsCnfRoverLayout : public CXmlConfigSection
 class CCormalInsCnfBaseStationLayout : public CXmlConfigSection
 {
   public:
-    CCormalInsCnfBaseStationLayout(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name, Platform::CXmlElement element);
+    CCormalInsCnfBaseStationLayout(CXmlConfigFile& file, CXmlConfigItem* parent, const std::string& name,
+                                   Platform::CXmlElement element);
     CXmlConfigValue* label;
     CXmlConfigValue* path;
 };

@@ -24,7 +24,8 @@ class CDialogSizeKeeper : public QObject
     Q_OBJECT
 
   public:
-    CDialogSizeKeeper(QWidget& dialog, Application::CXmlConfigValue& width, Application::CXmlConfigValue& height);
+    CDialogSizeKeeper(QWidget& dialog, Application::CXmlConfigValue& width,
+                      Application::CXmlConfigValue& height);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -58,8 +58,9 @@ class SettingsSectionsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("gui_sections_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_sections_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_path = (m_folder / "CormalIns.conf.xml").string();
@@ -67,8 +68,8 @@ class SettingsSectionsTest : public ::testing::Test
     void TearDown() override { fs::remove_all(m_folder); }
     void P_write(const std::string& body) const
     {
-        std::ofstream(m_path, std::ios::binary) << "<?xml version=\"1.0\"?>\n<configuration>" << body
-                                                << "</configuration>\n";
+        std::ofstream(m_path, std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<configuration>" << body << "</configuration>\n";
     }
 
     fs::path m_folder;
@@ -83,16 +84,34 @@ TEST_F(SettingsSectionsTest, NewFileHoldsBothLayersInTheirOrder)
     }
     SProgramSettings settings;
     ASSERT_TRUE(settings.F_load(m_path));
-    const std::vector<std::string> expectedRoot = {
-        "general",         "viewProcessing", "dazovCommandsEditor", "gnssProcessing", "process",
-        "sbfAnalyzer",     "qkvReportImportDlg", "dataFileAnalysis", "dataFileMonitoring", "view1D",
-        "viewPlan",        "printing",       "instantValues",       "statistics",     "fileTimeSynchro",
-        "exportDialog",    "importDialog",   "toolDialog",          "waterProfileEditorDialog",
-        "settingsDlg",     "spatialReferenceDialog", "hiddenMessages", "adaptors"};
+    const std::vector<std::string> expectedRoot = {"general",
+                                                   "viewProcessing",
+                                                   "dazovCommandsEditor",
+                                                   "gnssProcessing",
+                                                   "process",
+                                                   "sbfAnalyzer",
+                                                   "qkvReportImportDlg",
+                                                   "dataFileAnalysis",
+                                                   "dataFileMonitoring",
+                                                   "view1D",
+                                                   "viewPlan",
+                                                   "printing",
+                                                   "instantValues",
+                                                   "statistics",
+                                                   "fileTimeSynchro",
+                                                   "exportDialog",
+                                                   "importDialog",
+                                                   "toolDialog",
+                                                   "waterProfileEditorDialog",
+                                                   "settingsDlg",
+                                                   "spatialReferenceDialog",
+                                                   "hiddenMessages",
+                                                   "adaptors"};
     EXPECT_EQ(F_childNames(settings.base.F_getRootElement()), expectedRoot);
     const std::vector<std::string> expectedGeneral = {
-        "startMode",  "userGuide",  "defaultOutputRate", "imuFrequencyDetection", "insprocess",
-        "appearance", "closeButtonOnTabs", "expertMode", "outOfStraightness",      "newVersionChecking"};
+        "startMode",         "userGuide",         "defaultOutputRate", "imuFrequencyDetection",
+        "insprocess",        "appearance",        "closeButtonOnTabs", "expertMode",
+        "outOfStraightness", "newVersionChecking"};
     EXPECT_EQ(F_childNames(F_elementAt(settings.base, "general")), expectedGeneral);
     EXPECT_EQ(F_childNames(F_elementAt(settings.base, "process")).front(), "sbfAnalyzer");
     EXPECT_EQ(F_childNames(F_elementAt(settings.base, "process")).back(), "trackscan");
@@ -270,18 +289,20 @@ TEST_F(SettingsSectionsTest, OlderGeneralElementGainsTheMissingKeysAfterItsOwn)
     ASSERT_TRUE(settings.F_load(m_path));
     EXPECT_EQ(F_childNames(F_elementAt(settings.base, "general")),
               (std::vector<std::string>{"appearance", "startMode", "userGuide", "defaultOutputRate",
-                                        "imuFrequencyDetection", "insprocess", "closeButtonOnTabs", "expertMode",
-                                        "outOfStraightness", "newVersionChecking"}));
+                                        "imuFrequencyDetection", "insprocess", "closeButtonOnTabs",
+                                        "expertMode", "outOfStraightness", "newVersionChecking"}));
     EXPECT_EQ(settings.base.general->appearance->F_getValue(), 2);
 }
 
 TEST_F(SettingsSectionsTest, CollectionsReadInDocumentOrderAndEdit)
 {
     P_write("<genericTextDefinition><label>first</label></genericTextDefinition><general/>"
-            "<spatialReferenceDialog><recent><name>old</name><syntax>proj4</syntax></recent></spatialReferenceDialog>"
+            "<spatialReferenceDialog><recent><name>old</name><syntax>proj4</syntax></recent></"
+            "spatialReferenceDialog>"
             "<hiddenMessages><message><text>a</text><result>1</result></message>"
             "<message><text>b</text><result>2</result></message></hiddenMessages>"
-            "<sbfAnalyzer><roverLayout><label>r1</label></roverLayout><roverLayout><label>r2</label></roverLayout>"
+            "<sbfAnalyzer><roverLayout><label>r1</label></roverLayout><roverLayout><label>r2</label></"
+            "roverLayout>"
             "</sbfAnalyzer>"
             "<genericTextDefinition><label>second</label></genericTextDefinition>"
             "<genericTextDefinition><path>third.xml</path></genericTextDefinition>");
@@ -502,7 +523,8 @@ TEST(SettingsRules, AdaptorSettingsReachTheLibrary)
     adaptors.geographicPosition->useMathematicalSign->F_setBool(true);
 
     CAdaptorLibrary library;
-    const std::string altitudeUnit = library.F_getAdaptor(CAdaptorLibrary::E_altitude)->F_getCurrentUnit().m_symbol;
+    const std::string altitudeUnit =
+        library.F_getAdaptor(CAdaptorLibrary::E_altitude)->F_getCurrentUnit().m_symbol;
     P_applyAdaptorSettings(adaptors, library);
 
     std::string text;
