@@ -27,15 +27,15 @@ constexpr const char* c_textInfo = "INFO:    %1\r\n";
 constexpr const char* c_textWarning = "WARNING: %1\r\n";
 constexpr const char* c_textError = "ERROR:   %1\r\n";
 constexpr const char* c_textUnknown = "UNKNOWN: %1\r\n";
-constexpr const char* c_textAntiChronological =
-    "Anti chronological data detected in the channel %1 of the file %2.\n\nThe display and the processing of this "
-    "dataset could fail.";
+constexpr const char* c_textAntiChronological = "Anti chronological data detected in the channel %1 of the "
+                                                "file %2.\n\nThe display and the processing of this "
+                                                "dataset could fail.";
 constexpr const char* c_textNewVersion =
     "A new version of the software is available. Please contact Morvane support team to get a copy.";
 constexpr const char* c_textLatestVersion = "You are using the latest version of this software.";
-constexpr const char* c_textVersionCheckFailed =
-    "Failed to search for new release availibility. Please check your internet connection.\r\n\r\nYou can also "
-    "contact Morvane support team to get this information.";
+constexpr const char* c_textVersionCheckFailed = "Failed to search for new release availibility. Please "
+                                                 "check your internet connection.\r\n\r\nYou can also "
+                                                 "contact Morvane support team to get this information.";
 
 // An event of the hand-over with its one parameter (the version-check result).
 class CHandOverEvent : public QEvent
@@ -95,8 +95,8 @@ bool CBaseApplication::InitInstance()
         ::setenv("GDAL_DATA", gisData.c_str(), 1);
 
     std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
-    m_adaptorLibrary =
-        Storage_Xml::F_loadAdaptorLibrary((fs::path(m_programFolder) / c_adaptorLibraryFileName).string(), exception);
+    m_adaptorLibrary = Storage_Xml::F_loadAdaptorLibrary(
+        (fs::path(m_programFolder) / c_adaptorLibraryFileName).string(), exception);
     if (!m_adaptorLibrary)
         m_adaptorLibrary = std::make_unique<Business_Project::CAdaptorLibrary>();
     if (m_settings)
@@ -296,7 +296,8 @@ void CBaseApplication::P_postVersionCheckResult(int result)
 
 void CBaseApplication::P_addDocument(IDataFileEventTarget* document)
 {
-    if (document != nullptr && std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
+    if (document != nullptr &&
+        std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
         m_documents.push_back(document);
 }
 
@@ -415,7 +416,8 @@ void CBaseApplication::P_startDataFileAnalysis(const std::string& path)
     auto found = m_analysisThreads.find(path);
     if (found == m_analysisThreads.end())
     {
-        const uint32_t interval = m_settings ? m_settings->dataFileAnalysis->coverageSignalInterval->F_getUInt() : 1000;
+        const uint32_t interval =
+            m_settings ? m_settings->dataFileAnalysis->coverageSignalInterval->F_getUInt() : 1000;
         std::unique_ptr<Tools::CThread> thread = F_createAnalyzerThread(path, interval);
         if (!thread)
             return;
@@ -447,8 +449,8 @@ void CBaseApplication::P_checkVersion(const std::string& address, bool manual, b
     if (!checker)
         return;
     if (!manual)
-        Application_Base_Configuration::P_recordAutomaticVersionCheck(*m_settings->general->newVersionChecking,
-                                                                      F_getCurrentTime());
+        Application_Base_Configuration::P_recordAutomaticVersionCheck(
+            *m_settings->general->newVersionChecking, F_getCurrentTime());
     // The former checker has ended (it is not running), so replacing it joins nothing that runs.
     m_versionChecker = std::move(checker);
     m_versionChecker->F_start();

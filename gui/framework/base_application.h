@@ -129,9 +129,11 @@ class CBaseApplication : public Application::CGuiApplication
     void P_postChannelWithData(const std::string& path, const std::string& channel);
     void P_postAntiChronologicalData(const std::string& path, const std::string& channel);
     void P_postChannelTimeRange(const std::string& path, const std::string& channel,
-                                const Tools_DateTime::CDateTimeSpan& first, const Tools_DateTime::CDateTimeSpan& last);
+                                const Tools_DateTime::CDateTimeSpan& first,
+                                const Tools_DateTime::CDateTimeSpan& last);
     void P_postUtcSynchronisation(const std::string& path, const std::string& channel,
-                                  const Tools_DateTime::CDateTimeSpan& timeTag, const Tools_DateTime::CDateTime& date);
+                                  const Tools_DateTime::CDateTimeSpan& timeTag,
+                                  const Tools_DateTime::CDateTime& date);
     void P_postAnalysisEnded(const std::string& path);
     // Posted by the monitor after it queued events of its own (read back with the event source).
     void P_postMonitorEvent();
@@ -167,8 +169,10 @@ class CBaseApplication : public Application::CGuiApplication
     // Message boxes of the background findings; tests replace them.
     virtual void P_showMessage(E_messageKind kind, const std::string& text);
     // The threads of the later parts of the framework; the base has none to offer yet.
-    virtual std::unique_ptr<Tools::CThread> F_createAnalyzerThread(const std::string& path, uint32_t reportInterval);
-    virtual std::unique_ptr<Tools::CThread> F_createVersionCheckerThread(const std::string& address, bool silent);
+    virtual std::unique_ptr<Tools::CThread> F_createAnalyzerThread(const std::string& path,
+                                                                   uint32_t reportInterval);
+    virtual std::unique_ptr<Tools::CThread> F_createVersionCheckerThread(const std::string& address,
+                                                                         bool silent);
     // The monitor's period changed (and it is to wake at once).
     virtual void P_onMonitorPeriodChanged(uint32_t /*milliseconds*/) {}
     virtual QDateTime F_getCurrentTime() const { return QDateTime::currentDateTime(); }

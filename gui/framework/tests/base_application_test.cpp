@@ -158,9 +158,10 @@ TEST_F(BaseApplicationTest, OneEventDrainsItsQueueOldestFirst)
 
     // Both findings come from the first anti-chronological event; the second finds nothing left.
     ASSERT_EQ(m_application->m_messages.size(), 2u);
-    EXPECT_EQ(m_application->m_messages[0],
-              "information: Anti chronological data detected in the channel IMU of the file /data/a.qdf.\n\nThe "
-              "display and the processing of this dataset could fail.");
+    EXPECT_EQ(
+        m_application->m_messages[0],
+        "information: Anti chronological data detected in the channel IMU of the file /data/a.qdf.\n\nThe "
+        "display and the processing of this dataset could fail.");
     EXPECT_NE(m_application->m_messages[1].find("channel GPS of the file /data/b.qdf"), std::string::npos);
     EXPECT_EQ(document.m_log, (std::vector<std::string>{"data /data/a.qdf IMU", "range /data/a.qdf IMU 10 20",
                                                         "utc /data/a.qdf GPS", "ended /data/a.qdf",
@@ -240,8 +241,11 @@ TEST_F(BaseApplicationTest, AutomaticVersionCheckFollowsTheSettings)
     EXPECT_EQ(application.m_created, 1);
     EXPECT_EQ(checking.lastCheckDate->F_getText(), "");
     // The shared document holds what the file object will save.
-    EXPECT_EQ(file.F_getRootElement().F_getFirstChild("general").F_getFirstChild("newVersionChecking")
-                  .F_getFirstChild("lastCheckDate").F_getText(),
+    EXPECT_EQ(file.F_getRootElement()
+                  .F_getFirstChild("general")
+                  .F_getFirstChild("newVersionChecking")
+                  .F_getFirstChild("lastCheckDate")
+                  .F_getText(),
               "");
     EXPECT_EQ(application.ExitInstance(), 0);
 }
@@ -264,7 +268,8 @@ TEST_F(BaseApplicationTest, SettingsAndAdaptorLibraryAtStartAndExit)
     const Business_Project::CAdaptorLibrary& library = *application.F_getAdaptorLibrary();
     EXPECT_EQ(library.F_getDecimalSeparator(), ".");
     EXPECT_EQ(library.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getDecimals(), 7);
-    EXPECT_EQ(library.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_getDecimals(), 9);
+    EXPECT_EQ(library.F_getProcessingTimeAdaptor().F_getSpanAdaptor().F_getSecondsAdaptor().F_getDecimals(),
+              9);
     EXPECT_FALSE(application.F_isAutoRefresh());
     EXPECT_EQ(application.F_getDrawingSettings().chronogramColor, 0xFF102030u);
     EXPECT_EQ(application.F_getMonitorPeriod(), 500u);
