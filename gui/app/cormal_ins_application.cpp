@@ -10,12 +10,12 @@ namespace Application_CormalIns
 namespace
 {
 constexpr const char* c_settingsExtension = ".conf.xml";
-constexpr const char* c_textSettingsKept =
-    "The settings file %1 could not be read:\n\n%2\n\nIt was kept as %3 and the program starts with the default "
-    "settings.";
-constexpr const char* c_textSettingsNotKept =
-    "The settings file %1 could not be read:\n\n%2\n\nThe program starts with the default settings and will not "
-    "write over that file.";
+constexpr const char* c_textSettingsKept = "The settings file %1 could not be read:\n\n%2\n\nIt was kept as "
+                                           "%3 and the program starts with the default "
+                                           "settings.";
+constexpr const char* c_textSettingsNotKept = "The settings file %1 could not be read:\n\n%2\n\nThe program "
+                                              "starts with the default settings and will not "
+                                              "write over that file.";
 
 std::string F_getProgramPath()
 {
@@ -42,8 +42,9 @@ bool CCormalInsApplication::InitInstance()
     using E_outcome = Application_Base_Configuration::SSettingsLoad::EOutcome;
     if (load.outcome == E_outcome::damagedKept)
     {
-        P_showMessage(E_messageKind::E_warning,
-                      Platform::F_formatMessage(c_textSettingsKept, {m_settingsPath, load.error, load.keptPath}));
+        P_showMessage(
+            E_messageKind::E_warning,
+            Platform::F_formatMessage(c_textSettingsKept, {m_settingsPath, load.error, load.keptPath}));
     }
     else if (load.outcome == E_outcome::damagedNotKept)
     {
