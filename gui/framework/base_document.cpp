@@ -2,12 +2,17 @@
 
 #include "business/1d_graphic_sheet.h"
 #include "business/adaptor_library.h"
+#include "business/data_files/data_file_type.h"
 #include "business/data_model.h"
 #include "business/plan_sheet.h"
 #include "business/processing_period.h"
 #include "business/project.h"
 #include "business/qdf_data_file.h"
+#include "gui/framework/base_user_actions.h"
+#include "platform/format_message.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QObject>
 #include <cstdio>
 #include <unordered_map>
@@ -92,8 +97,9 @@ Business_Graphics::C1DGraphicSheet* CBaseDocument::F_addTimeViewSheet(const QObj
     Business_Project::CProject* project = F_getProject();
     if (project == nullptr)
         return nullptr;
-    return F_bindSheet(m_sheetViews, view, project->F_getGraphicSheets(),
-                       [project] { return project->F_addGraphicSheet(); }, "time view %d");
+    return F_bindSheet(
+        m_sheetViews, view, project->F_getGraphicSheets(), [project] { return project->F_addGraphicSheet(); },
+        "time view %d");
 }
 
 Business_Plan::CPlanSheet* CBaseDocument::F_addPlanViewSheet(const QObject* view)
@@ -101,8 +107,9 @@ Business_Plan::CPlanSheet* CBaseDocument::F_addPlanViewSheet(const QObject* view
     Business_Project::CProject* project = F_getProject();
     if (project == nullptr)
         return nullptr;
-    return F_bindSheet(m_sheetViews, view, project->F_getPlanSheets(), [project] { return project->F_addPlanSheet(); },
-                       "plan view %d");
+    return F_bindSheet(
+        m_sheetViews, view, project->F_getPlanSheets(), [project] { return project->F_addPlanSheet(); },
+        "plan view %d");
 }
 
 const QObject* CBaseDocument::F_getSheetView(const void* sheet) const
@@ -223,7 +230,7 @@ CAdaptorLibrary* CBaseDocument::F_getAdaptorLibrary() const
 }
 
 Business_UserInterface_Text::CNumericValueAdaptor* CBaseDocument::F_getValueAdaptor(const std::string& nature,
-                                                                                   double& multiplier) const
+                                                                                    double& multiplier) const
 {
     multiplier = 1.0;
     CAdaptorLibrary* library = F_getAdaptorLibrary();
@@ -293,5 +300,158 @@ Business_UserInterface_Text::CNumericValueAdaptor* CBaseDocument::F_getValueAdap
         kind = found->second;
     }
     return library->F_getAdaptor(kind);
+}
+
+namespace
+{
+constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
+constexpr const char* c_textRawLogNotSupported = "The post-processing file type is not supported here.";
+constexpr const char* c_textDecodedNotSupported = "The INS decoded file type is not supported here.";
+constexpr const char* c_textSbfNotSupported = "The Septentrio binary file type is not supported here.";
+constexpr const char* c_textInconsistentTimes =
+    "Data times from added file not consistent with project IMU times! Do you want to continue?";
+} // namespace
+
+void CBaseDocument::P_showMessage(const std::string& text)
+{
+    QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text));
+}
+
+bool CBaseDocument::F_askOkCancel(const std::string& text)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool CBaseDocument::F_importDataFile(std::string& path)
+{
+    Storage::E_dataFileType type = Storage::E_unknownDataFile;
+    if (!Storage::F_detectDataFileType(path, type))
+    {
+        P_showMessage(Platform::F_formatMessage(c_textUnknownType, {path}));
+        return false;
+    }
+    switch (type)
+    {
+    case Storage::E_qdfDataFile:
+        return true;
+    case Storage::E_dollarFramedFile:
+        P_showMessage(c_textRawLogNotSupported);
+        return false;
+    case Storage::E_insTelegramLogFile:
+        P_showMessage(c_textDecodedNotSupported);
+        return false;
+    case Storage::E_sbfOrWaterProfileFile:
+        P_showMessage(c_textSbfNotSupported);
+        return false;
+    default:
+        return F_convertDataFile(type, path);
+    }
+}
+
+void CBaseDocument::P_addDataFile(const std::string& path, const std::string& label)
+{
+    std::string prepared = path;
+    if (!F_importDataFile(prepared))
+        return;
+    if (Business_Project::CProject* project = F_getProject())
+    {
+        bool covered = true;
+        if (project->F_isCoveredByInsData(prepared, covered) && !covered &&
+            !F_askOkCancel(c_textInconsistentTimes))
+            return;
+    }
+    F_doUserAction(new Application_Base_UserActions::CAddDataFile(this, prepared, label));
+}
+
+void CBaseDocument::P_removeGraphicSheet(Business_Graphics::C1DGraphicSheet* sheet)
+{
+    F_doUserAction(new Application_Base_UserActions::CRemoveGraphicSheet(this, sheet));
+}
+
+void CBaseDocument::P_changeGraphicSheetTimeScale(Business_Graphics::C1DGraphicSheet* sheet,
+                                                  const Business_Processing::CProcessingPeriod& period)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeGraphicSheetTimeScale(this, sheet, period));
+}
+
+void CBaseDocument::P_changeSheet(Business_Graphics::C1DGraphicSheet* sheet, const std::string& title)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeSheet(this, sheet, title));
+}
+
+void CBaseDocument::P_changeSheet(Business_Plan::CPlanSheet* sheet, const std::string& title)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeSheet(this, sheet, title));
+}
+
+void CBaseDocument::P_changeDataFileLabel(Business_Processing::CQdfDataFile* dataFile,
+                                          const std::string& label)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeDataFileLabel(this, dataFile, label));
+}
+
+void CBaseDocument::P_changeStatistics(Business_Project::CStatistics* statistics, const std::string& title)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeStatistics(this, statistics, title));
+}
+
+void CBaseDocument::P_moveLayerForward(Business_Plan::CPlanLayer* layer)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanLayerOrder(this, layer, 0));
+}
+
+void CBaseDocument::P_moveLayerBackward(Business_Plan::CPlanLayer* layer)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanLayerOrder(this, layer, 1));
+}
+
+void CBaseDocument::P_moveLayerToFront(Business_Plan::CPlanLayer* layer)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanLayerOrder(this, layer, 2));
+}
+
+void CBaseDocument::P_moveLayerToBack(Business_Plan::CPlanLayer* layer)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanLayerOrder(this, layer, 3));
+}
+
+void CBaseDocument::P_changePlanLayer(Business_Plan::CPlanLayer* layer, bool visible, const std::string& name)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanLayer(this, layer, visible, name));
+}
+
+void CBaseDocument::P_removePlanSheet(Business_Plan::CPlanSheet* sheet)
+{
+    F_doUserAction(new Application_Base_UserActions::CRemovePlanSheet(this, sheet));
+}
+
+void CBaseDocument::P_changePlanSheetTimeScale(Business_Plan::CPlanSheet* sheet,
+                                               const Business_Processing::CProcessingPeriod& period)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanSheetTimeScale(this, sheet, period));
+}
+
+void CBaseDocument::P_changePlanSheetScalePlacement(Business_Plan::CPlanSheet* sheet, int32_t placement)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanSheetScalePlacement(this, sheet, placement));
+}
+
+void CBaseDocument::P_changePlanSheetPositionPlacement(Business_Plan::CPlanSheet* sheet, int32_t placement)
+{
+    F_doUserAction(
+        new Application_Base_UserActions::CChangePlanSheetPositionPlacement(this, sheet, placement));
+}
+
+void CBaseDocument::P_changePlanSheetPosition(Business_Plan::CPlanSheet* sheet, int32_t position)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangePlanSheetPosition(this, sheet, position));
+}
+
+bool CBaseDocument::F_changePlanSheetView(Business_Plan::CPlanSheet* sheet, double scale, double easting,
+                                          double northing)
+{
+    return F_doUserAction(
+        new Application_Base_UserActions::CChangePlanSheetView(this, sheet, scale, easting, northing));
 }
 } // namespace Application_Base

@@ -19,6 +19,11 @@ class CProject;
 namespace Business_Processing
 {
 class CQdfDataFile;
+class CProcessingPeriod;
+} // namespace Business_Processing
+namespace Business_Project
+{
+class CStatistics;
 }
 namespace Business_Graphics
 {
@@ -27,7 +32,8 @@ class C1DGraphicSheet;
 namespace Business_Plan
 {
 class CPlanSheet;
-}
+class CPlanLayer;
+} // namespace Business_Plan
 namespace Business_UserInterface_Text
 {
 class CNumericValueAdaptor;
@@ -92,7 +98,7 @@ class CBaseDocument : public Tools_Application::CDocumentEx, public IDataFileEve
     // The adaptor that shows values of a QDF field nature, with the multiplier to apply first; none
     // without a project and for natures shown as they are.
     Business_UserInterface_Text::CNumericValueAdaptor* F_getValueAdaptor(const std::string& nature,
-                                                                        double& multiplier) const;
+                                                                         double& multiplier) const;
 
     const Business_Processing::CProcessingTime& F_getCurrentTime() const { return m_currentTime; }
     void P_setCurrentTime(const Business_Processing::CProcessingTime& time) { m_currentTime = time; }
@@ -101,12 +107,45 @@ class CBaseDocument : public Tools_Application::CDocumentEx, public IDataFileEve
     // Asks every view to update; object is the changed business object (or none).
     void P_updateAllViews(int hint, const void* object);
 
+    // A warning of the document or of one of its actions; tests replace it.
+    virtual void P_showMessage(const std::string& text);
+    // A question with OK and Cancel; true for OK.
+    virtual bool F_askOkCancel(const std::string& text);
+
+    // The factories of the common edits: each builds its action and executes it.
+    void P_addDataFile(const std::string& path, const std::string& label);
+    // Prepares a file for the project: a QDF file as it is, a kind the program converts through
+    // its import dialog (the path becomes the converted file), any other refused with a message.
+    bool F_importDataFile(std::string& path);
+    void P_removeGraphicSheet(Business_Graphics::C1DGraphicSheet* sheet);
+    void P_changeGraphicSheetTimeScale(Business_Graphics::C1DGraphicSheet* sheet,
+                                       const Business_Processing::CProcessingPeriod& period);
+    void P_changeSheet(Business_Graphics::C1DGraphicSheet* sheet, const std::string& title);
+    void P_changeSheet(Business_Plan::CPlanSheet* sheet, const std::string& title);
+    void P_changeDataFileLabel(Business_Processing::CQdfDataFile* dataFile, const std::string& label);
+    void P_changeStatistics(Business_Project::CStatistics* statistics, const std::string& title);
+    void P_moveLayerForward(Business_Plan::CPlanLayer* layer);
+    void P_moveLayerBackward(Business_Plan::CPlanLayer* layer);
+    void P_moveLayerToFront(Business_Plan::CPlanLayer* layer);
+    void P_moveLayerToBack(Business_Plan::CPlanLayer* layer);
+    void P_changePlanLayer(Business_Plan::CPlanLayer* layer, bool visible, const std::string& name);
+    void P_removePlanSheet(Business_Plan::CPlanSheet* sheet);
+    void P_changePlanSheetTimeScale(Business_Plan::CPlanSheet* sheet,
+                                    const Business_Processing::CProcessingPeriod& period);
+    void P_changePlanSheetScalePlacement(Business_Plan::CPlanSheet* sheet, int32_t placement);
+    void P_changePlanSheetPositionPlacement(Business_Plan::CPlanSheet* sheet, int32_t placement);
+    void P_changePlanSheetPosition(Business_Plan::CPlanSheet* sheet, int32_t position);
+    bool F_changePlanSheetView(Business_Plan::CPlanSheet* sheet, double scale, double easting,
+                               double northing);
+
   signals:
     void viewsUpdateRequested(int hint, const void* object);
     void viewsRefreshRequested();
 
   protected:
     virtual void P_refreshViews() { emit viewsRefreshRequested(); }
+    // Converts a file of a kind that has an import dialog; the base has none yet and refuses.
+    virtual bool F_convertDataFile(int /*type*/, std::string& /*path*/) { return false; }
     // The library the values are shown with: the application's.
     virtual Business_Project::CAdaptorLibrary* F_getAdaptorLibrary() const;
 

@@ -96,7 +96,8 @@ TEST(BaseDocument, ValueAdaptorOfAQdfNature)
         SCOPED_TRACE(std::string(test.nature) + " " + std::to_string(test.scale));
         document.m_scale = test.scale;
         double multiplier = 0.0;
-        EXPECT_EQ(static_cast<const void*>(document.F_getValueAdaptor(test.nature, multiplier)), test.adaptor);
+        EXPECT_EQ(static_cast<const void*>(document.F_getValueAdaptor(test.nature, multiplier)),
+                  test.adaptor);
         EXPECT_DOUBLE_EQ(multiplier, test.multiplier);
     }
     document.m_project.reset();
@@ -127,7 +128,8 @@ TEST(BaseDocument, BackgroundFindingsAboutTheProjectsFiles)
     last.P_setSeconds(20.0);
     document.P_setChannelTimeRange(path, "GPS", last, first);
     EXPECT_TRUE(dataFile->F_getChannelPeriods().empty());
-    document.P_setChannelTimeRange(path, "GPS", first, Tools_DateTime::CDateTimeSpan(0, Tools_DateTime::CDateTimeSpan::E_invalid));
+    document.P_setChannelTimeRange(
+        path, "GPS", first, Tools_DateTime::CDateTimeSpan(0, Tools_DateTime::CDateTimeSpan::E_invalid));
     EXPECT_TRUE(dataFile->F_getChannelPeriods().empty());
     document.P_setChannelTimeRange(path, "GPS", first, last);
     ASSERT_EQ(dataFile->F_getChannelPeriods().size(), 1u);
