@@ -112,9 +112,9 @@ bool CRemoveGraphicSheet::F_do()
     return true;
 }
 
-CChangeGraphicSheetTimeScale::CChangeGraphicSheetTimeScale(Application_Base::CBaseDocument* document,
-                                                           Business_Graphics::C1DGraphicSheet* sheet,
-                                                           const Business_Processing::CProcessingPeriod& period)
+CChangeGraphicSheetTimeScale::CChangeGraphicSheetTimeScale(
+    Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+    const Business_Processing::CProcessingPeriod& period)
     : CBaseUserAction(document), m_sheet(sheet), m_period(period)
 {
 }
@@ -125,7 +125,8 @@ bool F_isLongEnough(const Business_Processing::CProcessingPeriod& period)
 {
     const Tools_DateTime::CDateTimeSpan& start = period.F_getStart().F_getElapsedTime();
     const Tools_DateTime::CDateTimeSpan& end = period.F_getEnd().F_getElapsedTime();
-    return start.F_isValid() && end.F_isValid() && end.F_getTicks() - start.F_getTicks() >= c_minimumTimeScaleTicks;
+    return start.F_isValid() && end.F_isValid() &&
+           end.F_getTicks() - start.F_getTicks() >= c_minimumTimeScaleTicks;
 }
 } // namespace
 
@@ -137,8 +138,8 @@ bool CChangeGraphicSheetTimeScale::F_do()
     return F_done(E_hintSheetTimeScale, m_sheet);
 }
 
-CChangeSheet::CChangeSheet(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
-                           std::string title)
+CChangeSheet::CChangeSheet(Application_Base::CBaseDocument* document,
+                           Business_Graphics::C1DGraphicSheet* sheet, std::string title)
     : CBaseUserAction(document), m_timeSheet(sheet), m_title(std::move(title))
 {
 }
@@ -225,8 +226,8 @@ bool CChangePlanLayerOrder::F_do()
     return moved && F_done(E_hintPlanLayerOrder, m_layer);
 }
 
-CChangePlanLayer::CChangePlanLayer(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer,
-                                   bool visible, std::string name)
+CChangePlanLayer::CChangePlanLayer(Application_Base::CBaseDocument* document,
+                                   Business_Plan::CPlanLayer* layer, bool visible, std::string name)
     : CBaseUserAction(document), m_layer(layer), m_visible(visible), m_name(F_trim(name))
 {
 }
@@ -240,7 +241,8 @@ bool CChangePlanLayer::F_do()
     return F_done(E_hintPlanLayer, m_layer);
 }
 
-CRemovePlanSheet::CRemovePlanSheet(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet)
+CRemovePlanSheet::CRemovePlanSheet(Application_Base::CBaseDocument* document,
+                                   Business_Plan::CPlanSheet* sheet)
     : CBaseUserAction(document), m_sheet(sheet)
 {
 }
@@ -281,7 +283,8 @@ bool CChangePlanSheetCode::F_do()
 }
 
 CChangePlanSheetScalePlacement::CChangePlanSheetScalePlacement(Application_Base::CBaseDocument* document,
-                                                               Business_Plan::CPlanSheet* sheet, int32_t placement)
+                                                               Business_Plan::CPlanSheet* sheet,
+                                                               int32_t placement)
     : CChangePlanSheetCode(document, sheet, placement, E_hintPlanSheetPlacement)
 {
 }
@@ -291,9 +294,8 @@ void CChangePlanSheetScalePlacement::P_apply(Business_Plan::CPlanSheet& sheet, i
     sheet.P_setScalePlacement(code);
 }
 
-CChangePlanSheetPositionPlacement::CChangePlanSheetPositionPlacement(Application_Base::CBaseDocument* document,
-                                                                     Business_Plan::CPlanSheet* sheet,
-                                                                     int32_t placement)
+CChangePlanSheetPositionPlacement::CChangePlanSheetPositionPlacement(
+    Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet, int32_t placement)
     : CChangePlanSheetCode(document, sheet, placement, E_hintPlanSheetPlacement)
 {
 }
@@ -326,9 +328,11 @@ bool CChangePlanSheetView::F_do()
     if (m_sheet == nullptr)
         return false;
     double scale = m_scale;
-    const Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance();
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
     if (application != nullptr && application->F_getSettings() != nullptr)
-        scale = Application_Base_Configuration::F_clampPlanScale(*application->F_getSettings()->viewPlan, scale);
+        scale =
+            Application_Base_Configuration::F_clampPlanScale(*application->F_getSettings()->viewPlan, scale);
     else
         scale = std::isnan(scale) ? c_defaultMinimumPlanScale
                                   : std::clamp(scale, c_defaultMinimumPlanScale, c_defaultMaximumPlanScale);

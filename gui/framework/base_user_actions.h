@@ -73,7 +73,8 @@ class CRemoveGraphicSheet : public CBaseUserAction
 class CChangeGraphicSheetTimeScale : public CBaseUserAction
 {
   public:
-    CChangeGraphicSheetTimeScale(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+    CChangeGraphicSheetTimeScale(Application_Base::CBaseDocument* document,
+                                 Business_Graphics::C1DGraphicSheet* sheet,
                                  const Business_Processing::CProcessingPeriod& period);
     bool F_do() override;
 
@@ -88,7 +89,8 @@ class CChangeSheet : public CBaseUserAction
   public:
     CChangeSheet(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
                  std::string title);
-    CChangeSheet(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet, std::string title);
+    CChangeSheet(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                 std::string title);
     bool F_do() override;
 
   private:
@@ -100,8 +102,8 @@ class CChangeSheet : public CBaseUserAction
 class CChangeDataFileLabel : public CBaseUserAction
 {
   public:
-    CChangeDataFileLabel(Application_Base::CBaseDocument* document, Business_Processing::CQdfDataFile* dataFile,
-                         std::string label);
+    CChangeDataFileLabel(Application_Base::CBaseDocument* document,
+                         Business_Processing::CQdfDataFile* dataFile, std::string label);
     bool F_do() override;
 
   private:
@@ -125,7 +127,8 @@ class CChangeStatistics : public CBaseUserAction
 class CChangePlanLayerOrder : public CBaseUserAction
 {
   public:
-    CChangePlanLayerOrder(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer, int kind);
+    CChangePlanLayerOrder(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer,
+                          int kind);
     bool F_do() override;
 
   private:
@@ -137,8 +140,8 @@ class CChangePlanLayerOrder : public CBaseUserAction
 class CChangePlanLayer : public CBaseUserAction
 {
   public:
-    CChangePlanLayer(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer, bool visible,
-                     std::string name);
+    CChangePlanLayer(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer,
+                     bool visible, std::string name);
     bool F_do() override;
 
   private:
@@ -176,8 +179,8 @@ class CChangePlanSheetCode : public CBaseUserAction
     bool F_do() override;
 
   protected:
-    CChangePlanSheetCode(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet, int32_t code,
-                         int hint)
+    CChangePlanSheetCode(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                         int32_t code, int hint)
         : CBaseUserAction(document), m_sheet(sheet), m_code(code), m_hint(hint)
     {
     }
@@ -193,8 +196,8 @@ class CChangePlanSheetCode : public CBaseUserAction
 class CChangePlanSheetScalePlacement : public CChangePlanSheetCode
 {
   public:
-    CChangePlanSheetScalePlacement(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
-                                   int32_t placement);
+    CChangePlanSheetScalePlacement(Application_Base::CBaseDocument* document,
+                                   Business_Plan::CPlanSheet* sheet, int32_t placement);
 
   protected:
     void P_apply(Business_Plan::CPlanSheet& sheet, int32_t code) const override;
@@ -204,8 +207,8 @@ class CChangePlanSheetScalePlacement : public CChangePlanSheetCode
 class CChangePlanSheetPositionPlacement : public CChangePlanSheetCode
 {
   public:
-    CChangePlanSheetPositionPlacement(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
-                                      int32_t placement);
+    CChangePlanSheetPositionPlacement(Application_Base::CBaseDocument* document,
+                                      Business_Plan::CPlanSheet* sheet, int32_t placement);
 
   protected:
     void P_apply(Business_Plan::CPlanSheet& sheet, int32_t code) const override;
@@ -226,8 +229,8 @@ class CChangePlanSheetPosition : public CChangePlanSheetCode
 class CChangePlanSheetView : public CBaseUserAction
 {
   public:
-    CChangePlanSheetView(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet, double scale,
-                         double easting, double northing);
+    CChangePlanSheetView(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                         double scale, double easting, double northing);
     bool F_do() override;
 
   private:

@@ -52,7 +52,8 @@ TEST(BaseUserActions, DataFilesAreAddedOnceAndKept)
     EXPECT_EQ(document.F_getKeptActionCount(), 1u);
     EXPECT_FALSE(document.F_doUserAction(new CAddDataFile(&document, "/nowhere/a.qdf", "")));
     ASSERT_EQ(document.m_messages.size(), 1u);
-    EXPECT_EQ(document.m_messages[0], "/nowhere/a.qdf\n\nThis data file is already referenced in this project.");
+    EXPECT_EQ(document.m_messages[0],
+              "/nowhere/a.qdf\n\nThis data file is already referenced in this project.");
     ASSERT_EQ(document.m_project->F_getDataFiles().size(), 1u);
     const auto* dataFile = document.m_project->F_getDataFiles().front().get();
     EXPECT_EQ(document.m_project->F_getDataFileLabel(dataFile), "track");
