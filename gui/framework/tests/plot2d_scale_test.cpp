@@ -81,7 +81,8 @@ TEST(Plot2DScale, FormattersIgnoreTheLocale)
     const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     const CPlot2DSimpleFormater twoDecimals;
     const std::string texts[] = {twoDecimals.F_format(1.5), twoDecimals.F_format(-1234.567),
-                                 CPlot2DSimpleFormater(-1).F_format(0.25), CPlot2DSimpleFormater(0).F_format(2.5),
+                                 CPlot2DSimpleFormater(-1).F_format(0.25),
+                                 CPlot2DSimpleFormater(0).F_format(2.5),
                                  twoDecimals.F_format(std::numeric_limits<double>::quiet_NaN())};
     std::setlocale(LC_ALL, previous.c_str());
     if (!comma)
