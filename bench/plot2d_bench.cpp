@@ -41,7 +41,8 @@ void BM_DrawMillionPointSeries(benchmark::State& state)
     Tools_Plot2D::CPlot2D plot(QRectF(0, 0, 1200, 600));
     plot.F_getPlottingArea().m_rectangle = QRectF(60, 10, 1100, 550);
     plot.m_legendShown = false;
-    plot.F_getHorizontalAxis().P_setScale(std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(0, count, 100000));
+    plot.F_getHorizontalAxis().P_setScale(
+        std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(0, count, 100000));
     plot.F_getVerticalAxis().P_setScale(std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(-1.5, 1.5, 0.5));
     Tools_Plot2D::CPlot2DSerieCurve* curve = plot.F_addCurve("signal");
     curve->P_setDataSource(new CArraySource(count), true);
@@ -58,6 +59,32 @@ void BM_DrawMillionPointSeries(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawMillionPointSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same points drawn as one polyline of every point: what the reduction to pixel columns saves.
+void BM_DrawMillionPointPolylineUnreduced(benchmark::State& state)
+{
+    const uint32_t count = 1000000;
+    const CArraySource source(count);
+    std::vector<QPointF> points(count);
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        double x = 0.0;
+        double y = 0.0;
+        source.F_getPoint(index, x, y);
+        points[index] = QPointF(60 + x / count * 1100, 560 - (y + 1.5) / 3.0 * 550);
+    }
+    QImage image(1200, 600, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(0, 0, 192), 1.0));
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DrawMillionPointPolylineUnreduced)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
