@@ -16,6 +16,7 @@ packages=(
   libproj-dev
   gdal-bin
   qt6-base-dev
+  libqscintilla2-qt6-dev
   xvfb xauth
 )
 

@@ -81,7 +81,8 @@ void CPlot2DLegend::P_draw(QPainter& painter) const
             painter.setPen(pen->F_getPen());
             painter.drawLine(sample, QPointF(29, entry.top + 6));
         }
-        if (const auto* curve = dynamic_cast<const CPlot2DSerieCurve*>(entry.serie); curve && curve->F_getMarker())
+        if (const auto* curve = dynamic_cast<const CPlot2DSerieCurve*>(entry.serie);
+            curve && curve->F_getMarker())
             curve->F_getMarker()->P_drawMarker(painter, QPointF(17, entry.top + 6));
         if (const auto* histogram = dynamic_cast<const CPlot2DSerieHistogram*>(entry.serie);
             histogram && histogram->F_getBarBrush())
@@ -164,7 +165,8 @@ void CPlot2D::P_removeSerie(CPlot2DSerie* serie)
     if (m_selected == serie)
         m_selected = nullptr;
     m_series.erase(std::remove_if(m_series.begin(), m_series.end(),
-                                  [serie](const std::unique_ptr<CPlot2DSerie>& held) { return held.get() == serie; }),
+                                  [serie](const std::unique_ptr<CPlot2DSerie>& held)
+                                  { return held.get() == serie; }),
                    m_series.end());
 }
 

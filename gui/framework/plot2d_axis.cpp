@@ -10,7 +10,8 @@
 namespace Tools_Plot2D
 {
 CPlot2DAxis::CPlot2DAxis(CPlot2D& plot, E_orientation orientation)
-    : m_plot(plot), m_orientation(orientation), m_scale(std::make_unique<CPlot2DLinearScale>(0.0, 100.0, 10.0)),
+    : m_plot(plot), m_orientation(orientation),
+      m_scale(std::make_unique<CPlot2DLinearScale>(0.0, 100.0, 10.0)),
       m_formater(std::make_unique<CPlot2DSimpleFormater>(2)), m_font(QGuiApplication::font()), m_grid(*this)
 {
 }
@@ -30,7 +31,8 @@ void CPlot2DGrid::P_draw(QPainter& painter) const
                   {
                       const qreal offset = scale->F_toPixel(value, length);
                       if (horizontal)
-                          painter.drawLine(QPointF(area.x() + offset, area.bottom()), QPointF(area.x() + offset, area.y()));
+                          painter.drawLine(QPointF(area.x() + offset, area.bottom()),
+                                           QPointF(area.x() + offset, area.y()));
                       else
                           painter.drawLine(QPointF(area.x(), area.bottom() - offset),
                                            QPointF(area.right(), area.bottom() - offset));
@@ -76,7 +78,8 @@ void CPlot2DAxis::P_draw(QPainter& painter) const
                           const QString label = QString::fromStdString(m_formater->F_format(value));
                           const QPointF anchor(x + offset, y + h + 3);
                           const QRectF box = metrics.boundingRect(label).translated(0, 0);
-                          const QRectF placed(anchor.x() - box.width() / 2, anchor.y(), box.width(), box.height());
+                          const QRectF placed(anchor.x() - box.width() / 2, anchor.y(), box.width(),
+                                              box.height());
                           if (placed.left() < x || placed.right() > x + w)
                               return;
                           painter.setPen(m_labelColor);
@@ -102,8 +105,8 @@ void CPlot2DAxis::P_draw(QPainter& painter) const
                           const QString label = QString::fromStdString(m_formater->F_format(value));
                           const qreal labelWidth = metrics.horizontalAdvance(label);
                           painter.setPen(m_labelColor);
-                          painter.drawText(QRectF(anchor.x() - labelWidth, anchor.y() - fontHeight / 2, labelWidth,
-                                                  fontHeight),
+                          painter.drawText(QRectF(anchor.x() - labelWidth, anchor.y() - fontHeight / 2,
+                                                  labelWidth, fontHeight),
                                            Qt::AlignRight | Qt::AlignVCenter, label);
                       }
                   });
@@ -119,7 +122,8 @@ QSizeF CPlot2DAxis::F_getMaxLabelSize() const
     P_forEachTick(*m_scale,
                   [&](double value)
                   {
-                      const QRectF box = metrics.boundingRect(QString::fromStdString(m_formater->F_format(value)));
+                      const QRectF box =
+                          metrics.boundingRect(QString::fromStdString(m_formater->F_format(value)));
                       largest = largest.expandedTo(box.size());
                   });
     return largest;

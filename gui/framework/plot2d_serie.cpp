@@ -134,7 +134,8 @@ void CPlot2DSerieCurve::P_setPen(CPlot2DPen* pen)
         m_envelopePen.reset();
         return;
     }
-    const uint32_t color = (pen->F_getColor() & 0x00FFFFFFu) | (static_cast<uint32_t>(F_getEnvelopeOpacity()) << 24);
+    const uint32_t color =
+        (pen->F_getColor() & 0x00FFFFFFu) | (static_cast<uint32_t>(F_getEnvelopeOpacity()) << 24);
     if (m_envelopeBrush)
         m_envelopeBrush->P_setColor(color);
     else
