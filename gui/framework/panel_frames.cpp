@@ -16,7 +16,8 @@ CPanelToolBar::CPanelToolBar(QWidget* parent) : QToolBar(parent)
 }
 
 CPanelWithView::CPanelWithView(const QString& title, TViewFactory factory, QWidget* parent)
-    : QDockWidget(title, parent), m_factory(std::move(factory)), m_toolBar(new CPanelToolBar), m_content(new QWidget)
+    : QDockWidget(title, parent), m_factory(std::move(factory)), m_toolBar(new CPanelToolBar),
+      m_content(new QWidget)
 {
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);

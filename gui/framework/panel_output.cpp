@@ -20,7 +20,8 @@ constexpr const char* c_textSaveFilter = "Text file (*.txt);;Log file (*.log);;A
 }
 
 CPanelOutput::CPanelOutput(QWidget* parent)
-    : QDockWidget(QStringLiteral("Output"), parent), m_toolBar(new QToolBar), m_text(new Tools_Controls_Scintilla::CScintillaCtrl)
+    : QDockWidget(QStringLiteral("Output"), parent), m_toolBar(new QToolBar),
+      m_text(new Tools_Controls_Scintilla::CScintillaCtrl)
 {
     setObjectName(QStringLiteral("outputPane"));
     auto* content = new QWidget;
@@ -87,8 +88,8 @@ bool CPanelOutput::F_saveTo(const std::string& path, std::string& error) const
 void CPanelOutput::P_save()
 {
     QString selected;
-    QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QString::fromLatin1(c_textSaveFilter),
-                                                &selected);
+    QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                QString::fromLatin1(c_textSaveFilter), &selected);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

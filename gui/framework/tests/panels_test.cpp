@@ -1,4 +1,5 @@
 #include "gui/framework/document_ex.h"
+#include "gui/framework/hierarchical_grid.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/plot2d_control.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,7 +56,8 @@ TEST_F(PanelsTest, OutputPaneAppendsReadOnlyAndSaves)
     pane.F_getTextControl().setSelection(0, 0, 0, 4);
     EXPECT_TRUE(pane.F_getCopyAction()->isEnabled());
 
-    const std::string path = std::filesystem::temp_directory_path() / ("gui_output_" + std::to_string(::getpid()));
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("gui_output_" + std::to_string(::getpid()));
     std::string error;
     ASSERT_TRUE(pane.F_saveTo(path, error)) << error;
     std::ifstream stream(path, std::ios::binary);
@@ -79,7 +82,8 @@ TEST_F(PanelsTest, PanesShowTheViewsOfTheOpenDocument)
         },
         &frame);
     auto* failing = new Tools_Application::CPanelWithView(
-        QStringLiteral("Broken"), [](Tools_Application::CDocumentEx&) -> QWidget* { return nullptr; }, &frame);
+        QStringLiteral("Broken"), [](Tools_Application::CDocumentEx&) -> QWidget* { return nullptr; },
+        &frame);
     frame.P_addPanel(pane, Qt::LeftDockWidgetArea);
     frame.P_addPanel(failing, Qt::LeftDockWidgetArea);
 
@@ -139,6 +143,26 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     frame.addDockWidget(Qt::BottomDockWidgetArea, output);
     output->P_appendText("INFO:    toolkit window started\r\nWARNING: no project open\r\n");
 
+    // A grid with every row kind, docked at the left.
+    using namespace Tools_Controls_HierarchicalGrid;
+    auto* grid = new CHierarchicalGridControl;
+    auto* section = new CHGItmSection("Processing");
+    auto* rate = new CHGItmEdit("Output rate (s)", "1.0");
+    auto* mode = new CHGItmCombo("Start mode", "");
+    mode->m_list = grid->F_addStringList("modes");
+    mode->m_list->F_getStrings() = {"openLast", "newEmpty", "newWizard"};
+    mode->P_setCurSel(2);
+    auto* serial = new CHGItmStatic("Serial", "");
+    serial->P_setPlaceholder("unknown");
+    section->F_insertChild(rate);
+    section->F_insertChild(mode);
+    section->F_insertChild(serial);
+    section->F_insertChild(new CHGItmColor("Bad parameter", 0x780000));
+    grid->F_insertItem(section);
+    auto* gridPane = new QDockWidget(QStringLiteral("Parameters"), &frame);
+    gridPane->setWidget(grid);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, gridPane);
+
     auto* plot = new Tools_Controls_Plot2D::CPlot2DControl;
     Tools_Plot2D::CPlot2D& model = plot->F_getPlot();
     model.F_getHorizontalAxis().P_setScale(std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(0, 10, 1));
@@ -151,11 +175,12 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     {
         Tools_Plot2D::CPlot2DSerieCurve* curve = model.F_addCurve(cosine ? "cosine" : "sine");
         curve->P_setDataSource(new CWaveSource(cosine), true);
-        curve->P_setPen(new Tools_Plot2D::CPlot2DPen(cosine ? 0xFFC00000u : 0xFF0000C0u, Qt::SolidLine, 1.5f));
+        curve->P_setPen(
+            new Tools_Plot2D::CPlot2DPen(cosine ? 0xFFC00000u : 0xFF0000C0u, Qt::SolidLine, 1.5f));
     }
     model.m_highlighted = model.F_getSeries().front().get();
     frame.setCentralWidget(plot);
-    frame.resize(900, 600);
+    frame.resize(1100, 600);
     frame.show();
     QApplication::processEvents();
     // The plot lays out its areas inside the control's rectangle.
