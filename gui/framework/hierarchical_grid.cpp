@@ -26,10 +26,12 @@ class CHGItemDelegate : public QStyledItemDelegate
   public:
     explicit CHGItemDelegate(CHierarchicalGridControl& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
     {
         CHGItem* item = m_grid.F_getItem(index);
-        if (item == nullptr || index.column() != c_valueColumn || !item->F_isEditable() || !item->F_isEnabled())
+        if (item == nullptr || index.column() != c_valueColumn || !item->F_isEditable() ||
+            !item->F_isEnabled())
             return nullptr;
         if (auto* combo = dynamic_cast<CHGItmCombo*>(item))
         {
@@ -177,7 +179,8 @@ CHGItmSection::CHGItmSection(std::string title) : m_title(std::move(title))
     P_setBold(true);
 }
 
-CHGItmStatic::CHGItmStatic(std::string label, std::string value) : m_label(std::move(label)), m_value(std::move(value))
+CHGItmStatic::CHGItmStatic(std::string label, std::string value)
+    : m_label(std::move(label)), m_value(std::move(value))
 {
     setText(c_labelColumn, F_qt(m_label));
     P_show();
@@ -230,7 +233,8 @@ void CHGItmCombo::P_setValueText(const std::string& text)
     CHGItmStatic::P_setValueText(text);
 }
 
-CHGItmColor::CHGItmColor(std::string label, uint32_t rgb) : CHGItmStatic(std::move(label), std::string()), m_rgb(0)
+CHGItmColor::CHGItmColor(std::string label, uint32_t rgb)
+    : CHGItmStatic(std::move(label), std::string()), m_rgb(0)
 {
     P_setColor(rgb);
 }
@@ -276,8 +280,8 @@ bool CHierarchicalGridControl::F_insertItem(CHGItem* item, CHGItem* after)
                              : topLevelItemCount();
     insertTopLevelItem(position, item);
     // Rows start expanded; Qt applies the flag only once the row is in a tree.
-    for (QTreeWidgetItemIterator it(item); *it && (*it == item || static_cast<CHGItem*>(*it)->F_isDescendantOf(item));
-         ++it)
+    for (QTreeWidgetItemIterator it(item);
+         *it && (*it == item || static_cast<CHGItem*>(*it)->F_isDescendantOf(item)); ++it)
     {
         (*it)->setExpanded(true);
     }
