@@ -40,8 +40,8 @@ std::vector<SGisOutputFormat> F_getAvailableGisOutputFormats()
 
 const Business_Processing::CQdfDataSource& F_getGnssEngineDataSource()
 {
-    static const Business_Processing::CQdfDataSource source(nullptr,
-                                                            Business_Processing::CQdfDataSource::s_gnssEngineChannel);
+    static const Business_Processing::CQdfDataSource source(
+        nullptr, Business_Processing::CQdfDataSource::s_gnssEngineChannel);
     return source;
 }
 
