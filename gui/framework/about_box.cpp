@@ -14,8 +14,8 @@ namespace Application_Base
 namespace
 {
 constexpr const char* c_defaultProductName = "CORMAL INS";
-constexpr const char* c_textMailFailed =
-    "Failed to prepare the e-mail.\n\nCheck that a default mailing software is available on your workstation.";
+constexpr const char* c_textMailFailed = "Failed to prepare the e-mail.\n\nCheck that a default mailing "
+                                         "software is available on your workstation.";
 
 std::string F_encode(const std::string& text)
 {
@@ -23,7 +23,8 @@ std::string F_encode(const std::string& text)
 }
 } // namespace
 
-std::string F_buildSupportRequestAddress(const std::string& productName, const Application::CVersionInfo& version,
+std::string F_buildSupportRequestAddress(const std::string& productName,
+                                         const Application::CVersionInfo& version,
                                          const std::string& supportAddress)
 {
     std::string product = productName.empty() ? version.F_getProductName() : productName;
@@ -47,7 +48,8 @@ void P_sendSupportRequest(QWidget* parent, const std::string& productName, const
         QMessageBox::warning(parent, QString(), QString::fromLatin1(c_textMailFailed));
 }
 
-CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& supportAddress, QWidget* parent)
+CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& supportAddress,
+                             QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About..."));

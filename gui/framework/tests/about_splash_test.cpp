@@ -12,10 +12,13 @@ namespace
 TEST(SupportRequest, AddressCarriesTheBuildDetailsEncoded)
 {
     Application::CVersionInfo version;
-    const Application::_S_versionBlock block = {"CormalIns", "1.2.3 beta", "1.2.3", "(c) Morvane", "", "42", nullptr};
+    const Application::_S_versionBlock block = {"CormalIns", "1.2.3 beta", "1.2.3", "(c) Morvane",
+                                                "",          "42",         nullptr};
     ASSERT_TRUE(version.F_loadFrom(&block, "/opt/CormalIns"));
-    const std::string address = Application_Base::F_buildSupportRequestAddress("", version, "support@example.com");
-    EXPECT_EQ(address.rfind("mailto:support@example.com?subject=CORMAL%20INS%20support%20request&body=", 0), 0u);
+    const std::string address =
+        Application_Base::F_buildSupportRequestAddress("", version, "support@example.com");
+    EXPECT_EQ(address.rfind("mailto:support@example.com?subject=CORMAL%20INS%20support%20request&body=", 0),
+              0u);
     EXPECT_NE(address.find("Version:%201.2.3%20beta%0d%0a"), std::string::npos);
     EXPECT_NE(address.find("Build%20number:%2042%0d%0a"), std::string::npos);
     EXPECT_NE(address.find("Comments:%20%0d%0a"), std::string::npos);
