@@ -166,8 +166,8 @@ bool CInteractorWnd::event(QEvent* event)
     {
         auto* wheel = static_cast<QWheelEvent*>(event);
         m_interactor->F_onMouseWheel(wheel->modifiers(), wheel->angleDelta().y(),
-                                     static_cast<int>(wheel->position().x()), static_cast<int>(wheel->position().y()),
-                                     handled);
+                                     static_cast<int>(wheel->position().x()),
+                                     static_cast<int>(wheel->position().y()), handled);
         break;
     }
     case QEvent::Leave:

@@ -152,6 +152,12 @@ CPlot2DSerieCurve* CPlot2D::F_addCurve(const std::string& name)
     return static_cast<CPlot2DSerieCurve*>(m_series.back().get());
 }
 
+CPlot2DSerieChronogram* CPlot2D::F_addChronogram(const std::string& name)
+{
+    m_series.push_back(std::make_unique<CPlot2DSerieChronogram>(this, name));
+    return static_cast<CPlot2DSerieChronogram*>(m_series.back().get());
+}
+
 CPlot2DSerieHistogram* CPlot2D::F_addHistogram()
 {
     m_series.push_back(std::make_unique<CPlot2DSerieHistogram>(this));

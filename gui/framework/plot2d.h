@@ -66,6 +66,7 @@ class CPlot2D : public CPlot2DArea
 
     void P_draw(QPainter& painter) const;
     CPlot2DSerieCurve* F_addCurve(const std::string& name);
+    CPlot2DSerieChronogram* F_addChronogram(const std::string& name);
     CPlot2DSerieHistogram* F_addHistogram();
     void P_removeSerie(CPlot2DSerie* serie);
     int F_hitTest(QPointF point) const;

@@ -229,6 +229,108 @@ void CPlot2DSerieCurve::P_draw(QPainter& painter)
     painter.restore();
 }
 
+CPlot2DSerieChronogram::CPlot2DSerieChronogram(CPlot2D* plot, std::string name)
+    : CPlot2DSerie(plot, std::move(name)), m_bandBrush(std::make_unique<CPlot2DSolidBrush>(0xFFFF8C00u))
+{
+}
+
+namespace
+{
+// One interval of a chronogram: a level (top == bottom) or a band, between two x pixels.
+struct SChronogramSegment
+{
+    qreal start;
+    qreal end;
+    bool band;
+    qreal top;
+    qreal bottom;
+    bool F_sameSpan(const SChronogramSegment& other) const
+    {
+        return band == other.band && top == other.top && bottom == other.bottom;
+    }
+};
+} // namespace
+
+void CPlot2DSerieChronogram::P_draw(QPainter& painter)
+{
+    QRectF area;
+    if (!F_prepare(area))
+        return;
+    const CPlot2DDataSource& source = *F_getDataSource();
+    const uint32_t count = source.F_getCount();
+    const double step = source.F_getSpacing();
+    if (count == 0 || !(step > 0.0) || !std::isfinite(step))
+        return;
+    painter.save();
+    painter.setClipRect(area);
+    const auto drawSegment = [&](const SChronogramSegment& segment)
+    {
+        if (segment.band)
+        {
+            if (m_bandBrush)
+                m_bandBrush->P_fillRect(painter, QRectF(QPointF(segment.start, segment.top),
+                                                        QPointF(segment.end, segment.bottom)));
+        }
+        else if (F_getPen() != nullptr)
+        {
+            painter.setPen(F_getPen()->F_getPen());
+            painter.drawLine(QPointF(segment.start, segment.top), QPointF(segment.end, segment.top));
+        }
+    };
+    const auto connect = [&](qreal x, qreal from, qreal to)
+    {
+        if (F_getPen() != nullptr && from != to)
+        {
+            painter.setPen(F_getPen()->F_getPen());
+            painter.drawLine(QPointF(x, from), QPointF(x, to));
+        }
+    };
+    SChronogramSegment pending{};
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        double x = 0.0;
+        double y = 0.0;
+        source.F_getPoint(index, x, y);
+        double low = y;
+        double high = y;
+        if (source.F_hasEnvelope())
+        {
+            double ignored = 0.0;
+            source.F_getLow(index, ignored, low);
+            source.F_getHigh(index, ignored, high);
+        }
+        const double startValue = std::floor((x + step / 2) / step) * step - step / 2;
+        SChronogramSegment segment;
+        segment.start = F_toPixel(area, startValue, 0.0).x();
+        segment.end = F_toPixel(area, startValue + step, 0.0).x();
+        segment.band = low != high;
+        segment.top = F_toPixel(area, x, segment.band ? std::max(low, high) : y).y();
+        segment.bottom = segment.band ? F_toPixel(area, x, std::min(low, high)).y() : segment.top;
+        if (index == 0)
+        {
+            pending = segment;
+            continue;
+        }
+        if (segment.F_sameSpan(pending))
+        {
+            pending.end = segment.end;
+            continue;
+        }
+        pending.end = segment.start;
+        drawSegment(pending);
+        const qreal at = segment.start;
+        if (!pending.band && !segment.band)
+            connect(at, segment.top, pending.top);
+        else if (pending.band && !segment.band && (segment.top < pending.top || segment.top > pending.bottom))
+            connect(at, segment.top, segment.top < pending.top ? pending.top : pending.bottom);
+        else if (!pending.band && segment.band && (pending.top < segment.top || pending.top > segment.bottom))
+            connect(at, pending.top < segment.top ? segment.top : segment.bottom, pending.top);
+        pending = segment;
+    }
+    drawSegment(pending);
+    painter.restore();
+}
+
 CPlot2DSerieHistogram::CPlot2DSerieHistogram(CPlot2D* plot)
     : CPlot2DSerie(plot, "distribution"), m_barBrush(std::make_unique<CPlot2DSolidBrush>(0xFFF0FFFFu))
 {

@@ -92,6 +92,19 @@ class CPlot2DSerieCurve : public CPlot2DSerie
     std::unique_ptr<CPlot2DMarker> m_marker;
 };
 
+// A step plot of enumerated states: each point holds its state over its interval; a point whose
+// lowest and highest states differ is drawn as a band.
+class CPlot2DSerieChronogram : public CPlot2DSerie
+{
+  public:
+    CPlot2DSerieChronogram(CPlot2D* plot, std::string name);
+    void P_draw(QPainter& painter) override;
+    CPlot2DSolidBrush* F_getBandBrush() const { return m_bandBrush.get(); }
+
+  private:
+    std::unique_ptr<CPlot2DSolidBrush> m_bandBrush;
+};
+
 // Vertical bars from the zero line.
 class CPlot2DSerieHistogram : public CPlot2DSerie
 {

@@ -50,8 +50,8 @@ TEST(Interactors, ForwardAndFallBackToTheWindow)
     CTestWindow window;
     const auto press = [&window]
     {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 7), QPointF(5, 7), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 7), QPointF(5, 7), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
     };
     press();
@@ -66,7 +66,8 @@ TEST(Interactors, ForwardAndFallBackToTheWindow)
     window.P_setInteractor(&pan);
     press();
     EXPECT_EQ(window.m_defaultPresses, 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"zoom on", "zoom down 5,7", "zoom off", "pan on", "pan down 5,7"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"zoom on", "zoom down 5,7", "zoom off", "pan on", "pan down 5,7"}));
 
     CCursorInteractor cross(Qt::CrossCursor);
     bool handled = false;

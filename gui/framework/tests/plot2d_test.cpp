@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -144,6 +145,62 @@ TEST_F(Plot2DTest, SeriesLinksAndHits)
     for (int x = 41; x < 340; ++x)
         red += image.pixel(x, 89) == 0xFFFF0000u;
     EXPECT_GT(red, 0);
+}
+
+// States at x = 0, 1, 2, ...; a band where low and high are given apart.
+class CStateSource : public CPlot2DDataSource
+{
+  public:
+    CStateSource(std::vector<double> states, std::vector<double> highs)
+        : m_states(std::move(states)), m_highs(std::move(highs))
+    {
+    }
+    bool F_hasEnvelope() const override { return true; }
+    double F_getSpacing() const override { return 1.0; }
+    uint32_t F_getCount() const override { return static_cast<uint32_t>(m_states.size()); }
+    bool F_getPoint(uint32_t index, double& x, double& y) const override
+    {
+        x = index;
+        y = m_states[index];
+        return true;
+    }
+    bool F_getLow(uint32_t index, double& x, double& y) const override { return F_getPoint(index, x, y); }
+    bool F_getHigh(uint32_t index, double& x, double& y) const override
+    {
+        x = index;
+        y = m_highs[index];
+        return true;
+    }
+
+  private:
+    std::vector<double> m_states;
+    std::vector<double> m_highs;
+};
+
+TEST_F(Plot2DTest, ChronogramStepsAndBands)
+{
+    // x from -0.5 to 4.5 over 300 pixels (60 per interval), states 0 to 3 over 160 (40 per state).
+    m_plot->F_getHorizontalAxis().P_setScale(std::make_unique<CPlot2DLinearScale>(-0.5, 4.5, 1));
+    m_plot->F_getVerticalAxis().P_setScale(std::make_unique<CPlot2DLinearScale>(-0.5, 3.5, 1));
+    m_plot->m_legendShown = false;
+    CPlot2DSerieChronogram* states = m_plot->F_addChronogram("states");
+    states->P_setPen(new CPlot2DPen(0xFF0000FFu));
+    states->P_setDataSource(new CStateSource({1, 1, 2, 2, 0}, {1, 1, 2, 2, 3}), true);
+    const QImage image = F_draw();
+    const auto blue = [&image](int x, int y)
+    { return qBlue(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 100; };
+    const int level1 = 10 + 160 - 60;  // y of state 1
+    const int level2 = 10 + 160 - 100; // y of state 2
+    EXPECT_TRUE(blue(40 + 30, level1));
+    EXPECT_TRUE(blue(40 + 90, level1));
+    EXPECT_FALSE(blue(40 + 150, level1));
+    EXPECT_TRUE(blue(40 + 150, level2));
+    EXPECT_TRUE(blue(40 + 210, level2));
+    // The connector at the start of the third interval.
+    EXPECT_TRUE(blue(40 + 120, (level1 + level2) / 2));
+    // The fifth point's states differ: a band over its interval, from state 0 to state 3.
+    const QRgb band = image.pixel(40 + 270, 10 + 160 - 80);
+    EXPECT_EQ(band, 0xFFFF8C00u);
 }
 
 TEST_F(Plot2DTest, ControlKeepsItsPlotOnAnEmptySize)
