@@ -17,6 +17,7 @@ packages=(
   gdal-bin
   qt6-base-dev
   libqscintilla2-qt6-dev
+  libqt6opengl6-dev
   xvfb xauth
 )
 

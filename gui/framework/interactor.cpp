@@ -97,10 +97,8 @@ void CInteractorWnd::P_setInteractor(CInteractor* interactor)
     m_interactor->P_activate();
 }
 
-bool CInteractorWnd::event(QEvent* event)
+bool F_forwardToInteractor(CInteractor& interactor, QWidget& window, QEvent* event)
 {
-    if (m_interactor == nullptr)
-        return QWidget::event(event);
     bool handled = true;
     const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
     const auto x = [&] { return static_cast<int>(mouse()->position().x()); };
@@ -112,9 +110,9 @@ bool CInteractorWnd::event(QEvent* event)
     {
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress)
-            m_interactor->P_onKeyDown(key->key(), key->isAutoRepeat() ? 2 : 1, key->modifiers(), handled);
+            interactor.P_onKeyDown(key->key(), key->isAutoRepeat() ? 2 : 1, key->modifiers(), handled);
         else
-            m_interactor->P_onKeyUp(key->key(), 1, key->modifiers(), handled);
+            interactor.P_onKeyUp(key->key(), 1, key->modifiers(), handled);
         break;
     }
     case QEvent::MouseButtonPress:
@@ -127,29 +125,29 @@ bool CInteractorWnd::event(QEvent* event)
         if (button == Qt::LeftButton)
         {
             if (type == QEvent::MouseButtonPress)
-                m_interactor->P_onLButtonDown(flags, x(), y(), handled);
+                interactor.P_onLButtonDown(flags, x(), y(), handled);
             else if (type == QEvent::MouseButtonRelease)
-                m_interactor->P_onLButtonUp(flags, x(), y(), handled);
+                interactor.P_onLButtonUp(flags, x(), y(), handled);
             else
-                m_interactor->P_onLButtonDblClk(flags, x(), y(), handled);
+                interactor.P_onLButtonDblClk(flags, x(), y(), handled);
         }
         else if (button == Qt::MiddleButton)
         {
             if (type == QEvent::MouseButtonPress)
-                m_interactor->P_onMButtonDown(flags, x(), y(), handled);
+                interactor.P_onMButtonDown(flags, x(), y(), handled);
             else if (type == QEvent::MouseButtonRelease)
-                m_interactor->P_onMButtonUp(flags, x(), y(), handled);
+                interactor.P_onMButtonUp(flags, x(), y(), handled);
             else
-                m_interactor->P_onMButtonDblClk(flags, x(), y(), handled);
+                interactor.P_onMButtonDblClk(flags, x(), y(), handled);
         }
         else if (button == Qt::RightButton)
         {
             if (type == QEvent::MouseButtonPress)
-                m_interactor->P_onRButtonDown(flags, x(), y(), handled);
+                interactor.P_onRButtonDown(flags, x(), y(), handled);
             else if (type == QEvent::MouseButtonRelease)
-                m_interactor->P_onRButtonUp(flags, x(), y(), handled);
+                interactor.P_onRButtonUp(flags, x(), y(), handled);
             else
-                m_interactor->P_onRButtonDblClk(flags, x(), y(), handled);
+                interactor.P_onRButtonDblClk(flags, x(), y(), handled);
         }
         else
         {
@@ -158,32 +156,36 @@ bool CInteractorWnd::event(QEvent* event)
         break;
     }
     case QEvent::MouseMove:
-        m_interactor->F_onSetCursor(this, rect().contains(mouse()->position().toPoint()), handled);
+        interactor.F_onSetCursor(&window, window.rect().contains(mouse()->position().toPoint()), handled);
         handled = true;
-        m_interactor->P_onMouseMove(mouse()->modifiers(), x(), y(), handled);
+        interactor.P_onMouseMove(mouse()->modifiers(), x(), y(), handled);
         break;
     case QEvent::Wheel:
     {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        m_interactor->F_onMouseWheel(wheel->modifiers(), wheel->angleDelta().y(),
-                                     static_cast<int>(wheel->position().x()),
-                                     static_cast<int>(wheel->position().y()), handled);
+        interactor.F_onMouseWheel(wheel->modifiers(), wheel->angleDelta().y(),
+                                  static_cast<int>(wheel->position().x()),
+                                  static_cast<int>(wheel->position().y()), handled);
         break;
     }
     case QEvent::Leave:
-        m_interactor->P_onMouseLeave(handled);
+        interactor.P_onMouseLeave(handled);
         break;
     case QEvent::UngrabMouse:
-        m_interactor->P_onCaptureChanged(nullptr, handled);
+        interactor.P_onCaptureChanged(nullptr, handled);
         break;
     default:
-        return QWidget::event(event);
+        return false;
     }
     if (handled)
-    {
         event->accept();
+    return handled;
+}
+
+bool CInteractorWnd::event(QEvent* event)
+{
+    if (m_interactor != nullptr && F_forwardToInteractor(*m_interactor, *this, event))
         return true;
-    }
     return QWidget::event(event);
 }
 } // namespace Tools_Application

@@ -43,6 +43,10 @@ class CCursorInteractor : public CInteractor
     Qt::CursorShape m_cursor;
 };
 
+// Hands one input event of the window to the interactor; true when the interactor took it (the
+// event is then accepted and the window's own processing must not run).
+bool F_forwardToInteractor(CInteractor& interactor, QWidget& window, QEvent* event);
+
 // A window that forwards its input to the current interactor (not owned); what the interactor
 // leaves unhandled gets the window's default processing.
 class CInteractorWnd : public QWidget

@@ -1,5 +1,6 @@
 #include "gui/framework/document_ex.h"
 #include "gui/framework/hierarchical_grid.h"
+#include "gui/framework/opengl_wnd.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/plot2d_control.h"
@@ -163,6 +164,17 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     gridPane->setWidget(grid);
     frame.addDockWidget(Qt::LeftDockWidgetArea, gridPane);
 
+    // An OpenGL window in a pane at the right, on a display that has OpenGL: Qt 6.4's offscreen
+    // platform crashes when it flushes a window holding one.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+    {
+        auto* glPane = new QDockWidget(QStringLiteral("Plan"), &frame);
+        auto* glWindow = new Tools_Application::COpenGLWnd;
+        glWindow->setMinimumSize(200, 150);
+        glPane->setWidget(glWindow);
+        frame.addDockWidget(Qt::RightDockWidgetArea, glPane);
+    }
+
     auto* plot = new Tools_Controls_Plot2D::CPlot2DControl;
     Tools_Plot2D::CPlot2D& model = plot->F_getPlot();
     model.F_getHorizontalAxis().P_setScale(std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(0, 10, 1));
@@ -180,7 +192,7 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     }
     model.m_highlighted = model.F_getSeries().front().get();
     frame.setCentralWidget(plot);
-    frame.resize(1100, 600);
+    frame.resize(1300, 600);
     frame.show();
     QApplication::processEvents();
     // The plot lays out its areas inside the control's rectangle.
@@ -192,6 +204,8 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     const QImage image = frame.grab().toImage();
     ASSERT_FALSE(image.isNull());
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/toolkit-window.png")));
+    // One picture per display: offscreen and the virtual X server.
+    EXPECT_TRUE(image.save(
+        QStringLiteral(SCREENSHOT_DIR "/toolkit-window-%1.png").arg(QGuiApplication::platformName())));
 }
 } // namespace
