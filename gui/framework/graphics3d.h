@@ -46,7 +46,8 @@ class CG3DCompiledGraphic : public CG3DObject
 class CG3DCompiledGraphicDelegate : public CG3DCompiledGraphic
 {
   public:
-    using TCallback = void (*)(CG3DRenderingContext& context, CG3DCompiledGraphicDelegate& graphic, void* data);
+    using TCallback = void (*)(CG3DRenderingContext& context, CG3DCompiledGraphicDelegate& graphic,
+                               void* data);
     void P_compile(CG3DRenderingContext& context) override;
     TCallback m_callback = nullptr;
     void* m_data = nullptr;

@@ -79,9 +79,8 @@ class CHGItemDelegate : public QStyledItemDelegate
             text = combo->currentText().toStdString();
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
             text = line->text().toStdString();
-        if (text == item->F_getValueText() || !item->F_notify(false, text))
+        if (text == item->F_getValueText() || !item->F_notify(false, text) || !item->F_textToValue(text))
             return;
-        item->P_setValueText(text);
         item->P_notifyChanged();
     }
 

@@ -84,6 +84,12 @@ class CHGItmStatic : public CHGItem
     const std::string& F_getLabel() const { return m_label; }
     const std::string& F_getValueText() const { return m_value; }
     virtual void P_setValueText(const std::string& text);
+    // Converts an edited text into the row's value; false (value kept) for a text it cannot take.
+    virtual bool F_textToValue(const std::string& text)
+    {
+        P_setValueText(text);
+        return true;
+    }
     void P_setPlaceholder(const std::string& text);
 
   private:
