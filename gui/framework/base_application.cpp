@@ -2,6 +2,7 @@
 
 #include "business/adaptor_library.h"
 #include "gui/framework/base_cnf_adaptors.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "platform/format_message.h"
 #include "storage_xml/adaptor_library_file.h"
 
@@ -136,7 +137,18 @@ void CBaseApplication::P_stopThread(Tools::CThread& thread)
 void CBaseApplication::P_outputText(const std::string& text)
 {
     if (m_outputSink)
+    {
         m_outputSink(text);
+        return;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        if (auto* frame = qobject_cast<CBaseProjectMainFrame*>(window))
+        {
+            frame->P_appendOutputText(text);
+            return;
+        }
+    }
 }
 
 std::string CBaseApplication::F_formatOutputMessage(int level, const std::string& text)

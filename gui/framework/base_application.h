@@ -101,7 +101,7 @@ class CBaseApplication : public Application::CGuiApplication
     virtual int ExitInstance();
 
     virtual void P_showMainPane() {}
-    // Text for the main frame's output pane; the base writes it to m_outputSink when one is set.
+    // Text for the main frame's output pane (m_outputSink instead, when one is set).
     virtual void P_outputText(const std::string& text);
     void P_outputToolMessage(int level, const std::string& text);
     void P_outputEngineMessage(int level, const std::string& text);

@@ -18,7 +18,8 @@ CMFCPropertyGridPropertyBool::CMFCPropertyGridPropertyBool(bool value, const cha
         const std::string both(texts);
         const std::size_t tab = both.find('\t');
         trueText = both.substr(0, tab);
-        falseText = tab == std::string::npos ? std::string() : both.substr(tab + 1, both.find('\t', tab + 1) - tab - 1);
+        falseText = tab == std::string::npos ? std::string()
+                                             : both.substr(tab + 1, both.find('\t', tab + 1) - tab - 1);
         m_customTexts = true;
     }
     m_texts.F_getStrings() = {trueText, falseText};

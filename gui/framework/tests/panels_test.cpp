@@ -1,3 +1,5 @@
+#include "gui/framework/base_config_file.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/document_ex.h"
 #include "gui/framework/hierarchical_grid.h"
 #include "gui/framework/opengl_wnd.h"
@@ -207,5 +209,22 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     // One picture per display: offscreen and the virtual X server.
     EXPECT_TRUE(image.save(
         QStringLiteral(SCREENSHOT_DIR "/toolkit-window-%1.png").arg(QGuiApplication::platformName())));
+}
+} // namespace
+
+namespace
+{
+TEST_F(PanelsTest, ProjectFrameKeepsItsAppearanceAndOutput)
+{
+    Application_Base_Configuration::CBaseConfigFile settings;
+    settings.general->appearance->F_setText("Silver");
+    Application_Base::CBaseProjectMainFrame frame(&settings);
+    EXPECT_EQ(frame.F_getAppearance(), 3u);
+    frame.P_setAppearance(1);
+    EXPECT_EQ(settings.general->appearance->F_getText(), "blue");
+    frame.P_setAppearance(9);
+    EXPECT_EQ(frame.F_getAppearance(), 0u);
+    frame.P_appendOutputText("INFO:    done\n");
+    EXPECT_EQ(frame.F_getOutputPane().F_getTextControl().F_getText(), "INFO:    done\n");
 }
 } // namespace

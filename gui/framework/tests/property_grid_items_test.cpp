@@ -47,7 +47,8 @@ TEST(EditFileName, DroppedFilesBecomeItsText)
     using Tools_Controls_EditFileName::F_joinDroppedPaths;
     EXPECT_EQ(F_joinDroppedPaths({"/data/my run/a.qdf"}), "/data/my run/a.qdf");
     EXPECT_EQ(F_joinDroppedPaths({"/data/my run/../b.qdf", "/data/c.qdf"}), "/data/b.qdf /data/c.qdf");
-    EXPECT_EQ(F_joinDroppedPaths({"/data/my run/a.qdf", "/data/c.qdf"}), "\"/data/my run/a.qdf\" /data/c.qdf");
+    EXPECT_EQ(F_joinDroppedPaths({"/data/my run/a.qdf", "/data/c.qdf"}),
+              "\"/data/my run/a.qdf\" /data/c.qdf");
 
     int argc = 1;
     char name[] = "gui_framework_tests";
