@@ -64,7 +64,7 @@ void CXmlConfigFile::P_setDocument(std::shared_ptr<Platform::CXmlDocument> docum
 {
     // The old document stays alive until every section points into the new one.
     std::shared_ptr<Platform::CXmlDocument> old = std::exchange(m_document, std::move(document));
-    for (const std::unique_ptr<CXmlConfigSection>& section : m_sections)
+    for (const std::unique_ptr<CXmlConfigItem>& section : m_sections)
         section->P_bind();
 }
 

@@ -44,7 +44,8 @@ class CXmlConfigFile
     Platform::CXmlElement F_getRootElement() const;
 
   protected:
-    // Creates a top-level section, appends it to the sections (which the file owns), answers it.
+    // Creates a top-level item (a section, or a collection of elements directly under the root),
+    // appends it to the items (which the file owns) and answers it.
     template <class T, class... TArgs> T& P_addSection(TArgs&&... args)
     {
         auto section = std::make_unique<T>(std::forward<TArgs>(args)...);
@@ -58,7 +59,7 @@ class CXmlConfigFile
 
     // Declared first, so that the sections are deleted before the document they point into.
     std::shared_ptr<Platform::CXmlDocument> m_document;
-    std::vector<std::unique_ptr<CXmlConfigSection>> m_sections;
+    std::vector<std::unique_ptr<CXmlConfigItem>> m_sections;
 };
 
 } // namespace Application

@@ -96,6 +96,15 @@ CXmlElement CXmlElement::F_appendChild(const std::string& name) const
     return CXmlElement(child);
 }
 
+bool CXmlElement::F_remove() const
+{
+    if (m_node == nullptr || m_node->parent == nullptr || m_node->parent->type != XML_ELEMENT_NODE)
+        return false;
+    xmlUnlinkNode(m_node);
+    xmlFreeNode(m_node);
+    return true;
+}
+
 std::string CXmlElement::F_getText() const
 {
     if (m_node == nullptr)

@@ -29,6 +29,10 @@ class CXmlElement
     std::vector<CXmlElement> F_getChildren(const std::string& name = {}) const;
     // Creates an element of that name and appends it as the last child.
     CXmlElement F_appendChild(const std::string& name) const;
+    // Unlinks the element from its parent and frees it with everything below it; every handle on
+    // it or on its descendants is then dangling. False when the handle is null or the element is
+    // the document's root.
+    bool F_remove() const;
 
     // The concatenated text of the element and its descendants.
     std::string F_getText() const;

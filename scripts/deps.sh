@@ -16,6 +16,8 @@ packages=(
   libproj-dev
   gdal-bin
   qt6-base-dev
+  libqscintilla2-qt6-dev
+  libqt6opengl6-dev
   xvfb xauth
   libjs-chart.js chromium-headless-shell
   rtklib

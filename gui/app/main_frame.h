@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QMainWindow>
+#include "gui/framework/base_project_main_frame.h"
 
 namespace Application_CormalIns
 {
-// The main window of CormalIns: the documents, panes and ribbon join it later.
-class CMainFrame : public QMainWindow
+// The main window of CormalIns, with the output pane; the documents, further panes and the ribbon
+// join it later.
+class CMainFrame : public Application_Base::CBaseProjectMainFrame
 {
     Q_OBJECT
 

@@ -1,5 +1,10 @@
 #include "gui/framework/base_cnf_general.h"
 
+#include <QDate>
+#include <QTime>
+#include <charconv>
+#include <filesystem>
+
 namespace Application_Base_Configuration
 {
 CBaseCnfNewVersionChecking::CBaseCnfNewVersionChecking(CXmlConfigFile& file, CXmlConfigItem* parent)
@@ -11,8 +16,7 @@ CBaseCnfNewVersionChecking::CBaseCnfNewVersionChecking(CXmlConfigFile& file, CXm
 }
 
 CBaseCnfGeneral::CBaseCnfGeneral(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "general"),
-      appearance(&P_addItem<CXmlConfigValue>(*this, "appearance", "aqua")),
+    : CXmlConfigSection(file, parent, "general"), appearance(&P_addItem<CXmlConfigValueAppearance>(*this)),
       closeButtonOnTabs(&P_addItem<CXmlConfigValue>(*this, "closeButtonOnTabs", "true")),
       expertMode(&P_addItem<CXmlConfigValue>(*this, "expertMode", "false")),
       outOfStraightness(&P_addItem<CXmlConfigValue>(*this, "outOfStraightness", "false")),
@@ -34,26 +38,100 @@ CBaseCnfDataFileMonitoring::CBaseCnfDataFileMonitoring(CXmlConfigFile& file, CXm
 
 CBaseCnfProcess::CBaseCnfProcess(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "process"),
-      templex(&P_addItem<CXmlConfigValue>(*this, "templex", "templex.exe")),
-      scribant(&P_addItem<CXmlConfigValue>(*this, "scribant", "scribant.exe")),
-      mapwright(&P_addItem<CXmlConfigValue>(*this, "mapwright", "mapwright.exe")),
-      earthpin(&P_addItem<CXmlConfigValue>(*this, "earthpin", "earthpin.exe")),
-      trajex(&P_addItem<CXmlConfigValue>(*this, "trajex", "trajex.exe")),
-      pelkorDecode(&P_addItem<CXmlConfigValue>(*this, "pelkorDecode", "pelkorDecode.exe")),
-      trailfeed(&P_addItem<CXmlConfigValue>(*this, "trailfeed", "trailfeed.exe")),
-      tabulon(&P_addItem<CXmlConfigValue>(*this, "tabulon", "tabulon.exe")),
-      clarifex(&P_addItem<CXmlConfigValue>(*this, "clarifex", "clarifex.exe")),
-      pelkorIns(&P_addItem<CXmlConfigValue>(*this, "pelkorIns", "PelkorIns.exe")),
-      quorlin(&P_addItem<CXmlConfigValue>(*this, "quorlin", "Quorlin.exe")),
-      dravent(&P_addItem<CXmlConfigValue>(*this, "dravent", "Dravent.exe")),
-      decapor(&P_addItem<CXmlConfigValue>(*this, "decapor", "decapor.exe")),
-      dopplin(&P_addItem<CXmlConfigValue>(*this, "dopplin", "dopplin.exe")),
-      sentrel(&P_addItem<CXmlConfigValue>(*this, "sentrel", "sentrel.exe")),
-      twintrack(&P_addItem<CXmlConfigValue>(*this, "twintrack", "twintrack.exe")),
-      twinmark(&P_addItem<CXmlConfigValue>(*this, "twinmark", "twinmark.exe")),
-      lumbrel(&P_addItem<CXmlConfigValue>(*this, "lumbrel", "lumbrel.exe")),
-      salinor(&P_addItem<CXmlConfigValue>(*this, "salinor", "salinor.exe")),
-      trackscan(&P_addItem<CXmlConfigValue>(*this, "trackscan", "Trackscan.exe"))
+      templex(&P_addItem<CXmlConfigValue>(*this, "templex", "Templex")),
+      scribant(&P_addItem<CXmlConfigValue>(*this, "scribant", "scribant")),
+      mapwright(&P_addItem<CXmlConfigValue>(*this, "mapwright", "Mapwright")),
+      earthpin(&P_addItem<CXmlConfigValue>(*this, "earthpin", "earthpin")),
+      trajex(&P_addItem<CXmlConfigValue>(*this, "trajex", "Trajex")),
+      pelkorDecode(&P_addItem<CXmlConfigValue>(*this, "pelkorDecode", "PelkorDecode")),
+      trailfeed(&P_addItem<CXmlConfigValue>(*this, "trailfeed", "trailfeed")),
+      tabulon(&P_addItem<CXmlConfigValue>(*this, "tabulon", "Tabulon")),
+      clarifex(&P_addItem<CXmlConfigValue>(*this, "clarifex", "clarifex")),
+      pelkorIns(&P_addItem<CXmlConfigValue>(*this, "pelkorIns", "PelkorIns")),
+      quorlin(&P_addItem<CXmlConfigValue>(*this, "quorlin", "Quorlin")),
+      dravent(&P_addItem<CXmlConfigValue>(*this, "dravent", "Dravent")),
+      decapor(&P_addItem<CXmlConfigValue>(*this, "decapor", "decapor")),
+      dopplin(&P_addItem<CXmlConfigValue>(*this, "dopplin", "Dopplin")),
+      sentrel(&P_addItem<CXmlConfigValue>(*this, "sentrel", "Sentrel")),
+      twintrack(&P_addItem<CXmlConfigValue>(*this, "twintrack", "twintrack")),
+      twinmark(&P_addItem<CXmlConfigValue>(*this, "twinmark", "twinmark")),
+      lumbrel(&P_addItem<CXmlConfigValue>(*this, "lumbrel", "lumbrel")),
+      salinor(&P_addItem<CXmlConfigValue>(*this, "salinor", "salinor")),
+      trackscan(&P_addItem<CXmlConfigValue>(*this, "trackscan", "Trackscan"))
 {
+}
+
+namespace
+{
+constexpr int c_defaultCheckingPeriod = 7;
+
+// Reads exactly count digits at text[position]; false on anything else.
+bool F_readDigits(const std::string& text, std::size_t position, std::size_t count, int& value)
+{
+    if (position + count > text.size())
+        return false;
+    for (std::size_t index = position; index < position + count; ++index)
+    {
+        if (text[index] < '0' || text[index] > '9')
+            return false;
+    }
+    std::from_chars(text.data() + position, text.data() + position + count, value);
+    return true;
+}
+} // namespace
+
+QDateTime F_parseCheckDate(const std::string& text)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+    if (text.size() < 19 || !F_readDigits(text, 0, 4, year) || text[4] != '-' ||
+        !F_readDigits(text, 5, 2, month) || text[7] != '-' || !F_readDigits(text, 8, 2, day) ||
+        text[10] != 'T' || !F_readDigits(text, 11, 2, hour) || text[13] != ':' ||
+        !F_readDigits(text, 14, 2, minute) || text[16] != ':' || !F_readDigits(text, 17, 2, second))
+    {
+        return {};
+    }
+    if (text.size() > 19)
+    {
+        const std::size_t decimals = text.size() - 20;
+        if (text[19] != '.' || decimals < 1 || decimals > 3 ||
+            !F_readDigits(text, 20, decimals, milliseconds))
+            return {};
+        for (std::size_t index = decimals; index < 3; ++index)
+            milliseconds *= 10;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, milliseconds);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+bool F_isAutomaticVersionCheckDue(CBaseCnfNewVersionChecking& checking, const QDateTime& now)
+{
+    if (!checking.check->F_getBool())
+        return false;
+    const QDateTime last = F_parseCheckDate(checking.lastCheckDate->F_getText());
+    if (!last.isValid())
+        return true;
+    int period = checking.frequency->F_getInt();
+    if (period <= 0)
+    {
+        period = c_defaultCheckingPeriod;
+        checking.frequency->F_setInt(period);
+    }
+    return now >= last.addDays(period);
+}
+
+void P_recordAutomaticVersionCheck(CBaseCnfNewVersionChecking& checking, const QDateTime& now)
+{
+    checking.lastCheckDate->F_setText(now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toStdString());
+}
+
+std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string& programFolder)
+{
+    const std::filesystem::path name(value.F_getString());
+    if (name.is_absolute())
+        return name.string();
+    return (std::filesystem::path(programFolder) / name).string();
 }
 } // namespace Application_Base_Configuration

@@ -3,6 +3,10 @@
 #include "foundation/xml_config_file.h"
 #include "foundation/xml_config_section.h"
 #include "foundation/xml_config_value.h"
+#include "gui/framework/config_value_keywords.h"
+
+#include <QDateTime>
+#include <string>
 
 namespace Application_Base_Configuration
 {
@@ -25,7 +29,7 @@ class CBaseCnfGeneral : public CXmlConfigSection
 {
   public:
     CBaseCnfGeneral(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
-    CXmlConfigValue* appearance;
+    CXmlConfigValueAppearance* appearance;
     CXmlConfigValue* closeButtonOnTabs;
     CXmlConfigValue* expertMode;
     CXmlConfigValue* outOfStraightness;
@@ -47,6 +51,7 @@ class CBaseCnfDataFileMonitoring : public CXmlConfigSection
 };
 
 // File names of the console programs the GUI starts; a relative name lies in the GUI's folder.
+// The defaults are the names the suite's programs are built with (no extension on Linux).
 class CBaseCnfProcess : public CXmlConfigSection
 {
   public:
@@ -72,4 +77,18 @@ class CBaseCnfProcess : public CXmlConfigSection
     CXmlConfigValue* salinor;
     CXmlConfigValue* trackscan;
 };
+
+// Whether the automatic check for a new release is to run now: never when checking is off; always
+// when the last check date does not read (the empty default included); otherwise once the checking
+// period in days has passed. A period of zero or less is stored back as 7 and used as 7.
+bool F_isAutomaticVersionCheckDue(CBaseCnfNewVersionChecking& checking, const QDateTime& now);
+// Records a check that goes ahead: the local date and time, whole seconds.
+void P_recordAutomaticVersionCheck(CBaseCnfNewVersionChecking& checking, const QDateTime& now);
+// Reads "YYYY-MM-DDTHH:MM:SS" with up to three decimals of seconds as a local time; an invalid
+// date for any other text.
+QDateTime F_parseCheckDate(const std::string& text);
+
+// The program a tool dialog starts: an absolute name as it stands, a relative one inside the
+// GUI's folder.
+std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string& programFolder);
 } // namespace Application_Base_Configuration

@@ -9,7 +9,25 @@ CBaseConfigFile::CBaseConfigFile()
     : general(&P_addSection<CBaseCnfGeneral>(*this)),
       dataFileAnalysis(&P_addSection<CBaseCnfDataFileAnalysis>(*this)),
       dataFileMonitoring(&P_addSection<CBaseCnfDataFileMonitoring>(*this)),
-      process(&P_addSection<CBaseCnfProcess>(*this))
+      view1D(&P_addSection<CBaseCnfView1D>(*this)), viewPlan(&P_addSection<CBaseCnfViewPlan>(*this)),
+      printing(&P_addSection<CBaseCnfPrinting>(*this)),
+      instantValues(&P_addSection<CBaseCnfInstantValues>(*this)),
+      statistics(&P_addSection<CBaseCnfStatistics>(*this)),
+      fileTimeSynchro(&P_addSection<CBaseCnfFileTimeSynchro>(*this)),
+      exportDialog(&P_addSection<CBaseCnfExportDialog>(*this)),
+      importDialog(&P_addSection<CBaseCnfImportDialog>(*this)),
+      toolDialog(&P_addSection<CBaseCnfToolDialog>(*this)),
+      waterProfileEditorDialog(&P_addSection<CBaseCnfWaterProfileEditorDialog>(*this)),
+      settingsDlg(&P_addSection<CBaseCnfSettingsDlg>(*this)),
+      spatialReferenceDialog(&P_addSection<CBaseCnfSpatialReferenceDialog>(*this)),
+      process(&P_addSection<CBaseCnfProcess>(*this)),
+      hiddenMessages(&P_addSection<CBaseCnfHiddenMessages>(*this)),
+      adaptors(&P_addSection<CBaseCnfAdaptors>(*this)),
+      genericTextDefinitions(&P_addSection<Application::CXmlConfigCollection<CBaseCnfGenericTextDefinition>>(
+          *this, nullptr, "genericTextDefinition")),
+      waterProfileDefinitions(
+          &P_addSection<Application::CXmlConfigCollection<CBaseCnfWaterProfileDefinition>>(
+              *this, nullptr, "waterProfileDefinition"))
 {
 }
 

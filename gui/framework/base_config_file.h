@@ -1,7 +1,12 @@
 #pragma once
 
+#include "foundation/xml_config_collection.h"
 #include "foundation/xml_config_file.h"
+#include "gui/framework/base_cnf_adaptors.h"
+#include "gui/framework/base_cnf_dialogs.h"
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/base_cnf_lists.h"
+#include "gui/framework/base_cnf_views.h"
 
 #include <string>
 
@@ -17,7 +22,24 @@ class CBaseConfigFile : public Application::CXmlConfigFile
     CBaseCnfGeneral* general;
     CBaseCnfDataFileAnalysis* dataFileAnalysis;
     CBaseCnfDataFileMonitoring* dataFileMonitoring;
+    CBaseCnfView1D* view1D;
+    CBaseCnfViewPlan* viewPlan;
+    CBaseCnfPrinting* printing;
+    CBaseCnfInstantValues* instantValues;
+    CBaseCnfStatistics* statistics;
+    CBaseCnfFileTimeSynchro* fileTimeSynchro;
+    CBaseCnfExportDialog* exportDialog;
+    CBaseCnfImportDialog* importDialog;
+    CBaseCnfToolDialog* toolDialog;
+    CBaseCnfWaterProfileEditorDialog* waterProfileEditorDialog;
+    CBaseCnfSettingsDlg* settingsDlg;
+    CBaseCnfSpatialReferenceDialog* spatialReferenceDialog;
     CBaseCnfProcess* process;
+    CBaseCnfHiddenMessages* hiddenMessages;
+    CBaseCnfAdaptors* adaptors;
+    // Repeated directly under the root; no element exists until an entry is added.
+    Application::CXmlConfigCollection<CBaseCnfGenericTextDefinition>* genericTextDefinitions;
+    Application::CXmlConfigCollection<CBaseCnfWaterProfileDefinition>* waterProfileDefinitions;
 };
 
 // How reading the GUI settings file went.

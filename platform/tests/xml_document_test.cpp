@@ -80,6 +80,13 @@ TEST_F(XmlDocumentTest, ElementsTextAndAttributesRoundTrip)
     EXPECT_EQ(root.F_getFirstChild("item"), first);
     EXPECT_EQ(root.F_getChildren("item").size(), 2u);
     EXPECT_EQ(root.F_getChildren().size(), 3u);
+    // The root stays; a removed element takes its children with it.
+    EXPECT_FALSE(root.F_remove());
+    EXPECT_FALSE(CXmlElement().F_remove());
+    CXmlElement removed = root.F_appendChild("gone");
+    removed.F_appendChild("child");
+    EXPECT_TRUE(removed.F_remove());
+    EXPECT_EQ(root.F_getChildren().size(), 3u);
 
     std::string error;
     ASSERT_TRUE(document.F_saveFile(F_path("round.xml"), error)) << error;

@@ -52,9 +52,10 @@ TEST_F(SettingsFileTest, DefaultsOfEverySection)
     EXPECT_EQ(file.general->newVersionChecking->frequency->F_getInt(), 7);
     EXPECT_EQ(file.dataFileAnalysis->coverageSignalInterval->F_getUInt(), 1000u);
     EXPECT_EQ(file.dataFileMonitoring->period->F_getUInt(), 2000u);
-    EXPECT_EQ(file.process->templex->F_getString(), "templex.exe");
-    EXPECT_EQ(file.process->pelkorIns->F_getString(), "PelkorIns.exe");
-    EXPECT_EQ(file.process->trackscan->F_getString(), "Trackscan.exe");
+    EXPECT_EQ(file.process->templex->F_getString(), "Templex");
+    EXPECT_EQ(file.process->pelkorIns->F_getString(), "PelkorIns");
+    EXPECT_EQ(file.process->trackscan->F_getString(), "Trackscan");
+    EXPECT_EQ(file.process->lumbrel->F_getString(), "lumbrel");
 
     // A new file holds the sections in their order, the subsection last in "general".
     ASSERT_TRUE(file.F_save(m_path));

@@ -1,0 +1,80 @@
+#include "gui/app/cormal_ins_application.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CTestApplication : public Application_CormalIns::CCormalInsApplication
+{
+  public:
+    using CCormalInsApplication::CCormalInsApplication;
+    std::vector<std::string> m_messages;
+
+  protected:
+    void P_showMessage(E_messageKind, const std::string& text) override { m_messages.push_back(text); }
+};
+
+std::string F_read(const fs::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+class CormalInsApplicationTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("gui_app_" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_path = m_folder / "CormalIns.conf.xml";
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+    // One run of the program's start-up and shut-down, the user changing one setting.
+    std::vector<std::string> F_run()
+    {
+        int argc = 1;
+        char name[] = "gui_app_tests";
+        char* argv[] = {name, nullptr};
+        CTestApplication application(argc, argv);
+        application.P_setProgramFolder(m_folder.string());
+        application.P_setSettingsPath(m_path.string());
+        EXPECT_TRUE(application.InitInstance());
+        application.F_getSettings()->general->expertMode->F_setBool(true);
+        EXPECT_EQ(application.ExitInstance(), 0);
+        return application.m_messages;
+    }
+
+    fs::path m_folder;
+    fs::path m_path;
+};
+
+TEST_F(CormalInsApplicationTest, WritesTheWholeFileAtExitAndKeepsADamagedOne)
+{
+    EXPECT_TRUE(F_run().empty());
+    const std::string written = F_read(m_path);
+    EXPECT_NE(written.find("<startMode>newWizard</startMode>"), std::string::npos);
+    EXPECT_NE(written.find("<expertMode>true</expertMode>"), std::string::npos);
+    EXPECT_NE(written.find("<adaptors>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_folder / "adaptorLibrary.xml"));
+
+    const std::string damaged = written.substr(0, written.size() / 2);
+    std::ofstream(m_path, std::ios::binary) << damaged;
+    const std::vector<std::string> messages = F_run();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("It was kept as " + m_path.string() + ".bak"), std::string::npos);
+    EXPECT_EQ(F_read(m_path.string() + ".bak"), damaged);
+    EXPECT_NE(F_read(m_path).find("</configuration>"), std::string::npos);
+}
+} // namespace

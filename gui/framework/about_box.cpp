@@ -1,0 +1,84 @@
+#include "gui/framework/about_box.h"
+
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace Application_Base
+{
+namespace
+{
+constexpr const char* c_defaultProductName = "CORMAL INS";
+constexpr const char* c_textMailFailed = "Failed to prepare the e-mail.\n\nCheck that a default mailing "
+                                         "software is available on your workstation.";
+
+std::string F_encode(const std::string& text)
+{
+    return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+}
+} // namespace
+
+std::string F_buildSupportRequestAddress(const std::string& productName,
+                                         const Application::CVersionInfo& version,
+                                         const std::string& supportAddress)
+{
+    std::string product = productName.empty() ? version.F_getProductName() : productName;
+    if (product.empty())
+        product = c_defaultProductName;
+    const std::string line = "%0d%0a";
+    const std::string body = "Product%20name:%20" + F_encode(product) + line + "Version:%20" +
+                             F_encode(version.F_getFileVersion()) + line + "Build%20number:%20" +
+                             F_encode(version.F_getBuildNumber()) + line + "Owning%20company:%20" + line +
+                             "Operating%20company:%20" + line + "Your%20contact%20details:%20" + line +
+                             "Comments:%20" + line;
+    return "mailto:" + supportAddress + "?subject=" + F_encode(product) + "%20support%20request&body=" + body;
+}
+
+void P_sendSupportRequest(QWidget* parent, const std::string& productName, const std::string& supportAddress)
+{
+    Application::CVersionInfo version;
+    version.P_load();
+    const std::string address = F_buildSupportRequestAddress(productName, version, supportAddress);
+    if (!QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address))))
+        QMessageBox::warning(parent, QString(), QString::fromLatin1(c_textMailFailed));
+}
+
+CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& supportAddress,
+                             QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About..."));
+    Application::CVersionInfo version;
+    version.P_load();
+    m_texts[0] = productName.empty() ? version.F_getProductName() : productName;
+    m_texts[1] = version.F_getProductVersion();
+    m_texts[2] = version.F_getBuildNumber();
+    m_texts[3] = version.F_getBuildReleaseDate();
+    m_texts[4] = version.F_getLegalCopyright();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("<b>Version information</b>")));
+    auto* fields = new QFormLayout;
+    const char* labels[] = {"Product name:", "Product version:", "Build number:", "Released:", "Copyright:"};
+    for (int index = 0; index < 5; ++index)
+    {
+        auto* field = new QLineEdit(QString::fromStdString(m_texts[index]));
+        field->setReadOnly(true);
+        fields->addRow(QString::fromLatin1(labels[index]), field);
+    }
+    layout->addLayout(fields);
+    layout->addWidget(new QLabel(QStringLiteral("<b>Support</b>")));
+    auto* support = new QFormLayout;
+    support->addRow(QStringLiteral("Email:"), new QLabel(QString::fromStdString(supportAddress)));
+    layout->addLayout(support);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+} // namespace Application_Base

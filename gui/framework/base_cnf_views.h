@@ -1,0 +1,165 @@
+#pragma once
+
+#include "gui/framework/base_cnf_general.h"
+
+#include <cstdint>
+
+namespace Application_Base_Configuration
+{
+// The cursor of the time plots.
+class CBaseCnfCursor : public CXmlConfigSection
+{
+  public:
+    CBaseCnfCursor(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* color;
+    CXmlConfigValue* width;
+};
+
+// The marks a time plot shows for the time selected elsewhere.
+class CBaseCnfEcho : public CXmlConfigSection
+{
+  public:
+    CBaseCnfEcho(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* visible;
+    CXmlConfigValue* color;
+    CXmlConfigValue* width;
+    CXmlConfigValue* size;
+};
+
+// The state-over-time series.
+class CBaseCnfChronogram : public CXmlConfigSection
+{
+  public:
+    CBaseCnfChronogram(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* color;
+    CXmlConfigValue* width;
+    CXmlConfigValue* undefinedDataColor;
+};
+
+// The time plots.
+class CBaseCnfView1D : public CXmlConfigSection
+{
+  public:
+    explicit CBaseCnfView1D(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
+    CXmlConfigValue* drawCurve;
+    CXmlConfigValue* extremumTransparency;
+    CXmlConfigValue* collectExtremum;
+    CXmlConfigValue* barWidth;
+    CXmlConfigValue* autoRefresh;
+    CXmlConfigValue* verticalScrollFactor;
+    CXmlConfigValue* verticalZoomFactor;
+    CXmlConfigValue* verticalUnzoomFactor;
+    CXmlConfigValue* horizontalScrollFactor;
+    CXmlConfigValue* horizontalZoomFactor;
+    CXmlConfigValue* horizontalUnzoomFactor;
+    CBaseCnfCursor* cursor;
+    CBaseCnfEcho* echo;
+    CBaseCnfChronogram* chronogram;
+};
+
+// The scale bar of the plan view.
+class CBaseCnfMapScale : public CXmlConfigSection
+{
+  public:
+    CBaseCnfMapScale(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* whitePadColor;
+    CXmlConfigValue* blackPadColor;
+    CXmlConfigValue* textColor;
+};
+
+// The distance-measuring tool of the plan view.
+class CBaseCnfMesure : public CXmlConfigSection
+{
+  public:
+    CBaseCnfMesure(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* lineColor;
+    CXmlConfigValue* diskColor;
+};
+
+class CBaseCnfGraticule : public CXmlConfigSection
+{
+  public:
+    CBaseCnfGraticule(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* lineColor;
+};
+
+// The mark of the current time on the plan view's tracks.
+class CBaseCnfTimeCursor : public CXmlConfigSection
+{
+  public:
+    CBaseCnfTimeCursor(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* color;
+    CXmlConfigValue* size;
+};
+
+// The plan view.
+class CBaseCnfViewPlan : public CXmlConfigSection
+{
+  public:
+    explicit CBaseCnfViewPlan(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
+    CXmlConfigValue* backgroundColor;
+    CXmlConfigValue* minScale;
+    CXmlConfigValue* maxScale;
+    CXmlConfigValue* firstColumnWidth;
+    CBaseCnfMapScale* mapScale;
+    CBaseCnfMesure* mesure;
+    CBaseCnfGraticule* graticule;
+    CBaseCnfTimeCursor* timeCursor;
+};
+
+// Page margins in centimetres.
+class CBaseCnfMargins : public CXmlConfigSection
+{
+  public:
+    CBaseCnfMargins(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* left;
+    CXmlConfigValue* right;
+    CXmlConfigValue* top;
+    CXmlConfigValue* bottom;
+};
+
+// Printing of a sheet of time plots.
+class CBaseCnfPrinting : public CXmlConfigSection
+{
+  public:
+    explicit CBaseCnfPrinting(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
+    CXmlConfigValue* verticalSpacing;
+    CBaseCnfMargins* margins;
+};
+
+class CBaseCnfInstantValues : public CXmlConfigSection
+{
+  public:
+    explicit CBaseCnfInstantValues(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
+    CXmlConfigValue* firstColumnWidth;
+};
+
+class CBaseCnfStatistics : public CXmlConfigSection
+{
+  public:
+    explicit CBaseCnfStatistics(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
+    CXmlConfigValue* firstColumnWidth;
+};
+
+class CBaseCnfFileTimeSynchro : public CXmlConfigSection
+{
+  public:
+    explicit CBaseCnfFileTimeSynchro(CXmlConfigFile& file, CXmlConfigItem* parent = nullptr);
+    CXmlConfigValue* firstColumnWidth;
+    CXmlConfigValue* badParameterColor;
+};
+
+// How a time plot of a drawable width divides its visible span into data buckets.
+struct STimePlotBuckets
+{
+    int32_t count = 2;
+    // The visible span in seconds covered by one bucket.
+    double step = 0.0;
+};
+// count: width / barWidth to the nearest whole number, a half going down, at least 2; a bar
+// width below 1 counts as 1. The buckets cover the whole pixels they fill of the width.
+STimePlotBuckets F_getTimePlotBuckets(int32_t width, int32_t barWidth, double span);
+
+// A plan-view scale request brought into the range of the settings.
+double F_clampPlanScale(const CBaseCnfViewPlan& viewPlan, double scale);
+} // namespace Application_Base_Configuration

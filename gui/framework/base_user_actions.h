@@ -1,0 +1,242 @@
+#pragma once
+
+#include "business/processing_period.h"
+#include "gui/framework/user_action.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Business_Processing
+{
+class CQdfDataFile;
+}
+namespace Business_Graphics
+{
+class C1DGraphicSheet;
+}
+namespace Business_Plan
+{
+class CPlanSheet;
+class CPlanLayer;
+} // namespace Business_Plan
+namespace Business_Project
+{
+class CStatistics;
+}
+namespace Application_Base
+{
+class CBaseDocument;
+}
+
+// The edits of the common project content. Each action marks the document modified and notifies
+// its views with its hint on success; a failed one shows its message and changes nothing.
+namespace Application_Base_UserActions
+{
+class CBaseUserAction : public Tools_Application::CUserAction
+{
+  public:
+    explicit CBaseUserAction(Application_Base::CBaseDocument* document);
+    Application_Base::CBaseDocument* F_getBaseDocument() const { return m_baseDocument; }
+
+  protected:
+    // Marks the document modified and sends the hint; answers true.
+    bool F_done(int hint, const void* object) const;
+
+  private:
+    Application_Base::CBaseDocument* m_baseDocument;
+};
+
+// Kept by the document after success.
+class CAddDataFile : public CBaseUserAction
+{
+  public:
+    CAddDataFile(Application_Base::CBaseDocument* document, std::string path, std::string label);
+    bool F_do() override;
+    bool F_isKept() const override { return true; }
+
+  private:
+    std::string m_path;
+    std::string m_label;
+};
+
+class CRemoveGraphicSheet : public CBaseUserAction
+{
+  public:
+    CRemoveGraphicSheet(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+};
+
+// Refused for a period shorter than 0.1 s.
+class CChangeGraphicSheetTimeScale : public CBaseUserAction
+{
+  public:
+    CChangeGraphicSheetTimeScale(Application_Base::CBaseDocument* document,
+                                 Business_Graphics::C1DGraphicSheet* sheet,
+                                 const Business_Processing::CProcessingPeriod& period);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    Business_Processing::CProcessingPeriod m_period;
+};
+
+// The title of a time-plot or a plan sheet.
+class CChangeSheet : public CBaseUserAction
+{
+  public:
+    CChangeSheet(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+                 std::string title);
+    CChangeSheet(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                 std::string title);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_timeSheet = nullptr;
+    Business_Plan::CPlanSheet* m_planSheet = nullptr;
+    std::string m_title;
+};
+
+class CChangeDataFileLabel : public CBaseUserAction
+{
+  public:
+    CChangeDataFileLabel(Application_Base::CBaseDocument* document,
+                         Business_Processing::CQdfDataFile* dataFile, std::string label);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_label;
+};
+
+class CChangeStatistics : public CBaseUserAction
+{
+  public:
+    CChangeStatistics(Application_Base::CBaseDocument* document, Business_Project::CStatistics* statistics,
+                      std::string title);
+    bool F_do() override;
+
+  private:
+    Business_Project::CStatistics* m_statistics;
+    std::string m_title;
+};
+
+// kind: 0 one place forward, 1 one place backward, 2 to the front, 3 to the back.
+class CChangePlanLayerOrder : public CBaseUserAction
+{
+  public:
+    CChangePlanLayerOrder(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer,
+                          int kind);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanLayer* m_layer;
+    int m_kind;
+};
+
+// The name is trimmed of blanks, tabs and line ends; an empty one is refused.
+class CChangePlanLayer : public CBaseUserAction
+{
+  public:
+    CChangePlanLayer(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer,
+                     bool visible, std::string name);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanLayer* m_layer;
+    bool m_visible;
+    std::string m_name;
+};
+
+class CRemovePlanSheet : public CBaseUserAction
+{
+  public:
+    CRemovePlanSheet(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanSheet* m_sheet;
+};
+
+class CChangePlanSheetTimeScale : public CBaseUserAction
+{
+  public:
+    CChangePlanSheetTimeScale(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                              const Business_Processing::CProcessingPeriod& period);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanSheet* m_sheet;
+    Business_Processing::CProcessingPeriod m_period;
+};
+
+// The common form of the three placement edits of a plan sheet.
+class CChangePlanSheetCode : public CBaseUserAction
+{
+  public:
+    bool F_do() override;
+
+  protected:
+    CChangePlanSheetCode(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                         int32_t code, int hint)
+        : CBaseUserAction(document), m_sheet(sheet), m_code(code), m_hint(hint)
+    {
+    }
+    virtual void P_apply(Business_Plan::CPlanSheet& sheet, int32_t code) const = 0;
+
+  private:
+    Business_Plan::CPlanSheet* m_sheet;
+    int32_t m_code;
+    int m_hint;
+};
+
+// Where the scale bar is drawn.
+class CChangePlanSheetScalePlacement : public CChangePlanSheetCode
+{
+  public:
+    CChangePlanSheetScalePlacement(Application_Base::CBaseDocument* document,
+                                   Business_Plan::CPlanSheet* sheet, int32_t placement);
+
+  protected:
+    void P_apply(Business_Plan::CPlanSheet& sheet, int32_t code) const override;
+};
+
+// Where the position read-out is drawn.
+class CChangePlanSheetPositionPlacement : public CChangePlanSheetCode
+{
+  public:
+    CChangePlanSheetPositionPlacement(Application_Base::CBaseDocument* document,
+                                      Business_Plan::CPlanSheet* sheet, int32_t placement);
+
+  protected:
+    void P_apply(Business_Plan::CPlanSheet& sheet, int32_t code) const override;
+};
+
+// The plan sheet's position mode.
+class CChangePlanSheetPosition : public CChangePlanSheetCode
+{
+  public:
+    CChangePlanSheetPosition(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                             int32_t position);
+
+  protected:
+    void P_apply(Business_Plan::CPlanSheet& sheet, int32_t code) const override;
+};
+
+// The scale is clamped to the plan-view settings' range.
+class CChangePlanSheetView : public CBaseUserAction
+{
+  public:
+    CChangePlanSheetView(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                         double scale, double easting, double northing);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanSheet* m_sheet;
+    double m_scale;
+    double m_easting;
+    double m_northing;
+};
+} // namespace Application_Base_UserActions

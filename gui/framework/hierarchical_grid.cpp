@@ -1,0 +1,372 @@
+#include "gui/framework/hierarchical_grid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <cstdio>
+
+namespace Tools_Controls_HierarchicalGrid
+{
+namespace
+{
+constexpr int c_labelColumn = 0;
+constexpr int c_valueColumn = 1;
+
+QString F_qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The in-place editors of the value column: an edit box or a combo box, by the row's kind. A value
+// the grid's owner refuses is not stored.
+class CHGItemDelegate : public QStyledItemDelegate
+{
+  public:
+    explicit CHGItemDelegate(CHierarchicalGridControl& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        CHGItem* item = m_grid.F_getItem(index);
+        if (item == nullptr || index.column() != c_valueColumn || !item->F_isEditable() ||
+            !item->F_isEnabled())
+            return nullptr;
+        if (auto* combo = dynamic_cast<CHGItmCombo*>(item))
+        {
+            auto* editor = new QComboBox(parent);
+            editor->setEditable(combo->m_freeText);
+            for (const std::string& choice : combo->m_list->F_getStrings())
+                editor->addItem(F_qt(choice));
+            return editor;
+        }
+        if (auto* edit = dynamic_cast<CHGItmEdit*>(item))
+        {
+            auto* editor = new QLineEdit(parent);
+            editor->setReadOnly(!edit->m_typingAllowed);
+            editor->setFrame(false);
+            return editor;
+        }
+        return nullptr;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* item = dynamic_cast<CHGItmStatic*>(m_grid.F_getItem(index));
+        if (item == nullptr)
+            return;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+        {
+            const int current = static_cast<CHGItmCombo*>(item)->F_getCurSel();
+            combo->setCurrentIndex(current);
+            if (current < 0)
+                combo->setEditText(F_qt(item->F_getValueText()));
+        }
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        {
+            line->setText(F_qt(item->F_getValueText()));
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* item = dynamic_cast<CHGItmStatic*>(m_grid.F_getItem(index));
+        if (item == nullptr)
+            return;
+        std::string text;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            text = combo->currentText().toStdString();
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text().toStdString();
+        if (text == item->F_getValueText() || !item->F_notify(false, text) || !item->F_textToValue(text))
+            return;
+        item->P_notifyChanged();
+    }
+
+  private:
+    CHierarchicalGridControl& m_grid;
+};
+} // namespace
+
+CHGItem::CHGItem()
+{
+    // The delegate decides by the row's kind whether an editor opens.
+    setFlags(flags() | Qt::ItemIsEditable);
+}
+
+CHGItem::~CHGItem() = default;
+
+CHierarchicalGridControl* CHGItem::F_getGridControl() const
+{
+    return qobject_cast<CHierarchicalGridControl*>(treeWidget());
+}
+
+CHGItem* CHGItem::F_getParentItem() const
+{
+    return dynamic_cast<CHGItem*>(parent());
+}
+
+int CHGItem::F_getLevel() const
+{
+    int level = 0;
+    for (const QTreeWidgetItem* ancestor = parent(); ancestor != nullptr; ancestor = ancestor->parent())
+        ++level;
+    return level;
+}
+
+bool CHGItem::F_isDescendantOf(const CHGItem* ancestor) const
+{
+    for (const QTreeWidgetItem* item = parent(); item != nullptr; item = item->parent())
+    {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+bool CHGItem::F_insertChild(CHGItem* child, CHGItem* after)
+{
+    if (child == nullptr || child->parent() != nullptr || child->treeWidget() != nullptr)
+        return false;
+    const int position = after != nullptr && after->parent() == this ? indexOfChild(after) + 1 : childCount();
+    insertChild(position, child);
+    return true;
+}
+
+void CHGItem::P_setBold(bool bold)
+{
+    m_bold = bold;
+    P_refresh();
+}
+
+void CHGItem::P_setTextColor(int64_t rgb)
+{
+    m_textColor = rgb;
+    P_refresh();
+}
+
+void CHGItem::P_refresh()
+{
+    for (int column = 0; column < 2; ++column)
+    {
+        QFont font = this->font(column);
+        font.setBold(m_bold);
+        setFont(column, font);
+        if (m_textColor >= 0)
+            setForeground(column, QColor::fromRgb(static_cast<QRgb>(m_textColor)));
+        else
+            setData(column, Qt::ForegroundRole, QVariant());
+    }
+}
+
+bool CHGItem::F_notify(bool cancelled, const std::string& text)
+{
+    CHierarchicalGridControl* grid = F_getGridControl();
+    return grid == nullptr || grid->F_onItemNotify(this, cancelled, text);
+}
+
+void CHGItem::P_notifyChanged()
+{
+    if (CHierarchicalGridControl* grid = F_getGridControl())
+        grid->P_onItemChanged(this);
+}
+
+CHGItmSection::CHGItmSection(std::string title) : m_title(std::move(title))
+{
+    setText(c_labelColumn, F_qt(m_title));
+    P_setBold(true);
+}
+
+CHGItmStatic::CHGItmStatic(std::string label, std::string value)
+    : m_label(std::move(label)), m_value(std::move(value))
+{
+    setText(c_labelColumn, F_qt(m_label));
+    P_show();
+}
+
+void CHGItmStatic::P_setValueText(const std::string& text)
+{
+    m_value = text;
+    P_show();
+}
+
+void CHGItmStatic::P_setPlaceholder(const std::string& text)
+{
+    m_placeholder = text;
+    P_show();
+}
+
+void CHGItmStatic::P_show()
+{
+    if (m_value.empty() && !m_placeholder.empty())
+    {
+        setText(c_valueColumn, F_qt(m_placeholder));
+        setForeground(c_valueColumn, QColor(Qt::gray));
+        return;
+    }
+    setText(c_valueColumn, F_qt(m_value));
+    setData(c_valueColumn, Qt::ForegroundRole, QVariant());
+}
+
+void CHGItmCombo::P_setCurSel(int index)
+{
+    const int count = m_list ? static_cast<int>(m_list->F_getStrings().size()) : 0;
+    m_index = index >= 0 && index < count ? index : -1;
+    CHGItmStatic::P_setValueText(m_index >= 0 ? m_list->F_getStrings()[static_cast<std::size_t>(m_index)]
+                                              : std::string());
+}
+
+void CHGItmCombo::P_setValueText(const std::string& text)
+{
+    m_index = -1;
+    if (m_list != nullptr)
+    {
+        const auto& strings = m_list->F_getStrings();
+        for (std::size_t index = 0; index < strings.size(); ++index)
+        {
+            if (strings[index] == text)
+                m_index = static_cast<int>(index);
+        }
+    }
+    CHGItmStatic::P_setValueText(text);
+}
+
+CHGItmColor::CHGItmColor(std::string label, uint32_t rgb)
+    : CHGItmStatic(std::move(label), std::string()), m_rgb(0)
+{
+    P_setColor(rgb);
+}
+
+void CHGItmColor::P_setColor(uint32_t rgb)
+{
+    m_rgb = rgb & 0xFFFFFFu;
+    char text[16];
+    std::snprintf(text, sizeof(text), "%06X", m_rgb);
+    CHGItmStatic::P_setValueText(text);
+    QPixmap swatch(12, 12);
+    swatch.fill(QColor::fromRgb(m_rgb));
+    setIcon(c_valueColumn, QIcon(swatch));
+}
+
+CHierarchicalGridControl::CHierarchicalGridControl(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setHeaderHidden(true);
+    setColumnWidth(c_labelColumn, 120);
+    header()->setStretchLastSection(true);
+    setIndentation(18);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked);
+    setItemDelegate(new CHGItemDelegate(*this));
+}
+
+CHierarchicalGridControl::~CHierarchicalGridControl() = default;
+
+CHGItem* CHierarchicalGridControl::F_getItem(const QModelIndex& index) const
+{
+    return dynamic_cast<CHGItem*>(itemFromIndex(index));
+}
+
+bool CHierarchicalGridControl::F_insertItem(CHGItem* item, CHGItem* after)
+{
+    if (item == nullptr || item->treeWidget() != nullptr || item->parent() != nullptr)
+        return false;
+    const int position = after != nullptr && after->treeWidget() == this && after->parent() == nullptr
+                             ? indexOfTopLevelItem(after) + 1
+                             : topLevelItemCount();
+    insertTopLevelItem(position, item);
+    // Rows start expanded; Qt applies the flag only once the row is in a tree.
+    for (QTreeWidgetItemIterator it(item);
+         *it && (*it == item || static_cast<CHGItem*>(*it)->F_isDescendantOf(item)); ++it)
+    {
+        (*it)->setExpanded(true);
+    }
+    return true;
+}
+
+void CHierarchicalGridControl::P_removeItem(CHGItem* item)
+{
+    if (item == nullptr || item->treeWidget() != this)
+        return;
+    CHGItem* selected = dynamic_cast<CHGItem*>(currentItem());
+    if (selected == item || (selected != nullptr && selected->F_isDescendantOf(item)))
+    {
+        QTreeWidgetItem* parentItem = item->parent();
+        const int position = parentItem ? parentItem->indexOfChild(item) : indexOfTopLevelItem(item);
+        QTreeWidgetItem* next = parentItem ? parentItem->child(position + 1) : topLevelItem(position + 1);
+        P_selectItem(dynamic_cast<CHGItem*>(next != nullptr ? next : parentItem));
+    }
+    if (QTreeWidgetItem* parentItem = item->parent())
+        parentItem->removeChild(item);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(item));
+}
+
+void CHierarchicalGridControl::P_deleteAllItems()
+{
+    clear();
+}
+
+void CHierarchicalGridControl::P_selectItem(CHGItem* item)
+{
+    setCurrentItem(item);
+    if (item == nullptr)
+        clearSelection();
+}
+
+void CHierarchicalGridControl::P_ensureVisible(CHGItem* item)
+{
+    if (item == nullptr)
+        return;
+    for (QTreeWidgetItem* ancestor = item->parent(); ancestor != nullptr; ancestor = ancestor->parent())
+        ancestor->setExpanded(true);
+    scrollToItem(item);
+}
+
+int CHierarchicalGridControl::F_getVisibleItemCount() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(const_cast<CHierarchicalGridControl*>(this)); *it; ++it)
+    {
+        bool shown = true;
+        for (QTreeWidgetItem* ancestor = (*it)->parent(); ancestor != nullptr; ancestor = ancestor->parent())
+            shown = shown && ancestor->isExpanded();
+        count += shown ? 1 : 0;
+    }
+    return count;
+}
+
+CHGStringList* CHierarchicalGridControl::F_addStringList(const std::string& name)
+{
+    auto& list = m_stringLists[name];
+    if (list)
+        return nullptr;
+    list = std::make_unique<CHGStringList>();
+    return list.get();
+}
+
+CHGStringList* CHierarchicalGridControl::F_getStringList(const std::string& name) const
+{
+    const auto found = m_stringLists.find(name);
+    return found == m_stringLists.end() ? nullptr : found->second.get();
+}
+
+bool CHierarchicalGridControl::F_onItemNotify(CHGItem* item, bool cancelled, const std::string& text)
+{
+    return m_notifyHandler == nullptr || m_notifyHandler(m_notifyContext, item, cancelled, text);
+}
+
+void CHierarchicalGridControl::P_onItemChanged(CHGItem* item)
+{
+    if (m_changeHandler != nullptr)
+        m_changeHandler(m_changeContext, item);
+}
+
+bool CHierarchicalGridControl::F_onItemBrowse(std::string& text, CHGItem* item)
+{
+    return m_browseHandler != nullptr && m_browseHandler(m_browseContext, text, item);
+}
+} // namespace Tools_Controls_HierarchicalGrid

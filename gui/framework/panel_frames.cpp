@@ -1,0 +1,122 @@
+#include "gui/framework/panel_frames.h"
+
+#include "gui/framework/document_ex.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Tools_Application
+{
+CPanelToolBar::CPanelToolBar(QWidget* parent) : QToolBar(parent)
+{
+    setMovable(false);
+    setFloatable(false);
+}
+
+CPanelWithView::CPanelWithView(const QString& title, TViewFactory factory, QWidget* parent)
+    : QDockWidget(title, parent), m_factory(std::move(factory)), m_toolBar(new CPanelToolBar),
+      m_content(new QWidget)
+{
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    m_toolBar->hide();
+    layout->addStretch(1);
+    // Without a view the pane shows the button face.
+    m_content->setAutoFillBackground(true);
+    m_content->setBackgroundRole(QPalette::Button);
+    setWidget(m_content);
+}
+
+void CPanelWithView::P_attach(CDocumentEx& document)
+{
+    if (m_view != nullptr || !m_factory)
+        return;
+    QWidget* view = m_factory(document);
+    if (view == nullptr)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
+    // The stretch that held the place of the view gives way to it.
+    delete layout->takeAt(layout->count() - 1);
+    layout->addWidget(view, 1);
+    m_view = view;
+    m_document = &document;
+    setFocusProxy(view);
+}
+
+void CPanelWithView::P_detach(const CDocumentEx& document)
+{
+    if (m_view == nullptr || m_document != &document)
+        return;
+    setFocusProxy(nullptr);
+    delete m_view;
+    m_view = nullptr;
+    m_document = nullptr;
+    static_cast<QVBoxLayout*>(m_content->layout())->addStretch(1);
+    update();
+}
+
+CPanelMainFrameWnd::CPanelMainFrameWnd(QWidget* parent) : QMainWindow(parent)
+{
+    setDockNestingEnabled(true);
+}
+
+void CPanelMainFrameWnd::P_addPanel(CPanelWithView* pane, Qt::DockWidgetArea area)
+{
+    addDockWidget(area, pane);
+    m_panels.push_back(pane);
+}
+
+bool CPanelMainFrameWnd::F_attachPanels(CDocumentEx& document)
+{
+    for (CPanelWithView* pane : m_panels)
+        pane->P_attach(document);
+    return true;
+}
+
+bool CPanelMainFrameWnd::F_detachPanels(const CDocumentEx& document)
+{
+    for (CPanelWithView* pane : m_panels)
+        pane->P_detach(document);
+    return true;
+}
+
+CRibbonBar::CRibbonBar(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("ribbonBar"));
+    setDocumentMode(true);
+}
+
+QWidget* CRibbonBar::F_addCategory(const QString& name)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addStretch(1);
+    addTab(page, name);
+    return page;
+}
+
+QGroupBox* CRibbonBar::F_addGroup(QWidget* category, const QString& name)
+{
+    auto* group = new QGroupBox(name);
+    group->setAlignment(Qt::AlignHCenter);
+    new QHBoxLayout(group);
+    auto* row = static_cast<QHBoxLayout*>(category->layout());
+    // Groups go before the closing stretch, in the order they are added.
+    row->insertWidget(row->count() - 1, group);
+    return group;
+}
+
+void CRibbonBar::P_addButton(QGroupBox* group, QAction* action)
+{
+    auto* button = new QToolButton;
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    group->layout()->addWidget(button);
+}
+} // namespace Tools_Application

@@ -1,0 +1,60 @@
+#include "gui/framework/process_objects.h"
+
+#include <gdal.h>
+#include <gdal_priv.h>
+
+namespace Application_Base
+{
+const std::vector<SGisOutputFormat>& F_getGisOutputFormats()
+{
+    static const std::vector<SGisOutputFormat> formats = {
+        {"ESRI Shapefile", ".shp", 6196, "ESRI Shapefile (.shp)"},
+        {"DXF", ".dxf", 6197, "AutoCAD DXF (.dxf)"},
+        {"GeoJSON", ".geojson", 6198, "GeoJSON (.geojson)"},
+        {"Geoconcept", ".gxt", 6199, "GeoConcept text (.gxt)"},
+        {"GML", ".gml", 6200, "Geographic Markup Language (.gml)"},
+        {"GMT", ".gmt", 6201, "Generic Mapping Tools (.gmt)"},
+        {"KML", ".kml", 6202, "Google Earth (.kml)"},
+        {"MapInfo File", ".tab", 6203, "MapInfo dataset (.tab)"},
+        {"DGN", ".dgn", 6204, "Microstation DGN (.dgn)"},
+    };
+    return formats;
+}
+
+std::vector<SGisOutputFormat> F_getAvailableGisOutputFormats()
+{
+    GDALAllRegister();
+    std::vector<SGisOutputFormat> available;
+    for (const SGisOutputFormat& format : F_getGisOutputFormats())
+    {
+        GDALDriverH driver = GDALGetDriverByName(format.driver);
+        if (driver == nullptr)
+            continue;
+        const char* vector = GDALGetMetadataItem(driver, GDAL_DCAP_VECTOR, nullptr);
+        const char* create = GDALGetMetadataItem(driver, GDAL_DCAP_CREATE, nullptr);
+        if (vector != nullptr && create != nullptr)
+            available.push_back(format);
+    }
+    return available;
+}
+
+const Business_Processing::CQdfDataSource& F_getGnssEngineDataSource()
+{
+    static const Business_Processing::CQdfDataSource source(
+        nullptr, Business_Processing::CQdfDataSource::s_gnssEngineChannel);
+    return source;
+}
+
+const Tools_DateTime::CDateTimeSpan& F_getZeroTimeSpan()
+{
+    static const Tools_DateTime::CDateTimeSpan zero(0, Tools_DateTime::CDateTimeSpan::E_valid);
+    return zero;
+}
+
+Tools_DateTime::CDateTime F_getReleaseDate()
+{
+    Tools_DateTime::CDateTime date;
+    date.P_setDateTime(2020, 7, 28, 0, 0, 0);
+    return date;
+}
+} // namespace Application_Base

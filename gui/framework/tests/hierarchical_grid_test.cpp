@@ -1,0 +1,139 @@
+#include "gui/framework/hierarchical_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Tools_Controls_HierarchicalGrid;
+
+struct SLog
+{
+    std::vector<std::string> changes;
+};
+
+// Refuses every value that is not a number.
+bool F_acceptNumbers(void*, CHGItem*, bool, const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789.-") == std::string::npos;
+}
+
+void P_logChange(void* context, CHGItem* item)
+{
+    static_cast<SLog*>(context)->changes.push_back(static_cast<CHGItmStatic*>(item)->F_getValueText());
+}
+
+class HierarchicalGridTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        m_grid = std::make_unique<CHierarchicalGridControl>();
+        m_section = new CHGItmSection("INS");
+        m_rate = new CHGItmEdit("Output rate (s)", "1.0");
+        m_mode = new CHGItmCombo("Mode", "");
+        m_static = new CHGItmStatic("Serial", "");
+        m_color = new CHGItmColor("Colour", 0x780000);
+        CHGStringList* modes = m_grid->F_addStringList("modes");
+        modes->F_getStrings() = {"automatic", "manual"};
+        EXPECT_EQ(m_grid->F_addStringList("modes"), nullptr);
+        m_mode->m_list = modes;
+        m_mode->P_setCurSel(0);
+        m_static->P_setPlaceholder("none");
+        EXPECT_TRUE(m_section->F_insertChild(m_rate));
+        EXPECT_TRUE(m_section->F_insertChild(m_mode));
+        EXPECT_TRUE(m_section->F_insertChild(m_static));
+        EXPECT_TRUE(m_section->F_insertChild(m_color));
+        EXPECT_TRUE(m_grid->F_insertItem(m_section));
+        m_grid->resize(400, 300);
+        m_grid->show();
+        QApplication::processEvents();
+    }
+    // Opens the value editor of the row, types the text and presses Enter.
+    void P_edit(CHGItem* item, const QString& text)
+    {
+        m_grid->P_selectItem(item);
+        m_grid->editItem(item, 1);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(text);
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(text);
+        else
+            FAIL() << "no in-place editor";
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+    }
+
+    int m_argc = 1;
+    char m_name[20] = "gui_framework_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
+    std::unique_ptr<CHierarchicalGridControl> m_grid;
+    CHGItmSection* m_section;
+    CHGItmEdit* m_rate;
+    CHGItmCombo* m_mode;
+    CHGItmStatic* m_static;
+    CHGItmColor* m_color;
+};
+
+TEST_F(HierarchicalGridTest, RowsExpandCollapseAndShowTheirValues)
+{
+    EXPECT_EQ(m_grid->F_getVisibleItemCount(), 5);
+    EXPECT_EQ(m_rate->F_getLevel(), 1);
+    EXPECT_TRUE(m_rate->F_isDescendantOf(m_section));
+    EXPECT_TRUE(m_section->F_isBold());
+    m_section->setExpanded(false);
+    EXPECT_EQ(m_grid->F_getVisibleItemCount(), 1);
+    m_grid->P_ensureVisible(m_mode);
+    EXPECT_EQ(m_grid->F_getVisibleItemCount(), 5);
+    EXPECT_EQ(m_static->text(1), "none");
+    EXPECT_EQ(m_mode->text(1), "automatic");
+    EXPECT_EQ(m_color->text(1), "780000");
+
+    // Removing the selected row moves the selection to its next sibling; the caller owns the row.
+    m_grid->P_selectItem(m_mode);
+    m_grid->P_removeItem(m_mode);
+    EXPECT_EQ(m_grid->currentItem(), m_static);
+    EXPECT_EQ(m_grid->F_getVisibleItemCount(), 4);
+    delete m_mode;
+}
+
+TEST_F(HierarchicalGridTest, EditsInPlaceAndRefusedValuesStayOut)
+{
+    SLog log;
+    m_grid->m_notifyHandler = &F_acceptNumbers;
+    m_grid->m_changeHandler = &P_logChange;
+    m_grid->m_changeContext = &log;
+
+    P_edit(m_rate, QStringLiteral("0.5"));
+    EXPECT_EQ(m_rate->F_getValueText(), "0.5");
+    P_edit(m_rate, QStringLiteral("fast"));
+    EXPECT_EQ(m_rate->F_getValueText(), "0.5");
+    EXPECT_EQ(m_rate->text(1), "0.5");
+
+    m_grid->m_notifyHandler = nullptr;
+    P_edit(m_mode, QStringLiteral("manual"));
+    EXPECT_EQ(m_mode->F_getCurSel(), 1);
+    EXPECT_EQ(log.changes, (std::vector<std::string>{"0.5", "manual"}));
+
+    // A static row opens no editor.
+    m_grid->editItem(m_static, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    EXPECT_TRUE(m_grid->grab().save(QStringLiteral(SCREENSHOT_DIR "/hierarchical-grid.png")));
+}
+} // namespace
