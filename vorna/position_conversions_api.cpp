@@ -15,8 +15,8 @@ double currentLatitude() { return vorna_state().core.correctedNavigation.outputs
 
 extern "C" {
 
-VORNA_API VORNA_Status VORNA_ComputePostionRadToMeters(double deltaLatitude, double deltaLongitude, double* north,
-                                                       double* east) {
+VORNA_API VORNA_Status VORNA_ComputePostionRadToMeters(double deltaLatitude, double deltaLongitude,
+                                                       double* north, double* east) {
   if (north == nullptr || east == nullptr) return VORNA_STATUS_BAD_PARAMETER;
   *north = deltaLatitude * kRadius;
   *east = std::cos(currentLatitude()) * deltaLongitude * kRadius;

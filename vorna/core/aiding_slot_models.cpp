@@ -58,7 +58,8 @@ std::int32_t withIntegratedLookup(const NavigationHistoryState& h, double period
   const HistoryView view = vorna_historyView(h, integratedSignal);
   double value[3];
   vorna_lookupVectorHistory(view, first, period, kFineHistorySpan, kVectorCoarseSpan, value);
-  const int code = vorna_lookupVectorHistory(view, second, period, kFineHistorySpan, kVectorCoarseSpan, value);
+  const int code =
+      vorna_lookupVectorHistory(view, second, period, kFineHistorySpan, kVectorCoarseSpan, value);
   if (validity != kValidityUsable || code == lookupInterpolated) return validity;
   return code == lookupNotAvailable ? kValidityFilling : kValidityOutside;
 }
@@ -81,8 +82,8 @@ void vorna_transverseZuptSlotModel(std::int32_t, std::int32_t, const Measurement
     return;
   }
   SpeedWindow window;
-  std::int32_t validity = vorna_lookupSpeedWindow(s.core.histories, period, 0.05, -kSpeedWindowStep, current,
-                                                  previous, window);
+  std::int32_t validity =
+      vorna_lookupSpeedWindow(s.core.histories, period, 0.05, -kSpeedWindowStep, current, previous, window);
   if (validity != kValidityUsable) {
     out.availability = validity;
     return;
@@ -220,8 +221,8 @@ void vorna_velocityVectorSlotModel(std::int32_t, std::int32_t index, const Measu
   double position[4];
   in.codes[0] = vorna_lookupPositionHistory(h, delta, period, position);
   in.codes[1] = vorna_lookupAttitudeHistory(h, delta, period, in.attitudeQuat);
-  in.codes[2] = vorna_lookupVectorHistory(vorna_historyView(h, velocitySignal), delta, period, kFineHistorySpan,
-                                          kVectorCoarseSpan, in.velocity);
+  in.codes[2] = vorna_lookupVectorHistory(vorna_historyView(h, velocitySignal), delta, period,
+                                          kFineHistorySpan, kVectorCoarseSpan, in.velocity);
   in.codes[3] = vorna_lookupVectorHistory(vorna_historyView(h, angularRateSignal), delta, period,
                                           kFineHistorySpan, kVectorCoarseSpan, in.angularRate);
   for (int i = 0; i < 3; ++i) in.leverArm[i] = sc.speedLeverArm[x][i];
@@ -252,8 +253,8 @@ void vorna_externalVelocitySlotModel(std::int32_t, std::int32_t, const Measureme
   double attitude[4], rate[3];
   in.codes[0] = vorna_lookupPositionHistory(h, delta, period, in.positionQuat);
   in.codes[1] = vorna_lookupAttitudeHistory(h, delta, period, attitude);
-  in.codes[2] = vorna_lookupVectorHistory(vorna_historyView(h, velocitySignal), delta, period, kFineHistorySpan,
-                                          kVectorCoarseSpan, in.navigationVelocity);
+  in.codes[2] = vorna_lookupVectorHistory(vorna_historyView(h, velocitySignal), delta, period,
+                                          kFineHistorySpan, kVectorCoarseSpan, in.navigationVelocity);
   in.codes[3] = vorna_lookupVectorHistory(vorna_historyView(h, angularRateSignal), delta, period,
                                           kFineHistorySpan, kVectorCoarseSpan, rate);
   SlotModelWork work;

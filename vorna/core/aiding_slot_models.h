@@ -16,12 +16,12 @@ void vorna_distanceSlotModel(std::int32_t family, std::int32_t index, const Meas
                              SlotMeasurement& out);
 void vorna_gyroReferenceSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                   SlotMeasurement& out);
-void vorna_earthFixedRangeSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
-                                    SlotMeasurement& out);
+void vorna_earthFixedRangeSlotModel(std::int32_t family, std::int32_t index,
+                                    const MeasurementContext& context, SlotMeasurement& out);
 void vorna_velocityVectorSlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
                                    SlotMeasurement& out);
-void vorna_externalVelocitySlotModel(std::int32_t family, std::int32_t index, const MeasurementContext& context,
-                                     SlotMeasurement& out);
+void vorna_externalVelocitySlotModel(std::int32_t family, std::int32_t index,
+                                     const MeasurementContext& context, SlotMeasurement& out);
 
 // Registers the models above in the state's measurement-model table.
 void vorna_registerAidingSlotModels(VornaState& state);

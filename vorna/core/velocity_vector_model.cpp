@@ -36,7 +36,8 @@ void vorna_velocityVectorModel(const VelocityVector& in, const SigmaPointQuantit
   const double* w = in.angularRate;
   const double* l = in.leverArm;
   const double k = 1.0 + in.scaleFactor;
-  const double u[3] = {k * in.speed[0] + w[1] * l[2] - w[2] * l[1], k * in.speed[1] + w[2] * l[0] - w[0] * l[2],
+  const double u[3] = {k * in.speed[0] + w[1] * l[2] - w[2] * l[1],
+                       k * in.speed[1] + w[2] * l[0] - w[0] * l[2],
                        k * in.speed[2] + w[0] * l[1] - w[1] * l[0]};
   double a[3];
   vorna_quatRotateVectorInverse(in.misalignmentQuat, u, a);

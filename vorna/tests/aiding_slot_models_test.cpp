@@ -220,9 +220,9 @@ TEST(VelocityVectorModel, AxesOfEveryVector) {
     std::int32_t k;
     std::int32_t axes[3];
   };
-  const Case cases[] = {{1, {4, 5, 6}},    {2, {7, 8, 9}},    {3, {10, 11, 12}}, {4, {13, 14, 15}},
-                        {5, {16, 18, 18}}, {6, {16, 18, 18}}, {7, {19, 0, 0}},   {0, {4, 5, 6}},
-                        {8, {4, 5, 6}}};
+  const Case cases[] = {{1, {4, 5, 6}},    {2, {7, 8, 9}},    {3, {10, 11, 12}},
+                        {4, {13, 14, 15}}, {5, {16, 18, 18}}, {6, {16, 18, 18}},
+                        {7, {19, 0, 0}},   {0, {4, 5, 6}},    {8, {4, 5, 6}}};
   for (const Case& c : cases) {
     std::int32_t axes[3];
     vorna_velocityVectorAxes(c.k, axes);
