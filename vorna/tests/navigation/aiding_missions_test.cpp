@@ -24,7 +24,8 @@ constexpr VORNA_SensorCode code(const char (&c)[5]) {
 void toBody(const double* q, const double* v, double* out) {
   const double u[3] = {-q[1], -q[2], -q[3]}, w = q[0];
   const double c1[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-  const double c2[3] = {u[1] * c1[2] - u[2] * c1[1], u[2] * c1[0] - u[0] * c1[2], u[0] * c1[1] - u[1] * c1[0]};
+  const double c2[3] = {u[1] * c1[2] - u[2] * c1[1], u[2] * c1[0] - u[0] * c1[2],
+                        u[0] * c1[1] - u[1] * c1[0]};
   for (int i = 0; i < 3; ++i) out[i] = v[i] + 2.0 * w * c1[i] + 2.0 * c2[i];
 }
 
@@ -44,10 +45,8 @@ struct Tally {
 }  // namespace
 
 // A vehicle under water circling at 3 m/s for ten minutes, a bottom-tracking Doppler log giving its
-// three body-axis speeds (1 cm/s noise) every second. Disabled: from the first cycles on, the filter
-// takes the speeds for about a third of the vehicle's speed and the position runs off by 2 m/s (the
-// same with the velocity-vector model left out and without the bias groups).
-TEST(AidingMissions, DISABLED_DopplerAidedDriftStaysWithinItsReportedDeviation) {
+// three body-axis speeds (1 cm/s noise) every second.
+TEST(AidingMissions, DopplerAidedDriftStaysWithinItsReportedDeviation) {
   MissionSettings settings;
   settings.gnss = false;
   const double speedNoise = 0.01;
@@ -64,11 +63,15 @@ TEST(AidingMissions, DISABLED_DopplerAidedDriftStaysWithinItsReportedDeviation) 
   Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, -30.0, 3.0, 0.5 * kDeg), settings);
   for (const VORNA_SensorCode c : {code("dv1x"), code("dv1y"), code("dv1z")})
     ASSERT_EQ(VORNA_SetSensorOpMode(c, 1), 0);
+  // Mounted along the body axes: the misalignment also turns the y and z axes onto their own directions
+  // (each axis is read along its own x axis; left at the identity all three would read forward).
+  ASSERT_EQ(VORNA_SetSsrMisalignment(code("dv1x"), 0.0, 0.0, 0.0), 0);
   Tally tally;
   mission.run(600.0, [&](const EpochReport& r) { tally.add(r); });
-  std::printf("Doppler: horizontal error %.3f m after 600 s (reported %.3f m); %d of %d epochs beyond 3 sigma "
-              "(worst %.2f)\n",
-              tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma);
+  std::printf(
+      "Doppler: horizontal error %.3f m after 600 s (reported %.3f m); %d of %d epochs beyond 3 sigma "
+      "(worst %.2f)\n",
+      tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma);
   EXPECT_LE(tally.outside, tally.epochs / 50);
   EXPECT_LT(tally.last, 3.0 * tally.lastSd);
   EXPECT_LT(tally.last, 5.0);
@@ -95,10 +98,12 @@ TEST(AidingMissions, AcousticRangesHoldThePositionWithinItsDeviation) {
       r.beaconLongitude = lon + offsets[b][1] / (6389000.0 * std::cos(lat));
       r.beaconAltitude = -120.0;
       double p[3];
-      ASSERT_EQ(VORNA_LLAToECEF(r.beaconLatitude, r.beaconLongitude, r.beaconAltitude, &p[0], &p[1], &p[2]), 0);
-      r.range = std::sqrt((p[0] - vehicle[0]) * (p[0] - vehicle[0]) + (p[1] - vehicle[1]) * (p[1] - vehicle[1]) +
-                          (p[2] - vehicle[2]) * (p[2] - vehicle[2])) +
-                rangeNoise * normal(random);
+      ASSERT_EQ(VORNA_LLAToECEF(r.beaconLatitude, r.beaconLongitude, r.beaconAltitude, &p[0], &p[1], &p[2]),
+                0);
+      r.range =
+          std::sqrt((p[0] - vehicle[0]) * (p[0] - vehicle[0]) + (p[1] - vehicle[1]) * (p[1] - vehicle[1]) +
+                    (p[2] - vehicle[2]) * (p[2] - vehicle[2])) +
+          rangeNoise * normal(random);
       r.sd = rangeNoise;
       r.time = -1.0;
       ASSERT_EQ(VORNA_SetSensorRange(beacons[b], &r), 0);
@@ -108,9 +113,10 @@ TEST(AidingMissions, AcousticRangesHoldThePositionWithinItsDeviation) {
   for (const VORNA_SensorCode c : beacons) ASSERT_EQ(VORNA_SetSensorOpMode(c, 1), 0);
   Tally tally;
   mission.run(300.0, [&](const EpochReport& r) { tally.add(r); });
-  std::printf("Ranges: horizontal error %.3f m after 300 s (reported %.3f m); %d of %d epochs beyond 3 sigma "
-              "(worst %.2f)\n",
-              tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma);
+  std::printf(
+      "Ranges: horizontal error %.3f m after 300 s (reported %.3f m); %d of %d epochs beyond 3 sigma "
+      "(worst %.2f)\n",
+      tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma);
   EXPECT_LE(tally.outside, tally.epochs / 50);
   EXPECT_LT(tally.last, 3.0 * tally.lastSd);
   EXPECT_LT(tally.last, 1.0);
