@@ -1,5 +1,5 @@
-// Missions aided by a Doppler log and by acoustic ranges, through the C interface alone, without GNSS:
-// the position stays within the deviations the library reports.
+// Missions aided by a Doppler log and by acoustic ranges and depth, through the C interface alone,
+// without GNSS: the position stays within the deviations the library reports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +78,7 @@ TEST(AidingMissions, DopplerAidedDriftStaysWithinItsReportedDeviation) {
 }
 
 // Four beacons 100 m below a vehicle that runs north at 2 m/s, 20 m deep, for five minutes: ranges of
-// 0.3 m noise to each every second.
+// 0.3 m noise to each and a depth of 5 cm noise every second.
 TEST(AidingMissions, AcousticRangesHoldThePositionWithinItsDeviation) {
   MissionSettings settings;
   settings.gnss = false;
@@ -108,15 +108,35 @@ TEST(AidingMissions, AcousticRangesHoldThePositionWithinItsDeviation) {
       r.time = -1.0;
       ASSERT_EQ(VORNA_SetSensorRange(beacons[b], &r), 0);
     }
+    VORNA_AltitudeRecord depth{};
+    depth.altitude = truth.height + 0.05 * normal(random);
+    depth.sd = 0.05;
+    depth.flagA = 1;
+    depth.time = -1.0;
+    ASSERT_EQ(VORNA_SetSensorAltitude(code("dpt1"), &depth), 0);
   };
   Mission mission(vorna_sim::straightLineTrajectory(lat, lon, -20.0, 2.0, 0.0), settings);
   for (const VORNA_SensorCode c : beacons) ASSERT_EQ(VORNA_SetSensorOpMode(c, 1), 0);
+  // The depth sensor gives altitudes (not pressures); the vertical aiding of mode 2 takes it.
+  ASSERT_EQ(VORNA_SetSensorOpMode(code("dpt1"), 1), 0);
+  ASSERT_EQ(VORNA_SetAltitudeSensorMode(code("dpt1"), code("alti")), 0);
+  ASSERT_EQ(VORNA_SetAltitudeMode(2), 0);
   Tally tally;
-  mission.run(300.0, [&](const EpochReport& r) { tally.add(r); });
+  auto truthTrajectory = vorna_sim::straightLineTrajectory(lat, lon, -20.0, 2.0, 0.0);
+  double worstDepth = 0.0;
+  int32_t depthStatus = -1;
+  mission.run(300.0, [&](const EpochReport& r) {
+    tally.add(r);
+    const double depthError = r.user[2] - vorna_sim::trueState(*truthTrajectory, r.time).height;
+    if (r.time > 60.0) worstDepth = std::max(worstDepth, std::fabs(depthError));
+  });
+  ASSERT_EQ(VORNA_GetSensorStatus(code("dpt1"), &depthStatus), 0);
   std::printf(
       "Ranges: horizontal error %.3f m after 300 s (reported %.3f m); %d of %d epochs beyond 3 sigma "
-      "(worst %.2f)\n",
-      tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma);
+      "(worst %.2f); depth error at most %.3f m after 60 s\n",
+      tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma, worstDepth);
+  EXPECT_EQ(depthStatus, 1);
+  EXPECT_LT(worstDepth, 0.15);
   EXPECT_LE(tally.outside, tally.epochs / 50);
   EXPECT_LT(tally.last, 3.0 * tally.lastSd);
   EXPECT_LT(tally.last, 1.0);
