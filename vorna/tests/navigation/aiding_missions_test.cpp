@@ -141,3 +141,34 @@ TEST(AidingMissions, AcousticRangesHoldThePositionWithinItsDeviation) {
   EXPECT_LT(tally.last, 3.0 * tally.lastSd);
   EXPECT_LT(tally.last, 1.0);
 }
+
+// A land vehicle circling at 10 m/s for ten minutes with an odometer reading the distance of every
+// second (1 cm noise) and the transverse ZUPT of its wheels.
+TEST(AidingMissions, OdometerAndTransverseZuptHoldTheDrift) {
+  MissionSettings settings;
+  settings.gnss = false;
+  const double speed = 10.0, distanceNoise = 0.01;
+  settings.aiding = [&](const vorna_sim::TrueState&, std::mt19937& random) {
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const VORNA_DistanceRecord d{speed + distanceNoise * normal(random), distanceNoise, -1.0};
+    ASSERT_EQ(VORNA_SetSensorDistance(code("odo1"), &d), 0);
+  };
+  Mission mission(vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, speed, 3.0 * kDeg), settings);
+  ASSERT_EQ(VORNA_SetSensorOpMode(code("odo1"), 1), 0);
+  VORNA_ZuptDescriptor zupt{};
+  ASSERT_EQ(VORNA_InitializeZuptDescriptor(&zupt), 0);
+  zupt.noiseSd = 0.05;
+  ASSERT_EQ(VORNA_SetZUPTParameters(zupt, code("trzu")), 0);
+  Tally tally;
+  int32_t odometerStatus = -1;
+  mission.run(600.0, [&](const EpochReport& r) { tally.add(r); });
+  ASSERT_EQ(VORNA_GetSensorStatus(code("odo1"), &odometerStatus), 0);
+  std::printf(
+      "Odometer: horizontal error %.3f m after 600 s (reported %.3f m); %d of %d epochs beyond 3 sigma "
+      "(worst %.2f)\n",
+      tally.last, tally.lastSd, tally.outside, tally.epochs, tally.worstSigma);
+  EXPECT_EQ(odometerStatus, 1);
+  EXPECT_LE(tally.outside, tally.epochs / 50);
+  EXPECT_LT(tally.last, 3.0 * tally.lastSd);
+  EXPECT_LT(tally.last, 5.0);  // unaided, the same IMU drifts by hundreds of metres in ten minutes
+}
