@@ -550,6 +550,14 @@ VORNA_API VORNA_Status VORNA_LLAToECEF(double latitude, double longitude, double
 VORNA_API VORNA_Status VORNA_ECEFToLLA(double x, double y, double z, double* latitude, double* longitude,
                                        double* height);
 
+/* Small position differences (rad) and north/east distances (m) on the sphere of radius 6378137 m,
+ * the east scale taken at the latitude of the library's current position. A null output pointer gives
+ * status 2; east distances at a pole have no longitude difference (status 1, outputs unchanged). */
+VORNA_API VORNA_Status VORNA_ComputePostionRadToMeters(double deltaLatitude, double deltaLongitude,
+                                                       double* north, double* east);
+VORNA_API VORNA_Status VORNA_ComputePostionMetersToRad(double north, double east, double* deltaLatitude,
+                                                       double* deltaLongitude);
+
 /* User channels: the self-describing packets the engine declares in its result files (19 channels).
  * Names and descriptions are zero-padded ISO-8859-1 text. Field types and natures are the QDF
  * format's codes. A user packet is an 8-byte date, written by the caller, then the payload of its

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "vorna/core/aiding_model_records.h"
 #include "vorna/core/kalman_outputs.h"
 #include "vorna/core/kalman_state_layout.h"
 #include "vorna/core/measurement_gating.h"
@@ -70,6 +71,9 @@ struct KalmanCycleState {
   std::uint8_t block15Reset;  // set by mode changes; cleared by the conditioning
   // Measurement models by family; a family without one uses no measurement.
   MeasurementModelTable models;
+  AidingModelInputs modelInputs;
+  // Written by the models themselves, which see the state read-only.
+  mutable AidingModelMemories modelMemories;
   KalmanOutputs outputs;
   // Work matrices.
   double extracted[kMaxStateCount * kMaxSigmaPointCount];

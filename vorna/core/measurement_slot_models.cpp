@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
+#include "vorna/core/aiding_slot_models.h"
 #include "vorna/core/kalman_cycle.h"
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/navigation_history.h"
@@ -295,4 +296,5 @@ void vorna_registerMeasurementModels(VornaState& state) {
   vorna_setMeasurementModel(state, kKindAltitude, vorna_altitudeSlotModel);
   vorna_setMeasurementModel(state, kKindPositionZupt, vorna_positionZuptSlotModel);
   vorna_setMeasurementModel(state, kKindAltitudeHold, vorna_altitudeHoldSlotModel);
+  vorna_registerAidingSlotModels(state);
 }

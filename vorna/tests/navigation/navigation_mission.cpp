@@ -96,6 +96,7 @@ void Mission::feedOne() {
     fix.quality = 4;
     check(VORNA_SetSensorPosition(kGps1, &fix), "VORNA_SetSensorPosition");
   }
+  if (closing && settings_.aiding) settings_.aiding(vorna_sim::trueState(*trajectory_, t1), random_);
   check(VORNA_ImuProcess(s.angle, s.velocity, 0), "VORNA_ImuProcess");
   ++sample_;
   time_ = sample_ * period;

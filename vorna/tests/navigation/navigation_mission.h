@@ -39,6 +39,9 @@ struct MissionSettings {
   double gnssNoise = 0.02;  // m
   ImuErrors imu;
   unsigned seed = 7;
+  // Called on every sample that closes a Kalman epoch, with the truth at its end and the mission's
+  // noise source, to hand the library further aiding measurements of that epoch.
+  std::function<void(const vorna_sim::TrueState&, std::mt19937&)> aiding;
 };
 
 // What one epoch shows: errors against the truth and what the library reports.
