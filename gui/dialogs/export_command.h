@@ -1,0 +1,121 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Application_Base_Export
+{
+
+// The period of an export, in the data file's own time (seconds); an absent bound is not sent.
+struct S_period
+{
+    std::optional<double> from;
+    std::optional<double> to;
+};
+
+// The program a dialog starts: the GUI's folder joined with the file name of its settings key, made
+// canonical (a name that is already absolute stays as it is).
+std::string F_programPath(const std::string& guiFolder, const std::string& fileName);
+
+// The default target: the target folder when it exists, else the source's folder, joined with the
+// source's file name (its own extension kept) and the default extension.
+std::string F_defaultTarget(const std::string& sourcePath, const std::string& targetFolder,
+                            const std::string& defaultExtension);
+
+// The path with its extension replaced (or appended when it has none).
+std::string F_replaceExtension(const std::string& path, const std::string& extension);
+
+// A decimation value as typed: a decimal unsigned integer, blanks and tabs around it allowed, no sign,
+// not zero; nothing otherwise.
+std::optional<unsigned> F_parseDecimation(const std::string& text);
+
+// Numbers as the exporters read them ("C" locale whatever the GUI's locale).
+std::string F_fixed(double value, int precision);
+
+// One entry of the GIS format table.
+struct S_gisFormat
+{
+    const char* driver;
+    const char* extension;
+    const char* label;
+};
+const std::vector<S_gisFormat>& F_gisFormats();
+// The table's entry of a driver name (exact comparison), or nothing.
+const S_gisFormat* F_findGisFormat(const std::string& driver);
+
+struct S_gisExport
+{
+    std::string format = "ESRI Shapefile";
+    std::string channel;
+    // The latitude field of the chosen position triple; empty for automatic.
+    std::string latitudeField;
+    bool decimate = false;
+    unsigned decimationValue = 100;
+    bool useSimulationTime = true;
+    // The channel's offset in the data file plus the data file's own offset, seconds.
+    double timeOffset = 0.0;
+    S_period period;
+};
+
+enum class E_accuracyNaming
+{
+    smrmsgPrefix,  // smrmsg_xxxx.out
+    accuracySuffix // xxxx-accuracy.out
+};
+
+struct S_sbetExport
+{
+    std::string channel;
+    bool outputAccuracyFile = false;
+    E_accuracyNaming accuracyNaming = E_accuracyNaming::smrmsgPrefix;
+    // 0 seconds of the week, 1 seconds of the day.
+    int timestampingReference = 0;
+    bool decimate = false;
+    unsigned decimationValue = 100;
+    S_period period;
+};
+
+enum class E_channelSelection
+{
+    all,
+    allBut,
+    only
+};
+
+struct S_textExport
+{
+    bool printHeader = true;
+    E_channelSelection method = E_channelSelection::all;
+    std::string channel;
+    S_period period;
+};
+
+enum class E_altitudeMode
+{
+    clampToGround,
+    absolute,
+    clampToSeaFloor,
+    relativeToGround,
+    relativeToSeaFloor
+};
+
+// The argument vectors of the exporters: the program, "/remote", the options, the source and the
+// target. Nothing when the command cannot be built (a channel is needed but none is chosen).
+std::optional<std::vector<std::string>> F_gisArguments(const std::string& program, const std::string& source,
+                                                       const std::string& target, const S_gisExport& e);
+std::optional<std::vector<std::string>> F_sbetArguments(const std::string& program, const std::string& source,
+                                                        const std::string& target, const S_sbetExport& e);
+// Refused (nothing) for "All but" or "Only" without a channel: running on all channels is not what
+// the user asked for.
+std::optional<std::vector<std::string>> F_textArguments(const std::string& program, const std::string& source,
+                                                        const std::string& target, const S_textExport& e);
+
+// The files a run is going to write, deleted before it starts.
+std::vector<std::string> F_gisOutputFiles(const std::string& target, const std::string& format);
+std::vector<std::string> F_sbetOutputFiles(const std::string& target, const S_sbetExport& e);
+
+// Deletes the files that exist among those given; true when none is left behind.
+bool F_deleteFiles(const std::vector<std::string>& paths);
+
+} // namespace Application_Base_Export

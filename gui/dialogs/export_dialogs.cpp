@@ -1,0 +1,350 @@
+#include "gui/dialogs/export_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace Application_Base_Export
+{
+
+// ---- shared items
+
+void CExportChannelDlg::P_addChannelItem(QFormLayout* form, const QString& description, const std::string& select)
+{
+    m_channelItem = new QComboBox;
+    m_channelItem->setEditable(false);
+    m_channelItem->setToolTip(description);
+    form->addRow("Channel", m_channelItem);
+    P_refillChannels(select);
+}
+
+void CExportChannelDlg::P_refillChannels(const std::string& select)
+{
+    const QSignalBlocker blocker(m_channelItem);
+    m_channelItem->clear();
+    int selected = -1;
+    if (const S_exportDataFile* file = F_dataFile())
+        for (const S_exportChannel& channel : file->channels)
+        {
+            if (channel.name == select && selected < 0)
+                selected = m_channelItem->count();
+            m_channelItem->addItem(QString::fromStdString(channel.displayName));
+        }
+    // A refill after a change of source has no preselection: the first channel is taken.
+    if (select.empty() && m_channelItem->count() > 0)
+        selected = 0;
+    m_channelItem->setCurrentIndex(selected);
+}
+
+void CExportChannelDlg::P_addDecimationGroup(const QString& description, bool decimate, unsigned value)
+{
+    QFormLayout* form = F_addGroup("Decimation", description);
+    m_decimateItem = new QCheckBox;
+    m_decimateItem->setChecked(decimate);
+    m_decimationValueItem = new QLineEdit(QString::number(value));
+    form->addRow("Decimate", m_decimateItem);
+    form->addRow("Value", m_decimationValueItem);
+    form->setRowVisible(m_decimationValueItem, decimate);
+    connect(m_decimateItem, &QCheckBox::toggled, this,
+            [form, this](bool on) { form->setRowVisible(m_decimationValueItem, on); });
+}
+
+const S_exportChannel* CExportChannelDlg::F_validateChannel(const QString& refusal)
+{
+    const S_exportDataFile* file = F_dataFile();
+    const int index = m_channelItem->currentIndex();
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+    {
+        F_refuse(m_channelItem, refusal);
+        return nullptr;
+    }
+    return &file->channels[static_cast<std::size_t>(index)];
+}
+
+bool CExportChannelDlg::F_validateDecimation(bool& decimate, unsigned& value)
+{
+    decimate = m_decimateItem->isChecked();
+    if (!decimate)
+        return true;
+    const std::optional<unsigned> parsed = F_parseDecimation(m_decimationValueItem->text().toStdString());
+    if (!parsed)
+        return F_refuse(m_decimationValueItem, "Please enter a positive value.");
+    value = *parsed;
+    return true;
+}
+
+// ---- GIS
+
+CExportGisDlg::CExportGisDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
+                             std::string latitudeField, QWidget* parent)
+    : CExportChannelDlg(std::move(dataFiles), dataFile, ".shp", parent)
+{
+    m_settings.channel = std::move(channel);
+    m_settings.latitudeField = std::move(latitudeField);
+}
+
+std::string CExportGisDlg::F_getDefaultTarget(const std::string& sourcePath)
+{
+    const std::string target = CExportDlg::F_getDefaultTarget(sourcePath);
+    const S_gisFormat* format = F_findGisFormat(m_settings.format);
+    return format != nullptr ? F_replaceExtension(target, format->extension) : target;
+}
+
+void CExportGisDlg::P_fillProperties()
+{
+    if (F_findGisFormat(m_settings.format) == nullptr)
+        m_settings.format = "ESRI Shapefile";
+    CExportDlg::P_fillProperties();
+    QFormLayout* form = F_addGroup("Geographic Information System export", "Setting for the export to GIS.");
+    m_formatItem = new QComboBox;
+    m_formatItem->setToolTip("Format of the output file.");
+    for (const S_gisFormat& format : F_gisFormats())
+    {
+        m_formatItem->addItem(format.label);
+        if (m_settings.format == format.driver)
+            m_formatItem->setCurrentIndex(m_formatItem->count() - 1);
+    }
+    form->addRow("Format", m_formatItem);
+    connect(m_formatItem, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            F_targetItem()->setText(QString::fromStdString(F_replaceExtension(
+                F_targetItem()->text().toStdString(), F_gisFormats()[static_cast<std::size_t>(index)].extension)));
+    });
+    P_addChannelItem(form, "Channel in the source file containing the data to be exported.", m_settings.channel);
+    m_fieldItem = new QComboBox;
+    m_fieldItem->setToolTip("Fields used to extract geographic information");
+    form->addRow("Geographic field", m_fieldItem);
+    P_refillFields(m_settings.latitudeField);
+    connect(F_channelItem(), &QComboBox::currentIndexChanged, this, [this] { P_refillFields(""); });
+    m_timeReferenceItem = new QCheckBox("Simulation");
+    m_timeReferenceItem->setToolTip("Indicates if time offset applied on data file and channels should be used or not.");
+    m_timeReferenceItem->setChecked(m_settings.useSimulationTime);
+    form->addRow("Time reference", m_timeReferenceItem);
+    P_addDecimationGroup("Settings for decimation of the output.", m_settings.decimate, m_settings.decimationValue);
+}
+
+void CExportGisDlg::P_refillFields(const std::string& select)
+{
+    m_fieldItem->clear();
+    m_candidates.clear();
+    m_fieldItem->addItem("Automatic");
+    m_fieldItem->setCurrentIndex(0);
+    const S_exportDataFile* file = F_dataFile();
+    const int index = F_channelItem()->currentIndex();
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+        return;
+    const auto& fields = file->channels[static_cast<std::size_t>(index)].fields;
+    const std::vector<std::size_t> candidates = F_positionCandidates(fields);
+    // A single triple is what "Automatic" finds anyway.
+    if (candidates.size() < 2)
+        return;
+    for (std::size_t candidate : candidates)
+    {
+        m_candidates.push_back(fields[candidate].name);
+        m_fieldItem->addItem(QString::fromStdString(F_positionLabel(fields, candidate)));
+        if (fields[candidate].name == select)
+            m_fieldItem->setCurrentIndex(m_fieldItem->count() - 1);
+    }
+}
+
+void CExportGisDlg::P_onSourceChanged()
+{
+    P_refillChannels("");
+    P_refillFields("");
+}
+
+bool CExportGisDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    const int format = m_formatItem->currentIndex();
+    if (format < 0)
+        return F_refuse(m_formatItem, "Please choose a value.");
+    m_settings.format = F_gisFormats()[static_cast<std::size_t>(format)].driver;
+    const S_exportChannel* channel = F_validateChannel("A channel must be selected.");
+    if (channel == nullptr)
+        return false;
+    m_settings.channel = channel->name;
+    m_settings.timeOffset = channel->timeOffset + F_dataFile()->timeOffset;
+    const int field = m_fieldItem->currentIndex();
+    m_settings.latitudeField =
+        field >= 1 && static_cast<std::size_t>(field) <= m_candidates.size() ? m_candidates[field - 1] : "";
+    m_settings.useSimulationTime = m_timeReferenceItem->isChecked();
+    return F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+}
+
+std::optional<std::vector<std::string>> CExportGisDlg::F_getArguments()
+{
+    S_gisExport e = m_settings;
+    e.period = F_period();
+    return F_gisArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+std::vector<std::string> CExportGisDlg::F_outputFiles(const std::string& target)
+{
+    return F_gisOutputFiles(target, m_settings.format);
+}
+
+// ---- SBET
+
+CExportSbetDlg::CExportSbetDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
+                               QWidget* parent)
+    : CExportChannelDlg(std::move(dataFiles), dataFile, ".out", parent)
+{
+    m_settings.channel = std::move(channel);
+}
+
+void CExportSbetDlg::P_fillProperties()
+{
+    CExportDlg::P_fillProperties();
+    QFormLayout* form = F_addGroup("Sbet export", "Setting for the export to Sbet format.");
+    P_addChannelItem(form, "Channel in the source file containing the data to be exported.", m_settings.channel);
+    m_timestampingItem = new QComboBox;
+    m_timestampingItem->addItems({"Week seconds", "Day seconds"});
+    m_timestampingItem->setCurrentIndex(m_settings.timestampingReference == 1 ? 1 : 0);
+    form->addRow("Timestamping reference", m_timestampingItem);
+    m_accuracyItem = new QCheckBox;
+    m_accuracyItem->setChecked(m_settings.outputAccuracyFile);
+    form->addRow("Output accuracy file", m_accuracyItem);
+    m_conventionItem = new QComboBox;
+    m_conventionItem->addItems({"smrmsg_xxxx.out", "xxxx-accuracy.out"});
+    m_conventionItem->setCurrentIndex(m_settings.accuracyNaming == E_accuracyNaming::smrmsgPrefix ? 0 : 1);
+    form->addRow("Accuracy file name convention", m_conventionItem);
+    P_addDecimationGroup("Setting for decimation of the output.", m_settings.decimate, m_settings.decimationValue);
+}
+
+void CExportSbetDlg::P_onSourceChanged()
+{
+    P_refillChannels("");
+}
+
+bool CExportSbetDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    const S_exportChannel* channel = F_validateChannel("A channel must be selected.");
+    if (channel == nullptr)
+        return false;
+    m_settings.channel = channel->name;
+    m_settings.outputAccuracyFile = m_accuracyItem->isChecked();
+    m_settings.accuracyNaming =
+        m_conventionItem->currentIndex() == 0 ? E_accuracyNaming::smrmsgPrefix : E_accuracyNaming::accuracySuffix;
+    if (m_timestampingItem->currentIndex() < 0)
+        return F_refuse(m_timestampingItem, "Please choose a value.");
+    m_settings.timestampingReference = m_timestampingItem->currentIndex();
+    return F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+}
+
+std::optional<std::vector<std::string>> CExportSbetDlg::F_getArguments()
+{
+    S_sbetExport e = m_settings;
+    e.period = F_period();
+    return F_sbetArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+std::vector<std::string> CExportSbetDlg::F_outputFiles(const std::string& target)
+{
+    return F_sbetOutputFiles(target, m_settings);
+}
+
+// ---- text
+
+CExportTxtDlg::CExportTxtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
+                             QWidget* parent)
+    : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent)
+{
+    m_settings.method = channel.empty() ? E_channelSelection::all : E_channelSelection::only;
+    m_settings.channel = std::move(channel);
+}
+
+void CExportTxtDlg::P_fillProperties()
+{
+    CExportDlg::P_fillProperties();
+    QFormLayout* form = F_addGroup("Text export", "Setting for the text export.");
+    m_headerItem = new QCheckBox;
+    m_headerItem->setChecked(m_settings.printHeader);
+    form->addRow("Print header", m_headerItem);
+    m_selection = F_addGroup("Channel selection", "Restrict output to a specified channel.");
+    m_methodItem = new QComboBox;
+    m_methodItem->addItems({"All", "All but", "Only"});
+    m_methodItem->setCurrentIndex(static_cast<int>(m_settings.method));
+    m_selection->addRow("Method", m_methodItem);
+    connect(m_methodItem, &QComboBox::currentIndexChanged, this, &CExportTxtDlg::P_onMethodChanged);
+    P_onMethodChanged();
+}
+
+void CExportTxtDlg::P_onMethodChanged()
+{
+    if (m_methodItem->currentIndex() >= 0)
+        m_settings.method = static_cast<E_channelSelection>(m_methodItem->currentIndex());
+    if (m_settings.method == E_channelSelection::all)
+    {
+        if (m_channelItem != nullptr)
+            m_selection->removeRow(m_channelItem);
+        m_channelItem = nullptr;
+        return;
+    }
+    if (m_channelItem != nullptr)
+        return;
+    m_channelItem = new QComboBox;
+    m_channelItem->setEditable(false);
+    m_channelItem->setToolTip("The specified channel to output data from.");
+    m_selection->addRow("Channel", m_channelItem);
+    P_refillChannels(m_settings.channel);
+    connect(m_channelItem, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const S_exportDataFile* file = F_dataFile();
+        if (file != nullptr && index >= 0 && static_cast<std::size_t>(index) < file->channels.size())
+            m_settings.channel = file->channels[static_cast<std::size_t>(index)].name;
+    });
+}
+
+void CExportTxtDlg::P_refillChannels(const std::string& select)
+{
+    const QSignalBlocker blocker(m_channelItem);
+    m_channelItem->clear();
+    int selected = -1;
+    if (const S_exportDataFile* file = F_dataFile())
+        for (const S_exportChannel& channel : file->channels)
+        {
+            if (channel.name == select && selected < 0)
+                selected = m_channelItem->count();
+            m_channelItem->addItem(QString::fromStdString(channel.displayName));
+        }
+    if (selected < 0 && m_channelItem->count() > 0)
+        selected = 0;
+    m_channelItem->setCurrentIndex(selected);
+    const S_exportDataFile* file = F_dataFile();
+    m_settings.channel = selected < 0 ? "" : file->channels[static_cast<std::size_t>(selected)].name;
+}
+
+void CExportTxtDlg::P_onSourceChanged()
+{
+    // The channel of the same name is kept when the new data file has one.
+    if (m_channelItem != nullptr)
+        P_refillChannels(m_settings.channel);
+}
+
+bool CExportTxtDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    m_settings.printHeader = m_headerItem->isChecked();
+    if (m_settings.method == E_channelSelection::all)
+        return true;
+    const S_exportDataFile* file = F_dataFile();
+    const int index = m_channelItem->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+        return F_refuse(m_channelItem, "A channel must be selected.");
+    m_settings.channel = file->channels[static_cast<std::size_t>(index)].name;
+    return true;
+}
+
+std::optional<std::vector<std::string>> CExportTxtDlg::F_getArguments()
+{
+    S_textExport e = m_settings;
+    e.period = F_period();
+    return F_textArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+} // namespace Application_Base_Export
