@@ -54,7 +54,8 @@ std::optional<unsigned> F_parseDecimation(const std::string& text)
 std::string F_fixed(double value, int precision)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
     return std::string(buffer, result.ptr);
 }
 
@@ -146,8 +147,9 @@ std::optional<std::vector<std::string>> F_sbetArguments(const std::string& progr
     std::vector<std::string> arguments = F_begin(program);
     arguments.insert(arguments.end(), {"/c", e.channel});
     if (e.outputAccuracyFile)
-        arguments.insert(arguments.end(),
-                         {"/a", "/an", e.accuracyNaming == E_accuracyNaming::smrmsgPrefix ? "smrmsg" : "accuracy"});
+        arguments.insert(
+            arguments.end(),
+            {"/a", "/an", e.accuracyNaming == E_accuracyNaming::smrmsgPrefix ? "smrmsg" : "accuracy"});
     arguments.insert(arguments.end(), {"/tr", e.timestampingReference == 1 ? "day" : "week"});
     P_addDecimation(arguments, e.decimate, e.decimationValue);
     P_addPeriod(arguments, e.period);
@@ -166,6 +168,14 @@ std::optional<std::vector<std::string>> F_textArguments(const std::string& progr
     else if (e.method == E_channelSelection::allBut)
         arguments.insert(arguments.end(), {"/e", e.channel});
     P_addPeriod(arguments, e.period);
+    return F_end(std::move(arguments), source, target);
+}
+
+std::vector<std::string> F_reportArguments(const std::string& program, const std::string& source,
+                                           const std::string& target, const S_period& period)
+{
+    std::vector<std::string> arguments = F_begin(program);
+    P_addPeriod(arguments, period);
     return F_end(std::move(arguments), source, target);
 }
 
@@ -194,8 +204,8 @@ std::vector<std::string> F_sbetOutputFiles(const std::string& target, const S_sb
     if (e.accuracyNaming == E_accuracyNaming::smrmsgPrefix)
         files.push_back((path.parent_path() / ("smrmsg_" + path.filename().string())).string());
     else
-        files.push_back((path.parent_path() / (path.stem().string() + "-accuracy" + path.extension().string()))
-                            .string());
+        files.push_back(
+            (path.parent_path() / (path.stem().string() + "-accuracy" + path.extension().string())).string());
     return files;
 }
 

@@ -111,6 +111,10 @@ std::optional<std::vector<std::string>> F_sbetArguments(const std::string& progr
 std::optional<std::vector<std::string>> F_textArguments(const std::string& program, const std::string& source,
                                                         const std::string& target, const S_textExport& e);
 
+// The analyser's report: the period only.
+std::vector<std::string> F_reportArguments(const std::string& program, const std::string& source,
+                                           const std::string& target, const S_period& period);
+
 // The files a run is going to write, deleted before it starts.
 std::vector<std::string> F_gisOutputFiles(const std::string& target, const std::string& format);
 std::vector<std::string> F_sbetOutputFiles(const std::string& target, const S_sbetExport& e);

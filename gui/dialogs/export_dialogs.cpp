@@ -10,7 +10,8 @@ namespace Application_Base_Export
 
 // ---- shared items
 
-void CExportChannelDlg::P_addChannelItem(QFormLayout* form, const QString& description, const std::string& select)
+void CExportChannelDlg::P_addChannelItem(QFormLayout* form, const QString& description,
+                                         const std::string& select)
 {
     m_channelItem = new QComboBox;
     m_channelItem->setEditable(false);
@@ -76,12 +77,25 @@ bool CExportChannelDlg::F_validateDecimation(bool& decimate, unsigned& value)
 
 // ---- GIS
 
-CExportGisDlg::CExportGisDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
-                             std::string latitudeField, QWidget* parent)
+CExportGisDlg::CExportGisDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                             std::string channel, std::string latitudeField, QWidget* parent)
     : CExportChannelDlg(std::move(dataFiles), dataFile, ".shp", parent)
 {
     m_settings.channel = std::move(channel);
     m_settings.latitudeField = std::move(latitudeField);
+}
+
+void CExportGisDlg::P_initialize()
+{
+    if (auto* settings = F_settingsSection())
+    {
+        m_settings.format = settings->gis->format->F_getText();
+        m_settings.decimate = settings->gis->decimate->F_getBool();
+        m_settings.decimationValue = settings->gis->decimationValue->F_getUInt();
+        m_settings.useSimulationTime = settings->gis->useSimulationTime->F_getBool();
+    }
+    // After the format: the default target takes its extension.
+    CExportDlg::P_initialize();
 }
 
 std::string CExportGisDlg::F_getDefaultTarget(const std::string& sourcePath)
@@ -106,22 +120,28 @@ void CExportGisDlg::P_fillProperties()
             m_formatItem->setCurrentIndex(m_formatItem->count() - 1);
     }
     form->addRow("Format", m_formatItem);
-    connect(m_formatItem, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            F_targetItem()->setText(QString::fromStdString(F_replaceExtension(
-                F_targetItem()->text().toStdString(), F_gisFormats()[static_cast<std::size_t>(index)].extension)));
-    });
-    P_addChannelItem(form, "Channel in the source file containing the data to be exported.", m_settings.channel);
+    connect(m_formatItem, &QComboBox::currentIndexChanged, this,
+            [this](int index)
+            {
+                if (index >= 0)
+                    F_targetItem()->setText(QString::fromStdString(
+                        F_replaceExtension(F_targetItem()->text().toStdString(),
+                                           F_gisFormats()[static_cast<std::size_t>(index)].extension)));
+            });
+    P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
+                     m_settings.channel);
     m_fieldItem = new QComboBox;
     m_fieldItem->setToolTip("Fields used to extract geographic information");
     form->addRow("Geographic field", m_fieldItem);
     P_refillFields(m_settings.latitudeField);
     connect(F_channelItem(), &QComboBox::currentIndexChanged, this, [this] { P_refillFields(""); });
     m_timeReferenceItem = new QCheckBox("Simulation");
-    m_timeReferenceItem->setToolTip("Indicates if time offset applied on data file and channels should be used or not.");
+    m_timeReferenceItem->setToolTip(
+        "Indicates if time offset applied on data file and channels should be used or not.");
     m_timeReferenceItem->setChecked(m_settings.useSimulationTime);
     form->addRow("Time reference", m_timeReferenceItem);
-    P_addDecimationGroup("Settings for decimation of the output.", m_settings.decimate, m_settings.decimationValue);
+    P_addDecimationGroup("Settings for decimation of the output.", m_settings.decimate,
+                         m_settings.decimationValue);
 }
 
 void CExportGisDlg::P_refillFields(const std::string& select)
@@ -162,6 +182,9 @@ bool CExportGisDlg::F_validate()
     if (format < 0)
         return F_refuse(m_formatItem, "Please choose a value.");
     m_settings.format = F_gisFormats()[static_cast<std::size_t>(format)].driver;
+    auto* settings = F_settingsSection();
+    if (settings != nullptr)
+        settings->gis->format->F_setText(m_settings.format);
     const S_exportChannel* channel = F_validateChannel("A channel must be selected.");
     if (channel == nullptr)
         return false;
@@ -171,7 +194,16 @@ bool CExportGisDlg::F_validate()
     m_settings.latitudeField =
         field >= 1 && static_cast<std::size_t>(field) <= m_candidates.size() ? m_candidates[field - 1] : "";
     m_settings.useSimulationTime = m_timeReferenceItem->isChecked();
-    return F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+    if (settings != nullptr)
+        settings->gis->useSimulationTime->F_setBool(m_settings.useSimulationTime);
+    const bool valid = F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+    if (settings != nullptr)
+    {
+        settings->gis->decimate->F_setBool(m_settings.decimate);
+        if (valid && m_settings.decimate)
+            settings->gis->decimationValue->F_setUInt(m_settings.decimationValue);
+    }
+    return valid;
 }
 
 std::optional<std::vector<std::string>> CExportGisDlg::F_getArguments()
@@ -188,18 +220,35 @@ std::vector<std::string> CExportGisDlg::F_outputFiles(const std::string& target)
 
 // ---- SBET
 
-CExportSbetDlg::CExportSbetDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
-                               QWidget* parent)
+CExportSbetDlg::CExportSbetDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                               std::string channel, QWidget* parent)
     : CExportChannelDlg(std::move(dataFiles), dataFile, ".out", parent)
 {
     m_settings.channel = std::move(channel);
+}
+
+void CExportSbetDlg::P_initialize()
+{
+    CExportDlg::P_initialize();
+    if (auto* settings = F_settingsSection())
+    {
+        m_settings.decimate = settings->sbet->decimate->F_getBool();
+        m_settings.decimationValue = settings->sbet->decimationValue->F_getUInt();
+        m_settings.outputAccuracyFile = settings->sbet->outputAccuracyFile->F_getBool();
+        m_settings.accuracyNaming = settings->sbet->pospacConvention->F_getBool()
+                                        ? E_accuracyNaming::smrmsgPrefix
+                                        : E_accuracyNaming::accuracySuffix;
+        const QString reference = QString::fromStdString(settings->sbet->timestampingReference->F_getText());
+        m_settings.timestampingReference = reference.compare("daySeconds", Qt::CaseInsensitive) == 0 ? 1 : 0;
+    }
 }
 
 void CExportSbetDlg::P_fillProperties()
 {
     CExportDlg::P_fillProperties();
     QFormLayout* form = F_addGroup("Sbet export", "Setting for the export to Sbet format.");
-    P_addChannelItem(form, "Channel in the source file containing the data to be exported.", m_settings.channel);
+    P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
+                     m_settings.channel);
     m_timestampingItem = new QComboBox;
     m_timestampingItem->addItems({"Week seconds", "Day seconds"});
     m_timestampingItem->setCurrentIndex(m_settings.timestampingReference == 1 ? 1 : 0);
@@ -211,7 +260,8 @@ void CExportSbetDlg::P_fillProperties()
     m_conventionItem->addItems({"smrmsg_xxxx.out", "xxxx-accuracy.out"});
     m_conventionItem->setCurrentIndex(m_settings.accuracyNaming == E_accuracyNaming::smrmsgPrefix ? 0 : 1);
     form->addRow("Accuracy file name convention", m_conventionItem);
-    P_addDecimationGroup("Setting for decimation of the output.", m_settings.decimate, m_settings.decimationValue);
+    P_addDecimationGroup("Setting for decimation of the output.", m_settings.decimate,
+                         m_settings.decimationValue);
 }
 
 void CExportSbetDlg::P_onSourceChanged()
@@ -228,12 +278,29 @@ bool CExportSbetDlg::F_validate()
         return false;
     m_settings.channel = channel->name;
     m_settings.outputAccuracyFile = m_accuracyItem->isChecked();
-    m_settings.accuracyNaming =
-        m_conventionItem->currentIndex() == 0 ? E_accuracyNaming::smrmsgPrefix : E_accuracyNaming::accuracySuffix;
+    m_settings.accuracyNaming = m_conventionItem->currentIndex() == 0 ? E_accuracyNaming::smrmsgPrefix
+                                                                      : E_accuracyNaming::accuracySuffix;
+    auto* settings = F_settingsSection();
+    if (settings != nullptr)
+    {
+        settings->sbet->outputAccuracyFile->F_setBool(m_settings.outputAccuracyFile);
+        settings->sbet->pospacConvention->F_setBool(m_settings.accuracyNaming ==
+                                                    E_accuracyNaming::smrmsgPrefix);
+    }
     if (m_timestampingItem->currentIndex() < 0)
         return F_refuse(m_timestampingItem, "Please choose a value.");
     m_settings.timestampingReference = m_timestampingItem->currentIndex();
-    return F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+    if (settings != nullptr)
+        settings->sbet->timestampingReference->F_setText(
+            m_settings.timestampingReference == 1 ? "daySeconds" : "weekSeconds");
+    const bool valid = F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+    if (settings != nullptr)
+    {
+        settings->sbet->decimate->F_setBool(m_settings.decimate);
+        if (valid && m_settings.decimate)
+            settings->sbet->decimationValue->F_setUInt(m_settings.decimationValue);
+    }
+    return valid;
 }
 
 std::optional<std::vector<std::string>> CExportSbetDlg::F_getArguments()
@@ -250,12 +317,19 @@ std::vector<std::string> CExportSbetDlg::F_outputFiles(const std::string& target
 
 // ---- text
 
-CExportTxtDlg::CExportTxtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
-                             QWidget* parent)
+CExportTxtDlg::CExportTxtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                             std::string channel, QWidget* parent)
     : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent)
 {
     m_settings.method = channel.empty() ? E_channelSelection::all : E_channelSelection::only;
     m_settings.channel = std::move(channel);
+}
+
+void CExportTxtDlg::P_initialize()
+{
+    CExportDlg::P_initialize();
+    if (auto* settings = F_settingsSection())
+        m_settings.printHeader = settings->text->printHeader->F_getBool();
 }
 
 void CExportTxtDlg::P_fillProperties()
@@ -292,11 +366,13 @@ void CExportTxtDlg::P_onMethodChanged()
     m_channelItem->setToolTip("The specified channel to output data from.");
     m_selection->addRow("Channel", m_channelItem);
     P_refillChannels(m_settings.channel);
-    connect(m_channelItem, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const S_exportDataFile* file = F_dataFile();
-        if (file != nullptr && index >= 0 && static_cast<std::size_t>(index) < file->channels.size())
-            m_settings.channel = file->channels[static_cast<std::size_t>(index)].name;
-    });
+    connect(m_channelItem, &QComboBox::currentIndexChanged, this,
+            [this](int index)
+            {
+                const S_exportDataFile* file = F_dataFile();
+                if (file != nullptr && index >= 0 && static_cast<std::size_t>(index) < file->channels.size())
+                    m_settings.channel = file->channels[static_cast<std::size_t>(index)].name;
+            });
 }
 
 void CExportTxtDlg::P_refillChannels(const std::string& select)
@@ -330,6 +406,8 @@ bool CExportTxtDlg::F_validate()
     if (!CExportDlg::F_validate())
         return false;
     m_settings.printHeader = m_headerItem->isChecked();
+    if (auto* settings = F_settingsSection())
+        settings->text->printHeader->F_setBool(m_settings.printHeader);
     if (m_settings.method == E_channelSelection::all)
         return true;
     const S_exportDataFile* file = F_dataFile();
@@ -345,6 +423,19 @@ std::optional<std::vector<std::string>> CExportTxtDlg::F_getArguments()
     S_textExport e = m_settings;
     e.period = F_period();
     return F_textArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+// ---- QA/QC report
+
+CTrackscanDlg::CTrackscanDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, QWidget* parent)
+    : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent)
+{
+    setWindowTitle("QA/QC report");
+}
+
+std::optional<std::vector<std::string>> CTrackscanDlg::F_getArguments()
+{
+    return F_reportArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), F_period());
 }
 
 } // namespace Application_Base_Export

@@ -55,6 +55,7 @@ class CExportGisDlg : public CExportChannelDlg
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
     void P_fillProperties() override;
     bool F_validate() override;
     std::string F_getDefaultTarget(const std::string& sourcePath) override;
@@ -88,6 +89,7 @@ class CExportSbetDlg : public CExportChannelDlg
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
     void P_fillProperties() override;
     bool F_validate() override;
     void P_onSourceChanged() override;
@@ -117,6 +119,7 @@ class CExportTxtDlg : public CExportDlg
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
     void P_fillProperties() override;
     bool F_validate() override;
     void P_onSourceChanged() override;
@@ -131,5 +134,26 @@ class CExportTxtDlg : public CExportDlg
     QComboBox* m_methodItem = nullptr;
     QComboBox* m_channelItem = nullptr;
 };
+
+// Runs the analyser Trackscan on a data file; its HTML report is the target.
+class CTrackscanDlg : public CExportDlg
+{
+    Q_OBJECT
+
+  public:
+    CTrackscanDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, QWidget* parent = nullptr);
+    std::string m_program = "Trackscan";
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override;
+    // Beside the source, whatever the target folder.
+    std::string F_getDefaultTarget(const std::string& sourcePath) override { return sourcePath + ".html"; }
+};
+
+// The report command is not offered for the results of a trajectory separation.
+inline bool F_offersReport(const std::string& dataFilePath)
+{
+    return dataFilePath.find("-diff") == std::string::npos;
+}
 
 } // namespace Application_Base_Export

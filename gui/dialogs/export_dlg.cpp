@@ -64,11 +64,12 @@ std::string F_positionLabel(const std::vector<S_exportField>& fields, std::size_
     std::string label = "\t";
     for (const std::string& group : fields[latitude].groups)
         label += group + " / ";
-    return label + fields[latitude].label + ", " + fields[latitude + 1].label + ", " + fields[latitude + 2].label;
+    return label + fields[latitude].label + ", " + fields[latitude + 1].label + ", " +
+           fields[latitude + 2].label;
 }
 
-CExportDlg::CExportDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string defaultExtension,
-                       QWidget* parent)
+CExportDlg::CExportDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                       std::string defaultExtension, QWidget* parent)
     : QDialog(parent), m_dataFiles(std::move(dataFiles)), m_dataFile(dataFile),
       m_defaultExtension(std::move(defaultExtension))
 {
@@ -104,12 +105,20 @@ CExportDlg::CExportDlg(std::vector<S_exportDataFile> dataFiles, std::size_t data
     connect(m_timer, &QTimer::timeout, this, &CExportDlg::P_onTimer);
     connect(m_start, &QPushButton::clicked, this, &CExportDlg::P_onStartStop);
     // Receiver threads only wake the GUI thread; all work on the queue happens here.
-    m_runner.P_setWake([this] { QMetaObject::invokeMethod(this, &CExportDlg::P_onPosted, Qt::QueuedConnection); });
+    m_runner.P_setWake([this]
+                       { QMetaObject::invokeMethod(this, &CExportDlg::P_onPosted, Qt::QueuedConnection); });
 }
 
 CExportDlg::~CExportDlg()
 {
     m_timer->stop();
+    if (m_settings != nullptr)
+    {
+        m_settings->openAtEnd->F_setBool(m_openAtEnd->isChecked());
+        m_settings->closeAtEnd->F_setBool(m_closeAtEnd->isChecked());
+        m_settings->width->F_setInt(width());
+        m_settings->height->F_setInt(height());
+    }
     // The runner stops the child (ending it when it does not stop) and joins its receivers; the
     // files of an unfinished run go with it.
     if (m_running && m_runner.F_isActive())
@@ -132,6 +141,18 @@ void CExportDlg::P_open()
 
 void CExportDlg::P_initialize()
 {
+    if (m_settings != nullptr)
+    {
+        resize(m_settings->width->F_getInt(), m_settings->height->F_getInt());
+        m_openAtEnd->setChecked(m_settings->openAtEnd->F_getBool());
+        m_closeAtEnd->setChecked(m_settings->closeAtEnd->F_getBool());
+        m_targetFolder = m_settings->targetFolder->F_getText();
+        // A bound that no longer parses opens as empty.
+        if (!F_parseBound(QString::fromStdString(m_settings->from->F_getText()), m_period.from))
+            m_period.from.reset();
+        if (!F_parseBound(QString::fromStdString(m_settings->to->F_getText()), m_period.to))
+            m_period.to.reset();
+    }
     if (const S_exportDataFile* file = F_dataFile())
         m_targetPath = F_getDefaultTarget(file->path);
 }
@@ -163,16 +184,18 @@ void CExportDlg::P_fillProperties()
     m_target = new QLineEdit(QString::fromStdString(m_targetPath));
     m_target->setToolTip("Destination file.");
     general->addRow("Target", m_target);
-    connect(m_source, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_dataFile = index < 0 ? m_dataFiles.size() : static_cast<std::size_t>(index);
-        if (const S_exportDataFile* file = F_dataFile())
-            m_target->setText(QString::fromStdString(F_getDefaultTarget(file->path)));
-        P_onSourceChanged();
-    });
+    connect(m_source, &QComboBox::currentIndexChanged, this,
+            [this](int index)
+            {
+                m_dataFile = index < 0 ? m_dataFiles.size() : static_cast<std::size_t>(index);
+                if (const S_exportDataFile* file = F_dataFile())
+                    m_target->setText(QString::fromStdString(F_getDefaultTarget(file->path)));
+                P_onSourceChanged();
+            });
 
     QFormLayout* period = F_addGroup("Period", "Restrict export to a defined period.");
-    m_from = new QLineEdit;
-    m_to = new QLineEdit;
+    m_from = new QLineEdit(m_period.from ? QString::fromStdString(F_fixed(*m_period.from, 3)) : QString());
+    m_to = new QLineEdit(m_period.to ? QString::fromStdString(F_fixed(*m_period.to, 3)) : QString());
     period->addRow("From", m_from);
     period->addRow("To", m_to);
 }
@@ -217,6 +240,11 @@ bool CExportDlg::F_validate()
         return F_refuse(m_from, "Invalid processing time.");
     if (!F_parseBound(m_to->text(), m_period.to))
         return F_refuse(m_to, "Invalid processing time.");
+    if (m_settings != nullptr)
+    {
+        m_settings->from->F_setText(m_period.from ? m_from->text().trimmed().toStdString() : "");
+        m_settings->to->F_setText(m_period.to ? m_to->text().trimmed().toStdString() : "");
+    }
     return true;
 }
 
@@ -341,8 +369,9 @@ void CExportDlg::P_warn(const QString& text)
 
 bool CExportDlg::F_confirm(const QString& text, bool warning)
 {
-    const auto answer = warning ? QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
-                                : QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    const auto answer =
+        warning ? QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
+                : QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok;
 }
 

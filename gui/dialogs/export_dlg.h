@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/dialogs/base_cnf_export_dialog.h"
 #include "gui/dialogs/child_runner.h"
 #include "gui/dialogs/export_command.h"
 
@@ -91,6 +92,11 @@ class CExportDlg : public QDialog
     void P_setGuiFolder(const std::string& folder) { m_guiFolder = folder; }
     void P_setTargetFolder(const std::string& folder) { m_targetFolder = folder; }
     void P_setOutputSink(T_outputSink sink) { m_output = std::move(sink); }
+    // The settings the dialog restores and saves; none leaves the construction values.
+    void P_setSettings(Application_Base_Configuration::CBaseCnfExportDialog* settings)
+    {
+        m_settings = settings;
+    }
 
     // The Start/Stop button.
     void P_onStartStop();
@@ -136,6 +142,7 @@ class CExportDlg : public QDialog
     std::string F_program(const std::string& fileName) const;
 
     const S_exportDataFile* F_dataFile() const;
+    Application_Base_Configuration::CBaseCnfExportDialog* F_settingsSection() const { return m_settings; }
     const S_period& F_period() const { return m_period; }
 
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +160,7 @@ class CExportDlg : public QDialog
     std::string m_guiFolder;
     std::string m_targetFolder;
     T_outputSink m_output;
+    Application_Base_Configuration::CBaseCnfExportDialog* m_settings = nullptr;
 
     QVBoxLayout* m_groups = nullptr;
     QComboBox* m_source = nullptr;

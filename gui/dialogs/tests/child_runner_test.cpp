@@ -29,7 +29,8 @@ TEST(ChildRunnerTest, ARealExportEndsWithItsFilesAndProgress)
     sbet.channel = "demo-nav";
     sbet.outputAccuracyFile = true;
     sbet.accuracyNaming = E_accuracyNaming::accuracySuffix;
-    const auto arguments = F_sbetArguments(TRAJEX_PROGRAM, folder.F_path("result.qdf"), folder.F_path("run.out"), sbet);
+    const auto arguments =
+        F_sbetArguments(TRAJEX_PROGRAM, folder.F_path("result.qdf"), folder.F_path("run.out"), sbet);
     ASSERT_TRUE(arguments);
 
     CChildRunner runner;

@@ -39,13 +39,14 @@ TEST(ExportCommandTest, GisArgumentsFollowTheChoices)
         S_gisExport settings;
         T_arguments expected;
     } cases[] = {
-        {every, F_line({"/f", "ESRI Shapefile", "/c", "NAV", "/l", "latitude", "/dec", "100", "/toffset", "0.000000",
-                        "/from", "10.000", "/to", "250.000"})},
+        {every, F_line({"/f", "ESRI Shapefile", "/c", "NAV", "/l", "latitude", "/dec", "100", "/toffset",
+                        "0.000000", "/from", "10.000", "/to", "250.000"})},
         {fileTime, F_line({"/f", "GeoJSON", "/c", "NAV", "/to", "1.235"})},
         {offset, F_line({"/f", "ESRI Shapefile", "/c", "demo nav", "/toffset", "-1.500000"})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(F_gisArguments("/gui/mapwright", "/d/run 1.qdf", "/d/run 1.qdf.shp", c.settings), c.expected);
+        EXPECT_EQ(F_gisArguments("/gui/mapwright", "/d/run 1.qdf", "/d/run 1.qdf.shp", c.settings),
+                  c.expected);
     EXPECT_FALSE(F_gisArguments("p", "s", "t", S_gisExport{}));
 }
 
@@ -88,7 +89,8 @@ TEST(ExportCommandTest, TextArgumentsRefuseASelectionWithoutChannel)
         S_textExport settings;
         std::optional<T_arguments> expected;
     } cases[] = {
-        {{true, E_channelSelection::all, "NAV", {}}, T_arguments{"s", "/remote", "/header", "yes", "in", "out"}},
+        {{true, E_channelSelection::all, "NAV", {}},
+         T_arguments{"s", "/remote", "/header", "yes", "in", "out"}},
         {{false, E_channelSelection::only, "NAV", {1.0, {}}},
          T_arguments{"s", "/remote", "/header", "no", "/c", "NAV", "/from", "1.000", "in", "out"}},
         {{true, E_channelSelection::allBut, "UTC", {}},
@@ -107,9 +109,9 @@ TEST(ExportCommandTest, DecimationAcceptsOnlyPositiveDecimalIntegers)
         const char* text;
         std::optional<unsigned> value;
     } cases[] = {
-        {"100", 100u}, {" \t7 ", 7u}, {"0", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
-        {"+5", std::nullopt}, {"-5", std::nullopt}, {"5x", std::nullopt}, {"1 2", std::nullopt},
-        {"0x10", std::nullopt}, {"99999999999", std::nullopt},
+        {"100", 100u},         {" \t7 ", 7u},          {"0", std::nullopt},           {"", std::nullopt},
+        {"  ", std::nullopt},  {"+5", std::nullopt},   {"-5", std::nullopt},          {"5x", std::nullopt},
+        {"1 2", std::nullopt}, {"0x10", std::nullopt}, {"99999999999", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(F_parseDecimation(c.text), c.value) << '"' << c.text << '"';
@@ -121,7 +123,8 @@ TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
     std::filesystem::create_directories(folder);
     EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "", ".txt"), "/runs/dive3.qdf.txt");
     EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "/no/such/folder", ".txt"), "/runs/dive3.qdf.txt");
-    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", folder.string(), ".shp"), (folder / "dive3.qdf.shp").string());
+    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", folder.string(), ".shp"),
+              (folder / "dive3.qdf.shp").string());
     EXPECT_EQ(F_replaceExtension("x.qdf.shp", ".geojson"), "x.qdf.geojson");
     EXPECT_EQ(F_replaceExtension("/d/x", ".geojson"), "/d/x.geojson");
     EXPECT_EQ(F_findGisFormat("esri shapefile"), nullptr);

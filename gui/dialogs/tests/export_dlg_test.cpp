@@ -42,9 +42,8 @@ template <class T_dialog> class CRecorded : public T_dialog
     void P_prepare(const std::string& guiFolder)
     {
         this->P_setGuiFolder(guiFolder);
-        this->P_setOutputSink([this](int level, const std::string& text) {
-            output.push_back(std::to_string(level) + " " + text);
-        });
+        this->P_setOutputSink([this](int level, const std::string& text)
+                              { output.push_back(std::to_string(level) + " " + text); });
         this->P_open();
         this->F_openAtEndItem()->setChecked(false);
         this->F_closeAtEndItem()->setChecked(false);
@@ -147,7 +146,8 @@ TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)
     ASSERT_TRUE(dialog.F_waitForEnd());
     EXPECT_FALSE(dialog.F_lastEnd()->F_succeeded());
     ASSERT_EQ(dialog.warnings.size(), 1u);
-    EXPECT_EQ(dialog.warnings[0], "The export did not complete. Please check the output panel for more details.");
+    EXPECT_EQ(dialog.warnings[0],
+              "The export did not complete. Please check the output panel for more details.");
     EXPECT_FALSE(dialog.output.empty());
     EXPECT_FALSE(std::filesystem::exists(source + ".out"));
 }
@@ -238,28 +238,30 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     std::ofstream(source) << "qdf";
     const std::string other = folder.F_path("y.qdf");
     std::ofstream(other) << "qdf";
-    CRecorded<CExportGisDlg> dialog(
-        {{source, {F_navigation("ONE", 1), F_navigation("TWO", 2)}, 1.0}, {other, {F_navigation("Y", 0)}, 0.0}}, 0,
-        "TWO", "lat1");
+    CRecorded<CExportGisDlg> dialog({{source, {F_navigation("ONE", 1), F_navigation("TWO", 2)}, 1.0},
+                                     {other, {F_navigation("Y", 0)}, 0.0}},
+                                    0, "TWO", "lat1");
     dialog.F_settings().format = "geojson"; // differs in case: the default format
     dialog.P_prepare("/gui");
     EXPECT_EQ(dialog.F_targetPath(), source + ".shp");
     EXPECT_EQ(dialog.F_fieldItem()->count(), 3);
-    EXPECT_EQ(dialog.F_fieldItem()->currentText().toStdString(), "\tPosition 1 / Nav / Latitude 1, Longitude 1, Altitude 1");
+    EXPECT_EQ(dialog.F_fieldItem()->currentText().toStdString(),
+              "\tPosition 1 / Nav / Latitude 1, Longitude 1, Altitude 1");
     dialog.F_formatItem()->setCurrentIndex(2);
     EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), source + ".geojson");
     dialog.F_fromItem()->setText("10");
-    EXPECT_EQ(dialog.F_arguments(),
-              (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l", "lat1",
-                                        "/toffset", "1.250000", "/from", "10.000", source, source + ".geojson"}));
+    EXPECT_EQ(
+        dialog.F_arguments(),
+        (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l", "lat1",
+                                  "/toffset", "1.250000", "/from", "10.000", source, source + ".geojson"}));
 
     // One triple only: "Automatic" alone, and no field on the line.
     dialog.F_channelItem()->setCurrentIndex(0);
     EXPECT_EQ(dialog.F_fieldItem()->count(), 1);
     dialog.F_timeReferenceItem()->setChecked(false);
     EXPECT_EQ(dialog.F_arguments(),
-              (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from", "10.000",
-                                        source, source + ".geojson"}));
+              (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from",
+                                        "10.000", source, source + ".geojson"}));
 
     // A new source lists its own channels and gives a new default target.
     dialog.F_sourceItem()->setCurrentIndex(1);
@@ -276,19 +278,102 @@ TEST_F(ExportDlgTest, TextDialogKeepsTheChannelAcrossSources)
     const std::string b = folder.F_path("b.qdf");
     std::ofstream(a) << "qdf";
     std::ofstream(b) << "qdf";
-    CRecorded<CExportTxtDlg> dialog(
-        {{a, {F_navigation("UTC", 0), F_navigation("NAV", 0)}, 0.0}, {b, {F_navigation("X", 0), F_navigation("NAV", 0)}, 0.0}},
-        0, "NAV");
+    CRecorded<CExportTxtDlg> dialog({{a, {F_navigation("UTC", 0), F_navigation("NAV", 0)}, 0.0},
+                                     {b, {F_navigation("X", 0), F_navigation("NAV", 0)}, 0.0}},
+                                    0, "NAV");
     dialog.P_prepare("/gui");
     EXPECT_EQ(dialog.F_methodItem()->currentText(), "Only");
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "NAV (display)");
     dialog.F_sourceItem()->setCurrentIndex(1);
     dialog.F_headerItem()->setChecked(false);
-    EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no", "/c", "NAV",
-                                                              b, b + ".txt"}));
+    EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no",
+                                                              "/c", "NAV", b, b + ".txt"}));
     dialog.F_methodItem()->setCurrentIndex(0);
     EXPECT_EQ(dialog.F_channelItem(), nullptr);
     EXPECT_EQ(dialog.F_arguments(),
               (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no", b, b + ".txt"}));
     dialog.P_screenshot("export-text");
+}
+
+namespace
+{
+class CSettingsFile : public Application::CXmlConfigFile
+{
+  public:
+    CSettingsFile() : exportDialog(&P_addSection<Application_Base_Configuration::CBaseCnfExportDialog>(*this))
+    {
+    }
+    Application_Base_Configuration::CBaseCnfExportDialog* exportDialog;
+};
+} // namespace
+
+TEST_F(ExportDlgTest, SettingsAreRestoredAndSavedAsTheItemsPass)
+{
+    CScratchFolder folder("settings");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    CSettingsFile file;
+    auto& settings = *file.exportDialog;
+    settings.from->F_setText("soon");
+    settings.to->F_setText("20.5");
+    settings.sbet->timestampingReference->F_setText("DAYSECONDS");
+    settings.sbet->pospacConvention->F_setBool(false);
+    settings.openAtEnd->F_setBool(false);
+    {
+        CRecorded<CExportSbetDlg> dialog({{source, {F_navigation("NAV", 0)}, 0.0}}, 0, "NAV");
+        dialog.P_setSettings(&settings);
+        dialog.P_prepare("/gui");
+        EXPECT_EQ(dialog.F_fromItem()->text(), "");
+        EXPECT_EQ(dialog.F_toItem()->text(), "20.500");
+        EXPECT_EQ(dialog.F_timestampingItem()->currentText(), "Day seconds");
+        EXPECT_EQ(dialog.F_conventionItem()->currentIndex(), 1);
+        dialog.F_timestampingItem()->setCurrentIndex(0);
+        dialog.F_accuracyItem()->setChecked(true);
+        dialog.F_decimateItem()->setChecked(true);
+        dialog.F_decimationValueItem()->setText("0");
+        // The decimation fails; what was read before it stays saved.
+        EXPECT_FALSE(dialog.F_arguments());
+        EXPECT_EQ(settings.sbet->timestampingReference->F_getText(), "weekSeconds");
+        EXPECT_TRUE(settings.sbet->outputAccuracyFile->F_getBool());
+        EXPECT_TRUE(settings.sbet->decimate->F_getBool());
+        EXPECT_EQ(settings.sbet->decimationValue->F_getUInt(), 100u);
+        EXPECT_EQ(settings.to->F_getText(), "20.500");
+        dialog.F_closeAtEndItem()->setChecked(false);
+    }
+    EXPECT_FALSE(settings.closeAtEnd->F_getBool());
+
+    settings.sbet->timestampingReference->F_setText("monthSeconds");
+    CRecorded<CExportSbetDlg> other({{source, {F_navigation("NAV", 0)}, 0.0}}, 0, "NAV");
+    other.P_setSettings(&settings);
+    other.P_prepare("/gui");
+    EXPECT_EQ(other.F_timestampingItem()->currentText(), "Week seconds");
+
+    settings.gis->format->F_setText("MapInfo File");
+    CRecorded<CExportGisDlg> gis({{source, {F_navigation("NAV", 1)}, 0.0}}, 0, "NAV", "");
+    gis.P_setSettings(&settings);
+    gis.P_prepare("/gui");
+    EXPECT_EQ(gis.F_targetPath(), source + ".tab");
+    EXPECT_EQ(gis.F_formatItem()->currentText(), "MapInfo dataset (.tab)");
+}
+
+TEST_F(ExportDlgTest, ReportDialogRunsTheAnalyserBesideTheSource)
+{
+    CScratchFolder folder("report");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 600));
+    EXPECT_TRUE(F_offersReport(source));
+    EXPECT_FALSE(F_offersReport("/d/dive3-diff-01.qdf"));
+    CRecorded<CTrackscanDlg> dialog({{source, {}, 0.0}}, 0);
+    dialog.P_setTargetFolder(folder.F_path(""));
+    dialog.m_program = F_nameOf(TRACKSCAN_PROGRAM);
+    dialog.P_prepare(F_folderOf(TRACKSCAN_PROGRAM));
+    EXPECT_EQ(dialog.windowTitle(), "QA/QC report");
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{TRACKSCAN_PROGRAM, "/remote", source, source + ".html"}));
+    dialog.P_screenshot("qaqc-report");
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
+    EXPECT_TRUE(dialog.warnings.empty());
+    EXPECT_GT(std::filesystem::file_size(source + ".html"), 0u);
 }
