@@ -3,7 +3,8 @@
 namespace Application_Base_Configuration
 {
 CBaseCnfText::CBaseCnfText(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "text"), printHeader(&P_addItem<CXmlConfigValue>(*this, "printHeader", "true"))
+    : CXmlConfigSection(file, parent, "text"),
+      printHeader(&P_addItem<CXmlConfigValue>(*this, "printHeader", "true"))
 {
 }
 
@@ -27,12 +28,14 @@ CBaseCnfSbet::CBaseCnfSbet(CXmlConfigFile& file, CXmlConfigItem* parent)
 }
 
 CBaseCnfUdt::CBaseCnfUdt(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "udt"), templateFileName(&P_addItem<CXmlConfigValue>(*this, "templateFileName", ""))
+    : CXmlConfigSection(file, parent, "udt"),
+      templateFileName(&P_addItem<CXmlConfigValue>(*this, "templateFileName", ""))
 {
 }
 
 CBaseCnfExportDialog::CBaseCnfExportDialog(CXmlConfigFile& file, CXmlConfigItem* parent)
-    : CXmlConfigSection(file, parent, "exportDialog"), width(&P_addItem<CXmlConfigValue>(*this, "width", "602")),
+    : CXmlConfigSection(file, parent, "exportDialog"),
+      width(&P_addItem<CXmlConfigValue>(*this, "width", "602")),
       height(&P_addItem<CXmlConfigValue>(*this, "height", "458")),
       firstColumnWidth(&P_addItem<CXmlConfigValue>(*this, "firstColumnWidth", "190")),
       openAtEnd(&P_addItem<CXmlConfigValue>(*this, "openAtEnd", "true")),

@@ -1,6 +1,8 @@
 #include "gui/dialogs/export_command.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -177,6 +179,87 @@ std::vector<std::string> F_reportArguments(const std::string& program, const std
     std::vector<std::string> arguments = F_begin(program);
     P_addPeriod(arguments, period);
     return F_end(std::move(arguments), source, target);
+}
+
+std::vector<std::string> F_udtArguments(const std::string& program, const std::string& templatePath,
+                                        const std::vector<S_udtFile>& files,
+                                        const std::vector<S_udtBinding>& bindings,
+                                        const std::vector<std::pair<std::string, std::string>>& parameters,
+                                        const std::string& target, const S_period& period)
+{
+    std::vector<std::string> arguments = F_begin(program);
+    arguments.insert(arguments.end(), {"/t", templatePath});
+    P_addPeriod(arguments, period);
+    // Identifiers in the order the bindings meet the files; the source is always "main".
+    std::vector<std::size_t> identified{0};
+    std::vector<std::string> names{"main"};
+    auto F_identifier = [&](std::size_t file) -> std::string
+    {
+        for (std::size_t i = 0; i < identified.size(); ++i)
+            if (identified[i] == file)
+                return names[i];
+        char name[16];
+        std::snprintf(name, sizeof name, "file%02zu", identified.size() + 1);
+        identified.push_back(file);
+        names.emplace_back(name);
+        return names.back();
+    };
+    for (const S_udtBinding& binding : bindings)
+        F_identifier(binding.file);
+    for (std::size_t i = 1; i < identified.size(); ++i)
+        arguments.insert(arguments.end(), {"/if", names[i], files[identified[i]].path});
+    for (const S_udtBinding& binding : bindings)
+        arguments.insert(arguments.end(),
+                         {"/ds", binding.identifier, F_identifier(binding.file) + "." + binding.channel});
+    for (const auto& [name, value] : parameters)
+        arguments.insert(arguments.end(), {"/p", name, value});
+    for (std::size_t i = 0; i < identified.size(); ++i)
+    {
+        const S_udtFile& file = files[identified[i]];
+        if (!file.utcOrigin.empty())
+            arguments.insert(arguments.end(), {"/utcOrigin", names[i], file.utcOrigin});
+        if (file.timeOffset != 0.0)
+            arguments.insert(arguments.end(), {"/toffset", names[i], F_fixed(file.timeOffset, 6)});
+    }
+    for (const S_udtBinding& binding : bindings)
+        if (binding.channelOffset != 0.0)
+            arguments.insert(arguments.end(), {"/toffset", F_identifier(binding.file) + "." + binding.channel,
+                                               F_fixed(binding.channelOffset, 6)});
+    return F_end(std::move(arguments), files[0].path, target);
+}
+
+namespace
+{
+template <class T> bool F_fitsNumber(const char* begin, const char* end)
+{
+    T value{};
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end;
+}
+} // namespace
+
+bool F_fitsParameterType(const std::string& type, const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + text.find_last_not_of(" \t") + 1;
+    if (type == "byte")
+        return F_fitsNumber<std::uint8_t>(begin, end);
+    if (type == "word")
+        return F_fitsNumber<std::uint16_t>(begin, end);
+    if (type == "dword")
+        return F_fitsNumber<std::uint32_t>(begin, end);
+    if (type == "char")
+        return F_fitsNumber<std::int8_t>(begin, end);
+    if (type == "short")
+        return F_fitsNumber<std::int16_t>(begin, end);
+    if (type == "int")
+        return F_fitsNumber<std::int32_t>(begin, end);
+    if (type == "float" || type == "double")
+        return F_fitsNumber<double>(begin, end);
+    return false;
 }
 
 std::vector<std::string> F_gisOutputFiles(const std::string& target, const std::string& format)

@@ -115,6 +115,37 @@ std::optional<std::vector<std::string>> F_textArguments(const std::string& progr
 std::vector<std::string> F_reportArguments(const std::string& program, const std::string& source,
                                            const std::string& target, const S_period& period);
 
+// A data file that a template export reads, with its times.
+struct S_udtFile
+{
+    std::string path;
+    // Formatted yyyy-mm-ddThh:mm:ss.sss; empty when the file has no valid UTC origin.
+    std::string utcOrigin;
+    double timeOffset = 0.0;
+};
+
+// A data source of the template bound to a channel of one of the files.
+struct S_udtBinding
+{
+    std::string identifier;
+    std::size_t file = 0; // index into the files; 0 is the source
+    std::string channel;
+    double channelOffset = 0.0;
+};
+
+// Templex's arguments: the source is files[0] ("main"); every other file met through the bindings
+// gets "file02", "file03"... in the order met.
+std::vector<std::string> F_udtArguments(const std::string& program, const std::string& templatePath,
+                                        const std::vector<S_udtFile>& files,
+                                        const std::vector<S_udtBinding>& bindings,
+                                        const std::vector<std::pair<std::string, std::string>>& parameters,
+                                        const std::string& target, const S_period& period);
+
+// Whether a parameter text fits the template's type keyword ("byte", "word", "dword", "char",
+// "short", "int", "float", "double"): a decimal of that range or a real number, blanks and tabs
+// around it allowed; an empty text or an unknown type fails.
+bool F_fitsParameterType(const std::string& type, const std::string& text);
+
 // The files a run is going to write, deleted before it starts.
 std::vector<std::string> F_gisOutputFiles(const std::string& target, const std::string& format);
 std::vector<std::string> F_sbetOutputFiles(const std::string& target, const S_sbetExport& e);

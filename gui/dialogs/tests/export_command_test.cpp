@@ -163,3 +163,48 @@ TEST(ExportCommandTest, ProgramPathJoinsTheGuiFolder)
     EXPECT_EQ(F_programPath("/opt/suite/bin/", "../lib/../bin/trajex"), "/opt/suite/bin/trajex");
     EXPECT_EQ(F_programPath("/opt/suite/bin", "/usr/bin/trajex"), "/usr/bin/trajex");
 }
+
+TEST(ExportCommandTest, TemplateArgumentsIdentifyTheFilesInTheOrderMet)
+{
+    const std::vector<S_udtFile> files{
+        {"/d/x.qdf", "", 0.0}, {"/d/y y.qdf", "2021-01-15T09:30:15.500", 0.0}, {"/d/z.qdf", "", 2.5}};
+    EXPECT_EQ(F_udtArguments("templex", "/t/a.tkpudt", files, {{"nav", 0, "NAV", 0.0}}, {{"ship", "12"}},
+                             "/d/out.txt", {}),
+              (T_arguments{"templex", "/remote", "/t", "/t/a.tkpudt", "/ds", "nav", "main.NAV", "/p", "ship",
+                           "12", "/d/x.qdf", "/d/out.txt"}));
+    EXPECT_EQ(F_udtArguments("templex", "a", files,
+                             {{"nav", 2, "N", 0.0}, {"gps", 1, "G", -0.5}, {"more", 2, "M", 0.0}},
+                             {{"a", " 7 "}, {"b", "x"}}, "out", {{}, 9.0}),
+              (T_arguments{"templex",    "/remote",  "/t",
+                           "a",          "/to",      "9.000",
+                           "/if",        "file02",   "/d/z.qdf",
+                           "/if",        "file03",   "/d/y y.qdf",
+                           "/ds",        "nav",      "file02.N",
+                           "/ds",        "gps",      "file03.G",
+                           "/ds",        "more",     "file02.M",
+                           "/p",         "a",        " 7 ",
+                           "/p",         "b",        "x",
+                           "/toffset",   "file02",   "2.500000",
+                           "/utcOrigin", "file03",   "2021-01-15T09:30:15.500",
+                           "/toffset",   "file03.G", "-0.500000",
+                           "/d/x.qdf",   "out"}));
+}
+
+TEST(ExportCommandTest, ParameterTextsFitTheirTypes)
+{
+    const struct
+    {
+        const char* type;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"byte", "255", true},         {"byte", "256", false},    {"byte", "-1", false},
+        {"byte", "", false},           {"byte", " 7 ", true},     {"char", "-128", true},
+        {"char", "128", false},        {"word", "65535", true},   {"short", "-32769", false},
+        {"dword", "4294967295", true}, {"int", "12x", false},     {"int", "-2147483648", true},
+        {"double", "1e-3", true},      {"float", "\t2.5 ", true}, {"double", "1,5", false},
+        {"long", "1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(F_fitsParameterType(c.type, c.text), c.fits) << c.type << " '" << c.text << "'";
+}
