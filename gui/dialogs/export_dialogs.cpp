@@ -3,7 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "storage_xml/export_template_file.h"
+
+#include <filesystem>
 
 namespace Application_Base_Export
 {
@@ -423,6 +429,242 @@ std::optional<std::vector<std::string>> CExportTxtDlg::F_getArguments()
     S_textExport e = m_settings;
     e.period = F_period();
     return F_textArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+// ---- template
+
+struct CExportUdtDlg::S_template
+{
+    std::unique_ptr<Business_DataIO::CUdtUserDefinedTemplate> loaded;
+};
+
+namespace
+{
+std::unique_ptr<Business_DataIO::CUdtUserDefinedTemplate> F_loadTemplate(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+    return Storage_Xml::F_loadExportTemplate(path, exception);
+}
+} // namespace
+
+CExportUdtDlg::CExportUdtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                             std::string channel, QWidget* parent)
+    : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent), m_firstChannel(std::move(channel)),
+      m_template(std::make_unique<S_template>())
+{
+}
+
+CExportUdtDlg::~CExportUdtDlg()
+{
+    // The Template item loses the focus while the widgets go; its signal must not reach this part.
+    if (m_templateItem != nullptr)
+        disconnect(m_templateItem, nullptr, this, nullptr);
+}
+
+void CExportUdtDlg::P_initialize()
+{
+    if (auto* settings = F_settingsSection())
+        m_templatePath = settings->udt->templateFileName->F_getText();
+    m_template->loaded = F_loadTemplate(m_templatePath);
+    if (!m_template->loaded)
+        m_templatePath.clear();
+    CExportDlg::P_initialize();
+}
+
+std::string CExportUdtDlg::F_recommendedExtension() const
+{
+    if (!m_template->loaded)
+        return "";
+    std::string extension = m_template->loaded->F_getRecommendedExtension();
+    if (!extension.empty() && extension.front() != '.')
+        extension.insert(extension.begin(), '.');
+    return extension;
+}
+
+std::string CExportUdtDlg::F_getDefaultTarget(const std::string& sourcePath)
+{
+    const std::string target = CExportDlg::F_getDefaultTarget(sourcePath);
+    const std::string extension = F_recommendedExtension();
+    return extension.empty() ? target : F_replaceExtension(target, extension);
+}
+
+void CExportUdtDlg::P_fillProperties()
+{
+    CExportDlg::P_fillProperties();
+    QFormLayout* form =
+        F_addGroup("User defined export", "Setting for the export using a template defined by the user.");
+    m_templateItem = new QLineEdit(QString::fromStdString(m_templatePath));
+    m_templateItem->setToolTip("Location of the user defined template file.");
+    form->addRow("Template", m_templateItem);
+    connect(m_templateItem, &QLineEdit::editingFinished, this, &CExportUdtDlg::P_onTemplateChanged);
+    m_templateItems = new QWidget;
+    new QVBoxLayout(m_templateItems);
+    form->addRow(m_templateItems);
+    P_buildTemplateItems();
+}
+
+void CExportUdtDlg::P_onTemplateChanged()
+{
+    const std::string path = m_templateItem->text().trimmed().toStdString();
+    if (path == m_templatePath && m_template->loaded)
+        return;
+    m_template->loaded = F_loadTemplate(path);
+    if (m_template->loaded)
+        m_templatePath = path;
+    else
+    {
+        m_templateItem->clear();
+        m_templatePath.clear();
+        P_warn("This file is not a valid user defined template.");
+    }
+    P_buildTemplateItems();
+    const std::string extension = F_recommendedExtension();
+    if (!extension.empty())
+        F_targetItem()->setText(
+            QString::fromStdString(F_replaceExtension(F_targetItem()->text().toStdString(), extension)));
+}
+
+void CExportUdtDlg::P_fillChannels(QComboBox* channels, std::size_t file, const std::string& select)
+{
+    const QSignalBlocker blocker(channels);
+    channels->clear();
+    int selected = -1;
+    const auto& files = F_dataFiles();
+    if (file < files.size())
+        for (const S_exportChannel& channel : files[file].channels)
+        {
+            if (!select.empty() && channel.name == select && selected < 0)
+                selected = channels->count();
+            channels->addItem(QString::fromStdString(channel.displayName));
+        }
+    channels->setCurrentIndex(selected);
+}
+
+void CExportUdtDlg::P_buildTemplateItems()
+{
+    QLayout* layout = m_templateItems->layout();
+    while (QLayoutItem* item = layout->takeAt(0))
+    {
+        delete item->widget();
+        delete item;
+    }
+    m_sourceItems.clear();
+    m_parameterItems.clear();
+    if (!m_template->loaded)
+        return;
+    const auto& files = F_dataFiles();
+    const std::size_t source = F_dataFileIndex();
+    bool first = true;
+    for (const auto& dataSource : m_template->loaded->F_getDataSources())
+    {
+        auto* group =
+            new QGroupBox(QString("Data source '%1'").arg(QString::fromStdString(dataSource->F_getId())));
+        auto* form = new QFormLayout(group);
+        auto* file = new QComboBox;
+        for (const S_exportDataFile& dataFile : files)
+            file->addItem(QString::fromStdString(dataFile.path));
+        file->setCurrentIndex(source < files.size() ? static_cast<int>(source) : -1);
+        auto* channel = new QComboBox;
+        form->addRow("File", file);
+        form->addRow("Channel", channel);
+        layout->addWidget(group);
+        P_fillChannels(channel, source, first ? m_firstChannel : dataSource->F_getDefaultLabel());
+        first = false;
+        const std::string label = dataSource->F_getDefaultLabel();
+        connect(file, &QComboBox::currentIndexChanged, this,
+                [this, channel, label](int index) {
+                    P_fillChannels(channel,
+                                   index < 0 ? F_dataFiles().size() : static_cast<std::size_t>(index), label);
+                });
+        m_sourceItems.emplace_back(file, channel);
+    }
+    QFormLayout* parameters = nullptr;
+    for (const auto& parameter : m_template->loaded->F_getParameters())
+    {
+        if (parameters == nullptr)
+        {
+            auto* group = new QGroupBox("Parameters");
+            group->setToolTip("Parameters to be set to perform the export.");
+            parameters = new QFormLayout(group);
+            layout->addWidget(group);
+        }
+        auto* item = new QLineEdit;
+        item->setToolTip(QString::fromStdString(parameter->F_getDescription()));
+        parameters->addRow(QString::fromStdString(parameter->F_getName()), item);
+        m_parameterItems.push_back(item);
+    }
+}
+
+bool CExportUdtDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    m_bindings.clear();
+    const auto& files = F_dataFiles();
+    if (m_template->loaded)
+    {
+        const auto& dataSources = m_template->loaded->F_getDataSources();
+        for (std::size_t i = 0; i < m_sourceItems.size() && i < dataSources.size(); ++i)
+        {
+            const int file = m_sourceItems[i].first->currentIndex();
+            const int channel = m_sourceItems[i].second->currentIndex();
+            if (file < 0 || channel < 0 || static_cast<std::size_t>(file) >= files.size() ||
+                static_cast<std::size_t>(channel) >= files[static_cast<std::size_t>(file)].channels.size())
+                return F_refuse(m_sourceItems[i].second, "You must select a channel for each data source.");
+            const S_exportChannel& chosen =
+                files[static_cast<std::size_t>(file)].channels[static_cast<std::size_t>(channel)];
+            m_bindings.push_back(
+                {dataSources[i]->F_getId(), static_cast<std::size_t>(file), chosen.name, chosen.timeOffset});
+        }
+        m_parameters.clear();
+        const auto& parameters = m_template->loaded->F_getParameters();
+        for (std::size_t i = 0; i < m_parameterItems.size() && i < parameters.size(); ++i)
+        {
+            const std::string text = m_parameterItems[i]->text().toStdString();
+            if (!F_fitsParameterType(Business_DataIO::CUdtVariable::F_typeName(parameters[i]->F_getType()),
+                                     text))
+                return F_refuse(m_parameterItems[i], "Invalid parameter value.");
+            m_parameters.emplace_back(parameters[i]->F_getName(), text);
+        }
+    }
+    const std::string path = m_templateItem->text().trimmed().toStdString();
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return F_refuse(m_templateItem, "The user defined template file must exists.");
+    m_templatePath = path;
+    if (auto* settings = F_settingsSection())
+        settings->udt->templateFileName->F_setText(path);
+    return true;
+}
+
+std::optional<std::vector<std::string>> CExportUdtDlg::F_getArguments()
+{
+    // The source first ("main"); the bindings' file indexes follow it.
+    const auto& dataFiles = F_dataFiles();
+    const std::size_t source = F_dataFileIndex();
+    auto F_file = [](const S_exportDataFile& file) {
+        return S_udtFile{file.path, file.utcOrigin, file.timeOffset};
+    };
+    std::vector<S_udtFile> files{F_file(dataFiles[source])};
+    std::vector<std::size_t> order{source};
+    for (std::size_t i = 0; i < dataFiles.size(); ++i)
+        if (i != source)
+        {
+            files.push_back(F_file(dataFiles[i]));
+            order.push_back(i);
+        }
+    std::vector<S_udtBinding> bindings = m_bindings;
+    for (S_udtBinding& binding : bindings)
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i] == binding.file)
+            {
+                binding.file = i;
+                break;
+            }
+    return F_udtArguments(F_program(m_program), m_templatePath, files, bindings, m_parameters, F_targetPath(),
+                          F_period());
 }
 
 // ---- QA/QC report

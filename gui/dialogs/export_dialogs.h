@@ -2,6 +2,8 @@
 
 #include "gui/dialogs/export_dlg.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -133,6 +135,49 @@ class CExportTxtDlg : public CExportDlg
     QCheckBox* m_headerItem = nullptr;
     QComboBox* m_methodItem = nullptr;
     QComboBox* m_channelItem = nullptr;
+};
+
+// Runs Templex with a template of the user's: every data source of the template is bound to a
+// channel of a data file, and every parameter gets a value.
+class CExportUdtDlg : public CExportDlg
+{
+    Q_OBJECT
+
+  public:
+    CExportUdtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
+                  QWidget* parent = nullptr);
+    ~CExportUdtDlg() override;
+    std::string m_program = "templex";
+
+    QLineEdit* F_templateItem() const { return m_templateItem; }
+    // Per data source, in template order: its File and Channel items.
+    const std::vector<std::pair<QComboBox*, QComboBox*>>& F_sourceItems() const { return m_sourceItems; }
+    const std::vector<QLineEdit*>& F_parameterItems() const { return m_parameterItems; }
+    // Reads the template the Template item names and rebuilds the items.
+    void P_onTemplateChanged();
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
+    void P_fillProperties() override;
+    bool F_validate() override;
+    std::string F_getDefaultTarget(const std::string& sourcePath) override;
+
+  private:
+    struct S_template;
+    void P_buildTemplateItems();
+    void P_fillChannels(QComboBox* channels, std::size_t file, const std::string& select);
+    std::string F_recommendedExtension() const;
+
+    std::string m_firstChannel;
+    std::string m_templatePath;
+    std::unique_ptr<S_template> m_template;
+    QLineEdit* m_templateItem = nullptr;
+    QWidget* m_templateItems = nullptr;
+    std::vector<std::pair<QComboBox*, QComboBox*>> m_sourceItems;
+    std::vector<QLineEdit*> m_parameterItems;
+    std::vector<S_udtBinding> m_bindings;
+    std::vector<std::pair<std::string, std::string>> m_parameters;
 };
 
 // Runs the analyser Trackscan on a data file; its HTML report is the target.

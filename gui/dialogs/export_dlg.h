@@ -68,6 +68,8 @@ struct S_exportDataFile
     std::vector<S_exportChannel> channels;
     // The data file's own time offset, seconds.
     double timeOffset = 0.0;
+    // The file's UTC origin, yyyy-mm-ddThh:mm:ss.sss; empty when it has none.
+    std::string utcOrigin;
 };
 
 // Receives the child's messages (the output pane): level 0 info, 1 warning, 2 error.
@@ -142,6 +144,8 @@ class CExportDlg : public QDialog
     std::string F_program(const std::string& fileName) const;
 
     const S_exportDataFile* F_dataFile() const;
+    const std::vector<S_exportDataFile>& F_dataFiles() const { return m_dataFiles; }
+    std::size_t F_dataFileIndex() const { return m_dataFile; }
     Application_Base_Configuration::CBaseCnfExportDialog* F_settingsSection() const { return m_settings; }
     const S_period& F_period() const { return m_period; }
 

@@ -111,7 +111,7 @@ TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
     ASSERT_TRUE(F_writeDemoResult(source, 1000));
     // A file of the other accuracy convention is not the run's and must survive it.
     std::ofstream(folder.F_path("smrmsg_result.qdf.out")) << "mine";
-    CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0}}, 0, "demo-nav");
+    CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
     dialog.m_program = F_nameOf(TRAJEX_PROGRAM);
     dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
     EXPECT_EQ(dialog.F_targetPath(), source + ".out");
@@ -138,7 +138,7 @@ TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)
     const std::string source = folder.F_path("result.qdf");
     ASSERT_TRUE(F_writeDemoResult(source, 30));
     // The channel is offered but the file holds no such channel: the exporter ends with an error.
-    CRecorded<CExportSbetDlg> dialog({{source, {{"other-nav", "other", {}, 0.0}}, 0.0}}, 0, "other-nav");
+    CRecorded<CExportSbetDlg> dialog({{source, {{"other-nav", "other", {}, 0.0}}, 0.0, ""}}, 0, "other-nav");
     dialog.m_program = F_nameOf(TRAJEX_PROGRAM);
     dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
     dialog.F_openAtEndItem()->setChecked(true);
@@ -172,7 +172,7 @@ TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTa
     std::ofstream(source) << "qdf";
     std::string target;
     {
-        CHangingExportDlg dialog({{source, {}, 0.0}}, 0, "");
+        CHangingExportDlg dialog({{source, {}, 0.0, ""}}, 0, "");
         dialog.P_prepare("/");
         target = dialog.F_targetPath();
         dialog.F_startButton()->click();
@@ -212,7 +212,7 @@ TEST_F(ExportDlgTest, ValidationRefusesBadItems)
     };
     for (const auto& c : cases)
     {
-        CRecorded<CExportGisDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0}}, 0, "NAV", "");
+        CRecorded<CExportGisDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
         dialog.P_prepare("/gui");
         if (c.target != nullptr)
             dialog.F_targetItem()->setText(*c.target ? c.target : source.c_str());
@@ -224,7 +224,7 @@ TEST_F(ExportDlgTest, ValidationRefusesBadItems)
     }
 
     // "Only" with no channel to choose is refused rather than run on every channel.
-    CRecorded<CExportTxtDlg> text({{source, {}, 0.0}}, 0, "");
+    CRecorded<CExportTxtDlg> text({{source, {}, 0.0, ""}}, 0, "");
     text.P_prepare("/gui");
     text.F_methodItem()->setCurrentIndex(2);
     EXPECT_FALSE(text.F_arguments());
@@ -238,8 +238,8 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     std::ofstream(source) << "qdf";
     const std::string other = folder.F_path("y.qdf");
     std::ofstream(other) << "qdf";
-    CRecorded<CExportGisDlg> dialog({{source, {F_navigation("ONE", 1), F_navigation("TWO", 2)}, 1.0},
-                                     {other, {F_navigation("Y", 0)}, 0.0}},
+    CRecorded<CExportGisDlg> dialog({{source, {F_navigation("ONE", 1), F_navigation("TWO", 2)}, 1.0, ""},
+                                     {other, {F_navigation("Y", 0)}, 0.0, ""}},
                                     0, "TWO", "lat1");
     dialog.F_settings().format = "geojson"; // differs in case: the default format
     dialog.P_prepare("/gui");
@@ -278,8 +278,8 @@ TEST_F(ExportDlgTest, TextDialogKeepsTheChannelAcrossSources)
     const std::string b = folder.F_path("b.qdf");
     std::ofstream(a) << "qdf";
     std::ofstream(b) << "qdf";
-    CRecorded<CExportTxtDlg> dialog({{a, {F_navigation("UTC", 0), F_navigation("NAV", 0)}, 0.0},
-                                     {b, {F_navigation("X", 0), F_navigation("NAV", 0)}, 0.0}},
+    CRecorded<CExportTxtDlg> dialog({{a, {F_navigation("UTC", 0), F_navigation("NAV", 0)}, 0.0, ""},
+                                     {b, {F_navigation("X", 0), F_navigation("NAV", 0)}, 0.0, ""}},
                                     0, "NAV");
     dialog.P_prepare("/gui");
     EXPECT_EQ(dialog.F_methodItem()->currentText(), "Only");
@@ -320,7 +320,7 @@ TEST_F(ExportDlgTest, SettingsAreRestoredAndSavedAsTheItemsPass)
     settings.sbet->pospacConvention->F_setBool(false);
     settings.openAtEnd->F_setBool(false);
     {
-        CRecorded<CExportSbetDlg> dialog({{source, {F_navigation("NAV", 0)}, 0.0}}, 0, "NAV");
+        CRecorded<CExportSbetDlg> dialog({{source, {F_navigation("NAV", 0)}, 0.0, ""}}, 0, "NAV");
         dialog.P_setSettings(&settings);
         dialog.P_prepare("/gui");
         EXPECT_EQ(dialog.F_fromItem()->text(), "");
@@ -343,13 +343,13 @@ TEST_F(ExportDlgTest, SettingsAreRestoredAndSavedAsTheItemsPass)
     EXPECT_FALSE(settings.closeAtEnd->F_getBool());
 
     settings.sbet->timestampingReference->F_setText("monthSeconds");
-    CRecorded<CExportSbetDlg> other({{source, {F_navigation("NAV", 0)}, 0.0}}, 0, "NAV");
+    CRecorded<CExportSbetDlg> other({{source, {F_navigation("NAV", 0)}, 0.0, ""}}, 0, "NAV");
     other.P_setSettings(&settings);
     other.P_prepare("/gui");
     EXPECT_EQ(other.F_timestampingItem()->currentText(), "Week seconds");
 
     settings.gis->format->F_setText("MapInfo File");
-    CRecorded<CExportGisDlg> gis({{source, {F_navigation("NAV", 1)}, 0.0}}, 0, "NAV", "");
+    CRecorded<CExportGisDlg> gis({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
     gis.P_setSettings(&settings);
     gis.P_prepare("/gui");
     EXPECT_EQ(gis.F_targetPath(), source + ".tab");
@@ -363,7 +363,7 @@ TEST_F(ExportDlgTest, ReportDialogRunsTheAnalyserBesideTheSource)
     ASSERT_TRUE(F_writeDemoResult(source, 600));
     EXPECT_TRUE(F_offersReport(source));
     EXPECT_FALSE(F_offersReport("/d/dive3-diff-01.qdf"));
-    CRecorded<CTrackscanDlg> dialog({{source, {}, 0.0}}, 0);
+    CRecorded<CTrackscanDlg> dialog({{source, {}, 0.0, ""}}, 0);
     dialog.P_setTargetFolder(folder.F_path(""));
     dialog.m_program = F_nameOf(TRACKSCAN_PROGRAM);
     dialog.P_prepare(F_folderOf(TRACKSCAN_PROGRAM));
@@ -376,4 +376,59 @@ TEST_F(ExportDlgTest, ReportDialogRunsTheAnalyserBesideTheSource)
     EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
     EXPECT_TRUE(dialog.warnings.empty());
     EXPECT_GT(std::filesystem::file_size(source + ".html"), 0u);
+}
+
+TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
+{
+    CScratchFolder folder("template");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 50));
+    const std::string other = folder.F_path("other.qdf");
+    std::ofstream(other) << "qdf";
+    std::ofstream(folder.F_path("not-a-template.xml")) << "<nothing/>";
+    CSettingsFile file;
+    file.exportDialog->udt->templateFileName->F_setText(TEST_DATA_DIR "/latitude.tkpudt");
+    CRecorded<CExportUdtDlg> dialog(
+        {{source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""},
+         {other, {}, 0.0, ""}},
+        0, "");
+    dialog.P_setSettings(file.exportDialog);
+    dialog.m_program = F_nameOf(TEMPLEX_PROGRAM);
+    dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
+    EXPECT_EQ(dialog.F_targetPath(), source + ".lat");
+    ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
+    ASSERT_EQ(dialog.F_parameterItems().size(), 1u);
+    // The first data source takes the channel given at creation: none here, so nothing is chosen.
+    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentIndex(), -1);
+    EXPECT_FALSE(dialog.F_arguments());
+    dialog.F_sourceItems()[0].first->setCurrentIndex(1);
+    dialog.F_sourceItems()[0].first->setCurrentIndex(0);
+    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    dialog.F_parameterItems()[0]->setText("12x");
+    EXPECT_FALSE(dialog.F_arguments());
+    dialog.F_parameterItems()[0]->setText(" 12");
+    EXPECT_EQ(dialog.warnings, (std::vector<QString>{"You must select a channel for each data source.",
+                                                     "Invalid parameter value."}));
+    EXPECT_EQ(
+        dialog.F_arguments(),
+        (std::vector<std::string>{TEMPLEX_PROGRAM, "/remote", "/t", TEST_DATA_DIR "/latitude.tkpudt", "/ds",
+                                  "nav", "main.demo-nav", "/p", "ship", " 12", source, source + ".lat"}));
+    dialog.P_screenshot("export-template");
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
+    std::ifstream lines(source + ".lat");
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind("row;43.1", 0), 0u) << line;
+
+    // A file that is not a template empties the item and drops the template's items.
+    dialog.warnings.clear();
+    dialog.F_templateItem()->setText(QString::fromStdString(folder.F_path("not-a-template.xml")));
+    dialog.P_onTemplateChanged();
+    EXPECT_EQ(dialog.F_templateItem()->text(), "");
+    EXPECT_TRUE(dialog.F_sourceItems().empty());
+    EXPECT_FALSE(dialog.F_arguments());
+    EXPECT_EQ(dialog.warnings, (std::vector<QString>{"This file is not a valid user defined template.",
+                                                     "The user defined template file must exists."}));
 }
