@@ -141,6 +141,50 @@ std::optional<std::vector<std::string>> F_gisArguments(const std::string& progra
     return F_end(std::move(arguments), source, target);
 }
 
+std::optional<std::vector<std::string>> F_kmlArguments(const std::string& program, const std::string& source,
+                                                       const std::string& target, const S_kmlExport& e)
+{
+    if (e.channel.empty())
+        return std::nullopt;
+    std::vector<std::string> arguments = F_begin(program);
+    arguments.insert(arguments.end(), {"/c", e.channel});
+    if (!e.latitudeField.empty())
+        arguments.insert(arguments.end(), {"/l", e.latitudeField});
+    if (e.groupOutput && !e.groupingField.empty())
+        arguments.insert(arguments.end(), {"/gb", e.groupingField});
+    arguments.insert(arguments.end(), {"/compress", e.compress ? "yes" : "no"});
+    if (e.outputPoints)
+    {
+        arguments.insert(arguments.end(),
+                         {"/points", "yes", "/pointScale", F_fixed(e.pointsScale, 6), "/pointColor"});
+        if (e.colorMode == E_pointColorMode::fixed)
+            arguments.push_back(e.pointsColor);
+        else if (e.colorMode == E_pointColorMode::standardDeviation)
+            arguments.insert(arguments.end(), {"sd", "/tmin", F_fixed(e.lowThreshold, 6), "/tmax",
+                                               F_fixed(e.highThreshold, 6)});
+        else
+            arguments.emplace_back("default");
+    }
+    else
+        arguments.insert(arguments.end(), {"/points", "no"});
+    if (e.outputLines)
+        arguments.insert(arguments.end(), {"/track", "yes", "/trackWidth", F_fixed(e.linesWidth, 6),
+                                           "/trackColor", e.linesColor});
+    else
+        arguments.insert(arguments.end(), {"/track", "no"});
+    static const char* const modes[] = {"clampToGround", "absolute", "clampToSeaFloor", "relativeToGround",
+                                        "relativeToSeaFloor"};
+    arguments.insert(arguments.end(), {"/am", modes[static_cast<int>(e.altitudeMode)]});
+    if (e.altitudeMode != E_altitudeMode::clampToGround)
+        arguments.insert(arguments.end(),
+                         {"/asf", F_fixed(e.altitudeScaleFactor, 6), "/ao", F_fixed(e.altitudeOffset, 6)});
+    P_addDecimation(arguments, e.decimate, e.decimationValue);
+    if (e.useSimulationTime)
+        arguments.insert(arguments.end(), {"/toffset", F_fixed(e.timeOffset, 6)});
+    P_addPeriod(arguments, e.period);
+    return F_end(std::move(arguments), source, target);
+}
+
 std::optional<std::vector<std::string>> F_sbetArguments(const std::string& program, const std::string& source,
                                                         const std::string& target, const S_sbetExport& e)
 {

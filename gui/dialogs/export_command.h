@@ -100,12 +100,48 @@ enum class E_altitudeMode
     relativeToSeaFloor
 };
 
+enum class E_pointColorMode
+{
+    byDefault,
+    fixed,
+    standardDeviation
+};
+
+struct S_kmlExport
+{
+    std::string channel;
+    std::string latitudeField;
+    // Sent only with group output on.
+    std::string groupingField;
+    bool groupOutput = false;
+    bool compress = true;
+    bool outputPoints = true;
+    double pointsScale = 1.0;
+    E_pointColorMode colorMode = E_pointColorMode::byDefault;
+    std::string pointsColor;
+    double lowThreshold = 0.0;
+    double highThreshold = 0.0;
+    bool outputLines = true;
+    double linesWidth = 1.0;
+    std::string linesColor;
+    E_altitudeMode altitudeMode = E_altitudeMode::clampToGround;
+    double altitudeScaleFactor = 1.0;
+    double altitudeOffset = 0.0;
+    bool decimate = false;
+    unsigned decimationValue = 100;
+    bool useSimulationTime = true;
+    double timeOffset = 0.0;
+    S_period period;
+};
+
 // The argument vectors of the exporters: the program, "/remote", the options, the source and the
 // target. Nothing when the command cannot be built (a channel is needed but none is chosen).
 std::optional<std::vector<std::string>> F_gisArguments(const std::string& program, const std::string& source,
                                                        const std::string& target, const S_gisExport& e);
 std::optional<std::vector<std::string>> F_sbetArguments(const std::string& program, const std::string& source,
                                                         const std::string& target, const S_sbetExport& e);
+std::optional<std::vector<std::string>> F_kmlArguments(const std::string& program, const std::string& source,
+                                                       const std::string& target, const S_kmlExport& e);
 // Refused (nothing) for "All but" or "Only" without a channel: running on all channels is not what
 // the user asked for.
 std::optional<std::vector<std::string>> F_textArguments(const std::string& program, const std::string& source,

@@ -208,3 +208,64 @@ TEST(ExportCommandTest, ParameterTextsFitTheirTypes)
     for (const auto& c : cases)
         EXPECT_EQ(F_fitsParameterType(c.type, c.text), c.fits) << c.type << " '" << c.text << "'";
 }
+
+TEST(ExportCommandTest, KmlArgumentsFollowTheChoices)
+{
+    S_kmlExport plain;
+    plain.channel = "NAV";
+    plain.groupingField = "mode"; // not sent while group output is off
+    plain.linesColor = "ff0000ff";
+    plain.useSimulationTime = false;
+    S_kmlExport every = plain;
+    every.latitudeField = "lat";
+    every.groupOutput = true;
+    every.compress = false;
+    every.colorMode = E_pointColorMode::standardDeviation;
+    every.lowThreshold = 0.5;
+    every.highThreshold = 2.0;
+    every.altitudeMode = E_altitudeMode::relativeToSeaFloor;
+    every.altitudeOffset = -3.0;
+    every.decimate = true;
+    every.decimationValue = 4;
+    every.useSimulationTime = true;
+    S_kmlExport none = plain;
+    none.outputPoints = false;
+    none.outputLines = false;
+    none.colorMode = E_pointColorMode::fixed;
+    const struct
+    {
+        S_kmlExport settings;
+        T_arguments options;
+    } cases[] = {
+        {plain,
+         {"/c", "NAV", "/compress", "yes", "/points", "yes", "/pointScale", "1.000000", "/pointColor",
+          "default", "/track", "yes", "/trackWidth", "1.000000", "/trackColor", "ff0000ff", "/am",
+          "clampToGround"}},
+        {every, {"/c",          "NAV",
+                 "/l",          "lat",
+                 "/gb",         "mode",
+                 "/compress",   "no",
+                 "/points",     "yes",
+                 "/pointScale", "1.000000",
+                 "/pointColor", "sd",
+                 "/tmin",       "0.500000",
+                 "/tmax",       "2.000000",
+                 "/track",      "yes",
+                 "/trackWidth", "1.000000",
+                 "/trackColor", "ff0000ff",
+                 "/am",         "relativeToSeaFloor",
+                 "/asf",        "1.000000",
+                 "/ao",         "-3.000000",
+                 "/dec",        "4",
+                 "/toffset",    "0.000000"}},
+        {none, {"/c", "NAV", "/compress", "yes", "/points", "no", "/track", "no", "/am", "clampToGround"}},
+    };
+    for (const auto& c : cases)
+    {
+        T_arguments expected{"earthpin", "/remote"};
+        expected.insert(expected.end(), c.options.begin(), c.options.end());
+        expected.insert(expected.end(), {"in.qdf", "out.kmz"});
+        EXPECT_EQ(F_kmlArguments("earthpin", "in.qdf", "out.kmz", c.settings), expected);
+    }
+    EXPECT_FALSE(F_kmlArguments("p", "s", "t", S_kmlExport{}));
+}
