@@ -1,0 +1,683 @@
+#include "gui/dialogs/export_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "storage_xml/export_template_file.h"
+
+#include <filesystem>
+
+namespace Application_Base_Export
+{
+
+// ---- shared items
+
+void CExportChannelDlg::P_addChannelItem(QFormLayout* form, const QString& description,
+                                         const std::string& select)
+{
+    m_channelItem = new QComboBox;
+    m_channelItem->setEditable(false);
+    m_channelItem->setToolTip(description);
+    form->addRow("Channel", m_channelItem);
+    P_refillChannels(select);
+}
+
+void CExportChannelDlg::P_refillChannels(const std::string& select)
+{
+    const QSignalBlocker blocker(m_channelItem);
+    m_channelItem->clear();
+    int selected = -1;
+    if (const S_exportDataFile* file = F_dataFile())
+        for (const S_exportChannel& channel : file->channels)
+        {
+            if (channel.name == select && selected < 0)
+                selected = m_channelItem->count();
+            m_channelItem->addItem(QString::fromStdString(channel.displayName));
+        }
+    // A refill after a change of source has no preselection: the first channel is taken.
+    if (select.empty() && m_channelItem->count() > 0)
+        selected = 0;
+    m_channelItem->setCurrentIndex(selected);
+}
+
+void CExportChannelDlg::P_addDecimationGroup(const QString& description, bool decimate, unsigned value)
+{
+    QFormLayout* form = F_addGroup("Decimation", description);
+    m_decimateItem = new QCheckBox;
+    m_decimateItem->setChecked(decimate);
+    m_decimationValueItem = new QLineEdit(QString::number(value));
+    form->addRow("Decimate", m_decimateItem);
+    form->addRow("Value", m_decimationValueItem);
+    form->setRowVisible(m_decimationValueItem, decimate);
+    connect(m_decimateItem, &QCheckBox::toggled, this,
+            [form, this](bool on) { form->setRowVisible(m_decimationValueItem, on); });
+}
+
+const S_exportChannel* CExportChannelDlg::F_validateChannel(const QString& refusal)
+{
+    const S_exportDataFile* file = F_dataFile();
+    const int index = m_channelItem->currentIndex();
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+    {
+        F_refuse(m_channelItem, refusal);
+        return nullptr;
+    }
+    return &file->channels[static_cast<std::size_t>(index)];
+}
+
+bool CExportChannelDlg::F_validateDecimation(bool& decimate, unsigned& value)
+{
+    decimate = m_decimateItem->isChecked();
+    if (!decimate)
+        return true;
+    const std::optional<unsigned> parsed = F_parseDecimation(m_decimationValueItem->text().toStdString());
+    if (!parsed)
+        return F_refuse(m_decimationValueItem, "Please enter a positive value.");
+    value = *parsed;
+    return true;
+}
+
+// ---- GIS
+
+CExportGisDlg::CExportGisDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                             std::string channel, std::string latitudeField, QWidget* parent)
+    : CExportChannelDlg(std::move(dataFiles), dataFile, ".shp", parent)
+{
+    m_settings.channel = std::move(channel);
+    m_settings.latitudeField = std::move(latitudeField);
+}
+
+void CExportGisDlg::P_initialize()
+{
+    if (auto* settings = F_settingsSection())
+    {
+        m_settings.format = settings->gis->format->F_getText();
+        m_settings.decimate = settings->gis->decimate->F_getBool();
+        m_settings.decimationValue = settings->gis->decimationValue->F_getUInt();
+        m_settings.useSimulationTime = settings->gis->useSimulationTime->F_getBool();
+    }
+    // After the format: the default target takes its extension.
+    CExportDlg::P_initialize();
+}
+
+std::string CExportGisDlg::F_getDefaultTarget(const std::string& sourcePath)
+{
+    const std::string target = CExportDlg::F_getDefaultTarget(sourcePath);
+    const S_gisFormat* format = F_findGisFormat(m_settings.format);
+    return format != nullptr ? F_replaceExtension(target, format->extension) : target;
+}
+
+void CExportGisDlg::P_fillProperties()
+{
+    if (F_findGisFormat(m_settings.format) == nullptr)
+        m_settings.format = "ESRI Shapefile";
+    CExportDlg::P_fillProperties();
+    QFormLayout* form = F_addGroup("Geographic Information System export", "Setting for the export to GIS.");
+    m_formatItem = new QComboBox;
+    m_formatItem->setToolTip("Format of the output file.");
+    for (const S_gisFormat& format : F_gisFormats())
+    {
+        m_formatItem->addItem(format.label);
+        if (m_settings.format == format.driver)
+            m_formatItem->setCurrentIndex(m_formatItem->count() - 1);
+    }
+    form->addRow("Format", m_formatItem);
+    connect(m_formatItem, &QComboBox::currentIndexChanged, this,
+            [this](int index)
+            {
+                if (index >= 0)
+                    F_targetItem()->setText(QString::fromStdString(
+                        F_replaceExtension(F_targetItem()->text().toStdString(),
+                                           F_gisFormats()[static_cast<std::size_t>(index)].extension)));
+            });
+    P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
+                     m_settings.channel);
+    m_fieldItem = new QComboBox;
+    m_fieldItem->setToolTip("Fields used to extract geographic information");
+    form->addRow("Geographic field", m_fieldItem);
+    P_refillFields(m_settings.latitudeField);
+    connect(F_channelItem(), &QComboBox::currentIndexChanged, this, [this] { P_refillFields(""); });
+    m_timeReferenceItem = new QCheckBox("Simulation");
+    m_timeReferenceItem->setToolTip(
+        "Indicates if time offset applied on data file and channels should be used or not.");
+    m_timeReferenceItem->setChecked(m_settings.useSimulationTime);
+    form->addRow("Time reference", m_timeReferenceItem);
+    P_addDecimationGroup("Settings for decimation of the output.", m_settings.decimate,
+                         m_settings.decimationValue);
+}
+
+void CExportGisDlg::P_refillFields(const std::string& select)
+{
+    m_fieldItem->clear();
+    m_candidates.clear();
+    m_fieldItem->addItem("Automatic");
+    m_fieldItem->setCurrentIndex(0);
+    const S_exportDataFile* file = F_dataFile();
+    const int index = F_channelItem()->currentIndex();
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+        return;
+    const auto& fields = file->channels[static_cast<std::size_t>(index)].fields;
+    const std::vector<std::size_t> candidates = F_positionCandidates(fields);
+    // A single triple is what "Automatic" finds anyway.
+    if (candidates.size() < 2)
+        return;
+    for (std::size_t candidate : candidates)
+    {
+        m_candidates.push_back(fields[candidate].name);
+        m_fieldItem->addItem(QString::fromStdString(F_positionLabel(fields, candidate)));
+        if (fields[candidate].name == select)
+            m_fieldItem->setCurrentIndex(m_fieldItem->count() - 1);
+    }
+}
+
+void CExportGisDlg::P_onSourceChanged()
+{
+    P_refillChannels("");
+    P_refillFields("");
+}
+
+bool CExportGisDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    const int format = m_formatItem->currentIndex();
+    if (format < 0)
+        return F_refuse(m_formatItem, "Please choose a value.");
+    m_settings.format = F_gisFormats()[static_cast<std::size_t>(format)].driver;
+    auto* settings = F_settingsSection();
+    if (settings != nullptr)
+        settings->gis->format->F_setText(m_settings.format);
+    const S_exportChannel* channel = F_validateChannel("A channel must be selected.");
+    if (channel == nullptr)
+        return false;
+    m_settings.channel = channel->name;
+    m_settings.timeOffset = channel->timeOffset + F_dataFile()->timeOffset;
+    const int field = m_fieldItem->currentIndex();
+    m_settings.latitudeField =
+        field >= 1 && static_cast<std::size_t>(field) <= m_candidates.size() ? m_candidates[field - 1] : "";
+    m_settings.useSimulationTime = m_timeReferenceItem->isChecked();
+    if (settings != nullptr)
+        settings->gis->useSimulationTime->F_setBool(m_settings.useSimulationTime);
+    const bool valid = F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+    if (settings != nullptr)
+    {
+        settings->gis->decimate->F_setBool(m_settings.decimate);
+        if (valid && m_settings.decimate)
+            settings->gis->decimationValue->F_setUInt(m_settings.decimationValue);
+    }
+    return valid;
+}
+
+std::optional<std::vector<std::string>> CExportGisDlg::F_getArguments()
+{
+    S_gisExport e = m_settings;
+    e.period = F_period();
+    return F_gisArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+std::vector<std::string> CExportGisDlg::F_outputFiles(const std::string& target)
+{
+    return F_gisOutputFiles(target, m_settings.format);
+}
+
+// ---- SBET
+
+CExportSbetDlg::CExportSbetDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                               std::string channel, QWidget* parent)
+    : CExportChannelDlg(std::move(dataFiles), dataFile, ".out", parent)
+{
+    m_settings.channel = std::move(channel);
+}
+
+void CExportSbetDlg::P_initialize()
+{
+    CExportDlg::P_initialize();
+    if (auto* settings = F_settingsSection())
+    {
+        m_settings.decimate = settings->sbet->decimate->F_getBool();
+        m_settings.decimationValue = settings->sbet->decimationValue->F_getUInt();
+        m_settings.outputAccuracyFile = settings->sbet->outputAccuracyFile->F_getBool();
+        m_settings.accuracyNaming = settings->sbet->pospacConvention->F_getBool()
+                                        ? E_accuracyNaming::smrmsgPrefix
+                                        : E_accuracyNaming::accuracySuffix;
+        const QString reference = QString::fromStdString(settings->sbet->timestampingReference->F_getText());
+        m_settings.timestampingReference = reference.compare("daySeconds", Qt::CaseInsensitive) == 0 ? 1 : 0;
+    }
+}
+
+void CExportSbetDlg::P_fillProperties()
+{
+    CExportDlg::P_fillProperties();
+    QFormLayout* form = F_addGroup("Sbet export", "Setting for the export to Sbet format.");
+    P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
+                     m_settings.channel);
+    m_timestampingItem = new QComboBox;
+    m_timestampingItem->addItems({"Week seconds", "Day seconds"});
+    m_timestampingItem->setCurrentIndex(m_settings.timestampingReference == 1 ? 1 : 0);
+    form->addRow("Timestamping reference", m_timestampingItem);
+    m_accuracyItem = new QCheckBox;
+    m_accuracyItem->setChecked(m_settings.outputAccuracyFile);
+    form->addRow("Output accuracy file", m_accuracyItem);
+    m_conventionItem = new QComboBox;
+    m_conventionItem->addItems({"smrmsg_xxxx.out", "xxxx-accuracy.out"});
+    m_conventionItem->setCurrentIndex(m_settings.accuracyNaming == E_accuracyNaming::smrmsgPrefix ? 0 : 1);
+    form->addRow("Accuracy file name convention", m_conventionItem);
+    P_addDecimationGroup("Setting for decimation of the output.", m_settings.decimate,
+                         m_settings.decimationValue);
+}
+
+void CExportSbetDlg::P_onSourceChanged()
+{
+    P_refillChannels("");
+}
+
+bool CExportSbetDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    const S_exportChannel* channel = F_validateChannel("A channel must be selected.");
+    if (channel == nullptr)
+        return false;
+    m_settings.channel = channel->name;
+    m_settings.outputAccuracyFile = m_accuracyItem->isChecked();
+    m_settings.accuracyNaming = m_conventionItem->currentIndex() == 0 ? E_accuracyNaming::smrmsgPrefix
+                                                                      : E_accuracyNaming::accuracySuffix;
+    auto* settings = F_settingsSection();
+    if (settings != nullptr)
+    {
+        settings->sbet->outputAccuracyFile->F_setBool(m_settings.outputAccuracyFile);
+        settings->sbet->pospacConvention->F_setBool(m_settings.accuracyNaming ==
+                                                    E_accuracyNaming::smrmsgPrefix);
+    }
+    if (m_timestampingItem->currentIndex() < 0)
+        return F_refuse(m_timestampingItem, "Please choose a value.");
+    m_settings.timestampingReference = m_timestampingItem->currentIndex();
+    if (settings != nullptr)
+        settings->sbet->timestampingReference->F_setText(
+            m_settings.timestampingReference == 1 ? "daySeconds" : "weekSeconds");
+    const bool valid = F_validateDecimation(m_settings.decimate, m_settings.decimationValue);
+    if (settings != nullptr)
+    {
+        settings->sbet->decimate->F_setBool(m_settings.decimate);
+        if (valid && m_settings.decimate)
+            settings->sbet->decimationValue->F_setUInt(m_settings.decimationValue);
+    }
+    return valid;
+}
+
+std::optional<std::vector<std::string>> CExportSbetDlg::F_getArguments()
+{
+    S_sbetExport e = m_settings;
+    e.period = F_period();
+    return F_sbetArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+std::vector<std::string> CExportSbetDlg::F_outputFiles(const std::string& target)
+{
+    return F_sbetOutputFiles(target, m_settings);
+}
+
+// ---- text
+
+CExportTxtDlg::CExportTxtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                             std::string channel, QWidget* parent)
+    : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent)
+{
+    m_settings.method = channel.empty() ? E_channelSelection::all : E_channelSelection::only;
+    m_settings.channel = std::move(channel);
+}
+
+void CExportTxtDlg::P_initialize()
+{
+    CExportDlg::P_initialize();
+    if (auto* settings = F_settingsSection())
+        m_settings.printHeader = settings->text->printHeader->F_getBool();
+}
+
+void CExportTxtDlg::P_fillProperties()
+{
+    CExportDlg::P_fillProperties();
+    QFormLayout* form = F_addGroup("Text export", "Setting for the text export.");
+    m_headerItem = new QCheckBox;
+    m_headerItem->setChecked(m_settings.printHeader);
+    form->addRow("Print header", m_headerItem);
+    m_selection = F_addGroup("Channel selection", "Restrict output to a specified channel.");
+    m_methodItem = new QComboBox;
+    m_methodItem->addItems({"All", "All but", "Only"});
+    m_methodItem->setCurrentIndex(static_cast<int>(m_settings.method));
+    m_selection->addRow("Method", m_methodItem);
+    connect(m_methodItem, &QComboBox::currentIndexChanged, this, &CExportTxtDlg::P_onMethodChanged);
+    P_onMethodChanged();
+}
+
+void CExportTxtDlg::P_onMethodChanged()
+{
+    if (m_methodItem->currentIndex() >= 0)
+        m_settings.method = static_cast<E_channelSelection>(m_methodItem->currentIndex());
+    if (m_settings.method == E_channelSelection::all)
+    {
+        if (m_channelItem != nullptr)
+            m_selection->removeRow(m_channelItem);
+        m_channelItem = nullptr;
+        return;
+    }
+    if (m_channelItem != nullptr)
+        return;
+    m_channelItem = new QComboBox;
+    m_channelItem->setEditable(false);
+    m_channelItem->setToolTip("The specified channel to output data from.");
+    m_selection->addRow("Channel", m_channelItem);
+    P_refillChannels(m_settings.channel);
+    connect(m_channelItem, &QComboBox::currentIndexChanged, this,
+            [this](int index)
+            {
+                const S_exportDataFile* file = F_dataFile();
+                if (file != nullptr && index >= 0 && static_cast<std::size_t>(index) < file->channels.size())
+                    m_settings.channel = file->channels[static_cast<std::size_t>(index)].name;
+            });
+}
+
+void CExportTxtDlg::P_refillChannels(const std::string& select)
+{
+    const QSignalBlocker blocker(m_channelItem);
+    m_channelItem->clear();
+    int selected = -1;
+    if (const S_exportDataFile* file = F_dataFile())
+        for (const S_exportChannel& channel : file->channels)
+        {
+            if (channel.name == select && selected < 0)
+                selected = m_channelItem->count();
+            m_channelItem->addItem(QString::fromStdString(channel.displayName));
+        }
+    if (selected < 0 && m_channelItem->count() > 0)
+        selected = 0;
+    m_channelItem->setCurrentIndex(selected);
+    const S_exportDataFile* file = F_dataFile();
+    m_settings.channel = selected < 0 ? "" : file->channels[static_cast<std::size_t>(selected)].name;
+}
+
+void CExportTxtDlg::P_onSourceChanged()
+{
+    // The channel of the same name is kept when the new data file has one.
+    if (m_channelItem != nullptr)
+        P_refillChannels(m_settings.channel);
+}
+
+bool CExportTxtDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    m_settings.printHeader = m_headerItem->isChecked();
+    if (auto* settings = F_settingsSection())
+        settings->text->printHeader->F_setBool(m_settings.printHeader);
+    if (m_settings.method == E_channelSelection::all)
+        return true;
+    const S_exportDataFile* file = F_dataFile();
+    const int index = m_channelItem->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+        return F_refuse(m_channelItem, "A channel must be selected.");
+    m_settings.channel = file->channels[static_cast<std::size_t>(index)].name;
+    return true;
+}
+
+std::optional<std::vector<std::string>> CExportTxtDlg::F_getArguments()
+{
+    S_textExport e = m_settings;
+    e.period = F_period();
+    return F_textArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+}
+
+// ---- template
+
+struct CExportUdtDlg::S_template
+{
+    std::unique_ptr<Business_DataIO::CUdtUserDefinedTemplate> loaded;
+};
+
+namespace
+{
+std::unique_ptr<Business_DataIO::CUdtUserDefinedTemplate> F_loadTemplate(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+    return Storage_Xml::F_loadExportTemplate(path, exception);
+}
+} // namespace
+
+CExportUdtDlg::CExportUdtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile,
+                             std::string channel, QWidget* parent)
+    : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent), m_firstChannel(std::move(channel)),
+      m_template(std::make_unique<S_template>())
+{
+}
+
+CExportUdtDlg::~CExportUdtDlg()
+{
+    // The Template item loses the focus while the widgets go; its signal must not reach this part.
+    if (m_templateItem != nullptr)
+        disconnect(m_templateItem, nullptr, this, nullptr);
+}
+
+void CExportUdtDlg::P_initialize()
+{
+    if (auto* settings = F_settingsSection())
+        m_templatePath = settings->udt->templateFileName->F_getText();
+    m_template->loaded = F_loadTemplate(m_templatePath);
+    if (!m_template->loaded)
+        m_templatePath.clear();
+    CExportDlg::P_initialize();
+}
+
+std::string CExportUdtDlg::F_recommendedExtension() const
+{
+    if (!m_template->loaded)
+        return "";
+    std::string extension = m_template->loaded->F_getRecommendedExtension();
+    if (!extension.empty() && extension.front() != '.')
+        extension.insert(extension.begin(), '.');
+    return extension;
+}
+
+std::string CExportUdtDlg::F_getDefaultTarget(const std::string& sourcePath)
+{
+    const std::string target = CExportDlg::F_getDefaultTarget(sourcePath);
+    const std::string extension = F_recommendedExtension();
+    return extension.empty() ? target : F_replaceExtension(target, extension);
+}
+
+void CExportUdtDlg::P_fillProperties()
+{
+    CExportDlg::P_fillProperties();
+    QFormLayout* form =
+        F_addGroup("User defined export", "Setting for the export using a template defined by the user.");
+    m_templateItem = new QLineEdit(QString::fromStdString(m_templatePath));
+    m_templateItem->setToolTip("Location of the user defined template file.");
+    form->addRow("Template", m_templateItem);
+    connect(m_templateItem, &QLineEdit::editingFinished, this, &CExportUdtDlg::P_onTemplateChanged);
+    m_templateItems = new QWidget;
+    new QVBoxLayout(m_templateItems);
+    form->addRow(m_templateItems);
+    P_buildTemplateItems();
+}
+
+void CExportUdtDlg::P_onTemplateChanged()
+{
+    const std::string path = m_templateItem->text().trimmed().toStdString();
+    if (path == m_templatePath && m_template->loaded)
+        return;
+    m_template->loaded = F_loadTemplate(path);
+    if (m_template->loaded)
+        m_templatePath = path;
+    else
+    {
+        m_templateItem->clear();
+        m_templatePath.clear();
+        P_warn("This file is not a valid user defined template.");
+    }
+    P_buildTemplateItems();
+    const std::string extension = F_recommendedExtension();
+    if (!extension.empty())
+        F_targetItem()->setText(
+            QString::fromStdString(F_replaceExtension(F_targetItem()->text().toStdString(), extension)));
+}
+
+void CExportUdtDlg::P_fillChannels(QComboBox* channels, std::size_t file, const std::string& select)
+{
+    const QSignalBlocker blocker(channels);
+    channels->clear();
+    int selected = -1;
+    const auto& files = F_dataFiles();
+    if (file < files.size())
+        for (const S_exportChannel& channel : files[file].channels)
+        {
+            if (!select.empty() && channel.name == select && selected < 0)
+                selected = channels->count();
+            channels->addItem(QString::fromStdString(channel.displayName));
+        }
+    channels->setCurrentIndex(selected);
+}
+
+void CExportUdtDlg::P_buildTemplateItems()
+{
+    QLayout* layout = m_templateItems->layout();
+    while (QLayoutItem* item = layout->takeAt(0))
+    {
+        delete item->widget();
+        delete item;
+    }
+    m_sourceItems.clear();
+    m_parameterItems.clear();
+    if (!m_template->loaded)
+        return;
+    const auto& files = F_dataFiles();
+    const std::size_t source = F_dataFileIndex();
+    bool first = true;
+    for (const auto& dataSource : m_template->loaded->F_getDataSources())
+    {
+        auto* group =
+            new QGroupBox(QString("Data source '%1'").arg(QString::fromStdString(dataSource->F_getId())));
+        auto* form = new QFormLayout(group);
+        auto* file = new QComboBox;
+        for (const S_exportDataFile& dataFile : files)
+            file->addItem(QString::fromStdString(dataFile.path));
+        file->setCurrentIndex(source < files.size() ? static_cast<int>(source) : -1);
+        auto* channel = new QComboBox;
+        form->addRow("File", file);
+        form->addRow("Channel", channel);
+        layout->addWidget(group);
+        P_fillChannels(channel, source, first ? m_firstChannel : dataSource->F_getDefaultLabel());
+        first = false;
+        const std::string label = dataSource->F_getDefaultLabel();
+        connect(file, &QComboBox::currentIndexChanged, this,
+                [this, channel, label](int index) {
+                    P_fillChannels(channel,
+                                   index < 0 ? F_dataFiles().size() : static_cast<std::size_t>(index), label);
+                });
+        m_sourceItems.emplace_back(file, channel);
+    }
+    QFormLayout* parameters = nullptr;
+    for (const auto& parameter : m_template->loaded->F_getParameters())
+    {
+        if (parameters == nullptr)
+        {
+            auto* group = new QGroupBox("Parameters");
+            group->setToolTip("Parameters to be set to perform the export.");
+            parameters = new QFormLayout(group);
+            layout->addWidget(group);
+        }
+        auto* item = new QLineEdit;
+        item->setToolTip(QString::fromStdString(parameter->F_getDescription()));
+        parameters->addRow(QString::fromStdString(parameter->F_getName()), item);
+        m_parameterItems.push_back(item);
+    }
+}
+
+bool CExportUdtDlg::F_validate()
+{
+    if (!CExportDlg::F_validate())
+        return false;
+    m_bindings.clear();
+    const auto& files = F_dataFiles();
+    if (m_template->loaded)
+    {
+        const auto& dataSources = m_template->loaded->F_getDataSources();
+        for (std::size_t i = 0; i < m_sourceItems.size() && i < dataSources.size(); ++i)
+        {
+            const int file = m_sourceItems[i].first->currentIndex();
+            const int channel = m_sourceItems[i].second->currentIndex();
+            if (file < 0 || channel < 0 || static_cast<std::size_t>(file) >= files.size() ||
+                static_cast<std::size_t>(channel) >= files[static_cast<std::size_t>(file)].channels.size())
+                return F_refuse(m_sourceItems[i].second, "You must select a channel for each data source.");
+            const S_exportChannel& chosen =
+                files[static_cast<std::size_t>(file)].channels[static_cast<std::size_t>(channel)];
+            m_bindings.push_back(
+                {dataSources[i]->F_getId(), static_cast<std::size_t>(file), chosen.name, chosen.timeOffset});
+        }
+        m_parameters.clear();
+        const auto& parameters = m_template->loaded->F_getParameters();
+        for (std::size_t i = 0; i < m_parameterItems.size() && i < parameters.size(); ++i)
+        {
+            const std::string text = m_parameterItems[i]->text().toStdString();
+            if (!F_fitsParameterType(Business_DataIO::CUdtVariable::F_typeName(parameters[i]->F_getType()),
+                                     text))
+                return F_refuse(m_parameterItems[i], "Invalid parameter value.");
+            m_parameters.emplace_back(parameters[i]->F_getName(), text);
+        }
+    }
+    const std::string path = m_templateItem->text().trimmed().toStdString();
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return F_refuse(m_templateItem, "The user defined template file must exists.");
+    m_templatePath = path;
+    if (auto* settings = F_settingsSection())
+        settings->udt->templateFileName->F_setText(path);
+    return true;
+}
+
+std::optional<std::vector<std::string>> CExportUdtDlg::F_getArguments()
+{
+    // The source first ("main"); the bindings' file indexes follow it.
+    const auto& dataFiles = F_dataFiles();
+    const std::size_t source = F_dataFileIndex();
+    auto F_file = [](const S_exportDataFile& file) {
+        return S_udtFile{file.path, file.utcOrigin, file.timeOffset};
+    };
+    std::vector<S_udtFile> files{F_file(dataFiles[source])};
+    std::vector<std::size_t> order{source};
+    for (std::size_t i = 0; i < dataFiles.size(); ++i)
+        if (i != source)
+        {
+            files.push_back(F_file(dataFiles[i]));
+            order.push_back(i);
+        }
+    std::vector<S_udtBinding> bindings = m_bindings;
+    for (S_udtBinding& binding : bindings)
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i] == binding.file)
+            {
+                binding.file = i;
+                break;
+            }
+    return F_udtArguments(F_program(m_program), m_templatePath, files, bindings, m_parameters, F_targetPath(),
+                          F_period());
+}
+
+// ---- QA/QC report
+
+CTrackscanDlg::CTrackscanDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, QWidget* parent)
+    : CExportDlg(std::move(dataFiles), dataFile, ".txt", parent)
+{
+    setWindowTitle("QA/QC report");
+}
+
+std::optional<std::vector<std::string>> CTrackscanDlg::F_getArguments()
+{
+    return F_reportArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), F_period());
+}
+
+} // namespace Application_Base_Export

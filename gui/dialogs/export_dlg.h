@@ -1,0 +1,192 @@
+#pragma once
+
+#include "gui/dialogs/base_cnf_export_dialog.h"
+#include "gui/dialogs/child_runner.h"
+#include "gui/dialogs/export_command.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace Application_Base_Export
+{
+
+// A measure field of a channel, with what the geographic-field choice needs of it.
+struct S_exportField
+{
+    enum class E_nature
+    {
+        other,
+        latitude,
+        longitude,
+        altitude,
+        immersion
+    };
+    std::string name;
+    std::string label;
+    E_nature nature = E_nature::other;
+    // The labels of the groups that hold the field, innermost first.
+    std::vector<std::string> groups;
+};
+
+// The fields that begin a position triple: a latitude followed by a longitude, then an altitude or
+// an immersion, at consecutive field indexes.
+std::vector<std::size_t> F_positionCandidates(const std::vector<S_exportField>& fields);
+// The option text of a candidate: "\t" then the group labels (each with " / "), then the three
+// field labels.
+std::string F_positionLabel(const std::vector<S_exportField>& fields, std::size_t latitude);
+
+// A channel of a data file as the export dialogs offer it.
+struct S_exportChannel
+{
+    std::string name;
+    std::string displayName;
+    std::vector<S_exportField> fields;
+    // The channel's time offset in its data file, seconds.
+    double timeOffset = 0.0;
+};
+
+// A data file of the project with its channels.
+struct S_exportDataFile
+{
+    std::string path;
+    std::vector<S_exportChannel> channels;
+    // The data file's own time offset, seconds.
+    double timeOffset = 0.0;
+    // The file's UTC origin, yyyy-mm-ddThh:mm:ss.sss; empty when it has none.
+    std::string utcOrigin;
+};
+
+// Receives the child's messages (the output pane): level 0 info, 1 warning, 2 error.
+using T_outputSink = std::function<void(int level, const std::string& text)>;
+
+// The frame of the dialogs that export one data file through an exporter run as a child: General
+// (source, target) and Period groups, the kind's own group, Start/Stop, progress, and the two end
+// options. The run's success is the child's exit status with the target in place.
+class CExportDlg : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    CExportDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string defaultExtension,
+               QWidget* parent = nullptr);
+    ~CExportDlg() override;
+
+    // Builds the dialog's items; called once before it is shown (the constructor cannot reach the
+    // kinds' overrides).
+    void P_open();
+
+    void P_setGuiFolder(const std::string& folder) { m_guiFolder = folder; }
+    void P_setTargetFolder(const std::string& folder) { m_targetFolder = folder; }
+    void P_setOutputSink(T_outputSink sink) { m_output = std::move(sink); }
+    // The settings the dialog restores and saves; none leaves the construction values.
+    void P_setSettings(Application_Base_Configuration::CBaseCnfExportDialog* settings)
+    {
+        m_settings = settings;
+    }
+
+    // The Start/Stop button.
+    void P_onStartStop();
+    bool F_isRunning() const { return m_running; }
+    // Escape is refused as the close box is while the child runs.
+    void reject() override;
+
+    // The items, for the owner and the tests.
+    QComboBox* F_sourceItem() const { return m_source; }
+    QLineEdit* F_targetItem() const { return m_target; }
+    QLineEdit* F_fromItem() const { return m_from; }
+    QLineEdit* F_toItem() const { return m_to; }
+    QCheckBox* F_openAtEndItem() const { return m_openAtEnd; }
+    QCheckBox* F_closeAtEndItem() const { return m_closeAtEnd; }
+    QPushButton* F_startButton() const { return m_start; }
+    QProgressBar* F_progressBar() const { return m_progress; }
+    const std::string& F_targetPath() const { return m_targetPath; }
+    // How the last run ended (nothing before the first end).
+    const std::optional<S_childEnd>& F_lastEnd() const { return m_lastEnd; }
+
+  protected:
+    // The whole argument vector of the exporter; nothing when it cannot be built.
+    virtual std::optional<std::vector<std::string>> F_getArguments() = 0;
+    virtual void P_initialize();
+    virtual void P_fillProperties();
+    virtual bool F_validate();
+    virtual std::string F_getDefaultTarget(const std::string& sourcePath);
+    // A new source was selected (the frame has already replaced the target).
+    virtual void P_onSourceChanged() {}
+    // The files the run is going to write.
+    virtual std::vector<std::string> F_outputFiles(const std::string& target) { return {target}; }
+
+    // The user's answers; the tests replace them.
+    virtual void P_warn(const QString& text);
+    virtual bool F_confirm(const QString& text, bool warning);
+    virtual void P_inform(const QString& text);
+
+    // A group of the property area, after the frame's own.
+    QFormLayout* F_addGroup(const QString& title, const QString& description);
+    // A failed check of an item: the message, then the item takes the focus.
+    bool F_refuse(QWidget* item, const QString& text);
+    // The program of a settings key's file name, in the GUI's folder.
+    std::string F_program(const std::string& fileName) const;
+
+    const S_exportDataFile* F_dataFile() const;
+    const std::vector<S_exportDataFile>& F_dataFiles() const { return m_dataFiles; }
+    std::size_t F_dataFileIndex() const { return m_dataFile; }
+    Application_Base_Configuration::CBaseCnfExportDialog* F_settingsSection() const { return m_settings; }
+    const S_period& F_period() const { return m_period; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void P_start();
+    void P_stop();
+    void P_onTimer();
+    void P_onPosted();
+    void P_onProcessEnd();
+
+    std::vector<S_exportDataFile> m_dataFiles;
+    std::size_t m_dataFile;
+    std::string m_defaultExtension;
+    std::string m_guiFolder;
+    std::string m_targetFolder;
+    T_outputSink m_output;
+    Application_Base_Configuration::CBaseCnfExportDialog* m_settings = nullptr;
+
+    QVBoxLayout* m_groups = nullptr;
+    QComboBox* m_source = nullptr;
+    QLineEdit* m_target = nullptr;
+    QLineEdit* m_from = nullptr;
+    QLineEdit* m_to = nullptr;
+    QPushButton* m_start = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QCheckBox* m_openAtEnd = nullptr;
+    QCheckBox* m_closeAtEnd = nullptr;
+    QTimer* m_timer = nullptr;
+
+    bool m_running = false;
+    unsigned m_stopCount = 0;
+    std::chrono::steady_clock::time_point m_firstStop;
+    std::string m_targetPath;
+    S_period m_period;
+    std::vector<std::string> m_runFiles;
+    std::optional<S_childEnd> m_lastEnd;
+
+    // Last member: destroyed first, so its receiver threads are joined while the dialog is whole.
+    CChildRunner m_runner;
+};
+
+} // namespace Application_Base_Export

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/process.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace Dialogs_Test
+{
+
+// A fresh folder under the temporary folder, removed with the object.
+class CScratchFolder
+{
+  public:
+    explicit CScratchFolder(const std::string& name)
+        : m_path(std::filesystem::temp_directory_path() / ("gui_dialogs_" + name))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~CScratchFolder() { std::filesystem::remove_all(m_path); }
+    std::string F_path(const std::string& name) const { return (m_path / name).string(); }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+// Writes the demo mission's result file (channel "demo-nav") of count points.
+inline bool F_writeDemoResult(const std::string& path, int count)
+{
+    Communication_Process::CProcess writer;
+    if (!writer.F_start({DEMO_RESULT_PROGRAM, path, std::to_string(count)}, false))
+        return false;
+    while (writer.F_isRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return writer.F_getExitCode() == 0;
+}
+
+} // namespace Dialogs_Test

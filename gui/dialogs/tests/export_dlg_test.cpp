@@ -1,0 +1,434 @@
+#include "gui/dialogs/export_dialogs.h"
+#include "gui/dialogs/tests/dialog_test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Application_Base_Export;
+using namespace Dialogs_Test;
+using E_nature = S_exportField::E_nature;
+
+namespace
+{
+
+QApplication& F_application()
+{
+    static int argc = 1;
+    static char name[] = "gui_dialogs_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+// A dialog kind whose answers are recorded instead of asked.
+template <class T_dialog> class CRecorded : public T_dialog
+{
+  public:
+    using T_dialog::T_dialog;
+    std::vector<QString> warnings;
+    bool confirmAnswer = true;
+    std::vector<std::string> output;
+
+    void P_prepare(const std::string& guiFolder)
+    {
+        this->P_setGuiFolder(guiFolder);
+        this->P_setOutputSink([this](int level, const std::string& text)
+                              { output.push_back(std::to_string(level) + " " + text); });
+        this->P_open();
+        this->F_openAtEndItem()->setChecked(false);
+        this->F_closeAtEndItem()->setChecked(false);
+    }
+    std::optional<std::vector<std::string>> F_arguments()
+    {
+        return this->F_validate() ? this->F_getArguments() : std::nullopt;
+    }
+    bool F_waitForEnd(int timeoutMs = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (this->F_isRunning() && clock.elapsed() < timeoutMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return !this->F_isRunning();
+    }
+    void P_screenshot(const char* name)
+    {
+        this->show();
+        QApplication::processEvents();
+        QDir().mkpath(SCREENSHOT_DIR);
+        EXPECT_TRUE(this->grab().toImage().save(QString(SCREENSHOT_DIR "/") + name + ".png"));
+    }
+
+  protected:
+    void P_warn(const QString& text) override { warnings.push_back(text); }
+    bool F_confirm(const QString&, bool) override { return confirmAnswer; }
+    void P_inform(const QString& text) override { warnings.push_back(text); }
+};
+
+std::string F_folderOf(const std::string& program)
+{
+    return std::filesystem::path(program).parent_path().string();
+}
+std::string F_nameOf(const std::string& program)
+{
+    return std::filesystem::path(program).filename().string();
+}
+
+S_exportChannel F_navigation(const std::string& name, int triples)
+{
+    S_exportChannel channel{name, name + " (display)", {}, 0.25};
+    for (int i = 0; i < triples; ++i)
+    {
+        const std::string n = std::to_string(i);
+        channel.fields.push_back({"lat" + n, "Latitude " + n, E_nature::latitude, {"Position " + n, "Nav"}});
+        channel.fields.push_back({"lon" + n, "Longitude " + n, E_nature::longitude, {}});
+        channel.fields.push_back({"alt" + n, "Altitude " + n, E_nature::altitude, {}});
+    }
+    return channel;
+}
+
+} // namespace
+
+class ExportDlgTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { F_application(); }
+};
+
+TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
+{
+    CScratchFolder folder("sbet_dialog");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 1000));
+    // A file of the other accuracy convention is not the run's and must survive it.
+    std::ofstream(folder.F_path("smrmsg_result.qdf.out")) << "mine";
+    CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
+    dialog.m_program = F_nameOf(TRAJEX_PROGRAM);
+    dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
+    EXPECT_EQ(dialog.F_targetPath(), source + ".out");
+    dialog.F_accuracyItem()->setChecked(true);
+    dialog.F_conventionItem()->setCurrentIndex(1);
+    dialog.P_screenshot("export-sbet");
+
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_isRunning());
+    EXPECT_EQ(dialog.F_startButton()->text(), "Stop");
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    ASSERT_TRUE(dialog.F_lastEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded());
+    EXPECT_TRUE(dialog.warnings.empty());
+    EXPECT_EQ(dialog.F_startButton()->text(), "Start");
+    EXPECT_EQ(std::filesystem::file_size(source + ".out"), 136000u);
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("result.qdf-accuracy.out")), 80000u);
+    EXPECT_TRUE(std::filesystem::exists(folder.F_path("smrmsg_result.qdf.out")));
+}
+
+TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)
+{
+    CScratchFolder folder("failed_dialog");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 30));
+    // The channel is offered but the file holds no such channel: the exporter ends with an error.
+    CRecorded<CExportSbetDlg> dialog({{source, {{"other-nav", "other", {}, 0.0}}, 0.0, ""}}, 0, "other-nav");
+    dialog.m_program = F_nameOf(TRAJEX_PROGRAM);
+    dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
+    dialog.F_openAtEndItem()->setChecked(true);
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_FALSE(dialog.F_lastEnd()->F_succeeded());
+    ASSERT_EQ(dialog.warnings.size(), 1u);
+    EXPECT_EQ(dialog.warnings[0],
+              "The export did not complete. Please check the output panel for more details.");
+    EXPECT_FALSE(dialog.output.empty());
+    EXPECT_FALSE(std::filesystem::exists(source + ".out"));
+}
+
+// A stand-in exporter that writes its target and never ends: tee copies its input to the target.
+class CHangingExportDlg : public CRecorded<CExportTxtDlg>
+{
+  public:
+    using CRecorded<CExportTxtDlg>::CRecorded;
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        return std::vector<std::string>{"/usr/bin/tee", F_targetPath()};
+    }
+};
+
+TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTarget)
+{
+    CScratchFolder folder("hanging_dialog");
+    const std::string source = folder.F_path("result.qdf");
+    std::ofstream(source) << "qdf";
+    std::string target;
+    {
+        CHangingExportDlg dialog({{source, {}, 0.0, ""}}, 0, "");
+        dialog.P_prepare("/");
+        target = dialog.F_targetPath();
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_isRunning());
+        while (!std::filesystem::exists(target))
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        dialog.close();
+        dialog.reject();
+        EXPECT_EQ(dialog.warnings,
+                  (std::vector<QString>(2, "The process must be stopped before closing this window.")));
+        // Stop sends "stop"; tee copies it and keeps running.
+        dialog.F_startButton()->click();
+        EXPECT_TRUE(dialog.F_isRunning());
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::exists(source));
+}
+
+TEST_F(ExportDlgTest, ValidationRefusesBadItems)
+{
+    CScratchFolder folder("validation");
+    const std::string source = folder.F_path("result.qdf");
+    std::ofstream(source) << "qdf";
+    const struct
+    {
+        const char* target;
+        const char* from;
+        const char* decimation;
+        QString refusal;
+    } cases[] = {
+        {"  ", "", "5", "Target file must be specified."},
+        {"/no/such/folder/x.shp", "", "5", "Target folder must exist."},
+        {"", "", "5", "The target file must not be a source file."},
+        {nullptr, "soon", "5", "Invalid processing time."},
+        {nullptr, "", "0", "Please enter a positive value."},
+        {nullptr, "", "+5", "Please enter a positive value."},
+    };
+    for (const auto& c : cases)
+    {
+        CRecorded<CExportGisDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
+        dialog.P_prepare("/gui");
+        if (c.target != nullptr)
+            dialog.F_targetItem()->setText(*c.target ? c.target : source.c_str());
+        dialog.F_fromItem()->setText(c.from);
+        dialog.F_decimateItem()->setChecked(true);
+        dialog.F_decimationValueItem()->setText(c.decimation);
+        EXPECT_FALSE(dialog.F_arguments());
+        EXPECT_EQ(dialog.warnings, std::vector<QString>{c.refusal}) << c.refusal.toStdString();
+    }
+
+    // "Only" with no channel to choose is refused rather than run on every channel.
+    CRecorded<CExportTxtDlg> text({{source, {}, 0.0, ""}}, 0, "");
+    text.P_prepare("/gui");
+    text.F_methodItem()->setCurrentIndex(2);
+    EXPECT_FALSE(text.F_arguments());
+    EXPECT_EQ(text.warnings, std::vector<QString>{"A channel must be selected."});
+}
+
+TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
+{
+    CScratchFolder folder("gis");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    const std::string other = folder.F_path("y.qdf");
+    std::ofstream(other) << "qdf";
+    CRecorded<CExportGisDlg> dialog({{source, {F_navigation("ONE", 1), F_navigation("TWO", 2)}, 1.0, ""},
+                                     {other, {F_navigation("Y", 0)}, 0.0, ""}},
+                                    0, "TWO", "lat1");
+    dialog.F_settings().format = "geojson"; // differs in case: the default format
+    dialog.P_prepare("/gui");
+    EXPECT_EQ(dialog.F_targetPath(), source + ".shp");
+    EXPECT_EQ(dialog.F_fieldItem()->count(), 3);
+    EXPECT_EQ(dialog.F_fieldItem()->currentText().toStdString(),
+              "\tPosition 1 / Nav / Latitude 1, Longitude 1, Altitude 1");
+    dialog.F_formatItem()->setCurrentIndex(2);
+    EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), source + ".geojson");
+    dialog.F_fromItem()->setText("10");
+    EXPECT_EQ(
+        dialog.F_arguments(),
+        (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l", "lat1",
+                                  "/toffset", "1.250000", "/from", "10.000", source, source + ".geojson"}));
+
+    // One triple only: "Automatic" alone, and no field on the line.
+    dialog.F_channelItem()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.F_fieldItem()->count(), 1);
+    dialog.F_timeReferenceItem()->setChecked(false);
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from",
+                                        "10.000", source, source + ".geojson"}));
+
+    // A new source lists its own channels and gives a new default target.
+    dialog.F_sourceItem()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.F_channelItem()->count(), 1);
+    EXPECT_EQ(dialog.F_channelItem()->currentText(), "Y (display)");
+    EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), other + ".geojson");
+    dialog.P_screenshot("export-gis");
+}
+
+TEST_F(ExportDlgTest, TextDialogKeepsTheChannelAcrossSources)
+{
+    CScratchFolder folder("text");
+    const std::string a = folder.F_path("a.qdf");
+    const std::string b = folder.F_path("b.qdf");
+    std::ofstream(a) << "qdf";
+    std::ofstream(b) << "qdf";
+    CRecorded<CExportTxtDlg> dialog({{a, {F_navigation("UTC", 0), F_navigation("NAV", 0)}, 0.0, ""},
+                                     {b, {F_navigation("X", 0), F_navigation("NAV", 0)}, 0.0, ""}},
+                                    0, "NAV");
+    dialog.P_prepare("/gui");
+    EXPECT_EQ(dialog.F_methodItem()->currentText(), "Only");
+    EXPECT_EQ(dialog.F_channelItem()->currentText(), "NAV (display)");
+    dialog.F_sourceItem()->setCurrentIndex(1);
+    dialog.F_headerItem()->setChecked(false);
+    EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no",
+                                                              "/c", "NAV", b, b + ".txt"}));
+    dialog.F_methodItem()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.F_channelItem(), nullptr);
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no", b, b + ".txt"}));
+    dialog.P_screenshot("export-text");
+}
+
+namespace
+{
+class CSettingsFile : public Application::CXmlConfigFile
+{
+  public:
+    CSettingsFile() : exportDialog(&P_addSection<Application_Base_Configuration::CBaseCnfExportDialog>(*this))
+    {
+    }
+    Application_Base_Configuration::CBaseCnfExportDialog* exportDialog;
+};
+} // namespace
+
+TEST_F(ExportDlgTest, SettingsAreRestoredAndSavedAsTheItemsPass)
+{
+    CScratchFolder folder("settings");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    CSettingsFile file;
+    auto& settings = *file.exportDialog;
+    settings.from->F_setText("soon");
+    settings.to->F_setText("20.5");
+    settings.sbet->timestampingReference->F_setText("DAYSECONDS");
+    settings.sbet->pospacConvention->F_setBool(false);
+    settings.openAtEnd->F_setBool(false);
+    {
+        CRecorded<CExportSbetDlg> dialog({{source, {F_navigation("NAV", 0)}, 0.0, ""}}, 0, "NAV");
+        dialog.P_setSettings(&settings);
+        dialog.P_prepare("/gui");
+        EXPECT_EQ(dialog.F_fromItem()->text(), "");
+        EXPECT_EQ(dialog.F_toItem()->text(), "20.500");
+        EXPECT_EQ(dialog.F_timestampingItem()->currentText(), "Day seconds");
+        EXPECT_EQ(dialog.F_conventionItem()->currentIndex(), 1);
+        dialog.F_timestampingItem()->setCurrentIndex(0);
+        dialog.F_accuracyItem()->setChecked(true);
+        dialog.F_decimateItem()->setChecked(true);
+        dialog.F_decimationValueItem()->setText("0");
+        // The decimation fails; what was read before it stays saved.
+        EXPECT_FALSE(dialog.F_arguments());
+        EXPECT_EQ(settings.sbet->timestampingReference->F_getText(), "weekSeconds");
+        EXPECT_TRUE(settings.sbet->outputAccuracyFile->F_getBool());
+        EXPECT_TRUE(settings.sbet->decimate->F_getBool());
+        EXPECT_EQ(settings.sbet->decimationValue->F_getUInt(), 100u);
+        EXPECT_EQ(settings.to->F_getText(), "20.500");
+        dialog.F_closeAtEndItem()->setChecked(false);
+    }
+    EXPECT_FALSE(settings.closeAtEnd->F_getBool());
+
+    settings.sbet->timestampingReference->F_setText("monthSeconds");
+    CRecorded<CExportSbetDlg> other({{source, {F_navigation("NAV", 0)}, 0.0, ""}}, 0, "NAV");
+    other.P_setSettings(&settings);
+    other.P_prepare("/gui");
+    EXPECT_EQ(other.F_timestampingItem()->currentText(), "Week seconds");
+
+    settings.gis->format->F_setText("MapInfo File");
+    CRecorded<CExportGisDlg> gis({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
+    gis.P_setSettings(&settings);
+    gis.P_prepare("/gui");
+    EXPECT_EQ(gis.F_targetPath(), source + ".tab");
+    EXPECT_EQ(gis.F_formatItem()->currentText(), "MapInfo dataset (.tab)");
+}
+
+TEST_F(ExportDlgTest, ReportDialogRunsTheAnalyserBesideTheSource)
+{
+    CScratchFolder folder("report");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 600));
+    EXPECT_TRUE(F_offersReport(source));
+    EXPECT_FALSE(F_offersReport("/d/dive3-diff-01.qdf"));
+    CRecorded<CTrackscanDlg> dialog({{source, {}, 0.0, ""}}, 0);
+    dialog.P_setTargetFolder(folder.F_path(""));
+    dialog.m_program = F_nameOf(TRACKSCAN_PROGRAM);
+    dialog.P_prepare(F_folderOf(TRACKSCAN_PROGRAM));
+    EXPECT_EQ(dialog.windowTitle(), "QA/QC report");
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{TRACKSCAN_PROGRAM, "/remote", source, source + ".html"}));
+    dialog.P_screenshot("qaqc-report");
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
+    EXPECT_TRUE(dialog.warnings.empty());
+    EXPECT_GT(std::filesystem::file_size(source + ".html"), 0u);
+}
+
+TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
+{
+    CScratchFolder folder("template");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 50));
+    const std::string other = folder.F_path("other.qdf");
+    std::ofstream(other) << "qdf";
+    std::ofstream(folder.F_path("not-a-template.xml")) << "<nothing/>";
+    CSettingsFile file;
+    file.exportDialog->udt->templateFileName->F_setText(TEST_DATA_DIR "/latitude.tkpudt");
+    CRecorded<CExportUdtDlg> dialog(
+        {{source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""},
+         {other, {}, 0.0, ""}},
+        0, "");
+    dialog.P_setSettings(file.exportDialog);
+    dialog.m_program = F_nameOf(TEMPLEX_PROGRAM);
+    dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
+    EXPECT_EQ(dialog.F_targetPath(), source + ".lat");
+    ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
+    ASSERT_EQ(dialog.F_parameterItems().size(), 1u);
+    // The first data source takes the channel given at creation: none here, so nothing is chosen.
+    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentIndex(), -1);
+    EXPECT_FALSE(dialog.F_arguments());
+    dialog.F_sourceItems()[0].first->setCurrentIndex(1);
+    dialog.F_sourceItems()[0].first->setCurrentIndex(0);
+    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    dialog.F_parameterItems()[0]->setText("12x");
+    EXPECT_FALSE(dialog.F_arguments());
+    dialog.F_parameterItems()[0]->setText(" 12");
+    EXPECT_EQ(dialog.warnings, (std::vector<QString>{"You must select a channel for each data source.",
+                                                     "Invalid parameter value."}));
+    EXPECT_EQ(
+        dialog.F_arguments(),
+        (std::vector<std::string>{TEMPLEX_PROGRAM, "/remote", "/t", TEST_DATA_DIR "/latitude.tkpudt", "/ds",
+                                  "nav", "main.demo-nav", "/p", "ship", " 12", source, source + ".lat"}));
+    dialog.P_screenshot("export-template");
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
+    std::ifstream lines(source + ".lat");
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind("row;43.1", 0), 0u) << line;
+
+    // A file that is not a template empties the item and drops the template's items.
+    dialog.warnings.clear();
+    dialog.F_templateItem()->setText(QString::fromStdString(folder.F_path("not-a-template.xml")));
+    dialog.P_onTemplateChanged();
+    EXPECT_EQ(dialog.F_templateItem()->text(), "");
+    EXPECT_TRUE(dialog.F_sourceItems().empty());
+    EXPECT_FALSE(dialog.F_arguments());
+    EXPECT_EQ(dialog.warnings, (std::vector<QString>{"This file is not a valid user defined template.",
+                                                     "The user defined template file must exists."}));
+}
