@@ -3,22 +3,27 @@
 #include "foundation/process.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace Dialogs_Test
 {
 
-// A fresh folder under the temporary folder, removed with the object.
+// A fresh folder of a unique name under the temporary folder, removed with the object (tests run in
+// parallel processes).
 class CScratchFolder
 {
   public:
     explicit CScratchFolder(const std::string& name)
-        : m_path(std::filesystem::temp_directory_path() / ("gui_dialogs_" + name))
     {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("gui_dialogs_" + name + "_XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a scratch folder");
+        m_path = pattern;
     }
     ~CScratchFolder() { std::filesystem::remove_all(m_path); }
     std::string F_path(const std::string& name) const { return (m_path / name).string(); }

@@ -2,6 +2,7 @@
 #include "gui/dialogs/tests/dialog_test_support.h"
 
 #include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -20,15 +22,6 @@ using E_nature = S_exportField::E_nature;
 
 namespace
 {
-
-QApplication& F_application()
-{
-    static int argc = 1;
-    static char name[] = "gui_dialogs_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // A dialog kind whose answers are recorded instead of asked.
 template <class T_dialog> class CRecorded : public T_dialog
@@ -101,7 +94,16 @@ S_exportChannel F_navigation(const std::string& name, int triples)
 class ExportDlgTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { F_application(); }
+    // Each test has its own application, gone before the process ends, so that nothing of Qt's
+    // outlives the leak check.
+    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_application.reset(); }
+
+  private:
+    int m_argc = 1;
+    char m_name[18] = "gui_dialogs_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
 };
 
 TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
