@@ -9,11 +9,9 @@
 #include "storage_xml/xml_document_functions.h"
 
 #include <charconv>
-#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <new>
-#include <system_error>
 
 namespace Application_PelkorDecode
 {
@@ -109,8 +107,8 @@ void CQdfHaldorHandler::P_writeConfiguration()
     {
         if (!m_document)
             throw Storage_Xml::CDomException(Storage_Xml::CDomException::s_invalidPointer);
-        const CXmlElement configuration = Storage_Xml::F_appendChildElement(m_document->F_getRoot(),
-                                                                            "haldorConfiguration");
+        const CXmlElement configuration =
+            Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "haldorConfiguration");
         if (m_configurationStart.F_isValid())
             Storage_Xml::F_setAttribute(configuration, "date", F_isoDate(m_configurationStart, 3));
         P_writeHaldor(Storage_Xml::F_appendChildElement(configuration, "haldor"));
@@ -141,8 +139,9 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
         P_report(E_warning, F_formatMessage(message, inserts));
         return std::to_string(value);
     };
-    const auto flag = [&](int value, std::uint32_t message)
-    { return named(value, {"off", "on"}, message, {value}); };
+    const auto flag = [&](int value, std::uint32_t message) {
+        return named(value, {"off", "on"}, message, {value});
+    };
 
     if (!m_version.empty())
     {
@@ -156,15 +155,19 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
         Storage_Xml::F_setAttribute(identification, "serialNumber",
                                     std::to_string(P::F_readBigEndian<std::uint16_t>(bytes + 6)));
         // The components in their order of the file, with their place in the telegram.
-        static constexpr std::pair<const char*, std::size_t> c_components[] = {
-            {"FPGA TQ", 16}, {"Firmware TQ", 8}, {"FPGA N3VOX", 20}, {"Firmware N3VOX", 12}, {"Algorithm", 24}};
+        static constexpr std::pair<const char*, std::size_t> c_components[] = {{"FPGA TQ", 16},
+                                                                               {"Firmware TQ", 8},
+                                                                               {"FPGA N3VOX", 20},
+                                                                               {"Firmware N3VOX", 12},
+                                                                               {"Algorithm", 24}};
         for (const auto& [component, offset] : c_components)
         {
             const CXmlElement version = Storage_Xml::F_appendChildElement(identification, "version");
             Storage_Xml::F_setAttribute(version, "component", component);
             const std::uint8_t* value = bytes + offset;
-            Storage_Xml::F_setNodeText(version, std::to_string(value[0]) + "." + std::to_string(value[1]) + "." +
-                                                    std::to_string(value[2]) + "." + std::to_string(value[3]));
+            Storage_Xml::F_setNodeText(version, std::to_string(value[0]) + "." + std::to_string(value[1]) +
+                                                    "." + std::to_string(value[2]) + "." +
+                                                    std::to_string(value[3]));
         }
     }
     if (!m_system.empty())
@@ -174,8 +177,9 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
         const CXmlElement element = Storage_Xml::F_appendChildElement(haldor, "systemConfiguration");
         F_text(element, "autoTracking", flag(system.autoTracking, c_autoTracking));
         F_text(element, "verboseMode", flag(system.verboseMode, c_verboseMode));
-        F_text(element, "synchro",
-               named(system.synchro, {"internal", "external"}, c_synchro, {static_cast<int>(system.synchro)}));
+        F_text(
+            element, "synchro",
+            named(system.synchro, {"internal", "external"}, c_synchro, {static_cast<int>(system.synchro)}));
         F_text(element, "recurrence", std::to_string(system.recurrence));
         F_text(element, "haldorStd", std::to_string(system.haldorStd));
         F_text(element, "turnAroundTime", F_g(system.turnAroundTime));
@@ -209,9 +213,9 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
             }
         }
     }
-    for (const auto& [name, record] : {std::pair<const char*, const TRecord*>{"initialSpeed", &m_initialSpeed},
-                                       std::pair<const char*, const TRecord*>{"initialAcceleration",
-                                                                              &m_initialAcceleration}})
+    for (const auto& [name, record] :
+         {std::pair<const char*, const TRecord*>{"initialSpeed", &m_initialSpeed},
+          std::pair<const char*, const TRecord*>{"initialAcceleration", &m_initialAcceleration}})
     {
         if (record->empty())
             continue;
@@ -235,7 +239,7 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
 void CQdfHaldorHandler::P_writeBeacons(const CXmlElement& haldor)
 {
     static constexpr const char* c_families[] = {
-        "yx3x2", "monotonal", "qj5x2", "yx5x2", "zf3x2",   "qj5x1", "haldor-6000", "hj5x1", "qjj2x1",
+        "yx3x2", "monotonal", "qj5x2", "yx5x2", "zf3x2",  "qj5x1", "haldor-6000", "hj5x1", "qjj2x1",
         "qj3x1", "generic",   "yxwx2", "qjwx2", "haldor", "pk6",   "pk7",         "vnwx2"};
     for (const TRecord& entry : m_beacons)
     {
@@ -291,7 +295,8 @@ void CQdfHaldorHandler::P_writeBeacons(const CXmlElement& haldor)
         Storage_Xml::F_setBoolAttribute(calibration, "enabled", beacon.slam != 0);
         Storage_Xml::F_setAttribute(calibration, "endMethod",
                                     beacon.endSlamMethod != 0 ? "automatic" : "userDefinedThreshold");
-        Storage_Xml::F_setBoolAttribute(calibration, "restartAutomatically", beacon.restartAutomatically != 0);
+        Storage_Xml::F_setBoolAttribute(calibration, "restartAutomatically",
+                                        beacon.restartAutomatically != 0);
         F_text(calibration, "endThreshold", F_general(beacon.endThreshold, 3));
         if (auto found = m_initialPositions.find(beacon.beaconId);
             found != m_initialPositions.end() && !found->second.empty())
@@ -437,23 +442,19 @@ void CQdfHaldorHandler::P_saveConfiguration()
     std::string confXml;
     std::string confHtml;
     P_makeOutputFileNames(1, 1, dataName, confXml, confHtml);
-    bool attempted = false;
-    if (m_document)
+    // Only a log saved by this run is rendered and named in the report, never a stale file of
+    // that name.
+    bool saved = false;
+    if (m_document && !m_document->F_getRoot().F_getChildren("haldorConfiguration").empty())
     {
-        if (!m_document->F_getRoot().F_getChildren("haldorConfiguration").empty())
+        std::string error;
+        saved = Storage_Xml::F_saveIndented(*m_document, confXml, &error);
+        if (!saved)
         {
-            attempted = true;
-            std::string error;
-            if (!Storage_Xml::F_saveIndented(*m_document, confXml, &error))
-            {
-                P_report(E_warning, F_formatMessage(c_saveFailed, {error}));
-                m_document.reset();
-            }
+            P_report(E_warning, F_formatMessage(c_saveFailed, {error}));
+            m_document.reset();
         }
     }
-    std::error_code ignored;
-    // The report names only a log that exists.
-    const bool saved = attempted && std::filesystem::is_regular_file(confXml, ignored);
     if (saved)
         P_resolveStyleSheetPath(confHtml, confXml,
                                 F_getSettings().m_general.m_haldor.m_confStyleSheet.F_getText());

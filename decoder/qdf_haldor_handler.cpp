@@ -247,6 +247,12 @@ bool CQdfHaldorHandler::F_dateTelegram(const std::uint8_t* frame, std::size_t le
         return false;
     if (!m_complete && mayWait)
     {
+        // A configuration that never completes must not hold the whole log in memory.
+        if (m_pending.size() >= c_maxPending)
+        {
+            m_pending.pop_front();
+            ++m_droppedPending;
+        }
         m_pending.push_back({TRecord(frame, frame + length), position});
         return false;
     }
@@ -279,11 +285,16 @@ void CQdfHaldorHandler::P_releasePendingTelegrams()
 {
     std::list<_S_pending> pending;
     pending.swap(m_pending);
+    const std::uint64_t dropped = m_droppedPending;
+    m_droppedPending = 0;
     if (!m_complete)
     {
-        P_report(E_warning, F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(pending.size())}));
+        P_report(E_warning,
+                 F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(pending.size() + dropped)}));
         return;
     }
+    if (dropped != 0)
+        P_report(E_warning, F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(dropped)}));
     for (const _S_pending& telegram : pending)
         F_parse(telegram.bytes.data(), telegram.bytes.size(), static_cast<std::uint32_t>(telegram.position),
                 static_cast<std::uint32_t>(telegram.position >> 32));
@@ -366,8 +377,8 @@ bool CQdfHaldorHandler::F_onHaldorStartOfRecurrenceV01(const std::uint8_t* frame
         P_flushBeaconPackets();
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_startRecurrence))
     {
@@ -389,8 +400,8 @@ bool CQdfHaldorHandler::F_onHaldorSlamPositionV01(const std::uint8_t* frame, boo
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     const auto fill = [&](auto& packet)
     {
@@ -432,8 +443,8 @@ bool CQdfHaldorHandler::F_onHaldorTravelTimeV01(const std::uint8_t* frame, bool&
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_travelTime))
     {
@@ -482,8 +493,8 @@ bool CQdfHaldorHandler::F_onHaldorRangeV01(const std::uint8_t* frame, bool& hand
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_range))
         P_writeBuffered(c_range, F_rangePacket(*channel, span, record.beaconId, record));
@@ -500,7 +511,8 @@ bool CQdfHaldorHandler::F_onHaldorRangeV02(const std::uint8_t* frame, bool& hand
     const std::uint64_t position = F_position(low, high);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, position, true, span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, position, true, span,
+                        date))
         return true;
     if (record.relay == 0)
     {
@@ -573,8 +585,8 @@ bool CQdfHaldorHandler::F_onHaldorSvPressureV03(const std::uint8_t* frame, bool&
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     Storage_Qdf::CQdfChannel* channel = F_channel(c_soundVelocity);
     if (channel != nullptr && !F_isAbsent(record.depth) && !F_isAbsent(record.soundVelocity))
@@ -598,8 +610,8 @@ bool CQdfHaldorHandler::F_onHaldorPositionV01(const std::uint8_t* frame, bool& h
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_externalPosition))
     {
@@ -625,8 +637,8 @@ bool CQdfHaldorHandler::F_onHaldorDepthV01(const std::uint8_t* frame, bool& hand
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_externalDepth))
     {
@@ -649,8 +661,8 @@ bool CQdfHaldorHandler::F_onHaldorSpeedV01(const std::uint8_t* frame, bool& hand
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_externalSpeed))
     {
@@ -677,8 +689,8 @@ bool CQdfHaldorHandler::F_onHaldorTideV01(const std::uint8_t* frame, bool& handl
     P::P_decode(frame, record);
     Tools_DateTime::CDateTimeSpan span;
     Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high), true,
-                        span, date))
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
+                        true, span, date))
         return true;
     if (Storage_Qdf::CQdfChannel* channel = F_channel(c_tide))
     {
@@ -759,7 +771,8 @@ bool CQdfHaldorHandler::F_onHaldorSvpLayerV01(const std::uint8_t* frame, bool& h
     handled = true;
     P::_S_usblSvpInterfaceV01 record;
     P::P_decode(frame, record);
-    if (record.interfaceCount <= 0 || record.interfaceIndex < 0 || record.interfaceIndex >= record.interfaceCount)
+    if (record.interfaceCount <= 0 || record.interfaceIndex < 0 ||
+        record.interfaceIndex >= record.interfaceCount)
     {
         P_report(E_warning, F_formatMessage(c_svpInvalid, {F_offset(F_position(low, high))}));
         return true;
@@ -914,7 +927,8 @@ bool CQdfHaldorHandler::F_onHaldorAcousticChannelConfV01(const std::uint8_t* fra
 }
 
 #define HALDOR_VERSION(name)                                                                                 \
-    bool CQdfHaldorHandler::F_on##name(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t) \
+    bool CQdfHaldorHandler::F_on##name(const std::uint8_t* frame, bool& handled, std::uint32_t,              \
+                                       std::uint32_t)                                                        \
     {                                                                                                        \
         handled = true;                                                                                      \
         P_storeRecord(m_version, TRecord(frame, frame + P::_S_usblSystemIdentificationV01::c_size));         \
@@ -950,6 +964,11 @@ void CQdfHaldorHandler::P_close()
 {
     P_flushBeaconPackets();
     P_flushBufferedPackets();
+    // Telegrams that never got their beacon configuration are lost: say how many.
+    if (const std::uint64_t waiting = m_pending.size() + m_droppedPending; waiting != 0)
+        P_report(E_warning, F_formatMessage(c_pendingIgnored, {static_cast<unsigned>(waiting)}));
+    m_pending.clear();
+    m_droppedPending = 0;
     P_writeConfiguration();
     P_saveConfiguration();
 }

@@ -54,8 +54,12 @@ class CQdfHaldorHandler : public CQdfHandler
     std::size_t F_getPendingCount() const { return m_pending.size(); }
     bool F_isBeaconConfigurationComplete() const { return m_complete; }
 
+    // Most telegrams kept waiting for the beacon configuration; beyond, the oldest is dropped.
+    static constexpr std::size_t c_maxPending = 65536;
+
     // Writes the buffered packets, the last configuration snapshot, saves and renders the
-    // configuration log and adds the report entry of the data file.
+    // configuration log and adds the report entry of the data file. Telegrams still waiting for
+    // the beacon configuration are reported with their count.
     void P_close() override;
 
 #define HALDOR_TELEGRAM(name)                                                                                \
@@ -124,7 +128,10 @@ class CQdfHaldorHandler : public CQdfHandler
     void P_flushBeaconPackets();
     void P_writeDirect(E_channel channel, const Storage_Qdf::CQdfPacket& packet);
     void P_writeBuffered(E_channel channel, TPacket packet);
-    Storage_Qdf::CQdfChannel* F_channel(E_channel channel) const { return m_channels[channel]; }
+    Storage_Qdf::CQdfChannel* F_channel(E_channel channel) const
+    {
+        return m_channels[channel];
+    }
 
     // The record replaces the stored one; a different stored one closes the snapshot first.
     void P_storeRecord(TRecord& slot, TRecord record);
@@ -166,6 +173,8 @@ class CQdfHaldorHandler : public CQdfHandler
     std::vector<bool> m_configuredBeacons;
     bool m_complete = false;
     std::list<_S_pending> m_pending;
+    // Waiting telegrams dropped, oldest first, beyond c_maxPending; reported at the end.
+    std::uint64_t m_droppedPending = 0;
     std::map<std::pair<std::uint16_t, std::uint16_t>, std::uint16_t> m_distanceIds;
     bool m_warnedSvPressure1 = false;
     bool m_warnedSvPressure2 = false;

@@ -8,6 +8,7 @@
 
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/qdf_generator.h"
+#include "decoder/qdf_haldor_handler.h"
 #include "platform/xml_document.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
@@ -145,13 +146,10 @@ TEST_F(QdfHaldorHandler, TelegramsWaitForEveryBeaconAndAreDatedFromTheFirstClock
 {
     P_decode({
         F_travelTime(c_t0, 500000, 2, 1500000), // sets the reference date, then waits
-        F_travelTime(c_t0 - 1, 500000, 1, 1000),
-        F_beacon(2, 3, 2),
-        F_travelTime(c_t0 + 1, 500000, 3, 2000),
-        F_beacon(0, 3, 1),
-        F_beacon(1, 3, 3), // the last one: the three waiting telegrams are replayed
+        F_travelTime(c_t0 - 1, 500000, 1, 1000), F_beacon(2, 3, 2), F_travelTime(c_t0 + 1, 500000, 3, 2000),
+        F_beacon(0, 3, 1), F_beacon(1, 3, 3),     // the last one: the three waiting telegrams are replayed
         F_travelTime(c_t0 + 2, 1000000, 3, 3000), // microseconds beyond a second
-        F_haldorUtc(c_t0 + 10, 0),                 // no second UTC packet
+        F_haldorUtc(c_t0 + 10, 0),                // no second UTC packet
     });
     const std::string data = F_path("run-haldor.qdf");
     const std::vector<T_packet> utc = F_packets(data, "UTC");
@@ -167,9 +165,9 @@ TEST_F(QdfHaldorHandler, TelegramsWaitForEveryBeaconAndAreDatedFromTheFirstClock
     ASSERT_EQ(travel.size(), 3u);
     EXPECT_EQ(Storage_Qdf::F_getLe16(travel[1].data() + 8), 2);
     EXPECT_DOUBLE_EQ(Storage_Qdf::F_getLeDouble(travel[1].data() + 12), 1.5);
-    EXPECT_EQ(F_count("bad timestamp for HALDOR telegram at byte offset " +
-                      std::to_string(30 * 3 + 44 * 3) + "."),
-              1u);
+    EXPECT_EQ(
+        F_count("bad timestamp for HALDOR telegram at byte offset " + std::to_string(30 * 3 + 44 * 3) + "."),
+        1u);
     EXPECT_EQ(F_count("0 telegram ignored because of missing beacon configuration."), 0u);
 
     const std::string report = F_readFile(F_path("run.log.xml"));
@@ -187,7 +185,8 @@ TEST_F(QdfHaldorHandler, TrackingStartDropsTheWaitingTelegrams)
               F_travelTime(c_t0 + 4, 0, 1, 10)});
     EXPECT_EQ(F_count("2 telegram ignored because of missing beacon configuration."), 1u);
     EXPECT_EQ(F_count("0 telegram ignored because of missing beacon configuration."), 1u);
-    // Tracking cleared beacon 0: the last telegram still waits and is freed silently at the end.
+    // Tracking cleared beacon 0: the last telegram still waits, and is counted at the end.
+    EXPECT_EQ(F_count("1 telegram ignored because of missing beacon configuration."), 1u);
     EXPECT_TRUE(F_packets(F_path("run-haldor.qdf"), "TRAVEL_TIME").empty());
 }
 
@@ -223,10 +222,11 @@ TEST_F(QdfHaldorHandler, MeasurementConversions)
     svp.soundVelocity = 1500.0f;
 
     P_decode({F_beacon(0, 1, 1), F_buildFrame(slam, E_trailer::unsignedSum),
-              F_buildFrame(slamBeacon, E_trailer::unsignedSum), ranged(c_t0, 1, 2, 5), ranged(c_t0 + 1, 1, 5, 2),
-              ranged(c_t0 + 2, 1, 2, 7), ranged(c_t0 + 3, 0, 4, 1), ranged(c_t0 + 4, 0, 0, 4),
-              ranged(c_t0 + 5, 2, 0, 4), F_buildFrame(speed, E_trailer::unsignedSum),
-              F_buildFrame(svp, E_trailer::unsignedSum), F_buildFrame(55, 0x01, T_bytes(25, 0), E_trailer::unsignedSum),
+              F_buildFrame(slamBeacon, E_trailer::unsignedSum), ranged(c_t0, 1, 2, 5),
+              ranged(c_t0 + 1, 1, 5, 2), ranged(c_t0 + 2, 1, 2, 7), ranged(c_t0 + 3, 0, 4, 1),
+              ranged(c_t0 + 4, 0, 0, 4), ranged(c_t0 + 5, 2, 0, 4),
+              F_buildFrame(speed, E_trailer::unsignedSum), F_buildFrame(svp, E_trailer::unsignedSum),
+              F_buildFrame(55, 0x01, T_bytes(25, 0), E_trailer::unsignedSum),
               F_buildFrame(55, 0x01, T_bytes(25, 0), E_trailer::unsignedSum)});
     const std::string data = F_path("run-haldor.qdf");
 
@@ -262,7 +262,8 @@ TEST_F(QdfHaldorHandler, MeasurementConversions)
     EXPECT_EQ(Storage_Qdf::F_getLeFloat(speeds[0].data() + 18), 0.0f);
 
     EXPECT_TRUE(F_packets(data, "SOUND_VELOCITY").empty());
-    EXPECT_EQ(F_count("the telegram HALDOR svp pressure version 1 is not supported, the data is skipped."), 1u);
+    EXPECT_EQ(F_count("the telegram HALDOR svp pressure version 1 is not supported, the data is skipped."),
+              1u);
 }
 
 TEST_F(QdfHaldorHandler, WithoutConfigurationTheLogHoldsOneEmptySnapshot)
@@ -280,9 +281,13 @@ TEST_F(QdfHaldorHandler, WithoutConfigurationTheLogHoldsOneEmptySnapshot)
 TEST_F(QdfHaldorHandler, AChangedConfigurationClosesTheSnapshotInForce)
 {
     P_decode({
-        F_beacon(0, 2, 1), F_beacon(1, 2, 2, 13, 3), F_beacon(1, 2, 2, 13, 3), // the same twice: no snapshot
+        F_beacon(0, 2, 1),
+        F_beacon(1, 2, 2, 13, 3),
+        F_beacon(1, 2, 2, 13, 3), // the same twice: no snapshot
         F_haldorDepth(c_t0, 250000),
-        F_svpLayer(0, 4, 0, 1500), F_svpLayer(1, 4, 10, 1500), F_svpLayer(2, 4, 20, 1500),
+        F_svpLayer(0, 4, 0, 1500),
+        F_svpLayer(1, 4, 10, 1500),
+        F_svpLayer(2, 4, 20, 1500),
         F_svpLayer(3, 4, 30, 1490),
         F_beacon(0, 2, 1, 6), // another type: the first snapshot, then a table of this record alone
         F_beacon(0, 0, 1),    // refused
@@ -293,7 +298,8 @@ TEST_F(QdfHaldorHandler, AChangedConfigurationClosesTheSnapshotInForce)
                       std::to_string(44 * 4 + 24 + 18 * 4) + ")."),
               1u);
     // The interrogation mode 3 of beacon 2, once per channel, in the first snapshot only.
-    EXPECT_EQ(F_count("invalid configuration parameters. Unsupported interrogation mode (3) for beacon 2."), 2u);
+    EXPECT_EQ(F_count("invalid configuration parameters. Unsupported interrogation mode (3) for beacon 2."),
+              2u);
     const std::vector<Platform::CXmlElement> snapshots = F_snapshots();
     ASSERT_EQ(snapshots.size(), 2u);
     std::string date;
@@ -325,4 +331,18 @@ TEST_F(QdfHaldorHandler, AChangedConfigurationClosesTheSnapshotInForce)
         depths.push_back(depth);
     }
     EXPECT_EQ(depths, (std::vector<std::string>{"0", "20", "30"}));
+}
+
+TEST_F(QdfHaldorHandler, WaitingTelegramsBeyondTheLimitAreDroppedOldestFirst)
+{
+    std::vector<T_bytes> frames;
+    const std::uint32_t count = Application_PelkorDecode::CQdfHaldorHandler::c_maxPending + 1;
+    for (std::uint32_t i = 0; i < count; ++i)
+        frames.push_back(F_haldorDepth(c_t0 + i, 0));
+    frames.push_back(F_beacon(0, 1, 1));
+    P_decode(frames);
+    EXPECT_EQ(F_count("1 telegram ignored because of missing beacon configuration."), 1u);
+    const std::vector<std::int64_t> dates = F_dates(F_packets(F_path("run-haldor.qdf"), "EXTERNAL_DEPTH"));
+    ASSERT_EQ(dates.size(), count - 1);
+    EXPECT_EQ(dates.front(), c_second);
 }
