@@ -2,6 +2,7 @@
 
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/program_path.h"
+#include "decoder/qdf_haldor_handler.h"
 #include "decoder/qdf_ins_handler.h"
 #include "decoder/qdf_usbl_handler.h"
 
@@ -72,8 +73,13 @@ std::unique_ptr<CQdfHandler> CQdfGenerator::F_createHandler(E_family family)
             return nullptr;
         return handler;
     }
-    const char* name = family == E_family::haldor ? "HALDOR QDF handler" : "INS QDF handler";
-    m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::featureNotImplemented, {name}));
+    if (family == E_family::haldor && m_report)
+    {
+        auto handler = std::make_unique<CQdfHaldorHandler>(m_settings, m_outputPath, m_notifier, *m_report);
+        if (!handler->F_hasChannels())
+            return nullptr;
+        return handler;
+    }
     return nullptr;
 }
 

@@ -176,6 +176,7 @@ CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& out
                               ins.m_imuFrequencyDetection.m_maxMissingCount.F_getUnsignedShort(),
                               ins.m_imuFrequencyDetection.m_minImuFrameCount.F_getUInt());
     m_cycleSeconds = ins.m_insClockCycle.F_getDouble();
+    F_createConfigurationDocument();
     F_openDataFile();
 }
 
@@ -549,14 +550,6 @@ void CQdfInsHandler::P_rewriteStartOfRecording()
     m_dataFile->F_setPosition(end);
 }
 
-void CQdfInsHandler::P_closeConfigurationLog()
-{
-    P_flushBufferedPackets();
-    P_makeOutputFileNames(m_segmentCount, m_segmentCount, m_dataFileName, m_confXmlName, m_confHtmlName);
-    // No configuration log is kept yet: the segment names none.
-    P_report(E_warning, F_formatMessage(m_configurationSeen ? c_segmentTooShort : c_noConfiguration));
-}
-
 void CQdfInsHandler::P_finishSegment()
 {
     if (!m_utcOrigin.F_isValid())
@@ -572,6 +565,8 @@ void CQdfInsHandler::P_finishSegment()
     }
     _S_outputSegment segment;
     segment.m_data = m_dataFile != nullptr ? m_dataFileName : std::string();
+    segment.m_confXml = m_closedConfXml;
+    segment.m_confHtml = m_closedConfHtml;
     if (m_packetDatesSet)
     {
         segment.m_first = F_getCalendarDate(m_firstPacketDate);
@@ -604,6 +599,7 @@ void CQdfInsHandler::P_startNewSegment()
     m_lblCodes.clear();
     m_usedLblIds.clear();
     m_clock.reset();
+    F_createConfigurationDocument();
     ++m_segmentCount;
     F_openDataFile();
     m_hasData.fill(false);
@@ -634,6 +630,13 @@ void CQdfInsHandler::P_close()
                 std::filesystem::rename(segment.m_data, data, error);
                 if (!error)
                     segment.m_data = data;
+            }
+            if (!segment.m_confXml.empty() && segment.m_confXml != confXml)
+            {
+                std::filesystem::rename(segment.m_confXml, confXml, error);
+                segment.m_confXml = error ? std::string() : confXml;
+                if (!segment.m_confHtml.empty())
+                    std::filesystem::rename(segment.m_confHtml, confHtml, error);
             }
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "decoder/ins_clock_drift.h"
+#include "decoder/ins_configuration_cycle.h"
 #include "decoder/qdf_handler.h"
 #include "decoder/telegram_clock.h"
 #include "decoder/telegram_required_info_detector.h"
 #include "foundation/date_time.h"
+#include "platform/xml_document.h"
 #include "qdf/qdf_file.h"
 
 #include <array>
@@ -397,8 +399,14 @@ class CQdfInsHandler : public CQdfHandler
     void P_reportBadTimestamp(std::uint16_t channelId, std::uint64_t position);
     void P_writeStartOfRecording();
     void P_rewriteStartOfRecording();
-    // Flushes the buffers and settles the configuration log of the segment (messages 95, 96).
+    // Flushes the buffers, writes the segment's last configurations and saves and renders its
+    // configuration log; messages 95 or 96 when there is none.
     void P_closeConfigurationLog();
+    // Appends one insConfiguration element to the segment's log (message 77 on failure).
+    void P_writeConfiguration(const _S_insConfiguration& record);
+    void P_writeConfigurations(const std::vector<_S_insConfiguration>& records);
+    // A fresh log for the segment (message 76 on failure).
+    bool F_createConfigurationDocument();
     // Settles the UTC origin (message 90), records the segment and rewrites its first UTC packet.
     void P_finishSegment();
 
@@ -410,6 +418,12 @@ class CQdfInsHandler : public CQdfHandler
     bool m_statusPacketWritten = false;
     std::uint64_t m_startOfRecordingPosition = 0;
     bool m_configurationSeen = false;
+    CInsConfigurationCycle m_configurationCycle;
+    // The segment's configuration log; none after a failure until the next segment.
+    std::unique_ptr<Platform::CXmlDocument> m_configurationDocument;
+    // The log of the segment just closed, empty when none was saved.
+    std::string m_closedConfXml;
+    std::string m_closedConfHtml;
     std::vector<_S_outputSegment> m_segments;
     // The last UTC synchronisation: INS time and UTC seconds of the day; -1 before any.
     double m_lastUtcInsSeconds = -1.0;

@@ -453,12 +453,29 @@ bool CQdfInsHandler::F_onInsUtcV10(const std::uint8_t* frame, bool& handled, std
 }
 
 bool CQdfInsHandler::F_onInsOrvikConfigurationV10(const std::uint8_t* frame, std::size_t length,
-                                                  bool& handled, std::uint32_t, std::uint32_t)
+                                                  bool& handled, std::uint32_t low, std::uint32_t high)
 {
     handled = true;
-    P::_S_insConfigurationField field;
-    if (P::F_decodeConfigurationField(frame, length, field))
+    const unsigned long long position = (static_cast<unsigned long long>(high) << 32) | low;
+    // The cycle is dated by the last IMU packet written.
+    Tools_DateTime::CDateTimeSpan lastImu(0);
+    std::int64_t stamp = 0;
+    if (m_channels[c_imu] != nullptr && F_getLastPacketDate(*m_channels[c_imu], lastImu))
+        stamp = lastImu.F_getTicks();
+    std::vector<_S_insConfiguration> recorded;
+    switch (m_configurationCycle.F_take(frame, length, stamp, recorded))
+    {
+    case CInsConfigurationCycle::E_taken::badSize:
+        P_report(E_error, F_formatMessage(50, {position}));
+        break;
+    case CInsConfigurationCycle::E_taken::badParameter:
+        P_report(E_error, F_formatMessage(51, {static_cast<int>(frame[4]), position}));
+        break;
+    case CInsConfigurationCycle::E_taken::taken:
         m_configurationSeen = true;
+        break;
+    }
+    P_writeConfigurations(recorded);
     return true;
 }
 

@@ -151,14 +151,16 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     EXPECT_GE(count, 20u);
 }
 
-TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsAndUsblDataFilesAndTheirReport)
+TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirReport)
 {
     PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
     PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
+    PelkorTest::P_append(log, PelkorTest::F_haldorBeaconConfiguration(0, 1, 1));
     for (std::uint32_t i = 0; i < 5; ++i)
     {
         PelkorTest::P_append(log, PelkorTest::F_usblDetection(1684000000 + 2 * i, 0));
         PelkorTest::P_append(log, PelkorTest::F_usblBeaconPosition(1684000001 + 2 * i, 0));
+        PelkorTest::P_append(log, PelkorTest::F_haldorDepth(1684000000 + i, 0));
     }
     const std::string input = m_folder.F_write("mission.log", log);
     CChild child(
@@ -174,6 +176,8 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsAndUsblDataFilesAndTheirReport)
     const std::filesystem::path folder = m_folder.F_getPath();
     EXPECT_GT(std::filesystem::file_size(folder / "out-ins.qdf"), 300u * 40u);
     EXPECT_GT(std::filesystem::file_size(folder / "out-usbl.qdf"), 5u * (2 * 84 + 77 + 54));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out-haldor.qdf"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out-haldor.conf.xml"));
     const std::string report = (folder / "out.log.xml").string();
     EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
     const std::string text = PelkorTest::F_readFile(report);
@@ -181,6 +185,11 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsAndUsblDataFilesAndTheirReport)
     EXPECT_NE(text.find("<ins data=\"" + (folder / "out-ins.qdf").string() + "\""), std::string::npos)
         << text;
     EXPECT_NE(text.find("<usbl data=\"" + (folder / "out-usbl.qdf").string() + "\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<haldor data=\"" + (folder / "out-haldor.qdf").string() + "\" conf=\"" +
+                        (folder / "out-haldor.conf.xml").string() +
+                        "\" from=\"2023-05-13T17:46:40.000\" to=\"2023-05-13T17:46:44.000\"/>"),
+              std::string::npos)
         << text;
 }
 

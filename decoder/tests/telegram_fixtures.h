@@ -108,6 +108,16 @@ inline T_bytes F_haldorDepth(std::uint32_t seconds, std::uint32_t microseconds)
     return F_buildFrame(record, E_trailer::unsignedSum);
 }
 
+// The configuration of one beacon of count (version 0x02 layout).
+inline T_bytes F_haldorBeaconConfiguration(std::uint8_t index, std::uint8_t count, std::uint8_t beaconId)
+{
+    auto record = F_record<P::_S_haldorBeaconConfigurationV02>(60, 0x02);
+    record.beaconIndex = index;
+    record.beaconCount = count;
+    record.beaconId = beaconId;
+    return F_buildFrame(record, E_trailer::unsignedSum);
+}
+
 // An OrvikNav 0x22 navigation telegram.
 inline T_bytes F_orvikNavV22(std::uint32_t timeTag)
 {
