@@ -74,9 +74,8 @@ void CInsConfigurationCycle::P_commit(bool isFinal, std::vector<_S_insConfigurat
 void CInsConfigurationCycle::P_finish(std::vector<_S_insConfiguration>& recorded)
 {
     // A cycle holding every parameter is whole even without the parameter 0 that would close it.
-    const bool whole =
-        m_current && std::all_of(m_current->m_values.begin(), m_current->m_values.end(),
-                                 [](const auto& value) { return value.has_value(); });
+    const bool whole = m_current && std::all_of(m_current->m_values.begin(), m_current->m_values.end(),
+                                                [](const auto& value) { return value.has_value(); });
     if (!whole)
         m_current.reset();
     P_commit(true, recorded);

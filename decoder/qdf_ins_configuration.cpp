@@ -156,49 +156,75 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
                                     : generation == 3 ? std::string("III")
                                                       : std::to_string(generation));
         const std::vector<std::uint8_t>& kinds = *v[30];
-        Storage_Xml::F_setAttribute(
-            identification, "equipment",
-            F_keyword(kinds[0],
-                      {"fenwix-90",        "fenwix-120",       "ins-neris",     "quarn-90",      "quarn-120",
-                       "durak-bka",        "selvin",           "orvik-3io",     "orvik-7io",     "ins-wyndals",
-                       "orvik-subsea",     "selvin-subsea",    "vesker",        "skoval",        "vesker-ng",
-                       "talmor",           "kaspo",            "brexa",         "gorlan",        "durak-export1",
-                       "mirtel-denk",      "mirtel-prax",      "tessel-120-g3", "durak-bkb",     "talmor-nano",
-                       "selvin-nano",      "melak",            "orvik-compact-c3", "orvik-compact-c7",
-                       "mirtel-tolm",      "orvik-compact-c5"},
-                      1));
-        Storage_Xml::F_setAttribute(identification, "mechanics",
-                                    F_keyword(kinds[1],
-                                              {"selvin", "orvik", "orvik-cube-black", "hinge", "durak", "orvik3",
-                                               "bromack", "imu50-proto", "imu50-v0", "imu50-v0-improved",
-                                               "imu-durak-m7"},
+        Storage_Xml::F_setAttribute(identification, "equipment",
+                                    F_keyword(kinds[0],
+                                              {"fenwix-90",
+                                               "fenwix-120",
+                                               "ins-neris",
+                                               "quarn-90",
+                                               "quarn-120",
+                                               "durak-bka",
+                                               "selvin",
+                                               "orvik-3io",
+                                               "orvik-7io",
+                                               "ins-wyndals",
+                                               "orvik-subsea",
+                                               "selvin-subsea",
+                                               "vesker",
+                                               "skoval",
+                                               "vesker-ng",
+                                               "talmor",
+                                               "kaspo",
+                                               "brexa",
+                                               "gorlan",
+                                               "durak-export1",
+                                               "mirtel-denk",
+                                               "mirtel-prax",
+                                               "tessel-120-g3",
+                                               "durak-bkb",
+                                               "talmor-nano",
+                                               "selvin-nano",
+                                               "melak",
+                                               "orvik-compact-c3",
+                                               "orvik-compact-c7",
+                                               "mirtel-tolm",
+                                               "orvik-compact-c5"},
                                               1));
+        Storage_Xml::F_setAttribute(
+            identification, "mechanics",
+            F_keyword(kinds[1],
+                      {"selvin", "orvik", "orvik-cube-black", "hinge", "durak", "orvik3", "bromack",
+                       "imu50-proto", "imu50-v0", "imu50-v0-improved", "imu-durak-m7"},
+                      1));
         Storage_Xml::F_setAttribute(
             identification, "gyro",
-            F_keyword(kinds[2], {"fog-90", "fog-120", "fog-200", "fog-50", "fog-90-adp", "fog-200-4800m"}, 1));
-        Storage_Xml::F_setAttribute(identification, "accelerometer",
-                                    F_keyword(kinds[3],
-                                              {"qa-750", "qa-2000", "qa-3000", "felsa", "ms-9002", "ms-9005",
-                                               "ms-9010", "rs-9010", "vexo-750", "vexo-750-v2", "vexo-750-hp1"},
-                                              1));
-        Storage_Xml::F_setAttribute(identification, "saturationMode",
-                                    F_keyword(kinds[4], {"none", "land", "sea", "air", "mil-land", "mil-sea",
-                                                         "mil-air", "land-shock", "sea-shock", "air-shock",
-                                                         "mil-land-shock", "mil-sea-shock", "mil-air-shock", "max",
-                                                         "mil-max", "max-shock", "mil-max-shock"}));
+            F_keyword(kinds[2], {"fog-90", "fog-120", "fog-200", "fog-50", "fog-90-adp", "fog-200-4800m"},
+                      1));
+        Storage_Xml::F_setAttribute(
+            identification, "accelerometer",
+            F_keyword(kinds[3],
+                      {"qa-750", "qa-2000", "qa-3000", "felsa", "ms-9002", "ms-9005", "ms-9010", "rs-9010",
+                       "vexo-750", "vexo-750-v2", "vexo-750-hp1"},
+                      1));
+        Storage_Xml::F_setAttribute(
+            identification, "saturationMode",
+            F_keyword(kinds[4], {"none", "land", "sea", "air", "mil-land", "mil-sea", "mil-air", "land-shock",
+                                 "sea-shock", "air-shock", "mil-land-shock", "mil-sea-shock", "mil-air-shock",
+                                 "max", "mil-max", "max-shock", "mil-max-shock"}));
         if (v[39] && (*v[39])[0] != 255)
-            Storage_Xml::F_setAttribute(identification, "embeddedGps",
-                                        F_keyword((*v[39])[0], {"none", "trimble-bd970", "septentrio-asterx3e"}));
+            Storage_Xml::F_setAttribute(
+                identification, "embeddedGps",
+                F_keyword((*v[39])[0], {"none", "trimble-bd970", "septentrio-asterx3e"}));
         if (v[40] && (*v[40])[0] != 0)
-            Storage_Xml::F_setAttribute(identification, "vehicleDynamics",
-                                        F_keyword((*v[40])[0], {"maritime", "hydro", "land", "air", "rail"}, 1));
+            Storage_Xml::F_setAttribute(
+                identification, "vehicleDynamics",
+                F_keyword((*v[40])[0], {"maritime", "hydro", "land", "air", "rail"}, 1));
         Storage_Xml::F_setAttribute(identification, "serialNumber", F_text(v[31]->data(), v[31]->size()));
         for (const auto& [component, id] :
              {std::pair<const char*, std::size_t>{"DSP", 32}, {"CINT", 33}, {"Algo", 34}})
         {
-            const CXmlElement version =
-                F_textChild(identification, "version",
-                            std::to_string((*v[id])[0]) + "." + std::to_string((*v[id])[1]));
+            const CXmlElement version = F_textChild(
+                identification, "version", std::to_string((*v[id])[0]) + "." + std::to_string((*v[id])[1]));
             Storage_Xml::F_setAttribute(version, "component", component);
         }
         if (v[35])
@@ -233,14 +259,15 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
                                         F_keyword((*v[42])[0], {"none", "timeOnly", "pps"}));
 
         const CXmlElement system = F_child(configuration, "systemConfiguration");
-        F_textChild(system, "roughMisalignment",
-                    F_keyword((*v[0])[0],
-                              {"front-left-top",     "front-top-right",   "front-right-bottom", "front-bottom-left",
-                               "back-right-top",     "back-top-left",     "back-left-bottom",   "back-bottom-right",
-                               "left-back-top",      "left-top-front",    "left-front-bottom",  "left-bottom-back",
-                               "right-front-top",    "right-top-back",    "right-back-bottom",  "right-bottom-front",
-                               "top-front-left",     "top-left-back",     "top-back-right",     "top-right-front",
-                               "bottom-back-left",   "bottom-left-front", "bottom-front-right", "bottom-right-back"}));
+        F_textChild(
+            system, "roughMisalignment",
+            F_keyword((*v[0])[0],
+                      {"front-left-top",   "front-top-right",   "front-right-bottom", "front-bottom-left",
+                       "back-right-top",   "back-top-left",     "back-left-bottom",   "back-bottom-right",
+                       "left-back-top",    "left-top-front",    "left-front-bottom",  "left-bottom-back",
+                       "right-front-top",  "right-top-back",    "right-back-bottom",  "right-bottom-front",
+                       "top-front-left",   "top-left-back",     "top-back-right",     "top-right-front",
+                       "bottom-back-left", "bottom-left-front", "bottom-front-right", "bottom-right-back"}));
         const CXmlElement fine = F_child(system, "fineMisalignment");
         Storage_Xml::F_setAttribute(fine, "heading", F_realText(F_real(v[1], 2) * c_degreesPerRadian));
         Storage_Xml::F_setAttribute(fine, "roll", F_realText(F_real(v[1], 0) * c_degreesPerRadian));
@@ -257,25 +284,29 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
         const CXmlElement position = F_child(system, "initialPosition");
         const auto angle = [&](std::size_t index)
         {
-            const auto word = std::bit_cast<std::int32_t>(P::F_readBigEndian<std::uint32_t>(v[24]->data() + 4 * index));
+            const auto word =
+                std::bit_cast<std::int32_t>(P::F_readBigEndian<std::uint32_t>(v[24]->data() + 4 * index));
             return F_fixed(static_cast<double>(word) * 1.4629180792671596e-9 / 0.0174532925199433, 12);
         };
         F_textChild(position, "latitude", angle(0));
         F_textChild(position, "longitude", angle(1));
         F_textChild(position, "altitude", F_fixed(F_real(v[24], 2), 3));
-        Storage_Xml::F_setAttribute(system, "startingMode",
-                                    F_keyword((*v[25])[0], {"immediate-run", "wait-for-position", "restore-position",
-                                                            "restore-attitude", "emulation-mode"}));
-        Storage_Xml::F_setAttribute(system, "zuptMode",
-                                    F_keyword((*v[26])[0], {"none", "10-m/s", "0.1-m/s", "0.01-m/s-auto",
-                                                            "no-rotation", "car-model", "calibration", "position"}));
+        Storage_Xml::F_setAttribute(
+            system, "startingMode",
+            F_keyword((*v[25])[0], {"immediate-run", "wait-for-position", "restore-position",
+                                    "restore-attitude", "emulation-mode"}));
+        Storage_Xml::F_setAttribute(
+            system, "zuptMode",
+            F_keyword((*v[26])[0], {"none", "10-m/s", "0.1-m/s", "0.01-m/s-auto", "no-rotation", "car-model",
+                                    "calibration", "position"}));
         Storage_Xml::F_setAttribute(system, "altitudeMode",
                                     F_keyword((*v[27])[0], {"none", "gps", "depth", "hydro"}));
-        Storage_Xml::F_setAttribute(system, "heaveMode",
-                                    F_keyword((*v[28])[0], {"slight", "moderate", "rough", "harbor-channel"}));
+        Storage_Xml::F_setAttribute(
+            system, "heaveMode", F_keyword((*v[28])[0], {"slight", "moderate", "rough", "harbor-channel"}));
 
         // The sensor elements.
-        const auto flag = [this](std::uint16_t channel) { return std::string(F_hasData(channel) ? "yes" : "no"); };
+        const auto flag = [this](std::uint16_t channel)
+        { return std::string(F_hasData(channel) ? "yes" : "no"); };
         const auto sensor = [&](const char* name, const char* id)
         {
             const CXmlElement element = F_child(configuration, name);
@@ -292,7 +323,8 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
         const TValue none;
 
         for (const auto& [id, parameter, channel] :
-             {std::tuple<const char*, std::size_t, std::uint16_t>{"1", 7, c_gps1}, {"2", 8, c_gps2},
+             {std::tuple<const char*, std::size_t, std::uint16_t>{"1", 7, c_gps1},
+              {"2", 8, c_gps2},
               {"manual", 9, c_gps3}})
         {
             const CXmlElement gps = sensor("gps", id);
@@ -326,8 +358,9 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
             for (const auto& [code, beaconId] : m_lblCodes)
             {
                 const CXmlElement beacon = F_child(lbl, "beacon");
-                Storage_Xml::F_setAttribute(beacon, "tpCode",
-                                            F_text(reinterpret_cast<const std::uint8_t*>(code.data()), code.size()));
+                Storage_Xml::F_setAttribute(
+                    beacon, "tpCode",
+                    F_text(reinterpret_cast<const std::uint8_t*>(code.data()), code.size()));
                 Storage_Xml::F_setAttribute(beacon, "beaconId", std::to_string(beaconId));
             }
         }

@@ -21,7 +21,8 @@ std::vector<T_bytes> F_cycle(std::uint8_t last, std::uint8_t fill = 1, int skipp
     for (std::uint8_t id = 0; id <= last; ++id)
         if (id != skipped)
             frames.push_back(F_configuration(
-                id, std::vector<std::uint8_t>(Communication_Protocol_Pelkor::F_getConfigurationValueSize(id), fill)));
+                id, std::vector<std::uint8_t>(Communication_Protocol_Pelkor::F_getConfigurationValueSize(id),
+                                              fill)));
     return frames;
 }
 
@@ -83,8 +84,8 @@ TEST_F(InsConfigurationCycle, CompletenessByTheOptionalParameters)
         std::uint8_t last;
         int skipped;
         bool complete;
-    } cases[] = {{34, -1, true}, {35, -1, false}, {39, -1, false}, {40, -1, true}, {41, -1, true},
-                 {42, -1, true}, {42, 36, false}, {34, 12, false}};
+    } cases[] = {{34, -1, true}, {35, -1, false}, {39, -1, false}, {40, -1, true},
+                 {41, -1, true}, {42, -1, true},  {42, 36, false}, {34, 12, false}};
     for (const auto& row : cases)
     {
         _S_insConfiguration record;

@@ -48,9 +48,11 @@ T_bytes F_cycle(std::uint8_t last, std::map<std::uint8_t, T_bytes> values = {})
     for (std::uint8_t id = 0; id <= last; ++id)
     {
         const auto found = values.find(id);
-        P_append(bytes, F_configuration(id, found != values.end()
-                                                ? found->second
-                                                : T_bytes(Communication_Protocol_Pelkor::F_getConfigurationValueSize(id), 0)));
+        P_append(bytes,
+                 F_configuration(
+                     id, found != values.end()
+                             ? found->second
+                             : T_bytes(Communication_Protocol_Pelkor::F_getConfigurationValueSize(id), 0)));
     }
     return bytes;
 }
@@ -126,7 +128,8 @@ TEST_F(QdfInsConfiguration, DistinctConfigurationsAreLoggedWithTheirValues)
     EXPECT_EQ(F_attribute(identification, "embeddedGps"), "(none)");
     EXPECT_EQ(F_attribute(identification, "serialNumber"), "SN42");
     EXPECT_EQ(F_attribute(identification, "timeSynchro"), "pps");
-    EXPECT_EQ(F_attribute(configurations[0].F_getFirstChild("systemIdentification"), "vehicleDynamics"), "(none)");
+    EXPECT_EQ(F_attribute(configurations[0].F_getFirstChild("systemIdentification"), "vehicleDynamics"),
+              "(none)");
 
     const Platform::CXmlElement system = configurations[1].F_getFirstChild("systemConfiguration");
     EXPECT_EQ(system.F_getFirstChild("roughMisalignment").F_getText(), "24");
@@ -138,7 +141,8 @@ TEST_F(QdfInsConfiguration, DistinctConfigurationsAreLoggedWithTheirValues)
     EXPECT_EQ(position.F_getFirstChild("longitude").F_getText(), "-90.000000000000");
     EXPECT_EQ(position.F_getFirstChild("altitude").F_getText(), "12.500");
     EXPECT_EQ(configurations[1].F_getChildren("gps").size(), 3u);
-    EXPECT_EQ(configurations[1].F_getChildren("emLog")[0].F_getFirstChild("scaleFactor").F_getText(), "0.000000");
+    EXPECT_EQ(configurations[1].F_getChildren("emLog")[0].F_getFirstChild("scaleFactor").F_getText(),
+              "0.000000");
 
     const std::string report = F_readFile(F_path("run.log.xml"));
     EXPECT_NE(report.find("conf=\"" + F_path("run-ins.conf.xml") + "\""), std::string::npos) << report;
