@@ -148,4 +148,14 @@ VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibInstruction(int32_t* 
     return ::VORNA_GetDisplacementSsrCalibInstruction(instruction);
 }
 
+VORNA_Status CVornaInterface::VORNA_GetInitParameters(VORNA_InitStructure* init)
+{
+    return ::VORNA_GetInitParameters(init);
+}
+
+uint16_t CVornaInterface::VORNA_GetKalmanImuCount()
+{
+    return ::VORNA_GetKalmanImuCount();
+}
+
 } // namespace Application_PelkorIns

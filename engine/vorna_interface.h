@@ -37,6 +37,9 @@ class CVornaInterface
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
     virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
+    // The IMU feed's frequency and batch length.
+    virtual VORNA_Status VORNA_GetInitParameters(VORNA_InitStructure* init);
+    virtual uint16_t VORNA_GetKalmanImuCount();
     // What the passes keep for the smoothing.
     virtual VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
     virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
