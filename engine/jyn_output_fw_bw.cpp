@@ -36,17 +36,6 @@ constexpr std::uint32_t c_delayedHeaveFailed = 588;
 constexpr std::uint32_t c_writeFailed = 593;
 constexpr std::uint32_t c_errorEstimatesFailed = 623;
 
-// The channel on the packet class's definition, which the file gets when it has none yet (several
-// outputs share it).
-template <class TPacket>
-Storage_Qdf::CQdfChannel* F_createLayoutChannel(Storage_Qdf::CQdfFile& file, std::uint16_t id,
-                                                const std::string& name, const std::string& description)
-{
-    if (!file.F_getPacketDef(TPacket::kPacketDefId) && !TPacket::F_createPacketDef(file))
-        return nullptr;
-    return file.F_addChannel(id, name, description, TPacket::kPacketDefId);
-}
-
 // The instant's label (at most 12 characters, no terminator when 12 long) and user datum.
 template <class TPacket> void P_label(TPacket& packet, const _S_outputInstant& instant)
 {
@@ -56,7 +45,8 @@ template <class TPacket> void P_label(TPacket& packet, const _S_outputInstant& i
 
 } // namespace
 
-CJynOutputFwBw::CJynOutputFwBw(const CPelkorInsConfigFile* settings, TNotification& notifier, CVornaInterface& vorna)
+CJynOutputFwBw::CJynOutputFwBw(const CPelkorInsConfigFile* settings, TNotification& notifier,
+                               CVornaInterface& vorna)
     : CJynOutput(settings, notifier), m_vorna(vorna)
 {
 }
@@ -67,35 +57,40 @@ bool CJynOutputFwBw::F_fail(std::uint32_t id, std::int32_t status)
     return false;
 }
 
-bool CJynOutputFwBw::F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t& nextChannelId, std::int32_t pass,
-                                      std::int32_t processingMode)
+bool CJynOutputFwBw::F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t& nextChannelId,
+                                      std::int32_t pass, std::int32_t processingMode,
+                                      COutputChannelCreator& creator)
 {
     const Business_Processing_Ins::COutputParameters* parameters = F_getParameters();
     const std::string label = parameters ? parameters->F_getLabel() : std::string();
     _S_channels channels;
-    const auto create = [&](auto packetTag, const char* suffix, std::uint32_t description, std::uint32_t failure,
-                            Storage_Qdf::CQdfChannel*& channel)
+    using TCreate = bool (COutputChannelCreator::*)(Storage_Qdf::CQdfFile&, std::uint16_t, const std::string&,
+                                                    const std::string&, Storage_Qdf::CQdfChannel*&);
+    const auto create = [&](TCreate operation, const char* suffix, std::uint32_t description,
+                            std::uint32_t failure, Storage_Qdf::CQdfChannel*& channel)
     {
-        using TPacket = typename decltype(packetTag)::type;
-        channel = F_createLayoutChannel<TPacket>(file, ++nextChannelId, label + suffix,
-                                                 F_formatMessage(description, {label}));
-        if (!channel)
-            F_getNotifier().P_onMessage(E_error, F_formatMessage(failure, {label}));
-        return channel != nullptr;
+        if ((creator.*operation)(file, ++nextChannelId, label + suffix, F_formatMessage(description, {label}),
+                                 channel))
+            return true;
+        F_getNotifier().P_onMessage(E_error, F_formatMessage(failure, {label}));
+        return false;
     };
-    if (!create(std::type_identity<CQdfVornaNavigationPacketV2>{}, "-nav", c_navigationDescription,
-                c_navigationChannelFailed, channels.navigation))
+    if (!create(&COutputChannelCreator::F_createNavigationChannel, "-nav", c_navigationDescription,
+                c_navigationChannelFailed, channels.navigation) ||
+        !channels.navigation)
         return false;
+    // A creator without user speed makes no channel; the id stays taken.
     if (parameters && parameters->F_isUserSpeed() &&
-        !create(std::type_identity<CQdfVornaSpeedPacketV1>{}, "-spd", c_speedDescription, c_speedChannelFailed,
-                channels.speed))
+        !create(&COutputChannelCreator::F_createUserSpeedChannel, "-spd", c_speedDescription,
+                c_speedChannelFailed, channels.speed))
         return false;
-    const bool heaveAllowed = pass == 0 && processingMode != s_smoothingMode && F_getHeaveSlot() != s_noHeaveSlot;
+    const bool heaveAllowed =
+        pass == 0 && processingMode != s_smoothingMode && F_getHeaveSlot() != s_noHeaveSlot;
     // The parameters know one heave request, the delayed heave; the real-time heave channel would
     // follow a request for both.
     if (heaveAllowed && parameters && parameters->F_isHeave() &&
-        !create(std::type_identity<CQdfVornaHeavePacketV1>{}, "-hea", c_heaveDescription, c_heaveChannelFailed,
-                channels.heave))
+        !create(&COutputChannelCreator::F_createHeaveChannel, "-hea", c_heaveDescription,
+                c_heaveChannelFailed, channels.heave))
         return false;
     (void)c_realTimeHeaveDescription;
     (void)c_realTimeHeaveChannelFailed;
@@ -103,7 +98,8 @@ bool CJynOutputFwBw::F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t
     _S_channels& kept = pass == 0 ? m_forward : m_backward;
     kept = _S_channels{};
     kept.navigation = channels.navigation;
-    kept.navigationPacket = std::make_unique<CQdfVornaNavigationPacketV2>(channels.navigation->F_getPacketDef());
+    kept.navigationPacket =
+        std::make_unique<CQdfVornaNavigationPacketV2>(channels.navigation->F_getPacketDef());
     if (channels.speed)
     {
         kept.speed = channels.speed;
@@ -117,7 +113,8 @@ bool CJynOutputFwBw::F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t
     return true;
 }
 
-bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward, Storage_Qdf::CQdfChannel* errorChannel)
+bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
+                                Storage_Qdf::CQdfChannel* errorChannel)
 {
     VORNA_Status status = 0;
     if (!cache.m_filled)
@@ -126,7 +123,8 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward, Storag
             return F_fail(c_rawNavStatesFailed, status);
         if ((status = m_vorna.VORNA_GetRawCovStates(cache.m_rawCovStates.data())) != 0)
             return F_fail(c_rawCovStatesFailed, status);
-        if (F_useFastCalls() && (status = m_vorna.VORNA_GetPrepareUserData(cache.m_preparedUserData.data())) != 0)
+        if (F_useFastCalls() &&
+            (status = m_vorna.VORNA_GetPrepareUserData(cache.m_preparedUserData.data())) != 0)
             return F_fail(c_preparedDataFailed, status);
         cache.m_filled = true;
     }
@@ -142,9 +140,9 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward, Storag
                                                        cache.m_preparedUserData.data(),
                                                        record.m_navigation.data())) != 0)
             return F_fail(c_fastNavigationFailed, status);
-        if ((status = m_vorna.VORNA_GetUserStdDevDataFast(misalignment, cache.m_rawCovStates.data(),
-                                                          cache.m_preparedUserData.data(),
-                                                          cache.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
+        if ((status = m_vorna.VORNA_GetUserStdDevDataFast(
+                 misalignment, cache.m_rawCovStates.data(), cache.m_preparedUserData.data(),
+                 cache.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
             return F_fail(c_stdDevFailed, status);
     }
     else
@@ -152,11 +150,13 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward, Storag
         double geoidHeight = 0.0;
         if ((status = m_vorna.VORNA_GetGeoidHeight(&geoidHeight)) != 0)
             return F_fail(c_geoidHeightFailed, status);
-        if ((status = m_vorna.VORNA_GetUserNavData(leverArm, misalignment, geoidHeight, cache.m_rawNavStates.data(),
-                                                   record.m_navigation.data())) != 0)
+        if ((status =
+                 m_vorna.VORNA_GetUserNavData(leverArm, misalignment, geoidHeight,
+                                              cache.m_rawNavStates.data(), record.m_navigation.data())) != 0)
             return F_fail(c_navigationFailed, status);
         if ((status = m_vorna.VORNA_GetUserStdDevData(misalignment, cache.m_rawCovStates.data(),
-                                                      cache.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
+                                                      cache.m_rawNavStates.data(), record.m_stdDev.data())) !=
+            0)
             return F_fail(c_stdDevFailed, status);
     }
     if (forward)
@@ -180,7 +180,8 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward, Storag
     return true;
 }
 
-bool CJynOutputFwBw::F_write(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfFixedSizePacket& packet)
+bool CJynOutputFwBw::F_write(Storage_Qdf::CQdfChannel& channel,
+                             const Storage_Qdf::CQdfFixedSizePacket& packet)
 {
     if (channel.F_getFile().F_writePacket(channel.F_getId(), packet.F_getData(), packet.F_getSize()))
         return true;
@@ -258,8 +259,10 @@ bool CJynOutputFwBw::F_writeStep(bool forward, const TCalibrationMap* calibratio
 }
 
 bool CJynOutputFwBw::F_outputForwardData(const CProcessingTime& t1, const CProcessingTime& t2,
-                                         _S_filterStateCache& cache, const std::vector<_S_sensorEvent>& events,
-                                         const TCalibrationMap* calibrations, Storage_Qdf::CQdfChannel* errorChannel,
+                                         _S_filterStateCache& cache,
+                                         const std::vector<_S_sensorEvent>& events,
+                                         const TCalibrationMap* calibrations,
+                                         Storage_Qdf::CQdfChannel* errorChannel,
                                          const CProcessingTime& gnssInstant)
 {
     if (!F_readStep(cache, true, errorChannel))
@@ -270,8 +273,10 @@ bool CJynOutputFwBw::F_outputForwardData(const CProcessingTime& t1, const CProce
 }
 
 bool CJynOutputFwBw::F_outputBackwardData(const CProcessingTime& t1, const CProcessingTime& t2,
-                                          _S_filterStateCache& cache, const std::vector<_S_sensorEvent>& events,
-                                          const TCalibrationMap* calibrations, Storage_Qdf::CQdfChannel* errorChannel,
+                                          _S_filterStateCache& cache,
+                                          const std::vector<_S_sensorEvent>& events,
+                                          const TCalibrationMap* calibrations,
+                                          Storage_Qdf::CQdfChannel* errorChannel,
                                           const CProcessingTime& gnssInstant)
 {
     if (!F_readStep(cache, false, errorChannel))

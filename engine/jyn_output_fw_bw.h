@@ -5,6 +5,7 @@
 
 #include "engine/jyn_aiding_sensor.h"
 #include "engine/jyn_output.h"
+#include "engine/output_channel_creator.h"
 #include "engine/vorna_interface.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_vorna_packets.h"
@@ -39,9 +40,10 @@ class CJynOutputFwBw : public CJynOutput
                    CVornaInterface& vorna = CVornaInterface::F_getLibrary());
 
     // The output's channels in a pass file (pass 0 forward, 1 backward), each taking the next id
-    // (also when its creation fails); the first failure is worded and answers false.
+    // (also when its creation fails or the creator makes none); the first failure is worded and
+    // answers false.
     bool F_createChannels(Storage_Qdf::CQdfFile& file, std::uint16_t& nextChannelId, std::int32_t pass,
-                          std::int32_t processingMode);
+                          std::int32_t processingMode, COutputChannelCreator& creator);
 
     // After each IMU step: t1 is the earlier and t2 the later step time. False, worded, when the
     // filter's outputs cannot be read or any packet of the step could not be written.
@@ -82,7 +84,8 @@ class CJynOutputFwBw : public CJynOutput
 
     bool F_fail(std::uint32_t id, std::int32_t status);
     bool F_readStep(_S_filterStateCache& cache, bool forward, Storage_Qdf::CQdfChannel* errorChannel);
-    bool F_writeStep(bool forward, const TCalibrationMap* calibrations, Storage_Qdf::CQdfChannel* errorChannel);
+    bool F_writeStep(bool forward, const TCalibrationMap* calibrations,
+                     Storage_Qdf::CQdfChannel* errorChannel);
     // Writes the packet to the channel; a failure is worded with the channel's name.
     bool F_write(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfFixedSizePacket& packet);
 

@@ -94,11 +94,12 @@ class OutputFwBw : public ::testing::Test
     }
     void TearDown() override { VORNA_Terminate(); }
 
-    std::unique_ptr<CJynOutputFwBw> F_output(std::int32_t heaveSlot, std::uint16_t& nextId, std::int32_t pass = 0)
+    std::unique_ptr<CJynOutputFwBw> F_output(std::int32_t heaveSlot, std::uint16_t& nextId,
+                                             std::int32_t pass = 0)
     {
         auto output = std::make_unique<CJynOutputFwBw>(nullptr, m_notifier, m_vorna);
         EXPECT_TRUE(output->F_configure(m_parameters, heaveSlot));
-        EXPECT_TRUE(output->F_createChannels(m_file, nextId, pass, 0));
+        EXPECT_TRUE(output->F_createChannels(m_file, nextId, pass, 0, m_creator));
         return output;
     }
 
@@ -106,6 +107,7 @@ class OutputFwBw : public ::testing::Test
     Business_Processing_Ins::COutputParameters m_parameters{"OUT1"};
     CScriptedVorna m_vorna;
     CRecordingFile m_file;
+    COutputRdChannelCreator m_creator{true};
     CJynOutputFwBw::TCalibrationMap m_noCalibration;
     const CProcessingTime m_noGnss{CProcessingTime::E_undefined};
 };
@@ -134,11 +136,21 @@ TEST_F(OutputFwBw, ChannelsByPassAndHeaveSlot)
     std::uint16_t taken = 10;
     CJynOutputFwBw again(nullptr, m_notifier, m_vorna);
     ASSERT_TRUE(again.F_configure(m_parameters, 1));
-    EXPECT_FALSE(again.F_createChannels(m_file, taken, 0, 0));
+    EXPECT_FALSE(again.F_createChannels(m_file, taken, 0, 0, m_creator));
     EXPECT_EQ(m_notifier.F_messages().back(), "2 failed to create the navigation channel for output OUT3.");
+    // A creator without user speed: no "-spd" channel, its id still taken.
+    COutputSubseaChannelCreator subsea(true);
+    CJynOutputFwBw noSpeed(nullptr, m_notifier, m_vorna);
+    ASSERT_TRUE(noSpeed.F_configure(m_parameters, CJynOutput::s_noHeaveSlot));
+    m_parameters.P_setLabel("OUT4");
+    std::uint16_t subseaId = 50;
+    ASSERT_TRUE(noSpeed.F_createChannels(m_file, subseaId, 0, 0, subsea));
+    EXPECT_EQ(noSpeed.F_getSpeedChannel(true), nullptr);
+    EXPECT_EQ(subseaId, 52);
     // Without heave computation no heave value is read.
     _S_filterStateCache cache;
-    ASSERT_TRUE(noHeave->F_outputForwardData(F_at(0.0), F_at(0.01), cache, {}, &m_noCalibration, nullptr, m_noGnss));
+    ASSERT_TRUE(
+        noHeave->F_outputForwardData(F_at(0.0), F_at(0.01), cache, {}, &m_noCalibration, nullptr, m_noGnss));
     EXPECT_EQ(m_vorna.m_heaveReads, 0);
 }
 
@@ -195,7 +207,8 @@ TEST_F(OutputFwBw, AFailedWriteFailsTheStepThoughALaterOneSucceeds)
     std::uint16_t nextId = 0;
     auto output = F_output(CJynOutput::s_noHeaveSlot, nextId);
     _S_filterStateCache cache;
-    ASSERT_TRUE(output->F_outputForwardData(F_at(0.0), F_at(0.03), cache, {}, &m_noCalibration, nullptr, m_noGnss));
+    ASSERT_TRUE(
+        output->F_outputForwardData(F_at(0.0), F_at(0.03), cache, {}, &m_noCalibration, nullptr, m_noGnss));
     m_file.m_writes.clear();
     // The step (0.03, 0.06]: the first of its two navigation writes fails, the second is still made;
     // the speed packets are left out.
@@ -204,7 +217,8 @@ TEST_F(OutputFwBw, AFailedWriteFailsTheStepThoughALaterOneSucceeds)
     EXPECT_FALSE(
         output->F_outputForwardData(F_at(0.03), F_at(0.06), next, {}, &m_noCalibration, nullptr, m_noGnss));
     ASSERT_EQ(m_file.m_writes.size(), 2u);
-    EXPECT_EQ(m_notifier.F_messages(), std::vector<std::string>{"2 failed to write packet to output channel OUT1-nav."});
+    EXPECT_EQ(m_notifier.F_messages(),
+              std::vector<std::string>{"2 failed to write packet to output channel OUT1-nav."});
     // A filter refusal is worded with its status and writes nothing.
     m_file.m_writes.clear();
     m_vorna.m_navigationStatus = VORNA_STATUS_BAD_PARAMETER;
@@ -212,7 +226,8 @@ TEST_F(OutputFwBw, AFailedWriteFailsTheStepThoughALaterOneSucceeds)
     EXPECT_FALSE(
         output->F_outputForwardData(F_at(0.06), F_at(0.09), third, {}, &m_noCalibration, nullptr, m_noGnss));
     EXPECT_TRUE(m_file.m_writes.empty());
-    EXPECT_EQ(m_notifier.F_messages().back(), "2 failed to get VORNA navigation result in fast mode (bad parameter).");
+    EXPECT_EQ(m_notifier.F_messages().back(),
+              "2 failed to get VORNA navigation result in fast mode (bad parameter).");
 }
 
 } // namespace
