@@ -20,11 +20,12 @@ bool COutputChannelCreator::F_hasPacketDef(const TFile& file, std::uint16_t id)
     return false;
 }
 
-bool COutputChannelCreator::F_createAlgoStatusChannel(TFile& file, std::uint16_t id, const std::string& description,
-                                                      TChannel*& out)
+bool COutputChannelCreator::F_createAlgoStatusChannel(TFile& file, std::uint16_t id,
+                                                      const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_make<CQdfVornaRDAlgoStatusPacketV1>(file, id, "ALGO_RD_STATUS", description, false, out)
-                      : F_make<CQdfVornaUserAlgoStatusPacketV1>(file, id, "ALGO_STATUS", description, false, out);
+    return m_rdStatus
+               ? F_make<CQdfVornaRDAlgoStatusPacketV1>(file, id, "ALGO_RD_STATUS", description, false, out)
+               : F_make<CQdfVornaUserAlgoStatusPacketV1>(file, id, "ALGO_STATUS", description, false, out);
 }
 
 bool COutputChannelCreator::F_createUserAlgoStatusChannel(TFile&, std::uint16_t, const std::string&,
@@ -33,54 +34,64 @@ bool COutputChannelCreator::F_createUserAlgoStatusChannel(TFile&, std::uint16_t,
     return F_none(out);
 }
 
-bool COutputChannelCreator::F_createSensorStatusChannel(TFile& file, std::uint16_t id, const std::string& name,
+bool COutputChannelCreator::F_createSensorStatusChannel(TFile& file, std::uint16_t id,
+                                                        const std::string& name,
                                                         const std::string& description, TChannel*& out)
 {
     return m_rdStatus ? F_make<CQdfVornaRDSensorStatusPacketV1>(file, id, name, description, true, out)
                       : F_make<CQdfVornaUserSensorStatusPacketV1>(file, id, name, description, true, out);
 }
 
-bool COutputChannelCreator::F_createUserSensorStatusChannel(TFile& file, std::uint16_t id, const std::string& name,
+bool COutputChannelCreator::F_createUserSensorStatusChannel(TFile& file, std::uint16_t id,
+                                                            const std::string& name,
                                                             const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_none(out)
-                      : F_make<CQdfVornaUserSensorMergeStatusPacketV1>(file, id, name, description, true, out);
+    return m_rdStatus
+               ? F_none(out)
+               : F_make<CQdfVornaUserSensorMergeStatusPacketV1>(file, id, name, description, true, out);
 }
 
-bool COutputChannelCreator::F_createPositionStatusChannel(TFile& file, std::uint16_t id, const std::string& name,
+bool COutputChannelCreator::F_createPositionStatusChannel(TFile& file, std::uint16_t id,
+                                                          const std::string& name,
                                                           const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_make<CQdfVornaRDSensor3dPosStatusPacketV1>(file, id, name, description, true, out)
-                      : F_make<CQdfVornaUserSensor3dPosStatusPacketV1>(file, id, name, description, true, out);
+    return m_rdStatus
+               ? F_make<CQdfVornaRDSensor3dPosStatusPacketV1>(file, id, name, description, true, out)
+               : F_make<CQdfVornaUserSensor3dPosStatusPacketV1>(file, id, name, description, true, out);
 }
 
 bool COutputChannelCreator::F_createUserPositionStatusChannel(TFile& file, std::uint16_t id,
                                                               const std::string& name,
                                                               const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_none(out)
-                      : F_make<CQdfVornaUserSensor3dPosMergeStatusPacketV1>(file, id, name, description, true, out);
+    return m_rdStatus
+               ? F_none(out)
+               : F_make<CQdfVornaUserSensor3dPosMergeStatusPacketV1>(file, id, name, description, true, out);
 }
 
 bool COutputChannelCreator::F_createSpeedStatusChannel(TFile& file, std::uint16_t id, const std::string& name,
                                                        const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_make<CQdfVornaRDSensor3dSpdStatusPacketV1>(file, id, name, description, true, out)
-                      : F_make<CQdfVornaUserSensor3dSpdStatusPacketV1>(file, id, name, description, true, out);
+    return m_rdStatus
+               ? F_make<CQdfVornaRDSensor3dSpdStatusPacketV1>(file, id, name, description, true, out)
+               : F_make<CQdfVornaUserSensor3dSpdStatusPacketV1>(file, id, name, description, true, out);
 }
 
-bool COutputChannelCreator::F_createUserSpeedStatusChannel(TFile& file, std::uint16_t id, const std::string& name,
+bool COutputChannelCreator::F_createUserSpeedStatusChannel(TFile& file, std::uint16_t id,
+                                                           const std::string& name,
                                                            const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_none(out)
-                      : F_make<CQdfVornaUserSensor3dSpdMergeStatusPacketV1>(file, id, name, description, true, out);
+    return m_rdStatus
+               ? F_none(out)
+               : F_make<CQdfVornaUserSensor3dSpdMergeStatusPacketV1>(file, id, name, description, true, out);
 }
 
-bool COutputChannelCreator::F_createZuptStatusChannel(TFile& file, std::uint16_t id, const std::string& description,
-                                                      TChannel*& out)
+bool COutputChannelCreator::F_createZuptStatusChannel(TFile& file, std::uint16_t id,
+                                                      const std::string& description, TChannel*& out)
 {
-    return m_rdStatus ? F_make<CQdfVornaRDZuptStatusPacketV1>(file, id, "ZUPT_STATUS", description, false, out)
-                      : F_make<CQdfVornaUserZuptStatusPacketV1>(file, id, "ZUPT_STATUS", description, false, out);
+    return m_rdStatus
+               ? F_make<CQdfVornaRDZuptStatusPacketV1>(file, id, "ZUPT_STATUS", description, false, out)
+               : F_make<CQdfVornaUserZuptStatusPacketV1>(file, id, "ZUPT_STATUS", description, false, out);
 }
 
 bool COutputChannelCreator::F_createUserZuptStatusChannel(TFile& file, std::uint16_t id,
@@ -125,7 +136,8 @@ bool COutputChannelCreator::F_createUtcChannel(TFile& file, std::uint16_t id, co
 // The advanced subsea set.
 bool COutputAdvancedSubseaChannelCreator::F_createOdometerCalibrationChannel(TFile&, std::uint16_t,
                                                                              const std::string&,
-                                                                             const std::string&, TChannel*& out)
+                                                                             const std::string&,
+                                                                             TChannel*& out)
 {
     return F_none(out);
 }
@@ -156,7 +168,8 @@ bool COutputAdvancedSubseaChannelCreator::F_createFogAccErrorChannel(TFile&, std
 }
 
 bool COutputAdvancedSubseaChannelCreator::F_createUserChannel(TFile&, std::uint16_t, const std::string&,
-                                                              const std::string&, std::uint16_t, TChannel*& out)
+                                                              const std::string&, std::uint16_t,
+                                                              TChannel*& out)
 {
     return F_none(out);
 }
@@ -170,7 +183,8 @@ bool COutputSubseaChannelCreator::F_createUserSpeedChannel(TFile&, std::uint16_t
 // The mobile mapping set.
 bool COutputMobMapChannelCreator::F_createOdometerCalibrationChannel(TFile& file, std::uint16_t id,
                                                                      const std::string& name,
-                                                                     const std::string& description, TChannel*& out)
+                                                                     const std::string& description,
+                                                                     TChannel*& out)
 {
     return F_make<CQdfVornaSpeedSensorCalibrationPacketV1>(file, id, name, description, true, out);
 }
@@ -198,8 +212,8 @@ bool COutputMobMapChannelCreator::F_createFogAccErrorChannel(TFile&, std::uint16
     return F_none(out);
 }
 
-bool COutputMobMapChannelCreator::F_createUserChannel(TFile&, std::uint16_t, const std::string&, const std::string&,
-                                                      std::uint16_t, TChannel*& out)
+bool COutputMobMapChannelCreator::F_createUserChannel(TFile&, std::uint16_t, const std::string&,
+                                                      const std::string&, std::uint16_t, TChannel*& out)
 {
     return F_none(out);
 }
@@ -207,12 +221,14 @@ bool COutputMobMapChannelCreator::F_createUserChannel(TFile&, std::uint16_t, con
 // The fullest set.
 bool COutputRdChannelCreator::F_createOdometerCalibrationChannel(TFile& file, std::uint16_t id,
                                                                  const std::string& name,
-                                                                 const std::string& description, TChannel*& out)
+                                                                 const std::string& description,
+                                                                 TChannel*& out)
 {
     return F_make<CQdfVornaSpeedSensorCalibrationPacketV1>(file, id, name, description, true, out);
 }
 
-bool COutputRdChannelCreator::F_createDvlCalibrationChannel(TFile& file, std::uint16_t id, const std::string& name,
+bool COutputRdChannelCreator::F_createDvlCalibrationChannel(TFile& file, std::uint16_t id,
+                                                            const std::string& name,
                                                             const std::string& description, TChannel*& out)
 {
     return F_make<CQdfVornaSpeedSensorCalibrationPacketV1>(file, id, name, description, true, out);
@@ -232,8 +248,8 @@ bool COutputRdChannelCreator::F_createSigilCovChannel(TFile& file, std::uint16_t
 
 bool COutputRdChannelCreator::F_createFogAccErrorChannel(TFile& file, std::uint16_t id, TChannel*& out)
 {
-    return F_make<CQdfVornaFogAccErrorEstimatesPacketV1>(file, id, "FOG_ACC_ERRORS", "Fog and acc error estimates",
-                                                         false, out);
+    return F_make<CQdfVornaFogAccErrorEstimatesPacketV1>(file, id, "FOG_ACC_ERRORS",
+                                                         "Fog and acc error estimates", false, out);
 }
 
 bool COutputRdChannelCreator::F_createUserChannel(TFile& file, std::uint16_t id, const std::string& name,

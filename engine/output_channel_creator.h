@@ -166,8 +166,9 @@ class COutputRdChannelCreator : public COutputChannelCreator
     bool F_createSigilCovChannel(TFile& file, std::uint16_t id, const std::string& name,
                                  const std::string& description, TChannel*& out) override;
     bool F_createFogAccErrorChannel(TFile& file, std::uint16_t id, TChannel*& out) override;
-    bool F_createUserChannel(TFile& file, std::uint16_t id, const std::string& name, const std::string& description,
-                             std::uint16_t definitionId, TChannel*& out) override;
+    bool F_createUserChannel(TFile& file, std::uint16_t id, const std::string& name,
+                             const std::string& description, std::uint16_t definitionId,
+                             TChannel*& out) override;
 };
 
 // The creator of the run, chosen by the settings "outputChannelSet" and "rdStatusPackets" at the
@@ -175,7 +176,8 @@ class COutputRdChannelCreator : public COutputChannelCreator
 class COutputChannelFactory : public Business::CBusinessObject
 {
   public:
-    COutputChannelCreator* F_getCreator(const Application_PelkorIns_Configuration::CPelkorInsConfigFile& settings);
+    COutputChannelCreator*
+    F_getCreator(const Application_PelkorIns_Configuration::CPelkorInsConfigFile& settings);
 
   private:
     std::unique_ptr<COutputChannelCreator> m_creator;

@@ -107,10 +107,11 @@ class ImuFeed : public ::testing::Test
             const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
             const auto nav = writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
             for (const auto& record : records)
-                ASSERT_TRUE(writer.F_writeImuV3(imu, std::llround(record.seconds * c_second), record.counter, 0, 0,
-                                                {static_cast<float>(record.counter), 0, 0}));
+                ASSERT_TRUE(writer.F_writeImuV3(imu, std::llround(record.seconds * c_second), record.counter,
+                                                0, 0, {static_cast<float>(record.counter), 0, 0}));
             for (const double seconds : live)
-                ASSERT_TRUE(writer.F_writeInsNavV4(nav, std::llround(seconds * c_second), 0x10, 0x10000, 0, 0, 0));
+                ASSERT_TRUE(
+                    writer.F_writeInsNavV4(nav, std::llround(seconds * c_second), 0x10, 0x10000, 0, 0, 0));
             ASSERT_TRUE(writer.F_close());
         }
         m_files.push_back(std::make_unique<Storage_Qdf::CQdfFile>());
@@ -127,7 +128,8 @@ class ImuFeed : public ::testing::Test
         m_live->F_goToFirst();
     }
 
-    std::unique_ptr<CJynImuFwBw> F_feed(std::uint16_t limit = 10, CProcessingTime start = CProcessingTime(CProcessingTime::E_undefined))
+    std::unique_ptr<CJynImuFwBw> F_feed(std::uint16_t limit = 10,
+                                        CProcessingTime start = CProcessingTime(CProcessingTime::E_undefined))
     {
         auto feed = std::make_unique<CJynImuFwBw>(m_settings, *m_notifier, m_filter, start, m_vorna);
         EXPECT_TRUE(feed->F_initialize(m_imu.get(), m_live.get(), 0, 0));
@@ -135,7 +137,8 @@ class ImuFeed : public ::testing::Test
         return feed;
     }
 
-    static _S_step F_step(const CJynImuFwBw& feed, const CProcessingTime& earlier, const CProcessingTime& later)
+    static _S_step F_step(const CJynImuFwBw& feed, const CProcessingTime& earlier,
+                          const CProcessingTime& later)
     {
         const auto& record = feed.F_getRecord();
         return {record.data.frameCounter, record.filled != 0, F_seconds(earlier), F_seconds(later),
@@ -210,7 +213,8 @@ TEST_F(ImuFeed, InitializeTakesTheFilterFrequencyAndCycleAndRefusesWhatItCannotU
 {
     P_make(F_run(0, 20));
     {
-        CJynImuFwBw feed(m_settings, *m_notifier, m_filter, CProcessingTime(CProcessingTime::E_undefined), m_vorna);
+        CJynImuFwBw feed(m_settings, *m_notifier, m_filter, CProcessingTime(CProcessingTime::E_undefined),
+                         m_vorna);
         ASSERT_TRUE(feed.F_initialize(m_imu.get(), m_live.get(), 0, 0));
         EXPECT_EQ(feed.F_getImuFrequency(), 10u);
         EXPECT_EQ(feed.F_getCycleLength(), 3u);
@@ -233,7 +237,8 @@ TEST_F(ImuFeed, InitializeTakesTheFilterFrequencyAndCycleAndRefusesWhatItCannotU
         m_vorna.m_status = c.status;
         m_vorna.m_cycle = c.cycle;
         Engine_Test::CRecordingNotifier notifier;
-        CJynImuFwBw feed(m_settings, notifier, m_filter, CProcessingTime(CProcessingTime::E_undefined), m_vorna);
+        CJynImuFwBw feed(m_settings, notifier, m_filter, CProcessingTime(CProcessingTime::E_undefined),
+                         m_vorna);
         EXPECT_FALSE(feed.F_initialize(m_imu.get(), m_live.get(), 0, 0)) << c.rate;
         EXPECT_EQ(notifier.F_messages(), std::vector<std::string>{c.message}) << c.rate;
     }
@@ -252,7 +257,8 @@ TEST_F(ImuFeed, GapIsFilledWithCopiesInBothPassesAndTheDataEndStopsTheForwardPas
     std::vector<std::uint16_t> counters;
     for (const auto& step : forward)
         counters.push_back(step.counter);
-    EXPECT_EQ(counters, (std::vector<std::uint16_t>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
+    EXPECT_EQ(counters,
+              (std::vector<std::uint16_t>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
     for (std::size_t i = 0; i < forward.size(); ++i)
     {
         const bool copy = forward[i].counter == 12 || forward[i].counter == 13;
@@ -296,13 +302,19 @@ TEST_F(ImuFeed, CounterDistancesAgainstTheLimit)
         // The wrap from 5999 to 0 is no gap; 5998 to 1 misses 5999 and 0.
         {F_counters({5997, 5998, 5999, 0, 1, 2, 3}), 10, {5998, 5999, 0, 1}, nullptr},
         {F_counters({5996, 5997, 5998, 1, 2, 3, 4}), 10, {5997, 5998, 5999, 0, 1, 2, 3}, nullptr},
-        {F_counters({9, 10, 10, 11, 12, 13}), 10, {},
+        {F_counters({9, 10, 10, 11, 12, 13}),
+         10,
+         {},
          "2 more than 10 IMU frames are missing in the data file, the processing cannot continue."},
         // A gap of the limit is filled, one more is refused; limit 0 refuses any gap.
         {F_counters({0, 1, 5, 6, 7, 8, 9}), 3, {1, 2, 3, 4, 5, 6, 7}, nullptr},
-        {F_counters({0, 1, 6, 7, 8, 9, 10}), 3, {},
+        {F_counters({0, 1, 6, 7, 8, 9, 10}),
+         3,
+         {},
          "2 more than 3 IMU frames are missing in the data file, the processing cannot continue."},
-        {F_counters({0, 1, 3, 4, 5, 6}), 0, {},
+        {F_counters({0, 1, 3, 4, 5, 6}),
+         0,
+         {},
          "2 more than 0 IMU frames are missing in the data file, the processing cannot continue."},
     };
     for (const auto& c : cases)

@@ -60,12 +60,24 @@ std::vector<std::pair<const char*, TOperation>> F_operations()
 std::map<std::string, int> F_definitions(const std::string& variant, bool rd)
 {
     std::map<std::string, int> ids = {
-        {"algo", rd ? 93 : 94},       {"userAlgo", 0},        {"sensor", rd ? 96 : 97},
-        {"userSensor", rd ? 0 : 98},  {"position", rd ? 99 : 100}, {"userPosition", rd ? 0 : 101},
-        {"speed", rd ? 102 : 103},    {"userSpeedStatus", rd ? 0 : 104}, {"zupt", rd ? 105 : 106},
-        {"navigation", 90},           {"userSpeed", 91},      {"heave", 92},
-        {"gnss", 3},                  {"utc", 7},             {"odometer", 0},
-        {"dvl", 110},                 {"sigil", 0},           {"sigilCov", 0},
+        {"algo", rd ? 93 : 94},
+        {"userAlgo", 0},
+        {"sensor", rd ? 96 : 97},
+        {"userSensor", rd ? 0 : 98},
+        {"position", rd ? 99 : 100},
+        {"userPosition", rd ? 0 : 101},
+        {"speed", rd ? 102 : 103},
+        {"userSpeedStatus", rd ? 0 : 104},
+        {"zupt", rd ? 105 : 106},
+        {"navigation", 90},
+        {"userSpeed", 91},
+        {"heave", 92},
+        {"gnss", 3},
+        {"utc", 7},
+        {"odometer", 0},
+        {"dvl", 110},
+        {"sigil", 0},
+        {"sigilCov", 0},
         {"fogAcc", 0},
     };
     if (variant == "subsea")
@@ -145,8 +157,9 @@ TEST(OutputChannelFactory, SettingsChooseTheCreatorOnce)
 {
     Engine_Test::CTemporaryFolder folder;
     const std::string path = folder.F_path("engine.conf.xml");
-    std::ofstream(path) << "<?xml version=\"1.0\"?><configuration><general><outputChannelSet>subsea"
-                           "</outputChannelSet><rdStatusPackets>false</rdStatusPackets></general></configuration>";
+    std::ofstream(path)
+        << "<?xml version=\"1.0\"?><configuration><general><outputChannelSet>subsea"
+           "</outputChannelSet><rdStatusPackets>false</rdStatusPackets></general></configuration>";
     Application_PelkorIns_Configuration::CPelkorInsConfigFile settings;
     ASSERT_TRUE(settings.F_load(path));
     COutputChannelFactory factory;
@@ -156,7 +169,8 @@ TEST(OutputChannelFactory, SettingsChooseTheCreatorOnce)
     EXPECT_EQ(factory.F_getCreator(Application_PelkorIns_Configuration::CPelkorInsConfigFile()), creator);
     // The default and any unknown text: the fullest set with the R&D statuses.
     COutputChannelFactory defaults;
-    COutputChannelCreator* rd = defaults.F_getCreator(Application_PelkorIns_Configuration::CPelkorInsConfigFile());
+    COutputChannelCreator* rd =
+        defaults.F_getCreator(Application_PelkorIns_Configuration::CPelkorInsConfigFile());
     EXPECT_NE(dynamic_cast<COutputRdChannelCreator*>(rd), nullptr);
     EXPECT_TRUE(rd->F_isRdStatus());
 }

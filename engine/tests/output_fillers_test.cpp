@@ -141,7 +141,13 @@ TEST_F(OutputFillers, InterpolationOnTheCircleAndLinear)
         // Across the antimeridian: -180, not 0; across north: 0; the course keeps its side (-10).
         // Inside a quarter turn the point on the chord is slightly behind the linear fraction.
         {0.5, {179.9, -179.9}, {359.0, 1.0}, {-10.0, 350.0}, -180.0, 0.0, -10.0},
-        {0.25, {10.0, 20.0}, {90.0, 100.0}, {0.0, 40.0}, 12.4952312784634, 92.4952312784634, 9.685895184381803},
+        {0.25,
+         {10.0, 20.0},
+         {90.0, 100.0},
+         {0.0, 40.0},
+         12.4952312784634,
+         92.4952312784634,
+         9.685895184381803},
     };
     for (const auto& c : cases)
     {
