@@ -1,8 +1,10 @@
 #include "engine/jyn_output.h"
 
 #include "business/qdf_data_file.h"
+#include "engine/angle_interpolation.h"
 #include "engine/pelkor_ins_config_file.h"
 #include "engine/pelkor_ins_messages.h"
+#include "qdf/qdf_vorna_packets.h"
 #include "vorna/vorna.h"
 
 #include <algorithm>
@@ -221,6 +223,233 @@ void CJynOutput::P_sortInstants()
     std::stable_sort(m_instants.begin(), m_instants.end(),
                      [](const _S_outputInstant& a, const _S_outputInstant& b)
                      { return F_isEarlier(a.m_time, b.m_time); });
+}
+
+namespace
+{
+
+constexpr double c_degreesPerRadian = 57.29577951308232;
+constexpr double c_ticksPerSecond = 1.0e7;
+
+double F_spanSeconds(std::int64_t ticks)
+{
+    const std::int64_t whole = ticks / 10000000;
+    return static_cast<double>(whole) + static_cast<double>(ticks - whole * 10000000) / c_ticksPerSecond;
+}
+
+// Which record, or the fraction between them, gives the values at the instant.
+struct _S_choice
+{
+    const _S_outputRecord* record = nullptr; // the record whose time is the instant
+    double fraction = 0.0;                   // otherwise, between first and second
+    bool interpolated = false;
+    bool F_isNone() const { return !record && !interpolated; }
+};
+
+_S_choice F_choose(const _S_outputRecord* first, const _S_outputRecord* second,
+                   const Business_Processing::CProcessingTime& instant)
+{
+    _S_choice choice;
+    if (first && first->m_time == instant)
+        choice.record = first;
+    else if (second && second->m_time == instant)
+        choice.record = second;
+    else if (first && second)
+    {
+        const std::int64_t from = first->m_time.F_getElapsedTime().F_getTicks();
+        choice.fraction = F_spanSeconds(instant.F_getElapsedTime().F_getTicks() - from) /
+                          F_spanSeconds(second->m_time.F_getElapsedTime().F_getTicks() - from);
+        choice.interpolated = true;
+    }
+    return choice;
+}
+
+double F_degrees(double radians)
+{
+    return radians * c_degreesPerRadian;
+}
+
+double F_latitudeDegrees(double radians)
+{
+    return std::min(F_degrees(radians), 90.0);
+}
+
+// The loops only run on finite values, so that a filter fault cannot hang the output.
+double F_longitudeDegrees(double radians)
+{
+    double degrees = F_degrees(radians);
+    while (std::isfinite(degrees) && degrees > 180.0)
+        degrees -= 360.0;
+    return degrees;
+}
+
+double F_headingDegrees(double radians)
+{
+    double degrees = F_degrees(radians);
+    while (std::isfinite(degrees) && degrees < 0.0)
+        degrees += 360.0;
+    return degrees;
+}
+
+// The value of a quantity at the choice: a converted end, or both ends converted and interpolated
+// (on the circle below the bound when the bound is not 0, linearly otherwise).
+struct _S_values
+{
+    const _S_outputRecord* first;
+    const _S_outputRecord* second;
+    _S_choice choice;
+
+    template <class TGet, class TConvert> double F_at(TGet get, TConvert convert, double bound = 0.0) const
+    {
+        if (choice.record)
+            return convert(get(*choice.record));
+        const double a = convert(get(*first));
+        const double b = convert(get(*second));
+        if (bound != 0.0)
+            return F_interpolateAngle(bound, choice.fraction, a, b);
+        return a + (b - a) * choice.fraction;
+    }
+};
+
+constexpr auto c_same = [](double value) { return value; };
+
+template <class TPacket>
+bool F_setDateAndLabel(TPacket& packet, const Business_Processing::CProcessingTime& instant)
+{
+    return packet.template F_set<"date">(
+        Tools_DateTime::CDateTimeSpan(instant.F_getElapsedTime().F_getTicks()));
+}
+
+} // namespace
+
+bool CJynOutput::F_fillNavigationPacket(const _S_outputRecord* first, const _S_outputRecord* second,
+                                        const Business_Processing::CProcessingTime& instant,
+                                        Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet)
+{
+    const _S_values v{first, second, F_choose(first, second, instant)};
+    if (v.choice.F_isNone())
+        return false;
+    const auto nav = [](std::size_t i)
+    { return [i](const _S_outputRecord& r) { return r.m_navigation[i]; }; };
+    const auto sd = [](std::size_t i) { return [i](const _S_outputRecord& r) { return r.m_stdDev[i]; }; };
+    const auto f = [](double value) { return static_cast<float>(value); };
+    bool ok = F_setDateAndLabel(packet, instant);
+    ok = packet.F_set<"latitude">(v.F_at(nav(0), F_latitudeDegrees, 90.0)) && ok;
+    ok = packet.F_set<"longitude">(v.F_at(nav(1), F_longitudeDegrees, 180.0)) && ok;
+    ok = packet.F_set<"ellipsoidHeight">(f(v.F_at(nav(2), c_same))) && ok;
+    ok = packet.F_set<"orthometricHeight">(f(v.F_at(nav(3), c_same))) && ok;
+    ok = packet.F_set<"northingSd">(f(v.F_at(sd(0), c_same))) && ok;
+    ok = packet.F_set<"eastingSd">(f(v.F_at(sd(1), c_same))) && ok;
+    ok = packet.F_set<"heightSd">(f(v.F_at(sd(2), c_same))) && ok;
+    ok = packet.F_set<"northingEastingCv">(f(v.F_at(sd(9), c_same))) && ok;
+    ok = packet.F_set<"heading">(f(v.F_at(nav(7), F_headingDegrees, 360.0))) && ok;
+    ok = packet.F_set<"roll">(f(v.F_at(nav(8), F_degrees, 180.0))) && ok;
+    ok = packet.F_set<"pitch">(f(v.F_at(nav(9), F_degrees, 90.0))) && ok;
+    ok = packet.F_set<"headingSd">(f(v.F_at(sd(6), F_degrees))) && ok;
+    ok = packet.F_set<"rollSd">(f(v.F_at(sd(7), F_degrees))) && ok;
+    ok = packet.F_set<"pitchSd">(f(v.F_at(sd(8), F_degrees))) && ok;
+    ok = packet.F_set<"speedNorth">(f(v.F_at(nav(4), c_same))) && ok;
+    ok = packet.F_set<"speedEast">(f(v.F_at(nav(5), c_same))) && ok;
+    ok = packet.F_set<"speedVertical">(f(v.F_at(nav(6), c_same))) && ok;
+    ok = packet.F_set<"speedNorthSd">(f(v.F_at(sd(3), c_same))) && ok;
+    ok = packet.F_set<"speedEastSd">(f(v.F_at(sd(4), c_same))) && ok;
+    ok = packet.F_set<"speedVerticalSd">(f(v.F_at(sd(5), c_same))) && ok;
+    return ok;
+}
+
+bool CJynOutput::F_fillSpeedPacket(const _S_outputRecord* first, const _S_outputRecord* second,
+                                   const Business_Processing::CProcessingTime& instant,
+                                   Storage_Qdf_Vorna::CQdfVornaSpeedPacketV1& packet)
+{
+    const _S_values v{first, second, F_choose(first, second, instant)};
+    if (v.choice.F_isNone())
+        return false;
+    const auto nav = [](std::size_t i)
+    { return [i](const _S_outputRecord& r) { return r.m_navigation[i]; }; };
+    const auto sd = [](std::size_t i) { return [i](const _S_outputRecord& r) { return r.m_stdDev[i]; }; };
+    const auto f = [](double value) { return static_cast<float>(value); };
+    bool ok = F_setDateAndLabel(packet, instant);
+    ok = packet.F_set<"speedForward">(f(v.F_at(nav(10), c_same))) && ok;
+    ok = packet.F_set<"speedLeft">(f(v.F_at(nav(11), c_same))) && ok;
+    ok = packet.F_set<"speedUp">(f(v.F_at(nav(12), c_same))) && ok;
+    ok = packet.F_set<"speedForwardSd">(f(v.F_at(sd(10), c_same))) && ok;
+    ok = packet.F_set<"speedLeftSd">(f(v.F_at(sd(11), c_same))) && ok;
+    ok = packet.F_set<"speedUpSd">(f(v.F_at(sd(12), c_same))) && ok;
+    ok = packet.F_set<"sog">(f(v.F_at(nav(13), c_same))) && ok;
+    ok = packet.F_set<"cog">(f(v.F_at(nav(14), F_degrees, 180.0))) && ok;
+    return ok;
+}
+
+namespace
+{
+
+bool F_fillHeave(const _S_values& v, std::array<double, 7> _S_outputRecord::*group,
+                 const Business_Processing::CProcessingTime& instant,
+                 Storage_Qdf_Vorna::CQdfVornaHeavePacketV1& packet)
+{
+    const auto value = [&](std::size_t i)
+    {
+        return static_cast<float>(
+            v.F_at([group, i](const _S_outputRecord& r) { return (r.*group)[i]; }, c_same));
+    };
+    bool ok = F_setDateAndLabel(packet, instant);
+    ok = packet.F_set<"heave">(value(0)) && ok;
+    ok = packet.F_set<"surge">(value(1)) && ok;
+    ok = packet.F_set<"sway">(value(2)) && ok;
+    ok = packet.F_set<"heaveSpeed">(value(3)) && ok;
+    ok = packet.F_set<"surgeSpeed">(value(4)) && ok;
+    ok = packet.F_set<"swaySpeed">(value(5)) && ok;
+    return ok;
+}
+
+} // namespace
+
+bool CJynOutput::F_fillHeavePackets(const _S_outputRecord* first, const _S_outputRecord* second,
+                                    const Business_Processing::CProcessingTime& instant,
+                                    Storage_Qdf_Vorna::CQdfVornaHeavePacketV1* heave,
+                                    Storage_Qdf_Vorna::CQdfVornaHeavePacketV1* realTimeHeave)
+{
+    const _S_values v{first, second, F_choose(first, second, instant)};
+    if (v.choice.F_isNone())
+        return false;
+    bool filled = false;
+    if (heave)
+        filled = F_fillHeave(v, &_S_outputRecord::m_heave, instant, *heave);
+    if (realTimeHeave)
+        filled = F_fillHeave(v, &_S_outputRecord::m_realTimeHeave, instant, *realTimeHeave) || filled;
+    return filled;
+}
+
+bool CJynOutput::F_fillFogAccErrorPacket(const _S_outputRecord* first, const _S_outputRecord* second,
+                                         const Business_Processing::CProcessingTime& instant,
+                                         Storage_Qdf_Vorna::CQdfVornaFogAccErrorEstimatesPacketV1& packet)
+{
+    const _S_values v{first, second, F_choose(first, second, instant)};
+    if (v.choice.F_isNone())
+        return false;
+    using TGroup = std::array<double, 6> _S_outputRecord::*;
+    const TGroup groups[4] = {&_S_outputRecord::m_gyroBias, &_S_outputRecord::m_gyroScaleFactor,
+                              &_S_outputRecord::m_accBias, &_S_outputRecord::m_accScaleFactor};
+    float values[24];
+    for (std::size_t g = 0; g < 4; ++g)
+        for (std::size_t i = 0; i < 6; ++i)
+            values[g * 6 + i] = static_cast<float>(
+                v.F_at([group = groups[g], i](const _S_outputRecord& r) { return (r.*group)[i]; }, c_same));
+    bool ok = F_setDateAndLabel(packet, instant);
+    // The 24 values follow the date in record order.
+    ok = packet.F_setValue<1>(values[0]) && packet.F_setValue<2>(values[1]) &&
+         packet.F_setValue<3>(values[2]) && packet.F_setValue<4>(values[3]) &&
+         packet.F_setValue<5>(values[4]) && packet.F_setValue<6>(values[5]) &&
+         packet.F_setValue<7>(values[6]) && packet.F_setValue<8>(values[7]) &&
+         packet.F_setValue<9>(values[8]) && packet.F_setValue<10>(values[9]) &&
+         packet.F_setValue<11>(values[10]) && packet.F_setValue<12>(values[11]) &&
+         packet.F_setValue<13>(values[12]) && packet.F_setValue<14>(values[13]) &&
+         packet.F_setValue<15>(values[14]) && packet.F_setValue<16>(values[15]) &&
+         packet.F_setValue<17>(values[16]) && packet.F_setValue<18>(values[17]) &&
+         packet.F_setValue<19>(values[18]) && packet.F_setValue<20>(values[19]) &&
+         packet.F_setValue<21>(values[20]) && packet.F_setValue<22>(values[21]) &&
+         packet.F_setValue<23>(values[22]) && packet.F_setValue<24>(values[23]) && ok;
+    return ok;
 }
 
 } // namespace Application_PelkorIns

@@ -26,6 +26,14 @@ namespace Application_PelkorIns_Configuration
 class CPelkorInsConfigFile;
 }
 
+namespace Storage_Qdf_Vorna
+{
+class CQdfVornaNavigationPacketV2;
+class CQdfVornaSpeedPacketV1;
+class CQdfVornaHeavePacketV1;
+class CQdfVornaFogAccErrorEstimatesPacketV1;
+} // namespace Storage_Qdf_Vorna
+
 namespace Application_PelkorIns
 {
 
@@ -46,6 +54,26 @@ struct _S_sensorEvent
     const Business_Processing::CQdfDataSource* m_dataSource = nullptr;
     std::string m_key; // F_makeDataSourceKey of the data source
     int32_t m_userData = 0;
+};
+
+// The filter outputs of one step, in the filter library's units.
+struct _S_outputRecord
+{
+    Business_Processing::CProcessingTime m_time{Business_Processing::CProcessingTime::E_undefined};
+    // Latitude, longitude (rad), ellipsoid and orthometric heights, north, east and vertical speeds,
+    // heading, roll, pitch (rad), forward, left and up speeds, speed and course (rad) over ground.
+    std::array<double, 15> m_navigation{};
+    // Northing, easting, height, the three speeds', heading, roll, pitch sd, the northing-easting
+    // crossvariance, the forward, left and up speeds' sd, two unused values.
+    std::array<double, 15> m_stdDev{};
+    // Heave, surge, sway, their speeds, one unused value.
+    std::array<double, 7> m_heave{};
+    std::array<double, 7> m_realTimeHeave{};
+    // X1, X2, X3 values, then their standard deviations.
+    std::array<double, 6> m_gyroBias{};
+    std::array<double, 6> m_gyroScaleFactor{};
+    std::array<double, 6> m_accBias{};
+    std::array<double, 6> m_accScaleFactor{};
 };
 
 class CJynOutput : public Business::CBusinessObject
@@ -86,6 +114,25 @@ class CJynOutput : public Business::CBusinessObject
                             const Business_Processing::CProcessingTime& b);
     // The sampling period of an IMU frequency in hertz (invalid for a frequency of zero or less).
     static Tools_DateTime::CDateTimeSpan F_imuPeriodOfFrequency(int32_t frequency);
+
+    // The packet fillers: first is the record with the earlier time and second the later one,
+    // either may be absent. The values of a record at the instant, else the records interpolated
+    // at it (angles on the circle); false, writing nothing, when neither applies or the packet is not
+    // of its layout's size.
+    static bool F_fillNavigationPacket(const _S_outputRecord* first, const _S_outputRecord* second,
+                                       const Business_Processing::CProcessingTime& instant,
+                                       Storage_Qdf_Vorna::CQdfVornaNavigationPacketV2& packet);
+    static bool F_fillSpeedPacket(const _S_outputRecord* first, const _S_outputRecord* second,
+                                  const Business_Processing::CProcessingTime& instant,
+                                  Storage_Qdf_Vorna::CQdfVornaSpeedPacketV1& packet);
+    // True when at least one of the packets given was filled.
+    static bool F_fillHeavePackets(const _S_outputRecord* first, const _S_outputRecord* second,
+                                   const Business_Processing::CProcessingTime& instant,
+                                   Storage_Qdf_Vorna::CQdfVornaHeavePacketV1* heave,
+                                   Storage_Qdf_Vorna::CQdfVornaHeavePacketV1* realTimeHeave);
+    static bool F_fillFogAccErrorPacket(const _S_outputRecord* first, const _S_outputRecord* second,
+                                        const Business_Processing::CProcessingTime& instant,
+                                        Storage_Qdf_Vorna::CQdfVornaFogAccErrorEstimatesPacketV1& packet);
 
     // The origin date of the processing time reference; invalid when the run uses elapsed time.
     void P_setOriginDate(const Tools_DateTime::CDateTime& origin) { m_originDate = origin; }

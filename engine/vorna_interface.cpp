@@ -148,4 +148,77 @@ VORNA_Status CVornaInterface::VORNA_GetDisplacementSsrCalibInstruction(int32_t* 
     return ::VORNA_GetDisplacementSsrCalibInstruction(instruction);
 }
 
+VORNA_Status CVornaInterface::VORNA_GetInitParameters(VORNA_InitStructure* init)
+{
+    return ::VORNA_GetInitParameters(init);
+}
+
+uint16_t CVornaInterface::VORNA_GetKalmanImuCount()
+{
+    return ::VORNA_GetKalmanImuCount();
+}
+
+VORNA_Status CVornaInterface::VORNA_GetRawNavStates(double* states)
+{
+    return ::VORNA_GetRawNavStates(states);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetRawCovStates(double* covariance)
+{
+    return ::VORNA_GetRawCovStates(covariance);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetPrepareUserData(double* data)
+{
+    return ::VORNA_GetPrepareUserData(data);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
+                                                   double geoidHeight, const double* rawNavStates,
+                                                   double* out)
+{
+    return ::VORNA_GetUserNavData(leverArm, misalignment, geoidHeight, rawNavStates, out);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetUserNavDataFast(const double* leverArm, const double* misalignment,
+                                                       const double* rawNavStates,
+                                                       const double* preparedUserData, double* out)
+{
+    return ::VORNA_GetUserNavDataFast(leverArm, misalignment, rawNavStates, preparedUserData, out);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetUserStdDevData(const double* misalignment, const double* rawCovStates,
+                                                      const double* rawNavStates, double* out)
+{
+    return ::VORNA_GetUserStdDevData(misalignment, rawCovStates, rawNavStates, out);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetUserStdDevDataFast(const double* misalignment,
+                                                          const double* rawCovStates,
+                                                          const double* preparedUserData,
+                                                          const double* rawNavStates, double* out)
+{
+    return ::VORNA_GetUserStdDevDataFast(misalignment, rawCovStates, preparedUserData, rawNavStates, out);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetGyroBiasNavData(double* data)
+{
+    return ::VORNA_GetGyroBiasNavData(data);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetGyroSfNavData(double* data)
+{
+    return ::VORNA_GetGyroSfNavData(data);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetAccBiasNavData(double* data)
+{
+    return ::VORNA_GetAccBiasNavData(data);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetAccSfNavData(double* data)
+{
+    return ::VORNA_GetAccSfNavData(data);
+}
+
 } // namespace Application_PelkorIns

@@ -37,6 +37,27 @@ class CVornaInterface
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
     virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
+    // The IMU feed's frequency and batch length.
+    virtual VORNA_Status VORNA_GetInitParameters(VORNA_InitStructure* init);
+    virtual uint16_t VORNA_GetKalmanImuCount();
+    // What the outputs read after every IMU step.
+    virtual VORNA_Status VORNA_GetRawNavStates(double* states);
+    virtual VORNA_Status VORNA_GetRawCovStates(double* covariance);
+    virtual VORNA_Status VORNA_GetPrepareUserData(double* data);
+    virtual VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
+                                              double geoidHeight, const double* rawNavStates, double* out);
+    virtual VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const double* misalignment,
+                                                  const double* rawNavStates, const double* preparedUserData,
+                                                  double* out);
+    virtual VORNA_Status VORNA_GetUserStdDevData(const double* misalignment, const double* rawCovStates,
+                                                 const double* rawNavStates, double* out);
+    virtual VORNA_Status VORNA_GetUserStdDevDataFast(const double* misalignment, const double* rawCovStates,
+                                                     const double* preparedUserData,
+                                                     const double* rawNavStates, double* out);
+    virtual VORNA_Status VORNA_GetGyroBiasNavData(double* data);
+    virtual VORNA_Status VORNA_GetGyroSfNavData(double* data);
+    virtual VORNA_Status VORNA_GetAccBiasNavData(double* data);
+    virtual VORNA_Status VORNA_GetAccSfNavData(double* data);
     // What the passes keep for the smoothing.
     virtual VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance);
     virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
