@@ -3,6 +3,7 @@
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_ins_handler.h"
+#include "decoder/telegram_required_info_detector.h"
 #include "decoder/style_sheet_rendering.h"
 #include "foundation/date_time_adaptor.h"
 #include "storage_xml/dom_exception.h"
@@ -157,39 +158,7 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
                                                       : std::to_string(generation));
         const std::vector<std::uint8_t>& kinds = *v[30];
         Storage_Xml::F_setAttribute(identification, "equipment",
-                                    F_keyword(kinds[0],
-                                              {"fenwix-90",
-                                               "fenwix-120",
-                                               "ins-neris",
-                                               "quarn-90",
-                                               "quarn-120",
-                                               "durak-bka",
-                                               "selvin",
-                                               "orvik-3io",
-                                               "orvik-7io",
-                                               "ins-wyndals",
-                                               "orvik-subsea",
-                                               "selvin-subsea",
-                                               "vesker",
-                                               "skoval",
-                                               "vesker-ng",
-                                               "talmor",
-                                               "kaspo",
-                                               "brexa",
-                                               "gorlan",
-                                               "durak-export1",
-                                               "mirtel-denk",
-                                               "mirtel-prax",
-                                               "tessel-120-g3",
-                                               "durak-bkb",
-                                               "talmor-nano",
-                                               "selvin-nano",
-                                               "melak",
-                                               "orvik-compact-c3",
-                                               "orvik-compact-c7",
-                                               "mirtel-tolm",
-                                               "orvik-compact-c5"},
-                                              1));
+                                    (F_isKnownEquipment(kinds[0]) ? F_getEquipmentName(kinds[0]) : std::to_string(kinds[0])));
         Storage_Xml::F_setAttribute(
             identification, "mechanics",
             F_keyword(kinds[1],

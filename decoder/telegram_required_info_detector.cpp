@@ -29,6 +29,13 @@ bool F_isPlausibleSeconds(double seconds)
 
 } // namespace
 
+namespace
+{
+
+constexpr int c_equipmentCount = 31;
+
+} // namespace
+
 std::string F_getEquipmentName(int code)
 {
     static const char* const c_names[] = {"fenwix-90",
@@ -62,9 +69,15 @@ std::string F_getEquipmentName(int code)
                                           "orvik-compact-c7",
                                           "mirtel-tolm",
                                           "orvik-compact-c5"};
-    if (code >= 1 && code <= static_cast<int>(std::size(c_names)))
+    static_assert(std::size(c_names) == c_equipmentCount);
+    if (F_isKnownEquipment(code))
         return c_names[code - 1];
     return "unknown-" + std::to_string(code);
+}
+
+bool F_isKnownEquipment(int code)
+{
+    return code >= 1 && code <= c_equipmentCount;
 }
 
 CTelegramRequiredInfoDetector::CTelegramRequiredInfoDetector(TReport report) : m_report(std::move(report)) {}

@@ -15,6 +15,8 @@ namespace Application_PelkorDecode
 
 // The name of an equipment type code; "unknown-<code>" for a code without a name.
 std::string F_getEquipmentName(int code);
+// Whether the code names one of the equipment types above.
+bool F_isKnownEquipment(int code);
 
 // Finds what the INS handler must know before it can date INS telegrams: the equipment type, the
 // IMU frequency, the INS generation, the first IMU time tag and the synchronisation method. It
