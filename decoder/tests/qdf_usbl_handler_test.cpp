@@ -391,3 +391,20 @@ TEST_F(QdfUsblConfiguration, BeaconValuesBeyondTheirNamesAreWrittenAsNumbers)
           "invalid configuration parameters. Unsupported interrogation mode (4) for beacon 2."})
         EXPECT_EQ(F_count(text), 1u) << text;
 }
+
+TEST_F(QdfUsblConfiguration, ABeaconKnownAtAnotherIndexIsNoChangeAndAChangedOneClearsTheOthers)
+{
+    const std::vector<Platform::CXmlElement> snapshots = F_decode({
+        F_beaconV1({.index = 0, .count = 2, .id = 1, .replyCode = 0x11}),
+        F_beaconV1({.index = 1, .count = 2, .id = 2, .replyCode = 0x22}),
+        F_beaconV1({.index = 0, .count = 2, .id = 2, .replyCode = 0x22}), // as at index 1: no change
+        F_beaconV1({.index = 1, .count = 2, .id = 2, .replyCode = 0x23}),
+    });
+    ASSERT_EQ(snapshots.size(), 2u);
+    std::vector<std::string> written;
+    for (const auto& snapshot : snapshots)
+        for (const auto& beacon : snapshot.F_getFirstChild("usbl").F_getChildren("beacon"))
+            written.push_back(F_attribute(beacon, "beaconId") + ":" + F_attribute(beacon, "uniqueId"));
+    EXPECT_EQ(written, (std::vector<std::string>{"1:0", "2:1", "2:2"}));
+    EXPECT_EQ(F_count("beacon ID 2' affected to identifier 2."), 1u);
+}
