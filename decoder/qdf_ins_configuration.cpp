@@ -3,8 +3,8 @@
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_ins_handler.h"
-#include "decoder/telegram_required_info_detector.h"
 #include "decoder/style_sheet_rendering.h"
+#include "decoder/telegram_required_info_detector.h"
 #include "foundation/date_time_adaptor.h"
 #include "storage_xml/dom_exception.h"
 #include "storage_xml/xml_document_functions.h"
@@ -157,8 +157,9 @@ void CQdfInsHandler::P_writeConfiguration(const _S_insConfiguration& record)
                                     : generation == 3 ? std::string("III")
                                                       : std::to_string(generation));
         const std::vector<std::uint8_t>& kinds = *v[30];
-        Storage_Xml::F_setAttribute(identification, "equipment",
-                                    (F_isKnownEquipment(kinds[0]) ? F_getEquipmentName(kinds[0]) : std::to_string(kinds[0])));
+        Storage_Xml::F_setAttribute(
+            identification, "equipment",
+            (F_isKnownEquipment(kinds[0]) ? F_getEquipmentName(kinds[0]) : std::to_string(kinds[0])));
         Storage_Xml::F_setAttribute(
             identification, "mechanics",
             F_keyword(kinds[1],

@@ -6,7 +6,9 @@
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_usbl_packets.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace Application_PelkorDecode
 {
@@ -25,6 +27,11 @@ constexpr uint32_t c_outputNotCreated = 108;
 constexpr uint32_t c_headerNotInitialized = 109;
 constexpr uint32_t c_headerNotWritten = 110;
 constexpr uint32_t c_usblDataUnavailable = 79;
+constexpr uint32_t c_beaconInvalid = 43;
+constexpr uint32_t c_svpInvalid = 44;
+constexpr uint32_t c_documentNotCreated = 76;
+// The demodulationFrequencyOffset given to beacons received without one.
+constexpr std::uint32_t c_absentOffset = 0x7FC00000u;
 
 std::uint64_t F_position(std::uint32_t low, std::uint32_t high)
 {
@@ -58,6 +65,12 @@ CQdfUsblHandler::CQdfUsblHandler(const TSettings& settings, const std::string& o
                          false, c_detection};
     m_beaconPositionBuffer = {
         {}, 0, false, usbl.m_maxBPosFilterSize.F_getInt(), c_beaconPositionTooOld, false, c_beaconPosition};
+    m_document = std::make_unique<Platform::CXmlDocument>();
+    if (!m_document->F_createNew("configurationLog"))
+    {
+        P_report(E_warning, F_formatMessage(c_documentNotCreated, {std::string("out of memory")}));
+        m_document.reset();
+    }
     if (!F_createOutputFile())
     {
         P_report(E_warning, F_formatMessage(c_usblDataUnavailable));
@@ -217,6 +230,7 @@ bool CQdfUsblHandler::F_onUsblDetectionV01(const std::uint8_t* frame, bool& hand
         return true;
     const Tools_DateTime::CDateTimeSpan interrogationSpan = interrogation.F_difference(m_referenceDate);
     const Tools_DateTime::CDateTimeSpan detectionSpan = detection.F_difference(m_referenceDate);
+    m_currentDate = detection;
     P_widenDates(interrogation);
     P_widenDates(detection);
     if (Storage_Qdf::CQdfChannel* channel = m_channels[c_navigation])
@@ -322,22 +336,188 @@ bool CQdfUsblHandler::F_onUsblBeaconPositionV01(const std::uint8_t* frame, bool&
     return true;
 }
 
-// The configuration telegrams are taken; their log is not kept yet.
-#define USBL_CONFIGURATION(name)                                                                             \
-    bool CQdfUsblHandler::F_on##name(const std::uint8_t*, bool& handled, std::uint32_t, std::uint32_t)       \
-    {                                                                                                        \
-        handled = true;                                                                                      \
-        return true;                                                                                         \
+// ---- Configuration telegrams.
+
+void CQdfUsblHandler::P_startConfigurationPeriod(bool always)
+{
+    if (always || !m_configurationDate.F_isValid())
+        m_configurationDate = m_currentDate;
+}
+
+void CQdfUsblHandler::P_storeRecord(TRecord& slot, const std::uint8_t* frame, std::size_t size)
+{
+    TRecord record(frame, frame + size);
+    if (slot.empty())
+    {
+        slot = std::move(record);
+        P_startConfigurationPeriod(false);
+        return;
     }
-USBL_CONFIGURATION(UsblSystemIdentificationV01)
-USBL_CONFIGURATION(UsblSystemCharacteristicsV01)
-USBL_CONFIGURATION(UsblBeaconCharacteristicsV02)
-USBL_CONFIGURATION(UsblBeaconCharacteristicsV01)
-USBL_CONFIGURATION(UsblAntennaCharacteristicsV01)
-USBL_CONFIGURATION(UsblSystemInstallationV01)
-USBL_CONFIGURATION(UsblSvpInterfaceV01)
-USBL_CONFIGURATION(UsblAnalogicConfigurationV01)
-#undef USBL_CONFIGURATION
+    if (slot == record)
+        return;
+    P_writeConfiguration();
+    slot = std::move(record);
+    P_startConfigurationPeriod(true);
+}
+
+bool CQdfUsblHandler::F_sameBeaconCharacteristics(const TRecord& leftBytes, const TRecord& rightBytes)
+{
+    P::_S_usblBeaconCharacteristicsV02 left;
+    P::_S_usblBeaconCharacteristicsV02 right;
+    P::P_decode(leftBytes.data(), left);
+    P::P_decode(rightBytes.data(), right);
+    const bool bothAbsent =
+        std::bit_cast<std::uint32_t>(left.demodulationFrequencyOffset) == c_absentOffset &&
+        std::bit_cast<std::uint32_t>(right.demodulationFrequencyOffset) == c_absentOffset;
+    return left.beaconType == right.beaconType && left.beaconId == right.beaconId &&
+           left.replyCode == right.replyCode && left.usage == right.usage &&
+           left.interrogationMode == right.interrogationMode && left.turnAroundTime == right.turnAroundTime &&
+           left.replysSignalBandwidth == right.replysSignalBandwidth &&
+           left.depthSource == right.depthSource &&
+           left.userDefinedDepthAccuracy == right.userDefinedDepthAccuracy &&
+           left.depthSensorAccuracy == right.depthSensorAccuracy &&
+           (bothAbsent || left.demodulationFrequencyOffset == right.demodulationFrequencyOffset) &&
+           (left.interrogationMode != 0 || left.interrogationCode == right.interrogationCode);
+}
+
+void CQdfUsblHandler::P_storeInTable(std::vector<TRecord>& table, std::size_t index, std::size_t count,
+                                     TRecord record, bool isBeacon)
+{
+    if (table.empty())
+    {
+        table.assign(count, TRecord());
+        table[index] = std::move(record);
+        P_startConfigurationPeriod(false);
+        return;
+    }
+    if (table.size() == count)
+    {
+        if (table[index].empty())
+        {
+            table[index] = std::move(record);
+            P_startConfigurationPeriod(false);
+            return;
+        }
+        if (isBeacon)
+        {
+            if (F_sameBeaconCharacteristics(table[index], record))
+                return;
+            P::_S_usblBeaconCharacteristicsV02 beacon;
+            P::P_decode(record.data(), beacon);
+            for (const TRecord& entry : table)
+            {
+                if (entry.empty())
+                    continue;
+                P::_S_usblBeaconCharacteristicsV02 other;
+                P::P_decode(entry.data(), other);
+                if (other.beaconId != beacon.beaconId)
+                    continue;
+                if (F_sameBeaconCharacteristics(entry, record))
+                    return;
+                break;
+            }
+        }
+        else if (table[index] == record)
+            return;
+    }
+    // A changed entry restarts the table with it alone: the others are taken again as they come.
+    P_writeConfiguration();
+    table.assign(count, TRecord());
+    table[index] = std::move(record);
+    P_startConfigurationPeriod(true);
+}
+
+bool CQdfUsblHandler::F_onUsblSystemIdentificationV01(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                                      std::uint32_t)
+{
+    handled = true;
+    P_storeRecord(m_systemIdentification, frame, P::_S_usblSystemIdentificationV01::c_size);
+    return true;
+}
+
+bool CQdfUsblHandler::F_onUsblSystemCharacteristicsV01(const std::uint8_t* frame, bool& handled,
+                                                       std::uint32_t, std::uint32_t)
+{
+    handled = true;
+    P_storeRecord(m_systemCharacteristics, frame, P::_S_usblSystemCharacteristicsV01::c_size);
+    return true;
+}
+
+bool CQdfUsblHandler::F_onUsblAntennaCharacteristicsV01(const std::uint8_t* frame, bool& handled,
+                                                        std::uint32_t, std::uint32_t)
+{
+    handled = true;
+    P_storeRecord(m_antenna, frame, P::_S_usblAntennaCharacteristicsV01::c_size);
+    return true;
+}
+
+bool CQdfUsblHandler::F_onUsblSystemInstallationV01(const std::uint8_t* frame, bool& handled, std::uint32_t,
+                                                    std::uint32_t)
+{
+    handled = true;
+    P_storeRecord(m_installation, frame, P::_S_usblSystemInstallationV01::c_size);
+    return true;
+}
+
+bool CQdfUsblHandler::F_onUsblAnalogicConfigurationV01(const std::uint8_t* frame, bool& handled,
+                                                       std::uint32_t, std::uint32_t)
+{
+    handled = true;
+    P_storeRecord(m_analogic, frame, P::_S_usblAnalogicConfigurationV01::c_size);
+    return true;
+}
+
+bool CQdfUsblHandler::F_onUsblBeaconCharacteristicsV02(const std::uint8_t* frame, bool& handled,
+                                                       std::uint32_t low, std::uint32_t high)
+{
+    handled = true;
+    P::_S_usblBeaconCharacteristicsV02 record;
+    P::P_decode(frame, record);
+    if (record.beaconCount <= 0 || record.beaconIndex < 0 || record.beaconIndex >= record.beaconCount)
+    {
+        P_report(E_warning,
+                 F_formatMessage(c_beaconInvalid, {static_cast<unsigned long long>(F_position(low, high))}));
+        return true;
+    }
+    P_storeInTable(m_beacons, static_cast<std::size_t>(record.beaconIndex),
+                   static_cast<std::size_t>(record.beaconCount), TRecord(frame, frame + record.c_size), true);
+    return true;
+}
+
+bool CQdfUsblHandler::F_onUsblBeaconCharacteristicsV01(const std::uint8_t* frame, bool& handled,
+                                                       std::uint32_t low, std::uint32_t high)
+{
+    // The older frame lacks only the demodulation frequency offset: it goes on as the newer one
+    // with the offset marked absent.
+    // Its checksum place holds the offset; the stored checksum is zero.
+    constexpr std::size_t c_offsetField = P::_S_usblBeaconCharacteristicsV01::c_size - 2;
+    std::uint8_t upgraded[P::_S_usblBeaconCharacteristicsV02::c_size] = {};
+    std::memcpy(upgraded, frame, c_offsetField);
+    upgraded[1] = static_cast<std::uint8_t>(sizeof upgraded);
+    upgraded[3] = 0x02;
+    for (std::size_t i = 0; i < 4; ++i)
+        upgraded[c_offsetField + i] = static_cast<std::uint8_t>(c_absentOffset >> (24 - 8 * i));
+    return F_onUsblBeaconCharacteristicsV02(upgraded, handled, low, high);
+}
+
+bool CQdfUsblHandler::F_onUsblSvpInterfaceV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
+                                              std::uint32_t high)
+{
+    handled = true;
+    P::_S_usblSvpInterfaceV01 record;
+    P::P_decode(frame, record);
+    if (record.interfaceCount <= 0 || record.interfaceIndex < 0 ||
+        record.interfaceIndex >= record.interfaceCount)
+    {
+        P_report(E_warning,
+                 F_formatMessage(c_svpInvalid, {static_cast<unsigned long long>(F_position(low, high))}));
+        return true;
+    }
+    P_storeInTable(m_svp, static_cast<std::size_t>(record.interfaceIndex),
+                   static_cast<std::size_t>(record.interfaceCount), TRecord(frame, frame + record.c_size),
+                   false);
+    return true;
+}
 
 void CQdfUsblHandler::P_close()
 {
@@ -345,8 +525,8 @@ void CQdfUsblHandler::P_close()
         while (!buffer->packets.empty())
             P_writeOldest(*buffer);
     P_flushBufferedPackets();
-    if (m_file)
-        F_getReport().P_addUsbl(m_dataFileName, std::string(), m_firstDate, m_lastDate);
+    P_writeConfiguration();
+    P_saveConfiguration();
 }
 
 } // namespace Application_PelkorDecode

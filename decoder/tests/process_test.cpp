@@ -156,6 +156,7 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirRep
     PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
     PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
     PelkorTest::P_append(log, PelkorTest::F_haldorBeaconConfiguration(0, 1, 1));
+    PelkorTest::P_append(log, PelkorTest::F_usblSvpInterface(0, 1, 0.0f, 1500.0f));
     for (std::uint32_t i = 0; i < 5; ++i)
     {
         PelkorTest::P_append(log, PelkorTest::F_usblDetection(1684000000 + 2 * i, 0));
@@ -184,8 +185,11 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirRep
     EXPECT_NE(text.find("<result>success</result>"), std::string::npos);
     EXPECT_NE(text.find("<ins data=\"" + (folder / "out-ins.qdf").string() + "\""), std::string::npos)
         << text;
-    EXPECT_NE(text.find("<usbl data=\"" + (folder / "out-usbl.qdf").string() + "\""), std::string::npos)
+    EXPECT_NE(text.find("<usbl data=\"" + (folder / "out-usbl.qdf").string() + "\" conf=\"" +
+                        (folder / "out-usbl.conf.xml").string() + "\""),
+              std::string::npos)
         << text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out-usbl.conf.xml"));
     EXPECT_NE(text.find("<haldor data=\"" + (folder / "out-haldor.qdf").string() + "\" conf=\"" +
                         (folder / "out-haldor.conf.xml").string() +
                         "\" from=\"2023-05-13T17:46:40.000\" to=\"2023-05-13T17:46:44.000\"/>"),

@@ -92,6 +92,16 @@ inline T_bytes F_usblBeaconPosition(std::uint32_t seconds, std::uint32_t microse
     return F_buildFrame(record, E_trailer::unsignedSum);
 }
 
+inline T_bytes F_usblSvpInterface(std::int16_t index, std::int16_t count, float depth, float velocity)
+{
+    auto record = F_record<P::_S_usblSvpInterfaceV01>(0x85, 0x01);
+    record.interfaceIndex = index;
+    record.interfaceCount = count;
+    record.depth = depth;
+    record.soundVelocity = velocity;
+    return F_buildFrame(record, E_trailer::unsignedSum);
+}
+
 inline T_bytes F_haldorUtc(std::uint32_t seconds, std::uint32_t microseconds)
 {
     auto record = F_record<P::_S_haldorUtcV01>(50, 0x01);
