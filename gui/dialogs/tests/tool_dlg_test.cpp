@@ -1,0 +1,157 @@
+#include "gui/dialogs/tool_dlg.h"
+#include "gui/dialogs/tests/dialog_test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace Application_Base_Tool;
+using namespace Dialogs_Test;
+
+namespace
+{
+
+// A tool frame around a stand-in program, its answers recorded.
+class CStandInToolDlg : public CToolDlg
+{
+  public:
+    std::vector<std::string> command;
+    std::vector<std::string> outputs;
+    std::vector<QString> warnings;
+
+    std::optional<std::vector<std::string>> F_arguments()
+    {
+        return F_validate() ? F_getArguments() : std::nullopt;
+    }
+    bool F_waitForEnd(int timeoutMs = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (F_isRunning() && clock.elapsed() < timeoutMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return !F_isRunning();
+    }
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        std::vector<std::string> arguments = command;
+        Application_Base_Export::P_appendPeriod(arguments, F_period());
+        return arguments;
+    }
+    std::vector<std::string> F_outputFiles() override { return outputs; }
+    void P_warn(const QString& text) override { warnings.push_back(text); }
+    bool F_confirm(const QString&, bool) override { return true; }
+    void P_inform(const QString& text) override { warnings.push_back(text); }
+};
+
+class CSettingsFile : public Application::CXmlConfigFile
+{
+  public:
+    CSettingsFile() : toolDialog(&P_addSection<Application_Base_Configuration::CBaseCnfToolDialog>(*this)) {}
+    Application_Base_Configuration::CBaseCnfToolDialog* toolDialog;
+};
+
+} // namespace
+
+class ToolDlgTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_application.reset(); }
+
+  private:
+    int m_argc = 1;
+    char m_name[18] = "gui_dialogs_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
+};
+
+TEST_F(ToolDlgTest, PeriodIsCheckedPassedInSecondsAndSaved)
+{
+    CSettingsFile file;
+    auto& settings = *file.toolDialog;
+    settings.from->F_setText("soon");
+    settings.to->F_setText("30");
+    CStandInToolDlg dialog;
+    dialog.command = {"/gui/twinmark", "/remote"};
+    dialog.P_setSettings(&settings);
+    dialog.P_open();
+    EXPECT_EQ(dialog.F_fromItem()->text(), "");
+    EXPECT_EQ(dialog.F_toItem()->text(), "30.000");
+
+    dialog.F_fromItem()->setText(" 12.5 ");
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/twinmark", "/remote", "/from", "12.500", "/to", "30.000"}));
+    EXPECT_EQ(settings.from->F_getText(), "12.5");
+
+    dialog.F_fromItem()->setText("");
+    dialog.F_toItem()->setText("");
+    EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/twinmark", "/remote"}));
+    EXPECT_EQ(settings.from->F_getText(), "");
+    EXPECT_EQ(settings.to->F_getText(), "");
+
+    dialog.F_toItem()->setText("12,5");
+    EXPECT_FALSE(dialog.F_arguments());
+    EXPECT_EQ(dialog.warnings, std::vector<QString>{"Invalid processing time."});
+}
+
+TEST_F(ToolDlgTest, AToolThatEndsAtOnceClosesTheDialogAndCanRunAgain)
+{
+    CStandInToolDlg dialog;
+    dialog.command = {"/bin/true"};
+    dialog.P_open();
+    dialog.F_closeAtEndItem()->setChecked(false);
+    for (int run = 0; run < 2; ++run)
+    {
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_isRunning());
+        ASSERT_TRUE(dialog.F_waitForEnd());
+        ASSERT_TRUE(dialog.F_lastEnd());
+        EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded());
+        EXPECT_EQ(dialog.F_startButton()->text(), "Start");
+    }
+    dialog.F_closeAtEndItem()->setChecked(true);
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.warnings.empty());
+}
+
+TEST_F(ToolDlgTest, AFailedToolLeavesNoTargetAndClosingIsRefusedWhileRunning)
+{
+    CScratchFolder folder("tool_failed");
+    const std::string target = folder.F_path("diff.qdf");
+    {
+        CStandInToolDlg dialog;
+        // Writes its target, then fails.
+        dialog.command = {"/bin/sh", "-c", "echo partial > '" + target + "'; exit 3"};
+        dialog.outputs = {target};
+        dialog.P_open();
+        dialog.F_closeAtEndItem()->setChecked(false);
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_waitForEnd());
+        EXPECT_EQ(dialog.F_lastEnd()->exitCode, 3);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    std::string hanging = folder.F_path("hanging.qdf");
+    {
+        CStandInToolDlg dialog;
+        dialog.command = {"/usr/bin/tee", hanging};
+        dialog.outputs = {hanging};
+        dialog.P_open();
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_isRunning());
+        dialog.close();
+        EXPECT_EQ(dialog.warnings, std::vector<QString>{"The process must be stopped before closing this window."});
+        EXPECT_TRUE(dialog.F_isRunning());
+    }
+    EXPECT_FALSE(std::filesystem::exists(hanging));
+}
