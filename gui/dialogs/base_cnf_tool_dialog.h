@@ -5,6 +5,32 @@
 namespace Application_Base_Configuration
 {
 
+// One side of a comparison: its data file and channel.
+class CBaseCnfDiffSide : public CXmlConfigSection
+{
+  public:
+    CBaseCnfDiffSide(CXmlConfigFile& file, CXmlConfigItem* parent, const char* element);
+    CXmlConfigValue* fileName;
+    CXmlConfigValue* channel;
+};
+
+// The difference tool's subsection "diff".
+class CBaseCnfDiff : public CXmlConfigSection
+{
+  public:
+    CBaseCnfDiff(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* targetFileName;
+    // "any", "left", "right" or "both", without regard to case.
+    CXmlConfigValue* join;
+    CXmlConfigValue* projectPos;
+    CBaseCnfDiffSide* leftDiff;
+    CBaseCnfDiffSide* rightDiff;
+};
+
+// The join keyword's index (0 any, 1 left, 2 right, 3 both); another word reads as the default's.
+int F_readJoin(const CXmlConfigValue& value);
+const char* F_joinKeyword(int join);
+
 // The tool dialogs' element "toolDialog"; the tools' own subsections are added by their dialogs.
 class CBaseCnfToolDialog : public CXmlConfigSection
 {
@@ -16,6 +42,7 @@ class CBaseCnfToolDialog : public CXmlConfigSection
     CXmlConfigValue* closeAtEnd;
     CXmlConfigValue* from;
     CXmlConfigValue* to;
+    CBaseCnfDiff* diff;
 };
 
 } // namespace Application_Base_Configuration

@@ -20,7 +20,8 @@ const char* const g_altitudeModes[] = {"clampToGround", "absolute", "clampToSeaF
 const char* const g_colorModes[] = {"default", "userDefined", "standardDeviation"};
 
 // The index of a keyword (without regard to case) in a list, or the fallback.
-template <std::size_t N> int F_keywordIndex(const std::string& text, const char* const (&words)[N], int fallback)
+template <std::size_t N>
+int F_keywordIndex(const std::string& text, const char* const (&words)[N], int fallback)
 {
     const QString word = QString::fromStdString(text).trimmed();
     for (std::size_t i = 0; i < N; ++i)
@@ -64,10 +65,10 @@ CColorItem::CColorItem(std::uint32_t rgb, QWidget* parent) : QPushButton(parent)
     connect(this, &QPushButton::clicked, this,
             [this]
             {
-                const QColor chosen = QColorDialog::getColor(
-                    QColor(static_cast<int>(m_rgb & 0xFFU), static_cast<int>((m_rgb >> 8) & 0xFFU),
-                           static_cast<int>((m_rgb >> 16) & 0xFFU)),
-                    this);
+                const QColor chosen = QColorDialog::getColor(QColor(static_cast<int>(m_rgb & 0xFFU),
+                                                                    static_cast<int>((m_rgb >> 8) & 0xFFU),
+                                                                    static_cast<int>((m_rgb >> 16) & 0xFFU)),
+                                                             this);
                 if (chosen.isValid())
                     P_setColor(static_cast<std::uint32_t>(chosen.red()) |
                                (static_cast<std::uint32_t>(chosen.green()) << 8) |
@@ -142,7 +143,8 @@ void CExportKmlDlg::P_onCompressChanged(bool compress)
     const std::string extension = F_lower(std::filesystem::path(target).extension().string());
     // Only the two Google Earth extensions follow the choice; another one is the user's.
     if ((compress && extension == ".kml") || (!compress && extension == ".kmz"))
-        F_targetItem()->setText(QString::fromStdString(F_replaceExtension(target, compress ? ".kmz" : ".kml")));
+        F_targetItem()->setText(
+            QString::fromStdString(F_replaceExtension(target, compress ? ".kmz" : ".kml")));
 }
 
 bool CExportKmlDlg::F_isShown(QWidget* item) const

@@ -26,7 +26,10 @@ class CToolDlg : public Application_Base_Export::CChildDlg
     void P_open();
     void P_setGuiFolder(const std::string& folder) { m_guiFolder = folder; }
     // The settings the dialog restores and saves; none leaves the construction values.
-    void P_setSettings(Application_Base_Configuration::CBaseCnfToolDialog* settings) { m_settings = settings; }
+    void P_setSettings(Application_Base_Configuration::CBaseCnfToolDialog* settings)
+    {
+        m_settings = settings;
+    }
 
     QLineEdit* F_fromItem() const { return m_from; }
     QLineEdit* F_toItem() const { return m_to; }

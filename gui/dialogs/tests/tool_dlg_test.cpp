@@ -1,8 +1,10 @@
-#include "gui/dialogs/tool_dlg.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
+#include "gui/dialogs/tool_diff_dlg.h"
+#include "gui/dialogs/tool_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 
 using namespace Application_Base_Tool;
 using namespace Dialogs_Test;
+using Application_Base_Export::S_exportDataFile;
 
 namespace
 {
@@ -150,8 +153,107 @@ TEST_F(ToolDlgTest, AFailedToolLeavesNoTargetAndClosingIsRefusedWhileRunning)
         dialog.F_startButton()->click();
         ASSERT_TRUE(dialog.F_isRunning());
         dialog.close();
-        EXPECT_EQ(dialog.warnings, std::vector<QString>{"The process must be stopped before closing this window."});
+        EXPECT_EQ(dialog.warnings,
+                  std::vector<QString>{"The process must be stopped before closing this window."});
         EXPECT_TRUE(dialog.F_isRunning());
     }
     EXPECT_FALSE(std::filesystem::exists(hanging));
+}
+
+namespace
+{
+class CRecordedDiffDlg : public CToolDiffDlg
+{
+  public:
+    using CToolDiffDlg::CToolDiffDlg;
+    std::vector<QString> warnings;
+    bool confirmAnswer = true;
+    std::optional<std::vector<std::string>> F_arguments()
+    {
+        return F_validate() ? F_getArguments() : std::nullopt;
+    }
+
+  protected:
+    void P_warn(const QString& text) override { warnings.push_back(text); }
+    bool F_confirm(const QString&, bool) override { return confirmAnswer; }
+};
+
+std::vector<S_exportDataFile> F_twoFiles(const CScratchFolder& folder)
+{
+    std::vector<S_exportDataFile> files;
+    for (const char* name : {"a.qdf", "b.qdf"})
+    {
+        std::ofstream(folder.F_path(name)) << "qdf";
+        files.push_back(
+            {folder.F_path(name), {{"UTC", "UTC time", {}, 0.0}, {"NAV", "Navigation", {}, 0.0}}, 0.0, ""});
+    }
+    return files;
+}
+} // namespace
+
+TEST_F(ToolDlgTest, DiffDialogBuildsTwinmarksCommandFromBothSides)
+{
+    CScratchFolder folder("tool_diff");
+    const std::vector<S_exportDataFile> files = F_twoFiles(folder);
+    CSettingsFile file;
+    file.toolDialog->diff->join->F_setText("sideways"); // reads as the default, left
+    CRecordedDiffDlg dialog(files, 0, "NAV");
+    dialog.P_setSettings(file.toolDialog);
+    dialog.P_setGuiFolder("/gui");
+    dialog.P_open();
+    EXPECT_EQ(dialog.F_joinItem()->currentText(), "Left");
+    EXPECT_EQ(dialog.F_channelItem(true)->currentText(), "Navigation");
+    EXPECT_EQ(dialog.F_channelItem(false)->currentIndex(), -1);
+
+    // Each side is required.
+    dialog.F_targetItem()->setText(QString::fromStdString(folder.F_path("c.qdf")));
+    EXPECT_FALSE(dialog.F_arguments());
+    dialog.F_fileItem(false)->setCurrentIndex(1);
+    EXPECT_EQ(dialog.F_channelItem(false)->currentText(), "UTC time");
+    dialog.F_channelItem(false)->setCurrentIndex(1);
+    dialog.F_joinItem()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/twinmark", "/remote", "/c", "NAV", "NAV", "/projectPos", "yes",
+                                        files[0].path, files[1].path, folder.F_path("c.qdf")}));
+    EXPECT_EQ(dialog.warnings, std::vector<QString>{"Please select a data file."});
+    EXPECT_EQ(file.toolDialog->diff->join->F_getText(), "any");
+    EXPECT_EQ(file.toolDialog->diff->rightDiff->fileName->F_getText(), files[1].path);
+    EXPECT_EQ(file.toolDialog->diff->rightDiff->channel->F_getText(), "NAV");
+
+    // The next dialog opens on the saved sides.
+    CRecordedDiffDlg next(files, std::nullopt, "");
+    next.P_setSettings(file.toolDialog);
+    next.P_setGuiFolder("/gui");
+    next.P_open();
+    EXPECT_EQ(next.F_fileItem(false)->currentIndex(), 1);
+    EXPECT_EQ(next.F_channelItem(false)->currentText(), "Navigation");
+    EXPECT_EQ(next.F_targetItem()->text().toStdString(), folder.F_path("c.qdf"));
+}
+
+TEST_F(ToolDlgTest, DiffDialogKeepsItsInputsAndSettingsWhenTheTargetIsRefused)
+{
+    CScratchFolder folder("tool_diff_target");
+    const std::vector<S_exportDataFile> files = F_twoFiles(folder);
+    CSettingsFile file;
+    CRecordedDiffDlg dialog(files, 0, "NAV");
+    dialog.P_setSettings(file.toolDialog);
+    dialog.P_open();
+    dialog.F_fileItem(false)->setCurrentIndex(1);
+    dialog.F_targetItem()->setText(QString::fromStdString(files[1].path));
+    EXPECT_FALSE(dialog.F_arguments());
+    EXPECT_EQ(dialog.warnings, std::vector<QString>{"The target file must not be a source file."});
+
+    const std::string existing = folder.F_path("c.qdf");
+    std::ofstream(existing) << "keep";
+    dialog.F_targetItem()->setText(QString::fromStdString(existing));
+    dialog.confirmAnswer = false;
+    dialog.F_startButton()->click();
+    EXPECT_FALSE(dialog.F_isRunning());
+    EXPECT_TRUE(std::filesystem::exists(existing));
+    EXPECT_EQ(file.toolDialog->diff->targetFileName->F_getText(), "");
+    EXPECT_EQ(file.toolDialog->diff->leftDiff->channel->F_getText(), "");
+
+    dialog.F_targetItem()->setText(QString::fromStdString(folder.F_path("missing/c.qdf")));
+    EXPECT_FALSE(dialog.F_arguments());
+    EXPECT_EQ(dialog.warnings.back(), "Target folder must exist.");
 }

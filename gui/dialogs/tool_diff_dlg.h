@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gui/dialogs/export_dlg.h"
+#include "gui/dialogs/tool_dlg.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace Application_Base_Tool
+{
+using Application_Base_Export::S_exportDataFile;
+
+// Runs the QDF difference tool Twinmark on a channel of one data file (left) against a channel of
+// another or the same one (right).
+class CToolDiffDlg : public CToolDlg
+{
+    Q_OBJECT
+
+  public:
+    // The left side is the given data file (an index into the files, or none) and channel.
+    CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                 std::string leftChannel, QWidget* parent = nullptr);
+    std::string m_program = "twinmark";
+
+    QLineEdit* F_targetItem() const { return m_targetItem; }
+    QComboBox* F_joinItem() const { return m_joinItem; }
+    QCheckBox* F_projectPosItem() const { return m_projectPosItem; }
+    QComboBox* F_fileItem(bool left) const { return m_sides[left ? 0 : 1].fileItem; }
+    QComboBox* F_channelItem(bool left) const { return m_sides[left ? 0 : 1].channelItem; }
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
+    void P_fillProperties() override;
+    bool F_validate() override;
+    std::vector<std::string> F_outputFiles() override { return {m_targetPath}; }
+
+  private:
+    struct S_side
+    {
+        std::optional<std::size_t> file;
+        std::string channel;
+        QComboBox* fileItem = nullptr;
+        QComboBox* channelItem = nullptr;
+    };
+    void P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfDiffSide& settings);
+    void P_fillChannels(S_side& side, const std::string& select);
+    bool F_validateSide(S_side& side);
+
+    std::vector<S_exportDataFile> m_dataFiles;
+    S_side m_sides[2];
+    std::string m_targetPath;
+    int m_join = 0;
+    bool m_projectPositions = true;
+    QLineEdit* m_targetItem = nullptr;
+    QComboBox* m_joinItem = nullptr;
+    QCheckBox* m_projectPosItem = nullptr;
+};
+
+} // namespace Application_Base_Tool
