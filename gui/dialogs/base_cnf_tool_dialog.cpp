@@ -36,6 +36,18 @@ CBaseCnfDiffSide::CBaseCnfDiffSide(CXmlConfigFile& file, CXmlConfigItem* parent,
 {
 }
 
+CBaseCnfNavDiffSide::CBaseCnfNavDiffSide(CXmlConfigFile& file, CXmlConfigItem* parent, const char* element)
+    : CBaseCnfDiffSide(file, parent, element), field(&P_addItem<CXmlConfigValue>(*this, "field", ""))
+{
+}
+
+CBaseCnfNavDiff::CBaseCnfNavDiff(CXmlConfigFile& file, CXmlConfigItem* parent)
+    : CXmlConfigSection(file, parent, "navDiff"), join(&P_addItem<CXmlConfigValue>(*this, "join", "left")),
+      leftNavDiff(&P_addItem<CBaseCnfNavDiffSide>(file, this, "leftNavDiff")),
+      rightNavDiff(&P_addItem<CBaseCnfNavDiffSide>(file, this, "rightNavDiff"))
+{
+}
+
 CBaseCnfDiff::CBaseCnfDiff(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "diff"),
       targetFileName(&P_addItem<CXmlConfigValue>(*this, "targetFileName", "")),
@@ -53,7 +65,7 @@ CBaseCnfToolDialog::CBaseCnfToolDialog(CXmlConfigFile& file, CXmlConfigItem* par
       firstColumnWidth(&P_addItem<CXmlConfigValue>(*this, "firstColumnWidth", "190")),
       closeAtEnd(&P_addItem<CXmlConfigValue>(*this, "closeAtEnd", "true")),
       from(&P_addItem<CXmlConfigValue>(*this, "from", "")), to(&P_addItem<CXmlConfigValue>(*this, "to", "")),
-      diff(&P_addItem<CBaseCnfDiff>(file, this))
+      navDiff(&P_addItem<CBaseCnfNavDiff>(file, this)), diff(&P_addItem<CBaseCnfDiff>(file, this))
 {
 }
 } // namespace Application_Base_Configuration

@@ -27,6 +27,24 @@ class CBaseCnfDiff : public CXmlConfigSection
     CBaseCnfDiffSide* rightDiff;
 };
 
+// One side of a trajectory separation: its data file, channel and the latitude field of its triple.
+class CBaseCnfNavDiffSide : public CBaseCnfDiffSide
+{
+  public:
+    CBaseCnfNavDiffSide(CXmlConfigFile& file, CXmlConfigItem* parent, const char* element);
+    CXmlConfigValue* field;
+};
+
+// The trajectory-separation tool's subsection "navDiff".
+class CBaseCnfNavDiff : public CXmlConfigSection
+{
+  public:
+    CBaseCnfNavDiff(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* join;
+    CBaseCnfNavDiffSide* leftNavDiff;
+    CBaseCnfNavDiffSide* rightNavDiff;
+};
+
 // The join keyword's index (0 any, 1 left, 2 right, 3 both); another word reads as the default's.
 int F_readJoin(const CXmlConfigValue& value);
 const char* F_joinKeyword(int join);
@@ -42,6 +60,7 @@ class CBaseCnfToolDialog : public CXmlConfigSection
     CXmlConfigValue* closeAtEnd;
     CXmlConfigValue* from;
     CXmlConfigValue* to;
+    CBaseCnfNavDiff* navDiff;
     CBaseCnfDiff* diff;
 };
 

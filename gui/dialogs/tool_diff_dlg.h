@@ -57,4 +57,67 @@ class CToolDiffDlg : public CToolDlg
     QCheckBox* m_projectPosItem = nullptr;
 };
 
+// Runs the trajectory-separation tool Twintrack on two navigation channels; the result file is handed
+// to the owner (the project) with the dialog's label at the end of a run that made it.
+class CToolNavDiffDlg : public CToolDlg
+{
+    Q_OBJECT
+
+  public:
+    // Either side may be none (no file index, or an empty channel).
+    CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                    std::string leftChannel, std::optional<std::size_t> rightFile, std::string rightChannel,
+                    QWidget* parent = nullptr);
+    std::string m_program = "twintrack";
+
+    void P_setTargetPath(const std::string& path) { m_targetPath = path; }
+    // Called with the target and the label after a successful run that left the target in place.
+    void P_setOnResult(std::function<void(const std::string& path, const std::string& label)> onResult)
+    {
+        m_onResult = std::move(onResult);
+    }
+
+    QLineEdit* F_labelItem() const { return m_labelItem; }
+    QLineEdit* F_targetItem() const { return m_targetItem; }
+    QComboBox* F_joinItem() const { return m_joinItem; }
+    QComboBox* F_fileItem(bool left) const { return m_sides[left ? 0 : 1].fileItem; }
+    QComboBox* F_channelItem(bool left) const { return m_sides[left ? 0 : 1].channelItem; }
+    QComboBox* F_fieldItem(bool left) const { return m_sides[left ? 0 : 1].fieldItem; }
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
+    void P_fillProperties() override;
+    bool F_validate() override;
+    std::vector<std::string> F_outputFiles() override { return {m_targetPath}; }
+    void P_onRunEnd(const S_childEnd& end) override;
+
+  private:
+    struct S_side
+    {
+        std::optional<std::size_t> file;
+        std::string channel;
+        std::string field;
+        std::vector<std::string> fields;
+        QComboBox* fileItem = nullptr;
+        QComboBox* channelItem = nullptr;
+        QComboBox* fieldItem = nullptr;
+    };
+    void P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfNavDiffSide& settings);
+    void P_fillChannels(S_side& side, const std::string& select);
+    void P_fillFields(S_side& side);
+    bool F_validateSide(S_side& side);
+    double F_timeOffset(const S_side& side) const;
+
+    std::vector<S_exportDataFile> m_dataFiles;
+    S_side m_sides[2];
+    std::string m_label;
+    std::string m_targetPath;
+    int m_join = 0;
+    std::function<void(const std::string&, const std::string&)> m_onResult;
+    QLineEdit* m_labelItem = nullptr;
+    QLineEdit* m_targetItem = nullptr;
+    QComboBox* m_joinItem = nullptr;
+};
+
 } // namespace Application_Base_Tool

@@ -257,3 +257,116 @@ TEST_F(ToolDlgTest, DiffDialogKeepsItsInputsAndSettingsWhenTheTargetIsRefused)
     EXPECT_FALSE(dialog.F_arguments());
     EXPECT_EQ(dialog.warnings.back(), "Target folder must exist.");
 }
+
+namespace
+{
+class CRecordedNavDiffDlg : public CToolNavDiffDlg
+{
+  public:
+    using CToolNavDiffDlg::CToolNavDiffDlg;
+    std::vector<QString> warnings;
+    // When set, run instead of Twintrack.
+    std::vector<std::string> standIn;
+    std::optional<std::vector<std::string>> F_arguments()
+    {
+        return F_validate() ? CToolNavDiffDlg::F_getArguments() : std::nullopt;
+    }
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override
+    {
+        return standIn.empty() ? CToolNavDiffDlg::F_getArguments() : standIn;
+    }
+    void P_warn(const QString& text) override { warnings.push_back(text); }
+    bool F_confirm(const QString&, bool) override { return true; }
+};
+
+Application_Base_Export::S_exportChannel F_trajectory(const std::string& name, int triples, double offset)
+{
+    using E = Application_Base_Export::S_exportField::E_nature;
+    Application_Base_Export::S_exportChannel channel{name, name + " (display)", {}, offset};
+    for (int i = 0; i < triples; ++i)
+    {
+        const std::string n = std::to_string(i);
+        channel.fields.push_back({"lat" + n, "Latitude " + n, E::latitude, {"Position " + n}});
+        channel.fields.push_back({"lon" + n, "Longitude " + n, E::longitude, {}});
+        channel.fields.push_back({"alt" + n, "Altitude " + n, E::altitude, {}});
+    }
+    return channel;
+}
+} // namespace
+
+TEST_F(ToolDlgTest, NavDiffDialogNamesTheTriplesAndTheTimeOffsets)
+{
+    CScratchFolder folder("tool_navdiff");
+    std::vector<S_exportDataFile> files;
+    for (const char* name : {"a.qdf", "b.qdf"})
+        std::ofstream(folder.F_path(name)) << "qdf";
+    files.push_back(
+        {folder.F_path("a.qdf"), {F_trajectory("NAV", 1, 0.0), F_trajectory("INS", 2, 0.0)}, 0.5, ""});
+    files.push_back(
+        {folder.F_path("b.qdf"), {F_trajectory("NAV", 1, 0.0), F_trajectory("GNSS", 1, 0.25)}, 0.0, ""});
+    const std::string target = folder.F_path("a-diff-01.qdf");
+    CSettingsFile file;
+    CRecordedNavDiffDlg dialog(files, 0, "NAV", 1, "NAV");
+    dialog.P_setSettings(file.toolDialog);
+    dialog.P_setGuiFolder("/gui");
+    dialog.P_setTargetPath(target);
+    dialog.P_open();
+    // One triple: "Automatic" alone.
+    EXPECT_EQ(dialog.F_fieldItem(true)->count(), 1);
+    dialog.F_joinItem()->setCurrentIndex(3);
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/twintrack", "/remote", "/c", "NAV", "NAV", "/join", "both",
+                                        "/toffset", "left", "0.5000", files[0].path, files[1].path, target}));
+
+    dialog.F_channelItem(true)->setCurrentIndex(1);
+    ASSERT_EQ(dialog.F_fieldItem(true)->count(), 3);
+    EXPECT_EQ(dialog.F_fieldItem(true)->itemText(2), "Position 1 / Latitude 1, Longitude 1, Altitude 1");
+    dialog.F_fieldItem(true)->setCurrentIndex(2);
+    dialog.F_channelItem(false)->setCurrentIndex(1);
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/twintrack", "/remote", "/c", "INS.lat1", "GNSS", "/join",
+                                        "both", "/toffset", "left", "0.5000", "/toffset", "right", "0.2500",
+                                        files[0].path, files[1].path, target}));
+    EXPECT_EQ(file.toolDialog->navDiff->leftNavDiff->field->F_getText(), "lat1");
+    EXPECT_EQ(file.toolDialog->navDiff->join->F_getText(), "both");
+
+    // A new data file selects its first channel and goes back to "Automatic".
+    dialog.F_fileItem(true)->setCurrentIndex(1);
+    EXPECT_EQ(dialog.F_channelItem(true)->currentText(), "NAV (display)");
+    EXPECT_EQ(dialog.F_fieldItem(true)->currentText(), "Automatic");
+}
+
+TEST_F(ToolDlgTest, NavDiffResultIsHandedOverOnlyWhenTheRunMadeIt)
+{
+    CScratchFolder folder("tool_navdiff_run");
+    std::ofstream(folder.F_path("a.qdf")) << "qdf";
+    const std::vector<S_exportDataFile> files{
+        {folder.F_path("a.qdf"), {F_trajectory("NAV", 1, 0.0)}, 0.0, ""}};
+    const std::string target = folder.F_path("a-diff-01.qdf");
+    for (const bool succeeds : {true, false})
+    {
+        std::vector<std::pair<std::string, std::string>> results;
+        CRecordedNavDiffDlg dialog(files, 0, "NAV", 0, "NAV");
+        dialog.standIn = {"/bin/sh", "-c", "echo qdf > '" + target + "'; exit " + (succeeds ? "0" : "1")};
+        dialog.P_setTargetPath(target);
+        dialog.P_setOnResult([&results](const std::string& path, const std::string& label)
+                             { results.emplace_back(path, label); });
+        dialog.P_open();
+        dialog.F_labelItem()->setText("separation");
+        dialog.F_startButton()->click();
+        ASSERT_TRUE(dialog.F_isRunning());
+        QElapsedTimer clock;
+        clock.start();
+        while (dialog.F_isRunning() && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(dialog.F_isRunning());
+        EXPECT_EQ(std::filesystem::exists(target), succeeds);
+        EXPECT_EQ(results.size(), succeeds ? 1u : 0u);
+        if (succeeds)
+        {
+            EXPECT_EQ(results[0], std::make_pair(target, std::string("separation")));
+        }
+    }
+}
