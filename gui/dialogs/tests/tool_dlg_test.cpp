@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -54,6 +56,15 @@ class CStandInToolDlg : public CToolDlg
     bool F_confirm(const QString&, bool) override { return true; }
     void P_inform(const QString& text) override { warnings.push_back(text); }
 };
+
+// Kept by CI as a test artefact.
+void P_screenshot(QWidget& dialog, const char* name)
+{
+    dialog.show();
+    QApplication::processEvents();
+    QDir().mkpath(SCREENSHOT_DIR);
+    EXPECT_TRUE(dialog.grab().toImage().save(QString(SCREENSHOT_DIR "/") + name + ".png"));
+}
 
 class CSettingsFile : public Application::CXmlConfigFile
 {
@@ -228,6 +239,7 @@ TEST_F(ToolDlgTest, DiffDialogBuildsTwinmarksCommandFromBothSides)
     EXPECT_EQ(next.F_fileItem(false)->currentIndex(), 1);
     EXPECT_EQ(next.F_channelItem(false)->currentText(), "Navigation");
     EXPECT_EQ(next.F_targetItem()->text().toStdString(), folder.F_path("c.qdf"));
+    P_screenshot(next, "tool-diff");
 }
 
 TEST_F(ToolDlgTest, DiffDialogKeepsItsInputsAndSettingsWhenTheTargetIsRefused)
@@ -336,6 +348,7 @@ TEST_F(ToolDlgTest, NavDiffDialogNamesTheTriplesAndTheTimeOffsets)
     dialog.F_fileItem(true)->setCurrentIndex(1);
     EXPECT_EQ(dialog.F_channelItem(true)->currentText(), "NAV (display)");
     EXPECT_EQ(dialog.F_fieldItem(true)->currentText(), "Automatic");
+    P_screenshot(dialog, "tool-navdiff");
 }
 
 TEST_F(ToolDlgTest, NavDiffResultIsHandedOverOnlyWhenTheRunMadeIt)
