@@ -40,6 +40,31 @@ class CBaseCnfSbet : public CXmlConfigSection
     CXmlConfigValue* timestampingReference;
 };
 
+class CBaseCnfKml : public CXmlConfigSection
+{
+  public:
+    CBaseCnfKml(CXmlConfigFile& file, CXmlConfigItem* parent);
+    CXmlConfigValue* compress;
+    CXmlConfigValue* groupBy;
+    CXmlConfigValue* drawPoints;
+    CXmlConfigValue* pointsScale;
+    // "default", "userDefined" or "standardDeviation", without regard to case.
+    CXmlConfigValue* userPointsColor;
+    CXmlConfigValue* pointsColor;
+    CXmlConfigValue* drawLines;
+    CXmlConfigValue* linesWidth;
+    CXmlConfigValue* linesColor;
+    // "clampToGround", "absolute", "clampToSeaFloor", "relativeToGround" or "relativeToSeaFloor".
+    CXmlConfigValue* altitudeMode;
+    CXmlConfigValue* altitudeScaleFactor;
+    CXmlConfigValue* altitudeOffset;
+    CXmlConfigValue* decimate;
+    CXmlConfigValue* decimationValue;
+    CXmlConfigValue* useSimulationTime;
+    CXmlConfigValue* minDeviationThreshold;
+    CXmlConfigValue* maxDeviationThreshold;
+};
+
 class CBaseCnfUdt : public CXmlConfigSection
 {
   public:
@@ -63,6 +88,7 @@ class CBaseCnfExportDialog : public CXmlConfigSection
     CBaseCnfText* text;
     CBaseCnfGis* gis;
     CBaseCnfSbet* sbet;
+    CBaseCnfKml* kml;
     CBaseCnfUdt* udt;
 };
 } // namespace Application_Base_Configuration

@@ -125,6 +125,11 @@ std::vector<std::string> F_end(std::vector<std::string> arguments, const std::st
 
 } // namespace
 
+void P_appendPeriod(std::vector<std::string>& arguments, const S_period& period)
+{
+    P_addPeriod(arguments, period);
+}
+
 std::optional<std::vector<std::string>> F_gisArguments(const std::string& program, const std::string& source,
                                                        const std::string& target, const S_gisExport& e)
 {
@@ -139,6 +144,26 @@ std::optional<std::vector<std::string>> F_gisArguments(const std::string& progra
         arguments.insert(arguments.end(), {"/toffset", F_fixed(e.timeOffset, 6)});
     P_addPeriod(arguments, e.period);
     return F_end(std::move(arguments), source, target);
+}
+
+std::string F_kmlColorText(std::uint32_t rgb)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02x%02x%02x%02x", 255U, (rgb >> 16) & 0xFFU, (rgb >> 8) & 0xFFU,
+                  rgb & 0xFFU);
+    return buffer;
+}
+
+std::uint32_t F_parseKmlColor(const std::string& text)
+{
+    constexpr std::uint32_t grey = 0x808080U;
+    if (text.size() != 8)
+        return grey;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size())
+        return grey;
+    return value & 0xFFFFFFU;
 }
 
 std::optional<std::vector<std::string>> F_kmlArguments(const std::string& program, const std::string& source,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +135,12 @@ struct S_kmlExport
     S_period period;
 };
 
+// A colour (red in the low byte) as the KML exporter and the settings write it: opaque alpha, then
+// blue, green and red, two lower-case hexadecimal digits each.
+std::string F_kmlColorText(std::uint32_t rgb);
+// The colour of a text of exactly eight hexadecimal digits (its low 24 bits); grey otherwise.
+std::uint32_t F_parseKmlColor(const std::string& text);
+
 // The argument vectors of the exporters: the program, "/remote", the options, the source and the
 // target. Nothing when the command cannot be built (a channel is needed but none is chosen).
 std::optional<std::vector<std::string>> F_gisArguments(const std::string& program, const std::string& source,
@@ -146,6 +153,9 @@ std::optional<std::vector<std::string>> F_kmlArguments(const std::string& progra
 // the user asked for.
 std::optional<std::vector<std::string>> F_textArguments(const std::string& program, const std::string& source,
                                                         const std::string& target, const S_textExport& e);
+
+// " /from" and " /to" with the bounds that are set, in seconds with three decimals.
+void P_appendPeriod(std::vector<std::string>& arguments, const S_period& period);
 
 // The analyser's report: the period only.
 std::vector<std::string> F_reportArguments(const std::string& program, const std::string& source,

@@ -44,6 +44,56 @@ void CExportChannelDlg::P_refillChannels(const std::string& select)
     m_channelItem->setCurrentIndex(selected);
 }
 
+void CExportChannelDlg::P_addFieldItem(QFormLayout* form, const QString& description,
+                                       const std::string& select)
+{
+    m_fieldItem = new QComboBox;
+    m_fieldItem->setToolTip(description);
+    form->addRow("Geographic field", m_fieldItem);
+    P_refillFields(select);
+}
+
+void CExportChannelDlg::P_refillFields(const std::string& select)
+{
+    m_fieldItem->clear();
+    m_candidates.clear();
+    m_fieldItem->addItem("Automatic");
+    m_fieldItem->setCurrentIndex(0);
+    const S_exportDataFile* file = F_dataFile();
+    const int index = m_channelItem->currentIndex();
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+        return;
+    const auto& fields = file->channels[static_cast<std::size_t>(index)].fields;
+    const std::vector<std::size_t> candidates = F_positionCandidates(fields);
+    // A single triple is what "Automatic" finds anyway.
+    if (candidates.size() < 2)
+        return;
+    for (std::size_t candidate : candidates)
+    {
+        m_candidates.push_back(fields[candidate].name);
+        m_fieldItem->addItem(QString::fromStdString(F_positionLabel(fields, candidate)));
+        if (fields[candidate].name == select)
+            m_fieldItem->setCurrentIndex(m_fieldItem->count() - 1);
+    }
+}
+
+std::string CExportChannelDlg::F_chosenLatitudeField() const
+{
+    const int field = m_fieldItem->currentIndex();
+    return field >= 1 && static_cast<std::size_t>(field) <= m_candidates.size()
+               ? m_candidates[static_cast<std::size_t>(field) - 1]
+               : std::string();
+}
+
+const S_exportChannel* CExportChannelDlg::F_selectedChannel() const
+{
+    const S_exportDataFile* file = F_dataFile();
+    const int index = m_channelItem->currentIndex();
+    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
+        return nullptr;
+    return &file->channels[static_cast<std::size_t>(index)];
+}
+
 void CExportChannelDlg::P_addDecimationGroup(const QString& description, bool decimate, unsigned value)
 {
     QFormLayout* form = F_addGroup("Decimation", description);
@@ -136,10 +186,7 @@ void CExportGisDlg::P_fillProperties()
             });
     P_addChannelItem(form, "Channel in the source file containing the data to be exported.",
                      m_settings.channel);
-    m_fieldItem = new QComboBox;
-    m_fieldItem->setToolTip("Fields used to extract geographic information");
-    form->addRow("Geographic field", m_fieldItem);
-    P_refillFields(m_settings.latitudeField);
+    P_addFieldItem(form, "Fields used to extract geographic information", m_settings.latitudeField);
     connect(F_channelItem(), &QComboBox::currentIndexChanged, this, [this] { P_refillFields(""); });
     m_timeReferenceItem = new QCheckBox("Simulation");
     m_timeReferenceItem->setToolTip(
@@ -148,30 +195,6 @@ void CExportGisDlg::P_fillProperties()
     form->addRow("Time reference", m_timeReferenceItem);
     P_addDecimationGroup("Settings for decimation of the output.", m_settings.decimate,
                          m_settings.decimationValue);
-}
-
-void CExportGisDlg::P_refillFields(const std::string& select)
-{
-    m_fieldItem->clear();
-    m_candidates.clear();
-    m_fieldItem->addItem("Automatic");
-    m_fieldItem->setCurrentIndex(0);
-    const S_exportDataFile* file = F_dataFile();
-    const int index = F_channelItem()->currentIndex();
-    if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->channels.size())
-        return;
-    const auto& fields = file->channels[static_cast<std::size_t>(index)].fields;
-    const std::vector<std::size_t> candidates = F_positionCandidates(fields);
-    // A single triple is what "Automatic" finds anyway.
-    if (candidates.size() < 2)
-        return;
-    for (std::size_t candidate : candidates)
-    {
-        m_candidates.push_back(fields[candidate].name);
-        m_fieldItem->addItem(QString::fromStdString(F_positionLabel(fields, candidate)));
-        if (fields[candidate].name == select)
-            m_fieldItem->setCurrentIndex(m_fieldItem->count() - 1);
-    }
 }
 
 void CExportGisDlg::P_onSourceChanged()
@@ -196,9 +219,7 @@ bool CExportGisDlg::F_validate()
         return false;
     m_settings.channel = channel->name;
     m_settings.timeOffset = channel->timeOffset + F_dataFile()->timeOffset;
-    const int field = m_fieldItem->currentIndex();
-    m_settings.latitudeField =
-        field >= 1 && static_cast<std::size_t>(field) <= m_candidates.size() ? m_candidates[field - 1] : "";
+    m_settings.latitudeField = F_chosenLatitudeField();
     m_settings.useSimulationTime = m_timeReferenceItem->isChecked();
     if (settings != nullptr)
         settings->gis->useSimulationTime->F_setBool(m_settings.useSimulationTime);

@@ -23,11 +23,20 @@ class CExportChannelDlg : public CExportDlg
     QComboBox* F_channelItem() const { return m_channelItem; }
     QCheckBox* F_decimateItem() const { return m_decimateItem; }
     QLineEdit* F_decimationValueItem() const { return m_decimationValueItem; }
+    QComboBox* F_fieldItem() const { return m_fieldItem; }
 
   protected:
     // The channel choice over the source's channels, selecting the named one when listed.
     void P_addChannelItem(QFormLayout* form, const QString& description, const std::string& select);
     void P_refillChannels(const std::string& select);
+    // The geographic-field choice: "Automatic", then the position triples of the chosen channel when
+    // it has more than one, selecting the one of the named latitude field.
+    void P_addFieldItem(QFormLayout* form, const QString& description, const std::string& select);
+    void P_refillFields(const std::string& select);
+    // The latitude field of the chosen triple; empty for automatic.
+    std::string F_chosenLatitudeField() const;
+    // The chosen channel, or nothing.
+    const S_exportChannel* F_selectedChannel() const;
     void P_addDecimationGroup(const QString& description, bool decimate, unsigned value);
     // The chosen channel, or nothing with the refusal shown.
     const S_exportChannel* F_validateChannel(const QString& refusal);
@@ -38,6 +47,8 @@ class CExportChannelDlg : public CExportDlg
     QComboBox* m_channelItem = nullptr;
     QCheckBox* m_decimateItem = nullptr;
     QLineEdit* m_decimationValueItem = nullptr;
+    QComboBox* m_fieldItem = nullptr;
+    std::vector<std::string> m_candidates;
 };
 
 // Runs Mapwright on one channel, writing a vector file in one of the GIS formats.
@@ -51,7 +62,6 @@ class CExportGisDlg : public CExportChannelDlg
 
     S_gisExport& F_settings() { return m_settings; }
     QComboBox* F_formatItem() const { return m_formatItem; }
-    QComboBox* F_fieldItem() const { return m_fieldItem; }
     QCheckBox* F_timeReferenceItem() const { return m_timeReferenceItem; }
     std::string m_program = "mapwright";
 
@@ -65,12 +75,8 @@ class CExportGisDlg : public CExportChannelDlg
     std::vector<std::string> F_outputFiles(const std::string& target) override;
 
   private:
-    void P_refillFields(const std::string& select);
-
     S_gisExport m_settings;
-    std::vector<std::string> m_candidates;
     QComboBox* m_formatItem = nullptr;
-    QComboBox* m_fieldItem = nullptr;
     QCheckBox* m_timeReferenceItem = nullptr;
 };
 

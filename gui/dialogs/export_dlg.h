@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/dialogs/base_cnf_export_dialog.h"
-#include "gui/dialogs/child_runner.h"
+#include "gui/dialogs/child_dlg.h"
 #include "gui/dialogs/export_command.h"
 
 #include <QDialog>
@@ -42,6 +42,8 @@ struct S_exportField
     E_nature nature = E_nature::other;
     // The labels of the groups that hold the field, innermost first.
     std::vector<std::string> groups;
+    // An enumerated field: its values name states, so the output can be grouped by them.
+    bool enumerated = false;
 };
 
 // The fields that begin a position triple: a latitude followed by a longitude, then an altitude or
@@ -72,13 +74,10 @@ struct S_exportDataFile
     std::string utcOrigin;
 };
 
-// Receives the child's messages (the output pane): level 0 info, 1 warning, 2 error.
-using T_outputSink = std::function<void(int level, const std::string& text)>;
-
 // The frame of the dialogs that export one data file through an exporter run as a child: General
 // (source, target) and Period groups, the kind's own group, Start/Stop, progress, and the two end
 // options. The run's success is the child's exit status with the target in place.
-class CExportDlg : public QDialog
+class CExportDlg : public CChildDlg
 {
     Q_OBJECT
 
@@ -93,18 +92,11 @@ class CExportDlg : public QDialog
 
     void P_setGuiFolder(const std::string& folder) { m_guiFolder = folder; }
     void P_setTargetFolder(const std::string& folder) { m_targetFolder = folder; }
-    void P_setOutputSink(T_outputSink sink) { m_output = std::move(sink); }
     // The settings the dialog restores and saves; none leaves the construction values.
     void P_setSettings(Application_Base_Configuration::CBaseCnfExportDialog* settings)
     {
         m_settings = settings;
     }
-
-    // The Start/Stop button.
-    void P_onStartStop();
-    bool F_isRunning() const { return m_running; }
-    // Escape is refused as the close box is while the child runs.
-    void reject() override;
 
     // The items, for the owner and the tests.
     QComboBox* F_sourceItem() const { return m_source; }
@@ -112,12 +104,7 @@ class CExportDlg : public QDialog
     QLineEdit* F_fromItem() const { return m_from; }
     QLineEdit* F_toItem() const { return m_to; }
     QCheckBox* F_openAtEndItem() const { return m_openAtEnd; }
-    QCheckBox* F_closeAtEndItem() const { return m_closeAtEnd; }
-    QPushButton* F_startButton() const { return m_start; }
-    QProgressBar* F_progressBar() const { return m_progress; }
     const std::string& F_targetPath() const { return m_targetPath; }
-    // How the last run ended (nothing before the first end).
-    const std::optional<S_childEnd>& F_lastEnd() const { return m_lastEnd; }
 
   protected:
     // The whole argument vector of the exporter; nothing when it cannot be built.
@@ -131,15 +118,6 @@ class CExportDlg : public QDialog
     // The files the run is going to write.
     virtual std::vector<std::string> F_outputFiles(const std::string& target) { return {target}; }
 
-    // The user's answers; the tests replace them.
-    virtual void P_warn(const QString& text);
-    virtual bool F_confirm(const QString& text, bool warning);
-    virtual void P_inform(const QString& text);
-
-    // A group of the property area, after the frame's own.
-    QFormLayout* F_addGroup(const QString& title, const QString& description);
-    // A failed check of an item: the message, then the item takes the focus.
-    bool F_refuse(QWidget* item, const QString& text);
     // The program of a settings key's file name, in the GUI's folder.
     std::string F_program(const std::string& fileName) const;
 
@@ -149,44 +127,24 @@ class CExportDlg : public QDialog
     Application_Base_Configuration::CBaseCnfExportDialog* F_settingsSection() const { return m_settings; }
     const S_period& F_period() const { return m_period; }
 
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    void P_start();
-    void P_stop();
-    void P_onTimer();
-    void P_onPosted();
-    void P_onProcessEnd();
+    std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) override;
+    void P_onRunEnd(const S_childEnd& end) override;
 
     std::vector<S_exportDataFile> m_dataFiles;
     std::size_t m_dataFile;
     std::string m_defaultExtension;
     std::string m_guiFolder;
     std::string m_targetFolder;
-    T_outputSink m_output;
     Application_Base_Configuration::CBaseCnfExportDialog* m_settings = nullptr;
 
-    QVBoxLayout* m_groups = nullptr;
     QComboBox* m_source = nullptr;
     QLineEdit* m_target = nullptr;
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
-    QPushButton* m_start = nullptr;
-    QProgressBar* m_progress = nullptr;
     QCheckBox* m_openAtEnd = nullptr;
-    QCheckBox* m_closeAtEnd = nullptr;
-    QTimer* m_timer = nullptr;
-
-    bool m_running = false;
-    unsigned m_stopCount = 0;
-    std::chrono::steady_clock::time_point m_firstStop;
     std::string m_targetPath;
     S_period m_period;
-    std::vector<std::string> m_runFiles;
-    std::optional<S_childEnd> m_lastEnd;
-
-    // Last member: destroyed first, so its receiver threads are joined while the dialog is whole.
-    CChildRunner m_runner;
 };
 
 } // namespace Application_Base_Export

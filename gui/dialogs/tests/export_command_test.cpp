@@ -269,3 +269,15 @@ TEST(ExportCommandTest, KmlArgumentsFollowTheChoices)
     }
     EXPECT_FALSE(F_kmlArguments("p", "s", "t", S_kmlExport{}));
 }
+
+TEST(ExportCommandTest, KmlColoursReadOnlyFromEightHexDigits)
+{
+    // Alpha, blue, green, red: ff0000ff is pure red, red being the low byte of the colour.
+    EXPECT_EQ(F_parseKmlColor("ff0000ff"), 0x0000FFu);
+    EXPECT_EQ(F_kmlColorText(F_parseKmlColor("ff0000ff")), "ff0000ff");
+    EXPECT_EQ(F_kmlColorText(0x123456u), "ff123456");
+    EXPECT_EQ(F_kmlColorText(0xFF000000u | 0x0000FFu), "ff0000ff");
+    EXPECT_EQ(F_parseKmlColor("FFFFAA55"), 0xFFAA55u);
+    for (const char* grey : {"ff0000f", "ff0000ff0", "", "ff00zz00", "-f0000ff"})
+        EXPECT_EQ(F_parseKmlColor(grey), 0x808080u) << grey;
+}

@@ -1,4 +1,5 @@
 #include "gui/dialogs/export_dialogs.h"
+#include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
 
 #include <QApplication>
@@ -7,12 +8,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -433,4 +436,199 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
     EXPECT_FALSE(dialog.F_arguments());
     EXPECT_EQ(dialog.warnings, (std::vector<QString>{"This file is not a valid user defined template.",
                                                      "The user defined template file must exists."}));
+}
+
+namespace
+{
+// A navigation channel with an enumerated status field in a group.
+S_exportChannel F_navigationWithStatus(const std::string& name)
+{
+    S_exportChannel channel = F_navigation(name, 1);
+    S_exportField status{"status", "Status", E_nature::other, {"Quality", "Nav"}};
+    status.enumerated = true;
+    channel.fields.push_back(status);
+    return channel;
+}
+} // namespace
+
+TEST_F(ExportDlgTest, KmlDialogShowsTheItemsOfEachChoice)
+{
+    CScratchFolder folder("kml_items");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    CRecorded<CExportKmlDlg> dialog(
+        {{source, {F_navigation("PLAIN", 1), F_navigationWithStatus("STATUS")}, 0.0, ""}}, 0, "STATUS", "");
+    dialog.P_prepare("/gui");
+    // Construction values: user-defined colour, clamp to ground, no grouping.
+    EXPECT_TRUE(dialog.F_isShown(dialog.F_pointsColorItem()));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_lowThresholdItem()));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_scaleFactorItem()));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_offsetItem()));
+    EXPECT_TRUE(dialog.F_isShown(dialog.F_groupOutputItem()));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_groupingFieldItem()));
+
+    dialog.F_colorModeItem()->setCurrentIndex(2);
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_pointsColorItem()));
+    EXPECT_TRUE(dialog.F_isShown(dialog.F_lowThresholdItem()));
+    EXPECT_TRUE(dialog.F_isShown(dialog.F_highThresholdItem()));
+    dialog.F_pointsItem()->setChecked(false);
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{dialog.F_pointsScaleItem(), dialog.F_colorModeItem(),
+                                         dialog.F_lowThresholdItem(), dialog.F_highThresholdItem()})
+        EXPECT_FALSE(dialog.F_isShown(item));
+    dialog.F_pointsItem()->setChecked(true);
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{dialog.F_pointsScaleItem(), dialog.F_colorModeItem(),
+                                         dialog.F_lowThresholdItem(), dialog.F_highThresholdItem()})
+        EXPECT_TRUE(dialog.F_isShown(item));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_pointsColorItem()));
+
+    dialog.F_linesItem()->setChecked(false);
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_linesWidthItem()));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_linesColorItem()));
+    dialog.F_altitudeModeItem()->setCurrentIndex(3);
+    EXPECT_TRUE(dialog.F_isShown(dialog.F_scaleFactorItem()));
+    EXPECT_TRUE(dialog.F_isShown(dialog.F_offsetItem()));
+
+    dialog.F_groupOutputItem()->setChecked(true);
+    ASSERT_TRUE(dialog.F_isShown(dialog.F_groupingFieldItem()));
+    EXPECT_EQ(dialog.F_groupingFieldItem()->currentText(), "Quality / Nav / Status");
+    dialog.F_highThresholdItem()->setText("2");
+    dialog.F_lowThresholdItem()->setText(" 0.5\t");
+    EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/earthpin",
+                                                              "/remote",
+                                                              "/c",
+                                                              "STATUS",
+                                                              "/gb",
+                                                              "status",
+                                                              "/compress",
+                                                              "yes",
+                                                              "/points",
+                                                              "yes",
+                                                              "/pointScale",
+                                                              "0.200000",
+                                                              "/pointColor",
+                                                              "sd",
+                                                              "/tmin",
+                                                              "0.500000",
+                                                              "/tmax",
+                                                              "2.000000",
+                                                              "/track",
+                                                              "no",
+                                                              "/am",
+                                                              "relativeToGround",
+                                                              "/asf",
+                                                              "1.000000",
+                                                              "/ao",
+                                                              "0.000000",
+                                                              "/toffset",
+                                                              "0.250000",
+                                                              source,
+                                                              source + ".kmz"}));
+    dialog.P_screenshot("export-kml");
+
+    // A channel without an enumerated field has no grouping, whatever group output held.
+    dialog.F_channelItem()->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_groupOutputItem()));
+    EXPECT_FALSE(dialog.F_isShown(dialog.F_groupingFieldItem()));
+    EXPECT_EQ(dialog.F_groupingGroup()->isHidden(), true);
+    const auto arguments = dialog.F_arguments();
+    ASSERT_TRUE(arguments);
+    EXPECT_EQ(std::find(arguments->begin(), arguments->end(), "/gb"), arguments->end());
+}
+
+TEST_F(ExportDlgTest, KmlDialogRefusesBadValues)
+{
+    CScratchFolder folder("kml_values");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    struct S_case
+    {
+        const char* scale;
+        const char* low;
+        const char* high;
+        const char* factor;
+        const char* offset;
+        std::vector<QString> warnings;
+    };
+    const QString positive = "Please enter a positive value.";
+    const QString numeric = "Please enter a numeric value.";
+    const QString order = "Low SD threshold should be strictly less than high SD threshold.";
+    const S_case cases[] = {
+        {"0", "1", "2", "1", "0", {}},
+        {"-0.1", "1", "2", "1", "0", {positive}},
+        {"abc", "1", "2", "1", "0", {positive}},
+        {"1", "3", "3", "1", "0", {order}},
+        {"1", "4", "3", "1", "0", {order}},
+        // The high threshold is still read after a bad low one.
+        {"1", "x", "y", "1", "0", {numeric, numeric}},
+        {"1", "x", "2", "1", "0", {numeric}},
+        // After a bad scale factor the offset is not read.
+        {"1", "1", "2", "z", "w", {numeric}},
+        {"1", "1", "2", "1", "w", {numeric}},
+    };
+    for (const S_case& c : cases)
+    {
+        CRecorded<CExportKmlDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
+        dialog.P_prepare("/gui");
+        dialog.F_colorModeItem()->setCurrentIndex(2);
+        dialog.F_altitudeModeItem()->setCurrentIndex(1);
+        dialog.F_pointsScaleItem()->setText(c.scale);
+        dialog.F_lowThresholdItem()->setText(c.low);
+        dialog.F_highThresholdItem()->setText(c.high);
+        dialog.F_scaleFactorItem()->setText(c.factor);
+        dialog.F_offsetItem()->setText(c.offset);
+        EXPECT_EQ(dialog.F_arguments().has_value(), c.warnings.empty()) << c.scale << " " << c.low;
+        EXPECT_EQ(dialog.warnings, c.warnings) << c.scale << " " << c.low << " " << c.factor;
+    }
+}
+
+TEST_F(ExportDlgTest, KmlDialogRestoresAndSavesItsSettings)
+{
+    CScratchFolder folder("kml_settings");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    CSettingsFile file;
+    auto& kml = *file.exportDialog->kml;
+    kml.compress->F_setBool(false);
+    kml.userPointsColor->F_setText("STANDARDDEVIATION");
+    kml.pointsColor->F_setText("ff0000ff");
+    kml.linesColor->F_setText("ff0000f");
+    kml.altitudeMode->F_setText("sideways");
+    kml.groupBy->F_setBool(true);
+    {
+        CRecorded<CExportKmlDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
+        dialog.P_setSettings(file.exportDialog);
+        dialog.P_prepare("/gui");
+        EXPECT_EQ(dialog.F_targetPath(), source + ".kml");
+        EXPECT_EQ(dialog.F_colorModeItem()->currentIndex(), 2);
+        EXPECT_EQ(dialog.F_lowThresholdItem()->text(), "1.000000");
+        EXPECT_EQ(dialog.F_highThresholdItem()->text(), "5.000000");
+        EXPECT_EQ(dialog.F_pointsColorItem()->F_color(), 0x0000FFu);
+        EXPECT_EQ(dialog.F_linesColorItem()->F_color(), 0x808080u);
+        EXPECT_EQ(dialog.F_altitudeModeItem()->currentIndex(), 0);
+
+        // Compress follows only the two Google Earth extensions, in any case.
+        dialog.F_targetItem()->setText(QString::fromStdString(folder.F_path("a.KML")));
+        dialog.F_compressItem()->setChecked(true);
+        EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), folder.F_path("a.kmz"));
+        dialog.F_compressItem()->setChecked(false);
+        EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), folder.F_path("a.kml"));
+        dialog.F_targetItem()->setText(QString::fromStdString(folder.F_path("a.txt")));
+        dialog.F_compressItem()->setChecked(true);
+        EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), folder.F_path("a.txt"));
+
+        dialog.F_colorModeItem()->setCurrentIndex(1);
+        dialog.F_altitudeModeItem()->setCurrentIndex(4);
+        dialog.F_offsetItem()->setText("-2.5");
+        ASSERT_TRUE(dialog.F_arguments());
+    }
+    EXPECT_TRUE(kml.compress->F_getBool());
+    EXPECT_EQ(kml.userPointsColor->F_getText(), "userDefined");
+    EXPECT_EQ(kml.pointsColor->F_getText(), "ff0000ff");
+    EXPECT_EQ(kml.linesColor->F_getText(), "ff808080");
+    EXPECT_EQ(kml.altitudeMode->F_getText(), "relativeToSeaFloor");
+    EXPECT_DOUBLE_EQ(kml.altitudeOffset->F_getDouble(), -2.5);
+    // The channel has no enumerated field: group output keeps its value.
+    EXPECT_TRUE(kml.groupBy->F_getBool());
 }

@@ -1,0 +1,236 @@
+#include "gui/dialogs/child_dlg.h"
+
+#include "gui/dialogs/export_command.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <thread>
+
+namespace Application_Base_Export
+{
+namespace
+{
+constexpr int c_pollPeriodMs = 500;
+}
+
+bool F_parseTimeBound(const QString& typed, std::optional<double>& bound)
+{
+    const std::string text = typed.trimmed().toStdString();
+    bound.reset();
+    if (text.empty())
+        return true;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    bound = value;
+    return true;
+}
+
+CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
+{
+    setSizeGripEnabled(true);
+    resize(602, 458);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    auto* groups = new QWidget(area);
+    m_groups = new QVBoxLayout(groups);
+    area->setWidget(groups);
+    layout->addWidget(area, 1);
+
+    auto* run = new QHBoxLayout;
+    m_start = new QPushButton("Start", this);
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    run->addWidget(m_start);
+    run->addWidget(m_progress, 1);
+    layout->addLayout(run);
+    m_options = new QVBoxLayout;
+    m_closeAtEnd = new QCheckBox("Close window at the end of process", this);
+    m_closeAtEnd->setChecked(true);
+    m_options->addWidget(m_closeAtEnd);
+    layout->addLayout(m_options);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(c_pollPeriodMs);
+    connect(m_timer, &QTimer::timeout, this, &CChildDlg::P_onTimer);
+    connect(m_start, &QPushButton::clicked, this, &CChildDlg::P_onStartStop);
+    // Receiver threads only wake the GUI thread; all work on the queue happens here.
+    m_runner.P_setWake([this]
+                       { QMetaObject::invokeMethod(this, &CChildDlg::P_onPosted, Qt::QueuedConnection); });
+}
+
+CChildDlg::~CChildDlg()
+{
+    m_timer->stop();
+    // The runner stops the child (ending it when it does not stop) and joins its receivers; the
+    // files of an unfinished run go with it.
+    if (m_running && m_runner.F_isActive())
+    {
+        m_runner.P_stop();
+        for (int i = 0; i < 20 && m_runner.F_isActive(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_runner.P_terminate();
+        m_runner.F_finish();
+        F_deleteFiles(m_runFiles);
+    }
+}
+
+QFormLayout* CChildDlg::F_addGroup(const QString& title, const QString& description)
+{
+    auto* group = new QGroupBox(title);
+    group->setToolTip(description);
+    auto* form = new QFormLayout(group);
+    m_groups->addWidget(group);
+    return form;
+}
+
+void CChildDlg::P_endGroups()
+{
+    m_groups->addStretch(1);
+}
+
+bool CChildDlg::F_refuse(QWidget* item, const QString& text)
+{
+    P_warn(text);
+    if (item != nullptr)
+        item->setFocus();
+    return false;
+}
+
+void CChildDlg::P_onStartStop()
+{
+    if (m_running)
+        P_stop();
+    else
+        P_start();
+}
+
+void CChildDlg::P_start()
+{
+    std::vector<std::string> files;
+    const std::optional<std::vector<std::string>> arguments = F_prepareRun(files);
+    if (!arguments)
+        return;
+    m_runFiles = std::move(files);
+    F_deleteFiles(m_runFiles);
+    m_stopCount = 0;
+    if (!m_runner.F_start(*arguments))
+    {
+        P_warn("Launching of the child process failed.");
+        return;
+    }
+    m_running = true;
+    m_start->setText("Stop");
+    m_progress->setValue(0);
+    m_timer->start();
+}
+
+void CChildDlg::P_stop()
+{
+    if (!m_runner.F_isActive())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_stopCount == 0)
+        m_firstStop = now;
+    m_runner.P_stop();
+    ++m_stopCount;
+    if (m_stopCount > 1 && now - m_firstStop > std::chrono::seconds(5) &&
+        F_confirm("The process seems to be freezed, do you want to terminate the process ?\n\n"
+                  "If you terminate the process the output data may be corrupted.",
+                  true))
+        m_runner.P_terminate();
+}
+
+void CChildDlg::P_onTimer()
+{
+    if (!m_running)
+    {
+        m_timer->stop();
+        return;
+    }
+    if (!m_runner.F_isActive())
+        P_onProcessEnd();
+}
+
+void CChildDlg::P_onPosted()
+{
+    const float progress = m_runner.F_takeProgress();
+    if (m_running)
+        m_progress->setValue(static_cast<int>(progress));
+    for (const S_childMessage& message : m_runner.F_takeMessages())
+        if (m_output)
+            m_output(message.level, message.text);
+}
+
+void CChildDlg::P_onProcessEnd()
+{
+    m_timer->stop();
+    m_lastEnd = m_runner.F_finish();
+    // The last lines of the child are in the queue now.
+    P_onPosted();
+    m_start->setText("Start");
+    m_progress->setValue(0);
+    m_running = false;
+    // A stopped, killed or failed run leaves no partial output behind.
+    if (!m_lastEnd->F_succeeded())
+        F_deleteFiles(m_runFiles);
+    P_onRunEnd(*m_lastEnd);
+    if (m_closeAtEnd->isChecked())
+        accept();
+}
+
+void CChildDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_running && m_runner.F_isActive())
+    {
+        P_inform("The process must be stopped before closing this window.");
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CChildDlg::reject()
+{
+    if (m_running && m_runner.F_isActive())
+    {
+        P_inform("The process must be stopped before closing this window.");
+        return;
+    }
+    QDialog::reject();
+}
+
+void CChildDlg::P_warn(const QString& text)
+{
+    QMessageBox::warning(this, windowTitle(), text);
+}
+
+bool CChildDlg::F_confirm(const QString& text, bool warning)
+{
+    const auto answer =
+        warning ? QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
+                : QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    return answer == QMessageBox::Ok;
+}
+
+void CChildDlg::P_inform(const QString& text)
+{
+    QMessageBox::information(this, windowTitle(), text);
+}
+
+} // namespace Application_Base_Export

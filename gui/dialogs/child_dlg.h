@@ -1,0 +1,104 @@
+#pragma once
+
+#include "gui/dialogs/child_runner.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QFormLayout;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace Application_Base_Export
+{
+
+// Receives the child's messages (the output pane): level 0 info, 1 warning, 2 error.
+using T_outputSink = std::function<void(int level, const std::string& text)>;
+
+// A bound as typed, in seconds; empty text leaves it unset. False when the text does not parse.
+bool F_parseTimeBound(const QString& typed, std::optional<double>& bound);
+
+// What the dialogs that run a console program as a child have in common: the property groups,
+// Start/Stop, progress, "Close window at the end of process", the polling of the child, the stop and
+// terminate logic, and the refusal to close while it runs.
+class CChildDlg : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit CChildDlg(QWidget* parent = nullptr);
+    // A child still running is stopped (ended when it does not stop) and its receivers joined; the
+    // files of the unfinished run are deleted.
+    ~CChildDlg() override;
+
+    void P_setOutputSink(T_outputSink sink) { m_output = std::move(sink); }
+    // The Start/Stop button.
+    void P_onStartStop();
+    bool F_isRunning() const { return m_running; }
+    // Escape is refused as the close box is while the child runs.
+    void reject() override;
+
+    QCheckBox* F_closeAtEndItem() const { return m_closeAtEnd; }
+    QPushButton* F_startButton() const { return m_start; }
+    QProgressBar* F_progressBar() const { return m_progress; }
+    // How the last run ended (nothing before the first end).
+    const std::optional<S_childEnd>& F_lastEnd() const { return m_lastEnd; }
+
+  protected:
+    // Checks the items and builds the whole argument vector of a run, with the files it is going to
+    // write; nothing ends the click (any refusal has been shown).
+    virtual std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) = 0;
+    // After a run ended and the dialog is idle again, before the dialog closes itself.
+    virtual void P_onRunEnd(const S_childEnd& end) { (void)end; }
+
+    // The user's answers; the tests replace them.
+    virtual void P_warn(const QString& text);
+    virtual bool F_confirm(const QString& text, bool warning);
+    virtual void P_inform(const QString& text);
+
+    // A group of the property area, after those added before.
+    QFormLayout* F_addGroup(const QString& title, const QString& description);
+    // Ends the property area; called once after the groups are built.
+    void P_endGroups();
+    // A failed check of an item: the message, then the item takes the focus.
+    bool F_refuse(QWidget* item, const QString& text);
+    // The options row under the progress bar, for the frames' own check boxes.
+    QVBoxLayout* F_optionsLayout() const { return m_options; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void P_start();
+    void P_stop();
+    void P_onTimer();
+    void P_onPosted();
+    void P_onProcessEnd();
+
+    T_outputSink m_output;
+    QVBoxLayout* m_groups = nullptr;
+    QVBoxLayout* m_options = nullptr;
+    QPushButton* m_start = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QCheckBox* m_closeAtEnd = nullptr;
+    QTimer* m_timer = nullptr;
+
+    bool m_running = false;
+    unsigned m_stopCount = 0;
+    std::chrono::steady_clock::time_point m_firstStop;
+    std::vector<std::string> m_runFiles;
+    std::optional<S_childEnd> m_lastEnd;
+
+    // Last member: destroyed first, so its receiver threads are joined while the dialog is whole.
+    CChildRunner m_runner;
+};
+
+} // namespace Application_Base_Export

@@ -1,0 +1,433 @@
+#include "gui/dialogs/tool_diff_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Application_Base_Tool
+{
+
+CToolDiffDlg::CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                           std::string leftChannel, QWidget* parent)
+    : CToolDlg(parent), m_dataFiles(std::move(dataFiles))
+{
+    setWindowTitle("Compute Qdf file differences");
+    if (leftFile && *leftFile < m_dataFiles.size())
+        m_sides[0].file = leftFile;
+    m_sides[0].channel = std::move(leftChannel);
+}
+
+void CToolDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfDiffSide& settings)
+{
+    const QString path = QString::fromStdString(settings.fileName->F_getText());
+    for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
+        if (QString::fromStdString(m_dataFiles[i].path).compare(path, Qt::CaseInsensitive) == 0)
+        {
+            for (const auto& channel : m_dataFiles[i].channels)
+                if (channel.name == settings.channel->F_getText())
+                {
+                    side.file = i;
+                    side.channel = channel.name;
+                    return;
+                }
+        }
+}
+
+void CToolDiffDlg::P_initialize()
+{
+    CToolDlg::P_initialize();
+    auto* settings = F_settingsSection();
+    if (settings == nullptr)
+        return;
+    m_targetPath = settings->diff->targetFileName->F_getText();
+    m_join = Application_Base_Configuration::F_readJoin(*settings->diff->join);
+    m_projectPositions = settings->diff->projectPos->F_getBool();
+    if (!m_sides[0].file)
+        P_restore(m_sides[0], *settings->diff->leftDiff);
+    P_restore(m_sides[1], *settings->diff->rightDiff);
+}
+
+void CToolDiffDlg::P_fillChannels(S_side& side, const std::string& select)
+{
+    side.channelItem->clear();
+    const int file = side.fileItem->currentIndex();
+    if (file < 0)
+        return;
+    int selected = -1;
+    for (const auto& channel : m_dataFiles[static_cast<std::size_t>(file)].channels)
+    {
+        if (channel.name == select && selected < 0)
+            selected = side.channelItem->count();
+        side.channelItem->addItem(QString::fromStdString(channel.displayName));
+    }
+    side.channelItem->setCurrentIndex(selected);
+}
+
+void CToolDiffDlg::P_fillProperties()
+{
+    CToolDlg::P_fillProperties();
+    QFormLayout* general = F_generalGroup();
+    m_targetItem = new QLineEdit(QString::fromStdString(m_targetPath));
+    m_targetItem->setToolTip("Destination file");
+    general->addRow("Target", m_targetItem);
+    m_joinItem = new QComboBox;
+    m_joinItem->setToolTip("Jointure of the left and right part for time synchronization");
+    m_joinItem->addItems({"Any", "Left", "Right", "Both"});
+    m_joinItem->setCurrentIndex(m_join);
+    general->addRow("Join", m_joinItem);
+    m_projectPosItem = new QCheckBox("Yes");
+    m_projectPosItem->setToolTip(
+        "Indicates if differences on geographic position should be computed in meters");
+    m_projectPosItem->setChecked(m_projectPositions);
+    general->addRow("Project pos", m_projectPosItem);
+    const char* titles[] = {"Left", "Right"};
+    for (int i = 0; i < 2; ++i)
+    {
+        S_side& side = m_sides[i];
+        QFormLayout* form = F_addGroup(
+            titles[i],
+            QString("Information about the %1 part of the comparison").arg(QString(titles[i]).toLower()));
+        side.fileItem = new QComboBox;
+        side.fileItem->setToolTip("File to collect data from");
+        for (const S_exportDataFile& file : m_dataFiles)
+            side.fileItem->addItem(QString::fromStdString(file.path));
+        side.fileItem->setCurrentIndex(side.file ? static_cast<int>(*side.file) : -1);
+        form->addRow("File name", side.fileItem);
+        side.channelItem = new QComboBox;
+        side.channelItem->setToolTip("Channel to collect data from");
+        form->addRow("Channel", side.channelItem);
+        P_fillChannels(side, side.channel);
+        connect(side.fileItem, &QComboBox::currentIndexChanged, this,
+                [this, &side]
+                {
+                    P_fillChannels(side, "");
+                    if (side.channelItem->count() > 0)
+                        side.channelItem->setCurrentIndex(0);
+                });
+    }
+}
+
+bool CToolDiffDlg::F_validateSide(S_side& side)
+{
+    const int file = side.fileItem->currentIndex();
+    if (file < 0)
+        return F_refuse(side.fileItem, "Please select a data file.");
+    side.file = static_cast<std::size_t>(file);
+    const int channel = side.channelItem->currentIndex();
+    if (channel < 0)
+        return F_refuse(side.channelItem, "Please select a channel.");
+    const auto& channels = m_dataFiles[*side.file].channels;
+    if (static_cast<std::size_t>(channel) >= channels.size())
+        return false;
+    side.channel = channels[static_cast<std::size_t>(channel)].name;
+    return true;
+}
+
+bool CToolDiffDlg::F_validate()
+{
+    if (!CToolDlg::F_validate())
+        return false;
+    const std::string target = m_targetItem->text().trimmed().toStdString();
+    if (target.empty())
+        return F_refuse(m_targetItem, "Target file must be specified.");
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return F_refuse(m_targetItem, "Target folder must exist.");
+    const int join = m_joinItem->currentIndex();
+    const bool projectPositions = m_projectPosItem->isChecked();
+    if (!F_validateSide(m_sides[0]) || !F_validateSide(m_sides[1]))
+        return false;
+    // The target is never one of the inputs: the run deletes it first.
+    for (const S_side& side : m_sides)
+        if (std::filesystem::equivalent(target, m_dataFiles[*side.file].path, error))
+            return F_refuse(m_targetItem, "The target file must not be a source file.");
+    if (std::filesystem::exists(target, error) &&
+        !F_confirm("The target file already exists, this file will be overwritten.", false))
+        return false;
+    m_targetPath = target;
+    if (join >= 0 && join <= 3)
+        m_join = join;
+    m_projectPositions = projectPositions;
+    if (auto* settings = F_settingsSection())
+    {
+        auto& diff = *settings->diff;
+        diff.targetFileName->F_setText(m_targetPath);
+        diff.join->F_setText(Application_Base_Configuration::F_joinKeyword(m_join));
+        diff.projectPos->F_setBool(m_projectPositions);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& side = i == 0 ? *diff.leftDiff : *diff.rightDiff;
+            side.fileName->F_setText(m_dataFiles[*m_sides[i].file].path);
+            side.channel->F_setText(m_sides[i].channel);
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> CToolDiffDlg::F_getArguments()
+{
+    std::vector<std::string> arguments{F_program(m_program), "/remote"};
+    Application_Base_Export::P_appendPeriod(arguments, F_period());
+    if (!m_sides[0].channel.empty() && !m_sides[1].channel.empty())
+        arguments.insert(arguments.end(), {"/c", m_sides[0].channel, m_sides[1].channel});
+    if (m_join >= 1 && m_join <= 3)
+        arguments.insert(arguments.end(), {"/join", Application_Base_Configuration::F_joinKeyword(m_join)});
+    arguments.insert(arguments.end(), {"/projectPos", m_projectPositions ? "yes" : "no"});
+    for (const S_side& side : m_sides)
+        if (side.file)
+            arguments.push_back(m_dataFiles[*side.file].path);
+    arguments.push_back(m_targetPath);
+    return arguments;
+}
+
+// ---- trajectory separation
+
+CToolNavDiffDlg::CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                                 std::string leftChannel, std::optional<std::size_t> rightFile,
+                                 std::string rightChannel, QWidget* parent)
+    : CToolDlg(parent), m_dataFiles(std::move(dataFiles))
+{
+    setWindowTitle("Compute trajectory separation");
+    if (leftFile && *leftFile < m_dataFiles.size())
+        m_sides[0].file = leftFile;
+    m_sides[0].channel = std::move(leftChannel);
+    if (rightFile && *rightFile < m_dataFiles.size())
+        m_sides[1].file = rightFile;
+    m_sides[1].channel = std::move(rightChannel);
+}
+
+void CToolNavDiffDlg::P_restore(S_side& side,
+                                const Application_Base_Configuration::CBaseCnfNavDiffSide& settings)
+{
+    const QString path = QString::fromStdString(settings.fileName->F_getText());
+    for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
+        if (QString::fromStdString(m_dataFiles[i].path).compare(path, Qt::CaseInsensitive) == 0)
+            for (const auto& channel : m_dataFiles[i].channels)
+                if (channel.name == settings.channel->F_getText())
+                {
+                    side.file = i;
+                    side.channel = channel.name;
+                    return;
+                }
+}
+
+void CToolNavDiffDlg::P_initialize()
+{
+    CToolDlg::P_initialize();
+    auto* settings = F_settingsSection();
+    if (settings == nullptr)
+        return;
+    m_join = Application_Base_Configuration::F_readJoin(*settings->navDiff->join);
+    if (!m_sides[0].file)
+        P_restore(m_sides[0], *settings->navDiff->leftNavDiff);
+    if (!m_sides[1].file)
+        P_restore(m_sides[1], *settings->navDiff->rightNavDiff);
+}
+
+void CToolNavDiffDlg::P_fillChannels(S_side& side, const std::string& select)
+{
+    const QSignalBlocker blocker(side.channelItem);
+    side.channelItem->clear();
+    const int file = side.fileItem->currentIndex();
+    if (file < 0)
+        return;
+    int selected = -1;
+    for (const auto& channel : m_dataFiles[static_cast<std::size_t>(file)].channels)
+    {
+        if (channel.name == select && selected < 0)
+            selected = side.channelItem->count();
+        side.channelItem->addItem(QString::fromStdString(channel.displayName));
+    }
+    side.channelItem->setCurrentIndex(selected);
+}
+
+void CToolNavDiffDlg::P_fillFields(S_side& side)
+{
+    side.fieldItem->clear();
+    side.fields.clear();
+    side.fieldItem->addItem("Automatic");
+    side.fieldItem->setCurrentIndex(0);
+    const int file = side.fileItem->currentIndex();
+    const int channel = side.channelItem->currentIndex();
+    if (file < 0 || channel < 0)
+        return;
+    const auto& fields =
+        m_dataFiles[static_cast<std::size_t>(file)].channels[static_cast<std::size_t>(channel)].fields;
+    const std::vector<std::size_t> candidates = Application_Base_Export::F_positionCandidates(fields);
+    // A single triple is what "Automatic" finds anyway.
+    if (candidates.size() < 2)
+        return;
+    for (std::size_t candidate : candidates)
+    {
+        side.fields.push_back(fields[candidate].name);
+        // The label without the leading tab of the export dialogs.
+        side.fieldItem->addItem(
+            QString::fromStdString(Application_Base_Export::F_positionLabel(fields, candidate).substr(1)));
+    }
+}
+
+void CToolNavDiffDlg::P_fillProperties()
+{
+    CToolDlg::P_fillProperties();
+    QFormLayout* general = F_generalGroup();
+    m_labelItem = new QLineEdit;
+    m_labelItem->setToolTip("Description of the destination file");
+    general->addRow("Label", m_labelItem);
+    m_targetItem = new QLineEdit(QString::fromStdString(m_targetPath));
+    m_targetItem->setToolTip("Destination file");
+    general->addRow("Target", m_targetItem);
+    m_joinItem = new QComboBox;
+    m_joinItem->setToolTip("Jointure of the left and right part for time synchronization");
+    m_joinItem->addItems({"Any", "Left", "Right", "Both"});
+    m_joinItem->setCurrentIndex(m_join);
+    general->addRow("Join", m_joinItem);
+    const char* titles[] = {"Left", "Right"};
+    for (int i = 0; i < 2; ++i)
+    {
+        S_side& side = m_sides[i];
+        QFormLayout* form = F_addGroup(
+            titles[i],
+            QString("Information about the %1 part of the comparison").arg(QString(titles[i]).toLower()));
+        side.fileItem = new QComboBox;
+        side.fileItem->setToolTip("File to collect data from");
+        for (const S_exportDataFile& file : m_dataFiles)
+            side.fileItem->addItem(QString::fromStdString(file.path));
+        side.fileItem->setCurrentIndex(side.file ? static_cast<int>(*side.file) : -1);
+        form->addRow("File name", side.fileItem);
+        side.channelItem = new QComboBox;
+        side.channelItem->setToolTip("Channel to collect data from");
+        form->addRow("Channel", side.channelItem);
+        side.fieldItem = new QComboBox;
+        side.fieldItem->setToolTip("Fields used to extract geographic informations");
+        form->addRow("Geographic field", side.fieldItem);
+        P_fillChannels(side, side.channel);
+        P_fillFields(side);
+        connect(side.fileItem, &QComboBox::currentIndexChanged, this,
+                [this, &side]
+                {
+                    P_fillChannels(side, "");
+                    if (side.channelItem->count() > 0)
+                        side.channelItem->setCurrentIndex(0);
+                    P_fillFields(side);
+                });
+        connect(side.channelItem, &QComboBox::currentIndexChanged, this,
+                [this, &side] { P_fillFields(side); });
+    }
+}
+
+bool CToolNavDiffDlg::F_validateSide(S_side& side)
+{
+    const int file = side.fileItem->currentIndex();
+    if (file < 0)
+        return F_refuse(side.fileItem, "Please select a data file.");
+    side.file = static_cast<std::size_t>(file);
+    const int channel = side.channelItem->currentIndex();
+    if (channel < 0)
+        return F_refuse(side.channelItem, "Please select a channel.");
+    const auto& channels = m_dataFiles[*side.file].channels;
+    if (static_cast<std::size_t>(channel) >= channels.size())
+        return false;
+    side.channel = channels[static_cast<std::size_t>(channel)].name;
+    const int field = side.fieldItem->currentIndex();
+    side.field.clear();
+    if (field >= 1)
+    {
+        if (static_cast<std::size_t>(field) > side.fields.size())
+            return false;
+        side.field = side.fields[static_cast<std::size_t>(field) - 1];
+    }
+    return true;
+}
+
+bool CToolNavDiffDlg::F_validate()
+{
+    if (!CToolDlg::F_validate())
+        return false;
+    const std::string label = m_labelItem->text().toStdString();
+    const std::string target = m_targetItem->text().trimmed().toStdString();
+    if (target.empty())
+        return F_refuse(m_targetItem, "Target file must be specified.");
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return F_refuse(m_targetItem, "Target folder must exist.");
+    const int join = m_joinItem->currentIndex();
+    if (!F_validateSide(m_sides[0]) || !F_validateSide(m_sides[1]))
+        return false;
+    // The target is never one of the inputs: the run deletes it first.
+    for (const S_side& side : m_sides)
+        if (std::filesystem::equivalent(target, m_dataFiles[*side.file].path, error))
+            return F_refuse(m_targetItem, "The target file must not be a source file.");
+    if (std::filesystem::exists(target, error) &&
+        !F_confirm("The target file already exists, this file will be overwritten.", false))
+        return false;
+    m_label = label;
+    m_targetPath = target;
+    if (join >= 0 && join <= 3)
+        m_join = join;
+    if (auto* settings = F_settingsSection())
+    {
+        auto& navDiff = *settings->navDiff;
+        navDiff.join->F_setText(Application_Base_Configuration::F_joinKeyword(m_join));
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& side = i == 0 ? *navDiff.leftNavDiff : *navDiff.rightNavDiff;
+            side.fileName->F_setText(m_dataFiles[*m_sides[i].file].path);
+            side.channel->F_setText(m_sides[i].channel);
+            side.field->F_setText(m_sides[i].field);
+        }
+    }
+    return true;
+}
+
+double CToolNavDiffDlg::F_timeOffset(const S_side& side) const
+{
+    if (!side.file)
+        return 0.0;
+    const S_exportDataFile& file = m_dataFiles[*side.file];
+    double offset = file.timeOffset;
+    for (const auto& channel : file.channels)
+        if (channel.name == side.channel)
+        {
+            offset += channel.timeOffset;
+            break;
+        }
+    return offset;
+}
+
+std::optional<std::vector<std::string>> CToolNavDiffDlg::F_getArguments()
+{
+    std::vector<std::string> arguments{F_program(m_program), "/remote"};
+    Application_Base_Export::P_appendPeriod(arguments, F_period());
+    const auto named = [](const S_side& side)
+    { return side.field.empty() ? side.channel : side.channel + "." + side.field; };
+    if (!m_sides[0].channel.empty() && !m_sides[1].channel.empty())
+        arguments.insert(arguments.end(), {"/c", named(m_sides[0]), named(m_sides[1])});
+    if (m_join >= 1 && m_join <= 3)
+        arguments.insert(arguments.end(), {"/join", Application_Base_Configuration::F_joinKeyword(m_join)});
+    const char* names[] = {"left", "right"};
+    for (int i = 0; i < 2; ++i)
+        if (const double offset = F_timeOffset(m_sides[i]); offset != 0.0)
+            arguments.insert(arguments.end(),
+                             {"/toffset", names[i], Application_Base_Export::F_fixed(offset, 4)});
+    for (const S_side& side : m_sides)
+        if (side.file)
+            arguments.push_back(m_dataFiles[*side.file].path);
+    arguments.push_back(m_targetPath);
+    return arguments;
+}
+
+void CToolNavDiffDlg::P_onRunEnd(const S_childEnd& end)
+{
+    std::error_code error;
+    // A failed run has had its target deleted; only a made result joins the project.
+    if (end.F_succeeded() && std::filesystem::is_regular_file(m_targetPath, error) && m_onResult)
+        m_onResult(m_targetPath, m_label);
+}
+
+} // namespace Application_Base_Tool

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "gui/dialogs/export_dlg.h"
+#include "gui/dialogs/tool_dlg.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace Application_Base_Tool
+{
+using Application_Base_Export::S_exportDataFile;
+
+// Runs the QDF difference tool Twinmark on a channel of one data file (left) against a channel of
+// another or the same one (right).
+class CToolDiffDlg : public CToolDlg
+{
+    Q_OBJECT
+
+  public:
+    // The left side is the given data file (an index into the files, or none) and channel.
+    CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                 std::string leftChannel, QWidget* parent = nullptr);
+    std::string m_program = "twinmark";
+
+    QLineEdit* F_targetItem() const { return m_targetItem; }
+    QComboBox* F_joinItem() const { return m_joinItem; }
+    QCheckBox* F_projectPosItem() const { return m_projectPosItem; }
+    QComboBox* F_fileItem(bool left) const { return m_sides[left ? 0 : 1].fileItem; }
+    QComboBox* F_channelItem(bool left) const { return m_sides[left ? 0 : 1].channelItem; }
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
+    void P_fillProperties() override;
+    bool F_validate() override;
+    std::vector<std::string> F_outputFiles() override { return {m_targetPath}; }
+
+  private:
+    struct S_side
+    {
+        std::optional<std::size_t> file;
+        std::string channel;
+        QComboBox* fileItem = nullptr;
+        QComboBox* channelItem = nullptr;
+    };
+    void P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfDiffSide& settings);
+    void P_fillChannels(S_side& side, const std::string& select);
+    bool F_validateSide(S_side& side);
+
+    std::vector<S_exportDataFile> m_dataFiles;
+    S_side m_sides[2];
+    std::string m_targetPath;
+    int m_join = 0;
+    bool m_projectPositions = true;
+    QLineEdit* m_targetItem = nullptr;
+    QComboBox* m_joinItem = nullptr;
+    QCheckBox* m_projectPosItem = nullptr;
+};
+
+// Runs the trajectory-separation tool Twintrack on two navigation channels; the result file is handed
+// to the owner (the project) with the dialog's label at the end of a run that made it.
+class CToolNavDiffDlg : public CToolDlg
+{
+    Q_OBJECT
+
+  public:
+    // Either side may be none (no file index, or an empty channel).
+    CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                    std::string leftChannel, std::optional<std::size_t> rightFile, std::string rightChannel,
+                    QWidget* parent = nullptr);
+    std::string m_program = "twintrack";
+
+    void P_setTargetPath(const std::string& path) { m_targetPath = path; }
+    // Called with the target and the label after a successful run that left the target in place.
+    void P_setOnResult(std::function<void(const std::string& path, const std::string& label)> onResult)
+    {
+        m_onResult = std::move(onResult);
+    }
+
+    QLineEdit* F_labelItem() const { return m_labelItem; }
+    QLineEdit* F_targetItem() const { return m_targetItem; }
+    QComboBox* F_joinItem() const { return m_joinItem; }
+    QComboBox* F_fileItem(bool left) const { return m_sides[left ? 0 : 1].fileItem; }
+    QComboBox* F_channelItem(bool left) const { return m_sides[left ? 0 : 1].channelItem; }
+    QComboBox* F_fieldItem(bool left) const { return m_sides[left ? 0 : 1].fieldItem; }
+
+  protected:
+    std::optional<std::vector<std::string>> F_getArguments() override;
+    void P_initialize() override;
+    void P_fillProperties() override;
+    bool F_validate() override;
+    std::vector<std::string> F_outputFiles() override { return {m_targetPath}; }
+    void P_onRunEnd(const S_childEnd& end) override;
+
+  private:
+    struct S_side
+    {
+        std::optional<std::size_t> file;
+        std::string channel;
+        std::string field;
+        std::vector<std::string> fields;
+        QComboBox* fileItem = nullptr;
+        QComboBox* channelItem = nullptr;
+        QComboBox* fieldItem = nullptr;
+    };
+    void P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfNavDiffSide& settings);
+    void P_fillChannels(S_side& side, const std::string& select);
+    void P_fillFields(S_side& side);
+    bool F_validateSide(S_side& side);
+    double F_timeOffset(const S_side& side) const;
+
+    std::vector<S_exportDataFile> m_dataFiles;
+    S_side m_sides[2];
+    std::string m_label;
+    std::string m_targetPath;
+    int m_join = 0;
+    std::function<void(const std::string&, const std::string&)> m_onResult;
+    QLineEdit* m_labelItem = nullptr;
+    QLineEdit* m_targetItem = nullptr;
+    QComboBox* m_joinItem = nullptr;
+};
+
+} // namespace Application_Base_Tool
