@@ -39,6 +39,9 @@ constexpr double c_pitchAmplitude = 0.75 * c_degree;
 constexpr double c_rollPeriod = 9.0;
 constexpr double c_pitchPeriod = 6.5;
 
+// The increments are the body's own (the IMU packets' internal sensor frame "body").
+constexpr std::uint8_t c_bodyFrame = 2;
+
 constexpr int c_utcYear = 2026;
 constexpr int c_utcMonth = 6;
 constexpr int c_utcDay = 1;
@@ -203,8 +206,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             acc[axis] = static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period +
                                            velocityWalk * normal(random));
         }
-        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, 0, fog,
-                                 acc))
+        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, c_bodyFrame,
+                                 fog, acc))
             return "cannot write the IMU packets of " + path;
         while (nextNavigation <= t1 && nextNavigation <= end)
         {
