@@ -18,11 +18,6 @@ bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*paramet
     return true;
 }
 
-bool CPelkorInsWorkerThread::F_prepareSmoothingData(TParameters& /*parameters*/)
-{
-    return F_reportMissingStep("smoothing data files");
-}
-
 bool CPelkorInsWorkerThread::F_checkGnssEngineVersion()
 {
     return F_reportMissingStep("GNSS engine version check");

@@ -424,7 +424,9 @@ bool CPelkorInsWorkerThread::F_readLastImuTime(Business_Processing::CProcessingT
 
 void CPelkorInsWorkerThread::P_deleteRunObjects()
 {
-    // Adapters, then readers: they read the channels of the files.
+    // The smoothing store's temporary files go with the run; then adapters, then readers: they read
+    // the channels of the files.
+    m_smoothingInput.reset();
     m_sensorAdapters.clear();
     m_usedSources.clear();
     m_boundSources.clear();
@@ -438,6 +440,12 @@ void CPelkorInsWorkerThread::P_deleteRunObjects()
         file->F_close();
     m_inputFiles.clear();
     m_densityProfiles = _S_densityProfileState();
+}
+
+bool CPelkorInsWorkerThread::F_prepareSmoothingData(TParameters& parameters)
+{
+    m_smoothingInput = std::make_unique<CJynSmoothingInput>(m_notifier, F_getVorna());
+    return m_smoothingInput->F_open(parameters.F_getFilterParameters().F_getInitialDirection());
 }
 
 } // namespace Application_PelkorIns

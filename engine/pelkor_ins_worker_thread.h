@@ -2,6 +2,7 @@
 
 #include "business/processing_time.h"
 #include "engine/jyn_external_data_feeder.h"
+#include "engine/jyn_smoothing_input.h"
 #include "engine/pelkor_ins_config_file.h"
 #include "engine/pelkor_ins_messages.h"
 #include "engine/reader.h"
@@ -198,6 +199,7 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // Sends the text of the id at the level.
     void P_sendMessage(int level, uint32_t id, const TMessageInserts& inserts = {});
     TNotification& F_getNotifier() const { return m_notifier; }
+    CJynSmoothingInput* F_getSmoothingInput() const { return m_smoothingInput.get(); }
     // A zero wait on the stop event.
     bool F_isStopSignalled() const { return m_stopEvent.F_isSet(); }
     // Pending steps end with this: message 564 naming the step, at level error; answers false.
@@ -360,6 +362,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::map<const TSensor*, std::unique_ptr<Application_Readers::CReader>> m_sensorReaders;
     // After the readers, which they read through.
     std::vector<std::unique_ptr<CJynExternalDataFeeder>> m_sensorAdapters;
+    // What the passes keep for the smoothing pass (the optimized algorithm only).
+    std::unique_ptr<CJynSmoothingInput> m_smoothingInput;
     std::map<std::string, Application_Readers::CReader*> m_usedSources;
     TBoundSources m_boundSources;
     uint32_t m_processedGnssReaderCount = 0;

@@ -27,6 +27,7 @@ class CTestWorker : public CPelkorInsWorkerThread
 {
   public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
+    using CPelkorInsWorkerThread::F_getSmoothingInput;
     ~CTestWorker() override { P_stopAndJoin(); }
 
     std::string m_settingsPath = "/nonexistent/engine-test.conf.xml";
@@ -180,6 +181,18 @@ TEST_F(RunSequence, SuccessfulRunReportsStartAndCompletion)
     EXPECT_EQ(m_worker->F_getRunResult(), E_runResult::succeeded);
     EXPECT_EQ(m_worker->F_getReleaseLibraryName(), "libvorna.so");
     EXPECT_EQ(m_worker->F_getDebugLibraryName(), "libvornad.so");
+}
+
+TEST_F(RunSequence, OptimizedRunKeepsItsSmoothingStoreForThePasses)
+{
+    const Events messages = F_run(c_data + "/job_optimized.xml");
+    // The store is made before the passes and kept by the worker; the run then stops at the first step
+    // it lacks after the passes.
+    ASSERT_NE(m_worker->F_getSmoothingInput(), nullptr);
+    EXPECT_EQ(m_worker->F_getSmoothingInput()->F_getForwardSlotCount(), 0);
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("smoothing data files"), std::string::npos) << message;
+    EXPECT_EQ(F_shapes(messages)[1], "0     performing forward pass...");
 }
 
 TEST_F(RunSequence, OutputFileTakesTheImuFileOriginWithItsOffset)
