@@ -6,6 +6,7 @@
 #include "engine/jyn_dvl.h"
 #include "engine/jyn_simple_aiding_sensor.h"
 #include "engine/pelkor_ins_messages.h"
+#include "engine/result_files.h"
 #include "vorna/sensor_codes.h"
 
 #include <string>
@@ -20,6 +21,8 @@ constexpr std::uint32_t c_algoStatusFailed = 570;
 constexpr std::uint32_t c_zuptStatusFailed = 571;
 constexpr std::uint32_t c_utcFailed = 572;
 constexpr std::uint32_t c_sensorChannelFailed = 591;
+constexpr std::uint32_t c_openFailed = 573;
+constexpr std::uint32_t c_writeFailed = 593;
 constexpr std::uint32_t c_gnssPvtFailed = 604;
 constexpr std::uint32_t c_sigilFailed = 611;
 constexpr std::uint32_t c_statusName = 207;
@@ -129,6 +132,32 @@ bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJy
         !channels.m_utc)
         return fail(c_utcFailed);
     return true;
+}
+
+std::unique_ptr<Storage_Qdf::CQdfFile>
+F_createPassFile(const std::string& path, const _S_resultFileIdentity& identity,
+                 const std::vector<CJynOutputFwBw*>& outputs, const std::vector<CJynAidingSensor*>& sensors,
+                 const _S_passFileOptions& options, COutputChannelCreator& creator,
+                 Communication_Interface::IRizevarcessorNotification& notifier, _S_passFileChannels& channels)
+{
+    auto file = std::make_unique<Storage_Qdf::CQdfFile>(identity.m_flushSeconds);
+    if (!file->F_open(path, 1))
+    {
+        notifier.P_onMessage(E_error, F_formatMessage(c_openFailed, {path}));
+        return nullptr;
+    }
+    Storage_Qdf::_S_qdfHeader header;
+    P_fillResultHeader(header, identity.m_description, identity.m_version, path,
+                       Tools_DateTime::CDateTime(Tools_DateTime::CDateTime::E_localNow));
+    if (!F_createPassFileChannels(*file, outputs, sensors, options, creator, notifier, channels) ||
+        !file->F_writeHeader(header))
+        return nullptr;
+    if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
+    {
+        notifier.P_onMessage(E_error, F_formatMessage(c_writeFailed, {channels.m_utc->F_getName()}));
+        return nullptr;
+    }
+    return file;
 }
 
 } // namespace Application_PelkorIns

@@ -7,12 +7,15 @@
 #include "engine/jyn_aiding_sensor.h"
 #include "engine/jyn_output_fw_bw.h"
 #include "engine/output_channel_creator.h"
+#include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Application_PelkorIns
@@ -50,5 +53,24 @@ bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJy
                               const _S_passFileOptions& options, COutputChannelCreator& creator,
                               Communication_Interface::IRizevarcessorNotification& notifier,
                               _S_passFileChannels& channels);
+
+// The header and program texts of a result file.
+struct _S_resultFileIdentity
+{
+    std::string m_description; // the program's file description
+    std::string m_version;     // the program's file version
+    std::uint32_t m_flushSeconds = 0;
+    Tools_DateTime::CDateTime m_utcOrigin; // what the file's dates count from; unset when unknown
+};
+
+// Creates the file at path (replacing one there), its header (created now), the channels above and
+// the first UTC packet. None, worded, when any step fails; a file that failed after its creation
+// stays on disk, closed.
+std::unique_ptr<Storage_Qdf::CQdfFile>
+F_createPassFile(const std::string& path, const _S_resultFileIdentity& identity,
+                 const std::vector<CJynOutputFwBw*>& outputs, const std::vector<CJynAidingSensor*>& sensors,
+                 const _S_passFileOptions& options, COutputChannelCreator& creator,
+                 Communication_Interface::IRizevarcessorNotification& notifier,
+                 _S_passFileChannels& channels);
 
 } // namespace Application_PelkorIns

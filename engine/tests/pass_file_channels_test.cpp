@@ -91,4 +91,42 @@ TEST_F(PassFileChannels, AFailedChannelIsWorded)
               (std::vector<std::string>{"2 failed to create the algorithm status channel."}));
 }
 
+TEST_F(PassFileChannels, OneOutputFileReadsBackWithItsUtcPacketFirst)
+{
+    Engine_Test::CTemporaryFolder folder;
+    const std::string path = folder.F_path("out.qdf");
+    COutputMobMapChannelCreator creator(false);
+    _S_resultFileIdentity identity{"PelkorIns processing engine", "2.0", 0, {}};
+    identity.m_utcOrigin.P_setDateTime(2025, 6, 1, 0, 0, 0);
+    {
+        auto file = F_createPassFile(path, identity, {&m_output}, {}, {}, creator, m_notifier, m_channels);
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->F_close());
+    }
+    Storage_Qdf::CQdfFile file;
+    ASSERT_TRUE(file.F_open(path, 0));
+    Storage_Qdf::_S_qdfHeader header;
+    ASSERT_TRUE(file.F_readHeader(&header));
+    EXPECT_EQ(Storage_Qdf::F_getTextField(header.fileName, 64), "out.qdf");
+    EXPECT_EQ(header.channelCount, 3);
+    Storage_Qdf::_S_qdfPacketHead head;
+    ASSERT_TRUE(file.F_readValidPacketAt(file.F_getDataStartPosition(), head));
+    EXPECT_EQ(head.channelId, 3);
+    EXPECT_EQ(file.F_getDataStartPosition() + head.size, file.F_getEndPosition());
+    Storage_Qdf_Common::CQdfUtcPacketV3 packet(file.F_getChannel(3)->F_getPacketDef());
+    ASSERT_TRUE(file.F_read(packet.F_getData(), packet.F_getSize()));
+    std::uint16_t year = 0;
+    EXPECT_TRUE(packet.F_getUtcYear(year));
+    EXPECT_EQ(year, 2025);
+}
+
+TEST_F(PassFileChannels, AFileThatCannotBeCreatedIsWorded)
+{
+    COutputMobMapChannelCreator creator(false);
+    const std::string path = "/nonexistent-folder/out.qdf";
+    EXPECT_EQ(F_createPassFile(path, {}, {&m_output}, {}, {}, creator, m_notifier, m_channels), nullptr);
+    EXPECT_EQ(m_notifier.F_messages(),
+              (std::vector<std::string>{"2 failed to open output file '" + path + "'."}));
+}
+
 } // namespace
