@@ -1,4 +1,5 @@
 // The channels of a pass file and their identifiers.
+#include "engine/jyn_dmi.h"
 #include "engine/pass_file_channels.h"
 #include "engine/tests/engine_test_support.h"
 #include "qdf/qdf_common_packets.h"
@@ -127,6 +128,34 @@ TEST_F(PassFileChannels, AFileThatCannotBeCreatedIsWorded)
     EXPECT_EQ(F_createPassFile(path, {}, {&m_output}, {}, {}, creator, m_notifier, m_channels), nullptr);
     EXPECT_EQ(m_notifier.F_messages(),
               (std::vector<std::string>{"2 failed to open output file '" + path + "'."}));
+}
+
+TEST_F(PassFileChannels, OdometerStatusAndCalibrationIdentifiers)
+{
+    Application_Readers_Ins::CReaderDmi reader;
+    Business_Inertial::CDmi dmi;
+    dmi.P_setScaleFactor(Business_Inertial::CDmi::TInput(1.0));
+    CJynDmi adapter(m_notifier, reader, dmi, false);
+    ASSERT_TRUE(adapter.F_configure(false));
+    _S_passFileOptions options;
+    options.m_calibrationPeriods = true;
+
+    // A creator without odometer calibration leaves its identifier taken.
+    COutputAdvancedSubseaChannelCreator subsea(false);
+    ASSERT_TRUE(
+        F_createPassFileChannels(m_file, {&m_output}, {&adapter}, options, subsea, m_notifier, m_channels));
+    EXPECT_EQ(F_channels(),
+              (std::vector<std::string>{"0 OUT1-nav", "1 ALGO_STATUS", "2 dmi-1-sst", "5 UTC"}));
+    EXPECT_EQ(m_channels.m_status.at(&adapter)->F_getDescription(), "Sensor status for sensor 'dmi-1'");
+    EXPECT_TRUE(m_channels.m_calibration.empty());
+
+    Storage_Qdf::CQdfFile rdFile;
+    _S_passFileChannels rdChannels;
+    COutputRdChannelCreator rd(true);
+    ASSERT_TRUE(F_createPassFileChannels(rdFile, {}, {&adapter}, options, rd, m_notifier, rdChannels));
+    ASSERT_EQ(rdChannels.m_calibration.count(&adapter), 1u);
+    EXPECT_EQ(rdChannels.m_calibration.at(&adapter)->F_getName(), "dmi-1-cal");
+    EXPECT_EQ(rdChannels.m_calibration.at(&adapter)->F_getId(), 2);
 }
 
 } // namespace
