@@ -1,0 +1,163 @@
+#include "engine/pass_file_channels.h"
+
+#include "engine/jyn_3d_pos_aiding_sensor.h"
+#include "engine/jyn_3d_spd_aiding_sensor.h"
+#include "engine/jyn_dmi.h"
+#include "engine/jyn_dvl.h"
+#include "engine/jyn_simple_aiding_sensor.h"
+#include "engine/pelkor_ins_messages.h"
+#include "engine/result_files.h"
+#include "vorna/sensor_codes.h"
+
+#include <string>
+
+namespace Application_PelkorIns
+{
+
+namespace
+{
+
+constexpr std::uint32_t c_algoStatusFailed = 570;
+constexpr std::uint32_t c_zuptStatusFailed = 571;
+constexpr std::uint32_t c_utcFailed = 572;
+constexpr std::uint32_t c_sensorChannelFailed = 591;
+constexpr std::uint32_t c_openFailed = 573;
+constexpr std::uint32_t c_writeFailed = 593;
+constexpr std::uint32_t c_gnssPvtFailed = 604;
+constexpr std::uint32_t c_sigilFailed = 611;
+constexpr std::uint32_t c_statusName = 207;
+constexpr std::uint32_t c_statusDescription = 208;
+constexpr std::uint32_t c_calibrationName = 226;
+
+using TCreate = bool (COutputChannelCreator::*)(Storage_Qdf::CQdfFile&, std::uint16_t, const std::string&,
+                                                const std::string&, Storage_Qdf::CQdfChannel*&);
+
+std::string F_describeSensor(const CJynAidingSensor& sensor, const std::string& label)
+{
+    const std::string& name = sensor.F_getSensor().F_getLabel();
+    return F_formatMessage(c_statusDescription, {name.empty() ? label : name});
+}
+
+TCreate F_statusOperation(const CJynAidingSensor& sensor)
+{
+    if (dynamic_cast<const CJynSimpleAidingSensor*>(&sensor))
+        return &COutputChannelCreator::F_createSensorStatusChannel;
+    if (dynamic_cast<const CJyn3dPosAidingSensor*>(&sensor))
+        return &COutputChannelCreator::F_createPositionStatusChannel;
+    if (dynamic_cast<const CJyn3dSpdAidingSensor*>(&sensor))
+        return &COutputChannelCreator::F_createSpeedStatusChannel;
+    return nullptr;
+}
+
+TCreate F_calibrationOperation(const CJynAidingSensor& sensor)
+{
+    if (const auto* dmi = dynamic_cast<const CJynDmi*>(&sensor);
+        dmi && dmi->F_getSensorCode() == vorna_codes::kOdo1)
+        return &COutputChannelCreator::F_createOdometerCalibrationChannel;
+    if (const auto* dvl = dynamic_cast<const CJynDvl*>(&sensor);
+        dvl && dvl->F_getXCode() == vorna_codes::kDv1x)
+        return &COutputChannelCreator::F_createDvlCalibrationChannel;
+    return nullptr;
+}
+
+} // namespace
+
+bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJynOutputFwBw*>& outputs,
+                              const std::vector<CJynAidingSensor*>& sensors,
+                              const _S_passFileOptions& options, COutputChannelCreator& creator,
+                              Communication_Interface::IRizevarcessorNotification& notifier,
+                              _S_passFileChannels& channels)
+{
+    // The last identifier taken; the first channel gets 0.
+    std::uint16_t last = 0xFFFF;
+    const auto fail = [&notifier](std::uint32_t id, const TMessageInserts& inserts = {})
+    {
+        notifier.P_onMessage(E_error, F_formatMessage(id, inserts));
+        return false;
+    };
+
+    for (CJynOutputFwBw* output : outputs)
+        if (!output->F_createChannels(file, last, options.m_pass, options.m_processingMode, creator))
+            return false;
+
+    if (!creator.F_createAlgoStatusChannel(file, ++last, "Algorithm status", channels.m_algoStatus))
+        return fail(c_algoStatusFailed);
+
+    for (CJynAidingSensor* sensor : sensors)
+    {
+        const TCreate operation = F_statusOperation(*sensor);
+        if (!sensor->F_hasStatusOutput() || !operation)
+            continue;
+        std::string label;
+        sensor->P_getLabel(label);
+        const std::string name = F_formatMessage(c_statusName, {label});
+        Storage_Qdf::CQdfChannel* channel = nullptr;
+        if (!(creator.*operation)(file, ++last, name, F_describeSensor(*sensor, label), channel))
+            return fail(c_sensorChannelFailed, {name});
+        if (channel)
+            channels.m_status[sensor] = channel;
+    }
+
+    if (options.m_calibrationPeriods)
+        for (CJynAidingSensor* sensor : sensors)
+        {
+            const TCreate operation = F_calibrationOperation(*sensor);
+            if (!operation)
+                continue;
+            std::string label;
+            sensor->P_getLabel(label);
+            const std::string name = F_formatMessage(c_calibrationName, {label});
+            Storage_Qdf::CQdfChannel* channel = nullptr;
+            if (!(creator.*operation)(file, ++last, name, F_describeSensor(*sensor, label), channel))
+                return fail(c_sensorChannelFailed, {name});
+            if (channel)
+                channels.m_calibration[sensor] = channel;
+        }
+
+    if (options.m_zuptStatus &&
+        !creator.F_createZuptStatusChannel(file, ++last, "ZUPT fake sensors status", channels.m_zuptStatus))
+        return fail(c_zuptStatusFailed);
+    if (options.m_gnssProcessing &&
+        !creator.F_createGnssPvtChannel(file, ++last, "GNSS_PVT", "Post processed GNSS PVT",
+                                        channels.m_gnssPvt))
+        return fail(c_gnssPvtFailed);
+    if (options.m_sigil &&
+        (!creator.F_createSigilChannel(file, ++last, "SIGIL", "SIGIL computed at 10 Hz", channels.m_sigil) ||
+         !creator.F_createSigilCovChannel(file, ++last, "SIGIL_COV", "SIGIL crossvariances",
+                                          channels.m_sigilCov)))
+        return fail(c_sigilFailed);
+    if (!creator.F_createFogAccErrorChannel(file, ++last, channels.m_errors))
+        return fail(c_sigilFailed);
+    if (!creator.F_createUtcChannel(file, ++last, "UTC", "UTC synchronization", channels.m_utc) ||
+        !channels.m_utc)
+        return fail(c_utcFailed);
+    return true;
+}
+
+std::unique_ptr<Storage_Qdf::CQdfFile>
+F_createPassFile(const std::string& path, const _S_resultFileIdentity& identity,
+                 const std::vector<CJynOutputFwBw*>& outputs, const std::vector<CJynAidingSensor*>& sensors,
+                 const _S_passFileOptions& options, COutputChannelCreator& creator,
+                 Communication_Interface::IRizevarcessorNotification& notifier, _S_passFileChannels& channels)
+{
+    auto file = std::make_unique<Storage_Qdf::CQdfFile>(identity.m_flushSeconds);
+    if (!file->F_open(path, 1))
+    {
+        notifier.P_onMessage(E_error, F_formatMessage(c_openFailed, {path}));
+        return nullptr;
+    }
+    Storage_Qdf::_S_qdfHeader header;
+    P_fillResultHeader(header, identity.m_description, identity.m_version, path,
+                       Tools_DateTime::CDateTime(Tools_DateTime::CDateTime::E_localNow));
+    if (!F_createPassFileChannels(*file, outputs, sensors, options, creator, notifier, channels) ||
+        !file->F_writeHeader(header))
+        return nullptr;
+    if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
+    {
+        notifier.P_onMessage(E_error, F_formatMessage(c_writeFailed, {channels.m_utc->F_getName()}));
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace Application_PelkorIns
