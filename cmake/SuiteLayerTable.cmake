@@ -2,14 +2,14 @@
 # itself; everything else it reaches is below it. Read by the build (link check, probes) and by
 # check_layer_includes.cmake (the include scan), so both judge by this one table.
 #
-# From the bottom: platform; foundation; console and qdf; business, then its file services; parameters;
-# storage_xml; the template data engine of the analyser and the exporters; the programs' folders and
+# From the bottom: platform; foundation; console and qdf; business, then its file services and the
+# template data engine of the analyser and the exporters; parameters; storage_xml; the programs' folders and
 # the GUI's framework, with the GUI's other folders above the framework. vorna stands alone; only the
 # engine links it.
 
 set(SUITE_LAYER_FOLDERS
-  platform foundation console qdf business business/data_files parameters storage_xml vorna
-  exporters/engine engine skylane decoder analyser importers exporters
+  platform foundation console qdf business business/data_files business/data_io parameters storage_xml
+  vorna engine skylane decoder analyser importers exporters
   gui/framework gui/app gui/views gui/dialogs)
 
 set(SUITE_LAYER_BELOW_platform "")
@@ -26,9 +26,9 @@ foreach(program_folder skylane decoder analyser importers exporters gui/framewor
 endforeach()
 # The template data engine and the data-file table with its UTC search, shared by the analyser and
 # the template exporter.
-set(SUITE_LAYER_BELOW_exporters/engine business ${SUITE_LAYER_BELOW_business})
-list(APPEND SUITE_LAYER_BELOW_analyser exporters/engine)
-list(APPEND SUITE_LAYER_BELOW_exporters exporters/engine)
+set(SUITE_LAYER_BELOW_business/data_io business ${SUITE_LAYER_BELOW_business})
+list(APPEND SUITE_LAYER_BELOW_analyser business/data_io)
+list(APPEND SUITE_LAYER_BELOW_exporters business/data_io)
 set(SUITE_LAYER_BELOW_engine skylane vorna storage_xml ${SUITE_LAYER_BELOW_storage_xml})
 foreach(gui_folder gui/app gui/views gui/dialogs)
   set(SUITE_LAYER_BELOW_${gui_folder} gui/framework ${SUITE_LAYER_BELOW_gui/framework})

@@ -136,7 +136,7 @@ function(suite_layer_tests)
     "business_data_files parameters business/data_files"
     "parameters storage_xml business"
     "decoder_core engine storage_xml"
-    "exporters_engine storage_xml business"
+    "business_data_io storage_xml business"
     "vorna_core foundation vorna"
     "foundation vorna foundation")
   foreach(case IN LISTS cases)

@@ -4,7 +4,7 @@
 // (navigation with standard deviations, algorithm status, sensor status channels, UTC), and the
 // decoder log and configuration log that come with it.
 
-#include "exporters/engine/tests/fixtures/qdf_test_file.h"
+#include "business/data_io/tests/fixtures/qdf_test_file.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_vorna_packets.h"

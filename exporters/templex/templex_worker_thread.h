@@ -1,8 +1,8 @@
 #pragma once
 
+#include "business/data_io/udt_data_engine.h"
+#include "business/data_io/udt_input_files.h"
 #include "business/udt_user_defined_template.h"
-#include "exporters/engine/udt_data_engine.h"
-#include "exporters/engine/udt_input_files.h"
 #include "exporters/templex/templex_config_file.h"
 #include "exporters/templex/templex_coordinate_systems.h"
 #include "exporters/templex/templex_messages.h"

@@ -3,7 +3,7 @@
 // The QDF inputs of the Templex tests, as the engine writes its results: an INS navigation channel,
 // a GNSS channel, a status channel with a field of every kind, and the UTC channel.
 
-#include "exporters/engine/tests/fixtures/qdf_test_file.h"
+#include "business/data_io/tests/fixtures/qdf_test_file.h"
 #include "qdf/qdf_ins_packets.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The template data engine over QDF files: channel alignment, value kinds, starts and ends; the
 // input files of a run: UTC search and synchronisation, time offsets, channel readers.
+#include "business/data_io/tests/fixtures/qdf_test_file.h"
+#include "business/data_io/udt_data_engine.h"
+#include "business/data_io/udt_input_files.h"
 #include "business/udt_user_defined_template.h"
-#include "exporters/engine/tests/fixtures/qdf_test_file.h"
-#include "exporters/engine/udt_data_engine.h"
-#include "exporters/engine/udt_input_files.h"
 #include "qdf/qdf_channel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "exporters/engine/udt_data_engine.h"
+#include "business/data_io/udt_data_engine.h"
 
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"

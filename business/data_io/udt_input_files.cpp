@@ -1,4 +1,4 @@
-#include "exporters/engine/udt_input_files.h"
+#include "business/data_io/udt_input_files.h"
 
 #include "business/processing_time.h"
 #include "qdf/qdf_channel.h"
