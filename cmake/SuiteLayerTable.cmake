@@ -8,8 +8,8 @@
 # engine links it.
 
 set(SUITE_LAYER_FOLDERS
-  platform foundation console qdf business business/data_files business/data_io parameters storage_xml
-  vorna engine skylane decoder analyser importers exporters
+  platform foundation console qdf business business/data_files business/data_io business/gnss_engine
+  parameters storage_xml vorna engine skylane decoder analyser importers exporters
   gui/framework gui/app gui/views gui/dialogs)
 
 set(SUITE_LAYER_BELOW_platform "")
@@ -29,7 +29,10 @@ endforeach()
 set(SUITE_LAYER_BELOW_business/data_io business ${SUITE_LAYER_BELOW_business})
 list(APPEND SUITE_LAYER_BELOW_analyser business/data_io)
 list(APPEND SUITE_LAYER_BELOW_exporters business/data_io)
-set(SUITE_LAYER_BELOW_engine skylane vorna storage_xml ${SUITE_LAYER_BELOW_storage_xml})
+# The GNSS engine interface, shared by the engine and the GNSS engine adapter.
+set(SUITE_LAYER_BELOW_business/gnss_engine business ${SUITE_LAYER_BELOW_business})
+list(APPEND SUITE_LAYER_BELOW_skylane business/gnss_engine)
+set(SUITE_LAYER_BELOW_engine business/gnss_engine vorna storage_xml ${SUITE_LAYER_BELOW_storage_xml})
 foreach(gui_folder gui/app gui/views gui/dialogs)
   set(SUITE_LAYER_BELOW_${gui_folder} gui/framework ${SUITE_LAYER_BELOW_gui/framework})
 endforeach()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "business/gnss_engine/gnss_engine.h"
 #include "engine/gnss_state.h"
 #include "foundation/date_time.h"
 #include "foundation/thread.h"
 #include "parameters/gnss_processing_parameters.h"
 #include "platform/event.h"
-#include "skylane/gnss_engine.h"
 
 #include <atomic>
 #include <chrono>

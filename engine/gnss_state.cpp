@@ -1,7 +1,7 @@
 #include "engine/gnss_state.h"
 
+#include "business/gnss_engine/gnss_engine.h"
 #include "engine/gnss_engine_worker_thread.h"
-#include "skylane/gnss_engine.h"
 
 namespace Application_PelkorIns_Gnss
 {

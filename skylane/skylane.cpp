@@ -1099,4 +1099,10 @@ int CSkylane::calculatePVTCallback(void* context, const Kit::_S_validSolution* s
     return answer;
 }
 
+// The interface's factory lives with its only implementation.
+IGnssEngine* IGnssEngine::F_new()
+{
+    return new CSkylane();
+}
+
 } // namespace Business_Processing_Gnss

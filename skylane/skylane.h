@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skylane/gnss_engine.h"
+#include "business/gnss_engine/gnss_engine.h"
 #include "skylane/rtklib_kit.h"
 
 #include <atomic>

@@ -1,7 +1,6 @@
-#include "skylane/gnss_engine.h"
+#include "business/gnss_engine/gnss_engine.h"
 
 #include "platform/event.h"
-#include "skylane/skylane.h"
 
 #include <chrono>
 
@@ -62,11 +61,6 @@ int32_t CGnssEngineGlobalData::F_waitEvent(E_handOverEvent event)
         }
         m_eventCondition.wait_for(lock, c_exitPollInterval);
     }
-}
-
-IGnssEngine* IGnssEngine::F_new()
-{
-    return new CSkylane();
 }
 
 void IGnssEngine::P_setPrintMergeProgressCallback(TMergeProgressCallback callback)
