@@ -4,8 +4,10 @@
 
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/program_path.h"
+#include "decoder/style_sheet_rendering.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"
+#include "storage_xml/xml_document_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +250,24 @@ void CQdfHandler::P_makeOutputFileNames(uint16_t count, uint16_t index, std::str
     dataName = stem + extension;
     confXmlName = stem + ".conf.xml";
     confHtmlName = stem + ".conf.html";
+}
+
+bool CQdfHandler::F_saveConfigurationLog(std::unique_ptr<Platform::CXmlDocument>& document,
+                                         const char* element, uint32_t saveFailedId,
+                                         const std::string& confXml, const std::string& confHtml,
+                                         const std::string& styleSheet)
+{
+    if (!document || document->F_getRoot().F_getChildren(element).empty())
+        return false;
+    std::string error;
+    if (!Storage_Xml::F_saveIndented(*document, confXml, &error))
+    {
+        P_report(E_warning, F_formatMessage(saveFailedId, {error}));
+        document.reset();
+        return false;
+    }
+    P_resolveStyleSheetPath(confHtml, confXml, styleSheet);
+    return true;
 }
 
 } // namespace Application_PelkorDecode

@@ -16,6 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Platform
+{
+class CXmlDocument;
+}
+
 namespace Application_PelkorDecode
 {
 
@@ -101,6 +106,13 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     std::size_t F_getBufferedCount(const Storage_Qdf::CQdfChannel& channel) const;
 
   protected:
+    // Saves the configuration log when its document holds an element of that name, then renders it
+    // with the style sheet: true when saved. Nothing to save gives false; a failed save reports
+    // message saveFailedId with the reason, drops the document and gives false. Only a log this run
+    // saved may be rendered and named, never a stale file of that name.
+    bool F_saveConfigurationLog(std::unique_ptr<Platform::CXmlDocument>& document, const char* element,
+                                uint32_t saveFailedId, const std::string& confXml,
+                                const std::string& confHtml, const std::string& styleSheet);
     // The header of a data file of the decoder: the program's description and version, the file's
     // name without its folder and the current local time.
     static void P_fillHeader(Storage_Qdf::_S_qdfHeader& header, const std::string& dataFileName);

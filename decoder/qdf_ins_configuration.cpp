@@ -3,7 +3,6 @@
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_ins_handler.h"
-#include "decoder/style_sheet_rendering.h"
 #include "decoder/telegram_required_info_detector.h"
 #include "foundation/date_time_adaptor.h"
 #include "storage_xml/dom_exception.h"
@@ -393,22 +392,14 @@ void CQdfInsHandler::P_closeConfigurationLog()
     P_makeOutputFileNames(m_segmentCount, m_segmentCount, m_dataFileName, m_confXmlName, m_confHtmlName);
     m_closedConfXml.clear();
     m_closedConfHtml.clear();
-    if (m_configurationDocument &&
-        !m_configurationDocument->F_getRoot().F_getChildren("insConfiguration").empty())
+    if (F_saveConfigurationLog(m_configurationDocument, "insConfiguration", c_logNotSaved, m_confXmlName,
+                               m_confHtmlName, F_getSettings().m_general.m_ins.m_confStyleSheet.F_getText()))
     {
-        std::string error;
-        if (Storage_Xml::F_saveIndented(*m_configurationDocument, m_confXmlName, &error))
-        {
-            m_closedConfXml = m_confXmlName;
-            P_resolveStyleSheetPath(m_confHtmlName, m_confXmlName,
-                                    F_getSettings().m_general.m_ins.m_confStyleSheet.F_getText());
-            std::error_code ignored;
-            if (std::filesystem::is_regular_file(m_confHtmlName, ignored))
-                m_closedConfHtml = m_confHtmlName;
-            return;
-        }
-        P_report(E_warning, F_formatMessage(c_logNotSaved, {error}));
-        m_configurationDocument.reset();
+        m_closedConfXml = m_confXmlName;
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(m_confHtmlName, ignored))
+            m_closedConfHtml = m_confHtmlName;
+        return;
     }
     P_report(E_warning, F_formatMessage(m_configurationSeen ? c_segmentTooShort : c_noConfiguration));
 }

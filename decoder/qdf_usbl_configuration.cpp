@@ -3,7 +3,6 @@
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_usbl_handler.h"
-#include "decoder/style_sheet_rendering.h"
 #include "foundation/date_time_adaptor.h"
 #include "storage_xml/dom_exception.h"
 #include "storage_xml/xml_document_functions.h"
@@ -415,22 +414,9 @@ void CQdfUsblHandler::P_saveConfiguration()
     std::string confXml;
     std::string confHtml;
     P_makeOutputFileNames(1, 1, dataName, confXml, confHtml);
-    // Only a log saved by this run is rendered and named in the report, never a stale file of
-    // that name.
-    bool saved = false;
-    if (m_document && !m_document->F_getRoot().F_getChildren("usblConfiguration").empty())
-    {
-        std::string error;
-        saved = Storage_Xml::F_saveIndented(*m_document, confXml, &error);
-        if (!saved)
-        {
-            P_report(E_warning, F_formatMessage(c_saveFailed, {error}));
-            m_document.reset();
-        }
-    }
-    if (saved)
-        P_resolveStyleSheetPath(confHtml, confXml,
-                                F_getSettings().m_general.m_usbl.m_confStyleSheet.F_getText());
+    const bool saved =
+        F_saveConfigurationLog(m_document, "usblConfiguration", c_saveFailed, confXml, confHtml,
+                               F_getSettings().m_general.m_usbl.m_confStyleSheet.F_getText());
     if (m_file)
         F_getReport().P_addUsbl(m_dataFileName, saved ? confXml : std::string(), m_firstDate, m_lastDate);
 }
