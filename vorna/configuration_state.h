@@ -76,7 +76,6 @@ struct ConfigurationState {
   std::int32_t rangeSortingById;
   std::uint8_t coarseAlignment;
   std::uint8_t zuptStarterFlags[6];
-  std::uint8_t referenceOriginSelectors[2];  // of the gyro-stabilised-mount solution
   double geoidHeight;
   std::int32_t geoidHeightSet;
   std::int32_t displacementCalibInstruction;

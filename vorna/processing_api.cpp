@@ -26,6 +26,20 @@ void estimatesAndSd(const double* estimates, const double* sd, double scale, dou
   }
 }
 
+// Heading and pitch misalignment (rad), scale factor, and their standard deviations. The heading
+// misalignment is estimated only by the fine calibration (mode 3): otherwise its deviation is π.
+void calibrationNavData(const SensorCalibrationRecord& r, const double* misalignmentSd, double scaleFactorSd,
+                        double* out) {
+  constexpr int kFineCalibration = 3;
+  out[0] = r.headingMisalignment;
+  out[1] = r.pitchMisalignment;
+  out[2] = r.scaleFactor;
+  out[3] = vorna_state().configuration.displacementCalibMode == kFineCalibration ? misalignmentSd[1]
+                                                                                 : 3.141592653589793;
+  out[4] = misalignmentSd[0];
+  out[5] = scaleFactorSd;
+}
+
 const double kNoLeverArm[3] = {0.0, 0.0, 0.0};
 const double kNoMisalignment[3] = {0.0, 0.0, 0.0};
 
@@ -170,6 +184,26 @@ VORNA_API VORNA_Status VORNA_GetAccSfKfData(double* data) {
   return VORNA_STATUS_OK;
 }
 
+VORNA_API VORNA_Status VORNA_GetSpdSsrCalibNavData(double* data) {
+  const KalmanOutputs& k = kalmanOutputs();
+  calibrationNavData(vorna_state().core.correctedNavigation.speedCalibrationNav, k.speedMisalignmentSd,
+                     k.speedScaleFactorSd, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* data) {
+  const KalmanOutputs& k = kalmanOutputs();
+  calibrationNavData(vorna_state().core.correctedNavigation.odometerCalibrationNav,
+                     k.displacementMisalignmentSd, k.displacementScaleFactorSd, data);
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetSpdSsrCalibKfData(double* data) {
+  std::memcpy(data, sampleOutputs().speedCalibrationStates, sizeof(double) * 5);
+  std::memcpy(data + 5, kalmanOutputs().speedCalibrationStateSd, sizeof(double) * 5);
+  return VORNA_STATUS_OK;
+}
+
 VORNA_API VORNA_Status VORNA_GetBasicKfStatesData(double* data) {
   std::memcpy(data, sampleOutputs().baseStates, sizeof(double) * 10);
   std::memcpy(data + 10, kalmanOutputs().stateSd, sizeof(double) * 10);
@@ -256,6 +290,15 @@ VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status) {
   return VORNA_STATUS_OK;
 }
 
+VORNA_API uint8_t VORNA_GetGyrocompassAlignmentFlag(void) {
+  return vorna_state().core.imuStep.gyrocompass.alignmentFlag;
+}
+
+VORNA_API int32_t VORNA_GetGyrocompassState(void) {
+  const std::int32_t state = vorna_state().core.imuStep.gyrocompass.state;
+  return state >= 1 && state <= 3 ? state : 0;
+}
+
 VORNA_API VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
                                             double geoidHeight, const double* rawNavStates, double* out) {
   double values[kUserOutputCount];
@@ -263,6 +306,20 @@ VORNA_API VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double
                     misalignment != nullptr ? misalignment : kNoMisalignment, geoidHeight, rawNavStates,
                     values);
   values[5] = -values[5];
+  const VornaState& s = vorna_state();
+  if (s.configuration.platformMountFlag == 1) {
+    // The gyro-stabilised mount reports its reference position and speed where it selected them.
+    const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
+    if (g.referencePositionOrigin == 1) {
+      values[0] = g.lastExternalLatReceived;
+      values[1] = g.lastExternalLongReceived;
+    }
+    if (g.referenceSpeedOrigin == 1) {
+      values[10] = g.referenceSpeed;
+      values[11] = 0.0;
+      values[12] = 0.0;
+    }
+  }
   std::memcpy(out, values, sizeof(values));
   return VORNA_STATUS_OK;
 }
@@ -275,6 +332,15 @@ VORNA_API VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const do
                         misalignment != nullptr ? misalignment : kNoMisalignment, rawNavStates,
                         preparedUserData, values);
   values[5] = -values[5];
+  const VornaState& s = vorna_state();
+  if (s.configuration.platformMountFlag == 1) {
+    // The reference values the Kalman cycle kept for the gyro-stabilised mount.
+    const KalmanOutputs& k = s.core.kalmanCycle.outputs;
+    values[0] = k.userReferencePosition[0];
+    values[1] = k.userReferencePosition[1];
+    std::memcpy(values + 4, k.userReferenceVelocity, sizeof(double) * 3);
+    values[13] = k.userReferenceSpeed;
+  }
   std::memcpy(out, values, sizeof(values));
   return VORNA_STATUS_OK;
 }

@@ -127,20 +127,25 @@ void inertialNavigation(const VornaState& s, PayloadWriter& w) {
   w.f32(course * kRadToDeg);
 }
 
+// misalignmentSd and the first two states: pitch, heading, the order of the misalignment states; the
+// third state is the scale factor.
 void sensorCalibration(const SensorCalibrationRecord& r, const double* misalignmentSd, double scaleFactorSd,
                        const double* states, PayloadWriter& w) {
   w.deg(r.headingMisalignment);
   w.deg(r.pitchMisalignment);
   w.f64(r.scaleFactor);
-  w.deg(misalignmentSd[0]);
-  w.deg(0.0);  // the measured deviation of the calibration is not kept by this library
   w.deg(misalignmentSd[1]);
+  w.deg(0.0);  // the measured deviation of the calibration is not kept by this library
+  w.deg(misalignmentSd[0]);
   w.f64(scaleFactorSd);
-  w.f64s(states, 3);
+  w.f64(states[1]);
+  w.f64(states[0]);
+  w.f64(states[2]);
 }
 
-void gyrocompass(const VornaState&, PayloadWriter& w) {
-  w.f64(0.0);  // the gyrocompass reference module keeps no state word of its own here
+void gyrocompass(const VornaState& s, PayloadWriter& w) {
+  const GyrocompassReferenceState& g = s.core.imuStep.gyrocompass;
+  w.f64(g.state);
   w.f64(sensorStatus(vorna_makeSensorCode("isp1")));
   w.f64(sensorStatus(vorna_codes::kIgps));
   w.f64(sensorSpeed(vorna_makeSensorCode("isp1")));
@@ -154,8 +159,17 @@ void gyrocompass(const VornaState&, PayloadWriter& w) {
   w.f64(nav[10]);
   w.deg(nav[0]);
   w.deg(nav[1]);
-  // Decorrelation, repeat and origin flags and the last external values of the reference selection.
-  for (int i = 0; i < 11; ++i) w.f64(0.0);
+  w.f64(g.speedDecorrelationFlag);
+  w.f64(g.positionDecorrelationFlag);
+  w.f64(g.ignoreSpeedSensorFlag);
+  w.f64(g.lastExternalSpeedReceived);
+  w.deg(g.lastExternalLatReceived);
+  w.deg(g.lastExternalLongReceived);
+  w.f64(g.repeatLastExternalSpeedFlag);
+  w.f64(g.repeatLastExternalPosFlag);
+  w.f64(g.referencePositionOrigin);
+  w.f64(g.referenceSpeedOrigin);
+  w.f64(g.alignmentFlag);
 }
 
 void accelerationRotation(const VornaState& s, PayloadWriter& w) {

@@ -192,6 +192,15 @@ VORNA_API VORNA_Status VORNA_GetGyroSfKfData(double* data);
 VORNA_API VORNA_Status VORNA_GetAccBiasKfData(double* data);
 VORNA_API VORNA_Status VORNA_GetAccSfKfData(double* data);
 /* The ten base error states and their standard deviations (state units). */
+/* Speed-sensor (and 1-D displacement-sensor) calibration: 6 doubles, heading misalignment, pitch
+ * misalignment (rad), scale factor, and their standard deviations (the heading one is pi outside the fine
+ * calibration, mode 3). The estimates hold their values while no calibration instruction 1 to 3 runs.
+ * Kf: 10 doubles, the five calibration states (the two misalignment states, then three from the start of
+ * the scale-factor group) and five state standard deviations (three from the start of the scale-factor
+ * group, then the two misalignment states), in the state units. */
+VORNA_API VORNA_Status VORNA_GetSpdSsrCalibNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* data);
+VORNA_API VORNA_Status VORNA_GetSpdSsrCalibKfData(double* data);
 VORNA_API VORNA_Status VORNA_GetBasicKfStatesData(double* data);
 /* Sea current: north and east estimates (m/s) and their standard deviations; Kf: the states themselves. */
 VORNA_API VORNA_Status VORNA_GetCurrentEstNavData(double* data);
@@ -201,6 +210,11 @@ VORNA_API VORNA_Status VORNA_GetCurrentEstKfData(double* data);
 VORNA_API VORNA_Status VORNA_GetDvlSpeedGeoFrame(const double* speed, VORNA_SensorCode code, const double* a,
                                                  const double* b, double* out);
 VORNA_API VORNA_Status VORNA_GetConstantAlnInfo(double* remaining, int32_t* running);
+/* The gyro-stabilised-mount reference selection: its alignment flag (1 from the 900th Kalman cycle on)
+ * and its state (1 no GNSS reference, 2 speed reference, 3 GNSS reference; 0 for anything else). Both
+ * return the value itself, not a status. */
+VORNA_API uint8_t VORNA_GetGyrocompassAlignmentFlag(void);
+VORNA_API int32_t VORNA_GetGyrocompassState(void);
 VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
 /* Five words: alignment running, reset requested, altitude mode, two further filter flags. */
 VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);

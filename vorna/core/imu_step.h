@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "vorna/core/alignment_state.h"
+#include "vorna/core/gyrocompass_reference.h"
 #include "vorna/core/increment_preparation.h"
 #include "vorna/core/kalman_state_layout.h"
 
@@ -90,6 +91,7 @@ struct ImuStepState {
   double positionZuptReference[3];  // p_ref of the position ZUPT
   std::uint8_t positionZuptRequest;
   AlignmentStageState alignment;
+  GyrocompassReferenceState gyrocompass;
 };
 
 // Runs one IMU sample on the library state (the sample is in state.imuInput).

@@ -71,8 +71,6 @@ void renewEarthModel(StrapdownState& sd) {
 
 }  // namespace
 
-void vorna_gyrocompassReferenceStep(VornaState&) {}
-
 void vorna_storeInitialAttitudeAngles(VornaState& s) {
   AlignmentStageState& a = s.core.imuStep.alignment;
   double heading = 0.0;
@@ -99,6 +97,10 @@ void vorna_alignmentStateStep(VornaState& s, bool kalmanCycleDue) {
   a.stateChanged = 0;
   a.phaseChangedWithoutAiding = 0;
   std::fill_n(a.aidingEnables, 10, 0);
+  // The reference selection of the gyro-stabilised mount asks for the speed or position enables.
+  const GyrocompassReferenceState& g = st.gyrocompass;
+  if (g.speedDecorrelationFlag != 0) a.aidingEnables[4] = a.aidingEnables[5] = a.aidingEnables[6] = 1;
+  if (g.positionDecorrelationFlag != 0) a.aidingEnables[0] = a.aidingEnables[1] = 1;
   const std::int32_t form = s.core.kalman.hypothesisForm;
   a.likelihoodMode = t <= st.alignmentTime ? 0 : (form == 1 ? 2 : 1);
   const double variance = s.core.kalman.headingVariance;

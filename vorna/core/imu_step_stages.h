@@ -6,8 +6,6 @@
 
 struct VornaState;
 
-// Gyro-stabilised mount: the gyrocompass reference of a Kalman sample.
-void vorna_gyrocompassReferenceStep(VornaState& state);
 // Altitude and depth aiding, ZUPT activation and the vertical-channel gains of the sample: the
 // aiding-data preparation (aiding_data_preparation.h).
 void vorna_altitudeDepthStep(VornaState& state, bool kalmanCycleDue, bool frameUpdateDue);

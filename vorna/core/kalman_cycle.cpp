@@ -18,6 +18,7 @@ constexpr double kA = 6378137.0;
 constexpr double kD = 57.29577951308232;
 constexpr int kPositionSlots[kManagedPositionCount] = {1, 3, 5, 7, 9, 34, 36, 38};
 constexpr int kSlotZupt = 52;
+constexpr int kReferenceSpeedSlots[4] = {11, 26, 27, 28};
 constexpr int kSlotTransverseZupt = 53;
 constexpr int kSlotRelativeSpeedZupt = 57;
 constexpr int kRelativeSpeedZuptKind = 4;  // its entry in the ZUPT configuration
@@ -557,6 +558,7 @@ void vorna_kalmanStep(VornaState& s) {
 
   // 4-13. The filter part of the cycle.
   const bool filter = r.alignmentState > 0 && r.kalmanFallback == 0;
+  cy.referenceIndicators = ReferenceMeasurementIndicators{};
   if (filter) {
     if (cy.kalmanCycleCount < 0xFFFFFFFFU) ++cy.kalmanCycleCount;
     std::fill_n(cy.sensorUsed, kSensorSlotCount, 0);
@@ -585,6 +587,8 @@ void vorna_kalmanStep(VornaState& s) {
           cy.sensorUsed[slot] = 1;
         }
       }
+      for (int i = 0; i < 4; ++i) cy.referenceIndicators.speed[i] = cy.sensorUsed[kReferenceSpeedSlots[i]];
+      for (int i = 0; i < 3; ++i) cy.referenceIndicators.gnss[i] = cy.sensorUsed[kPositionSlots[i]];
     } else {
       vorna_extractSigmaPoints(n, nPoints, k.sigmaPoints.values, cy.selected, posteriorSize);
     }

@@ -39,6 +39,13 @@ struct FilterPassReport {
   double logLikelihood;
 };
 
+// Which reference sources of the gyro-stabilised mount entered the last measurement update: the speeds
+// of slot 11, log1, log2 and slot 28, and the fixes of gps1, gps2 and gps3.
+struct ReferenceMeasurementIndicators {
+  std::uint8_t speed[4];
+  std::uint8_t gnss[3];
+};
+
 struct KalmanCycleState {
   KalmanRequest request;
   KalmanRequest latchedRequest;  // left by the IMU step on the sample that closed the cycle
@@ -62,6 +69,7 @@ struct KalmanCycleState {
   double predictedPositionCovariance[9];  // m², column by column
   double predictedVelocityCovariance[9];  // (m/s)²
   std::uint8_t sensorUsed[kSensorSlotCount];
+  ReferenceMeasurementIndicators referenceIndicators;
   std::int32_t slotModes[kSensorSlotCount];
   // Failure report: the last pass of each filter and the count of refused roots and updates of the run.
   FilterPassReport passReport[3];

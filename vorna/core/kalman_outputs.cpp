@@ -282,6 +282,13 @@ void vorna_kalmanOutputs(VornaState& s) {
   diagonalSd(block, 3, o.speedLeverArmSd);
   std::fill_n(o.stateSd, kMaxStateCount, 0.0);
   for (int i = 0; i < n; ++i) o.stateSd[i] = std::sqrt(p[i + n * i]);
+  std::fill_n(o.speedCalibrationStateSd, 5, 0.0);
+  const auto fromGroupStart = [&](int group, int count, double* out) {
+    if (starts[group] == 0) return;
+    for (int i = 0; i < count && starts[group] - 1 + i < n; ++i) out[i] = o.stateSd[starts[group] - 1 + i];
+  };
+  fromGroupStart(speedSensorScaleFactor, 3, o.speedCalibrationStateSd);
+  fromGroupStart(speedSensorMisalignment, 2, o.speedCalibrationStateSd + 3);
 
   // 7. Displacement calibration converged (absent groups count as 0; a NaN does not converge).
   k.displacementCalibrationConverged = c.displacementCalibInstruction != 0 && c.alignmentState >= 3 &&
@@ -314,8 +321,8 @@ void vorna_kalmanOutputs(VornaState& s) {
   o.publishedReferenceSpeed = o.referenceFixSpeed;
 
   // 13. User reference values by the selected origins.
-  const std::uint8_t positionOrigin = c.referenceOriginSelectors[0];
-  const std::uint8_t speedOrigin = c.referenceOriginSelectors[1];
+  const std::int32_t positionOrigin = s.core.imuStep.gyrocompass.referencePositionOrigin;
+  const std::int32_t speedOrigin = s.core.imuStep.gyrocompass.referenceSpeedOrigin;
   if (positionOrigin == 0) {
     o.userReferencePosition[0] = snap.latitude;
     o.userReferencePosition[1] = snap.longitude;

@@ -33,14 +33,17 @@ struct KalmanOutputs {
   double accBiasSd[3];
   double accScaleFactorSd[3];
   double speedScaleFactorSd;
-  double speedMisalignmentSd[2];
-  double currentSd[2];  // north, west
+  double speedMisalignmentSd[2];  // pitch, heading (the order of the group's states)
+  double currentSd[2];            // north, west
   double displacementScaleFactorSd;
-  double displacementMisalignmentSd[2];
+  double displacementMisalignmentSd[2];  // pitch, heading
   double leverArmASd[3];
   double positionLeverArmSd[6];  // sensor 1 X, Y, Z, sensor 2 X, Y, Z
   double speedLeverArmSd[3];
   double stateSd[kMaxStateCount];  // √P(i, i) in the state units
+  // In the state units: three from the start of the speed scale-factor group, then the two
+  // misalignment states (zero where a group is absent).
+  double speedCalibrationStateSd[5];
   double rateErrorCovariance[9];
   double accelerationErrorCovariance[9];
   double attitudeStdDevGeographic[3];

@@ -37,6 +37,7 @@ void runModuleInitialisers(VornaState& s) {
   vorna_initPropagationStage(s.nonFinite, core.imuStepPropagation);
   for (auto& instance : core.filterInstances) vorna_initFilterUpdateModule(s.nonFinite, instance);
   vorna_initAccumulationRecord(core.accumulation);
+  vorna_initGyrocompassReference(core.imuStep.gyrocompass);
 }
 
 void setSlotTables(VornaState& s) {
@@ -97,7 +98,6 @@ void setConfigurationDefaults(VornaState& s) {
   c.rangeSortingById = 0;
   c.coarseAlignment = 1;
   for (auto& flag : c.zuptStarterFlags) flag = 1;
-  for (auto& selector : c.referenceOriginSelectors) selector = 1;
   s.core.kalman.errorModel = 1;
 }
 

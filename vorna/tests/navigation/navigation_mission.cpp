@@ -39,6 +39,7 @@ Mission::Mission(std::unique_ptr<vorna_sim::Trajectory> trajectory, const Missio
   init.pitch = truth.pitch;
   for (int i = 0; i < 3; ++i) init.velocity[i] = truth.velocity[i];
   init.alignmentState = settings.alignmentState;
+  init.platformMount = settings.platformMount ? 1 : 0;
   // The outputs carry each new estimate at once (the smoothing fades it in over the cycle, and the
   // reported deviations describe the estimate, not the faded output).
   init.smoothingDisabled = settings.smoothOutputs ? 0 : 1;

@@ -34,9 +34,10 @@ struct MissionSettings {
   bool gnss = true;
   bool estimateBiases = true;
   bool smoothOutputs = false;
-  double zuptNoise = 0.0;   // m/s: a speed ZUPT of this noise when not zero  // the gyro and accelerometer
-                            // bias groups (heading hypotheses have no room)
-  double gnssNoise = 0.02;  // m
+  bool platformMount = false;  // the gyro-stabilised-mount algorithm
+  double zuptNoise = 0.0;      // m/s: a speed ZUPT of this noise when not zero  // the gyro and accelerometer
+                               // bias groups (heading hypotheses have no room)
+  double gnssNoise = 0.02;     // m
   ImuErrors imu;
   unsigned seed = 7;
   // Called on every sample that closes a Kalman epoch, with the truth at its end and the mission's
