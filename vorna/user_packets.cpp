@@ -313,9 +313,7 @@ bool fill(const VornaState& s, std::uint16_t channel, PayloadWriter& w) {
       w.f64s(o.leverArms + 9, 3);
       w.f64s(k.speedLeverArmSd, 3);
       return true;
-    case 517:
-      w.f64(0.0);  // the merge of the smoothing pass reports its likelihood here
-      return true;
+    case 517: w.f64(s.core.merge.mergeLogLikelihood); return true;
     case 518: accelerationRotation(s, w); return true;
     case 519: customData(s, w); return true;
     case 520:

@@ -163,6 +163,57 @@ TEST_F(UserPacketsTest, CustomDataSpeedsStayInMetresPerSecond) {
   EXPECT_DOUBLE_EQ(f64At(sd, 16), user[13]);
 }
 
+// The misalignment states hold pitch first, then heading; the getters and the packet name them.
+TEST_F(UserPacketsTest, SensorCalibrationHeadingAndPitchComeFromTheirOwnStates) {
+  SampleOutputs& o = state.core.correctedNavigation.outputs;
+  KalmanOutputs& k = state.core.kalmanCycle.outputs;
+  o.speedSensor = {0.01, 0.02, 1.001};
+  const double states[5] = {0.1, 0.2, 0.3, 0.0, 0.0};
+  std::memcpy(o.speedCalibrationStates, states, sizeof(states));
+  state.core.correctedNavigation.speedCalibrationNav = {0.03, 0.04, 1.002};
+  state.core.correctedNavigation.odometerCalibrationNav = {0.05, 0.06, 0.998};
+  k.speedMisalignmentSd[0] = 0.005;  // pitch
+  k.speedMisalignmentSd[1] = 0.007;  // heading
+  k.speedScaleFactorSd = 3e-4;
+  k.displacementMisalignmentSd[0] = 0.002;
+  k.displacementMisalignmentSd[1] = 0.004;
+  k.displacementScaleFactorSd = 1e-4;
+
+  std::vector<std::uint8_t> p(80);
+  ASSERT_EQ(VORNA_GetPacket(508, p.data(), 80), 1);
+  EXPECT_DOUBLE_EQ(f64At(p, 0), 0.01 * kRadToDeg);
+  EXPECT_DOUBLE_EQ(f64At(p, 8), 0.02 * kRadToDeg);
+  EXPECT_DOUBLE_EQ(f64At(p, 24), 0.007 * kRadToDeg);
+  EXPECT_DOUBLE_EQ(f64At(p, 40), 0.005 * kRadToDeg);
+  EXPECT_DOUBLE_EQ(f64At(p, 48), 3e-4);
+  EXPECT_EQ(f64At(p, 56), 0.2);  // heading state
+  EXPECT_EQ(f64At(p, 64), 0.1);  // pitch state
+  EXPECT_EQ(f64At(p, 72), 0.3);
+
+  // The heading deviation is known only in the fine calibration (mode 3).
+  for (const int32_t mode : {3, 2}) {
+    state.configuration.displacementCalibMode = mode;
+    const double heading = mode == 3 ? 0.007 : 3.141592653589793;
+    const double odometerHeading = mode == 3 ? 0.004 : 3.141592653589793;
+    double speed[6], odometer[6];
+    ASSERT_EQ(VORNA_GetSpdSsrCalibNavData(speed), 0);
+    ASSERT_EQ(VORNA_GetVarPos1DSsrCalibNavData(odometer), 0);
+    const double expectedSpeed[6] = {0.03, 0.04, 1.002, heading, 0.005, 3e-4};
+    const double expectedOdometer[6] = {0.05, 0.06, 0.998, odometerHeading, 0.002, 1e-4};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(speed[i], expectedSpeed[i]) << mode << " " << i;
+      EXPECT_EQ(odometer[i], expectedOdometer[i]) << mode << " " << i;
+    }
+  }
+}
+
+TEST_F(UserPacketsTest, MergeStatusCarriesTheLastMergeLikelihood) {
+  state.core.merge.mergeLogLikelihood = -3.5;
+  std::vector<std::uint8_t> p(8);
+  ASSERT_EQ(VORNA_GetPacket(517, p.data(), 8), 1);
+  EXPECT_EQ(f64At(p, 0), -3.5);
+}
+
 TEST_F(UserPacketsTest, LblStatusBytesSitBetweenIdsAndRanges) {
   for (int k = 0; k < 10; ++k) {
     const VORNA_RangeRecord r{100.0 + k, 0.1, 0.2, -40.0, 500.0 + k, 1.0, -0.4};
