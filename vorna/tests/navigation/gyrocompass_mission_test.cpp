@@ -76,3 +76,39 @@ TEST(GyrocompassMission, GnssReferenceIsTakenAfterTheSettlingTime) {
   EXPECT_NEAR(fast[0], normal[0], 0.1 / 6378137.0);
   EXPECT_NEAR(fast[1], normal[1], 0.2 / 6378137.0);
 }
+
+// A log's forward speed as the reference (state 2) while its measurements enter the update; ten cycles
+// without them fall back to state 1.
+TEST(GyrocompassMission, LogSpeedReferenceHoldsWhileItsMeasurementsArrive) {
+  MissionSettings settings;
+  settings.platformMount = true;
+  settings.gnss = false;
+  const VORNA_SensorCode log1 = 0x6C6F6731;  // "log1"
+  const double speed = 3.0, noise = 0.01;
+  bool logOn = true;
+  settings.aiding = [&](const vorna_sim::TrueState&, std::mt19937& random) {
+    if (!logOn) return;
+    std::normal_distribution<double> normal(0.0, noise);
+    const VORNA_SpeedRecord record{speed + normal(random), noise, -1.0};
+    ASSERT_EQ(VORNA_SetSensorSpeed(log1, &record, 0), 0);
+  };
+  Mission mission(vorna_sim::straightLineTrajectory(45 * kDeg, 7 * kDeg, 0.0, speed, 0.0), settings);
+  ASSERT_EQ(VORNA_SetSensorOpMode(log1, 1), 0);
+  int cyclesInState2 = 0, epochs = 0;
+  mission.run(120.0, [&](const EpochReport& r) {
+    ++epochs;
+    if (VORNA_GetGyrocompassState() == 2) ++cyclesInState2;
+    EXPECT_NEAR(r.user[10], speed, 0.1);  // the computed forward speed (speed origin 0)
+  });
+  EXPECT_EQ(cyclesInState2, epochs);
+  logOn = false;
+  int fallback = 0;
+  mission.run(20.0, [&](const EpochReport&) {
+    if (fallback == 0 && VORNA_GetGyrocompassState() == 1) fallback = mission.kalmanCount() - 120;
+  });
+  // The selection of the eleventh cycle without the log sees ten cycles without its measurements.
+  EXPECT_EQ(fallback, 11);
+  const GyrocompassPacket p = gyrocompassPacket();
+  EXPECT_EQ(p.fields[0], 1.0);
+  EXPECT_EQ(p.fields[15], 1.0) << "no manual speed: the last speed is repeated";
+}
