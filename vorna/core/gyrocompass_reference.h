@@ -12,8 +12,8 @@
 struct VornaState;
 
 struct GyrocompassReferenceState {
-  std::int32_t state;  // 1 no GNSS reference, 2 speed from a log or slot 11, 3 GNSS position reference
-  double referenceSpeed;             // m/s
+  std::int32_t state;     // 1 no GNSS reference, 2 speed from a log or slot 11, 3 GNSS position reference
+  double referenceSpeed;  // m/s
   double lastExternalSpeedReceived;  // m/s
   double lastExternalLatReceived;    // rad
   double lastExternalLongReceived;   // rad
@@ -64,7 +64,7 @@ struct GyrocompassPositionSource {
 inline constexpr int kGyrocompassGnssCount = 3;
 
 struct GyrocompassInputs {
-  std::uint32_t kalmanCycleCount;  // cycles in which the filter ran
+  std::uint32_t kalmanCycleCount;                         // cycles in which the filter ran
   GyrocompassPositionSource gnss[kGyrocompassGnssCount];  // gps1, gps2, gps3
   GyrocompassPositionSource manualPosition;               // mgps
   GyrocompassSpeedSource logs[3];                         // log1, log2, slot 28

@@ -1,7 +1,7 @@
 // The reference selection of the gyro-stabilised mount, driven cycle by cycle on its input record.
-#include <gtest/gtest.h>
-
 #include "vorna/core/gyrocompass_reference.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -113,9 +113,10 @@ TEST_F(GyrocompassReference, FirstReferenceSpeedIsTheLastActiveOfTheList) {
     double expected;
   };
   // Later entries of mspd, slot 11, log1, log2, slot 28 win; active is enough, usable is not needed.
-  for (const Case c : {Case{true, false, false, false, false, 1.0}, Case{true, true, false, false, false, 2.0},
-                       Case{true, true, true, false, true, 5.0}, Case{false, false, false, true, false, 4.0},
-                       Case{false, false, false, false, false, 0.0}}) {
+  for (const Case c :
+       {Case{true, false, false, false, false, 1.0}, Case{true, true, false, false, false, 2.0},
+        Case{true, true, true, false, true, 5.0}, Case{false, false, false, true, false, 4.0},
+        Case{false, false, false, false, false, 0.0}}) {
     vorna_initGyrocompassReference(g);
     in = GyrocompassInputs{};
     const auto inactive = [](double v) { return GyrocompassSpeedSource{false, false, v}; };
