@@ -48,6 +48,13 @@ TValues F_valuesOf(const CJynHeaveBuffer::THeave& heave)
 
 } // namespace
 
+_S_heaveTarget F_heaveTargetOf(const CJynOutputFwBw& output)
+{
+    const Business_Processing_Ins::COutputParameters* parameters = output.F_getParameters();
+    return {parameters ? parameters->F_getLabel() : std::string(), output.F_getHeaveSlot(),
+            output.F_getHeaveChannel(), output.F_getRealTimeHeaveChannel()};
+}
+
 bool F_collectHeave(Storage_Qdf::CQdfChannel* channel, CJynHeaveBuffer& buffer, bool delayed,
                     const std::string& label, Communication_Interface::IRizevarcessorNotification& notifier)
 {

@@ -5,6 +5,7 @@
 // the heave buffers that the forward pass filled.
 
 #include "engine/jyn_heave_buffer.h"
+#include "engine/jyn_output_fw_bw.h"
 #include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
 
@@ -31,10 +32,13 @@ using THeaveBufferMap = std::map<std::int32_t, _S_heaveBuffers>;
 struct _S_heaveTarget
 {
     std::string m_label;
-    std::int32_t m_heaveSlot = 4;
+    std::int32_t m_heaveSlot = CJynOutput::s_noHeaveSlot;
     Storage_Qdf::CQdfChannel* m_heave = nullptr;
     Storage_Qdf::CQdfChannel* m_realTimeHeave = nullptr;
 };
+
+// The target of a pass output: its label, slot and forward-file heave channels.
+_S_heaveTarget F_heaveTargetOf(const CJynOutputFwBw& output);
 
 // Rewrites the heave values of every packet of the channel, in file order, with the buffer's records
 // interpolated to the packet's date: a record of that date gives its values; a packet before the
