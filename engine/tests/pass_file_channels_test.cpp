@@ -254,4 +254,31 @@ TEST_F(PassFileChannels, FilterDefinitionsWithoutChannelsForACreatorWithoutThem)
     EXPECT_TRUE(m_channels.m_vorna.m_perCycle.empty());
 }
 
+TEST_F(PassFileChannels, SmoothingSetDefinitionsAndARefusedDefinition)
+{
+    // The smoothing file's set: the user channels of the merge only.
+    std::set<std::uint16_t> expected;
+    for (int32_t i = 0; i < VORNA_GetUserChannelCount(); ++i)
+    {
+        VORNA_ChannelDef definition{};
+        ASSERT_EQ(VORNA_GetChannelDef(static_cast<uint32_t>(i), &definition), 1);
+        if (definition.mergePass == 1)
+            expected.insert(static_cast<std::uint16_t>(definition.packetId));
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(F_addVornaPacketDefs(m_file, 1, CVornaInterface::F_getLibrary(), m_notifier));
+    std::set<std::uint16_t> added;
+    for (const Storage_Qdf::CQdfPacketDef* definition : m_file.F_getPacketDefs())
+        added.insert(definition->F_getId());
+    EXPECT_EQ(added, expected);
+
+    // A file that holds one of the pass set's identifiers already refuses it.
+    Storage_Qdf::CQdfFile taken;
+    ASSERT_NE(taken.F_addPacketDef(static_cast<std::uint16_t>(F_passUserChannels().back().packetId), 1),
+              nullptr);
+    EXPECT_FALSE(F_addVornaPacketDefs(taken, 0, CVornaInterface::F_getLibrary(), m_notifier));
+    EXPECT_EQ(m_notifier.F_messages(),
+              (std::vector<std::string>{"2 failed to prepare packet definition for R&D output."}));
+}
+
 } // namespace
