@@ -354,6 +354,18 @@ bool CPassStatusWriter::F_writeZuptStatus(const TTime& time, Storage_Qdf::CQdfCh
     return F_writePacket(channel, packet);
 }
 
+bool CPassStatusWriter::F_prepareZuptMerge()
+{
+    if (!m_zuptBuffer)
+        return false;
+    m_zuptPairHeld = false;
+    if (m_zuptBuffer->F_prepareRead())
+        return true;
+    m_notifier.P_onMessage(E_error,
+                           F_formatMessage(c_smoothingReadFailed, {m_zuptBuffer->F_getForwardPath()}));
+    return false;
+}
+
 bool CPassStatusWriter::F_writeZuptMergeStatus(const TTime& time, Storage_Qdf::CQdfChannel& channel,
                                                bool force)
 {

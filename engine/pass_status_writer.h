@@ -22,8 +22,8 @@
 //   - for each R&D channel (the per-sample ones every step, the per-cycle ones at Kalman steps):
 //     F_writeVornaPacket;
 //   - at SIGIL epochs: F_collectSigilData; when it sets covariance ready: P_fillSigilData;
-//   - smoothing pass, each merged time slot, after F_zuptBuffer's F_prepareRead:
-//     F_writeZuptMergeStatus at t1, force set during the last slot.
+//   - smoothing pass: F_prepareZuptMerge once, then at each smoothed step F_writeZuptMergeStatus at
+//     t1, force set during the last slot.
 
 #include "business/gnss_engine/gnss_engine.h"
 #include "business/processing_time.h"
@@ -94,6 +94,9 @@ class CPassStatusWriter
     // The ZUPT status: R&D (definition 105) every call, user (106) when it changed.
     bool F_writeZuptStatus(const TTime& time, Storage_Qdf::CQdfChannel& channel, bool force,
                            std::int32_t pass);
+    // Before the smoothing pass: readies the buffer for the pairs; false without a buffer and, worded,
+    // when the passes kept different numbers of records or the run started from the end.
+    bool F_prepareZuptMerge();
     // The merged ZUPT status of the smoothing pass (definition 107) from the next pair of buffered
     // records, when their time is the step's; a pair of another time waits for its step. False when
     // the buffer is exhausted or a write fails.

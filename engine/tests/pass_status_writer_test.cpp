@@ -2,6 +2,7 @@
 // files and read back, with a scripted filter.
 #include "business/qdf_data_file.h"
 #include "business/qdf_data_source.h"
+#include "engine/jyn_atmospheric_pressure.h"
 #include "engine/pass_status_writer.h"
 #include "engine/result_files.h"
 #include "engine/tests/engine_test_support.h"
@@ -393,7 +394,7 @@ TEST_F(PassStatusWriter, MergedZuptStatusPairsBothPassesAtTheirTimes)
     ASSERT_TRUE(m_writer.F_saveZuptStatusForSmoothing(F_at(2)));
     m_vorna.m_zupt = {0, 2, 0, 0, 0, 0};
     ASSERT_TRUE(m_writer.F_saveZuptStatusForSmoothing(F_at(1)));
-    ASSERT_TRUE(buffer.F_prepareRead());
+    ASSERT_TRUE(m_writer.F_prepareZuptMerge());
 
     m_writer.P_reset();
     ASSERT_TRUE(m_writer.F_writeZuptMergeStatus(F_at(1), *channel, false));
@@ -413,6 +414,16 @@ TEST_F(PassStatusWriter, MergedZuptStatusPairsBothPassesAtTheirTimes)
     }
     EXPECT_EQ(written, (std::vector<std::tuple<std::int64_t, int, int>>{{F_ticks(1), 1 | (2 << 2), 1},
                                                                         {F_ticks(2), 1 | (3 << 2), 1}}));
+
+    // Passes that kept different numbers of records cannot be paired.
+    Engine_Test::CRecordingNotifier notifier;
+    CPassStatusWriter unpaired(notifier, m_vorna);
+    ASSERT_TRUE(unpaired.F_openZuptBuffer(0));
+    ASSERT_TRUE(unpaired.F_saveZuptStatusForSmoothing(F_at(1)));
+    EXPECT_FALSE(unpaired.F_prepareZuptMerge());
+    ASSERT_EQ(notifier.F_messages().size(), 1u);
+    EXPECT_EQ(
+        notifier.F_messages()[0].rfind("2 failed to read information from the smoothing data file: ", 0), 0u);
     EXPECT_TRUE(m_notifier.F_messages().empty());
 }
 
@@ -579,6 +590,16 @@ TEST_F(PassStatusWriter, SigilWindowKeepsItsLengthAndHandsOverWhatFits)
     double zSd = 0.0;
     EXPECT_TRUE(covariancePackets[0].F_get<"zSd">(zSd));
     EXPECT_EQ(zSd, 100.0);
+}
+
+TEST_F(PassStatusWriter, PressureAdaptersKeepNoStatusForTheSmoothing)
+{
+    Application_Readers_Ins::CReaderAtmosphericPressure reader(0.0);
+    Business_Inertial::CAtmosphericPressureSensor sensor;
+    CJynAtmosphericPressure adapter(m_notifier, reader, sensor, true);
+    ASSERT_TRUE(adapter.F_openPassBuffer(0));
+    EXPECT_TRUE(m_writer.F_saveSensorStatusesForSmoothing(F_at(1), {&adapter}));
+    EXPECT_EQ(adapter.F_getPassBuffer()->F_getForwardCount(), 0);
 }
 
 } // namespace
