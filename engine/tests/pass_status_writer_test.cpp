@@ -103,6 +103,9 @@ class CScriptedVorna : public CVornaInterface
                                          VORNA_SigilOutput* position,
                                          VORNA_SigilCovOutput* covariance) override
     {
+        // A refusal leaves both records as the caller set them.
+        if (m_sigilStatus != VORNA_STATUS_OK)
+            return m_sigilStatus;
         *position = m_sigil;
         *covariance = m_sigilCov;
         return VORNA_STATUS_OK;
@@ -121,6 +124,7 @@ class CScriptedVorna : public CVornaInterface
     bool m_packetAnswer = true;
     VORNA_SigilOutput m_sigil{};
     VORNA_SigilCovOutput m_sigilCov{};
+    VORNA_Status m_sigilStatus = VORNA_STATUS_OK;
 };
 
 // A result file in a fresh folder: channels are added, the header written, packets written by the
@@ -541,6 +545,13 @@ TEST_F(PassStatusWriter, SigilWindowKeepsItsLengthAndHandsOverWhatFits)
     ASSERT_TRUE(collector.F_allocate(10.0, 0.2)); // two records
     VORNA_PrepareSigilData prepared{};
     bool covarianceReady = false;
+    // A sensor the filter has no lever arm for gives nothing, though the records still read valid.
+    m_vorna.m_sigilStatus = VORNA_STATUS_BAD_PARAMETER;
+    EXPECT_FALSE(m_writer.F_collectSigilData(F_at(0.1), F_at(0.1), F_at(0.3), covarianceReady, collector,
+                                             F_sensorCode("gps9"), prepared));
+    EXPECT_EQ(collector.m_currentIndex, 0u);
+    EXPECT_FALSE(covarianceReady);
+    m_vorna.m_sigilStatus = VORNA_STATUS_OK;
 
     for (int epoch = 1; epoch <= 3; ++epoch)
     {
