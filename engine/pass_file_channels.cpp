@@ -9,6 +9,8 @@
 #include "engine/result_files.h"
 #include "vorna/sensor_codes.h"
 
+#include <cstring>
+#include <set>
 #include <string>
 
 namespace Application_PelkorIns
@@ -28,6 +30,7 @@ constexpr std::uint32_t c_sigilFailed = 611;
 constexpr std::uint32_t c_statusName = 207;
 constexpr std::uint32_t c_statusDescription = 208;
 constexpr std::uint32_t c_calibrationName = 226;
+constexpr std::uint32_t c_rdDefinitionFailed = 598;
 
 using TCreate = bool (COutputChannelCreator::*)(Storage_Qdf::CQdfFile&, std::uint16_t, const std::string&,
                                                 const std::string&, Storage_Qdf::CQdfChannel*&);
@@ -60,7 +63,90 @@ TCreate F_calibrationOperation(const CJynAidingSensor& sensor)
     return nullptr;
 }
 
+// A text field of the filter's records, which need not end with a zero.
+template <std::size_t N> std::string F_text(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+// The user channels of the pass set, in the filter's order.
+std::vector<VORNA_ChannelDef> F_userChannels(CVornaInterface& vorna, std::int32_t mergePass)
+{
+    std::vector<VORNA_ChannelDef> found;
+    const std::int32_t count = vorna.VORNA_GetUserChannelCount();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        VORNA_ChannelDef definition{};
+        if (vorna.VORNA_GetChannelDef(static_cast<std::uint32_t>(i), &definition) == 1 &&
+            definition.mergePass == mergePass)
+            found.push_back(definition);
+    }
+    return found;
+}
+
+bool F_addVornaPacketDef(Storage_Qdf::CQdfFile& file, std::int32_t packetId, CVornaInterface& vorna)
+{
+    VORNA_PacketDef packet{};
+    if (vorna.VORNA_GetPacketDef(packetId, &packet) != 1 || packet.packetId < 0 || packet.packetId > 0xFFFF ||
+        packet.version < 0)
+        return false;
+    Storage_Qdf::CQdfPacketDef* definition = file.F_addPacketDef(static_cast<std::uint16_t>(packet.packetId),
+                                                                 static_cast<std::uint32_t>(packet.version));
+    if (!definition || !definition->F_addField("date", "Date of validity, count of 100ns ticks", 1,
+                                               Storage_Qdf::CQdfFieldDef::typeDate, 0))
+        return false;
+    for (std::int32_t i = 0; i < packet.fieldCount; ++i)
+    {
+        VORNA_FieldDef field{};
+        if (vorna.VORNA_GetFieldDef(packetId, static_cast<std::uint32_t>(i), &field) != 1 ||
+            !definition->F_addField(F_text(field.name), F_text(field.description), field.count,
+                                    static_cast<std::uint8_t>(field.type),
+                                    static_cast<std::uint8_t>(field.nature)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool F_addVornaPacketDefs(Storage_Qdf::CQdfFile& file, std::int32_t mergePass, CVornaInterface& vorna,
+                          Communication_Interface::IRizevarcessorNotification& notifier)
+{
+    std::set<std::int32_t> packetIds;
+    for (const VORNA_ChannelDef& channel : F_userChannels(vorna, mergePass))
+        packetIds.insert(channel.packetId);
+    for (const std::int32_t packetId : packetIds)
+        if (!F_addVornaPacketDef(file, packetId, vorna))
+        {
+            notifier.P_onMessage(E_error, F_formatMessage(c_rdDefinitionFailed));
+            return false;
+        }
+    return true;
+}
+
+bool F_createVornaUserChannels(Storage_Qdf::CQdfFile& file, std::int32_t mergePass, CVornaInterface& vorna,
+                               COutputChannelCreator& creator,
+                               Communication_Interface::IRizevarcessorNotification& notifier,
+                               _S_vornaChannels& channels)
+{
+    for (const VORNA_ChannelDef& user : F_userChannels(vorna, mergePass))
+    {
+        Storage_Qdf::CQdfChannel* channel = nullptr;
+        if (!creator.F_createUserChannel(file, static_cast<std::uint16_t>(user.channelId), F_text(user.name),
+                                         F_text(user.description), static_cast<std::uint16_t>(user.packetId),
+                                         channel))
+        {
+            notifier.P_onMessage(E_error, F_formatMessage(c_rdDefinitionFailed));
+            return false;
+        }
+        if (!channel)
+            continue;
+        _S_vornaChannel entry{channel,
+                              std::make_shared<Storage_Qdf::CQdfFixedSizePacket>(channel->F_getPacketDef())};
+        (user.everyImuSample == 1 ? channels.m_everySample : channels.m_perCycle).push_back(std::move(entry));
+    }
+    return true;
+}
 
 bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJynOutputFwBw*>& outputs,
                               const std::vector<CJynAidingSensor*>& sensors,
@@ -75,6 +161,9 @@ bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJy
         notifier.P_onMessage(E_error, F_formatMessage(id, inserts));
         return false;
     };
+
+    if (options.m_rdData && !F_addVornaPacketDefs(file, 0, *options.m_vorna, notifier))
+        return false;
 
     for (CJynOutputFwBw* output : outputs)
         if (!output->F_createChannels(file, last, options.m_pass, options.m_processingMode, creator))
@@ -131,7 +220,8 @@ bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJy
     if (!creator.F_createUtcChannel(file, ++last, "UTC", "UTC synchronization", channels.m_utc) ||
         !channels.m_utc)
         return fail(c_utcFailed);
-    return true;
+    return !options.m_rdData ||
+           F_createVornaUserChannels(file, 0, *options.m_vorna, creator, notifier, channels.m_vorna);
 }
 
 std::unique_ptr<Storage_Qdf::CQdfFile>

@@ -7,10 +7,12 @@
 #include "engine/jyn_aiding_sensor.h"
 #include "engine/jyn_output_fw_bw.h"
 #include "engine/output_channel_creator.h"
+#include "engine/vorna_interface.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
+#include "qdf/qdf_fixed_size_packet.h"
 
 #include <cstdint>
 #include <map>
@@ -29,6 +31,24 @@ struct _S_passFileOptions
     bool m_zuptStatus = false;
     bool m_gnssProcessing = false;
     bool m_sigil = false;
+    // The filter's R&D packets: their definitions first in the file, their channels last.
+    bool m_rdData = false;
+    CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
+};
+
+// A filter user channel of a result file with the packet it is written with.
+struct _S_vornaChannel
+{
+    Storage_Qdf::CQdfChannel* m_channel = nullptr;
+    std::shared_ptr<Storage_Qdf::CQdfFixedSizePacket> m_packet;
+};
+
+// The filter user channels of a file: those written at every IMU sample and the others (once per
+// Kalman cycle).
+struct _S_vornaChannels
+{
+    std::vector<_S_vornaChannel> m_everySample;
+    std::vector<_S_vornaChannel> m_perCycle;
 };
 
 struct _S_passFileChannels
@@ -42,12 +62,27 @@ struct _S_passFileChannels
     Storage_Qdf::CQdfChannel* m_utc = nullptr;
     std::map<CJynAidingSensor*, Storage_Qdf::CQdfChannel*> m_status;
     std::map<CJynAidingSensor*, Storage_Qdf::CQdfChannel*> m_calibration;
+    _S_vornaChannels m_vorna;
 };
+
+// The packet definitions of the filter user channels of one pass set (mergePass 0: the forward and
+// backward files, 1: the smoothing file), each once, in increasing identifier order: a "date" field,
+// then the filter's fields. False, worded with message 598, when a definition cannot be read or added.
+bool F_addVornaPacketDefs(Storage_Qdf::CQdfFile& file, std::int32_t mergePass, CVornaInterface& vorna,
+                          Communication_Interface::IRizevarcessorNotification& notifier);
+// The channels of those user channels, on their own identifiers, made by the creator (none for a
+// creator without R&D channels), each with its packet. False, worded with message 598, when the
+// creator fails.
+bool F_createVornaUserChannels(Storage_Qdf::CQdfFile& file, std::int32_t mergePass, CVornaInterface& vorna,
+                               COutputChannelCreator& creator,
+                               Communication_Interface::IRizevarcessorNotification& notifier,
+                               _S_vornaChannels& channels);
 
 // Creates the channels with identifiers from 0 on. An aiding sensor without status output, or of a
 // kind without status channel, takes no identifier; a calibration identifier is taken also when the
-// creator makes no such channel, and so is the error-estimate identifier. The first failure is
-// worded at level error and answers false.
+// creator makes no such channel, and so is the error-estimate identifier. With the R&D option the
+// filter's definitions come first and its channels after UTC. The first failure is worded at level
+// error and answers false.
 bool F_createPassFileChannels(Storage_Qdf::CQdfFile& file, const std::vector<CJynOutputFwBw*>& outputs,
                               const std::vector<CJynAidingSensor*>& sensors,
                               const _S_passFileOptions& options, COutputChannelCreator& creator,

@@ -75,6 +75,7 @@ constexpr _S_text s_texts[] = {
     {203, "    performing forward pass..."},
     {204, "    performing backward pass..."},
     {205, "    performing smoothing pass..."},
+    {206, "    collecting heave data to output '%1'"},
     {207, "%1-sst"},
     {208, "Sensor status for sensor '%1'"},
     {209, "starting GNSS files merge"},
@@ -96,6 +97,7 @@ constexpr _S_text s_texts[] = {
     {226, "%1-cal"},
     {228, "reference insertion canceled by the user"},
     {231, "RT Heave data for output '%1'"},
+    {232, "    integrating real time heave to output '%1'."},
     {501, "the VORNA processing library is not compatible with this version of the software."},
     {502, "unsupported IMU frequency (%1!d! Hz). This application can only process IMU data sampled at 50 "
           "Hz, 100 Hz ou 200 Hz."},
@@ -224,6 +226,8 @@ constexpr _S_text s_texts[] = {
     {646, "bad centre of gravity lever arm for the heave calculation."},
     {647, "bad heave lever arm for output %1."},
     {648, "failed to set the VORNA water model (%1)."},
+    {649,
+     "    %1!u! heave packets of output '%2' lie after the end of the delayed heave and keep their values."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -14,6 +14,16 @@ struct _S_sigilRecord
     double values[10] = {};
 };
 
+// The covariance of the last SIGIL epoch: a status word, a time, the eighteen values of the SIGIL
+// covariance packet in its field order and one auxiliary value.
+struct _S_sigilCovRecord
+{
+    uint16_t status = 0;
+    int64_t time = 0;
+    double values[18] = {};
+    double auxiliary = 0.0;
+};
+
 // The window of SIGIL records that the passes fill between two GNSS epochs.
 class CSigilDataCollector
 {
@@ -32,10 +42,13 @@ class CSigilDataCollector
     _S_sigilRecord* F_getRecords() { return m_records.get(); }
     const _S_sigilRecord* F_getRecords() const { return m_records.get(); }
 
-    // The record being collected, its time and its index in the window.
+    // The record being collected, its time and its index in the window: the count of records
+    // collected.
     _S_sigilRecord& F_current() { return m_current; }
     int64_t m_currentTime = 0;
     uint32_t m_currentIndex = 0;
+    // The covariance of the window's last epoch.
+    _S_sigilCovRecord& F_getCovariance() { return m_covariance; }
 
   private:
     double m_rate = 0.0;
@@ -43,6 +56,7 @@ class CSigilDataCollector
     uint32_t m_capacity = 0;
     std::unique_ptr<_S_sigilRecord[]> m_records;
     _S_sigilRecord m_current;
+    _S_sigilCovRecord m_covariance;
     bool m_allocated = false;
 };
 

@@ -221,4 +221,85 @@ VORNA_Status CVornaInterface::VORNA_GetAccSfNavData(double* data)
     return ::VORNA_GetAccSfNavData(data);
 }
 
+VORNA_Status CVornaInterface::VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second)
+{
+    return ::VORNA_GetVornaAlgoStatus(first, second);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetVornaUserAlgoStatus(int32_t* status)
+{
+    return ::VORNA_GetVornaUserAlgoStatus(status);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetSensorStatus(VORNA_SensorCode code, int32_t* status)
+{
+    return ::VORNA_GetSensorStatus(code, status);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetAllZuptStatus(VORNA_AllZuptStatus* status)
+{
+    return ::VORNA_GetAllZuptStatus(status);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetZuptStarterStatus(int32_t* status)
+{
+    return ::VORNA_GetZuptStarterStatus(status);
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdMergeZuptStatus(int32_t forward, int32_t backward, int32_t* out)
+{
+    return ::VORNA_FwdBwdMergeZuptStatus(forward, backward, out);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetSensorPosition(VORNA_SensorCode code, VORNA_PositionRecord* record)
+{
+    return ::VORNA_GetSensorPosition(code, record);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetSensorAltitude(VORNA_SensorCode code, VORNA_AltitudeRecord* record)
+{
+    return ::VORNA_GetSensorAltitude(code, record);
+}
+
+int32_t CVornaInterface::VORNA_GetUserChannelCount()
+{
+    return ::VORNA_GetUserChannelCount();
+}
+
+int32_t CVornaInterface::VORNA_GetChannelDef(uint32_t index, VORNA_ChannelDef* out)
+{
+    return ::VORNA_GetChannelDef(index, out);
+}
+
+int32_t CVornaInterface::VORNA_GetPacketDef(int32_t packetId, VORNA_PacketDef* out)
+{
+    return ::VORNA_GetPacketDef(packetId, out);
+}
+
+int32_t CVornaInterface::VORNA_GetFieldDef(int32_t packetId, uint32_t fieldIndex, VORNA_FieldDef* out)
+{
+    return ::VORNA_GetFieldDef(packetId, fieldIndex, out);
+}
+
+int32_t CVornaInterface::VORNA_GetPacket(int32_t channelId, void* payload, int32_t size)
+{
+    return ::VORNA_GetPacket(channelId, payload, size);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetPrepareSigilData(VORNA_PrepareSigilData*)
+{
+    return VORNA_STATUS_ERROR;
+}
+
+VORNA_Status CVornaInterface::VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
+                                                      const double* preparedUserData,
+                                                      const VORNA_PrepareSigilData* prepared, double t,
+                                                      double tPosition, double tCovariance,
+                                                      VORNA_SigilOutput* position,
+                                                      VORNA_SigilCovOutput* covariance)
+{
+    return ::VORNA_GetAllSigilOutput(sensor, rawNavStates, preparedUserData, prepared, t, tPosition,
+                                     tCovariance, position, covariance);
+}
+
 } // namespace Application_PelkorIns

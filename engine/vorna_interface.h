@@ -73,6 +73,30 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples);
     virtual VORNA_Status VORNA_GetDisplacementSsrCalibMode(int32_t* mode);
     virtual VORNA_Status VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction);
+    // What the status, ZUPT, position and R&D writers read.
+    virtual VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
+    // Five words (the library's layout); the writers use the first three.
+    virtual VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);
+    virtual VORNA_Status VORNA_GetSensorStatus(VORNA_SensorCode code, int32_t* status);
+    virtual VORNA_Status VORNA_GetAllZuptStatus(VORNA_AllZuptStatus* status);
+    virtual VORNA_Status VORNA_GetZuptStarterStatus(int32_t* status);
+    virtual VORNA_Status VORNA_FwdBwdMergeZuptStatus(int32_t forward, int32_t backward, int32_t* out);
+    virtual VORNA_Status VORNA_GetSensorPosition(VORNA_SensorCode code, VORNA_PositionRecord* record);
+    virtual VORNA_Status VORNA_GetSensorAltitude(VORNA_SensorCode code, VORNA_AltitudeRecord* record);
+    virtual int32_t VORNA_GetUserChannelCount();
+    virtual int32_t VORNA_GetChannelDef(uint32_t index, VORNA_ChannelDef* out);
+    virtual int32_t VORNA_GetPacketDef(int32_t packetId, VORNA_PacketDef* out);
+    virtual int32_t VORNA_GetFieldDef(int32_t packetId, uint32_t fieldIndex, VORNA_FieldDef* out);
+    virtual int32_t VORNA_GetPacket(int32_t channelId, void* payload, int32_t size);
+    // The SIGIL feedback at the GNSS sensor's antenna. The prepared-SIGIL refresh is not exported by
+    // the library yet.
+    virtual VORNA_Status VORNA_GetPrepareSigilData(VORNA_PrepareSigilData* data);
+    virtual VORNA_Status VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
+                                                 const double* preparedUserData,
+                                                 const VORNA_PrepareSigilData* prepared, double t,
+                                                 double tPosition, double tCovariance,
+                                                 VORNA_SigilOutput* position,
+                                                 VORNA_SigilCovOutput* covariance);
 };
 
 } // namespace Application_PelkorIns

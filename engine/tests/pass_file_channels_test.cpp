@@ -1,12 +1,15 @@
 // The channels of a pass file and their identifiers.
 #include "engine/jyn_dmi.h"
 #include "engine/pass_file_channels.h"
+#include "engine/pass_status_writer.h"
 #include "engine/tests/engine_test_support.h"
 #include "qdf/qdf_common_packets.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,126 @@ TEST_F(PassFileChannels, OdometerStatusAndCalibrationIdentifiers)
     ASSERT_EQ(rdChannels.m_calibration.count(&adapter), 1u);
     EXPECT_EQ(rdChannels.m_calibration.at(&adapter)->F_getName(), "dmi-1-cal");
     EXPECT_EQ(rdChannels.m_calibration.at(&adapter)->F_getId(), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+// The filter user channels of the forward and backward files, from the library itself.
+std::vector<VORNA_ChannelDef> F_passUserChannels()
+{
+    std::vector<VORNA_ChannelDef> channels;
+    for (int32_t i = 0; i < VORNA_GetUserChannelCount(); ++i)
+    {
+        VORNA_ChannelDef definition{};
+        EXPECT_EQ(VORNA_GetChannelDef(static_cast<uint32_t>(i), &definition), 1);
+        if (definition.mergePass == 0)
+            channels.push_back(definition);
+    }
+    return channels;
+}
+
+TEST_F(PassFileChannels, FilterUserChannelsComeLastAndReadBackWithTheirDefinitions)
+{
+    Engine_Test::CTemporaryFolder folder;
+    const std::string path = folder.F_path("rd.qdf");
+    COutputRdChannelCreator creator(true);
+    _S_passFileOptions options;
+    options.m_rdData = true;
+    const auto userChannels = F_passUserChannels();
+    ASSERT_FALSE(userChannels.empty());
+    {
+        auto file = F_createPassFile(path, {"PelkorIns", "2.0", 0, {}}, {&m_output}, {}, options, creator,
+                                     m_notifier, m_channels);
+        ASSERT_NE(file, nullptr);
+        // The filter's definitions lead the table, in increasing order, each with its date first.
+        const auto& definitions = file->F_getPacketDefs();
+        std::set<std::uint16_t> packetIds;
+        for (const VORNA_ChannelDef& user : userChannels)
+            packetIds.insert(static_cast<std::uint16_t>(user.packetId));
+        ASSERT_GT(definitions.size(), packetIds.size());
+        std::size_t index = 0;
+        for (const std::uint16_t id : packetIds)
+        {
+            EXPECT_EQ(definitions[index]->F_getId(), id);
+            EXPECT_EQ(definitions[index]->F_getFieldDef("date")->F_getType(),
+                      Storage_Qdf::CQdfFieldDef::typeDate);
+            ++index;
+        }
+        EXPECT_EQ(m_channels.m_vorna.m_everySample.size() + m_channels.m_vorna.m_perCycle.size(),
+                  userChannels.size());
+        // One packet on every filter channel, filled by the library.
+        CPassStatusWriter writer(m_notifier);
+        for (const auto* list : {&m_channels.m_vorna.m_everySample, &m_channels.m_vorna.m_perCycle})
+            for (const _S_vornaChannel& entry : *list)
+                EXPECT_TRUE(writer.F_writeVornaPacket(*entry.m_channel, *entry.m_packet,
+                                                      Business_Processing::CProcessingTime()))
+                    << entry.m_channel->F_getName();
+        EXPECT_TRUE(file->F_close());
+    }
+    EXPECT_TRUE(m_notifier.F_messages().empty());
+
+    Storage_Qdf::CQdfFile file;
+    ASSERT_TRUE(file.F_open(path, 0));
+    ASSERT_TRUE(file.F_readHeader());
+    for (const VORNA_ChannelDef& user : userChannels)
+    {
+        Storage_Qdf::CQdfChannel* channel = file.F_getChannel(static_cast<std::uint16_t>(user.channelId));
+        ASSERT_NE(channel, nullptr) << user.channelId;
+        EXPECT_EQ(channel->F_getName(), std::string(user.name, strnlen(user.name, sizeof user.name)));
+        EXPECT_EQ(channel->F_getPacketDefId(), user.packetId);
+        VORNA_PacketDef packet{};
+        ASSERT_EQ(VORNA_GetPacketDef(user.packetId, &packet), 1);
+        EXPECT_EQ(channel->F_getPacketDef().F_getFieldCount(), packet.fieldCount + 1);
+        std::vector<std::uint8_t> payload(channel->F_getPacketDef().F_getTotalSize() + 1);
+        std::uint32_t count = 0;
+        ASSERT_TRUE(
+            channel->F_readNextPacket(payload.data(), static_cast<std::uint32_t>(payload.size()), count));
+        EXPECT_EQ(count, channel->F_getPacketDef().F_getTotalSize()) << user.channelId;
+    }
+    EXPECT_FALSE(file.F_isDamaged());
+}
+
+TEST_F(PassFileChannels, FilterDefinitionsWithoutChannelsForACreatorWithoutThem)
+{
+    COutputMobMapChannelCreator creator(false);
+    _S_passFileOptions options;
+    options.m_rdData = true;
+    ASSERT_TRUE(F_createPassFileChannels(m_file, {&m_output}, {}, options, creator, m_notifier, m_channels));
+    EXPECT_EQ(F_channels(), (std::vector<std::string>{"0 OUT1-nav", "1 ALGO_STATUS", "3 UTC"}));
+    EXPECT_NE(m_file.F_getPacketDef(static_cast<std::uint16_t>(F_passUserChannels().front().packetId)),
+              nullptr);
+    EXPECT_TRUE(m_channels.m_vorna.m_everySample.empty());
+    EXPECT_TRUE(m_channels.m_vorna.m_perCycle.empty());
+}
+
+TEST_F(PassFileChannels, SmoothingSetDefinitionsAndARefusedDefinition)
+{
+    // The smoothing file's set: the user channels of the merge only.
+    std::set<std::uint16_t> expected;
+    for (int32_t i = 0; i < VORNA_GetUserChannelCount(); ++i)
+    {
+        VORNA_ChannelDef definition{};
+        ASSERT_EQ(VORNA_GetChannelDef(static_cast<uint32_t>(i), &definition), 1);
+        if (definition.mergePass == 1)
+            expected.insert(static_cast<std::uint16_t>(definition.packetId));
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(F_addVornaPacketDefs(m_file, 1, CVornaInterface::F_getLibrary(), m_notifier));
+    std::set<std::uint16_t> added;
+    for (const Storage_Qdf::CQdfPacketDef* definition : m_file.F_getPacketDefs())
+        added.insert(definition->F_getId());
+    EXPECT_EQ(added, expected);
+
+    // A file that holds one of the pass set's identifiers already refuses it.
+    Storage_Qdf::CQdfFile taken;
+    ASSERT_NE(taken.F_addPacketDef(static_cast<std::uint16_t>(F_passUserChannels().back().packetId), 1),
+              nullptr);
+    EXPECT_FALSE(F_addVornaPacketDefs(taken, 0, CVornaInterface::F_getLibrary(), m_notifier));
+    EXPECT_EQ(m_notifier.F_messages(),
+              (std::vector<std::string>{"2 failed to prepare packet definition for R&D output."}));
 }
 
 } // namespace
