@@ -61,6 +61,8 @@ bool CJynExternalDataFeeder::F_restartPass()
 bool CJynExternalDataFeeder::F_advance(std::int32_t direction)
 {
     Application_Readers::CReader& reader = F_getReader();
+    if (reader.F_isEngineFed())
+        return true;
     const bool ok = direction == 0 ? reader.F_readNext(m_currentTime) : reader.F_readPrevious(m_currentTime);
     if (!ok)
         m_currentTime = CProcessingTime::F_invalid();

@@ -37,7 +37,9 @@ class CJynExternalDataFeeder
 
   protected:
     // Reads the next record in the direction (0 forward); an exhausted reader leaves the time invalid.
+    // An engine-fed reader is not read here: its adapter asks for the next epoch at each feed.
     bool F_advance(std::int32_t direction);
+    void P_setCurrentTime(const Business_Processing::CProcessingTime& time) { m_currentTime = time; }
     // Seconds from the record time to the reference time, negated backwards.
     double F_getDelay(std::int32_t direction, const Business_Processing::CProcessingTime& reference) const;
 

@@ -1,6 +1,8 @@
 #include "engine/jyn_gps.h"
 
+#include "business/gnss_engine/gnss_engine.h"
 #include "engine/pelkor_ins_messages.h"
+#include "engine/reader_processed_gps.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +54,48 @@ bool CJynGps::F_configure(bool gyroMount)
     const VORNA_SensorCode altitude = code(s_codes[receiver - 1][1]);
     P_setCodes({position, altitude});
     return F_installLeverArm(position) && F_installMountingLocation(position, gyroMount) && F_loadMinimumSd();
+}
+
+bool CJynGps::F_feedForwardUntil(const Business_Processing::CProcessingTime& earlier,
+                                 const Business_Processing::CProcessingTime& later, bool& pending)
+{
+    if (m_reader.F_isEngineFed())
+        return F_feedEngineEpoch(true, earlier, later, pending);
+    return CJyn3dPosAidingSensor::F_feedForwardUntil(earlier, later, pending);
+}
+
+bool CJynGps::F_feedBackwardUntil(const Business_Processing::CProcessingTime& earlier,
+                                  const Business_Processing::CProcessingTime& later, bool& pending)
+{
+    if (m_reader.F_isEngineFed())
+        return F_feedEngineEpoch(false, earlier, later, pending);
+    return CJyn3dPosAidingSensor::F_feedBackwardUntil(earlier, later, pending);
+}
+
+bool CJynGps::F_feedEngineEpoch(bool forward, const Business_Processing::CProcessingTime& earlier,
+                                const Business_Processing::CProcessingTime& later, bool& pending)
+{
+    using Business_Processing_Gnss::IGnssEngine;
+    pending = false;
+    auto* engine = dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(&m_reader);
+    if (!engine)
+        return true;
+    Business_Processing::CProcessingTime time = Business_Processing::CProcessingTime::F_invalid();
+    const auto read = [&] { return forward ? engine->F_readNext(time) : engine->F_readPrevious(time); };
+    bool ok = read();
+    // An epoch without a solution: let the engine go on to the next one.
+    while (ok && !engine->F_isPvtAvailable())
+    {
+        IGnssEngine::P_enablePVTcomputation(true);
+        IGnssEngine::P_signalComputedSigilDataAvailability(false);
+        ok = read();
+    }
+    P_setCurrentTime(time);
+    if (!ok || !engine->F_isValid())
+        return true;
+    if (time.F_isValid() && !time.F_isUndefined())
+        pending = forward ? time < later : !(time < earlier);
+    return true;
 }
 
 bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "business/processing_time.h"
+#include "engine/gnss_engine_library.h"
+#include "engine/gnss_engine_worker_thread.h"
 #include "engine/jyn_external_data_feeder.h"
 #include "engine/jyn_smoothing_input.h"
 #include "engine/pelkor_ins_config_file.h"
@@ -10,6 +12,7 @@
 #include "engine/reader_gyro_stabilized_mount.h"
 #include "engine/reader_imu.h"
 #include "engine/reader_live_data.h"
+#include "engine/sigil_data_collector.h"
 #include "engine/vorna_interface.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
@@ -159,6 +162,14 @@ class CPelkorInsWorkerThread : public Tools::CThread
     VORNA_SensorCode F_getGnssPositionCode() const { return m_gnssPositionCode; }
     VORNA_SensorCode F_getGnssAltitudeCode() const { return m_gnssAltitudeCode; }
     VORNA_PrepareSigilData& F_getPreparedSigilData() { return m_preparedSigilData; }
+    // The GNSS side of a run with GNSS processing: the engine (null until loaded), the thread that
+    // drives it, and the window of SIGIL records the passes fill.
+    Business_Processing_Gnss::IGnssEngine* F_getGnssEngine() const { return m_gnssEngine.get(); }
+    Application_PelkorIns_Gnss::CGNSSEngineWorkerThread* F_getGnssWorker() const
+    {
+        return m_gnssWorker.get();
+    }
+    CSigilDataCollector& F_getSigilCollector() { return m_sigilCollector; }
 
     // The filter's depth calculation code of a water method: "avrd" for average density, "denp" for a
     // density profile, "stdo" (standard ocean) for any other value.
@@ -209,6 +220,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
 
     // Steps of the run built elsewhere. Each reports its own failure.
     virtual bool F_gnssEngineIsAvailable();
+    // The GNSS engine of this run: by default made by the adapter library found beside the program.
+    virtual std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine();
     // Cleans the aiding-sensor labels, then checks the parameter set.
     virtual bool F_checkParameters(TParameters& parameters);
     virtual bool F_openInputFiles(TParameters& parameters);
@@ -374,6 +387,11 @@ class CPelkorInsWorkerThread : public Tools::CThread
     VORNA_SensorCode m_gnssPositionCode = 0;
     VORNA_SensorCode m_gnssAltitudeCode = 0;
     VORNA_PrepareSigilData m_preparedSigilData{};
+    // Declared in this order so that the worker goes first, then the engine, then its library.
+    Application_PelkorIns_Gnss::CGnssEngineLibrary m_gnssLibrary;
+    std::unique_ptr<Business_Processing_Gnss::IGnssEngine> m_gnssEngine;
+    std::unique_ptr<Application_PelkorIns_Gnss::CGNSSEngineWorkerThread> m_gnssWorker;
+    CSigilDataCollector m_sigilCollector;
 };
 
 } // namespace Application_PelkorIns

@@ -1,5 +1,7 @@
 #include "engine/reader_processed_gps.h"
 
+#include "business/gnss_engine/gnss_engine.h"
+#include "engine/gnss_engine_worker_thread.h"
 #include "engine/reader_decoding.h"
 #include "qdf/qdf_ins_packets.h"
 
@@ -32,8 +34,15 @@ CReaderProcessedGps::F_createPacket(const Storage_Qdf::CQdfChannel& channel) con
 
 bool CReaderProcessedGps::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet)
 {
+    // The packet's bytes are never read: the record is the engine's.
     if (!dynamic_cast<const CQdfGpsPacketV3*>(&packet))
         return false;
+    P_copyComputed();
+    return true;
+}
+
+void CReaderProcessedGps::P_copyComputed()
+{
     m_engineData.latitude = m_computed.latitude / c_radiansPerDegree;
     m_engineData.longitude = m_computed.longitude / c_radiansPerDegree;
     m_engineData.altitude = static_cast<float>(m_computed.altitude);
@@ -45,21 +54,54 @@ bool CReaderProcessedGps::F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket&
     m_engineData.gnssMode = m_computed.gnssMode;
     m_engineData.horizontalMode = 0;
     m_engineData.verticalMode = 0;
-    return true;
 }
 
 bool CReaderProcessedGps::F_readNext(Business_Processing::CProcessingTime& time)
 {
-    // No GNSS engine feeds the reader in this build: computation is never enabled.
+    using Business_Processing_Gnss::IGnssEngine;
     m_pvtAvailable = false;
     m_valid = false;
     time = Business_Processing::CProcessingTime::F_invalid();
-    return false;
+    if (!IGnssEngine::F_pvtComputationIsEnabled())
+        return false;
+    // The engine's thread writes the position before it signals, so it is read only after the wait.
+    const int32_t waited = IGnssEngine::F_waitForAvailableComputedPvtData();
+    IGnssEngine::P_enablePVTcomputation(false);
+    if (waited != Business_Processing_Gnss::E_waitAwaitedEvent)
+        return false;
+    const Business_Processing_Gnss::_S_pvtData pvt = F_lastPvt();
+    m_pvtAvailable = pvt.pvtAvailable != 0;
+    if (!m_pvtAvailable)
+        return true;
+    const Tools_DateTime::CDateTimeSpan elapsed = pvt.date.F_difference(F_getUtcOrigin());
+    if (!elapsed.F_isValid())
+        return true;
+    time = Business_Processing::CProcessingTime(elapsed);
+    IGnssEngine::P_setSigilCalculationStartDate(time);
+    m_valid = pvt.valid != 0;
+    if (!m_valid)
+        return true;
+    m_computed.latitude = pvt.latitude;
+    m_computed.longitude = pvt.longitude;
+    m_computed.altitude = pvt.altitude;
+    m_computed.latitudeSd = pvt.latitudeSd;
+    m_computed.longitudeSd = pvt.longitudeSd;
+    m_computed.altitudeSd = pvt.altitudeSd;
+    m_computed.northEastCovariance = pvt.northEastCovariance;
+    m_computed.geoidalSeparation = pvt.geoidalSeparation;
+    m_computed.gnssMode = pvt.gnssMode;
+    P_copyComputed();
+    return true;
 }
 
 bool CReaderProcessedGps::F_readPrevious(Business_Processing::CProcessingTime& time)
 {
     return F_readNext(time);
+}
+
+Business_Processing_Gnss::_S_pvtData CReaderProcessedGps::F_lastPvt() const
+{
+    return Application_PelkorIns_Gnss::CGNSSEngineWorkerThread::F_getLastComputedPvt();
 }
 
 } // namespace Application_Readers_Ins

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/gnss_engine/gnss_engine.h"
 #include "engine/reader_gps.h"
 
 namespace Application_Readers_Ins
@@ -8,9 +9,8 @@ namespace Application_Readers_Ins
 // The positions computed by the GNSS engine, one per read. The reader is bound to the GPS
 // version 3 channel "gnssEngine" of the engine's pseudo file, which stands for the GNSS engine.
 //
-// The GNSS engine hands each computed position over with P_setComputedPosition before it
-// signals it; until a GNSS engine drives the reader, PVT computation counts as not enabled and
-// every read answers false with an invalid time.
+// Each read waits for the GNSS engine's next epoch and takes the position it computed; without PVT
+// computation enabled a read answers false at once.
 class CReaderProcessedGps : public CReaderGps
 {
   public:
@@ -47,7 +47,13 @@ class CReaderProcessedGps : public CReaderGps
     bool F_isPvtAvailable() const { return m_pvtAvailable; }
     bool F_isValid() const { return m_valid; }
 
+  protected:
+    // The position the engine computed last (the GNSS worker's record; tests put their own).
+    virtual Business_Processing_Gnss::_S_pvtData F_lastPvt() const;
+
   private:
+    void P_copyComputed();
+
     _S_computedPosition m_computed;
     _S_gpsData m_engineData;
     bool m_pvtAvailable = false;

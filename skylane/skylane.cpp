@@ -1106,3 +1106,16 @@ IGnssEngine* IGnssEngine::F_new()
 }
 
 } // namespace Business_Processing_Gnss
+
+// The entry point the processing engine looks up after loading this library.
+extern "C" __attribute__((visibility("default"))) Business_Processing_Gnss::IGnssEngine* GNSS_NewEngine()
+{
+    try
+    {
+        return Business_Processing_Gnss::IGnssEngine::F_new();
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}

@@ -240,4 +240,9 @@ class IGnssEngine
     std::string m_outputFileName;
 };
 
+// The C entry point by which a GNSS engine library hands out its engine: the processing engine loads
+// the library at run time and looks this name up, so it never links an adapter.
+using TNewGnssEngine = IGnssEngine* (*)();
+inline constexpr const char* s_newGnssEngineSymbol = "GNSS_NewEngine";
+
 } // namespace Business_Processing_Gnss

@@ -1,5 +1,6 @@
 // Channel readers on QDF fixtures: binding and time offsets, both directions, the decoding of every
 // kind and version, the USBL beacon filter, synchronisation counters and the pressure samples.
+#include "business/gnss_engine/gnss_engine.h"
 #include "business/processing_time_reference.h"
 #include "business/qdf_data_file.h"
 #include "engine/reader_atmospheric_pressure.h"
@@ -15,6 +16,7 @@
 #include "engine/reader_usbl.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "platform/event.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +405,79 @@ TEST_F(Readers, ProcessedGpsTakesTheGnssEngineChannelAndReadsNothingWithoutTheEn
     EXPECT_FALSE(gps.F_readNext(time));
     EXPECT_FALSE(time.F_isValid());
     EXPECT_FALSE(time.F_isUndefined());
+}
+
+// A processed-GPS reader whose engine record is the test's.
+class CScriptedProcessedGps : public CReaderProcessedGps
+{
+  public:
+    Business_Processing_Gnss::_S_pvtData m_pvt;
+
+  protected:
+    Business_Processing_Gnss::_S_pvtData F_lastPvt() const override { return m_pvt; }
+};
+
+TEST(ProcessedGps, EachReadWaitsForTheEngineEpochAndTakesItsPosition)
+{
+    using Business_Processing_Gnss::IGnssEngine;
+    Platform::CEvent exitEvent{true, false};
+    IGnssEngine::P_setExitEvent(&exitEvent);
+    IGnssEngine::P_resetEngineEvents();
+
+    CScriptedProcessedGps gps;
+    Tools_DateTime::CDateTime origin;
+    origin.P_setUnixTime(1700000000, 0);
+    gps.P_setUtcOrigin(origin);
+    gps.m_pvt.latitude = 0.5;
+    gps.m_pvt.longitude = -0.25;
+    gps.m_pvt.altitude = 12.5;
+    gps.m_pvt.latitudeSd = 0.02;
+    gps.m_pvt.geoidalSeparation = 47.0F;
+    gps.m_pvt.gnssMode = 4;
+    gps.m_pvt.date = origin + CDateTimeSpan(125 * 10000000LL);
+
+    const struct
+    {
+        bool enabled;
+        bool signalled; // the engine published an epoch (else: the calculation ended)
+        uint8_t available;
+        uint8_t valid;
+        bool answer;
+        bool timeValid;
+    } cases[] = {
+        {false, true, 1, 1, false, false}, // computation not enabled: no wait at all
+        {true, false, 1, 1, false, false}, // the calculation ended
+        {true, true, 0, 1, true, false},   // an epoch without a solution
+        {true, true, 1, 0, true, true},    // a solution marked invalid: its time, no position
+        {true, true, 1, 1, true, true},
+    };
+    for (const auto& item : cases)
+    {
+        gps.m_pvt.pvtAvailable = item.available;
+        gps.m_pvt.valid = item.valid;
+        IGnssEngine::P_enablePVTcomputation(item.enabled);
+        if (item.signalled)
+            IGnssEngine::P_signalComputedPvtDataAvailability();
+        else
+            IGnssEngine::P_signalPVTEndOfCalculation();
+        CProcessingTime time;
+        EXPECT_EQ(gps.F_readNext(time), item.answer);
+        EXPECT_EQ(time.F_isValid(), item.timeValid);
+        EXPECT_FALSE(IGnssEngine::F_pvtComputationIsEnabled());
+        EXPECT_EQ(gps.F_isPvtAvailable(), item.answer && item.available != 0);
+        EXPECT_EQ(gps.F_isValid(), item.answer && item.available != 0 && item.valid != 0);
+        if (item.timeValid)
+        {
+            EXPECT_EQ(time.F_getElapsedTime().F_getTicks(), 125 * 10000000LL);
+        }
+        IGnssEngine::P_resetEngineEvents();
+    }
+    EXPECT_DOUBLE_EQ(gps.F_getData().latitude, 0.5 / 0.0174532925199433);
+    EXPECT_DOUBLE_EQ(gps.F_getData().longitude, -0.25 / 0.0174532925199433);
+    EXPECT_FLOAT_EQ(gps.F_getData().altitude, 12.5F);
+    EXPECT_FLOAT_EQ(gps.F_getData().geoidalSeparation, 47.0F);
+    EXPECT_EQ(gps.F_getData().gnssMode, 4);
+    IGnssEngine::P_setExitEvent(nullptr);
 }
 
 // Pressure packets at the given seconds, pressure 1000 + the second.
