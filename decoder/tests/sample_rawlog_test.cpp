@@ -43,7 +43,8 @@ _S_run F_run(const std::vector<std::string>& arguments)
         return run;
     }
     Communication_Process::CProcess process;
-    if (!process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(), error.F_getWriteEnd()))
+    if (!process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(),
+                         error.F_getWriteEnd()))
     {
         ADD_FAILURE() << "cannot start " << arguments.front();
         return run;
@@ -68,8 +69,8 @@ _S_run F_run(const std::vector<std::string>& arguments)
 }
 
 // The packets of a channel, read with the catalogue's class.
-template <class T_packet> std::vector<std::vector<std::uint8_t>> F_payloads(const std::string& path,
-                                                                            const std::string& channel)
+template <class T_packet>
+std::vector<std::vector<std::uint8_t>> F_payloads(const std::string& path, const std::string& channel)
 {
     Storage_Qdf::CQdfFile file;
     std::vector<std::vector<std::uint8_t>> payloads;
@@ -104,7 +105,8 @@ void P_comparePackets(const std::string& missionPath, const std::string& mission
     ASSERT_EQ(decoded.size(), expected.size()) << decodedChannel << ": every packet is decoded once";
     T_packet a(channel->F_getPacketDef());
     T_packet b(channel->F_getPacketDef());
-    const auto failures = [] { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+    const auto failures = []
+    { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
     const int before = failures();
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
@@ -126,7 +128,8 @@ template <class T_packet> std::int64_t F_date(const T_packet& packet)
     return date.F_getTicks();
 }
 
-template <Storage_Qdf::_S_qdfLiteral kName, class T_value, class T_packet> T_value F_value(const T_packet& packet)
+template <Storage_Qdf::_S_qdfLiteral kName, class T_value, class T_packet>
+T_value F_value(const T_packet& packet)
 {
     T_value value{};
     packet.template F_get<kName>(value);
@@ -179,11 +182,16 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
         F_run({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/decipher", "no", "/o", base + "/decoded.qdf", log});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.output << decoded.error;
     EXPECT_EQ(decoded.output.find("error"), std::string::npos) << decoded.output;
-    // The log carries only the configuration fields the decoder needs, not the INS's whole cycle.
-    const std::string onlyWarning = "warning : this data segment is too short to retrieve the whole "
-                                    "configuration information of the INS device.";
-    EXPECT_EQ(decoded.output.find("warning"), decoded.output.find(onlyWarning)) << decoded.output;
-    EXPECT_EQ(decoded.output.find("warning"), decoded.output.rfind("warning")) << decoded.output;
+    // Two warnings: the first UTC second comes 5 ms before the first increment, so before the
+    // decoded file's start; the log carries only the configuration fields the decoder needs, not
+    // the INS's whole cycle.
+    std::string warnings;
+    for (std::size_t at = decoded.output.find("warning : "); at != std::string::npos;
+         at = decoded.output.find("warning : ", at + 1))
+        warnings += decoded.output.substr(at, decoded.output.find('\n', at) - at) + "\n";
+    EXPECT_EQ(warnings, "warning : bad frame timestamping, the frame will be skipped (UTC). Byte offset 28\n"
+                        "warning : this data segment is too short to retrieve the whole configuration "
+                        "information of the INS device.\n");
     const std::string result = base + "/decoded-ins.qdf";
 
     // The decoded time line starts at the first IMU frame; the mission's at its first UTC second.
@@ -201,7 +209,8 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
             EXPECT_EQ(F_date(got) + shift, F_date(expected));
             EXPECT_EQ((F_value<"frameCounter", std::uint16_t>(got)),
                       (F_value<"frameCounter", std::uint16_t>(expected)));
-            EXPECT_EQ((F_value<"dataType", std::uint8_t>(got)), (F_value<"dataType", std::uint8_t>(expected)));
+            EXPECT_EQ((F_value<"dataType", std::uint8_t>(got)),
+                      (F_value<"dataType", std::uint8_t>(expected)));
             EXPECT_EQ((F_value<"systemType", std::uint8_t>(got)), 13);
             EXPECT_EQ((F_value<"sensorStatus", std::uint32_t>(got)),
                       (F_value<"sensorStatus", std::uint32_t>(expected)));
@@ -217,16 +226,22 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
     using Storage_Qdf_Common::CQdfUtcPacketV3;
     P_comparePackets<CQdfUtcPacketV3>(
         mission, "UTC", result, "UTC",
-        [&](const CQdfUtcPacketV3& expected, const CQdfUtcPacketV3& got, std::size_t)
+        [&](const CQdfUtcPacketV3& expected, const CQdfUtcPacketV3& got, std::size_t i)
         {
-            EXPECT_EQ(F_date(got) + shift, F_date(expected));
-            EXPECT_EQ((F_value<"utcYear", std::uint16_t>(got)), (F_value<"utcYear", std::uint16_t>(expected)));
-            EXPECT_EQ((F_value<"utcMonth", std::uint8_t>(got)), (F_value<"utcMonth", std::uint8_t>(expected)));
+            // The skipped first second's place is taken by the start of recording, at date 0.
+            const std::int64_t offset = i == 0 ? shift : 0;
+            EXPECT_EQ(F_date(got) + shift, F_date(expected) + offset);
+            EXPECT_EQ((F_value<"utcYear", std::uint16_t>(got)),
+                      (F_value<"utcYear", std::uint16_t>(expected)));
+            EXPECT_EQ((F_value<"utcMonth", std::uint8_t>(got)),
+                      (F_value<"utcMonth", std::uint8_t>(expected)));
             EXPECT_EQ((F_value<"utcDay", std::uint8_t>(got)), (F_value<"utcDay", std::uint8_t>(expected)));
             EXPECT_EQ((F_value<"utcHour", std::uint8_t>(got)), (F_value<"utcHour", std::uint8_t>(expected)));
-            EXPECT_EQ((F_value<"utcMinute", std::uint8_t>(got)), (F_value<"utcMinute", std::uint8_t>(expected)));
+            EXPECT_EQ((F_value<"utcMinute", std::uint8_t>(got)),
+                      (F_value<"utcMinute", std::uint8_t>(expected)));
             // Seconds travel in 100-us counts.
-            EXPECT_NEAR((F_value<"utcSecond", float>(got)), (F_value<"utcSecond", float>(expected)), 1e-4);
+            EXPECT_NEAR((F_value<"utcSecond", float>(got)),
+                        (F_value<"utcSecond", float>(expected)) + static_cast<double>(offset) / 1e7, 1e-4);
         });
 
     using Storage_Qdf_Ins::CQdfInsNavPacketV4;
@@ -238,10 +253,12 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
             EXPECT_NEAR((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)), 1e-12);
             EXPECT_NEAR((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)), 1e-12);
             for (const auto& [name, a, b] :
-                 {std::tuple{"altitude", F_value<"altitude", float>(expected), F_value<"altitude", float>(got)},
+                 {std::tuple{"altitude", F_value<"altitude", float>(expected),
+                             F_value<"altitude", float>(got)},
                   std::tuple{"speedNorth", F_value<"speedNorth", float>(expected),
                              F_value<"speedNorth", float>(got)},
-                  std::tuple{"speedEast", F_value<"speedEast", float>(expected), F_value<"speedEast", float>(got)},
+                  std::tuple{"speedEast", F_value<"speedEast", float>(expected),
+                             F_value<"speedEast", float>(got)},
                   std::tuple{"speedUp", F_value<"speedUp", float>(expected), F_value<"speedUp", float>(got)}})
                 EXPECT_TRUE(F_sameBits(a, b)) << name << ": " << a << " decoded as " << b;
             const float heading = F_value<"heading", float>(got);
@@ -262,13 +279,14 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
                       (F_value<"rejection", std::uint8_t>(expected)));
             EXPECT_NEAR((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)), 1e-12);
             EXPECT_NEAR((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)), 1e-12);
-            for (const auto& [name, a, b] :
-                 {std::tuple{"altitude", F_value<"altitude", float>(expected), F_value<"altitude", float>(got)},
-                  std::tuple{"northingSd", F_value<"northingSd", float>(expected),
-                             F_value<"northingSd", float>(got)},
-                  std::tuple{"eastingSd", F_value<"eastingSd", float>(expected), F_value<"eastingSd", float>(got)},
-                  std::tuple{"altitudeSd", F_value<"altitudeSd", float>(expected),
-                             F_value<"altitudeSd", float>(got)}})
+            for (const auto& [name, a, b] : {std::tuple{"altitude", F_value<"altitude", float>(expected),
+                                                        F_value<"altitude", float>(got)},
+                                             std::tuple{"northingSd", F_value<"northingSd", float>(expected),
+                                                        F_value<"northingSd", float>(got)},
+                                             std::tuple{"eastingSd", F_value<"eastingSd", float>(expected),
+                                                        F_value<"eastingSd", float>(got)},
+                                             std::tuple{"altitudeSd", F_value<"altitudeSd", float>(expected),
+                                                        F_value<"altitudeSd", float>(got)}})
                 EXPECT_TRUE(F_sameBits(a, b)) << name << ": " << a << " decoded as " << b;
         });
 #endif
@@ -284,7 +302,8 @@ TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
         Storage_Qdf::CQdfFile file;
         ASSERT_TRUE(file.F_open(empty, 1));
         ASSERT_NE(Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef(file), nullptr);
-        ASSERT_NE(file.F_addChannel(1, "UTC", "UTC", Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId), nullptr);
+        ASSERT_NE(file.F_addChannel(1, "UTC", "UTC", Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId),
+                  nullptr);
         Storage_Qdf::_S_qdfHeader header;
         ASSERT_TRUE(file.F_writeHeader(header));
         ASSERT_TRUE(file.F_close());
