@@ -211,7 +211,9 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
                       (F_value<"frameCounter", std::uint16_t>(expected)));
             EXPECT_EQ((F_value<"dataType", std::uint8_t>(got)),
                       (F_value<"dataType", std::uint8_t>(expected)));
-            EXPECT_EQ((F_value<"systemType", std::uint8_t>(got)), 13);
+            // A mission that names no equipment is logged as VESKER's.
+            const auto equipment = F_value<"systemType", std::uint8_t>(expected);
+            EXPECT_EQ((F_value<"systemType", std::uint8_t>(got)), equipment != 0 ? equipment : 13);
             EXPECT_EQ((F_value<"sensorStatus", std::uint32_t>(got)),
                       (F_value<"sensorStatus", std::uint32_t>(expected)));
             EXPECT_TRUE(F_sameBits(F_value<"fog1", float>(got), F_value<"fog1", float>(expected)));

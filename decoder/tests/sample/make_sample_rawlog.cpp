@@ -4,7 +4,8 @@
 // The log opens with the configuration fields the decoder must know (equipment, generation II,
 // synchronisation by time only), then every packet becomes one telegram, in the order of their
 // dates: Imu 0x10, Utc 0x13, OrvikNav 0x22 and Gps 0x15. The INS clock runs on the UTC time of day,
-// in 100-microsecond counts wrapping each day.
+// in 100-microsecond counts wrapping each day. The equipment is the IMU packets' system type, or
+// VESKER (13) when they name none, since the decoder needs one.
 #include "decoder/tests/pelkor_frame_builder.h"
 #include "decoder/tests/sample/mission_packets.h"
 
@@ -27,10 +28,11 @@ namespace P = Communication_Protocol_Pelkor;
 using PelkorTest::E_trailer;
 using PelkorTest::T_bytes;
 
-constexpr std::uint8_t c_equipment = 13;
-constexpr std::int64_t c_ticksPerCount = 1000;       // 100-ns ticks in one 100-us count
-constexpr std::int64_t c_countsPerDay = 864000000;   // the INS clock's cycle
-constexpr double c_radianPerDegree = 0.0174532925199433; // as the decoder divides by it
+constexpr std::uint8_t c_defaultEquipment = 13;
+constexpr std::uint8_t c_equipmentCount = 31;
+constexpr std::int64_t c_ticksPerCount = 1000;                 // 100-ns ticks in one 100-us count
+constexpr std::int64_t c_countsPerDay = 864000000;             // the INS clock's cycle
+constexpr double c_radianPerDegree = 0.0174532925199433;       // as the decoder divides by it
 constexpr double c_radianPerAngleStep = 1.4629180792671596e-9; // pi / 2^31
 
 // Telegrams of one date in the order the INS sends them.
@@ -60,6 +62,8 @@ class CRawLogWriter
         std::string failure = F_readClockOrigin();
         if (failure.empty())
             failure = F_readImu();
+        if (failure.empty() && m_equipment == 0)
+            failure = "the IMU channel has no packet";
         if (failure.empty())
             failure = F_readUtc();
         if (failure.empty())
@@ -79,6 +83,7 @@ class CRawLogWriter
         std::printf("raw log written to %s: %zu IMU, %zu UTC, %zu navigation and %zu GNSS telegrams\n",
                     outputPath.c_str(), m_counts[E_imu], m_counts[E_utc], m_counts[E_navigation],
                     m_counts[E_gnss]);
+        std::printf("equipment %u\n", static_cast<unsigned>(m_equipment));
         if (m_roundedDates != 0)
             std::printf("%zu dates were not whole 100-us counts and were rounded\n", m_roundedDates);
     }
@@ -105,8 +110,8 @@ class CRawLogWriter
                 packet.F_get<"utcSecond">(second);
                 if (hour > 23 || minute > 59 || !(second >= 0.0f && second < 61.0f))
                     return "the first UTC packet holds no time of day";
-                const std::int64_t timeOfDay =
-                    (hour * 3600 + minute * 60) * 10000000LL + std::llround(static_cast<double>(second) * 1e7);
+                const std::int64_t timeOfDay = (hour * 3600 + minute * 60) * 10000000LL +
+                                               std::llround(static_cast<double>(second) * 1e7);
                 m_clockOffset = timeOfDay - date;
                 return {};
             });
@@ -126,7 +131,12 @@ class CRawLogWriter
                 const std::int64_t date = F_dateOf(packet);
                 record.date = F_timeTag(date);
                 packet.F_get<"frameCounter">(record.counter);
-                record.equipmentType = c_equipment;
+                std::uint8_t systemType = 0;
+                packet.F_get<"systemType">(systemType);
+                if (m_equipment == 0)
+                    m_equipment =
+                        systemType >= 1 && systemType <= c_equipmentCount ? systemType : c_defaultEquipment;
+                record.equipmentType = m_equipment;
                 packet.F_get<"fog1">(record.fog1);
                 packet.F_get<"fog2">(record.fog2);
                 packet.F_get<"fog3">(record.fog3);
@@ -288,7 +298,8 @@ class CRawLogWriter
     // An angle in degrees as the INS's 32-bit angle (pi / 2^31 rad a step), wrapped to one turn.
     static std::int32_t F_angleSteps(float degrees)
     {
-        const double steps = std::round(static_cast<double>(degrees) * c_radianPerDegree / c_radianPerAngleStep);
+        const double steps =
+            std::round(static_cast<double>(degrees) * c_radianPerDegree / c_radianPerAngleStep);
         const auto wrapped = static_cast<std::int64_t>(std::fmod(steps, 4294967296.0));
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(wrapped & 0xFFFFFFFF));
     }
@@ -308,7 +319,7 @@ class CRawLogWriter
         bool written = true;
         const auto write = [&](const T_bytes& bytes)
         { written = written && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); };
-        write(PelkorTest::F_buildFrame(0x14, 0x10, {30, c_equipment, 0, 0, 0, 0}, E_trailer::unsignedSum));
+        write(PelkorTest::F_buildFrame(0x14, 0x10, {30, m_equipment, 0, 0, 0, 0}, E_trailer::unsignedSum));
         write(PelkorTest::F_buildFrame(0x14, 0x10, {29, 2}, E_trailer::unsignedSum));
         write(PelkorTest::F_buildFrame(0x14, 0x10, {42, 1}, E_trailer::unsignedSum));
         for (const _S_telegram& telegram : m_telegrams)
@@ -319,6 +330,7 @@ class CRawLogWriter
 
     Storage_Qdf::CQdfFile& m_mission;
     std::int64_t m_clockOffset = 0;
+    std::uint8_t m_equipment = 0;
     std::vector<_S_telegram> m_telegrams;
     std::size_t m_counts[4] = {};
     std::size_t m_roundedDates = 0;
