@@ -3,6 +3,7 @@
 // decoded file holds every packet of the mission, with equal values within what the telegrams
 // carry: increments and speeds as they are, dates in 100-us counts, angles in pi/2^31 rad steps,
 // latitudes and longitudes through radians.
+#include "report_check.h"
 #include "sample/mission_packets.h"
 #include "test_files.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <unistd.h>
@@ -182,16 +184,23 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
         F_run({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/decipher", "no", "/o", base + "/decoded.qdf", log});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.output << decoded.error;
     EXPECT_EQ(decoded.output.find("error"), std::string::npos) << decoded.output;
-    // Two warnings: the first UTC second comes 5 ms before the first increment, so before the
-    // decoded file's start; the log carries only the configuration fields the decoder needs, not
-    // the INS's whole cycle.
+    // One warning: the first UTC second comes 5 ms before the first increment, so before the decoded
+    // file's start.
     std::string warnings;
     for (std::size_t at = decoded.output.find("warning : "); at != std::string::npos;
          at = decoded.output.find("warning : ", at + 1))
         warnings += decoded.output.substr(at, decoded.output.find('\n', at) - at) + "\n";
-    EXPECT_EQ(warnings, "warning : bad frame timestamping, the frame will be skipped (UTC). Byte offset 28\n"
-                        "warning : this data segment is too short to retrieve the whole configuration "
-                        "information of the INS device.\n");
+    EXPECT_EQ(
+        warnings.rfind("warning : bad frame timestamping, the frame will be skipped (UTC). Byte offset ", 0),
+        0u)
+        << warnings;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    // The configuration cycle reaches the INS's configuration log.
+    const std::string configuration = PelkorTest::F_readFile(base + "/decoded-ins.conf.xml");
+    for (const char* expected : {"generation=\"II\"", "equipment=\"vesker\"", "serialNumber=\"SAMPLE\"",
+                                 "vehicleDynamics=\"maritime\"", "timeSynchro=\"timeOnly\"",
+                                 "<roughMisalignment>front-left-top</roughMisalignment>"})
+        EXPECT_NE(configuration.find(expected), std::string::npos) << expected << "\n" << configuration;
     const std::string result = base + "/decoded-ins.qdf";
 
     // The decoded time line starts at the first IMU frame; the mission's at its first UTC second.

@@ -1,10 +1,11 @@
 // Writes a QDF mission (IMU, UTC, GPS and INS_NAV channels, as the sample mission writes them) as
 // the raw log the INS would have recorded, unprotected: make_sample_rawlog MISSION.qdf OUTPUT.log
 //
-// The log opens with the configuration fields the decoder must know (equipment, generation II,
-// synchronisation by time only), then every packet becomes one telegram, in the order of their
-// dates: Imu 0x10, Utc 0x13, OrvikNav 0x22 and Gps 0x15. The INS clock runs on the UTC time of day,
-// in 100-microsecond counts wrapping each day. The equipment is the IMU packets' system type, or
+// Every packet becomes one telegram, in the order of their dates: Imu 0x10, Utc 0x13, OrvikNav
+// 0x22 and Gps 0x15; the INS's configuration cycle comes first and then once a minute, naming the
+// equipment, generation II, synchronisation by time only and a maritime vehicle, every other
+// parameter zero (no lever arms, no misalignment, the front-left-top mounting). The INS clock runs on the UTC
+// time of day, in 100-microsecond counts wrapping each day. The equipment is the IMU packets' system type, or
 // VESKER (13) when they name none, since the decoder needs one.
 #include "decoder/tests/pelkor_frame_builder.h"
 #include "decoder/tests/sample/mission_packets.h"
@@ -38,6 +39,7 @@ constexpr double c_radianPerAngleStep = 1.4629180792671596e-9; // pi / 2^31
 // Telegrams of one date in the order the INS sends them.
 enum E_rank : std::uint8_t
 {
+    E_configuration,
     E_imu,
     E_navigation,
     E_gnss,
@@ -65,6 +67,8 @@ class CRawLogWriter
         if (failure.empty() && m_equipment == 0)
             failure = "the IMU channel has no packet";
         if (failure.empty())
+            P_addConfigurationCycles();
+        if (failure.empty())
             failure = F_readUtc();
         if (failure.empty())
             failure = F_readNavigation();
@@ -80,10 +84,11 @@ class CRawLogWriter
 
     void P_printSummary(const std::string& outputPath) const
     {
-        std::printf("raw log written to %s: %zu IMU, %zu UTC, %zu navigation and %zu GNSS telegrams\n",
+        std::printf("raw log written to %s: %zu IMU, %zu UTC, %zu navigation and %zu GNSS telegrams, %zu "
+                    "configuration cycles\n",
                     outputPath.c_str(), m_counts[E_imu], m_counts[E_utc], m_counts[E_navigation],
-                    m_counts[E_gnss]);
-        std::printf("equipment %u\n", static_cast<unsigned>(m_equipment));
+                    m_counts[E_gnss], m_counts[E_configuration]);
+        std::printf("INS equipment code %u\n", static_cast<unsigned>(m_equipment));
         if (m_roundedDates != 0)
             std::printf("%zu dates were not whole 100-us counts and were rounded\n", m_roundedDates);
     }
@@ -130,6 +135,7 @@ class CRawLogWriter
                 PelkorTest::P_setHeader(record, 0x0C, 0x10);
                 const std::int64_t date = F_dateOf(packet);
                 record.date = F_timeTag(date);
+                m_lastImuDate = std::max(m_lastImuDate, date);
                 packet.F_get<"frameCounter">(record.counter);
                 std::uint8_t systemType = 0;
                 packet.F_get<"systemType">(systemType);
@@ -304,13 +310,50 @@ class CRawLogWriter
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(wrapped & 0xFFFFFFFF));
     }
 
+    // One cycle each minute from date 0 to the last increment.
+    void P_addConfigurationCycles()
+    {
+        T_bytes cycle;
+        for (std::uint8_t field = 0; field <= P::c_maxConfigurationField; ++field)
+        {
+            std::vector<std::uint8_t> value(P::F_getConfigurationValueSize(field) + 1, 0);
+            value[0] = field;
+            switch (field)
+            {
+            case 29: // generation II
+                value[1] = 2;
+                break;
+            case 30: // equipment, then mechanics, gyro, accelerometer and saturation unknown
+                value[1] = m_equipment;
+                break;
+            case 31:
+                std::memcpy(&value[1], "SAMPLE", 6);
+                break;
+            case 32: // DSP, CINT and Algo versions 1.0
+            case 33:
+            case 34:
+                value[1] = 1;
+                break;
+            case 40: // maritime
+            case 42: // time only
+                value[1] = 1;
+                break;
+            default:
+                break;
+            }
+            PelkorTest::P_append(cycle, PelkorTest::F_buildFrame(0x14, 0x10, value, E_trailer::unsignedSum));
+        }
+        constexpr std::int64_t c_minute = 600000000;
+        for (std::int64_t date = 0; date <= m_lastImuDate; date += c_minute)
+            P_add(date, E_configuration, cycle);
+    }
+
     void P_add(std::int64_t date, E_rank rank, T_bytes frame)
     {
         m_telegrams.push_back({date, rank, std::move(frame)});
         ++m_counts[rank];
     }
 
-    // The configuration fields first, as the INS repeats them at power-on.
     std::string F_save(const std::string& outputPath) const
     {
         std::FILE* out = std::fopen(outputPath.c_str(), "wbe");
@@ -319,9 +362,6 @@ class CRawLogWriter
         bool written = true;
         const auto write = [&](const T_bytes& bytes)
         { written = written && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); };
-        write(PelkorTest::F_buildFrame(0x14, 0x10, {30, m_equipment, 0, 0, 0, 0}, E_trailer::unsignedSum));
-        write(PelkorTest::F_buildFrame(0x14, 0x10, {29, 2}, E_trailer::unsignedSum));
-        write(PelkorTest::F_buildFrame(0x14, 0x10, {42, 1}, E_trailer::unsignedSum));
         for (const _S_telegram& telegram : m_telegrams)
             write(telegram.frame);
         const bool closed = std::fclose(out) == 0;
@@ -331,8 +371,9 @@ class CRawLogWriter
     Storage_Qdf::CQdfFile& m_mission;
     std::int64_t m_clockOffset = 0;
     std::uint8_t m_equipment = 0;
+    std::int64_t m_lastImuDate = 0;
     std::vector<_S_telegram> m_telegrams;
-    std::size_t m_counts[4] = {};
+    std::size_t m_counts[5] = {};
     std::size_t m_roundedDates = 0;
 };
 
