@@ -2,11 +2,11 @@
 // the raw log the INS would have recorded, unprotected: make_sample_rawlog MISSION.qdf OUTPUT.log
 //
 // Every packet becomes one telegram, in the order of their dates: Imu 0x10, Utc 0x13, OrvikNav
-// 0x22 and Gps 0x15; the INS's configuration cycle comes first and then once a minute, naming the
-// equipment, generation II, synchronisation by time only and a maritime vehicle, every other
-// parameter zero (no lever arms, no misalignment, the front-left-top mounting). The INS clock runs on the UTC
-// time of day, in 100-microsecond counts wrapping each day. The equipment is the IMU packets' system type, or
-// VESKER (13) when they name none, since the decoder needs one.
+// 0x22 and Gps 0x15. The INS's configuration cycle comes first and then once a minute: the
+// equipment, generation II, synchronisation by time only, a maritime vehicle, every other parameter
+// zero (no lever arms, no misalignment, the front-left-top mounting). The equipment is the IMU
+// packets' system type, or VESKER (13) when they name none, since the decoder needs one. The INS
+// clock runs on the UTC time of day, in 100-microsecond counts wrapping each day.
 #include "decoder/tests/pelkor_frame_builder.h"
 #include "decoder/tests/sample/mission_packets.h"
 
