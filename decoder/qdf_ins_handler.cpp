@@ -319,7 +319,10 @@ bool CQdfInsHandler::F_dateTelegram(std::int64_t& date, std::uint16_t channelId,
     std::int64_t converted = 0;
     if (m_clock == nullptr || !m_clock->F_convertTimeTag(timeTag, converted))
         return false;
-    if (!m_clock->F_isCoherent(converted))
+    date = m_driftCompensation ? m_clock->F_getCorrectedDate(converted) : converted;
+    // A telegram stamped before the first IMU frame would get a date before the file's start, which
+    // a packet date (an unsigned tick count) cannot hold: it is skipped like an incoherent one.
+    if (!m_clock->F_isCoherent(converted) || date < 0)
     {
         std::string name;
         for (const _S_channelRow& row : c_channelTable)
@@ -328,7 +331,6 @@ bool CQdfInsHandler::F_dateTelegram(std::int64_t& date, std::uint16_t channelId,
         P_report(E_warning, F_formatMessage(c_badTimestamp, {name, offset}));
         return false;
     }
-    date = m_driftCompensation ? m_clock->F_getCorrectedDate(converted) : converted;
     return true;
 }
 

@@ -335,6 +335,58 @@ TEST_F(QdfInsDecoding, UtcAndNavigationTelegramsShareTheImuTimeLineAndSettleTheS
                    "recording 01/01/2000 at midnight."));
 }
 
+TEST_F(QdfInsDecoding, TelegramsStampedBeforeTheFirstImuFrameAreSkippedNotDatedBeforeTheFile)
+{
+    // A UTC and a navigation telegram 5 ms before the first IMU frame, then the usual stream; the
+    // generation II cycle leaves the IMU reference unshifted.
+    T_bytes log = F_configuration(30, {13, 0, 0, 0, 0});
+    P_append(log, F_configuration(29, {2}));
+    P_append(log, F_configuration(42, {1}));
+    const std::uint32_t first = 1000050;
+    const auto utcAt = [](std::uint32_t timeTag)
+    {
+        auto utc = F_record<P::_S_insUtcV13>(5, 0x13);
+        utc.date = timeTag;
+        utc.utcTime = timeTag;
+        utc.utcYear = 2023;
+        utc.utcMonth = 5;
+        utc.utcDay = 14;
+        return F_buildFrame(utc, E_trailer::unsignedSum);
+    };
+    const std::size_t utcOffset = log.size();
+    P_append(log, utcAt(first - 50));
+    const std::size_t navigationOffset = log.size();
+    P_append(log, F_orvikNavV22(first - 50));
+    for (std::uint32_t i = 0; i < 400; ++i)
+    {
+        P_append(log, F_imuV10(static_cast<std::uint16_t>(10 + i), first + i * 100));
+        if (i % 10 == 5)
+        {
+            P_append(log, utcAt(first + i * 100));
+            P_append(log, F_orvikNavV22(first + i * 100));
+        }
+    }
+    EXPECT_TRUE(F_decode(log));
+    EXPECT_TRUE(F_reported("bad frame timestamping, the frame will be skipped (UTC). Byte offset " +
+                           std::to_string(utcOffset)));
+    EXPECT_TRUE(F_reported("bad frame timestamping, the frame will be skipped (INS_NAV). Byte offset " +
+                           std::to_string(navigationOffset)));
+
+    CReadBack file(F_path("run-ins.qdf"));
+    // The start of recording takes the skipped synchronisation's place, its time from the next one.
+    const auto utc = file.F_packets<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+    ASSERT_EQ(utc.size(), 41u);
+    EXPECT_EQ(F_date(*utc[0]), 0);
+    float second = 0.0f;
+    utc[0]->F_get<"utcSecond">(second);
+    EXPECT_FLOAT_EQ(second, 40.005f);
+    EXPECT_EQ(F_date(*utc[1]), 500 * 1000);
+    EXPECT_EQ(file.F_packets<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV").size(), 40u);
+    for (const char* channel : {"IMU", "UTC", "INS_NAV", "SYSTEM_TIME"})
+        for (const std::int64_t date : file.F_dates(channel))
+            EXPECT_GE(date, 0) << channel;
+}
+
 TEST_F(QdfInsDecoding, ImuTimeLineBreaksStartNumberedSegments)
 {
     struct _S_break

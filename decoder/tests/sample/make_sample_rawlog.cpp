@@ -1,0 +1,404 @@
+// Writes a QDF mission (IMU, UTC, GPS and INS_NAV channels, as the sample mission writes them) as
+// the raw log the INS would have recorded, unprotected: make_sample_rawlog MISSION.qdf OUTPUT.log
+//
+// Every packet becomes one telegram, in the order of their dates: Imu 0x10, Utc 0x13, OrvikNav
+// 0x22 and Gps 0x15. The INS's configuration cycle comes first and then once a minute: the
+// equipment, generation II, synchronisation by time only, a maritime vehicle, every other parameter
+// zero (no lever arms, no misalignment, the front-left-top mounting). The equipment is the IMU
+// packets' system type, or VESKER (13) when they name none, since the decoder needs one. The INS
+// clock runs on the UTC time of day, in 100-microsecond counts wrapping each day.
+#include "decoder/tests/pelkor_frame_builder.h"
+#include "decoder/tests/sample/mission_packets.h"
+
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace P = Communication_Protocol_Pelkor;
+using PelkorTest::E_trailer;
+using PelkorTest::T_bytes;
+
+constexpr std::uint8_t c_defaultEquipment = 13;
+constexpr std::uint8_t c_equipmentCount = 31;
+constexpr std::int64_t c_ticksPerCount = 1000;                 // 100-ns ticks in one 100-us count
+constexpr std::int64_t c_countsPerDay = 864000000;             // the INS clock's cycle
+constexpr double c_radianPerDegree = 0.0174532925199433;       // as the decoder divides by it
+constexpr double c_radianPerAngleStep = 1.4629180792671596e-9; // pi / 2^31
+
+// Telegrams of one date in the order the INS sends them.
+enum E_rank : std::uint8_t
+{
+    E_configuration,
+    E_imu,
+    E_navigation,
+    E_gnss,
+    E_utc,
+};
+
+struct _S_telegram
+{
+    std::int64_t date;
+    E_rank rank;
+    T_bytes frame;
+};
+
+class CRawLogWriter
+{
+  public:
+    explicit CRawLogWriter(Storage_Qdf::CQdfFile& mission) : m_mission(mission) {}
+
+    // Answers an empty string or what failed.
+    std::string F_write(const std::string& outputPath)
+    {
+        std::string failure = F_readClockOrigin();
+        if (failure.empty())
+            failure = F_readImu();
+        if (failure.empty() && m_equipment == 0)
+            failure = "the IMU channel has no packet";
+        if (failure.empty())
+            P_addConfigurationCycles();
+        if (failure.empty())
+            failure = F_readUtc();
+        if (failure.empty())
+            failure = F_readNavigation();
+        if (failure.empty())
+            failure = F_readGnss();
+        if (!failure.empty())
+            return failure;
+        std::stable_sort(m_telegrams.begin(), m_telegrams.end(),
+                         [](const _S_telegram& a, const _S_telegram& b)
+                         { return a.date != b.date ? a.date < b.date : a.rank < b.rank; });
+        return F_save(outputPath);
+    }
+
+    void P_printSummary(const std::string& outputPath) const
+    {
+        std::printf("raw log written to %s: %zu IMU, %zu UTC, %zu navigation and %zu GNSS telegrams, %zu "
+                    "configuration cycles\n",
+                    outputPath.c_str(), m_counts[E_imu], m_counts[E_utc], m_counts[E_navigation],
+                    m_counts[E_gnss], m_counts[E_configuration]);
+        std::printf("INS equipment code %u\n", static_cast<unsigned>(m_equipment));
+        if (m_roundedDates != 0)
+            std::printf("%zu dates were not whole 100-us counts and were rounded\n", m_roundedDates);
+    }
+
+  private:
+    // The INS clock runs on the UTC time of day: the first UTC packet gives the offset.
+    std::string F_readClockOrigin()
+    {
+        bool found = false;
+        std::string failure = PelkorSample::F_forEachPacket<Storage_Qdf_Common::CQdfUtcPacketV3>(
+            m_mission, "UTC",
+            [&](const Storage_Qdf_Common::CQdfUtcPacketV3& packet) -> std::string
+            {
+                if (found)
+                    return {};
+                found = true;
+                std::int64_t date = 0;
+                std::uint8_t hour = 0;
+                std::uint8_t minute = 0;
+                float second = 0.0f;
+                F_getDate(packet, date);
+                packet.F_get<"utcHour">(hour);
+                packet.F_get<"utcMinute">(minute);
+                packet.F_get<"utcSecond">(second);
+                if (hour > 23 || minute > 59 || !(second >= 0.0f && second < 61.0f))
+                    return "the first UTC packet holds no time of day";
+                const std::int64_t timeOfDay = (hour * 3600 + minute * 60) * 10000000LL +
+                                               std::llround(static_cast<double>(second) * 1e7);
+                m_clockOffset = timeOfDay - date;
+                return {};
+            });
+        if (failure.empty() && !found)
+            failure = "the UTC channel has no packet";
+        return failure;
+    }
+
+    std::string F_readImu()
+    {
+        return PelkorSample::F_forEachPacket<Storage_Qdf_Ins::CQdfImuPacketV3>(
+            m_mission, "IMU",
+            [&](const Storage_Qdf_Ins::CQdfImuPacketV3& packet)
+            {
+                P::_S_insImuV10 record;
+                PelkorTest::P_setHeader(record, 0x0C, 0x10);
+                const std::int64_t date = F_dateOf(packet);
+                record.date = F_timeTag(date);
+                m_lastImuDate = std::max(m_lastImuDate, date);
+                packet.F_get<"frameCounter">(record.counter);
+                std::uint8_t systemType = 0;
+                packet.F_get<"systemType">(systemType);
+                if (m_equipment == 0)
+                    m_equipment =
+                        systemType >= 1 && systemType <= c_equipmentCount ? systemType : c_defaultEquipment;
+                record.equipmentType = m_equipment;
+                packet.F_get<"fog1">(record.fog1);
+                packet.F_get<"fog2">(record.fog2);
+                packet.F_get<"fog3">(record.fog3);
+                packet.F_get<"acc1">(record.acc1);
+                packet.F_get<"acc2">(record.acc2);
+                packet.F_get<"acc3">(record.acc3);
+                packet.F_get<"sensorStatus">(record.sensorStatus);
+                P_add(date, E_imu, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
+                return std::string();
+            });
+    }
+
+    std::string F_readUtc()
+    {
+        return PelkorSample::F_forEachPacket<Storage_Qdf_Common::CQdfUtcPacketV3>(
+            m_mission, "UTC",
+            [&](const Storage_Qdf_Common::CQdfUtcPacketV3& packet) -> std::string
+            {
+                P::_S_insUtcV13 record;
+                PelkorTest::P_setHeader(record, 0x05, 0x13);
+                const std::int64_t date = F_dateOf(packet);
+                record.date = F_timeTag(date);
+                std::uint8_t hour = 0;
+                std::uint8_t minute = 0;
+                float second = 0.0f;
+                packet.F_get<"utcYear">(record.utcYear);
+                packet.F_get<"utcMonth">(record.utcMonth);
+                packet.F_get<"utcDay">(record.utcDay);
+                packet.F_get<"utcHour">(hour);
+                packet.F_get<"utcMinute">(minute);
+                packet.F_get<"utcSecond">(second);
+                if (hour > 23 || minute > 59 || !(second >= 0.0f && second < 61.0f))
+                    return "a UTC packet holds no time of day";
+                record.utcTime = static_cast<std::uint32_t>((hour * 3600 + minute * 60) * 10000 +
+                                                            std::llround(static_cast<double>(second) * 1e4));
+                P_add(date, E_utc, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
+                return {};
+            });
+    }
+
+    std::string F_readNavigation()
+    {
+        return PelkorSample::F_forEachPacket<Storage_Qdf_Ins::CQdfInsNavPacketV4>(
+            m_mission, "INS_NAV",
+            [&](const Storage_Qdf_Ins::CQdfInsNavPacketV4& packet)
+            {
+                P::_S_insOrvikNavV22 record;
+                PelkorTest::P_setHeader(record, 0x12, 0x22);
+                const std::int64_t date = F_dateOf(packet);
+                record.date = F_timeTag(date);
+                packet.F_get<"algoStatus1">(record.algoStatus1);
+                packet.F_get<"algoStatus2">(record.algoStatus2);
+                packet.F_get<"algoStatus3">(record.algoStatus3);
+                packet.F_get<"algoStatus4">(record.algoStatus4);
+                packet.F_get<"algoStatus5">(record.algoStatus5);
+                packet.F_get<"algoStatus6">(record.algoStatus6);
+                double latitude = 0.0;
+                double longitude = 0.0;
+                float heading = 0.0f;
+                float roll = 0.0f;
+                float pitch = 0.0f;
+                packet.F_get<"latitude">(latitude);
+                packet.F_get<"longitude">(longitude);
+                packet.F_get<"heading">(heading);
+                packet.F_get<"roll">(roll);
+                packet.F_get<"pitch">(pitch);
+                record.latitude = latitude * c_radianPerDegree;
+                record.longitude = longitude * c_radianPerDegree;
+                record.heading = static_cast<std::uint32_t>(F_angleSteps(heading));
+                record.roll = F_angleSteps(roll);
+                record.pitch = F_angleSteps(pitch);
+                packet.F_get<"altitude">(record.altitude);
+                packet.F_get<"speedNorth">(record.speedNorth);
+                packet.F_get<"speedEast">(record.speedEast);
+                packet.F_get<"speedUp">(record.speedUp);
+                packet.F_get<"heave">(record.heave);
+                packet.F_get<"surge">(record.surge);
+                packet.F_get<"sway">(record.sway);
+                P_add(date, E_navigation, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
+                return std::string();
+            });
+    }
+
+    std::string F_readGnss()
+    {
+        return PelkorSample::F_forEachPacket<Storage_Qdf_Ins::CQdfGpsPacketV3>(
+            m_mission, "GPS",
+            [&](const Storage_Qdf_Ins::CQdfGpsPacketV3& packet) -> std::string
+            {
+                P::_S_insGpsV15 record;
+                PelkorTest::P_setHeader(record, 0x02, 0x15);
+                const std::int64_t date = F_dateOf(packet);
+                record.date = F_timeTag(date);
+                std::uint8_t rejection = 0;
+                double latitude = 0.0;
+                double longitude = 0.0;
+                packet.F_get<"rejection">(rejection);
+                packet.F_get<"gpsMode">(record.gpsMode);
+                packet.F_get<"latitude">(latitude);
+                packet.F_get<"longitude">(longitude);
+                record.latitude = latitude * c_radianPerDegree;
+                record.longitude = longitude * c_radianPerDegree;
+                packet.F_get<"altitude">(record.altitude);
+                packet.F_get<"northingSd">(record.northSd);
+                packet.F_get<"eastingSd">(record.eastSd);
+                packet.F_get<"altitudeSd">(record.altitudeSd);
+                packet.F_get<"northingEastingCv">(record.covXY);
+                packet.F_get<"latency">(record.latency);
+                packet.F_get<"geoidalSep">(record.geoidalSep);
+                // The INS's rejection codes as the decoder maps them: 2 to 0, 0 to 5, 1 to 10.
+                switch (rejection)
+                {
+                case 0:
+                    record.rejection = 2;
+                    break;
+                case 5:
+                    record.rejection = 0;
+                    break;
+                case 10:
+                    record.rejection = 1;
+                    break;
+                default:
+                    return "a GPS packet has the rejection " + std::to_string(rejection) +
+                           ", which no INS code gives";
+                }
+                P_add(date, E_gnss, PelkorTest::F_buildFrame(record, E_trailer::unsignedSum));
+                return {};
+            });
+    }
+
+    template <class T_packet> static void F_getDate(const T_packet& packet, std::int64_t& date)
+    {
+        Tools_DateTime::CDateTimeSpan span;
+        packet.F_getDate(span);
+        date = span.F_getTicks();
+    }
+
+    template <class T_packet> static std::int64_t F_dateOf(const T_packet& packet)
+    {
+        std::int64_t date = 0;
+        F_getDate(packet, date);
+        return date;
+    }
+
+    // The INS clock's count of a date: the nearest 100-us count of the time of day.
+    std::uint32_t F_timeTag(std::int64_t date)
+    {
+        const std::int64_t ticks = date + m_clockOffset;
+        std::int64_t count = ticks >= 0 ? (ticks + c_ticksPerCount / 2) / c_ticksPerCount
+                                        : -((-ticks + c_ticksPerCount / 2) / c_ticksPerCount);
+        if (count * c_ticksPerCount != ticks)
+            ++m_roundedDates;
+        count %= c_countsPerDay;
+        if (count < 0)
+            count += c_countsPerDay;
+        return static_cast<std::uint32_t>(count);
+    }
+
+    // An angle in degrees as the INS's 32-bit angle (pi / 2^31 rad a step), wrapped to one turn.
+    static std::int32_t F_angleSteps(float degrees)
+    {
+        const double steps =
+            std::round(static_cast<double>(degrees) * c_radianPerDegree / c_radianPerAngleStep);
+        const auto wrapped = static_cast<std::int64_t>(std::fmod(steps, 4294967296.0));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(wrapped & 0xFFFFFFFF));
+    }
+
+    // One cycle each minute from date 0 to the last increment.
+    void P_addConfigurationCycles()
+    {
+        T_bytes cycle;
+        for (std::uint8_t field = 0; field <= P::c_maxConfigurationField; ++field)
+        {
+            std::vector<std::uint8_t> value(P::F_getConfigurationValueSize(field) + 1, 0);
+            value[0] = field;
+            switch (field)
+            {
+            case 29: // generation II
+                value[1] = 2;
+                break;
+            case 30: // equipment, then mechanics, gyro, accelerometer and saturation unknown
+                value[1] = m_equipment;
+                break;
+            case 31:
+                std::memcpy(&value[1], "SAMPLE", 6);
+                break;
+            case 32: // DSP, CINT and Algo versions 1.0
+            case 33:
+            case 34:
+                value[1] = 1;
+                break;
+            case 40: // maritime
+            case 42: // time only
+                value[1] = 1;
+                break;
+            default:
+                break;
+            }
+            PelkorTest::P_append(cycle, PelkorTest::F_buildFrame(0x14, 0x10, value, E_trailer::unsignedSum));
+        }
+        constexpr std::int64_t c_minute = 600000000;
+        for (std::int64_t date = 0; date <= m_lastImuDate; date += c_minute)
+            P_add(date, E_configuration, cycle);
+    }
+
+    void P_add(std::int64_t date, E_rank rank, T_bytes frame)
+    {
+        m_telegrams.push_back({date, rank, std::move(frame)});
+        ++m_counts[rank];
+    }
+
+    std::string F_save(const std::string& outputPath) const
+    {
+        std::FILE* out = std::fopen(outputPath.c_str(), "wbe");
+        if (out == nullptr)
+            return "cannot create " + outputPath + ": " + std::strerror(errno);
+        bool written = true;
+        const auto write = [&](const T_bytes& bytes)
+        { written = written && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); };
+        for (const _S_telegram& telegram : m_telegrams)
+            write(telegram.frame);
+        const bool closed = std::fclose(out) == 0;
+        return written && closed ? std::string() : "cannot write " + outputPath;
+    }
+
+    Storage_Qdf::CQdfFile& m_mission;
+    std::int64_t m_clockOffset = 0;
+    std::uint8_t m_equipment = 0;
+    std::int64_t m_lastImuDate = 0;
+    std::vector<_S_telegram> m_telegrams;
+    std::size_t m_counts[5] = {};
+    std::size_t m_roundedDates = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: make_sample_rawlog MISSION.qdf OUTPUT.log\n");
+        return 2;
+    }
+    Storage_Qdf::CQdfFile mission(0, Storage_Qdf::E_qdfFileAccess::readOnly);
+    if (!mission.F_open(argv[1], 0) || !mission.F_readHeader())
+    {
+        std::fprintf(stderr, "make_sample_rawlog: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    CRawLogWriter writer(mission);
+    const std::string failure = writer.F_write(argv[2]);
+    if (!failure.empty())
+    {
+        std::fprintf(stderr, "make_sample_rawlog: %s: %s\n", argv[1], failure.c_str());
+        return 1;
+    }
+    writer.P_printSummary(argv[2]);
+    return 0;
+}

@@ -1,0 +1,342 @@
+// The sample mission through the INS's raw log: make_sample_mission writes the mission, the raw-log
+// writer turns it into telegrams, PelkorDecode decodes them, each a real child over real pipes. The
+// decoded file holds every packet of the mission, with equal values within what the telegrams
+// carry: increments and speeds as they are, dates in 100-us counts, angles in pi/2^31 rad steps,
+// latitudes and longitudes through radians.
+#include "report_check.h"
+#include "sample/mission_packets.h"
+#include "test_files.h"
+
+#include "foundation/process.h"
+#include "foundation/process_pipe.h"
+#include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_common_packets.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+struct _S_run
+{
+    int exitCode = -1;
+    std::string output;
+    std::string error;
+};
+
+// Runs a program to its end, its outputs gathered through pipes. Its standard input stays open
+// until it has ended, since the end of the input stops the decoder's run.
+_S_run F_run(const std::vector<std::string>& arguments)
+{
+    Communication_Process::CProcessPipe input;
+    Communication_Process::CProcessPipe output;
+    Communication_Process::CProcessPipe error;
+    _S_run run;
+    if (!input.F_create() || !output.F_create() || !error.F_create())
+    {
+        ADD_FAILURE() << "no pipes";
+        return run;
+    }
+    Communication_Process::CProcess process;
+    if (!process.F_start(arguments, false, input.F_getReadEnd(), output.F_getWriteEnd(),
+                         error.F_getWriteEnd()))
+    {
+        ADD_FAILURE() << "cannot start " << arguments.front();
+        return run;
+    }
+    input.P_closeReadEnd();
+    output.P_closeWriteEnd();
+    error.P_closeWriteEnd();
+    const auto gather = [](int fd, std::string& text)
+    {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+    };
+    std::thread outputReader(gather, output.F_getReadEnd(), std::ref(run.output));
+    std::thread errorReader(gather, error.F_getReadEnd(), std::ref(run.error));
+    Process_Test::P_expectEnd(process, std::chrono::seconds(300));
+    outputReader.join();
+    errorReader.join();
+    run.exitCode = process.F_getExitCode();
+    return run;
+}
+
+// The packets of a channel, read with the catalogue's class.
+template <class T_packet>
+std::vector<std::vector<std::uint8_t>> F_payloads(const std::string& path, const std::string& channel)
+{
+    Storage_Qdf::CQdfFile file;
+    std::vector<std::vector<std::uint8_t>> payloads;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+    {
+        ADD_FAILURE() << "cannot read " << path;
+        return payloads;
+    }
+    const std::string failure = PelkorSample::F_forEachPacket<T_packet>(
+        file, channel,
+        [&](const T_packet& packet)
+        {
+            payloads.emplace_back(packet.F_getData(), packet.F_getData() + packet.F_getSize());
+            return std::string();
+        });
+    EXPECT_EQ(failure, "") << path;
+    return payloads;
+}
+
+// Both files' packets of a channel, pair by pair, as packets of their class.
+template <class T_packet, class T_compare>
+void P_comparePackets(const std::string& missionPath, const std::string& missionChannel,
+                      const std::string& decodedPath, const std::string& decodedChannel, T_compare&& compare)
+{
+    Storage_Qdf::CQdfFile definitions;
+    ASSERT_TRUE(definitions.F_open(missionPath, 0) && definitions.F_readHeader());
+    const Storage_Qdf::CQdfChannel* channel = definitions.F_getChannelByName(missionChannel);
+    ASSERT_NE(channel, nullptr);
+    const auto expected = F_payloads<T_packet>(missionPath, missionChannel);
+    const auto decoded = F_payloads<T_packet>(decodedPath, decodedChannel);
+    ASSERT_FALSE(expected.empty()) << missionChannel;
+    ASSERT_EQ(decoded.size(), expected.size()) << decodedChannel << ": every packet is decoded once";
+    T_packet a(channel->F_getPacketDef());
+    T_packet b(channel->F_getPacketDef());
+    const auto failures = []
+    { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+    const int before = failures();
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        std::copy(expected[i].begin(), expected[i].end(), a.F_getData());
+        std::copy(decoded[i].begin(), decoded[i].end(), b.F_getData());
+        compare(a, b, i);
+        if (failures() != before)
+        {
+            ADD_FAILURE() << decodedChannel << " differs at packet " << i;
+            return;
+        }
+    }
+}
+
+template <class T_packet> std::int64_t F_date(const T_packet& packet)
+{
+    Tools_DateTime::CDateTimeSpan date;
+    packet.F_getDate(date);
+    return date.F_getTicks();
+}
+
+template <Storage_Qdf::_S_qdfLiteral kName, class T_value, class T_packet>
+T_value F_value(const T_packet& packet)
+{
+    T_value value{};
+    packet.template F_get<kName>(value);
+    return value;
+}
+
+// Equal bits, so that a float copied through the telegram must come back unchanged.
+template <class T> bool F_sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// One step of the INS's 32-bit angle in degrees, and the spacing of floats near a value.
+constexpr double c_angleStep = 180.0 / 2147483648.0;
+double F_floatSpacing(float value)
+{
+    return static_cast<double>(std::nextafter(std::fabs(value), INFINITY) - std::fabs(value));
+}
+
+// Degrees equal within one angle step and one float spacing, a whole turn apart counting as equal.
+void P_expectAngle(float expected, float decoded, const char* name)
+{
+    double difference = std::fmod(static_cast<double>(decoded) - static_cast<double>(expected), 360.0);
+    if (difference > 180.0)
+        difference -= 360.0;
+    if (difference < -180.0)
+        difference += 360.0;
+    EXPECT_LE(std::fabs(difference), c_angleStep + F_floatSpacing(std::max(std::fabs(expected), 360.0f)))
+        << name << ": " << expected << " decoded as " << decoded;
+}
+
+} // namespace
+
+TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
+{
+#ifndef SAMPLE_MISSION_PROGRAM
+    GTEST_SKIP() << "the sample mission program is not built";
+#else
+    PelkorTest::CTempDirectory folder;
+    const std::string base = folder.F_getPath().string();
+    const std::string mission = base + "/mission.qdf";
+    const std::string log = base + "/mission.log";
+
+    const _S_run made = F_run({SAMPLE_MISSION_PROGRAM, base, "2"});
+    ASSERT_EQ(made.exitCode, 0) << made.error;
+    const _S_run written = F_run({SAMPLE_RAWLOG_PROGRAM, mission, log});
+    ASSERT_EQ(written.exitCode, 0) << written.error;
+    EXPECT_EQ(written.output.find("rounded"), std::string::npos) << written.output;
+    const _S_run decoded =
+        F_run({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/decipher", "no", "/o", base + "/decoded.qdf", log});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.output << decoded.error;
+    EXPECT_EQ(decoded.output.find("error"), std::string::npos) << decoded.output;
+    // One warning: the first UTC second comes 5 ms before the first increment, so before the decoded
+    // file's start.
+    std::string warnings;
+    for (std::size_t at = decoded.output.find("warning : "); at != std::string::npos;
+         at = decoded.output.find("warning : ", at + 1))
+        warnings += decoded.output.substr(at, decoded.output.find('\n', at) - at) + "\n";
+    EXPECT_EQ(
+        warnings.rfind("warning : bad frame timestamping, the frame will be skipped (UTC). Byte offset ", 0),
+        0u)
+        << warnings;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    // The configuration cycle reaches the INS's configuration log.
+    const std::string configuration = PelkorTest::F_readFile(base + "/decoded-ins.conf.xml");
+    for (const char* expected : {"generation=\"II\"", "equipment=\"vesker\"", "serialNumber=\"SAMPLE\"",
+                                 "vehicleDynamics=\"maritime\"", "timeSynchro=\"timeOnly\"",
+                                 "<roughMisalignment>front-left-top</roughMisalignment>"})
+        EXPECT_NE(configuration.find(expected), std::string::npos) << expected << "\n" << configuration;
+    const std::string result = base + "/decoded-ins.qdf";
+
+    // The decoded time line starts at the first IMU frame; the mission's at its first UTC second.
+    std::int64_t shift = 0;
+    using Storage_Qdf_Ins::CQdfImuPacketV3;
+    P_comparePackets<CQdfImuPacketV3>(
+        mission, "IMU", result, "IMU",
+        [&](const CQdfImuPacketV3& expected, const CQdfImuPacketV3& got, std::size_t i)
+        {
+            if (i == 0)
+            {
+                EXPECT_EQ(F_date(got), 0);
+                shift = F_date(expected);
+            }
+            EXPECT_EQ(F_date(got) + shift, F_date(expected));
+            EXPECT_EQ((F_value<"frameCounter", std::uint16_t>(got)),
+                      (F_value<"frameCounter", std::uint16_t>(expected)));
+            EXPECT_EQ((F_value<"dataType", std::uint8_t>(got)),
+                      (F_value<"dataType", std::uint8_t>(expected)));
+            // A mission that names no equipment is logged as VESKER's.
+            const auto equipment = F_value<"systemType", std::uint8_t>(expected);
+            EXPECT_EQ((F_value<"systemType", std::uint8_t>(got)), equipment != 0 ? equipment : 13);
+            EXPECT_EQ((F_value<"sensorStatus", std::uint32_t>(got)),
+                      (F_value<"sensorStatus", std::uint32_t>(expected)));
+            EXPECT_TRUE(F_sameBits(F_value<"fog1", float>(got), F_value<"fog1", float>(expected)));
+            EXPECT_TRUE(F_sameBits(F_value<"fog2", float>(got), F_value<"fog2", float>(expected)));
+            EXPECT_TRUE(F_sameBits(F_value<"fog3", float>(got), F_value<"fog3", float>(expected)));
+            EXPECT_TRUE(F_sameBits(F_value<"acc1", float>(got), F_value<"acc1", float>(expected)));
+            EXPECT_TRUE(F_sameBits(F_value<"acc2", float>(got), F_value<"acc2", float>(expected)));
+            EXPECT_TRUE(F_sameBits(F_value<"acc3", float>(got), F_value<"acc3", float>(expected)));
+        });
+    EXPECT_EQ(shift, 50000) << "the first increment ends 5 ms after the first UTC second";
+
+    using Storage_Qdf_Common::CQdfUtcPacketV3;
+    P_comparePackets<CQdfUtcPacketV3>(
+        mission, "UTC", result, "UTC",
+        [&](const CQdfUtcPacketV3& expected, const CQdfUtcPacketV3& got, std::size_t i)
+        {
+            // The skipped first second's place is taken by the start of recording, at date 0.
+            const std::int64_t offset = i == 0 ? shift : 0;
+            EXPECT_EQ(F_date(got) + shift, F_date(expected) + offset);
+            EXPECT_EQ((F_value<"utcYear", std::uint16_t>(got)),
+                      (F_value<"utcYear", std::uint16_t>(expected)));
+            EXPECT_EQ((F_value<"utcMonth", std::uint8_t>(got)),
+                      (F_value<"utcMonth", std::uint8_t>(expected)));
+            EXPECT_EQ((F_value<"utcDay", std::uint8_t>(got)), (F_value<"utcDay", std::uint8_t>(expected)));
+            EXPECT_EQ((F_value<"utcHour", std::uint8_t>(got)), (F_value<"utcHour", std::uint8_t>(expected)));
+            EXPECT_EQ((F_value<"utcMinute", std::uint8_t>(got)),
+                      (F_value<"utcMinute", std::uint8_t>(expected)));
+            // Seconds travel in 100-us counts.
+            EXPECT_NEAR((F_value<"utcSecond", float>(got)),
+                        (F_value<"utcSecond", float>(expected)) + static_cast<double>(offset) / 1e7, 1e-4);
+        });
+
+    using Storage_Qdf_Ins::CQdfInsNavPacketV4;
+    P_comparePackets<CQdfInsNavPacketV4>(
+        mission, "INS_NAV", result, "INS_NAV",
+        [&](const CQdfInsNavPacketV4& expected, const CQdfInsNavPacketV4& got, std::size_t)
+        {
+            EXPECT_EQ(F_date(got) + shift, F_date(expected));
+            EXPECT_NEAR((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)), 1e-12);
+            EXPECT_NEAR((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)), 1e-12);
+            for (const auto& [name, a, b] :
+                 {std::tuple{"altitude", F_value<"altitude", float>(expected),
+                             F_value<"altitude", float>(got)},
+                  std::tuple{"speedNorth", F_value<"speedNorth", float>(expected),
+                             F_value<"speedNorth", float>(got)},
+                  std::tuple{"speedEast", F_value<"speedEast", float>(expected),
+                             F_value<"speedEast", float>(got)},
+                  std::tuple{"speedUp", F_value<"speedUp", float>(expected), F_value<"speedUp", float>(got)}})
+                EXPECT_TRUE(F_sameBits(a, b)) << name << ": " << a << " decoded as " << b;
+            const float heading = F_value<"heading", float>(got);
+            EXPECT_TRUE(heading >= 0.0f && heading < 360.0f) << heading;
+            P_expectAngle(F_value<"heading", float>(expected), heading, "heading");
+            P_expectAngle(F_value<"roll", float>(expected), F_value<"roll", float>(got), "roll");
+            P_expectAngle(F_value<"pitch", float>(expected), F_value<"pitch", float>(got), "pitch");
+        });
+
+    using Storage_Qdf_Ins::CQdfGpsPacketV3;
+    P_comparePackets<CQdfGpsPacketV3>(
+        mission, "GPS", result, "GPS_1",
+        [&](const CQdfGpsPacketV3& expected, const CQdfGpsPacketV3& got, std::size_t)
+        {
+            EXPECT_EQ(F_date(got) + shift, F_date(expected));
+            EXPECT_EQ((F_value<"gpsMode", std::uint8_t>(got)), (F_value<"gpsMode", std::uint8_t>(expected)));
+            EXPECT_EQ((F_value<"rejection", std::uint8_t>(got)),
+                      (F_value<"rejection", std::uint8_t>(expected)));
+            EXPECT_NEAR((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)), 1e-12);
+            EXPECT_NEAR((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)), 1e-12);
+            for (const auto& [name, a, b] : {std::tuple{"altitude", F_value<"altitude", float>(expected),
+                                                        F_value<"altitude", float>(got)},
+                                             std::tuple{"northingSd", F_value<"northingSd", float>(expected),
+                                                        F_value<"northingSd", float>(got)},
+                                             std::tuple{"eastingSd", F_value<"eastingSd", float>(expected),
+                                                        F_value<"eastingSd", float>(got)},
+                                             std::tuple{"altitudeSd", F_value<"altitudeSd", float>(expected),
+                                                        F_value<"altitudeSd", float>(got)}})
+                EXPECT_TRUE(F_sameBits(a, b)) << name << ": " << a << " decoded as " << b;
+        });
+#endif
+}
+
+TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
+{
+    PelkorTest::CTempDirectory folder;
+    const std::string base = folder.F_getPath().string();
+    // A QDF file without the mission's channels, and a path that names no file.
+    const std::string empty = base + "/empty.qdf";
+    {
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(empty, 1));
+        ASSERT_NE(Storage_Qdf_Common::CQdfUtcPacketV3::F_createPacketDef(file), nullptr);
+        ASSERT_NE(file.F_addChannel(1, "UTC", "UTC", Storage_Qdf_Common::CQdfUtcPacketV3::kPacketDefId),
+                  nullptr);
+        Storage_Qdf::_S_qdfHeader header;
+        ASSERT_TRUE(file.F_writeHeader(header));
+        ASSERT_TRUE(file.F_close());
+    }
+    struct _S_case
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string error;
+    };
+    const _S_case cases[] = {
+        {{base + "/missing.qdf", base + "/out.log"}, 1, "cannot read " + base + "/missing.qdf"},
+        {{empty, base + "/out.log"}, 1, "the UTC channel has no packet"},
+        {{empty}, 2, "usage: make_sample_rawlog MISSION.qdf OUTPUT.log"},
+    };
+    for (const _S_case& entry : cases)
+    {
+        std::vector<std::string> arguments = {SAMPLE_RAWLOG_PROGRAM};
+        arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
+        const _S_run run = F_run(arguments);
+        EXPECT_EQ(run.exitCode, entry.exitCode) << entry.error;
+        EXPECT_NE(run.error.find(entry.error), std::string::npos) << run.error;
+        EXPECT_FALSE(std::filesystem::exists(base + "/out.log")) << entry.error;
+    }
+}
