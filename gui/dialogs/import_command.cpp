@@ -13,14 +13,37 @@ namespace Application_Base_Import
 {
 namespace fs = std::filesystem;
 
-const std::array<const char*, 31> c_equipmentNames = {
-    "FENWIX 90",        "FENWIX 120",   "INS NERIS",        "IMU 90",           "IMU 120",
-    "DURAK BKA",        "SELVIN",       "ORVIK3IO",         "ORVIK7IO",         "INS WYNDALS",
-    "ORVIK SUBSEA",     "SELVIN SUBSEA", "VESKER",          "SKOVAL",           "VESKER NG",
-    "TALMOR",           "KASPO",        "BREXA",            "GORLAN",           "DURAKEXPORT1",
-    "MIRTEL DENK",      "MIRTEL PRAX",  "AHRS 120 G3",      "DURAK BKB",        "TALMOR NANO",
-    "SELVIN NANO",      "MELAK",        "ORVIK COMPACT C3", "ORVIK COMPACT C7", "MIRTEL TOLM",
-    "ORVIK COMPACT C5"};
+const std::array<const char*, 31> c_equipmentNames = {"FENWIX 90",
+                                                      "FENWIX 120",
+                                                      "INS NERIS",
+                                                      "IMU 90",
+                                                      "IMU 120",
+                                                      "DURAK BKA",
+                                                      "SELVIN",
+                                                      "ORVIK3IO",
+                                                      "ORVIK7IO",
+                                                      "INS WYNDALS",
+                                                      "ORVIK SUBSEA",
+                                                      "SELVIN SUBSEA",
+                                                      "VESKER",
+                                                      "SKOVAL",
+                                                      "VESKER NG",
+                                                      "TALMOR",
+                                                      "KASPO",
+                                                      "BREXA",
+                                                      "GORLAN",
+                                                      "DURAKEXPORT1",
+                                                      "MIRTEL DENK",
+                                                      "MIRTEL PRAX",
+                                                      "AHRS 120 G3",
+                                                      "DURAK BKB",
+                                                      "TALMOR NANO",
+                                                      "SELVIN NANO",
+                                                      "MELAK",
+                                                      "ORVIK COMPACT C3",
+                                                      "ORVIK COMPACT C7",
+                                                      "MIRTEL TOLM",
+                                                      "ORVIK COMPACT C5"};
 
 std::string F_quoteIfBlank(const std::string& path)
 {
@@ -57,8 +80,8 @@ std::vector<std::string> F_decodeArguments(const std::string& program, const S_d
 {
     static constexpr const char* sorts[] = {"none", "alpha", "smart"};
     static constexpr const char* drifts[] = {"automatic", "no", "yes"};
-    std::vector<std::string> arguments = {program, "/remote", "/f", "qdf", "/sort",
-                                          sorts[std::clamp(options.sortMethod, 0, 2)]};
+    std::vector<std::string> arguments = {program, "/remote", "/f",
+                                          "qdf",   "/sort",   sorts[std::clamp(options.sortMethod, 0, 2)]};
     if (options.maximumMissed != -1)
         arguments.insert(arguments.end(), {"/maxMissed", std::to_string(options.maximumMissed)});
     if (options.surveyDate)
@@ -199,8 +222,8 @@ std::vector<std::string> F_insDecodedArguments(const std::string& program, uint3
                                                int32_t equipment, const std::string& input,
                                                const std::string& target)
 {
-    return {program, "/remote", "/f", std::to_string(imuFrequency), "/e", std::to_string(equipment), input,
-            target};
+    return {program, "/remote", "/f", std::to_string(imuFrequency), "/e", std::to_string(equipment),
+            input,   target};
 }
 
 } // namespace Application_Base_Import

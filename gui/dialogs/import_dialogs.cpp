@@ -94,7 +94,8 @@ void CImportRizeVarcessingDlg::P_initialize()
 void CImportRizeVarcessingDlg::P_fillProperties()
 {
     CImportDlg::P_fillProperties();
-    QFormLayout* group = F_addKindGroup("Post-processing import", "Setting for the import of post-processing files.");
+    QFormLayout* group =
+        F_addKindGroup("Post-processing import", "Setting for the import of post-processing files.");
     m_sort = F_choice({"None", "Alphabetic", "Smart"}, m_options.sortMethod);
     m_sort->setToolTip("The method used to sort the input data files.");
     group->addRow("Sort method", m_sort);
@@ -130,8 +131,9 @@ void CImportRizeVarcessingDlg::P_fillProperties()
     ins->addRow("Ciphered IMU data", m_ciphered);
     m_imu5msOffset = new QCheckBox;
     m_imu5msOffset->setChecked(m_options.imu5msOffset);
-    m_imu5msOffset->setToolTip("Indicates if the IMU frames should be offset of -5ms for INS III (except BREXA) "
-                               "for IMU and IMU2 telegrams.");
+    m_imu5msOffset->setToolTip(
+        "Indicates if the IMU frames should be offset of -5ms for INS III (except BREXA) "
+        "for IMU and IMU2 telegrams.");
     ins->addRow("IMU 5 ms offset", m_imu5msOffset);
 }
 
@@ -161,8 +163,8 @@ bool CImportRizeVarcessingDlg::F_validate()
         m_surveyDateValue = parsed;
     }
     if (m_surveyDateValue.F_isValid())
-        m_options.surveyDate = std::array<int, 3>{m_surveyDateValue.F_getYear(), m_surveyDateValue.F_getMonth(),
-                                                  m_surveyDateValue.F_getDay()};
+        m_options.surveyDate = std::array<int, 3>{
+            m_surveyDateValue.F_getYear(), m_surveyDateValue.F_getMonth(), m_surveyDateValue.F_getDay()};
     else
         m_options.surveyDate.reset();
 
@@ -258,7 +260,8 @@ void CImportRizeVarcessingDlg::P_afterEnd(const S_childEnd& end)
 // ---------------------------------------------------------------------------------------------
 // NMEA
 
-CImportGpsNmeaDlg::CImportGpsNmeaDlg(std::string input, Application_Base_Configuration::CBaseConfigFile& settings,
+CImportGpsNmeaDlg::CImportGpsNmeaDlg(std::string input,
+                                     Application_Base_Configuration::CBaseConfigFile& settings,
                                      QWidget* parent)
     : CImportDlg(std::move(input), settings, parent)
 {
@@ -298,7 +301,8 @@ std::optional<std::vector<std::string>> CImportGpsNmeaDlg::F_getArguments()
 }
 
 CImportUsblPtsagDlg::CImportUsblPtsagDlg(std::string input,
-                                         Application_Base_Configuration::CBaseConfigFile& settings, QWidget* parent)
+                                         Application_Base_Configuration::CBaseConfigFile& settings,
+                                         QWidget* parent)
     : CImportDlg(std::move(input), settings, parent)
 {
 }
@@ -359,8 +363,8 @@ CImportGenericTextDlg::CImportGenericTextDlg(std::string input,
 void CImportGenericTextDlg::P_fillProperties()
 {
     CImportDlg::P_fillProperties();
-    QFormLayout* group =
-        F_addKindGroup("Generic text import", "Settings to import a text file using a generic text definition");
+    QFormLayout* group = F_addKindGroup("Generic text import",
+                                        "Settings to import a text file using a generic text definition");
     m_definition = new QComboBox;
     m_definition->setToolTip("Select the definition you want to use.");
     m_definition->addItem("User defined");
@@ -373,27 +377,29 @@ void CImportGenericTextDlg::P_fillProperties()
         const auto& definition = definitions.F_getItem(i);
         const QString label = QString::fromStdString(
             Application_Base_Configuration::F_getDefinitionLabel(definition.label->F_getString(), i, false));
-        const std::string path =
-            Application_Base_Configuration::F_getDefinitionPath(definition.path->F_getString(), F_guiFolder());
+        const std::string path = Application_Base_Configuration::F_getDefinitionPath(
+            definition.path->F_getString(), F_guiFolder());
         // A label already offered is not offered twice.
         if (m_definition->findText(label) >= 0)
             continue;
         m_definition->addItem(label);
         m_definitionPaths.push_back(path);
-        if (QString::fromStdString(path).compare(QString::fromStdString(m_definitionPath), Qt::CaseInsensitive) ==
-            0)
+        if (QString::fromStdString(path).compare(QString::fromStdString(m_definitionPath),
+                                                 Qt::CaseInsensitive) == 0)
             m_selection = m_definition->count() - 1;
     }
     if (m_selection == -1)
         m_selection = 0;
     m_definition->setCurrentIndex(m_selection);
     group->addRow("Definition", m_definition);
-    QWidget* row = F_fileRow(m_path, QString::fromStdString(m_definitionPaths[static_cast<std::size_t>(m_selection)]),
-                             "Generic Text Definition files (*.gtd);;Xml files (*.xml);;All files (*)", this);
+    QWidget* row =
+        F_fileRow(m_path, QString::fromStdString(m_definitionPaths[static_cast<std::size_t>(m_selection)]),
+                  "Generic Text Definition files (*.gtd);;Xml files (*.xml);;All files (*)", this);
     m_path->setToolTip("Path to the definition file.");
     m_path->setEnabled(m_selection == 0);
     group->addRow("Path", row);
-    connect(m_definition, &QComboBox::currentIndexChanged, this, &CImportGenericTextDlg::P_onDefinitionChanged);
+    connect(m_definition, &QComboBox::currentIndexChanged, this,
+            &CImportGenericTextDlg::P_onDefinitionChanged);
     connect(m_path, &QLineEdit::textEdited, this,
             [this](const QString& text)
             {
@@ -437,8 +443,8 @@ std::optional<std::vector<std::string>> CImportGenericTextDlg::F_getArguments()
 // ---------------------------------------------------------------------------------------------
 // PD6, GrafNav, decoded INS
 
-CImportPd6RdiDlg::CImportPd6RdiDlg(std::string input, Application_Base_Configuration::CBaseConfigFile& settings,
-                                   QWidget* parent)
+CImportPd6RdiDlg::CImportPd6RdiDlg(std::string input,
+                                   Application_Base_Configuration::CBaseConfigFile& settings, QWidget* parent)
     : CImportDlg(std::move(input), settings, parent)
 {
 }
@@ -457,7 +463,8 @@ std::optional<std::vector<std::string>> CImportPd6RdiDlg::F_getArguments()
     return F_pd6Arguments(*program, F_inputs().front(), F_targetPath());
 }
 
-CImportGrafnavDlg::CImportGrafnavDlg(std::string input, Application_Base_Configuration::CBaseConfigFile& settings,
+CImportGrafnavDlg::CImportGrafnavDlg(std::string input,
+                                     Application_Base_Configuration::CBaseConfigFile& settings,
                                      QWidget* parent)
     : CImportDlg(std::move(input), settings, parent)
 {

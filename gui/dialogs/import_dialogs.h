@@ -22,11 +22,15 @@ class CImportRizeVarcessingDlg : public CImportDlg
 
   public:
     CImportRizeVarcessingDlg(std::vector<std::string> rawLogs,
-                             Application_Base_Configuration::CBaseConfigFile& settings, QWidget* parent = nullptr);
+                             Application_Base_Configuration::CBaseConfigFile& settings,
+                             QWidget* parent = nullptr);
     ~CImportRizeVarcessingDlg() override;
 
     // The format the survey date is typed in (the application's); ISO with milliseconds until set.
-    void P_setDateAdaptor(const Business_UserInterface_Text::CDateTimeAdaptor& adaptor) { m_dateAdaptor = adaptor; }
+    void P_setDateAdaptor(const Business_UserInterface_Text::CDateTimeAdaptor& adaptor)
+    {
+        m_dateAdaptor = adaptor;
+    }
 
     // The report of the last clean run; none otherwise. Owned by the dialog.
     const Business_Processing::CPelkorDecodeLog* F_getDecodeLog() const { return m_log.get(); }

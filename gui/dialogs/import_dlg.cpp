@@ -25,8 +25,8 @@ CImportDlg::CImportDlg(std::string input, Application_Base_Configuration::CBaseC
 {
 }
 
-CImportDlg::CImportDlg(std::vector<std::string> inputs, Application_Base_Configuration::CBaseConfigFile& settings,
-                       QWidget* parent)
+CImportDlg::CImportDlg(std::vector<std::string> inputs,
+                       Application_Base_Configuration::CBaseConfigFile& settings, QWidget* parent)
     : CChildDlg(parent), m_inputs(std::move(inputs)), m_settings(settings),
       m_guiFolder(QCoreApplication::applicationDirPath().toStdString())
 {

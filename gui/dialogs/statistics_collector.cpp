@@ -42,7 +42,8 @@ constexpr int c_hintStatisticsAdded = 36;
 constexpr int c_hintStatisticsChanged = 37;
 
 // A processing time as file time of the channel, in ticks; none when it does not convert.
-std::optional<int64_t> F_fileTicks(const Business_Processing::CQdfDataFile& dataFile, const std::string& channel,
+std::optional<int64_t> F_fileTicks(const Business_Processing::CQdfDataFile& dataFile,
+                                   const std::string& channel,
                                    const Business_Processing::CProcessingTime& time)
 {
     Business_Processing::CProcessingTime fileTime;
@@ -56,7 +57,8 @@ bool F_readPacket(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizeP
                   Storage_Qdf::_S_qdfPacketHead& head)
 {
     uint32_t read = 0;
-    if (!channel.F_readNextPacket(packet.F_getData(), packet.F_getSize(), read, &head) || read != packet.F_getSize())
+    if (!channel.F_readNextPacket(packet.F_getData(), packet.F_getSize(), read, &head) ||
+        read != packet.F_getSize())
         return false;
     Tools_DateTime::CDateTime date;
     if (!packet.F_getFieldDate(0, date))
@@ -65,7 +67,8 @@ bool F_readPacket(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizeP
     return true;
 }
 
-bool F_periodUsable(const Business_Processing::CProcessingTime& start, const Business_Processing::CProcessingTime& end)
+bool F_periodUsable(const Business_Processing::CProcessingTime& start,
+                    const Business_Processing::CProcessingTime& end)
 {
     return start.F_isUsable() && end.F_isUsable() && start < end;
 }
@@ -73,12 +76,14 @@ bool F_periodUsable(const Business_Processing::CProcessingTime& start, const Bus
 
 std::string CStatisticsCollector::F_keptValuesText(uint32_t count, uint32_t kept)
 {
-    return "The period holds " + std::to_string(count) + " values: the figures cover them all, the histogram " +
-           "and the robust figures only the first " + std::to_string(kept) + ".";
+    return "The period holds " + std::to_string(count) +
+           " values: the figures cover them all, the histogram " + "and the robust figures only the first " +
+           std::to_string(kept) + ".";
 }
 
 bool CStatisticsCollector::F_readFirstPacket(const Business_Processing::CQdfDataFile& dataFile,
-                                             const std::string& channelName, Storage_Qdf::CQdfChannel& channel,
+                                             const std::string& channelName,
+                                             Storage_Qdf::CQdfChannel& channel,
                                              Storage_Qdf::_S_qdfPacketHead& head)
 {
     Application::CQdfFileCache& cache = F_getBaseDocument()->F_getQdfFileCache();
@@ -105,8 +110,8 @@ bool CStatisticsCollector::F_readLastPacket(const Business_Processing::CQdfDataF
     return read;
 }
 
-bool CStatisticsCollector::F_getFieldValue(const Storage_Qdf::CQdfFixedSizePacket& packet, uint16_t fieldIndex,
-                                           double& value, uint8_t typeCode)
+bool CStatisticsCollector::F_getFieldValue(const Storage_Qdf::CQdfFixedSizePacket& packet,
+                                           uint16_t fieldIndex, double& value, uint8_t typeCode)
 {
     switch (typeCode)
     {
@@ -166,7 +171,8 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
                                      const std::string& groupingFieldName, int32_t groupingValue,
                                      const Business_Processing::CProcessingTime& start,
                                      const Business_Processing::CProcessingTime& end,
-                                     Storage_Qdf::CQdfChannel& channel, Business_Project::CStatistics& statistics)
+                                     Storage_Qdf::CQdfChannel& channel,
+                                     Business_Project::CStatistics& statistics)
 {
     const Storage_Qdf::CQdfPacketDef& definition = channel.F_getPacketDef();
     if (typeCode > CQdfFieldDef::typeDate)
@@ -176,8 +182,9 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     uint16_t groupingIndex = 0;
     if (!groupingFieldName.empty() && definition.F_getFieldIndex(groupingFieldName, groupingIndex))
         if (const CQdfFieldDef* field = definition.F_getFieldDef(groupingIndex))
-            if (field->F_getCount() == 1 && (field->F_getType() == CQdfFieldDef::typeByte ||
-                                             field->F_getType() == CQdfFieldDef::typeChar) &&
+            if (field->F_getCount() == 1 &&
+                (field->F_getType() == CQdfFieldDef::typeByte ||
+                 field->F_getType() == CQdfFieldDef::typeChar) &&
                 field->F_getNature() <= 5)
                 grouping = groupingIndex;
 
@@ -191,10 +198,12 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     Storage_Qdf::_S_qdfPacketHead head;
     int64_t firstTime = 0;
     int64_t lastTime = 0;
-    if (!F_readFirstPacket(dataFile, channelName, channel, head) || !F_readPacket(channel, packet, firstTime, head))
+    if (!F_readFirstPacket(dataFile, channelName, channel, head) ||
+        !F_readPacket(channel, packet, firstTime, head))
         return false;
     const uint32_t firstIndex = head.index;
-    if (!F_readLastPacket(dataFile, channelName, channel, head) || !F_readPacket(channel, packet, lastTime, head))
+    if (!F_readLastPacket(dataFile, channelName, channel, head) ||
+        !F_readPacket(channel, packet, lastTime, head))
         return false;
     const uint32_t lastIndex = head.index;
     if ((from && *from >= lastTime) || (to && *to <= firstTime))
@@ -214,7 +223,8 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
         uint32_t after = 0;
         CDateTimeSpan beforeDate;
         CDateTimeSpan afterDate;
-        if (cache.F_findTimeBracket(path, channelName, CDateTimeSpan(*from), before, beforeDate, after, afterDate))
+        if (cache.F_findTimeBracket(path, channelName, CDateTimeSpan(*from), before, beforeDate, after,
+                                    afterDate))
         {
             if (!channel.F_seekPacket(before))
                 return false;
@@ -281,8 +291,9 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
 
     // The item keeps the first values of the period in their order; the selection below reorders.
     const std::vector<double> firstValues(
-        values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                             values.size(), Business_Project::CStatistics::s_bufferCapacity)));
+        values.begin(),
+        values.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                             values.size(), Business_Project::CStatistics::s_bufferCapacity)));
     const auto count = static_cast<uint32_t>(std::min<std::size_t>(values.size(), UINT32_MAX));
     if (count == 0)
     {
@@ -315,7 +326,8 @@ bool CStatisticsCollector::F_findField(const Business_Processing::CQdfDataFile& 
                                        const std::string& channelName, const std::string& fieldName,
                                        Business_Project::CStatistics& statistics,
                                        std::unique_ptr<Storage_Qdf::CQdfFile>& file,
-                                       Storage_Qdf::CQdfChannel*& channel, uint16_t& fieldIndex, uint8_t& typeCode)
+                                       Storage_Qdf::CQdfChannel*& channel, uint16_t& fieldIndex,
+                                       uint8_t& typeCode)
 {
     file = Application_Base::F_openQdfFile(dataFile);
     channel = file != nullptr ? file->F_getChannelByName(channelName) : nullptr;
@@ -331,12 +343,13 @@ bool CStatisticsCollector::F_findField(const Business_Processing::CQdfDataFile& 
 
 CAddStatistics::CAddStatistics(std::string label, const Business_Processing::CProcessingTime& start,
                                const Business_Processing::CProcessingTime& end,
-                               Application_Base::CBaseDocument* document, Business_Processing::CQdfDataFile* dataFile,
-                               std::string channelName, std::string fieldName, std::string groupingFieldName,
-                               int32_t groupingValue)
+                               Application_Base::CBaseDocument* document,
+                               Business_Processing::CQdfDataFile* dataFile, std::string channelName,
+                               std::string fieldName, std::string groupingFieldName, int32_t groupingValue)
     : CStatisticsCollector(document), m_label(std::move(label)), m_dataFile(dataFile),
       m_channelName(std::move(channelName)), m_fieldName(std::move(fieldName)),
-      m_groupingFieldName(std::move(groupingFieldName)), m_groupingValue(groupingValue), m_start(start), m_end(end)
+      m_groupingFieldName(std::move(groupingFieldName)), m_groupingValue(groupingValue), m_start(start),
+      m_end(end)
 {
 }
 
@@ -349,8 +362,9 @@ bool CAddStatistics::F_do()
         document.P_showMessage(c_textFailed);
         return false;
     }
-    Business_Project::CStatistics* statistics = project->F_addStatistics(
-        m_start, m_end, m_label, m_dataFile, m_channelName, m_fieldName, m_groupingFieldName, m_groupingValue);
+    Business_Project::CStatistics* statistics =
+        project->F_addStatistics(m_start, m_end, m_label, m_dataFile, m_channelName, m_fieldName,
+                                 m_groupingFieldName, m_groupingValue);
     if (statistics == nullptr)
     {
         document.P_showMessage(c_textFailed);
@@ -358,8 +372,8 @@ bool CAddStatistics::F_do()
     }
     std::unique_ptr<Storage_Qdf::CQdfFile> file;
     Storage_Qdf::CQdfChannel* channel = nullptr;
-    bool collected = F_findField(*m_dataFile, m_channelName, m_fieldName, *statistics, file, channel, m_fieldIndex,
-                                 m_typeCode) &&
+    bool collected = F_findField(*m_dataFile, m_channelName, m_fieldName, *statistics, file, channel,
+                                 m_fieldIndex, m_typeCode) &&
                      F_collect(*m_dataFile, m_channelName, m_fieldIndex, m_typeCode, m_groupingFieldName,
                                m_groupingValue, m_start, m_end, *channel, *statistics);
     file.reset();
@@ -368,7 +382,8 @@ bool CAddStatistics::F_do()
         statistics->P_computeMedian();
         statistics->P_setMedian(m_median);
         if (statistics->F_getStoredValueCount() < statistics->F_getCount())
-            document.P_showMessage(F_keptValuesText(statistics->F_getCount(), statistics->F_getStoredValueCount()));
+            document.P_showMessage(
+                F_keptValuesText(statistics->F_getCount(), statistics->F_getStoredValueCount()));
         return F_done(c_hintStatisticsAdded, statistics);
     }
     document.P_showMessage(collected ? c_textNoData : c_textFailed);

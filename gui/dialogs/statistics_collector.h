@@ -68,8 +68,8 @@ class CAddStatistics : public CStatisticsCollector
   public:
     CAddStatistics(std::string label, const Business_Processing::CProcessingTime& start,
                    const Business_Processing::CProcessingTime& end, Application_Base::CBaseDocument* document,
-                   Business_Processing::CQdfDataFile* dataFile, std::string channelName, std::string fieldName,
-                   std::string groupingFieldName, int32_t groupingValue);
+                   Business_Processing::CQdfDataFile* dataFile, std::string channelName,
+                   std::string fieldName, std::string groupingFieldName, int32_t groupingValue);
     bool F_do() override;
 
   private:

@@ -69,7 +69,8 @@ TEST(CurveGroupedAction, TheNewCurveIsLabelledByTheGroupingFieldAndValue)
     CTestDocument document(true);
     Business_Processing::CQdfDataFile* file = document.m_project->F_addDataFile(path);
     ASSERT_NE(file, nullptr);
-    Business_DataModel::CDataMeasureDef* beacon = document.m_project->F_getDataModel().F_findMeasure(file, "USBL", "beacon");
+    Business_DataModel::CDataMeasureDef* beacon =
+        document.m_project->F_getDataModel().F_findMeasure(file, "USBL", "beacon");
     ASSERT_NE(beacon, nullptr);
     beacon->P_setDisplayLabel("Beacon");
 
@@ -87,7 +88,8 @@ TEST(CurveGroupedAction, TheNewCurveIsLabelledByTheGroupingFieldAndValue)
     group.P_hideGroupingValue(5);
     for (const int32_t value : {3, 5})
         EXPECT_FALSE(document.F_doUserAction(new CAdd1DCurveGrouped(&document, &group, value))) << value;
-    EXPECT_EQ(document.messages, (std::vector<std::string>{"Curve creation failed", "Curve creation failed"}));
+    EXPECT_EQ(document.messages,
+              (std::vector<std::string>{"Curve creation failed", "Curve creation failed"}));
     EXPECT_EQ(group.F_getCurves().size(), 1u);
     EXPECT_EQ(document.hints.size(), 1u);
     EXPECT_FALSE(document.F_isModified());

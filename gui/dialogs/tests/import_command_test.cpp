@@ -32,9 +32,9 @@ TEST(ImportCommand, DecoderArgumentsFollowTheOptions)
     const std::vector<std::string> logs = {"/data/b.log", "/data/my a.log", "/data/c.log"};
     S_decodeOptions defaults;
     EXPECT_EQ(F_decodeArguments("/suite/PelkorDecode", defaults, "/out/run.qdf", logs),
-              (std::vector<std::string>{"/suite/PelkorDecode", "/remote", "/f", "qdf", "/sort", "smart", "/cud",
-                                        "automatic", "/usc", "no", "/o", "/out/run.qdf", "/data/b.log",
-                                        "/data/my a.log", "/data/c.log"}));
+              (std::vector<std::string>{"/suite/PelkorDecode", "/remote", "/f", "qdf", "/sort", "smart",
+                                        "/cud", "automatic", "/usc", "no", "/o", "/out/run.qdf",
+                                        "/data/b.log", "/data/my a.log", "/data/c.log"}));
 
     S_decodeOptions all;
     all.sortMethod = 0;
@@ -46,11 +46,31 @@ TEST(ImportCommand, DecoderArgumentsFollowTheOptions)
     all.imu5msOffset = false;
     all.skip = 5000000000ULL;
     all.stopAt = 18446744073709551615ULL;
-    EXPECT_EQ(F_decodeArguments("P", all, "t.qdf", {"a"}),
-              (std::vector<std::string>{"P", "/remote", "/f", "qdf", "/sort", "none", "/maxMissed", "0", "/utc",
-                                        "2019-07-04", "/cud", "no", "/usc", "yes", "/decipher", "no",
-                                        "/imu5msOffset", "no", "/skip", "5000000000", "/stop",
-                                        "18446744073709551615", "/o", "t.qdf", "a"}));
+    EXPECT_EQ(F_decodeArguments("P", all, "t.qdf", {"a"}), (std::vector<std::string>{"P",
+                                                                                     "/remote",
+                                                                                     "/f",
+                                                                                     "qdf",
+                                                                                     "/sort",
+                                                                                     "none",
+                                                                                     "/maxMissed",
+                                                                                     "0",
+                                                                                     "/utc",
+                                                                                     "2019-07-04",
+                                                                                     "/cud",
+                                                                                     "no",
+                                                                                     "/usc",
+                                                                                     "yes",
+                                                                                     "/decipher",
+                                                                                     "no",
+                                                                                     "/imu5msOffset",
+                                                                                     "no",
+                                                                                     "/skip",
+                                                                                     "5000000000",
+                                                                                     "/stop",
+                                                                                     "18446744073709551615",
+                                                                                     "/o",
+                                                                                     "t.qdf",
+                                                                                     "a"}));
     all.sortMethod = 1;
     all.clockDrift = 2;
     const auto alpha = F_decodeArguments("P", all, "t.qdf", {"a"});
@@ -60,8 +80,9 @@ TEST(ImportCommand, DecoderArgumentsFollowTheOptions)
 
 TEST(ImportCommand, DecoderNamesItsOutputsAndReportAfterTheTarget)
 {
-    EXPECT_EQ(F_decoderOutputs("/out/day 1.qdf"),
-              (std::vector<std::string>{"/out/day 1-ins.qdf", "/out/day 1-usbl.qdf", "/out/day 1-haldor.qdf"}));
+    EXPECT_EQ(
+        F_decoderOutputs("/out/day 1.qdf"),
+        (std::vector<std::string>{"/out/day 1-ins.qdf", "/out/day 1-usbl.qdf", "/out/day 1-haldor.qdf"}));
     EXPECT_EQ(F_decoderOutputs("/out/run"),
               (std::vector<std::string>{"/out/run-ins", "/out/run-usbl", "/out/run-haldor"}));
     EXPECT_EQ(F_decoderReportPath("/survey/day1.qdf"), "/survey/day1.log.xml");
@@ -131,7 +152,8 @@ TEST(ImportCommand, BeaconsDetectedInTheFirstSentencesOnly)
         file << F_ptsag(12) << "\r\n"
              << F_ptsag(3) << "\r\n"
              << "\r\n"
-             << F_sentence("GPRMC,235959.5,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D") << "\n"
+             << F_sentence("GPRMC,235959.5,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D")
+             << "\n"
              // A wrong checksum, and a beacon 0: neither is listed, only the second is counted.
              << F_ptsag(40).substr(0, F_ptsag(40).size() - 2) << "00\n"
              << F_ptsag(0) << "\n"

@@ -63,7 +63,10 @@ template <class T_dialog> class CRecorded : public T_dialog
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
-    bool F_waitForEnd() { return F_waitFor([this] { return !this->F_isRunning(); }); }
+    bool F_waitForEnd()
+    {
+        return F_waitFor([this] { return !this->F_isRunning(); });
+    }
     // Starts, waits for the end, and answers the dialog's result.
     int F_run()
     {
@@ -168,7 +171,8 @@ std::string F_pd6Ensemble(const std::string& stamp)
 {
     return ":SA,+02.50,-01.25,123.45\r\n:TS," + stamp +
            ",35.0,+12.5,   5.0,1500.0,   0\r\n:WI,-123,456,-7,32768,A\r\n:WS,1,2,3,A\r\n:WE,1,2,3,A\r\n"
-           ":WD,1,2,3,4,5\r\n:BI,100,200,-30,5,A\r\n:BS,1,2,3,A\r\n:BE,1,2,3,A\r\n:BD,10.5,-3.2,0.1,12.34,0.5\r\n";
+           ":WD,1,2,3,4,5\r\n:BI,100,200,-30,5,A\r\n:BS,1,2,3,A\r\n:BE,1,2,3,A\r\n:BD,10.5,-3.2,0.1,12.34,0."
+           "5\r\n";
 }
 
 const char* const c_logDefinition = R"(<genericTextDefinition>
@@ -232,9 +236,11 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
         return dialog.F_arguments();
     };
     const std::vector<S_case> cases = {
-        {"decoder defaults", [] {}, decode,
-         {bin + "PelkorDecode", "/remote", "/f", "qdf", "/sort", "smart", "/cud", "automatic", "/usc", "no", "/o",
-          qdf, input, folder.F_path("b.log")}},
+        {"decoder defaults",
+         [] {},
+         decode,
+         {bin + "PelkorDecode", "/remote", "/f", "qdf", "/sort", "smart", "/cud", "automatic", "/usc", "no",
+          "/o", qdf, input, folder.F_path("b.log")}},
         {"decoder settings",
          [&]
          {
@@ -248,10 +254,32 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              import.rizeVarcessing->imu5msOffset->F_setBool(false);
          },
          decode,
-         {bin + "PelkorDecode", "/remote", "/f", "qdf", "/sort", "none", "/maxMissed", "0", "/cud", "yes", "/usc",
-          "yes", "/decipher", "no", "/imu5msOffset", "no", "/skip", "5000000000", "/stop", "12", "/o", qdf, input,
+         {bin + "PelkorDecode",
+          "/remote",
+          "/f",
+          "qdf",
+          "/sort",
+          "none",
+          "/maxMissed",
+          "0",
+          "/cud",
+          "yes",
+          "/usc",
+          "yes",
+          "/decipher",
+          "no",
+          "/imu5msOffset",
+          "no",
+          "/skip",
+          "5000000000",
+          "/stop",
+          "12",
+          "/o",
+          qdf,
+          input,
           folder.F_path("b.log")}},
-        {"gps nmea", [&] { import.sentrel->verifyChecksum->F_setBool(false); },
+        {"gps nmea",
+         [&] { import.sentrel->verifyChecksum->F_setBool(false); },
          [&]
          {
              CRecorded<CImportGpsNmeaDlg> dialog(input, m_settings);
@@ -259,7 +287,8 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              return dialog.F_arguments();
          },
          {bin + "Sentrel", "/remote", "/verifyChecksum", "no", input, qdf}},
-        {"usbl without beacons", [] {},
+        {"usbl without beacons",
+         [] {},
          [&]
          {
              CRecorded<CImportUsblPtsagDlg> dialog(input, m_settings);
@@ -267,7 +296,8 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              return dialog.F_arguments();
          },
          {bin + "Sentrel", "/remote", input, qdf}},
-        {"generic text", [] {},
+        {"generic text",
+         [] {},
          [&]
          {
              CRecorded<CImportGenericTextDlg> dialog(input, m_settings);
@@ -276,7 +306,8 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              return dialog.F_arguments();
          },
          {bin + "Tabulon", "/remote", "/def", definition, input, qdf}},
-        {"pd6", [] {},
+        {"pd6",
+         [] {},
          [&]
          {
              CRecorded<CImportPd6RdiDlg> dialog(input, m_settings);
@@ -284,7 +315,8 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              return dialog.F_arguments();
          },
          {bin + "Dopplin", "/remote", input, qdf}},
-        {"grafnav", [&] { import.grafnav->qualityFactor->F_setText("NMEA"); },
+        {"grafnav",
+         [&] { import.grafnav->qualityFactor->F_setText("NMEA"); },
          [&]
          {
              CRecorded<CImportGrafnavDlg> dialog(input, m_settings);
@@ -292,7 +324,8 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              return dialog.F_arguments();
          },
          {bin + "trailfeed", "/remote", "/quality", "Nmea", input, qdf}},
-        {"decoded ins defaults", [] {},
+        {"decoded ins defaults",
+         [] {},
          [&]
          {
              CRecorded<CImportInsDecodedDlg> dialog(input, m_settings);
@@ -300,7 +333,8 @@ TEST_F(ImportDlgTest, EachDialogsCommandFollowsItsSettings)
              return dialog.F_arguments();
          },
          {bin + "decapor", "/remote", "/f", "100", "/e", "9", input, folder.F_path("in put.raw")}},
-        {"decoded ins stored", [&] { import.insDecoded->imuFrequency->F_setText("400"); },
+        {"decoded ins stored",
+         [&] { import.insDecoded->imuFrequency->F_setText("400"); },
          [&]
          {
              CRecorded<CImportInsDecodedDlg> dialog(input, m_settings);
@@ -331,7 +365,8 @@ TEST_F(ImportDlgTest, DecoderChecksStopAtTheFirstBadItemAfterSavingThoseBefore)
         const char* message;
     };
     const S_case cases[] = {
-        {[](CImportRizeVarcessingDlg& d) { d.F_skipItem()->setText("-1"); }, "Please enter an integer positive value"},
+        {[](CImportRizeVarcessingDlg& d) { d.F_skipItem()->setText("-1"); },
+         "Please enter an integer positive value"},
         {[](CImportRizeVarcessingDlg& d) { d.F_stopAtItem()->setText("12a"); },
          "Please enter an integer positive value"},
         // A count that would turn into "the decoder's default" or that the decoder refuses.
@@ -339,11 +374,14 @@ TEST_F(ImportDlgTest, DecoderChecksStopAtTheFirstBadItemAfterSavingThoseBefore)
          "Please enter an integer positive value"},
         {[](CImportRizeVarcessingDlg& d) { d.F_maximumMissedItem()->setText("65535"); },
          "Please enter an integer positive value"},
-        {[](CImportRizeVarcessingDlg& d) { d.F_surveyDateItem()->setText("2019-13-04"); }, "Please enter a valid date"},
-        {[](CImportRizeVarcessingDlg& d) { d.F_sortItem()->setCurrentIndex(-1); }, "The sorting method is mandatory"},
+        {[](CImportRizeVarcessingDlg& d) { d.F_surveyDateItem()->setText("2019-13-04"); },
+         "Please enter a valid date"},
+        {[](CImportRizeVarcessingDlg& d) { d.F_sortItem()->setCurrentIndex(-1); },
+         "The sorting method is mandatory"},
         {[](CImportRizeVarcessingDlg& d) { d.F_clockDriftItem()->setCurrentIndex(-1); },
          "You must select a value for the INS clock drift compensation"},
-        {[](CImportRizeVarcessingDlg& d) { d.F_targetItem()->setText("bare.qdf"); }, "Target folder must exist."},
+        {[](CImportRizeVarcessingDlg& d) { d.F_targetItem()->setText("bare.qdf"); },
+         "Target folder must exist."},
         {[&](CImportRizeVarcessingDlg& d) { d.F_targetItem()->setText(QString::fromStdString(log)); },
          "The target file must not be a source file."},
     };
@@ -419,7 +457,8 @@ TEST_F(ImportDlgTest, AStoppedDecodingIsShownAsStoppedAndNothingIsTaken)
     ASSERT_TRUE(dialog.F_waitFor([&] { return !dialog.output.empty(); }));
     // The close box and Escape are refused while the decoder runs.
     dialog.reject();
-    EXPECT_EQ(dialog.warnings, std::vector<std::string>{"The process must be stopped before closing this window."});
+    EXPECT_EQ(dialog.warnings,
+              std::vector<std::string>{"The process must be stopped before closing this window."});
     EXPECT_TRUE(dialog.F_isRunning());
     dialog.warnings.clear();
 
@@ -469,9 +508,9 @@ TEST_F(ImportDlgTest, SentrelImportsGpsAndUsblSentencesIntoTheProject)
         EXPECT_EQ(dialog.F_targetPath(), folder.F_path("gps 1.qdf"));
         ASSERT_TRUE(document.F_attach(dialog.F_targetPath()));
     }
-    const std::string usbl = F_write(folder.F_path("usbl.nmea"), F_ptsag(12, "000007.000") +
-                                                                     F_ptsag(3, "000008.000") +
-                                                                     F_ptsag(7, "000009.000"));
+    const std::string usbl =
+        F_write(folder.F_path("usbl.nmea"),
+                F_ptsag(12, "000007.000") + F_ptsag(3, "000008.000") + F_ptsag(7, "000009.000"));
     {
         CRecorded<CImportUsblPtsagDlg> dialog(usbl, m_settings);
         dialog.P_prepare(F_folderOf(SENTREL_PROGRAM));
@@ -506,7 +545,8 @@ TEST_F(ImportDlgTest, TabulonImportsWithAKnownOrAUserDefinition)
         entry->label->F_setText(label);
         entry->path->F_setText(path);
     }
-    const std::string text = F_write(folder.F_path("log.txt"), "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n");
+    const std::string text =
+        F_write(folder.F_path("log.txt"), "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n");
 
     CRecorded<CImportGenericTextDlg> dialog(text, m_settings);
     // The path of the recognising definition, written in another case, selects it.
@@ -543,9 +583,9 @@ TEST_F(ImportDlgTest, DopplinImportsPd6AndAnOverwriteCanBeRefused)
 {
     CScratchFolder folder("dopplin");
     m_settings.process->dopplin->F_setText(F_nameOf(DOPPLIN_PROGRAM));
-    const std::string input = F_write(folder.F_path("dvl.pd6"), F_pd6Ensemble("21011509301550") +
-                                                                  F_pd6Ensemble("21011509301650") +
-                                                                  F_pd6Ensemble("21011509301850"));
+    const std::string input =
+        F_write(folder.F_path("dvl.pd6"), F_pd6Ensemble("21011509301550") + F_pd6Ensemble("21011509301650") +
+                                              F_pd6Ensemble("21011509301850"));
     const std::string target = F_write(folder.F_path("dvl.qdf"), "mine");
     CRecorded<CImportPd6RdiDlg> dialog(input, m_settings);
     dialog.P_prepare(F_folderOf(DOPPLIN_PROGRAM));

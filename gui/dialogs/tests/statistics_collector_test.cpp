@@ -33,8 +33,8 @@ struct S_sample
 
 // Channel "NAV": date, a real value, a one-byte group and a two-byte group, one packet every 10 ms
 // from 0, then a gap of a second after gapAfter packets.
-void P_writeChannel(const std::string& path, std::size_t count, const std::function<S_sample(std::size_t)>& sample,
-                    std::size_t gapAfter = SIZE_MAX)
+void P_writeChannel(const std::string& path, std::size_t count,
+                    const std::function<S_sample(std::size_t)>& sample, std::size_t gapAfter = SIZE_MAX)
 {
     Storage_Qdf::CQdfFile file;
     ASSERT_TRUE(file.F_open(path, 1));
@@ -90,8 +90,8 @@ Business_Project::CStatistics* F_add(CTestDocument& document, Business_Processin
                                      const std::string& grouping = "", int32_t groupingValue = 0)
 {
     const std::size_t before = document.m_project->F_getStatistics().size();
-    if (!document.F_doUserAction(
-            new CAddStatistics("s", F_at(from), F_at(to), &document, file, "NAV", field, grouping, groupingValue)))
+    if (!document.F_doUserAction(new CAddStatistics("s", F_at(from), F_at(to), &document, file, "NAV", field,
+                                                    grouping, groupingValue)))
     {
         EXPECT_EQ(document.m_project->F_getStatistics().size(), before) << "a failed item is removed";
         return nullptr;
@@ -105,7 +105,9 @@ TEST(StatisticsCollector, AChannelLargerThanTheItemsCapacityIsCountedWhole)
     Dialogs_Test::CScratchFolder folder("statistics_large");
     const std::string path = folder.F_path("nav.qdf");
     const std::size_t count = Business_Project::CStatistics::s_bufferCapacity + 5000;
-    const auto sample = [](std::size_t i) { return S_sample{std::sin(static_cast<double>(i) * 0.001) * 100.0 + 7.0, 0}; };
+    const auto sample = [](std::size_t i) {
+        return S_sample{std::sin(static_cast<double>(i) * 0.001) * 100.0 + 7.0, 0};
+    };
     P_writeChannel(path, count, sample);
     CTestDocument document;
     Business_Processing::CQdfDataFile* file = document.m_project->F_addDataFile(path);
@@ -127,7 +129,8 @@ TEST(StatisticsCollector, AChannelLargerThanTheItemsCapacityIsCountedWhole)
     const double median = (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2.0;
     ASSERT_EQ(values.size() % 2, 0u);
 
-    Business_Project::CStatistics* item = F_add(document, file, 10 * c_tick, static_cast<int64_t>(count) * c_tick);
+    Business_Project::CStatistics* item =
+        F_add(document, file, 10 * c_tick, static_cast<int64_t>(count) * c_tick);
     ASSERT_NE(item, nullptr) << (document.messages.empty() ? "" : document.messages[0]);
     EXPECT_EQ(item->F_getCount(), values.size());
     EXPECT_EQ(item->F_getStoredValueCount(), Business_Project::CStatistics::s_bufferCapacity);
@@ -162,7 +165,11 @@ TEST(StatisticsCollector, PeriodsGroupsAndTypes)
     const std::string path = folder.F_path("nav.qdf");
     // Values 0, 1, 2, ... 99 with groups 1 for the odd ones; a gap of one second after packet 50.
     P_writeChannel(
-        path, 100, [](std::size_t i) { return S_sample{static_cast<double>(i), static_cast<uint8_t>(i % 2)}; }, 50);
+        path, 100,
+        [](std::size_t i) {
+            return S_sample{static_cast<double>(i), static_cast<uint8_t>(i % 2)};
+        },
+        50);
     CTestDocument document;
     Business_Processing::CQdfDataFile* file = document.m_project->F_addDataFile(path);
     ASSERT_NE(file, nullptr);
@@ -184,15 +191,16 @@ TEST(StatisticsCollector, PeriodsGroupsAndTypes)
     };
     const S_case cases[] = {
         // Packets 1 and 3 of group 1 up to the end time of packet 3, which is counted.
-        {"end packet counted", c_tick, 3 * c_tick, "value", "beacon", 1, nullptr, 2, 2.0, std::sqrt(2.0), 2.0},
+        {"end packet counted", c_tick, 3 * c_tick, "value", "beacon", 1, nullptr, 2, 2.0, std::sqrt(2.0),
+         2.0},
         {"one value", 4 * c_tick, 4 * c_tick + 1, "value", "", 0, nullptr, 1, 4.0, 0.0, 4.0},
         // A two-byte grouping field is not a grouping: all packets count.
         {"wide group ignored", c_tick, 3 * c_tick, "value", "wide", 1, nullptr, 3, 2.0, 1.0, 2.0},
         {"date in seconds", 0, 2 * c_tick, "date", "", 0, nullptr, 3, 0.01, 0.01, 0.01},
         {"inside the gap", 50 * c_tick + 1000, 50 * c_tick + gap - 1000, "value", "", 0,
          "No data during this period.", 0, 0, 0, 0},
-        {"after the channel", 99 * c_tick + gap, 200 * c_tick + gap, "value", "", 0, "Failed to collect data.", 0, 0,
-         0, 0},
+        {"after the channel", 99 * c_tick + gap, 200 * c_tick + gap, "value", "", 0,
+         "Failed to collect data.", 0, 0, 0, 0},
         {"before the channel", -5 * c_tick, 0, "value", "", 0, "Failed to collect data.", 0, 0, 0, 0},
         {"no such field", 0, c_tick, "speed", "", 0, "Failed to collect data.", 0, 0, 0, 0},
         {"empty period", c_tick, c_tick, "value", "", 0, "Failed to collect data.", 0, 0, 0, 0},
@@ -200,7 +208,8 @@ TEST(StatisticsCollector, PeriodsGroupsAndTypes)
     for (const S_case& c : cases)
     {
         document.messages.clear();
-        Business_Project::CStatistics* item = F_add(document, file, c.from, c.to, c.field, c.grouping, c.groupingValue);
+        Business_Project::CStatistics* item =
+            F_add(document, file, c.from, c.to, c.field, c.grouping, c.groupingValue);
         if (c.message != nullptr)
         {
             EXPECT_EQ(item, nullptr) << c.name;
