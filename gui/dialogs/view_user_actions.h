@@ -1,0 +1,156 @@
+#pragma once
+
+#include "foundation/date_time_span.h"
+#include "gui/framework/base_user_actions.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Business_Graphics
+{
+class C1DCurve;
+class C1DGraphic;
+class C1DGraphicMeasure;
+} // namespace Business_Graphics
+namespace Business_DataModel
+{
+class CDataMeasureDef;
+}
+
+// The view edits that the framework's family does not hold yet. A removal tells the views only
+// once the object is known to be removable, so that no view drops an object that stays.
+namespace Application_Base_UserActions
+{
+
+// The update hints of these actions.
+enum E_viewHint
+{
+    E_hintDataFileAboutToBeRemoved = 2,
+    E_hintDataFileRemoved = 3,
+    E_hintFileTimeOffsetChanged = 8,
+    E_hintChannelTimeOffsetChanged = 9,
+    E_hintCurveAdded = 13,
+    E_hintCurveGroupAdded = 14,
+    E_hintVerticalScaleChanged = 17,
+    E_hintGraphicHeightChanged = 18,
+    E_hintGraphicAboutToBeRemoved = 19,
+    E_hintCurveAboutToBeRemoved = 20,
+    E_hintLegendPlacementChanged = 22,
+    E_hintStatisticsAboutToBeRemoved = 38
+};
+
+// Removes a data file from the project (and, when asked, from the disk); refused for a file the
+// project still needs.
+class CRemoveDataFile : public CBaseUserAction
+{
+  public:
+    CRemoveDataFile(Application_Base::CBaseDocument* document, Business_Processing::CQdfDataFile* dataFile,
+                    bool deleteFile);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    bool m_deleteFile;
+};
+
+// The time offset of a whole data file (empty channel name) or of one of its channels; a zero
+// channel offset removes the channel's entry. An unchanged offset changes nothing.
+class CChangeFileTimeSynchro : public CBaseUserAction
+{
+  public:
+    CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
+                           Business_Processing::CQdfDataFile* dataFile, std::string channelName,
+                           const Tools_DateTime::CDateTimeSpan& offset);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_channelName;
+    Tools_DateTime::CDateTimeSpan m_offset;
+};
+
+class CRemoveGraphic : public CBaseUserAction
+{
+  public:
+    CRemoveGraphic(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphic* graphic);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphic* m_graphic;
+};
+
+// The last curve of a graphic takes the graphic with it.
+class CRemoveCurve : public CBaseUserAction
+{
+  public:
+    CRemoveCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DCurve* m_curve;
+};
+
+class CRemoveStatistics : public CBaseUserAction
+{
+  public:
+    CRemoveStatistics(Application_Base::CBaseDocument* document, Business_Project::CStatistics* statistics);
+    bool F_do() override;
+
+  private:
+    Business_Project::CStatistics* m_statistics;
+};
+
+// A height of 0 is refused.
+class CChangeGraphicHeight : public CBaseUserAction
+{
+  public:
+    CChangeGraphicHeight(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphic* graphic,
+                         int32_t height);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphic* m_graphic;
+    int32_t m_height;
+};
+
+// Refused unless the maximum is above the minimum.
+class CChangeVerticalScale : public CBaseUserAction
+{
+  public:
+    CChangeVerticalScale(Application_Base::CBaseDocument* document,
+                         Business_Graphics::C1DGraphicMeasure* graphic, double minimum, double maximum);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicMeasure* m_graphic;
+    double m_minimum;
+    double m_maximum;
+};
+
+class CChangeLegendPlacement : public CBaseUserAction
+{
+  public:
+    CChangeLegendPlacement(Application_Base::CBaseDocument* document,
+                           Business_Graphics::C1DGraphicSheet* sheet, int32_t placement);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    int32_t m_placement;
+};
+
+// A field dropped on a measure graphic: a curve, or a curve group when its layer has a grouping
+// field; a field the graphic draws already is refused without a message.
+class CAdd1DCurve : public CBaseUserAction
+{
+  public:
+    CAdd1DCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicMeasure* graphic,
+                const Business_DataModel::CDataMeasureDef* measure);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicMeasure* m_graphic;
+    const Business_DataModel::CDataMeasureDef* m_measure;
+};
+
+} // namespace Application_Base_UserActions
