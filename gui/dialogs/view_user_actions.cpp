@@ -7,6 +7,15 @@
 #include "business/1d_graphic_sheet.h"
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
+#include "business/data_model.h"
+#include "business/graphic_marker.h"
+#include "business/graphic_pen.h"
+#include "business/iv_item.h"
+#include "business/iv_item_measure.h"
+#include "business/iv_settings.h"
+#include "business/plan_layer.h"
+#include "business/plan_layer_qdf_track.h"
+#include "business/plan_sheet.h"
 #include "business/project.h"
 #include "business/qdf_data_file.h"
 #include "business/qdf_data_source.h"
@@ -289,6 +298,164 @@ bool CAdd1DCurve::F_do()
         return false;
     }
     return F_done(E_hintCurveGroupAdded, group);
+}
+
+CAdd1DGraphicMeasure::CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document,
+                                           Business_Graphics::C1DGraphicSheet* sheet,
+                                           const Business_DataModel::CDataMeasureDef* measure,
+                                           const Business_Graphics::C1DGraphic* after)
+    : CBaseUserAction(document), m_sheet(sheet), m_measure(measure), m_after(after)
+{
+}
+
+bool CAdd1DGraphicMeasure::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    const Business_DataModel::CDataLayer* layer = m_measure != nullptr ? m_measure->F_getLayer() : nullptr;
+    if (m_sheet == nullptr || layer == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    // The sheet inserts before a graphic: the one that follows "after".
+    const Business_Graphics::C1DGraphic* before = nullptr;
+    const auto& graphics = m_sheet->F_getGraphics();
+    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
+        if (graphics[i].get() == m_after)
+            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
+    const std::string label = layer->F_getDisplayName() + " - " + m_measure->F_getDisplayLabel();
+    Business_Graphics::C1DGraphicMeasure* graphic =
+        layer->F_getGroupingMeasures().empty()
+            ? m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
+                                           m_measure->F_getName(), m_measure->F_getNature(), label, before)
+            : m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
+                                           m_measure->F_getName(),
+                                           layer->F_getGroupingMeasures().front()->F_getName(),
+                                           m_measure->F_getNature(), label, before);
+    if (graphic == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    return F_done(E_hintGraphicAdded, graphic);
+}
+
+CAddPlanLayerQdfTrack::CAddPlanLayerQdfTrack(Application_Base::CBaseDocument* document,
+                                             Business_Plan::CPlanSheet* sheet,
+                                             const Business_Processing::CQdfDataFile* dataFile,
+                                             std::string layerName, std::string latitudeField,
+                                             std::string longitudeField)
+    : CBaseUserAction(document), m_sheet(sheet), m_dataFile(dataFile), m_layerName(std::move(layerName)),
+      m_latitudeField(std::move(latitudeField)), m_longitudeField(std::move(longitudeField))
+{
+}
+
+bool CAddPlanLayerQdfTrack::F_do()
+{
+    Business_Plan::CPlanLayerQdfTrack* layer =
+        m_sheet != nullptr
+            ? m_sheet->F_addQdfTrackLayer(m_dataFile, m_layerName, m_latitudeField, m_longitudeField)
+            : nullptr;
+    if (layer == nullptr)
+        return false;
+    std::string channel = m_layerName;
+    std::string file;
+    if (const Business_Project::CProject* project = F_getBaseDocument()->F_getProject())
+    {
+        if (const Business_DataModel::CDataLayer* model =
+                project->F_getDataModel().F_findLayer(m_dataFile, m_layerName))
+            channel = model->F_getDisplayName();
+        file = project->F_getDataFileLabel(m_dataFile);
+        if (file.empty() && m_dataFile != nullptr)
+            file = std::filesystem::path(m_dataFile->F_getPath()).filename().string();
+    }
+    layer->P_setLabel(channel + " - " + file);
+    return F_done(E_hintPlanLayerAdded, layer);
+}
+
+CChangePlanLayerQdfTrack::CChangePlanLayerQdfTrack(Application_Base::CBaseDocument* document,
+                                                   Business_Plan::CPlanLayerQdfTrack* layer,
+                                                   const Business_Graphics::CGraphicPen& pen,
+                                                   const Business_Graphics::CGraphicMarker& marker)
+    : CBaseUserAction(document), m_layer(layer), m_pen(std::make_unique<Business_Graphics::CGraphicPen>(pen)),
+      m_marker(std::make_unique<Business_Graphics::CGraphicMarker>(marker))
+{
+}
+
+CChangePlanLayerQdfTrack::~CChangePlanLayerQdfTrack() = default;
+
+bool CChangePlanLayerQdfTrack::F_do()
+{
+    if (m_layer == nullptr)
+        return false;
+    m_layer->F_getPen() = *m_pen;
+    m_layer->F_getMarker() = *m_marker;
+    return F_done(E_hintPlanLayerChanged, m_layer);
+}
+
+CRemovePlanLayer::CRemovePlanLayer(Application_Base::CBaseDocument* document,
+                                   Business_Plan::CPlanLayer* layer)
+    : CBaseUserAction(document), m_layer(layer)
+{
+}
+
+bool CRemovePlanLayer::F_do()
+{
+    Business_Plan::CPlanSheet* sheet = m_layer != nullptr ? m_layer->F_getOwner() : nullptr;
+    const bool held =
+        sheet != nullptr && std::any_of(sheet->F_getLayers().begin(), sheet->F_getLayers().end(),
+                                        [this](const auto& layer) { return layer.get() == m_layer; });
+    if (!held)
+        return false;
+    F_getBaseDocument()->P_updateAllViews(E_hintPlanLayerAboutToBeRemoved, m_layer);
+    if (!sheet->F_removeLayer(m_layer))
+        return false;
+    F_getBaseDocument()->P_setModified(true);
+    return true;
+}
+
+CAddInstantValueMeasure::CAddInstantValueMeasure(Application_Base::CBaseDocument* document,
+                                                 const Business_Processing::CQdfDataFile* dataFile,
+                                                 std::string layerName, std::string fieldName, uint8_t nature)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_layerName(std::move(layerName)),
+      m_fieldName(std::move(fieldName)), m_nature(nature)
+{
+}
+
+bool CAddInstantValueMeasure::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return F_done(E_hintInstantValueAdded, nullptr);
+    Business_InstantValues::CIVItem* item =
+        project->F_getInstantValues().F_addMeasureItem(m_dataFile, m_layerName, m_fieldName, m_nature);
+    if (item == nullptr)
+    {
+        document.P_showMessage("Instant value creation failed");
+        return false;
+    }
+    return F_done(E_hintInstantValueAdded, item);
+}
+
+CRemoveInstantValue::CRemoveInstantValue(Application_Base::CBaseDocument* document,
+                                         Business_InstantValues::CIVItem* item)
+    : CBaseUserAction(document), m_item(item)
+{
+}
+
+bool CRemoveInstantValue::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    const void* key = m_item;
+    if (project != nullptr && !project->F_getInstantValues().F_removeItem(m_item))
+    {
+        document.P_showMessage("Instant value deletion failed");
+        return false;
+    }
+    m_item = nullptr;
+    return F_done(E_hintInstantValueRemoved, key);
 }
 
 } // namespace Application_Base_UserActions

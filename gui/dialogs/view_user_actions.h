@@ -4,6 +4,7 @@
 #include "gui/framework/base_user_actions.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Business_Graphics
@@ -12,9 +13,22 @@ class C1DCurve;
 class C1DGraphic;
 class C1DGraphicMeasure;
 } // namespace Business_Graphics
+namespace Business_Graphics
+{
+class CGraphicMarker;
+class CGraphicPen;
+} // namespace Business_Graphics
 namespace Business_DataModel
 {
 class CDataMeasureDef;
+}
+namespace Business_InstantValues
+{
+class CIVItem;
+}
+namespace Business_Plan
+{
+class CPlanLayerQdfTrack;
 }
 
 // The view edits that the framework's family does not hold yet. A removal tells the views only
@@ -35,7 +49,13 @@ enum E_viewHint
     E_hintGraphicHeightChanged = 18,
     E_hintGraphicAboutToBeRemoved = 19,
     E_hintCurveAboutToBeRemoved = 20,
+    E_hintGraphicAdded = 12,
     E_hintLegendPlacementChanged = 22,
+    E_hintPlanLayerAdded = 26,
+    E_hintPlanLayerChanged = 27,
+    E_hintPlanLayerAboutToBeRemoved = 28,
+    E_hintInstantValueAdded = 33,
+    E_hintInstantValueRemoved = 34,
     E_hintStatisticsAboutToBeRemoved = 38
 };
 
@@ -151,6 +171,90 @@ class CAdd1DCurve : public CBaseUserAction
   private:
     Business_Graphics::C1DGraphicMeasure* m_graphic;
     const Business_DataModel::CDataMeasureDef* m_measure;
+};
+
+// A measure graphic of a dropped field, placed after the given graphic (at the end without one).
+class CAdd1DGraphicMeasure : public CBaseUserAction
+{
+  public:
+    CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+                         const Business_DataModel::CDataMeasureDef* measure,
+                         const Business_Graphics::C1DGraphic* after);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    const Business_DataModel::CDataMeasureDef* m_measure;
+    const Business_Graphics::C1DGraphic* m_after;
+};
+
+// A QDF track of a channel's positions, labelled with the channel's and the file's names.
+class CAddPlanLayerQdfTrack : public CBaseUserAction
+{
+  public:
+    CAddPlanLayerQdfTrack(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                          const Business_Processing::CQdfDataFile* dataFile, std::string layerName,
+                          std::string latitudeField, std::string longitudeField);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanSheet* m_sheet;
+    const Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_layerName;
+    std::string m_latitudeField;
+    std::string m_longitudeField;
+};
+
+class CChangePlanLayerQdfTrack : public CBaseUserAction
+{
+  public:
+    CChangePlanLayerQdfTrack(Application_Base::CBaseDocument* document,
+                             Business_Plan::CPlanLayerQdfTrack* layer,
+                             const Business_Graphics::CGraphicPen& pen,
+                             const Business_Graphics::CGraphicMarker& marker);
+    ~CChangePlanLayerQdfTrack() override;
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanLayerQdfTrack* m_layer;
+    std::unique_ptr<Business_Graphics::CGraphicPen> m_pen;
+    std::unique_ptr<Business_Graphics::CGraphicMarker> m_marker;
+};
+
+class CRemovePlanLayer : public CBaseUserAction
+{
+  public:
+    CRemovePlanLayer(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanLayer* m_layer;
+};
+
+class CAddInstantValueMeasure : public CBaseUserAction
+{
+  public:
+    CAddInstantValueMeasure(Application_Base::CBaseDocument* document,
+                            const Business_Processing::CQdfDataFile* dataFile, std::string layerName,
+                            std::string fieldName, uint8_t nature);
+    bool F_do() override;
+
+  private:
+    const Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_layerName;
+    std::string m_fieldName;
+    uint8_t m_nature;
+};
+
+// The views get the removed item's former address, as a key only.
+class CRemoveInstantValue : public CBaseUserAction
+{
+  public:
+    CRemoveInstantValue(Application_Base::CBaseDocument* document, Business_InstantValues::CIVItem* item);
+    bool F_do() override;
+
+  private:
+    Business_InstantValues::CIVItem* m_item;
 };
 
 } // namespace Application_Base_UserActions

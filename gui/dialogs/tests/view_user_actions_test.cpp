@@ -7,6 +7,11 @@
 #include "business/cormal_ins_project.h"
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
+#include "business/graphic_marker.h"
+#include "business/graphic_pen.h"
+#include "business/iv_settings.h"
+#include "business/plan_layer_qdf_track.h"
+#include "business/plan_sheet.h"
 #include "business/qdf_data_file.h"
 #include "business/statistics.h"
 #include "gui/framework/base_document.h"
@@ -187,4 +192,55 @@ TEST_F(ViewUserActions, ARemovedDataFileLeavesTheProjectAndTheDisk)
     EXPECT_EQ(m_document.messages[0].rfind("Failed to delete the file on the disk:\n\n", 0), 0u);
     EXPECT_EQ(m_document.hints, (std::vector<int>{2, 3}));
     EXPECT_TRUE(m_document.m_project->F_getDataFiles().empty());
+}
+
+TEST_F(ViewUserActions, MeasureGraphicsGoAfterTheGivenOne)
+{
+    Business_DataModel::CDataMeasureDef* depth =
+        m_document.m_project->F_getDataModel().F_findMeasure(m_file, "USBL", "depth");
+    ASSERT_NE(depth, nullptr);
+    Business_Graphics::C1DGraphicMeasure* last =
+        m_sheet->F_addMeasureGraphic("", m_file, "USBL", "range", 0, "last", nullptr);
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, m_graphic)));
+    ASSERT_EQ(m_sheet->F_getGraphics().size(), 3u);
+    EXPECT_EQ(m_sheet->F_getGraphics()[0].get(), m_graphic);
+    EXPECT_EQ(m_sheet->F_getGraphics()[2].get(), last);
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, nullptr)));
+    EXPECT_NE(m_sheet->F_getGraphics()[3].get(), last) << "without a graphic to follow it goes last";
+    EXPECT_EQ(m_document.hints, (std::vector<int>{12, 12}));
+}
+
+TEST_F(ViewUserActions, PlanLayersAndInstantValues)
+{
+    Business_Plan::CPlanSheet* plan = m_document.m_project->F_addPlanSheet();
+    m_document.m_project->P_setDataFileLabel(m_file, "");
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CAddPlanLayerQdfTrack(&m_document, plan, m_file, "USBL", "range", "depth")));
+    ASSERT_EQ(plan->F_getLayers().size(), 1u);
+    auto* track = dynamic_cast<Business_Plan::CPlanLayerQdfTrack*>(plan->F_getLayers().front().get());
+    ASSERT_NE(track, nullptr);
+    const std::string channel =
+        m_document.m_project->F_getDataModel().F_findLayer(m_file, "USBL")->F_getDisplayName();
+    EXPECT_EQ(track->F_getLabel(), channel + " - usbl.qdf");
+
+    Business_Graphics::CGraphicPen pen = track->F_getPen();
+    pen.P_setWidth(4.0F);
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CChangePlanLayerQdfTrack(&m_document, track, pen, track->F_getMarker())));
+    EXPECT_EQ(track->F_getPen().F_getWidth(), 4.0F);
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemovePlanLayer(&m_document, track)));
+    EXPECT_TRUE(plan->F_getLayers().empty());
+    EXPECT_EQ(m_document.hints, (std::vector<int>{26, 27, 28}));
+
+    m_document.P_forget();
+    ASSERT_TRUE(
+        m_document.F_doUserAction(new CAddInstantValueMeasure(&m_document, m_file, "USBL", "range", 0)));
+    ASSERT_EQ(m_document.m_project->F_getInstantValues().F_getItems().size(), 1u);
+    Business_InstantValues::CIVItem* item =
+        m_document.m_project->F_getInstantValues().F_getItems().front().get();
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveInstantValue(&m_document, item)));
+    EXPECT_TRUE(m_document.m_project->F_getInstantValues().F_getItems().empty());
+    EXPECT_FALSE(m_document.F_doUserAction(new CRemoveInstantValue(&m_document, item)));
+    EXPECT_EQ(m_document.messages, std::vector<std::string>{"Instant value deletion failed"});
+    EXPECT_EQ(m_document.hints, (std::vector<int>{33, 34}));
 }
