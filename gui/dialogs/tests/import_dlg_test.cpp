@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -590,6 +591,15 @@ TEST_F(ImportDlgTest, DopplinImportsPd6AndAnOverwriteCanBeRefused)
     CRecorded<CImportPd6RdiDlg> dialog(input, m_settings);
     dialog.P_prepare(F_folderOf(DOPPLIN_PROGRAM));
     dialog.P_screenshot("import-pd6");
+    // Enter does nothing.
+    dialog.show();
+    dialog.F_startButton()->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &enter);
+    EXPECT_FALSE(dialog.F_isRunning());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.confirmations, 0);
+    dialog.hide();
     dialog.confirmAnswer = false;
     dialog.F_startButton()->click();
     EXPECT_FALSE(dialog.F_isRunning());
