@@ -5,12 +5,15 @@
 #include "business/1d_graphic.h"
 #include "business/1d_graphic_measure.h"
 #include "business/1d_graphic_sheet.h"
+#include "business/data_enum_def.h"
+#include "business/data_group.h"
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
 #include "business/graphic_marker.h"
 #include "business/graphic_pen.h"
 #include "business/iv_item.h"
+#include "business/iv_item_enum.h"
 #include "business/iv_item_measure.h"
 #include "business/iv_settings.h"
 #include "business/plan_layer.h"
@@ -268,7 +271,8 @@ bool CAdd1DCurve::F_do()
     const auto same = [&](const auto& drawn)
     {
         return drawn.F_getDataFile() == layer->F_getDataFile() &&
-               drawn.F_getChannel() == layer->F_getName() && drawn.F_getField() == m_measure->F_getName();
+               drawn.F_getChannel() == layer->F_getName() &&
+               drawn.F_getField() == m_measure->F_getPacketFieldName();
     };
     if (grouping.empty()
             ? std::any_of(m_graphic->F_getCurves().begin(), m_graphic->F_getCurves().end(),
@@ -330,7 +334,7 @@ bool CAdd1DGraphicMeasure::F_do()
                                            m_measure->F_getName(), m_measure->F_getNature(), label, before)
             : m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
                                            m_measure->F_getName(),
-                                           layer->F_getGroupingMeasures().front()->F_getName(),
+                                           layer->F_getGroupingMeasures().front()->F_getPacketFieldName(),
                                            m_measure->F_getNature(), label, before);
     if (graphic == nullptr)
     {
@@ -456,6 +460,104 @@ bool CRemoveInstantValue::F_do()
     }
     m_item = nullptr;
     return F_done(E_hintInstantValueRemoved, key);
+}
+
+CAdd1DGraphicEnum::CAdd1DGraphicEnum(Application_Base::CBaseDocument* document,
+                                     Business_Graphics::C1DGraphicSheet* sheet,
+                                     const Business_DataModel::CDataEnumDef* enumeration,
+                                     const Business_Graphics::C1DGraphic* after)
+    : CBaseUserAction(document), m_sheet(sheet), m_enumeration(enumeration), m_after(after)
+{
+}
+
+bool CAdd1DGraphicEnum::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    const Business_DataModel::CDataLayer* layer =
+        m_enumeration != nullptr ? m_enumeration->F_getLayer() : nullptr;
+    if (m_sheet == nullptr || layer == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    const Business_Graphics::C1DGraphic* before = nullptr;
+    const auto& graphics = m_sheet->F_getGraphics();
+    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
+        if (graphics[i].get() == m_after)
+            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
+    Business_Graphics::C1DGraphicEnum* graphic = m_sheet->F_addEnumGraphic(
+        layer->F_getDisplayName() + " - " + m_enumeration->F_getDisplayLabel(), layer->F_getDataFile(),
+        layer->F_getName(), m_enumeration->F_getPacketFieldName(), m_enumeration->F_getName(), before);
+    if (graphic == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    return F_done(E_hintGraphicAdded, graphic);
+}
+
+CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                           std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
+                           int32_t markerStyle, float markerSize, uint32_t markerLineColour,
+                           uint32_t markerFillColour)
+    : CBaseUserAction(document), m_curve(curve), m_label(std::move(label)), m_lineColour(lineColour),
+      m_lineStyle(lineStyle), m_lineWidth(lineWidth), m_markerStyle(markerStyle), m_markerSize(markerSize),
+      m_markerLineColour(markerLineColour), m_markerFillColour(markerFillColour)
+{
+}
+
+bool CChangeCurve::F_do()
+{
+    if (m_curve == nullptr)
+        return false;
+    m_curve->P_setLabel(m_label);
+    m_curve->F_getPen().P_setColour(m_lineColour);
+    m_curve->F_getPen().P_setStyle(m_lineStyle);
+    m_curve->F_getPen().P_setWidth(m_lineWidth);
+    m_curve->F_getMarker().P_setStyle(m_markerStyle);
+    m_curve->F_getMarker().P_setSize(m_markerSize);
+    m_curve->F_getMarker().P_setLineColour(m_markerLineColour);
+    m_curve->F_getMarker().P_setFillColour(m_markerFillColour);
+    return F_done(E_hintCurveChanged, m_curve);
+}
+
+CAddInstantValueEnum::CAddInstantValueEnum(Application_Base::CBaseDocument* document,
+                                           const Business_Processing::CQdfDataFile* dataFile,
+                                           std::string layerName, std::string enumName, std::string fieldName)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_layerName(std::move(layerName)),
+      m_enumName(std::move(enumName)), m_fieldName(std::move(fieldName))
+{
+}
+
+bool CAddInstantValueEnum::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return F_done(E_hintInstantValueAdded, nullptr);
+    Business_InstantValues::CIVItemEnum* item =
+        project->F_getInstantValues().F_addEnumItem(m_dataFile, m_layerName, m_fieldName, m_enumName);
+    if (item == nullptr)
+    {
+        document.P_showMessage("Instant value creation failed");
+        return false;
+    }
+    return F_done(E_hintInstantValueAdded, item);
+}
+
+CAddInstantValueGroup::CAddInstantValueGroup(Application_Base::CBaseDocument* document,
+                                             const Business_DataModel::CDataGroup* group)
+    : CBaseUserAction(document), m_group(group)
+{
+}
+
+bool CAddInstantValueGroup::F_do()
+{
+    Business_Project::CProject* project = F_getBaseDocument()->F_getProject();
+    if (project == nullptr || m_group == nullptr)
+        return true;
+    project->P_addGroupToInstantValues(*m_group);
+    return F_done(E_hintInstantValueGroupAdded, m_group);
 }
 
 } // namespace Application_Base_UserActions

@@ -20,8 +20,10 @@ class CGraphicPen;
 } // namespace Business_Graphics
 namespace Business_DataModel
 {
+class CDataEnumDef;
+class CDataGroup;
 class CDataMeasureDef;
-}
+} // namespace Business_DataModel
 namespace Business_InstantValues
 {
 class CIVItem;
@@ -51,11 +53,13 @@ enum E_viewHint
     E_hintCurveAboutToBeRemoved = 20,
     E_hintGraphicAdded = 12,
     E_hintLegendPlacementChanged = 22,
+    E_hintCurveChanged = 21,
     E_hintPlanLayerAdded = 26,
     E_hintPlanLayerChanged = 27,
     E_hintPlanLayerAboutToBeRemoved = 28,
     E_hintInstantValueAdded = 33,
     E_hintInstantValueRemoved = 34,
+    E_hintInstantValueGroupAdded = 35,
     E_hintStatisticsAboutToBeRemoved = 38
 };
 
@@ -255,6 +259,69 @@ class CRemoveInstantValue : public CBaseUserAction
 
   private:
     Business_InstantValues::CIVItem* m_item;
+};
+
+// An enumerated graphic of a dropped field, placed after the given graphic (at the end without one).
+class CAdd1DGraphicEnum : public CBaseUserAction
+{
+  public:
+    CAdd1DGraphicEnum(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+                      const Business_DataModel::CDataEnumDef* enumeration,
+                      const Business_Graphics::C1DGraphic* after);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    const Business_DataModel::CDataEnumDef* m_enumeration;
+    const Business_Graphics::C1DGraphic* m_after;
+};
+
+// Every look of a curve at once, whichever one the user changed.
+class CChangeCurve : public CBaseUserAction
+{
+  public:
+    CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                 std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
+                 int32_t markerStyle, float markerSize, uint32_t markerLineColour, uint32_t markerFillColour);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DCurve* m_curve;
+    std::string m_label;
+    uint32_t m_lineColour;
+    int32_t m_lineStyle;
+    float m_lineWidth;
+    int32_t m_markerStyle;
+    float m_markerSize;
+    uint32_t m_markerLineColour;
+    uint32_t m_markerFillColour;
+};
+
+class CAddInstantValueEnum : public CBaseUserAction
+{
+  public:
+    CAddInstantValueEnum(Application_Base::CBaseDocument* document,
+                         const Business_Processing::CQdfDataFile* dataFile, std::string layerName,
+                         std::string enumName, std::string fieldName);
+    bool F_do() override;
+
+  private:
+    const Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_layerName;
+    std::string m_enumName;
+    std::string m_fieldName;
+};
+
+// Every field of a data-model group, nested groups included; one that cannot be added is passed over.
+class CAddInstantValueGroup : public CBaseUserAction
+{
+  public:
+    CAddInstantValueGroup(Application_Base::CBaseDocument* document,
+                          const Business_DataModel::CDataGroup* group);
+    bool F_do() override;
+
+  private:
+    const Business_DataModel::CDataGroup* m_group;
 };
 
 } // namespace Application_Base_UserActions

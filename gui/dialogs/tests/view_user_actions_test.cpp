@@ -244,3 +244,19 @@ TEST_F(ViewUserActions, PlanLayersAndInstantValues)
     EXPECT_EQ(m_document.messages, std::vector<std::string>{"Instant value deletion failed"});
     EXPECT_EQ(m_document.hints, (std::vector<int>{33, 34}));
 }
+
+TEST_F(ViewUserActions, ACurveTakesEveryLookAtOnce)
+{
+    Business_Graphics::C1DCurve* curve = m_graphic->F_getCurves().front();
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CChangeCurve(&m_document, curve, "renamed", 0x112233, 2, 1.5F, 3, 6.0F, 0x445566, 0x778899)));
+    EXPECT_EQ(curve->F_getLabel(), "renamed");
+    EXPECT_EQ(curve->F_getPen().F_getColour(), 0x112233u);
+    EXPECT_EQ(curve->F_getPen().F_getStyle(), 2);
+    EXPECT_EQ(curve->F_getPen().F_getWidth(), 1.5F);
+    EXPECT_EQ(curve->F_getMarker().F_getStyle(), 3);
+    EXPECT_EQ(curve->F_getMarker().F_getSize(), 6.0F);
+    EXPECT_EQ(curve->F_getMarker().F_getLineColour(), 0x445566u);
+    EXPECT_EQ(curve->F_getMarker().F_getFillColour(), 0x778899u);
+    EXPECT_EQ(m_document.hints, std::vector<int>{21});
+}
