@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace Application_Base_Import
 {

@@ -52,19 +52,26 @@ std::optional<int64_t> F_fileTicks(const Business_Processing::CQdfDataFile& data
     return fileTime.F_getElapsedTime().F_getTicks();
 }
 
-// The payload of the packet at the cursor, which moves past it; its date in ticks.
-bool F_readPacket(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizePacket& packet, int64_t& ticks,
-                  Storage_Qdf::_S_qdfPacketHead& head)
+// The payload of the packet at the cursor, which moves past it, and its date in ticks. Without a
+// packet (the channel's end) answers none; a packet that does not fill the definition, or has no
+// date, is a read error.
+enum class E_read
+{
+    packet,
+    end,
+    error
+};
+E_read F_readPacket(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizePacket& packet,
+                    int64_t& ticks, Storage_Qdf::_S_qdfPacketHead& head)
 {
     uint32_t read = 0;
-    if (!channel.F_readNextPacket(packet.F_getData(), packet.F_getSize(), read, &head) ||
-        read != packet.F_getSize())
-        return false;
+    if (!channel.F_readNextPacket(packet.F_getData(), packet.F_getSize(), read, &head))
+        return E_read::end;
     Tools_DateTime::CDateTime date;
-    if (!packet.F_getFieldDate(0, date))
-        return false;
+    if (read != packet.F_getSize() || !packet.F_getFieldDate(0, date))
+        return E_read::error;
     ticks = static_cast<int64_t>(date.F_getTicks());
-    return true;
+    return E_read::packet;
 }
 
 bool F_periodUsable(const Business_Processing::CProcessingTime& start,
@@ -199,11 +206,11 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     int64_t firstTime = 0;
     int64_t lastTime = 0;
     if (!F_readFirstPacket(dataFile, channelName, channel, head) ||
-        !F_readPacket(channel, packet, firstTime, head))
+        F_readPacket(channel, packet, firstTime, head) != E_read::packet)
         return false;
     const uint32_t firstIndex = head.index;
     if (!F_readLastPacket(dataFile, channelName, channel, head) ||
-        !F_readPacket(channel, packet, lastTime, head))
+        F_readPacket(channel, packet, lastTime, head) != E_read::packet)
         return false;
     const uint32_t lastIndex = head.index;
     if ((from && *from >= lastTime) || (to && *to <= firstTime))
@@ -237,8 +244,8 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
             {
                 const uint32_t middle = lower + (upper - lower) / 2;
                 int64_t time = 0;
-                if (!channel.F_seekPacket(middle) || !F_readPacket(channel, packet, time, head) ||
-                    head.index != middle)
+                if (!channel.F_seekPacket(middle) ||
+                    F_readPacket(channel, packet, time, head) != E_read::packet || head.index != middle)
                     return false;
                 cache.P_addTimePosition(path, channelName, middle, CDateTimeSpan(time));
                 (time <= *from ? lower : upper) = middle;
@@ -257,8 +264,11 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     for (;;)
     {
         int64_t time = 0;
-        if (!F_readPacket(channel, packet, time, head))
+        const E_read read = F_readPacket(channel, packet, time, head);
+        if (read == E_read::end)
             break;
+        if (read == E_read::error)
+            return false;
         bool skip = (from && time < *from) || (to && time > *to);
         if (!skip && grouping)
         {

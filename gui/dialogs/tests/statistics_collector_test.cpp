@@ -32,9 +32,10 @@ struct S_sample
 };
 
 // Channel "NAV": date, a real value, a one-byte group and a two-byte group, one packet every 10 ms
-// from 0, then a gap of a second after gapAfter packets.
+// from 0, then a gap of a second after gapAfter packets; the packet shortPacket is a byte short.
 void P_writeChannel(const std::string& path, std::size_t count,
-                    const std::function<S_sample(std::size_t)>& sample, std::size_t gapAfter = SIZE_MAX)
+                    const std::function<S_sample(std::size_t)>& sample, std::size_t gapAfter = SIZE_MAX,
+                    std::size_t shortPacket = SIZE_MAX)
 {
     Storage_Qdf::CQdfFile file;
     ASSERT_TRUE(file.F_open(path, 1));
@@ -57,7 +58,10 @@ void P_writeChannel(const std::string& path, std::size_t count,
         ASSERT_TRUE(packet.F_setFieldDouble(1, s.value));
         ASSERT_TRUE(packet.F_setFieldByte(2, s.group));
         ASSERT_TRUE(packet.F_setFieldWord(3, s.group));
-        ASSERT_TRUE(channel->F_writePacket(packet));
+        if (i == shortPacket)
+            ASSERT_TRUE(channel->F_writePacket(packet.F_getData(), packet.F_getSize() - 1));
+        else
+            ASSERT_TRUE(channel->F_writePacket(packet));
     }
     ASSERT_TRUE(file.F_close());
 }
@@ -243,5 +247,24 @@ TEST(StatisticsCollector, PeriodsGroupsAndTypes)
     document.messages.clear();
     EXPECT_FALSE(document.F_doUserAction(new CUpdateStatistics(&document, item)));
     EXPECT_EQ(item->F_getCount(), 11u);
+    EXPECT_EQ(document.messages, std::vector<std::string>{"Failed to collect data."});
+}
+
+TEST(StatisticsCollector, APacketThatDoesNotFillItsDefinitionFailsTheCollection)
+{
+    Dialogs_Test::CScratchFolder folder("statistics_short");
+    const std::string path = folder.F_path("nav.qdf");
+    P_writeChannel(
+        path, 20,
+        [](std::size_t i) {
+            return S_sample{static_cast<double>(i), 0};
+        },
+        SIZE_MAX, 10);
+    CTestDocument document;
+    Business_Processing::CQdfDataFile* file = document.m_project->F_addDataFile(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(F_add(document, file, 0, 5 * c_tick)->F_getCount(), 6u);
+    document.messages.clear();
+    EXPECT_EQ(F_add(document, file, 0, 15 * c_tick), nullptr);
     EXPECT_EQ(document.messages, std::vector<std::string>{"Failed to collect data."});
 }
