@@ -299,11 +299,6 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
             break;
     }
 
-    // The item keeps the first values of the period in their order; the selection below reorders.
-    const std::vector<double> firstValues(
-        values.begin(),
-        values.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                             values.size(), Business_Project::CStatistics::s_bufferCapacity)));
     const auto count = static_cast<uint32_t>(std::min<std::size_t>(values.size(), UINT32_MAX));
     if (count == 0)
     {
@@ -311,6 +306,11 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
         m_median = 0.0;
         return true;
     }
+    // The item keeps the first values of the period in their order, taken before the selection
+    // below reorders them.
+    const uint32_t kept = std::min(count, Business_Project::CStatistics::s_bufferCapacity);
+    auto array = std::make_unique<double[]>(Business_Project::CStatistics::s_bufferCapacity);
+    std::copy_n(values.begin(), kept, array.get());
     {
         // The median of every value, in the item's total order (a NaN cannot break the selection).
         const auto order = [](double a, double b) { return std::strong_order(a, b) < 0; };
@@ -320,9 +320,6 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
         if (values.size() % 2 == 0)
             m_median = (*std::max_element(values.begin(), middle, order) + m_median) / 2.0;
     }
-    const uint32_t kept = std::min(count, Business_Project::CStatistics::s_bufferCapacity);
-    auto array = std::make_unique<double[]>(Business_Project::CStatistics::s_bufferCapacity);
-    std::copy_n(firstValues.begin(), kept, array.get());
     statistics.P_setValues(std::move(array), kept);
     statistics.P_setCount(count);
     statistics.P_setMin(minimum);
