@@ -256,6 +256,7 @@ void CImportRizeVarcessingDlg::P_afterEnd(const S_childEnd& end)
                                        ? exception->F_getMessage()
                                        : std::string("Unknown error");
         P_warn(QString::fromStdString("Failed to read the result log file (" + reason + ")"));
+        P_setEndReported();
     }
 }
 

@@ -157,6 +157,7 @@ std::optional<std::vector<std::string>> CImportDlg::F_prepareRun(std::vector<std
 
 void CImportDlg::P_onRunEnd(const S_childEnd& end)
 {
+    m_endReported = false;
     P_afterEnd(end);
     if (end.F_succeeded() && F_resultExists())
     {
@@ -172,9 +173,11 @@ void CImportDlg::P_onRunEnd(const S_childEnd& end)
     else
     {
         m_outcome = E_outcome::failed;
-        P_warn(end.F_succeeded() ? "The converter ended without writing its output. Please check the output "
-                                   "panel for more details."
-                                 : "The import failed. Please check the output panel for more details.");
+        if (!m_endReported)
+            P_warn(end.F_succeeded()
+                       ? "The converter ended without writing its output. Please check the output "
+                         "panel for more details."
+                       : "The import failed. Please check the output panel for more details.");
     }
     done(QDialog::Rejected);
 }

@@ -76,6 +76,9 @@ class CImportDlg : public Application_Base_Export::CChildDlg
     // Whether a clean run left what the creator takes.
     virtual bool F_resultExists() { return F_targetExists(m_targetPath); }
 
+    // The kind has told the user why its clean run left nothing to take (the frame then says no more).
+    void P_setEndReported() { m_endReported = true; }
+
     // The converter named by a key of the process settings, in the GUI's folder; nothing, after a
     // message naming the file, when it is not there.
     std::optional<std::string> F_program(const Application::CXmlConfigValue& key);
@@ -96,6 +99,7 @@ class CImportDlg : public Application_Base_Export::CChildDlg
     std::string m_guiFolder;
     std::string m_targetPath;
     E_outcome m_outcome = E_outcome::none;
+    bool m_endReported = false;
     QLineEdit* m_source = nullptr;
     QLineEdit* m_target = nullptr;
     QFormLayout* m_kindGroup = nullptr;

@@ -492,6 +492,23 @@ TEST_F(ImportDlgTest, AFailedDecodingLeavesNoReportToBeTaken)
               std::vector<std::string>{"The import failed. Please check the output panel for more details."});
 }
 
+TEST_F(ImportDlgTest, ACleanDecodingWithoutItsReportIsNotTaken)
+{
+    CScratchFolder folder("decoding_no_report");
+    const std::string log = F_write(folder.F_path("succeed.log"), "succeed");
+    m_settings.process->pelkorDecode->F_setText(F_nameOf(PELKOR_DECODE_STUB_PROGRAM));
+    CRecorded<CImportRizeVarcessingDlg> dialog(std::vector<std::string>{log}, m_settings);
+    dialog.P_prepare(F_folderOf(PELKOR_DECODE_STUB_PROGRAM));
+    EXPECT_EQ(dialog.F_run(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded());
+    EXPECT_EQ(dialog.F_outcome(), CImportDlg::E_outcome::failed);
+    EXPECT_EQ(dialog.F_getDecodeLog(), nullptr);
+    ASSERT_EQ(dialog.warnings.size(), 1u);
+    EXPECT_EQ(dialog.warnings[0].rfind("Failed to read the result log file (", 0), 0u) << dialog.warnings[0];
+    EXPECT_NE(dialog.warnings[0], "Failed to read the result log file (Unknown error)")
+        << "the reader's reason";
+}
+
 TEST_F(ImportDlgTest, SentrelImportsGpsAndUsblSentencesIntoTheProject)
 {
     CScratchFolder folder("sentrel");
