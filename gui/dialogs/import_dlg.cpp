@@ -52,6 +52,12 @@ void CImportDlg::P_open()
     P_initialize();
     P_fillProperties();
     P_endGroups();
+    // The name column of every group is as wide as the settings say.
+    const int nameWidth = F_importSettings().firstColumnWidth->F_getInt();
+    for (QFormLayout* form : findChildren<QFormLayout*>())
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole); label && label->widget())
+                label->widget()->setMinimumWidth(nameWidth);
 }
 
 void CImportDlg::P_initialize()

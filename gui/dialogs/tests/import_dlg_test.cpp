@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -608,6 +609,9 @@ TEST_F(ImportDlgTest, DopplinImportsPd6AndAnOverwriteCanBeRefused)
     CRecorded<CImportPd6RdiDlg> dialog(input, m_settings);
     dialog.P_prepare(F_folderOf(DOPPLIN_PROGRAM));
     dialog.P_screenshot("import-pd6");
+    auto* general = dialog.findChildren<QFormLayout*>().front();
+    EXPECT_EQ(general->itemAt(0, QFormLayout::LabelRole)->widget()->minimumWidth(), 190)
+        << "firstColumnWidth";
     // Enter does nothing.
     dialog.show();
     dialog.F_startButton()->setFocus();
