@@ -53,6 +53,8 @@ CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
 
     auto* run = new QHBoxLayout;
     m_start = new QPushButton("Start", this);
+    // Enter neither starts the child nor ends the dialog.
+    m_start->setAutoDefault(false);
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);

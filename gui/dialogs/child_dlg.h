@@ -69,6 +69,8 @@ class CChildDlg : public QDialog
     QFormLayout* F_addGroup(const QString& title, const QString& description);
     // Ends the property area; called once after the groups are built.
     void P_endGroups();
+    // The Stop clicks of the current (or last) run.
+    unsigned F_stopCount() const { return m_stopCount; }
     // A failed check of an item: the message, then the item takes the focus.
     bool F_refuse(QWidget* item, const QString& text);
     // The options row under the progress bar, for the frames' own check boxes.

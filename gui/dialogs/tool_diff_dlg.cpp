@@ -21,14 +21,15 @@ CToolDiffDlg::CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optiona
     m_sides[0].channel = std::move(leftChannel);
 }
 
-void CToolDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfDiffSide& settings)
+void CToolDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
+                             const Application_Base_Configuration::CXmlConfigValue& channelName)
 {
-    const QString path = QString::fromStdString(settings.fileName->F_getText());
+    const QString path = QString::fromStdString(fileName.F_getText());
     for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
         if (QString::fromStdString(m_dataFiles[i].path).compare(path, Qt::CaseInsensitive) == 0)
         {
             for (const auto& channel : m_dataFiles[i].channels)
-                if (channel.name == settings.channel->F_getText())
+                if (channel.name == channelName.F_getText())
                 {
                     side.file = i;
                     side.channel = channel.name;
@@ -47,8 +48,8 @@ void CToolDiffDlg::P_initialize()
     m_join = Application_Base_Configuration::F_readJoin(*settings->diff->join);
     m_projectPositions = settings->diff->projectPos->F_getBool();
     if (!m_sides[0].file)
-        P_restore(m_sides[0], *settings->diff->leftDiff);
-    P_restore(m_sides[1], *settings->diff->rightDiff);
+        P_restore(m_sides[0], *settings->diff->leftDiff->fileName, *settings->diff->leftDiff->channel);
+    P_restore(m_sides[1], *settings->diff->rightDiff->fileName, *settings->diff->rightDiff->channel);
 }
 
 void CToolDiffDlg::P_fillChannels(S_side& side, const std::string& select)
@@ -161,9 +162,10 @@ bool CToolDiffDlg::F_validate()
         diff.projectPos->F_setBool(m_projectPositions);
         for (int i = 0; i < 2; ++i)
         {
-            auto& side = i == 0 ? *diff.leftDiff : *diff.rightDiff;
-            side.fileName->F_setText(m_dataFiles[*m_sides[i].file].path);
-            side.channel->F_setText(m_sides[i].channel);
+            auto* fileName = i == 0 ? diff.leftDiff->fileName : diff.rightDiff->fileName;
+            auto* channel = i == 0 ? diff.leftDiff->channel : diff.rightDiff->channel;
+            fileName->F_setText(m_dataFiles[*m_sides[i].file].path);
+            channel->F_setText(m_sides[i].channel);
         }
     }
     return true;
@@ -201,14 +203,14 @@ CToolNavDiffDlg::CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::o
     m_sides[1].channel = std::move(rightChannel);
 }
 
-void CToolNavDiffDlg::P_restore(S_side& side,
-                                const Application_Base_Configuration::CBaseCnfNavDiffSide& settings)
+void CToolNavDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
+                                const Application_Base_Configuration::CXmlConfigValue& channelName)
 {
-    const QString path = QString::fromStdString(settings.fileName->F_getText());
+    const QString path = QString::fromStdString(fileName.F_getText());
     for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
         if (QString::fromStdString(m_dataFiles[i].path).compare(path, Qt::CaseInsensitive) == 0)
             for (const auto& channel : m_dataFiles[i].channels)
-                if (channel.name == settings.channel->F_getText())
+                if (channel.name == channelName.F_getText())
                 {
                     side.file = i;
                     side.channel = channel.name;
@@ -224,9 +226,11 @@ void CToolNavDiffDlg::P_initialize()
         return;
     m_join = Application_Base_Configuration::F_readJoin(*settings->navDiff->join);
     if (!m_sides[0].file)
-        P_restore(m_sides[0], *settings->navDiff->leftNavDiff);
+        P_restore(m_sides[0], *settings->navDiff->leftNavDiff->fileName,
+                  *settings->navDiff->leftNavDiff->channel);
     if (!m_sides[1].file)
-        P_restore(m_sides[1], *settings->navDiff->rightNavDiff);
+        P_restore(m_sides[1], *settings->navDiff->rightNavDiff->fileName,
+                  *settings->navDiff->rightNavDiff->channel);
 }
 
 void CToolNavDiffDlg::P_fillChannels(S_side& side, const std::string& select)
@@ -376,10 +380,12 @@ bool CToolNavDiffDlg::F_validate()
         navDiff.join->F_setText(Application_Base_Configuration::F_joinKeyword(m_join));
         for (int i = 0; i < 2; ++i)
         {
-            auto& side = i == 0 ? *navDiff.leftNavDiff : *navDiff.rightNavDiff;
-            side.fileName->F_setText(m_dataFiles[*m_sides[i].file].path);
-            side.channel->F_setText(m_sides[i].channel);
-            side.field->F_setText(m_sides[i].field);
+            auto* fileName = i == 0 ? navDiff.leftNavDiff->fileName : navDiff.rightNavDiff->fileName;
+            auto* channel = i == 0 ? navDiff.leftNavDiff->channel : navDiff.rightNavDiff->channel;
+            auto* field = i == 0 ? navDiff.leftNavDiff->field : navDiff.rightNavDiff->field;
+            fileName->F_setText(m_dataFiles[*m_sides[i].file].path);
+            channel->F_setText(m_sides[i].channel);
+            field->F_setText(m_sides[i].field);
         }
     }
     return true;

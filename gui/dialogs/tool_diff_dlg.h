@@ -43,7 +43,8 @@ class CToolDiffDlg : public CToolDlg
         QComboBox* fileItem = nullptr;
         QComboBox* channelItem = nullptr;
     };
-    void P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfDiffSide& settings);
+    void P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
+                   const Application_Base_Configuration::CXmlConfigValue& channelName);
     void P_fillChannels(S_side& side, const std::string& select);
     bool F_validateSide(S_side& side);
 
@@ -103,7 +104,8 @@ class CToolNavDiffDlg : public CToolDlg
         QComboBox* channelItem = nullptr;
         QComboBox* fieldItem = nullptr;
     };
-    void P_restore(S_side& side, const Application_Base_Configuration::CBaseCnfNavDiffSide& settings);
+    void P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
+                   const Application_Base_Configuration::CXmlConfigValue& channelName);
     void P_fillChannels(S_side& side, const std::string& select);
     void P_fillFields(S_side& side);
     bool F_validateSide(S_side& side);

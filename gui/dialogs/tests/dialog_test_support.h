@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,6 +33,12 @@ class CScratchFolder
   private:
     std::filesystem::path m_path;
 };
+
+inline std::string F_readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // Writes the demo mission's result file (channel "demo-nav") of count points.
 inline bool F_writeDemoResult(const std::string& path, int count)

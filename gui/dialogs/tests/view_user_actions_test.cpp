@@ -1,0 +1,262 @@
+#include "gui/dialogs/tests/dialog_test_support.h"
+#include "gui/dialogs/view_user_actions.h"
+
+#include "business/1d_curve.h"
+#include "business/1d_graphic_measure.h"
+#include "business/1d_graphic_sheet.h"
+#include "business/cormal_ins_project.h"
+#include "business/data_measure_def.h"
+#include "business/data_model.h"
+#include "business/graphic_marker.h"
+#include "business/graphic_pen.h"
+#include "business/iv_settings.h"
+#include "business/plan_layer_qdf_track.h"
+#include "business/plan_sheet.h"
+#include "business/qdf_data_file.h"
+#include "business/statistics.h"
+#include "gui/framework/base_document.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_field_def.h"
+#include "qdf/qdf_file.h"
+#include "qdf/qdf_fixed_size_packet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Application_Base_UserActions;
+using Tools_DateTime::CDateTimeSpan;
+namespace fs = std::filesystem;
+
+namespace
+{
+class CTestDocument : public Application_Base::CBaseDocument
+{
+  public:
+    CTestDocument()
+    {
+        connect(this, &CBaseDocument::viewsUpdateRequested, this,
+                [this](int hint, const void*) { hints.push_back(hint); });
+    }
+    Business_Project::CProject* F_getProject() const override { return m_project.get(); }
+    void P_showMessage(const std::string& text) override { messages.push_back(text); }
+    void P_forget()
+    {
+        hints.clear();
+        messages.clear();
+        P_setModified(false);
+    }
+
+    std::unique_ptr<Business_Project::CCormalInsProject> m_project =
+        std::make_unique<Business_Project::CCormalInsProject>();
+    std::vector<std::string> messages;
+    std::vector<int> hints;
+};
+
+// A QDF file whose channel "USBL" has a range and a depth, one packet.
+std::string F_writeUsbl(const std::string& path)
+{
+    Storage_Qdf::CQdfFile file;
+    EXPECT_TRUE(file.F_open(path, 1));
+    Storage_Qdf::CQdfPacketDef* def = file.F_addPacketDef(7, 1);
+    def->F_addField("date", "Date", 1, Storage_Qdf::CQdfFieldDef::typeDate, 0);
+    def->F_addField("range", "Range", 1, Storage_Qdf::CQdfFieldDef::typeDouble, 0);
+    def->F_addField("depth", "Depth", 1, Storage_Qdf::CQdfFieldDef::typeDouble, 0);
+    Storage_Qdf::CQdfChannel* channel = file.F_addChannel(1, "USBL", "usbl", 7);
+    Storage_Qdf::_S_qdfHeader header;
+    header.P_setCreator("actions test", "1", "usbl.qdf");
+    EXPECT_TRUE(file.F_writeHeader(header));
+    Storage_Qdf::CQdfFixedSizePacket packet(*def);
+    EXPECT_TRUE(channel->F_writePacket(packet));
+    EXPECT_TRUE(file.F_close());
+    return path;
+}
+
+class ViewUserActions : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_file = m_document.m_project->F_addDataFile(F_writeUsbl(m_folder.F_path("usbl.qdf")));
+        ASSERT_NE(m_file, nullptr);
+        m_sheet = m_document.m_project->F_addGraphicSheet();
+        m_graphic = m_sheet->F_addMeasureGraphic("", m_file, "USBL", "range", 0, "USBL - Range", nullptr);
+        ASSERT_NE(m_graphic, nullptr);
+        ASSERT_NE(m_graphic->F_addCurve(m_file, "USBL", "depth", "USBL - Depth", 0), nullptr);
+        ASSERT_EQ(m_graphic->F_getCurves().size(), 2u);
+    }
+    Dialogs_Test::CScratchFolder m_folder{"view_actions"};
+    CTestDocument m_document;
+    Business_Processing::CQdfDataFile* m_file = nullptr;
+    Business_Graphics::C1DGraphicSheet* m_sheet = nullptr;
+    Business_Graphics::C1DGraphicMeasure* m_graphic = nullptr;
+};
+} // namespace
+
+TEST_F(ViewUserActions, CurvesAndGraphicsGoOnlyWhenTheyAreThere)
+{
+    Business_Graphics::C1DCurve* depth = m_graphic->F_getCurves().back();
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveCurve(&m_document, depth)));
+    EXPECT_EQ(m_document.hints, std::vector<int>{20});
+    EXPECT_EQ(m_graphic->F_getCurves().size(), 1u);
+    EXPECT_TRUE(m_document.F_isModified());
+
+    // The last curve takes its graphic.
+    m_document.P_forget();
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveCurve(&m_document, m_graphic->F_getCurves().front())));
+    EXPECT_EQ(m_document.hints, std::vector<int>{19});
+    EXPECT_TRUE(m_sheet->F_getGraphics().empty());
+
+    // An object that is no longer there is refused before any view hears of it.
+    m_document.P_forget();
+    Business_Graphics::C1DGraphicMeasure* again =
+        m_sheet->F_addMeasureGraphic("", m_file, "USBL", "range", 0, "USBL - Range", nullptr);
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveGraphic(&m_document, again)));
+    EXPECT_EQ(m_document.hints, std::vector<int>{19});
+    m_document.P_forget();
+    EXPECT_FALSE(m_document.F_doUserAction(new CRemoveGraphic(&m_document, again)));
+    Business_Project::CStatistics stray(Business_Processing::CProcessingTime(),
+                                        Business_Processing::CProcessingTime(), "s", m_file, "USBL", "range",
+                                        "", 0);
+    EXPECT_FALSE(m_document.F_doUserAction(new CRemoveStatistics(&m_document, &stray)));
+    EXPECT_EQ(m_document.messages,
+              (std::vector<std::string>{"Graphic deletion failed", "Graphic deletion failed"}));
+    EXPECT_TRUE(m_document.hints.empty());
+    EXPECT_FALSE(m_document.F_isModified());
+}
+
+TEST_F(ViewUserActions, GraphicEditsAreRefusedSilentlyWhenMeaningless)
+{
+    EXPECT_FALSE(m_document.F_doUserAction(new CChangeGraphicHeight(&m_document, m_graphic, 0)));
+    EXPECT_FALSE(m_document.F_doUserAction(new CChangeVerticalScale(&m_document, m_graphic, 2.0, 2.0)));
+    EXPECT_TRUE(m_document.messages.empty());
+    EXPECT_TRUE(m_document.hints.empty());
+    ASSERT_TRUE(m_document.F_doUserAction(new CChangeGraphicHeight(&m_document, m_graphic, 220)));
+    ASSERT_TRUE(m_document.F_doUserAction(new CChangeVerticalScale(&m_document, m_graphic, -1.0, 3.0)));
+    ASSERT_TRUE(m_document.F_doUserAction(new CChangeLegendPlacement(&m_document, m_sheet, 2)));
+    EXPECT_EQ(m_graphic->F_getHeight(), 220u);
+    EXPECT_EQ(m_graphic->F_getVerticalMaximum(), 3.0);
+    EXPECT_EQ(m_sheet->F_getLegend(), 2);
+    EXPECT_EQ(m_document.hints, (std::vector<int>{18, 17, 22}));
+
+    // A field the graphic draws already is refused without a message; a new one is added.
+    Business_DataModel::CDataMeasureDef* range =
+        m_document.m_project->F_getDataModel().F_findMeasure(m_file, "USBL", "range");
+    ASSERT_NE(range, nullptr);
+    m_document.P_forget();
+    EXPECT_FALSE(m_document.F_doUserAction(new CAdd1DCurve(&m_document, m_graphic, range)));
+    EXPECT_TRUE(m_document.messages.empty());
+    Business_Graphics::C1DGraphicMeasure* other =
+        m_sheet->F_addMeasureGraphic("", m_file, "USBL", "depth", 0, "USBL - Depth", nullptr);
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DCurve(&m_document, other, range)));
+    EXPECT_EQ(m_document.hints, std::vector<int>{13});
+    EXPECT_EQ(other->F_getCurves().back()->F_getLabel(),
+              range->F_getLayer()->F_getDisplayName() + " - " + range->F_getDisplayLabel());
+}
+
+TEST_F(ViewUserActions, TimeOffsetsChangeOnlyWhenTheyDiffer)
+{
+    EXPECT_TRUE(
+        m_document.F_doUserAction(new CChangeFileTimeSynchro(&m_document, m_file, "", CDateTimeSpan())));
+    EXPECT_TRUE(m_document.hints.empty());
+    EXPECT_FALSE(m_document.F_isModified());
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CChangeFileTimeSynchro(&m_document, m_file, "USBL", CDateTimeSpan(5000000))));
+    EXPECT_EQ(m_file->F_getChannelTimeOffsets().count("USBL"), 1u);
+    ASSERT_TRUE(
+        m_document.F_doUserAction(new CChangeFileTimeSynchro(&m_document, m_file, "USBL", CDateTimeSpan())));
+    EXPECT_EQ(m_file->F_getChannelTimeOffsets().count("USBL"), 0u) << "a zero offset removes the entry";
+    ASSERT_TRUE(
+        m_document.F_doUserAction(new CChangeFileTimeSynchro(&m_document, m_file, "", CDateTimeSpan(-7))));
+    EXPECT_EQ(m_file->F_getTimeOffset().F_getTicks(), -7);
+    EXPECT_EQ(m_document.hints, (std::vector<int>{9, 9, 8}));
+}
+
+TEST_F(ViewUserActions, ARemovedDataFileLeavesTheProjectAndTheDisk)
+{
+    const std::string path = m_file->F_getPath();
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveDataFile(&m_document, m_file, true)));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(m_document.m_project->F_getDataFiles().empty());
+    EXPECT_FALSE(fs::exists(path));
+
+    // A file that cannot be deleted is reported and the removal still stands.
+    Business_Processing::CQdfDataFile* file = m_document.m_project->F_addDataFile(F_writeUsbl(path));
+    ASSERT_NE(file, nullptr);
+    fs::remove(path);
+    fs::create_directories(path + "/kept");
+    m_document.P_forget();
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveDataFile(&m_document, file, true)));
+    ASSERT_EQ(m_document.messages.size(), 1u);
+    EXPECT_EQ(m_document.messages[0].rfind("Failed to delete the file on the disk:\n\n", 0), 0u);
+    EXPECT_EQ(m_document.hints, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(m_document.m_project->F_getDataFiles().empty());
+}
+
+TEST_F(ViewUserActions, MeasureGraphicsGoAfterTheGivenOne)
+{
+    Business_DataModel::CDataMeasureDef* depth =
+        m_document.m_project->F_getDataModel().F_findMeasure(m_file, "USBL", "depth");
+    ASSERT_NE(depth, nullptr);
+    Business_Graphics::C1DGraphicMeasure* last =
+        m_sheet->F_addMeasureGraphic("", m_file, "USBL", "range", 0, "last", nullptr);
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, m_graphic)));
+    ASSERT_EQ(m_sheet->F_getGraphics().size(), 3u);
+    EXPECT_EQ(m_sheet->F_getGraphics()[0].get(), m_graphic);
+    EXPECT_EQ(m_sheet->F_getGraphics()[2].get(), last);
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, nullptr)));
+    EXPECT_NE(m_sheet->F_getGraphics()[3].get(), last) << "without a graphic to follow it goes last";
+    EXPECT_EQ(m_document.hints, (std::vector<int>{12, 12}));
+}
+
+TEST_F(ViewUserActions, PlanLayersAndInstantValues)
+{
+    Business_Plan::CPlanSheet* plan = m_document.m_project->F_addPlanSheet();
+    m_document.m_project->P_setDataFileLabel(m_file, "");
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CAddPlanLayerQdfTrack(&m_document, plan, m_file, "USBL", "range", "depth")));
+    ASSERT_EQ(plan->F_getLayers().size(), 1u);
+    auto* track = dynamic_cast<Business_Plan::CPlanLayerQdfTrack*>(plan->F_getLayers().front().get());
+    ASSERT_NE(track, nullptr);
+    const std::string channel =
+        m_document.m_project->F_getDataModel().F_findLayer(m_file, "USBL")->F_getDisplayName();
+    EXPECT_EQ(track->F_getLabel(), channel + " - usbl.qdf");
+
+    Business_Graphics::CGraphicPen pen = track->F_getPen();
+    pen.P_setWidth(4.0F);
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CChangePlanLayerQdfTrack(&m_document, track, pen, track->F_getMarker())));
+    EXPECT_EQ(track->F_getPen().F_getWidth(), 4.0F);
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemovePlanLayer(&m_document, track)));
+    EXPECT_TRUE(plan->F_getLayers().empty());
+    EXPECT_EQ(m_document.hints, (std::vector<int>{26, 27, 28}));
+
+    m_document.P_forget();
+    ASSERT_TRUE(
+        m_document.F_doUserAction(new CAddInstantValueMeasure(&m_document, m_file, "USBL", "range", 0)));
+    ASSERT_EQ(m_document.m_project->F_getInstantValues().F_getItems().size(), 1u);
+    Business_InstantValues::CIVItem* item =
+        m_document.m_project->F_getInstantValues().F_getItems().front().get();
+    ASSERT_TRUE(m_document.F_doUserAction(new CRemoveInstantValue(&m_document, item)));
+    EXPECT_TRUE(m_document.m_project->F_getInstantValues().F_getItems().empty());
+    EXPECT_FALSE(m_document.F_doUserAction(new CRemoveInstantValue(&m_document, item)));
+    EXPECT_EQ(m_document.messages, std::vector<std::string>{"Instant value deletion failed"});
+    EXPECT_EQ(m_document.hints, (std::vector<int>{33, 34}));
+}
+
+TEST_F(ViewUserActions, ACurveTakesEveryLookAtOnce)
+{
+    Business_Graphics::C1DCurve* curve = m_graphic->F_getCurves().front();
+    ASSERT_TRUE(m_document.F_doUserAction(
+        new CChangeCurve(&m_document, curve, "renamed", 0x112233, 2, 1.5F, 3, 6.0F, 0x445566, 0x778899)));
+    EXPECT_EQ(curve->F_getLabel(), "renamed");
+    EXPECT_EQ(curve->F_getPen().F_getColour(), 0x112233u);
+    EXPECT_EQ(curve->F_getPen().F_getStyle(), 2);
+    EXPECT_EQ(curve->F_getPen().F_getWidth(), 1.5F);
+    EXPECT_EQ(curve->F_getMarker().F_getStyle(), 3);
+    EXPECT_EQ(curve->F_getMarker().F_getSize(), 6.0F);
+    EXPECT_EQ(curve->F_getMarker().F_getLineColour(), 0x445566u);
+    EXPECT_EQ(curve->F_getMarker().F_getFillColour(), 0x778899u);
+    EXPECT_EQ(m_document.hints, std::vector<int>{21});
+}

@@ -1,0 +1,563 @@
+#include "gui/dialogs/view_user_actions.h"
+
+#include "business/1d_curve.h"
+#include "business/1d_curve_group.h"
+#include "business/1d_graphic.h"
+#include "business/1d_graphic_measure.h"
+#include "business/1d_graphic_sheet.h"
+#include "business/data_enum_def.h"
+#include "business/data_group.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
+#include "business/data_model.h"
+#include "business/graphic_marker.h"
+#include "business/graphic_pen.h"
+#include "business/iv_item.h"
+#include "business/iv_item_enum.h"
+#include "business/iv_item_measure.h"
+#include "business/iv_settings.h"
+#include "business/plan_layer.h"
+#include "business/plan_layer_qdf_track.h"
+#include "business/plan_sheet.h"
+#include "business/project.h"
+#include "business/qdf_data_file.h"
+#include "business/qdf_data_source.h"
+#include "business/statistics.h"
+#include "gui/framework/base_application.h"
+#include "gui/framework/base_document.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Application_Base_UserActions
+{
+namespace
+{
+bool F_sameSpan(const Tools_DateTime::CDateTimeSpan& a, const Tools_DateTime::CDateTimeSpan& b)
+{
+    return a.F_isValid() == b.F_isValid() && a.F_getTicks() == b.F_getTicks();
+}
+
+// Whether the graphic is one of its sheet's, in a sheet of the project.
+bool F_isInProject(const Business_Project::CProject& project, const Business_Graphics::C1DGraphic* graphic)
+{
+    for (const auto& sheet : project.F_getGraphicSheets())
+        for (const auto& candidate : sheet->F_getGraphics())
+            if (candidate.get() == graphic)
+                return true;
+    return false;
+}
+} // namespace
+
+CRemoveDataFile::CRemoveDataFile(Application_Base::CBaseDocument* document,
+                                 Business_Processing::CQdfDataFile* dataFile, bool deleteFile)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_deleteFile(deleteFile)
+{
+}
+
+bool CRemoveDataFile::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr || m_dataFile == nullptr || !project->F_isProjectDataFile(m_dataFile) ||
+        !project->F_canRemoveDataFile(m_dataFile))
+    {
+        document.P_showMessage("This file cannot be removed from the project.");
+        return false;
+    }
+    const std::string path = m_dataFile->F_getPath();
+    document.P_updateAllViews(E_hintDataFileAboutToBeRemoved, m_dataFile);
+    if (Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance())
+        application->P_stopDataFileAnalysis(path);
+    Application::CQdfFileCache& cache = document.F_getQdfFileCache();
+    cache.P_removeFirstPacketPositions(path);
+    cache.P_removeLastPacketPositions(path);
+    cache.P_removeTimeIndexes(path);
+    project->F_removeDataFile(m_dataFile);
+    m_dataFile = nullptr;
+    std::error_code error;
+    if (m_deleteFile && std::filesystem::exists(path, error) && !std::filesystem::remove(path, error))
+        document.P_showMessage("Failed to delete the file on the disk:\n\n" +
+                               error.message().substr(0, 1024));
+    return F_done(E_hintDataFileRemoved, nullptr);
+}
+
+CChangeFileTimeSynchro::CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
+                                               Business_Processing::CQdfDataFile* dataFile,
+                                               std::string channelName,
+                                               const Tools_DateTime::CDateTimeSpan& offset)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_channelName(std::move(channelName)), m_offset(offset)
+{
+}
+
+bool CChangeFileTimeSynchro::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    if (m_dataFile == nullptr || !document.F_isTimeOffsetChangeable(m_dataFile, m_channelName))
+    {
+        document.P_showMessage("The time offset can not be changed for this file.");
+        return false;
+    }
+    if (m_channelName.empty())
+    {
+        if (F_sameSpan(m_dataFile->F_getTimeOffset(), m_offset))
+            return true;
+        m_dataFile->P_setTimeOffset(m_offset);
+        return F_done(E_hintFileTimeOffsetChanged, m_dataFile);
+    }
+    if (F_sameSpan(m_dataFile->F_getChannelTimeOffset(m_channelName), m_offset))
+        return true;
+    m_dataFile->P_setChannelTimeOffset(m_offset, m_channelName);
+    // The hint's object lives for the call only.
+    const Business_Processing::CQdfDataSource source(m_dataFile, m_channelName);
+    return F_done(E_hintChannelTimeOffsetChanged, &source);
+}
+
+CRemoveGraphic::CRemoveGraphic(Application_Base::CBaseDocument* document,
+                               Business_Graphics::C1DGraphic* graphic)
+    : CBaseUserAction(document), m_graphic(graphic)
+{
+}
+
+bool CRemoveGraphic::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr || !F_isInProject(*project, m_graphic))
+    {
+        document.P_showMessage("Graphic deletion failed");
+        return false;
+    }
+    document.P_updateAllViews(E_hintGraphicAboutToBeRemoved, m_graphic);
+    if (!project->F_removeGraphic(m_graphic))
+    {
+        document.P_showMessage("Graphic deletion failed");
+        return false;
+    }
+    document.P_setModified(true);
+    return true;
+}
+
+CRemoveCurve::CRemoveCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve)
+    : CBaseUserAction(document), m_curve(curve)
+{
+}
+
+bool CRemoveCurve::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    Business_Graphics::C1DGraphicMeasure* graphic = m_curve != nullptr ? m_curve->F_getOwner() : nullptr;
+    const bool held = graphic != nullptr &&
+                      std::find(graphic->F_getCurves().begin(), graphic->F_getCurves().end(), m_curve) !=
+                          graphic->F_getCurves().end();
+    if (project == nullptr || !held || !F_isInProject(*project, graphic))
+    {
+        document.P_showMessage("Curve deletion failed");
+        return false;
+    }
+    if (graphic->F_getCurves().size() == 1)
+    {
+        document.P_updateAllViews(E_hintGraphicAboutToBeRemoved, graphic);
+        if (!project->F_removeGraphic(graphic))
+        {
+            document.P_showMessage("Graphic deletion failed");
+            return false;
+        }
+    }
+    else
+    {
+        document.P_updateAllViews(E_hintCurveAboutToBeRemoved, m_curve);
+        if (!graphic->F_removeCurve(m_curve))
+        {
+            document.P_showMessage("Curve deletion failed");
+            return false;
+        }
+    }
+    document.P_setModified(true);
+    return true;
+}
+
+CRemoveStatistics::CRemoveStatistics(Application_Base::CBaseDocument* document,
+                                     Business_Project::CStatistics* statistics)
+    : CBaseUserAction(document), m_statistics(statistics)
+{
+}
+
+bool CRemoveStatistics::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    const bool held = project != nullptr &&
+                      std::any_of(project->F_getStatistics().begin(), project->F_getStatistics().end(),
+                                  [this](const auto& item) { return item.get() == m_statistics; });
+    if (!held)
+    {
+        document.P_showMessage("Graphic deletion failed");
+        return false;
+    }
+    document.P_updateAllViews(E_hintStatisticsAboutToBeRemoved, m_statistics);
+    if (!project->F_removeStatistics(m_statistics))
+    {
+        document.P_showMessage("Graphic deletion failed");
+        return false;
+    }
+    document.P_setModified(true);
+    return true;
+}
+
+CChangeGraphicHeight::CChangeGraphicHeight(Application_Base::CBaseDocument* document,
+                                           Business_Graphics::C1DGraphic* graphic, int32_t height)
+    : CBaseUserAction(document), m_graphic(graphic), m_height(height)
+{
+}
+
+bool CChangeGraphicHeight::F_do()
+{
+    if (m_graphic == nullptr || m_height <= 0)
+        return false;
+    m_graphic->P_setHeight(static_cast<uint32_t>(m_height));
+    return F_done(E_hintGraphicHeightChanged, m_graphic);
+}
+
+CChangeVerticalScale::CChangeVerticalScale(Application_Base::CBaseDocument* document,
+                                           Business_Graphics::C1DGraphicMeasure* graphic, double minimum,
+                                           double maximum)
+    : CBaseUserAction(document), m_graphic(graphic), m_minimum(minimum), m_maximum(maximum)
+{
+}
+
+bool CChangeVerticalScale::F_do()
+{
+    if (m_graphic == nullptr || !(m_maximum > m_minimum))
+        return false;
+    m_graphic->P_setVerticalScale(m_minimum, m_maximum);
+    return F_done(E_hintVerticalScaleChanged, m_graphic);
+}
+
+CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* document,
+                                               Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
+    : CBaseUserAction(document), m_sheet(sheet), m_placement(placement)
+{
+}
+
+bool CChangeLegendPlacement::F_do()
+{
+    if (m_sheet == nullptr)
+        return false;
+    m_sheet->P_setLegend(m_placement);
+    return F_done(E_hintLegendPlacementChanged, m_sheet);
+}
+
+CAdd1DCurve::CAdd1DCurve(Application_Base::CBaseDocument* document,
+                         Business_Graphics::C1DGraphicMeasure* graphic,
+                         const Business_DataModel::CDataMeasureDef* measure)
+    : CBaseUserAction(document), m_graphic(graphic), m_measure(measure)
+{
+}
+
+bool CAdd1DCurve::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    const Business_DataModel::CDataLayer* layer = m_measure != nullptr ? m_measure->F_getLayer() : nullptr;
+    if (m_graphic == nullptr || layer == nullptr)
+    {
+        document.P_showMessage("Curve creation failed");
+        return false;
+    }
+    const std::string grouping = layer->F_getGroupingMeasures().empty()
+                                     ? std::string()
+                                     : layer->F_getGroupingMeasures().front()->F_getName();
+    const auto same = [&](const auto& drawn)
+    {
+        return drawn.F_getDataFile() == layer->F_getDataFile() &&
+               drawn.F_getChannel() == layer->F_getName() &&
+               drawn.F_getField() == m_measure->F_getPacketFieldName();
+    };
+    if (grouping.empty()
+            ? std::any_of(m_graphic->F_getCurves().begin(), m_graphic->F_getCurves().end(),
+                          [&](const Business_Graphics::C1DCurve* curve) { return same(*curve); })
+            : std::any_of(m_graphic->F_getCurveGroups().begin(), m_graphic->F_getCurveGroups().end(),
+                          [&](const auto& group) { return same(*group); }))
+        return false;
+    const std::string label = layer->F_getDisplayName() + " - " + m_measure->F_getDisplayLabel();
+    if (grouping.empty())
+    {
+        Business_Graphics::C1DCurve* curve =
+            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getName(), label,
+                                  m_measure->F_getNature());
+        if (curve == nullptr)
+        {
+            document.P_showMessage("Curve creation failed");
+            return false;
+        }
+        return F_done(E_hintCurveAdded, curve);
+    }
+    Business_Graphics::C1DCurveGroup* group =
+        m_graphic->F_addCurveGroup(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getName(),
+                                   grouping, label, m_measure->F_getNature());
+    if (group == nullptr)
+    {
+        document.P_showMessage("Curve creation failed");
+        return false;
+    }
+    return F_done(E_hintCurveGroupAdded, group);
+}
+
+CAdd1DGraphicMeasure::CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document,
+                                           Business_Graphics::C1DGraphicSheet* sheet,
+                                           const Business_DataModel::CDataMeasureDef* measure,
+                                           const Business_Graphics::C1DGraphic* after)
+    : CBaseUserAction(document), m_sheet(sheet), m_measure(measure), m_after(after)
+{
+}
+
+bool CAdd1DGraphicMeasure::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    const Business_DataModel::CDataLayer* layer = m_measure != nullptr ? m_measure->F_getLayer() : nullptr;
+    if (m_sheet == nullptr || layer == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    // The sheet inserts before a graphic: the one that follows "after".
+    const Business_Graphics::C1DGraphic* before = nullptr;
+    const auto& graphics = m_sheet->F_getGraphics();
+    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
+        if (graphics[i].get() == m_after)
+            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
+    const std::string label = layer->F_getDisplayName() + " - " + m_measure->F_getDisplayLabel();
+    Business_Graphics::C1DGraphicMeasure* graphic =
+        layer->F_getGroupingMeasures().empty()
+            ? m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
+                                           m_measure->F_getName(), m_measure->F_getNature(), label, before)
+            : m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
+                                           m_measure->F_getName(),
+                                           layer->F_getGroupingMeasures().front()->F_getPacketFieldName(),
+                                           m_measure->F_getNature(), label, before);
+    if (graphic == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    return F_done(E_hintGraphicAdded, graphic);
+}
+
+CAddPlanLayerQdfTrack::CAddPlanLayerQdfTrack(Application_Base::CBaseDocument* document,
+                                             Business_Plan::CPlanSheet* sheet,
+                                             const Business_Processing::CQdfDataFile* dataFile,
+                                             std::string layerName, std::string latitudeField,
+                                             std::string longitudeField)
+    : CBaseUserAction(document), m_sheet(sheet), m_dataFile(dataFile), m_layerName(std::move(layerName)),
+      m_latitudeField(std::move(latitudeField)), m_longitudeField(std::move(longitudeField))
+{
+}
+
+bool CAddPlanLayerQdfTrack::F_do()
+{
+    Business_Plan::CPlanLayerQdfTrack* layer =
+        m_sheet != nullptr
+            ? m_sheet->F_addQdfTrackLayer(m_dataFile, m_layerName, m_latitudeField, m_longitudeField)
+            : nullptr;
+    if (layer == nullptr)
+        return false;
+    std::string channel = m_layerName;
+    std::string file;
+    if (const Business_Project::CProject* project = F_getBaseDocument()->F_getProject())
+    {
+        if (const Business_DataModel::CDataLayer* model =
+                project->F_getDataModel().F_findLayer(m_dataFile, m_layerName))
+            channel = model->F_getDisplayName();
+        file = project->F_getDataFileLabel(m_dataFile);
+        if (file.empty() && m_dataFile != nullptr)
+            file = std::filesystem::path(m_dataFile->F_getPath()).filename().string();
+    }
+    layer->P_setLabel(channel + " - " + file);
+    return F_done(E_hintPlanLayerAdded, layer);
+}
+
+CChangePlanLayerQdfTrack::CChangePlanLayerQdfTrack(Application_Base::CBaseDocument* document,
+                                                   Business_Plan::CPlanLayerQdfTrack* layer,
+                                                   const Business_Graphics::CGraphicPen& pen,
+                                                   const Business_Graphics::CGraphicMarker& marker)
+    : CBaseUserAction(document), m_layer(layer), m_pen(std::make_unique<Business_Graphics::CGraphicPen>(pen)),
+      m_marker(std::make_unique<Business_Graphics::CGraphicMarker>(marker))
+{
+}
+
+CChangePlanLayerQdfTrack::~CChangePlanLayerQdfTrack() = default;
+
+bool CChangePlanLayerQdfTrack::F_do()
+{
+    if (m_layer == nullptr)
+        return false;
+    m_layer->F_getPen() = *m_pen;
+    m_layer->F_getMarker() = *m_marker;
+    return F_done(E_hintPlanLayerChanged, m_layer);
+}
+
+CRemovePlanLayer::CRemovePlanLayer(Application_Base::CBaseDocument* document,
+                                   Business_Plan::CPlanLayer* layer)
+    : CBaseUserAction(document), m_layer(layer)
+{
+}
+
+bool CRemovePlanLayer::F_do()
+{
+    Business_Plan::CPlanSheet* sheet = m_layer != nullptr ? m_layer->F_getOwner() : nullptr;
+    const bool held =
+        sheet != nullptr && std::any_of(sheet->F_getLayers().begin(), sheet->F_getLayers().end(),
+                                        [this](const auto& layer) { return layer.get() == m_layer; });
+    if (!held)
+        return false;
+    F_getBaseDocument()->P_updateAllViews(E_hintPlanLayerAboutToBeRemoved, m_layer);
+    if (!sheet->F_removeLayer(m_layer))
+        return false;
+    F_getBaseDocument()->P_setModified(true);
+    return true;
+}
+
+CAddInstantValueMeasure::CAddInstantValueMeasure(Application_Base::CBaseDocument* document,
+                                                 const Business_Processing::CQdfDataFile* dataFile,
+                                                 std::string layerName, std::string fieldName, uint8_t nature)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_layerName(std::move(layerName)),
+      m_fieldName(std::move(fieldName)), m_nature(nature)
+{
+}
+
+bool CAddInstantValueMeasure::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return F_done(E_hintInstantValueAdded, nullptr);
+    Business_InstantValues::CIVItem* item =
+        project->F_getInstantValues().F_addMeasureItem(m_dataFile, m_layerName, m_fieldName, m_nature);
+    if (item == nullptr)
+    {
+        document.P_showMessage("Instant value creation failed");
+        return false;
+    }
+    return F_done(E_hintInstantValueAdded, item);
+}
+
+CRemoveInstantValue::CRemoveInstantValue(Application_Base::CBaseDocument* document,
+                                         Business_InstantValues::CIVItem* item)
+    : CBaseUserAction(document), m_item(item)
+{
+}
+
+bool CRemoveInstantValue::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    const void* key = m_item;
+    if (project != nullptr && !project->F_getInstantValues().F_removeItem(m_item))
+    {
+        document.P_showMessage("Instant value deletion failed");
+        return false;
+    }
+    m_item = nullptr;
+    return F_done(E_hintInstantValueRemoved, key);
+}
+
+CAdd1DGraphicEnum::CAdd1DGraphicEnum(Application_Base::CBaseDocument* document,
+                                     Business_Graphics::C1DGraphicSheet* sheet,
+                                     const Business_DataModel::CDataEnumDef* enumeration,
+                                     const Business_Graphics::C1DGraphic* after)
+    : CBaseUserAction(document), m_sheet(sheet), m_enumeration(enumeration), m_after(after)
+{
+}
+
+bool CAdd1DGraphicEnum::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    const Business_DataModel::CDataLayer* layer =
+        m_enumeration != nullptr ? m_enumeration->F_getLayer() : nullptr;
+    if (m_sheet == nullptr || layer == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    const Business_Graphics::C1DGraphic* before = nullptr;
+    const auto& graphics = m_sheet->F_getGraphics();
+    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
+        if (graphics[i].get() == m_after)
+            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
+    Business_Graphics::C1DGraphicEnum* graphic = m_sheet->F_addEnumGraphic(
+        layer->F_getDisplayName() + " - " + m_enumeration->F_getDisplayLabel(), layer->F_getDataFile(),
+        layer->F_getName(), m_enumeration->F_getPacketFieldName(), m_enumeration->F_getName(), before);
+    if (graphic == nullptr)
+    {
+        document.P_showMessage("Graphic creation failed");
+        return false;
+    }
+    return F_done(E_hintGraphicAdded, graphic);
+}
+
+CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                           std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
+                           int32_t markerStyle, float markerSize, uint32_t markerLineColour,
+                           uint32_t markerFillColour)
+    : CBaseUserAction(document), m_curve(curve), m_label(std::move(label)), m_lineColour(lineColour),
+      m_lineStyle(lineStyle), m_lineWidth(lineWidth), m_markerStyle(markerStyle), m_markerSize(markerSize),
+      m_markerLineColour(markerLineColour), m_markerFillColour(markerFillColour)
+{
+}
+
+bool CChangeCurve::F_do()
+{
+    if (m_curve == nullptr)
+        return false;
+    m_curve->P_setLabel(m_label);
+    m_curve->F_getPen().P_setColour(m_lineColour);
+    m_curve->F_getPen().P_setStyle(m_lineStyle);
+    m_curve->F_getPen().P_setWidth(m_lineWidth);
+    m_curve->F_getMarker().P_setStyle(m_markerStyle);
+    m_curve->F_getMarker().P_setSize(m_markerSize);
+    m_curve->F_getMarker().P_setLineColour(m_markerLineColour);
+    m_curve->F_getMarker().P_setFillColour(m_markerFillColour);
+    return F_done(E_hintCurveChanged, m_curve);
+}
+
+CAddInstantValueEnum::CAddInstantValueEnum(Application_Base::CBaseDocument* document,
+                                           const Business_Processing::CQdfDataFile* dataFile,
+                                           std::string layerName, std::string enumName, std::string fieldName)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_layerName(std::move(layerName)),
+      m_enumName(std::move(enumName)), m_fieldName(std::move(fieldName))
+{
+}
+
+bool CAddInstantValueEnum::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return F_done(E_hintInstantValueAdded, nullptr);
+    Business_InstantValues::CIVItemEnum* item =
+        project->F_getInstantValues().F_addEnumItem(m_dataFile, m_layerName, m_fieldName, m_enumName);
+    if (item == nullptr)
+    {
+        document.P_showMessage("Instant value creation failed");
+        return false;
+    }
+    return F_done(E_hintInstantValueAdded, item);
+}
+
+CAddInstantValueGroup::CAddInstantValueGroup(Application_Base::CBaseDocument* document,
+                                             const Business_DataModel::CDataGroup* group)
+    : CBaseUserAction(document), m_group(group)
+{
+}
+
+bool CAddInstantValueGroup::F_do()
+{
+    Business_Project::CProject* project = F_getBaseDocument()->F_getProject();
+    if (project == nullptr || m_group == nullptr)
+        return true;
+    project->P_addGroupToInstantValues(*m_group);
+    return F_done(E_hintInstantValueGroupAdded, m_group);
+}
+
+} // namespace Application_Base_UserActions

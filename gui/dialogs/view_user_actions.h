@@ -1,0 +1,327 @@
+#pragma once
+
+#include "foundation/date_time_span.h"
+#include "gui/framework/base_user_actions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Business_Graphics
+{
+class C1DCurve;
+class C1DGraphic;
+class C1DGraphicMeasure;
+} // namespace Business_Graphics
+namespace Business_Graphics
+{
+class CGraphicMarker;
+class CGraphicPen;
+} // namespace Business_Graphics
+namespace Business_DataModel
+{
+class CDataEnumDef;
+class CDataGroup;
+class CDataMeasureDef;
+} // namespace Business_DataModel
+namespace Business_InstantValues
+{
+class CIVItem;
+}
+namespace Business_Plan
+{
+class CPlanLayerQdfTrack;
+}
+
+// The view edits that the framework's family does not hold yet. A removal tells the views only
+// once the object is known to be removable, so that no view drops an object that stays.
+namespace Application_Base_UserActions
+{
+
+// The update hints of these actions.
+enum E_viewHint
+{
+    E_hintDataFileAboutToBeRemoved = 2,
+    E_hintDataFileRemoved = 3,
+    E_hintFileTimeOffsetChanged = 8,
+    E_hintChannelTimeOffsetChanged = 9,
+    E_hintCurveAdded = 13,
+    E_hintCurveGroupAdded = 14,
+    E_hintVerticalScaleChanged = 17,
+    E_hintGraphicHeightChanged = 18,
+    E_hintGraphicAboutToBeRemoved = 19,
+    E_hintCurveAboutToBeRemoved = 20,
+    E_hintGraphicAdded = 12,
+    E_hintLegendPlacementChanged = 22,
+    E_hintCurveChanged = 21,
+    E_hintPlanLayerAdded = 26,
+    E_hintPlanLayerChanged = 27,
+    E_hintPlanLayerAboutToBeRemoved = 28,
+    E_hintInstantValueAdded = 33,
+    E_hintInstantValueRemoved = 34,
+    E_hintInstantValueGroupAdded = 35,
+    E_hintStatisticsAboutToBeRemoved = 38
+};
+
+// Removes a data file from the project (and, when asked, from the disk); refused for a file the
+// project still needs.
+class CRemoveDataFile : public CBaseUserAction
+{
+  public:
+    CRemoveDataFile(Application_Base::CBaseDocument* document, Business_Processing::CQdfDataFile* dataFile,
+                    bool deleteFile);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    bool m_deleteFile;
+};
+
+// The time offset of a whole data file (empty channel name) or of one of its channels; a zero
+// channel offset removes the channel's entry. An unchanged offset changes nothing.
+class CChangeFileTimeSynchro : public CBaseUserAction
+{
+  public:
+    CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
+                           Business_Processing::CQdfDataFile* dataFile, std::string channelName,
+                           const Tools_DateTime::CDateTimeSpan& offset);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_channelName;
+    Tools_DateTime::CDateTimeSpan m_offset;
+};
+
+class CRemoveGraphic : public CBaseUserAction
+{
+  public:
+    CRemoveGraphic(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphic* graphic);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphic* m_graphic;
+};
+
+// The last curve of a graphic takes the graphic with it.
+class CRemoveCurve : public CBaseUserAction
+{
+  public:
+    CRemoveCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DCurve* m_curve;
+};
+
+class CRemoveStatistics : public CBaseUserAction
+{
+  public:
+    CRemoveStatistics(Application_Base::CBaseDocument* document, Business_Project::CStatistics* statistics);
+    bool F_do() override;
+
+  private:
+    Business_Project::CStatistics* m_statistics;
+};
+
+// A height of 0 is refused.
+class CChangeGraphicHeight : public CBaseUserAction
+{
+  public:
+    CChangeGraphicHeight(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphic* graphic,
+                         int32_t height);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphic* m_graphic;
+    int32_t m_height;
+};
+
+// Refused unless the maximum is above the minimum.
+class CChangeVerticalScale : public CBaseUserAction
+{
+  public:
+    CChangeVerticalScale(Application_Base::CBaseDocument* document,
+                         Business_Graphics::C1DGraphicMeasure* graphic, double minimum, double maximum);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicMeasure* m_graphic;
+    double m_minimum;
+    double m_maximum;
+};
+
+class CChangeLegendPlacement : public CBaseUserAction
+{
+  public:
+    CChangeLegendPlacement(Application_Base::CBaseDocument* document,
+                           Business_Graphics::C1DGraphicSheet* sheet, int32_t placement);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    int32_t m_placement;
+};
+
+// A field dropped on a measure graphic: a curve, or a curve group when its layer has a grouping
+// field; a field the graphic draws already is refused without a message.
+class CAdd1DCurve : public CBaseUserAction
+{
+  public:
+    CAdd1DCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicMeasure* graphic,
+                const Business_DataModel::CDataMeasureDef* measure);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicMeasure* m_graphic;
+    const Business_DataModel::CDataMeasureDef* m_measure;
+};
+
+// A measure graphic of a dropped field, placed after the given graphic (at the end without one).
+class CAdd1DGraphicMeasure : public CBaseUserAction
+{
+  public:
+    CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+                         const Business_DataModel::CDataMeasureDef* measure,
+                         const Business_Graphics::C1DGraphic* after);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    const Business_DataModel::CDataMeasureDef* m_measure;
+    const Business_Graphics::C1DGraphic* m_after;
+};
+
+// A QDF track of a channel's positions, labelled with the channel's and the file's names.
+class CAddPlanLayerQdfTrack : public CBaseUserAction
+{
+  public:
+    CAddPlanLayerQdfTrack(Application_Base::CBaseDocument* document, Business_Plan::CPlanSheet* sheet,
+                          const Business_Processing::CQdfDataFile* dataFile, std::string layerName,
+                          std::string latitudeField, std::string longitudeField);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanSheet* m_sheet;
+    const Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_layerName;
+    std::string m_latitudeField;
+    std::string m_longitudeField;
+};
+
+class CChangePlanLayerQdfTrack : public CBaseUserAction
+{
+  public:
+    CChangePlanLayerQdfTrack(Application_Base::CBaseDocument* document,
+                             Business_Plan::CPlanLayerQdfTrack* layer,
+                             const Business_Graphics::CGraphicPen& pen,
+                             const Business_Graphics::CGraphicMarker& marker);
+    ~CChangePlanLayerQdfTrack() override;
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanLayerQdfTrack* m_layer;
+    std::unique_ptr<Business_Graphics::CGraphicPen> m_pen;
+    std::unique_ptr<Business_Graphics::CGraphicMarker> m_marker;
+};
+
+class CRemovePlanLayer : public CBaseUserAction
+{
+  public:
+    CRemovePlanLayer(Application_Base::CBaseDocument* document, Business_Plan::CPlanLayer* layer);
+    bool F_do() override;
+
+  private:
+    Business_Plan::CPlanLayer* m_layer;
+};
+
+class CAddInstantValueMeasure : public CBaseUserAction
+{
+  public:
+    CAddInstantValueMeasure(Application_Base::CBaseDocument* document,
+                            const Business_Processing::CQdfDataFile* dataFile, std::string layerName,
+                            std::string fieldName, uint8_t nature);
+    bool F_do() override;
+
+  private:
+    const Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_layerName;
+    std::string m_fieldName;
+    uint8_t m_nature;
+};
+
+// The views get the removed item's former address, as a key only.
+class CRemoveInstantValue : public CBaseUserAction
+{
+  public:
+    CRemoveInstantValue(Application_Base::CBaseDocument* document, Business_InstantValues::CIVItem* item);
+    bool F_do() override;
+
+  private:
+    Business_InstantValues::CIVItem* m_item;
+};
+
+// An enumerated graphic of a dropped field, placed after the given graphic (at the end without one).
+class CAdd1DGraphicEnum : public CBaseUserAction
+{
+  public:
+    CAdd1DGraphicEnum(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+                      const Business_DataModel::CDataEnumDef* enumeration,
+                      const Business_Graphics::C1DGraphic* after);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    const Business_DataModel::CDataEnumDef* m_enumeration;
+    const Business_Graphics::C1DGraphic* m_after;
+};
+
+// Every look of a curve at once, whichever one the user changed.
+class CChangeCurve : public CBaseUserAction
+{
+  public:
+    CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                 std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
+                 int32_t markerStyle, float markerSize, uint32_t markerLineColour, uint32_t markerFillColour);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DCurve* m_curve;
+    std::string m_label;
+    uint32_t m_lineColour;
+    int32_t m_lineStyle;
+    float m_lineWidth;
+    int32_t m_markerStyle;
+    float m_markerSize;
+    uint32_t m_markerLineColour;
+    uint32_t m_markerFillColour;
+};
+
+class CAddInstantValueEnum : public CBaseUserAction
+{
+  public:
+    CAddInstantValueEnum(Application_Base::CBaseDocument* document,
+                         const Business_Processing::CQdfDataFile* dataFile, std::string layerName,
+                         std::string enumName, std::string fieldName);
+    bool F_do() override;
+
+  private:
+    const Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_layerName;
+    std::string m_enumName;
+    std::string m_fieldName;
+};
+
+// Every field of a data-model group, nested groups included; one that cannot be added is passed over.
+class CAddInstantValueGroup : public CBaseUserAction
+{
+  public:
+    CAddInstantValueGroup(Application_Base::CBaseDocument* document,
+                          const Business_DataModel::CDataGroup* group);
+    bool F_do() override;
+
+  private:
+    const Business_DataModel::CDataGroup* m_group;
+};
+
+} // namespace Application_Base_UserActions
