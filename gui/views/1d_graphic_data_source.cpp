@@ -108,8 +108,8 @@ C1DGraphicDataSourceBase::C1DGraphicDataSourceBase(const Business_Processing::CP
                                                    const Tools_DateTime::CDateTimeSpan& timeOffset,
                                                    const Tools_DateTime::CDateTimeSpan& dragShift,
                                                    std::string fieldName)
-    : m_dataset(dataset), m_periodStart(periodStart), m_periodEnd(periodEnd), m_fieldName(std::move(fieldName)),
-      m_timeOffset(timeOffset), m_dragShift(dragShift)
+    : m_dataset(dataset), m_periodStart(periodStart), m_periodEnd(periodEnd),
+      m_fieldName(std::move(fieldName)), m_timeOffset(timeOffset), m_dragShift(dragShift)
 {
 }
 
@@ -125,10 +125,12 @@ uint32_t C1DGraphicDataSourceBase::F_getCount() const
 
 double C1DGraphicDataSourceBase::F_getBucketWidth() const
 {
-    const int64_t period = m_periodEnd.F_getElapsedTime().F_getTicks() - m_periodStart.F_getElapsedTime().F_getTicks();
+    const int64_t period =
+        m_periodEnd.F_getElapsedTime().F_getTicks() - m_periodStart.F_getElapsedTime().F_getTicks();
     if (!m_dataset || period == 0)
         return 0.0;
-    return static_cast<double>(m_dataset->F_getBucketDuration().F_getTicks()) * 100.0 / static_cast<double>(period);
+    return static_cast<double>(m_dataset->F_getBucketDuration().F_getTicks()) * 100.0 /
+           static_cast<double>(period);
 }
 
 void C1DGraphicDataSourceBase::P_setPeriod(const Business_Processing::CProcessingTime& start,
@@ -183,8 +185,8 @@ C1DGraphicDataSource::C1DGraphicDataSource(const Business_Processing::CProcessin
                                            const Business_Processing::CProcessingTime& periodEnd,
                                            const C1DGraphicDataset* dataset,
                                            const Tools_DateTime::CDateTimeSpan& timeOffset,
-                                           const Tools_DateTime::CDateTimeSpan& dragShift, std::string fieldName,
-                                           double factor)
+                                           const Tools_DateTime::CDateTimeSpan& dragShift,
+                                           std::string fieldName, double factor)
     : C1DGraphicDataSourceBase(periodStart, periodEnd, dataset, timeOffset, dragShift, std::move(fieldName)),
       m_factor(factor)
 {
@@ -207,23 +209,23 @@ C1DGraphicDataSourceEnum::C1DGraphicDataSourceEnum(const Business_Processing::CP
                                                    const Business_DataModel::CDataEnumDef& definition,
                                                    const Tools_DateTime::CDateTimeSpan& timeOffset,
                                                    const Tools_DateTime::CDateTimeSpan& dragShift)
-    : C1DGraphicDataSourceEnum(periodEnd, periodStart, dataset, definition.F_getPacketFieldName(),
-                               definition.F_getSize(), definition.F_getStartBit(), definition.F_getLiteralIndexes(),
-                               definition.F_getOtherwise() ? definition.F_getOtherwiseIndex() : -1, timeOffset,
-                               dragShift)
+    : C1DGraphicDataSourceEnum(
+          periodEnd, periodStart, dataset, definition.F_getPacketFieldName(), definition.F_getSize(),
+          definition.F_getStartBit(), definition.F_getLiteralIndexes(),
+          definition.F_getOtherwise() ? definition.F_getOtherwiseIndex() : -1, timeOffset, dragShift)
 {
 }
 
 C1DGraphicDataSourceEnum::C1DGraphicDataSourceEnum(const Business_Processing::CProcessingTime& periodEnd,
                                                    const Business_Processing::CProcessingTime& periodStart,
                                                    const C1DGraphicDataset* dataset, std::string fieldName,
-                                                   uint16_t bitCount, uint16_t startBit, T_literalMap literals,
-                                                   int32_t otherwiseIndex,
+                                                   uint16_t bitCount, uint16_t startBit,
+                                                   T_literalMap literals, int32_t otherwiseIndex,
                                                    const Tools_DateTime::CDateTimeSpan& timeOffset,
                                                    const Tools_DateTime::CDateTimeSpan& dragShift)
     : C1DGraphicDataSourceBase(periodStart, periodEnd, dataset, timeOffset, dragShift, std::move(fieldName)),
-      m_bitCount(bitCount), m_startBit(startBit), m_literals(std::move(literals)), m_hasOtherwise(otherwiseIndex >= 0),
-      m_otherwiseIndex(otherwiseIndex)
+      m_bitCount(bitCount), m_startBit(startBit), m_literals(std::move(literals)),
+      m_hasOtherwise(otherwiseIndex >= 0), m_otherwiseIndex(otherwiseIndex)
 {
 }
 
@@ -266,7 +268,8 @@ bool C1DGraphicDataSourceEnum::F_getPoint(uint32_t index, double& x, double& y) 
     uint16_t field = 0;
     const Storage_Qdf::CQdfFixedSizePacket* packet = F_packet(E_values, index, field);
     uint32_t raw = 0;
-    if (!packet || !Application_Base_View_InstantValues::F_readIntegerField(*packet, field, raw) || !F_getX(*packet, x))
+    if (!packet || !Application_Base_View_InstantValues::F_readIntegerField(*packet, field, raw) ||
+        !F_getX(*packet, x))
         return false;
     y = static_cast<double>(static_cast<uint32_t>(F_getLiteralIndex(raw)));
     return true;
@@ -277,9 +280,11 @@ bool C1DGraphicDataSourceEnum::F_getExtreme(E_list list, uint32_t index, double&
     uint16_t field = 0;
     const Storage_Qdf::CQdfFixedSizePacket* packet = F_packet(list, index, field);
     uint32_t raw = 0;
-    if (!packet || !Application_Base_View_InstantValues::F_readIntegerField(*packet, field, raw) || !F_getX(*packet, x))
+    if (!packet || !Application_Base_View_InstantValues::F_readIntegerField(*packet, field, raw) ||
+        !F_getX(*packet, x))
         return false;
-    const int32_t literal = m_hasOtherwise ? F_getLiteralIndex(raw) : F_getNearestLiteralIndex(raw, list == E_minimums);
+    const int32_t literal =
+        m_hasOtherwise ? F_getLiteralIndex(raw) : F_getNearestLiteralIndex(raw, list == E_minimums);
     y = static_cast<double>(static_cast<uint32_t>(literal));
     return true;
 }

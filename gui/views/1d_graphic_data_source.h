@@ -36,13 +36,15 @@ class C1DGraphicDataSourceBase : public Tools_Plot2D::CPlot2DDataSource
   public:
     C1DGraphicDataSourceBase(const Business_Processing::CProcessingTime& periodStart,
                              const Business_Processing::CProcessingTime& periodEnd,
-                             const C1DGraphicDataset* dataset, const Tools_DateTime::CDateTimeSpan& timeOffset,
+                             const C1DGraphicDataset* dataset,
+                             const Tools_DateTime::CDateTimeSpan& timeOffset,
                              const Tools_DateTime::CDateTimeSpan& dragShift, std::string fieldName);
 
     bool F_hasExtremum() const;
     // The bucket width in percent of the period; 0 for an empty period.
     double F_getBucketWidth() const;
-    void P_setPeriod(const Business_Processing::CProcessingTime& start, const Business_Processing::CProcessingTime& end);
+    void P_setPeriod(const Business_Processing::CProcessingTime& start,
+                     const Business_Processing::CProcessingTime& end);
     void P_setTimeOffset(const Tools_DateTime::CDateTimeSpan& offset) { m_timeOffset = offset; }
     void P_setDragShift(const Tools_DateTime::CDateTimeSpan& shift) { m_dragShift = shift; }
     const C1DGraphicDataset* F_getDataset() const { return m_dataset; }
@@ -82,15 +84,31 @@ class C1DGraphicDataSource : public C1DGraphicDataSourceBase
 {
   public:
     C1DGraphicDataSource(const Business_Processing::CProcessingTime& periodStart,
-                         const Business_Processing::CProcessingTime& periodEnd, const C1DGraphicDataset* dataset,
-                         const Tools_DateTime::CDateTimeSpan& timeOffset,
-                         const Tools_DateTime::CDateTimeSpan& dragShift, std::string fieldName, double factor);
+                         const Business_Processing::CProcessingTime& periodEnd,
+                         const C1DGraphicDataset* dataset, const Tools_DateTime::CDateTimeSpan& timeOffset,
+                         const Tools_DateTime::CDateTimeSpan& dragShift, std::string fieldName,
+                         double factor);
 
-    bool F_getPoint(uint32_t index, double& x, double& y) const override { return F_get(E_values, index, x, y); }
-    bool F_getLow(uint32_t index, double& x, double& y) const override { return F_getMinimumPoint(index, x, y); }
-    bool F_getHigh(uint32_t index, double& x, double& y) const override { return F_getMaximumPoint(index, x, y); }
-    bool F_getMinimumPoint(uint32_t index, double& x, double& y) const { return F_get(E_minimums, index, x, y); }
-    bool F_getMaximumPoint(uint32_t index, double& x, double& y) const { return F_get(E_maximums, index, x, y); }
+    bool F_getPoint(uint32_t index, double& x, double& y) const override
+    {
+        return F_get(E_values, index, x, y);
+    }
+    bool F_getLow(uint32_t index, double& x, double& y) const override
+    {
+        return F_getMinimumPoint(index, x, y);
+    }
+    bool F_getHigh(uint32_t index, double& x, double& y) const override
+    {
+        return F_getMaximumPoint(index, x, y);
+    }
+    bool F_getMinimumPoint(uint32_t index, double& x, double& y) const
+    {
+        return F_get(E_minimums, index, x, y);
+    }
+    bool F_getMaximumPoint(uint32_t index, double& x, double& y) const
+    {
+        return F_get(E_maximums, index, x, y);
+    }
     double F_getFactor() const { return m_factor; }
 
   private:
@@ -106,7 +124,8 @@ class C1DGraphicDataSourceEnum : public C1DGraphicDataSourceBase
 
     C1DGraphicDataSourceEnum(const Business_Processing::CProcessingTime& periodEnd,
                              const Business_Processing::CProcessingTime& periodStart,
-                             const C1DGraphicDataset* dataset, const Business_DataModel::CDataEnumDef& definition,
+                             const C1DGraphicDataset* dataset,
+                             const Business_DataModel::CDataEnumDef& definition,
                              const Tools_DateTime::CDateTimeSpan& timeOffset,
                              const Tools_DateTime::CDateTimeSpan& dragShift);
     // The same from the parts of a definition.
@@ -118,10 +137,22 @@ class C1DGraphicDataSourceEnum : public C1DGraphicDataSourceBase
                              const Tools_DateTime::CDateTimeSpan& dragShift);
 
     bool F_getPoint(uint32_t index, double& x, double& y) const override;
-    bool F_getLow(uint32_t index, double& x, double& y) const override { return F_getMinimumPoint(index, x, y); }
-    bool F_getHigh(uint32_t index, double& x, double& y) const override { return F_getMaximumPoint(index, x, y); }
-    bool F_getMinimumPoint(uint32_t index, double& x, double& y) const { return F_getExtreme(E_minimums, index, x, y); }
-    bool F_getMaximumPoint(uint32_t index, double& x, double& y) const { return F_getExtreme(E_maximums, index, x, y); }
+    bool F_getLow(uint32_t index, double& x, double& y) const override
+    {
+        return F_getMinimumPoint(index, x, y);
+    }
+    bool F_getHigh(uint32_t index, double& x, double& y) const override
+    {
+        return F_getMaximumPoint(index, x, y);
+    }
+    bool F_getMinimumPoint(uint32_t index, double& x, double& y) const
+    {
+        return F_getExtreme(E_minimums, index, x, y);
+    }
+    bool F_getMaximumPoint(uint32_t index, double& x, double& y) const
+    {
+        return F_getExtreme(E_maximums, index, x, y);
+    }
 
     // The bits of the enumerated value inside the raw field value.
     uint32_t F_extract(uint32_t raw) const;

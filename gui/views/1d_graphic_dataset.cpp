@@ -7,13 +7,15 @@
 namespace Presentation_Graphics
 {
 
-C1DGraphicDataset::C1DGraphicDataset(std::string channelName, const Business_Processing::CProcessingTime& periodEnd,
+C1DGraphicDataset::C1DGraphicDataset(std::string channelName,
+                                     const Business_Processing::CProcessingTime& periodEnd,
                                      const Business_Processing::CQdfDataFile* dataFile,
                                      const Business_Processing::CProcessingTime& periodStart,
                                      const Tools_DateTime::CDateTimeSpan& bucketDuration,
                                      const std::string* groupingField, int32_t groupingValue)
-    : m_dataFile(dataFile), m_channelName(std::move(channelName)), m_periodStart(periodStart), m_periodEnd(periodEnd),
-      m_bucketDuration(bucketDuration), m_groupingField(groupingField ? *groupingField : std::string()),
+    : m_dataFile(dataFile), m_channelName(std::move(channelName)), m_periodStart(periodStart),
+      m_periodEnd(periodEnd), m_bucketDuration(bucketDuration),
+      m_groupingField(groupingField ? *groupingField : std::string()),
       m_groupingValue(m_groupingField.empty() ? 0 : groupingValue)
 {
 }

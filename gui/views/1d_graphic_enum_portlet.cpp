@@ -20,8 +20,8 @@ C1DGraphicEnumPortlet::C1DGraphicEnumPortlet(const Business_Project::CProcessing
                                              const Business_DataModel::CDataModel* dataModel,
                                              const Presentation::S_rect& rectangle,
                                              const Application_Base_View_1D::S_view1DSettings& settings)
-    : C1DGraphicPortlet(rectangle, container, graphic->F_getOwner(), timeAdaptor, settings), m_graphic(graphic),
-      m_dataModel(dataModel)
+    : C1DGraphicPortlet(rectangle, container, graphic->F_getOwner(), timeAdaptor, settings),
+      m_graphic(graphic), m_dataModel(dataModel)
 {
     m_plot.F_getVerticalAxis().P_setScale(std::make_unique<Tools_Plot2D::CPlot2DChronogramScale>(0.0, 100.0));
     P_buildStateLabels();
@@ -55,7 +55,8 @@ void C1DGraphicEnumPortlet::P_applyChronogramStyle(const Application_Base_View_1
 {
     if (!m_serie)
         return;
-    m_serie->P_setPen(new Tools_Plot2D::CPlot2DPen(settings.chronogramColor, Qt::SolidLine, settings.chronogramWidth));
+    m_serie->P_setPen(
+        new Tools_Plot2D::CPlot2DPen(settings.chronogramColor, Qt::SolidLine, settings.chronogramWidth));
     if (m_serie->F_getBandBrush())
         m_serie->F_getBandBrush()->P_setColor(settings.undefinedDataColor);
 }
@@ -78,7 +79,8 @@ void C1DGraphicEnumPortlet::P_setRect(const Presentation::S_rect& rectangle)
     P_updateTimeStep();
 }
 
-int32_t C1DGraphicEnumPortlet::F_preferredHeight(double rows, double verticalTextHeight, double horizontalTextHeight)
+int32_t C1DGraphicEnumPortlet::F_preferredHeight(double rows, double verticalTextHeight,
+                                                 double horizontalTextHeight)
 {
     return static_cast<int32_t>(std::lround(rows * 1.2 * verticalTextHeight + 21 + 4 + horizontalTextHeight));
 }
@@ -110,12 +112,11 @@ void C1DGraphicEnumPortlet::P_attachDataset(C1DGraphicDataset* dataset)
     const Business_DataModel::CDataEnumDef* definition = F_findDefinition();
     if (!definition)
         return;
-    m_serie->P_setDataSource(new C1DGraphicDataSourceEnum(m_sheet->F_getPeriod().F_getEnd(),
-                                                          m_sheet->F_getPeriod().F_getStart(), dataset, *definition,
-                                                          m_graphic->F_getTimeOffset(definition),
-                                                          F_getDragShift(dataset->F_getDataFile(),
-                                                                         dataset->F_getChannelName())),
-                             true);
+    m_serie->P_setDataSource(
+        new C1DGraphicDataSourceEnum(m_sheet->F_getPeriod().F_getEnd(), m_sheet->F_getPeriod().F_getStart(),
+                                     dataset, *definition, m_graphic->F_getTimeOffset(definition),
+                                     F_getDragShift(dataset->F_getDataFile(), dataset->F_getChannelName())),
+        true);
     if (!hadSource)
         P_buildStateLabels();
 }
@@ -139,13 +140,15 @@ void C1DGraphicEnumPortlet::P_releaseChannel(const Business_Processing::CQdfData
     P_buildStateLabels();
 }
 
-Tools_DateTime::CDateTimeSpan C1DGraphicEnumPortlet::F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                                    const std::string& channel, int32_t dx)
+Tools_DateTime::CDateTimeSpan
+C1DGraphicEnumPortlet::F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
+                                      const std::string& channel, int32_t dx)
 {
     const Tools_DateTime::CDateTimeSpan shift = C1DGraphicPortlet::F_setDragShift(dataFile, channel, dx);
     if (auto* source = dynamic_cast<C1DGraphicDataSourceBase*>(m_serie->F_getDataSource()))
-        source->P_setDragShift(m_dataset ? F_getDragShift(m_dataset->F_getDataFile(), m_dataset->F_getChannelName())
-                                         : Tools_DateTime::CDateTimeSpan());
+        source->P_setDragShift(m_dataset
+                                   ? F_getDragShift(m_dataset->F_getDataFile(), m_dataset->F_getChannelName())
+                                   : Tools_DateTime::CDateTimeSpan());
     return shift;
 }
 

@@ -24,19 +24,22 @@ class C1DGraphicEnumPortlet : public C1DGraphicPortlet
 {
   public:
     C1DGraphicEnumPortlet(const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
-                          Presentation::IPortletContainer* container, Business_Graphics::C1DGraphicEnum* graphic,
-                          const Business_DataModel::CDataModel* dataModel, const Presentation::S_rect& rectangle,
+                          Presentation::IPortletContainer* container,
+                          Business_Graphics::C1DGraphicEnum* graphic,
+                          const Business_DataModel::CDataModel* dataModel,
+                          const Presentation::S_rect& rectangle,
                           const Application_Base_View_1D::S_view1DSettings& settings);
     ~C1DGraphicEnumPortlet() override;
 
     void P_setRect(const Presentation::S_rect& rectangle) override;
     void P_attachDataset(C1DGraphicDataset* dataset) override;
     bool F_releaseDataset(C1DGraphicDataset* dataset) override;
-    void P_releaseChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) override;
+    void P_releaseChannel(const Business_Processing::CQdfDataFile* dataFile,
+                          const std::string& channel) override;
     // Every row visible: rows x 1.2 x the vertical font's height + 25 + the horizontal font's height.
     int32_t F_getPreferredHeight() const override;
     Tools_DateTime::CDateTimeSpan F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                const std::string& channel, int32_t dx) override;
+                                                 const std::string& channel, int32_t dx) override;
     void P_onTimeOffsetChanged(const Business_Processing::CQdfDataFile* dataFile) override;
     const Business_Graphics::C1DGraphic* F_getGraphic() const override;
     bool F_isResizable() const override { return true; }

@@ -51,7 +51,8 @@ Qt::PenStyle F_penStyle(int32_t lineStyle)
 
 bool F_matches(const Business_Graphics::C1DCurve& curve, const C1DGraphicDataset& dataset)
 {
-    if (curve.F_getDataFile() != dataset.F_getDataFile() || curve.F_getChannel() != dataset.F_getChannelName())
+    if (curve.F_getDataFile() != dataset.F_getDataFile() ||
+        curve.F_getChannel() != dataset.F_getChannelName())
         return false;
     // An ungrouped curve draws the whole channel: a dataset of one grouping value is not its data.
     if (curve.F_getGroupingField().empty())
@@ -61,15 +62,13 @@ bool F_matches(const Business_Graphics::C1DCurve& curve, const C1DGraphicDataset
 }
 } // namespace
 
-C1DGraphicMeasurePortlet::C1DGraphicMeasurePortlet(const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
-                                                   Presentation::IPortletContainer* container,
-                                                   Business_Graphics::C1DGraphicMeasure* graphic,
-                                                   const Business_DataModel::CDataModel* dataModel,
-                                                   const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
-                                                   const Presentation::S_rect& rectangle, double factor,
-                                                   const Application_Base_View_1D::S_view1DSettings& settings)
-    : C1DGraphicPortlet(rectangle, container, graphic->F_getOwner(), timeAdaptor, settings), m_graphic(graphic),
-      m_dataModel(dataModel), m_factor(factor)
+C1DGraphicMeasurePortlet::C1DGraphicMeasurePortlet(
+    const Business_Project::CProcessingTimeAdaptor* timeAdaptor, Presentation::IPortletContainer* container,
+    Business_Graphics::C1DGraphicMeasure* graphic, const Business_DataModel::CDataModel* dataModel,
+    const Business_UserInterface_Text::CNumericValueAdaptor* adaptor, const Presentation::S_rect& rectangle,
+    double factor, const Application_Base_View_1D::S_view1DSettings& settings)
+    : C1DGraphicPortlet(rectangle, container, graphic->F_getOwner(), timeAdaptor, settings),
+      m_graphic(graphic), m_dataModel(dataModel), m_factor(factor)
 {
     m_ownAdaptor.P_setDecimals(3);
     m_adaptor = adaptor ? adaptor : &m_ownAdaptor;
@@ -77,7 +76,8 @@ C1DGraphicMeasurePortlet::C1DGraphicMeasurePortlet(const Business_Project::CProc
     auto scale = std::make_unique<C1DGraphicVerticalScale>(0.0, 100.0, 10.0, formater.get());
     m_plot.F_getVerticalAxis().P_setFormater(std::move(formater));
     m_plot.F_getVerticalAxis().P_setScale(std::move(scale));
-    if (!graphic->F_isAutomaticScale() && F_setValueRange(graphic->F_getVerticalMinimum(), graphic->F_getVerticalMaximum()))
+    if (!graphic->F_isAutomaticScale() &&
+        F_setValueRange(graphic->F_getVerticalMinimum(), graphic->F_getVerticalMaximum()))
         m_verticalRangeSet = true;
     for (Business_Graphics::C1DCurve* curve : graphic->F_getCurves())
         P_addCurve(curve);
@@ -122,17 +122,19 @@ void C1DGraphicMeasurePortlet::P_applyStyle(Business_Graphics::C1DCurve* curve,
                                             Tools_Plot2D::CPlot2DSerieCurve* serie) const
 {
     const Business_Graphics::CGraphicPen& pen = curve->F_getPen();
-    serie->P_setPen(pen.F_getStyle() != 0 ? new Tools_Plot2D::CPlot2DPen(F_opaque(pen.F_getColour()),
-                                                                         F_penStyle(pen.F_getStyle()), pen.F_getWidth())
-                                          : nullptr);
+    serie->P_setPen(pen.F_getStyle() != 0
+                        ? new Tools_Plot2D::CPlot2DPen(F_opaque(pen.F_getColour()),
+                                                       F_penStyle(pen.F_getStyle()), pen.F_getWidth())
+                        : nullptr);
     const Business_Graphics::CGraphicMarker& marker = curve->F_getMarker();
     if (marker.F_getStyle() > 0 && marker.F_getStyle() <= 5)
     {
         auto plotMarker = new Tools_Plot2D::CPlot2DMarker(
             static_cast<Tools_Plot2D::CPlot2DMarker::E_kind>(marker.F_getStyle() - 1), marker.F_getSize());
-        plotMarker->P_setPen(
-            std::make_unique<Tools_Plot2D::CPlot2DPen>(F_opaque(marker.F_getLineColour()), Qt::SolidLine, 2.0f));
-        plotMarker->P_setBrush(std::make_unique<Tools_Plot2D::CPlot2DSolidBrush>(F_opaque(marker.F_getFillColour())));
+        plotMarker->P_setPen(std::make_unique<Tools_Plot2D::CPlot2DPen>(F_opaque(marker.F_getLineColour()),
+                                                                        Qt::SolidLine, 2.0f));
+        plotMarker->P_setBrush(
+            std::make_unique<Tools_Plot2D::CPlot2DSolidBrush>(F_opaque(marker.F_getFillColour())));
         serie->P_setMarker(plotMarker);
     }
     else
@@ -192,31 +194,39 @@ void C1DGraphicMeasurePortlet::P_removeCurve(Business_Graphics::C1DCurve* curve)
 std::string C1DGraphicMeasurePortlet::F_getTooltipText(const Business_Graphics::C1DCurve* curve) const
 {
     const std::string file =
-        curve->F_getDataFile() ? std::filesystem::path(curve->F_getDataFile()->F_getPath()).filename().string() : "";
+        curve->F_getDataFile()
+            ? std::filesystem::path(curve->F_getDataFile()->F_getPath()).filename().string()
+            : "";
     std::string channel = curve->F_getChannel();
     std::string field = curve->F_getField();
     std::string grouping = curve->F_getGroupingField();
     if (m_dataModel)
     {
-        if (const Business_DataModel::CDataLayer* layer = m_dataModel->F_findLayer(curve->F_getDataFile(), channel))
+        if (const Business_DataModel::CDataLayer* layer =
+                m_dataModel->F_findLayer(curve->F_getDataFile(), channel))
             channel = layer->F_getDisplayName();
-        if (const auto* measure = m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), field))
+        if (const auto* measure =
+                m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), field))
             field = measure->F_getDisplayLabel();
         if (!grouping.empty())
-            if (const auto* measure = m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), grouping))
+            if (const auto* measure =
+                    m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), grouping))
                 grouping = measure->F_getDisplayLabel();
     }
-    std::string text = curve->F_getLabel() + "\n\nFile: " + file + "\nChannel: " + channel + "\nField: " + field;
+    std::string text =
+        curve->F_getLabel() + "\n\nFile: " + file + "\nChannel: " + channel + "\nField: " + field;
     if (!curve->F_getGroupingField().empty())
         text += "\n" + grouping + " = " + std::to_string(curve->F_getGroupingValue());
     return text;
 }
 
-Tools_DateTime::CDateTimeSpan C1DGraphicMeasurePortlet::F_curveOffset(const Business_Graphics::C1DCurve* curve) const
+Tools_DateTime::CDateTimeSpan
+C1DGraphicMeasurePortlet::F_curveOffset(const Business_Graphics::C1DCurve* curve) const
 {
     const Business_DataModel::CDataMeasureDef* measure =
-        m_dataModel ? m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), curve->F_getField())
-                    : nullptr;
+        m_dataModel
+            ? m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), curve->F_getField())
+            : nullptr;
     return curve->F_getTimeOffset(measure);
 }
 
@@ -242,9 +252,9 @@ void C1DGraphicMeasurePortlet::P_attachDataset(C1DGraphicDataset* dataset)
         if (serieEntry == m_series.end())
             continue;
         auto* source = new C1DGraphicDataSource(
-            m_sheet->F_getPeriod().F_getStart(), m_sheet->F_getPeriod().F_getEnd(), dataset, F_curveOffset(curve),
-            F_getDragShift(dataset->F_getDataFile(), dataset->F_getChannelName()), curve->F_getField(),
-            m_factor * curve->F_getScaleFactor());
+            m_sheet->F_getPeriod().F_getStart(), m_sheet->F_getPeriod().F_getEnd(), dataset,
+            F_curveOffset(curve), F_getDragShift(dataset->F_getDataFile(), dataset->F_getChannelName()),
+            curve->F_getField(), m_factor * curve->F_getScaleFactor());
         serieEntry->second->P_setDataSource(source, true);
         if (!m_verticalRangeSet && source->F_getCount() > 0)
         {
@@ -282,15 +292,16 @@ void C1DGraphicMeasurePortlet::P_releaseChannel(const Business_Processing::CQdfD
         F_releaseDataset(dataset);
 }
 
-Tools_DateTime::CDateTimeSpan C1DGraphicMeasurePortlet::F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                                       const std::string& channel, int32_t dx)
+Tools_DateTime::CDateTimeSpan
+C1DGraphicMeasurePortlet::F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
+                                         const std::string& channel, int32_t dx)
 {
     const Tools_DateTime::CDateTimeSpan shift = C1DGraphicPortlet::F_setDragShift(dataFile, channel, dx);
     for (auto& [curve, serie] : m_series)
         if (auto* source = dynamic_cast<C1DGraphicDataSourceBase*>(serie->F_getDataSource()))
             if (source->F_getDataset())
-                source->P_setDragShift(
-                    F_getDragShift(source->F_getDataset()->F_getDataFile(), source->F_getDataset()->F_getChannelName()));
+                source->P_setDragShift(F_getDragShift(source->F_getDataset()->F_getDataFile(),
+                                                      source->F_getDataset()->F_getChannelName()));
     return shift;
 }
 
@@ -440,19 +451,22 @@ void C1DGraphicMeasurePortlet::P_restoreVerticalRange()
         F_setValueRange(m_graphic->F_getVerticalMinimum(), m_graphic->F_getVerticalMaximum());
 }
 
-void C1DGraphicMeasurePortlet::P_setEchoPoint(const std::string& field, const Business_Processing::CQdfDataFile* dataFile,
-                                              const std::string& channel, const Tools_DateTime::CDateTimeSpan& time,
-                                              double value)
+void C1DGraphicMeasurePortlet::P_setEchoPoint(const std::string& field,
+                                              const Business_Processing::CQdfDataFile* dataFile,
+                                              const std::string& channel,
+                                              const Tools_DateTime::CDateTimeSpan& time, double value)
 {
     for (auto& [curve, echo] : m_echoes)
-        if (curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel && curve->F_getField() == field)
+        if (curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel &&
+            curve->F_getField() == field)
         {
             echo = {time, value};
             P_requestRepaint();
             return;
         }
     for (auto& [curve, serie] : m_series)
-        if (curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel && curve->F_getField() == field)
+        if (curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel &&
+            curve->F_getField() == field)
         {
             m_echoes[curve] = {time, value};
             break;
@@ -484,8 +498,10 @@ void C1DGraphicMeasurePortlet::P_drawContent(QPainter& painter)
             if (curve->F_getDataFile()->F_toProcessingTime(t, &curve->F_getChannel(), converted))
                 t = converted;
         }
-        const double p = (t.F_getElapsedTime() - period.F_getStart().F_getElapsedTime()).F_getSeconds() * 100.0 / duration;
-        const float x = m_plot.F_getHorizontalAxis().F_getScale()->F_toPixel(p, static_cast<float>(area.width()));
+        const double p =
+            (t.F_getElapsedTime() - period.F_getStart().F_getElapsedTime()).F_getSeconds() * 100.0 / duration;
+        const float x =
+            m_plot.F_getHorizontalAxis().F_getScale()->F_toPixel(p, static_cast<float>(area.width()));
         if (x < 0.0f || x > area.width())
             continue;
         const float y = m_plot.F_getVerticalAxis().F_getScale()->F_toPixel(m_factor * echo.value,

@@ -36,7 +36,8 @@ class C1DGraphicMeasurePortlet : public C1DGraphicPortlet
     };
 
     C1DGraphicMeasurePortlet(const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
-                             Presentation::IPortletContainer* container, Business_Graphics::C1DGraphicMeasure* graphic,
+                             Presentation::IPortletContainer* container,
+                             Business_Graphics::C1DGraphicMeasure* graphic,
                              const Business_DataModel::CDataModel* dataModel,
                              const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
                              const Presentation::S_rect& rectangle, double factor,
@@ -47,10 +48,11 @@ class C1DGraphicMeasurePortlet : public C1DGraphicPortlet
     void P_drawContent(QPainter& painter) override;
     void P_attachDataset(C1DGraphicDataset* dataset) override;
     bool F_releaseDataset(C1DGraphicDataset* dataset) override;
-    void P_releaseChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) override;
+    void P_releaseChannel(const Business_Processing::CQdfDataFile* dataFile,
+                          const std::string& channel) override;
     void P_pan(int32_t dx, int32_t dy) override;
     Tools_DateTime::CDateTimeSpan F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                const std::string& channel, int32_t dx) override;
+                                                 const std::string& channel, int32_t dx) override;
     void P_onTimeOffsetChanged(const Business_Processing::CQdfDataFile* dataFile) override;
     const Business_Graphics::C1DGraphic* F_getGraphic() const override;
     bool F_isResizable() const override { return true; }
@@ -104,7 +106,10 @@ class C1DGraphicMeasurePortlet : public C1DGraphicPortlet
     double F_getFactor() const { return m_factor; }
     const Business_UserInterface_Text::CNumericValueAdaptor* F_getAdaptor() const { return m_adaptor; }
     Business_UserInterface_Text::CNumericValueAdaptor& F_getOwnAdaptor() { return m_ownAdaptor; }
-    const std::map<Business_Graphics::C1DCurve*, C1DGraphicDataset*>& F_getDatasetMap() const { return m_datasets; }
+    const std::map<Business_Graphics::C1DCurve*, C1DGraphicDataset*>& F_getDatasetMap() const
+    {
+        return m_datasets;
+    }
     const std::map<Business_Graphics::C1DCurve*, Tools_Plot2D::CPlot2DSerieCurve*>& F_getSerieMap() const
     {
         return m_series;

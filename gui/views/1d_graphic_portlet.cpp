@@ -26,7 +26,8 @@ double F_seconds(const Tools_DateTime::CDateTimeSpan& span)
 }
 } // namespace
 
-C1DGraphicPortlet::C1DGraphicPortlet(const Presentation::S_rect& rectangle, Presentation::IPortletContainer* container,
+C1DGraphicPortlet::C1DGraphicPortlet(const Presentation::S_rect& rectangle,
+                                     Presentation::IPortletContainer* container,
                                      Business_Graphics::C1DGraphicSheet* sheet,
                                      const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
                                      const Application_Base_View_1D::S_view1DSettings& settings)
@@ -37,12 +38,15 @@ C1DGraphicPortlet::C1DGraphicPortlet(const Presentation::S_rect& rectangle, Pres
       m_timeAdaptor(timeAdaptor), m_settings(settings)
 {
     m_loadingFont.setStyleHint(QFont::SansSerif);
-    m_plot.F_getHorizontalAxis().F_getGrid().P_setPen(std::make_unique<Tools_Plot2D::CPlot2DPen>(c_gridColor));
+    m_plot.F_getHorizontalAxis().F_getGrid().P_setPen(
+        std::make_unique<Tools_Plot2D::CPlot2DPen>(c_gridColor));
     m_plot.F_getVerticalAxis().F_getGrid().P_setPen(std::make_unique<Tools_Plot2D::CPlot2DPen>(c_gridColor));
     m_plot.F_getPlottingArea().m_pen = std::make_unique<Tools_Plot2D::CPlot2DPen>(c_gridColor);
-    auto formater = std::make_unique<C1DGraphicProcessingTimeFormater>(&m_plot.F_getHorizontalAxis(), timeAdaptor, 3);
+    auto formater =
+        std::make_unique<C1DGraphicProcessingTimeFormater>(&m_plot.F_getHorizontalAxis(), timeAdaptor, 3);
     auto scale = std::make_unique<C1DGraphicProcessingTimeScale>(
-        0.0, 100.0, sheet, Tools_DateTime::CDateTimeSpan(3600 * Tools_DateTime::c_ticksPerSecond), formater.get());
+        0.0, 100.0, sheet, Tools_DateTime::CDateTimeSpan(3600 * Tools_DateTime::c_ticksPerSecond),
+        formater.get());
     m_plot.F_getHorizontalAxis().P_setFormater(std::move(formater));
     m_plot.F_getHorizontalAxis().P_setScale(std::move(scale));
     P_setPrintMode(false);
@@ -59,7 +63,8 @@ Presentation::S_rect C1DGraphicPortlet::F_getClientRect() const
 {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     P_getMargins(left, top, right, bottom);
-    return {0, 0, std::max(0, m_rectangle.F_width() - left - right), std::max(0, m_rectangle.F_height() - top - bottom)};
+    return {0, 0, std::max(0, m_rectangle.F_width() - left - right),
+            std::max(0, m_rectangle.F_height() - top - bottom)};
 }
 
 void C1DGraphicPortlet::P_setRect(const Presentation::S_rect& rectangle)
@@ -139,15 +144,17 @@ void C1DGraphicPortlet::P_drawContent(QPainter& painter)
         const double duration = period.F_getDuration();
         if (duration > 0.0)
         {
-            const double p =
-                (F_seconds(m_cursorTime.F_getElapsedTime()) - F_seconds(period.F_getStart().F_getElapsedTime())) *
-                100.0 / duration;
-            const float offset = m_plot.F_getHorizontalAxis().F_getScale()->F_toPixel(p, static_cast<float>(area.width()));
+            const double p = (F_seconds(m_cursorTime.F_getElapsedTime()) -
+                              F_seconds(period.F_getStart().F_getElapsedTime())) *
+                             100.0 / duration;
+            const float offset =
+                m_plot.F_getHorizontalAxis().F_getScale()->F_toPixel(p, static_cast<float>(area.width()));
             if (offset >= 0.0f && offset <= area.width())
             {
                 painter.save();
                 painter.setPen(m_cursorPen);
-                painter.drawLine(QPointF(area.x() + offset, area.y()), QPointF(area.x() + offset, area.bottom()));
+                painter.drawLine(QPointF(area.x() + offset, area.y()),
+                                 QPointF(area.x() + offset, area.bottom()));
                 painter.restore();
             }
         }
@@ -213,7 +220,8 @@ void C1DGraphicPortlet::P_usableSpan(double& start, double& width) const
     }
 }
 
-bool C1DGraphicPortlet::F_timeAtPosition(const QPoint& point, Business_Processing::CProcessingTime& time) const
+bool C1DGraphicPortlet::F_timeAtPosition(const QPoint& point,
+                                         Business_Processing::CProcessingTime& time) const
 {
     if (!m_sheet)
         return false;
@@ -257,8 +265,9 @@ void C1DGraphicPortlet::P_pan(int32_t dx, int32_t)
     m_sheet->P_setPeriod(period);
 }
 
-Tools_DateTime::CDateTimeSpan C1DGraphicPortlet::F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                                const std::string& channel, int32_t dx)
+Tools_DateTime::CDateTimeSpan
+C1DGraphicPortlet::F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
+                                  const std::string& channel, int32_t dx)
 {
     m_dragDataFile = dataFile;
     m_dragChannel = channel;
@@ -267,8 +276,9 @@ Tools_DateTime::CDateTimeSpan C1DGraphicPortlet::F_setDragShift(const Business_P
     return m_dragShift;
 }
 
-Tools_DateTime::CDateTimeSpan C1DGraphicPortlet::F_getDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                                const std::string& channel) const
+Tools_DateTime::CDateTimeSpan
+C1DGraphicPortlet::F_getDragShift(const Business_Processing::CQdfDataFile* dataFile,
+                                  const std::string& channel) const
 {
     if (dataFile == m_dragDataFile && (m_dragChannel.empty() || m_dragChannel == channel))
         return m_dragShift;

@@ -51,7 +51,8 @@ class C1DGraphicPortlet : public Presentation::CFramePortlet
     // The dataset goes away; true when the portlet held it.
     virtual bool F_releaseDataset(C1DGraphicDataset* dataset) = 0;
     // The channel's data must no longer be used (its load failed).
-    virtual void P_releaseChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) = 0;
+    virtual void P_releaseChannel(const Business_Processing::CQdfDataFile* dataFile,
+                                  const std::string& channel) = 0;
     virtual int32_t F_getPreferredHeight() const { return 120; }
     // Container coordinates; left and top edges inside, right and bottom outside.
     virtual bool F_isInPlottingArea(int32_t x, int32_t y) const;
@@ -61,7 +62,7 @@ class C1DGraphicPortlet : public Presentation::CFramePortlet
     // Moves the sheet's period by the time of dx pixels (dragging right shows earlier times).
     virtual void P_pan(int32_t dx, int32_t dy);
     virtual Tools_DateTime::CDateTimeSpan F_setDragShift(const Business_Processing::CQdfDataFile* dataFile,
-                                                        const std::string& channel, int32_t dx);
+                                                         const std::string& channel, int32_t dx);
     virtual void P_onTimeOffsetChanged(const Business_Processing::CQdfDataFile* dataFile) = 0;
     virtual const Business_Graphics::C1DGraphic* F_getGraphic() const = 0;
     virtual bool F_isResizable() const = 0;

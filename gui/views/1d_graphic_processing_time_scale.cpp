@@ -6,8 +6,8 @@
 #include "foundation/physical_value_adaptor.h"
 
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace Presentation_Graphics
 {
@@ -23,7 +23,8 @@ constexpr int64_t c_ticks = Tools_DateTime::c_ticksPerSecond;
 // Whole seconds plus the remaining ticks, to keep precision on long spans.
 double F_seconds(int64_t ticks)
 {
-    return static_cast<double>(ticks / c_ticks) + static_cast<double>(ticks % c_ticks) / static_cast<double>(c_ticks);
+    return static_cast<double>(ticks / c_ticks) +
+           static_cast<double>(ticks % c_ticks) / static_cast<double>(c_ticks);
 }
 
 double F_secondsBetween(const Tools_DateTime::CDateTime& from, const Tools_DateTime::CDateTime& to)
@@ -42,8 +43,8 @@ Tools_DateTime::CDateTime F_plusSeconds(const Tools_DateTime::CDateTime& date, d
 Tools_DateTime::CDateTime F_dateOf(int year, int month, int day)
 {
     Tools_DateTime::CDateTime date;
-    date.P_setDateTime(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day), 0, 0,
-                       0, 0);
+    date.P_setDateTime(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day),
+                       0, 0, 0, 0);
     return date;
 }
 
@@ -69,7 +70,8 @@ C1DGraphicProcessingTimeScale::C1DGraphicProcessingTimeScale(double minimum, dou
 {
 }
 
-bool C1DGraphicProcessingTimeScale::F_period(double& start, double& end, bool& utc, Tools_DateTime::CDateTime& t0) const
+bool C1DGraphicProcessingTimeScale::F_period(double& start, double& end, bool& utc,
+                                             Tools_DateTime::CDateTime& t0) const
 {
     if (!m_sheet)
         return false;
@@ -83,7 +85,8 @@ bool C1DGraphicProcessingTimeScale::F_period(double& start, double& end, bool& u
     utc = m_formater && m_formater->F_isUtc();
     if (utc)
     {
-        const Tools_DateTime::CDateTime& origin = m_formater->F_getAdaptor()->F_getTimeReference()->F_getOrigin();
+        const Tools_DateTime::CDateTime& origin =
+            m_formater->F_getAdaptor()->F_getTimeReference()->F_getOrigin();
         t0 = F_plusSeconds(origin, start);
         utc = t0.F_isValid();
     }
@@ -139,7 +142,8 @@ bool C1DGraphicProcessingTimeScale::F_nextTick(double value, double& next) const
     return std::isfinite(next) && next > value && next >= 0.0 && next <= 100.0;
 }
 
-Tools_DateTime::CDateTime C1DGraphicProcessingTimeScale::F_ceilToTick(const Tools_DateTime::CDateTime& date) const
+Tools_DateTime::CDateTime
+C1DGraphicProcessingTimeScale::F_ceilToTick(const Tools_DateTime::CDateTime& date) const
 {
     if (!date.F_isValid() || !m_tickStep.F_isValid() || m_tickStep.F_getTicks() <= 0)
         return Tools_DateTime::CDateTime();
@@ -206,11 +210,13 @@ double C1DGraphicProcessingTimeScale::F_niceCeil(double x)
 
 std::string C1DGraphicProcessingTimeScale::F_getSampleLabel() const
 {
-    const Business_Project::CProcessingTimeAdaptor* adaptor = m_formater ? m_formater->F_getAdaptor() : nullptr;
+    const Business_Project::CProcessingTimeAdaptor* adaptor =
+        m_formater ? m_formater->F_getAdaptor() : nullptr;
     std::string text;
     if (m_formater && m_formater->F_isUtc())
         text = "12/11/2010 08:00:00";
-    else if (adaptor && adaptor->F_getSpanAdaptor().F_getMode() == Business_UserInterface_Text::CDateTimeSpanAdaptor::E_elapsedTime)
+    else if (adaptor && adaptor->F_getSpanAdaptor().F_getMode() ==
+                            Business_UserInterface_Text::CDateTimeSpanAdaptor::E_elapsedTime)
         text = "86400.000";
     else
         text = "0 00:00:00.000";
@@ -233,8 +239,8 @@ void C1DGraphicProcessingTimeScale::P_chooseTimeStep(double plottingWidth, doubl
                                       period.F_getStart().F_getElapsedTime().F_getTicks());
     if (!(duration > 0.0))
         return;
-    static constexpr std::array<double, 14> table = {1,    5,    10,   30,    60,    300,   600,
-                                                     900,  1800, 3600, 7200,  21600, 43200, 86400};
+    static constexpr std::array<double, 14> table = {1,   5,    10,   30,   60,    300,   600,
+                                                     900, 1800, 3600, 7200, 21600, 43200, 86400};
     const auto fromTable = [](double u)
     {
         for (double entry : table)
@@ -244,8 +250,11 @@ void C1DGraphicProcessingTimeScale::P_chooseTimeStep(double plottingWidth, doubl
     };
     double u = F_niceCeil(duration * labelWidth / plottingWidth);
     const bool utc = m_formater && m_formater->F_isUtc();
-    const Business_Project::CProcessingTimeAdaptor* adaptor = m_formater ? m_formater->F_getAdaptor() : nullptr;
-    const bool inUnit = !utc && adaptor && adaptor->F_getSpanAdaptor().F_getMode() == Business_UserInterface_Text::CDateTimeSpanAdaptor::E_elapsedTime;
+    const Business_Project::CProcessingTimeAdaptor* adaptor =
+        m_formater ? m_formater->F_getAdaptor() : nullptr;
+    const bool inUnit = !utc && adaptor &&
+                        adaptor->F_getSpanAdaptor().F_getMode() ==
+                            Business_UserInterface_Text::CDateTimeSpanAdaptor::E_elapsedTime;
     int32_t precision = 0;
     if (inUnit)
     {
@@ -297,9 +306,9 @@ void C1DGraphicProcessingTimeScale::P_chooseTimeStep(double plottingWidth, doubl
         m_formater->P_setPrecision(precision);
 }
 
-C1DGraphicProcessingTimeFormater::C1DGraphicProcessingTimeFormater(const Tools_Plot2D::CPlot2DAxis* axis,
-                                                                   const Business_Project::CProcessingTimeAdaptor* adaptor,
-                                                                   int32_t precision)
+C1DGraphicProcessingTimeFormater::C1DGraphicProcessingTimeFormater(
+    const Tools_Plot2D::CPlot2DAxis* axis, const Business_Project::CProcessingTimeAdaptor* adaptor,
+    int32_t precision)
     : m_axis(axis), m_adaptor(adaptor), m_precision(precision)
 {
 }
@@ -311,7 +320,8 @@ bool C1DGraphicProcessingTimeFormater::F_isUtc() const
 
 std::string C1DGraphicProcessingTimeFormater::F_format(double value) const
 {
-    const auto* scale = m_axis ? dynamic_cast<const C1DGraphicProcessingTimeScale*>(m_axis->F_getScale()) : nullptr;
+    const auto* scale =
+        m_axis ? dynamic_cast<const C1DGraphicProcessingTimeScale*>(m_axis->F_getScale()) : nullptr;
     if (!scale || !scale->F_getSheet())
         return std::string();
     const Business_Processing::CProcessingPeriod& period = scale->F_getSheet()->F_getPeriod();
@@ -323,8 +333,9 @@ std::string C1DGraphicProcessingTimeFormater::F_format(double value) const
     {
         // "%f" in the "C" locale, whatever the process locale says.
         char buffer[64];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, F_seconds(time.F_getElapsedTime().F_getTicks()),
-                                           std::chars_format::fixed, 6);
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, F_seconds(time.F_getElapsedTime().F_getTicks()),
+                          std::chars_format::fixed, 6);
         return std::string(buffer, written.ptr);
     }
     const bool dateOnly = F_isUtc() && scale->F_getTickStep().F_getTicks() >= 86400 * c_ticks;

@@ -28,7 +28,8 @@ class C1DGraphicProcessingTimeFormater;
 class C1DGraphicProcessingTimeScale : public Tools_Plot2D::CPlot2DLinearScale
 {
   public:
-    C1DGraphicProcessingTimeScale(double minimum, double maximum, const Business_Graphics::C1DGraphicSheet* sheet,
+    C1DGraphicProcessingTimeScale(double minimum, double maximum,
+                                  const Business_Graphics::C1DGraphicSheet* sheet,
                                   const Tools_DateTime::CDateTimeSpan& tickStep,
                                   C1DGraphicProcessingTimeFormater* formater);
 
@@ -65,7 +66,8 @@ class C1DGraphicProcessingTimeFormater : public Tools_Plot2D::CPlot2DValueFormat
 {
   public:
     C1DGraphicProcessingTimeFormater(const Tools_Plot2D::CPlot2DAxis* axis,
-                                     const Business_Project::CProcessingTimeAdaptor* adaptor, int32_t precision);
+                                     const Business_Project::CProcessingTimeAdaptor* adaptor,
+                                     int32_t precision);
     std::string F_format(double value) const override;
     const Business_Project::CProcessingTimeAdaptor* F_getAdaptor() const { return m_adaptor; }
     int32_t F_getPrecision() const { return m_precision; }

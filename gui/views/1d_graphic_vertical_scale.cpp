@@ -46,13 +46,16 @@ C1DGraphicVerticalScale::C1DGraphicVerticalScale(double minimum, double maximum,
 double C1DGraphicVerticalScale::F_computeDecimalStep(double minimum, double maximum, double fontHeight,
                                                      double plottingHeight, int32_t& decimals) const
 {
-    const auto* physical = m_formater ? dynamic_cast<const Business_UserInterface_Text::CPhysicalValueAdaptor*>(
-                                            m_formater->F_getAdaptor())
-                                      : nullptr;
+    const auto* physical = m_formater
+                               ? dynamic_cast<const Business_UserInterface_Text::CPhysicalValueAdaptor*>(
+                                     m_formater->F_getAdaptor())
+                               : nullptr;
     if (physical)
     {
-        minimum = Business_UserInterface_Text::CPhysicalValueAdaptor::F_toUnit(minimum, physical->F_getCurrentUnit());
-        maximum = Business_UserInterface_Text::CPhysicalValueAdaptor::F_toUnit(maximum, physical->F_getCurrentUnit());
+        minimum = Business_UserInterface_Text::CPhysicalValueAdaptor::F_toUnit(minimum,
+                                                                               physical->F_getCurrentUnit());
+        maximum = Business_UserInterface_Text::CPhysicalValueAdaptor::F_toUnit(maximum,
+                                                                               physical->F_getCurrentUnit());
     }
     const double r = maximum - minimum;
     // An empty, reversed or infinite range, or no room, has no step: the search would never end.
@@ -92,8 +95,10 @@ double C1DGraphicVerticalScale::F_computeDecimalStep(double minimum, double maxi
         return 0.0;
     decimals = F_decimalsOf(result);
     if (physical)
-        result = Business_UserInterface_Text::CPhysicalValueAdaptor::F_fromUnit(result, physical->F_getCurrentUnit()) -
-                 Business_UserInterface_Text::CPhysicalValueAdaptor::F_fromUnit(0.0, physical->F_getCurrentUnit());
+        result =
+            Business_UserInterface_Text::CPhysicalValueAdaptor::F_fromUnit(result,
+                                                                           physical->F_getCurrentUnit()) -
+            Business_UserInterface_Text::CPhysicalValueAdaptor::F_fromUnit(0.0, physical->F_getCurrentUnit());
     return result;
 }
 
@@ -124,12 +129,14 @@ void C1DGraphicVerticalScale::P_computeStep(double fontHeight, double plottingHe
 {
     int32_t decimals = 3;
     double step = 0.0;
-    const auto* angle = m_formater ? dynamic_cast<const Business_UserInterface_Text::CLatitudeLongitudeAdaptor*>(
-                                         m_formater->F_getAdaptor())
-                                   : nullptr;
+    const auto* angle = m_formater
+                            ? dynamic_cast<const Business_UserInterface_Text::CLatitudeLongitudeAdaptor*>(
+                                  m_formater->F_getAdaptor())
+                            : nullptr;
     using Business_UserInterface_Text::CLatitudeLongitudeAdaptor;
     const int32_t notation = angle ? angle->F_getNotation() : CLatitudeLongitudeAdaptor::E_decimalDegrees;
-    if (notation == CLatitudeLongitudeAdaptor::E_degreesMinutes || notation == CLatitudeLongitudeAdaptor::E_nmea)
+    if (notation == CLatitudeLongitudeAdaptor::E_degreesMinutes ||
+        notation == CLatitudeLongitudeAdaptor::E_nmea)
         step = F_computeMinuteStep(m_minimum, m_maximum, fontHeight, plottingHeight, decimals);
     else if (notation == CLatitudeLongitudeAdaptor::E_degreesMinutesSeconds)
         step = F_computeSecondStep(m_minimum, m_maximum, fontHeight, plottingHeight, decimals);

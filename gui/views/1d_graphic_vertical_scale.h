@@ -21,7 +21,8 @@ class C1DGraphicNumericAdaptorFormater;
 class C1DGraphicVerticalScale : public Tools_Plot2D::CPlot2DLinearScale
 {
   public:
-    C1DGraphicVerticalScale(double minimum, double maximum, double step, C1DGraphicNumericAdaptorFormater* formater);
+    C1DGraphicVerticalScale(double minimum, double maximum, double step,
+                            C1DGraphicNumericAdaptorFormater* formater);
 
     // Leaves the step as it is unless the range is finite with maximum above minimum and the height
     // is positive, so that the search always ends.

@@ -37,9 +37,9 @@ void CPortlet::P_setDropHighlight(bool highlight)
 }
 
 CFramePortlet::CFramePortlet(IPortletContainer* container, const S_rect& rectangle)
-    : CPortlet(container, rectangle), m_normalPen(QColor(150, 150, 150), 1), m_highlightedPen(QColor(0, 0, 200), 1),
-      m_normalTitle(0, 0, 0, 20), m_highlightedTitle(0, 0, 0, 20), m_textBrush(QColor(0, 0, 120)),
-      m_titleFont(QApplication::font())
+    : CPortlet(container, rectangle), m_normalPen(QColor(150, 150, 150), 1),
+      m_highlightedPen(QColor(0, 0, 200), 1), m_normalTitle(0, 0, 0, 20), m_highlightedTitle(0, 0, 0, 20),
+      m_textBrush(QColor(0, 0, 120)), m_titleFont(QApplication::font())
 {
     m_normalTitle.setColorAt(0, QColor(250, 250, 250));
     m_normalTitle.setColorAt(1, QColor(200, 200, 200));

@@ -25,7 +25,10 @@ struct S_rect
     int32_t F_width() const { return right - left; }
     int32_t F_height() const { return bottom - top; }
     bool F_contains(int32_t x, int32_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    S_rect F_grown(int32_t margin) const { return {left - margin, top - margin, right + margin, bottom + margin}; }
+    S_rect F_grown(int32_t margin) const
+    {
+        return {left - margin, top - margin, right + margin, bottom + margin};
+    }
     bool operator==(const S_rect& other) const = default;
 };
 

@@ -52,11 +52,12 @@ constexpr int32_t c_lineStep = 12;
 constexpr uint8_t c_lastTitledNature = 34;
 
 const char* const c_natureTitles[] = {
-    "No units", "Latitude", "Longitude", "Angle", "Angular speed", "Angular acceleration", "Distance", "Speed",
-    "Acceleration", "Temperature", "Pressure", "Time", "Frequency", "Altitude", "Immersion", "Heading",
-    "Roll", "Pitch", "Heave", "Velocity", "Ratio", "Count", "Status", "Sound speed", "Salinity",
-    "Conductivity", "Density", "Magnetic field", "Voltage", "Current", "Power", "Energy", "Mass",
-    "Fog measurement", "Acc measurement"};
+    "No units",  "Latitude",     "Longitude",    "Angle",           "Angular speed",  "Angular acceleration",
+    "Distance",  "Speed",        "Acceleration", "Temperature",     "Pressure",       "Time",
+    "Frequency", "Altitude",     "Immersion",    "Heading",         "Roll",           "Pitch",
+    "Heave",     "Velocity",     "Ratio",        "Count",           "Status",         "Sound speed",
+    "Salinity",  "Conductivity", "Density",      "Magnetic field",  "Voltage",        "Current",
+    "Power",     "Energy",       "Mass",         "Fog measurement", "Acc measurement"};
 
 Tools_DateTime::CDateTimeSpan F_spanOfSeconds(double seconds)
 {
@@ -90,12 +91,13 @@ QRect F_normalised(const QPoint& a, const QPoint& b)
 } // namespace
 
 CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQueryManager* queries,
-                 const S_view1DSettings& settings, const Business_Project::CProcessingTimeAdaptor* timeAdaptor,
-                 QWidget* parent)
+                 const S_view1DSettings& settings,
+                 const Business_Project::CProcessingTimeAdaptor* timeAdaptor, QWidget* parent)
     : CInteractorWnd(parent), m_document(document), m_queries(queries), m_settings(settings),
-      m_timeAdaptor(timeAdaptor ? timeAdaptor : &m_ownTimeAdaptor), m_selectInteractor(*this), m_panInteractor(*this),
-      m_zoomInteractor(*this), m_timeSynchroInteractor(*this), m_statisticsInteractor(*this),
-      m_scrollBar(new QScrollBar(Qt::Vertical, this)), m_autoRefresh(settings.autoRefresh)
+      m_timeAdaptor(timeAdaptor ? timeAdaptor : &m_ownTimeAdaptor), m_selectInteractor(*this),
+      m_panInteractor(*this), m_zoomInteractor(*this), m_timeSynchroInteractor(*this),
+      m_statisticsInteractor(*this), m_scrollBar(new QScrollBar(Qt::Vertical, this)),
+      m_autoRefresh(settings.autoRefresh)
 {
     Tools_Plot2D::P_setCurveSmoothing(settings.drawCurve);
     Tools_Plot2D::P_setEnvelopeOpacity(settings.extremumTransparency);
@@ -104,11 +106,7 @@ CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQ
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_scrollBar->setSingleStep(c_lineStep);
     m_scrollBar->hide();
-    connect(m_scrollBar, &QScrollBar::valueChanged, this,
-            [this](int)
-            {
-                update();
-            });
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int) { update(); });
     if (m_document)
         connect(m_document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,
                 [this](int hint, const void* object) { OnUpdate(hint, object); });
@@ -298,12 +296,14 @@ void CView1D::OnUpdate(int hint, const void* object)
         P_reloadFile(static_cast<const Business_Processing::CQdfDataFile*>(object), nullptr);
         break;
     case E_hintGraphicAdded:
-        P_addGraphicPortlet(const_cast<Business_Graphics::C1DGraphic*>(static_cast<const Business_Graphics::C1DGraphic*>(object)));
+        P_addGraphicPortlet(const_cast<Business_Graphics::C1DGraphic*>(
+            static_cast<const Business_Graphics::C1DGraphic*>(object)));
         update();
         break;
     case E_hintCurveAdded:
     {
-        auto* curve = const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
+        auto* curve =
+            const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
         auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner()));
         if (!measure)
             break;
@@ -311,8 +311,8 @@ void CView1D::OnUpdate(int hint, const void* object)
         C1DGraphicDataset* dataset =
             curve->F_getGroupingField().empty()
                 ? F_findDataset(curve->F_getDataFile(), curve->F_getChannel())
-                : F_findLayerDataset(curve->F_getDataFile(), curve->F_getChannel(), curve->F_getGroupingField(),
-                                     curve->F_getGroupingValue());
+                : F_findLayerDataset(curve->F_getDataFile(), curve->F_getChannel(),
+                                     curve->F_getGroupingField(), curve->F_getGroupingValue());
         if (dataset)
             measure->P_attachDataset(dataset);
         else
@@ -356,7 +356,8 @@ void CView1D::OnUpdate(int hint, const void* object)
         const auto* graphic = static_cast<const Business_Graphics::C1DGraphic*>(object);
         if (C1DGraphicPortlet* portlet = F_getPortlet(graphic))
         {
-            P_resizePortlet(portlet, portlet->F_getRect().F_width(), static_cast<int32_t>(graphic->F_getHeight()));
+            P_resizePortlet(portlet, portlet->F_getRect().F_width(),
+                            static_cast<int32_t>(graphic->F_getHeight()));
             update();
         }
         break;
@@ -366,7 +367,8 @@ void CView1D::OnUpdate(int hint, const void* object)
         break;
     case E_hintCurveRemoved:
     {
-        auto* curve = const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
+        auto* curve =
+            const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
         if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
         {
             measure->P_removeCurve(curve);
@@ -377,7 +379,8 @@ void CView1D::OnUpdate(int hint, const void* object)
     }
     case 21:
     {
-        auto* curve = const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
+        auto* curve =
+            const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
         if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
         {
             measure->P_updateCurve(curve);
@@ -422,7 +425,8 @@ void CView1D::P_onTimeCursor(const void* object)
     for (auto& portlet : m_portlets)
         portlet->P_setCursorTime(cursor);
     update();
-    if (!object || !cursor.F_isUsable() || m_portlets.empty() || !m_sheet || !F_isDefined(m_sheet->F_getPeriod()))
+    if (!object || !cursor.F_isUsable() || m_portlets.empty() || !m_sheet ||
+        !F_isDefined(m_sheet->F_getPeriod()))
         return;
     const Business_Processing::CProcessingPeriod& period = m_sheet->F_getPeriod();
     if (!(cursor < period.F_getStart()) && !(cursor > period.F_getEnd()))
@@ -503,11 +507,12 @@ void CView1D::P_rebuildPortlets()
 
 void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
 {
-    if (!m_document || !m_document->F_getProject() || !m_sheet || !graphic || graphic->F_getOwner() != m_sheet ||
-        m_portletMap.count(graphic))
+    if (!m_document || !m_document->F_getProject() || !m_sheet || !graphic ||
+        graphic->F_getOwner() != m_sheet || m_portletMap.count(graphic))
         return;
     const int32_t clientWidth = F_getClientWidth();
-    Presentation::S_rect rect{c_gap, c_gap, clientWidth - c_gap, c_gap + static_cast<int32_t>(graphic->F_getHeight())};
+    Presentation::S_rect rect{c_gap, c_gap, clientWidth - c_gap,
+                              c_gap + static_cast<int32_t>(graphic->F_getHeight())};
     // The next graphic of the sheet that has a frame.
     C1DGraphicPortlet* next = nullptr;
     bool after = false;
@@ -526,17 +531,17 @@ void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
     if (auto* measure = dynamic_cast<Business_Graphics::C1DGraphicMeasure*>(graphic))
     {
         double multiplier = 1.0;
-        const Business_UserInterface_Text::CNumericValueAdaptor* adaptor =
-            m_document->F_getValueAdaptor(Storage_Qdf::CQdfFieldDef::F_getNatureName(measure->F_getNature()), multiplier);
-        auto created = std::make_unique<C1DGraphicMeasurePortlet>(m_timeAdaptor, this, measure, dataModel, adaptor,
-                                                                  rect, multiplier, m_settings);
+        const Business_UserInterface_Text::CNumericValueAdaptor* adaptor = m_document->F_getValueAdaptor(
+            Storage_Qdf::CQdfFieldDef::F_getNatureName(measure->F_getNature()), multiplier);
+        auto created = std::make_unique<C1DGraphicMeasurePortlet>(m_timeAdaptor, this, measure, dataModel,
+                                                                  adaptor, rect, multiplier, m_settings);
         created->P_setTitle(F_natureTitle(measure->F_getNature()));
         portlet = std::move(created);
     }
     else if (auto* enumeration = dynamic_cast<Business_Graphics::C1DGraphicEnum*>(graphic))
     {
-        auto created = std::make_unique<C1DGraphicEnumPortlet>(m_timeAdaptor, this, enumeration, dataModel, rect,
-                                                               m_settings);
+        auto created = std::make_unique<C1DGraphicEnumPortlet>(m_timeAdaptor, this, enumeration, dataModel,
+                                                               rect, m_settings);
         const int32_t minimum = created->F_getPreferredHeight();
         if (rect.F_height() < minimum)
             rect.bottom = rect.top + minimum;
@@ -599,12 +604,13 @@ void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
         {
             if (!curve->F_getGroupingField().empty())
             {
-                if (C1DGraphicDataset* dataset = F_findLayerDataset(curve->F_getDataFile(), curve->F_getChannel(),
-                                                                   curve->F_getGroupingField(),
-                                                                   curve->F_getGroupingValue()))
+                if (C1DGraphicDataset* dataset =
+                        F_findLayerDataset(curve->F_getDataFile(), curve->F_getChannel(),
+                                           curve->F_getGroupingField(), curve->F_getGroupingValue()))
                     measure->P_attachDataset(dataset);
             }
-            else if (C1DGraphicDataset* dataset = F_findDataset(curve->F_getDataFile(), curve->F_getChannel()))
+            else if (C1DGraphicDataset* dataset =
+                         F_findDataset(curve->F_getDataFile(), curve->F_getChannel()))
                 measure->P_attachDataset(dataset);
             else
                 P_requestChannel(curve->F_getDataFile(), curve->F_getChannel());
@@ -613,7 +619,8 @@ void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
     else if (auto* chronogram = dynamic_cast<C1DGraphicEnumPortlet*>(created))
     {
         const Business_Graphics::C1DGraphicEnum* enumeration = chronogram->F_getEnumGraphic();
-        if (C1DGraphicDataset* dataset = F_findDataset(enumeration->F_getDataFile(), enumeration->F_getChannel()))
+        if (C1DGraphicDataset* dataset =
+                F_findDataset(enumeration->F_getDataFile(), enumeration->F_getChannel()))
             chronogram->P_attachDataset(dataset);
         else
             P_requestChannel(enumeration->F_getDataFile(), enumeration->F_getChannel());
@@ -694,7 +701,8 @@ void CView1D::P_resizePortlet(C1DGraphicPortlet* portlet, int32_t width, int32_t
     const int32_t oldBottom = rect.bottom;
     if (width >= 0)
         rect.right = rect.left + width;
-    const int32_t minimum = dynamic_cast<C1DGraphicEnumPortlet*>(portlet) ? portlet->F_getPreferredHeight() : 1;
+    const int32_t minimum =
+        dynamic_cast<C1DGraphicEnumPortlet*>(portlet) ? portlet->F_getPreferredHeight() : 1;
     rect.bottom = rect.top + std::max(height, minimum);
     portlet->P_setRect(rect);
     const int32_t change = rect.bottom - oldBottom;
@@ -766,7 +774,8 @@ void CView1D::P_updateScrollRange()
         m_scrollBar->setEnabled(false);
         m_scrollBar->setVisible(false);
     }
-    m_scrollBar->setGeometry(width() - m_scrollBar->sizeHint().width(), 0, m_scrollBar->sizeHint().width(), height());
+    m_scrollBar->setGeometry(width() - m_scrollBar->sizeHint().width(), 0, m_scrollBar->sizeHint().width(),
+                             height());
     if (wasVisible != m_scrollBar->isVisible())
     {
         // The client width changed: the frames follow it.
@@ -788,8 +797,9 @@ void CView1D::P_setEchoInstantValues(bool echo)
     update();
 }
 
-void CView1D::P_echoInstantValue(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                 const std::string& field, const Tools_DateTime::CDateTimeSpan& time, double value)
+void CView1D::P_echoInstantValue(const Business_Processing::CQdfDataFile* dataFile,
+                                 const std::string& channel, const std::string& field,
+                                 const Tools_DateTime::CDateTimeSpan& time, double value)
 {
     for (auto& portlet : m_portlets)
         if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
@@ -828,8 +838,8 @@ void CView1D::paintEvent(QPaintEvent*)
         painter.drawLine(5, y, F_getClientWidth() - 5, y);
     }
     painter.resetTransform();
-    const auto drawBand = [&](const S_rectangleDrag& drag, uint32_t penColor, Qt::PenStyle style, int width,
-                              uint32_t hatch)
+    const auto drawBand =
+        [&](const S_rectangleDrag& drag, uint32_t penColor, Qt::PenStyle style, int width, uint32_t hatch)
     {
         const QRect band = F_normalised(drag.start, drag.far);
         painter.fillRect(band, QColor::fromRgba(0x80C8C8C8));
@@ -923,11 +933,13 @@ void CView1D::P_requestChannel(const Business_Processing::CQdfDataFile* dataFile
                     { return &query->F_getDataFile() == dataFile && query->F_getChannelName() == channel; });
     const Tools_DateTime::CDateTimeSpan bucket = F_getBucketWidth();
     // Nothing to load: no manager, no file, or a period that gives no bucket.
-    if (!pending && m_sheet && m_queries && m_document && dataFile && bucket.F_isValid() && bucket.F_getTicks() > 0)
+    if (!pending && m_sheet && m_queries && m_document && dataFile && bucket.F_isValid() &&
+        bucket.F_getTicks() > 0)
     {
         auto query = std::make_unique<CView1DDataQuery>(
             m_document->F_getQdfFileCache(), this, *dataFile, channel, F_getLayerFieldName(dataFile, channel),
-            m_sheet->F_getPeriod().F_getStart(), m_sheet->F_getPeriod().F_getEnd(), bucket, m_settings.collectExtremum);
+            m_sheet->F_getPeriod().F_getStart(), m_sheet->F_getPeriod().F_getEnd(), bucket,
+            m_settings.collectExtremum);
         if (query->F_getState() == Application::CAsyncQuery::unmanaged)
         {
             m_queries->F_getLoaderThread().P_addQuery(query.get());
@@ -941,14 +953,15 @@ void CView1D::P_requestChannel(const Business_Processing::CQdfDataFile* dataFile
 void CView1D::P_cancelQuery(CView1DDataQuery* query)
 {
     const int state = query->F_getState();
-    if ((state == Application::CAsyncQuery::pending || state == Application::CAsyncQuery::processing) && m_queries &&
-        m_queries->F_getLoaderThread().F_cancelQuery(query) && m_document)
+    if ((state == Application::CAsyncQuery::pending || state == Application::CAsyncQuery::processing) &&
+        m_queries && m_queries->F_getLoaderThread().F_cancelQuery(query) && m_document)
         m_document->P_updateAllViews(Application_Base::CBaseDocument::E_hintQueryManager, nullptr);
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), query), m_pending.end());
     m_cancelled.push_back(query);
 }
 
-void CView1D::P_cancelChannelQueries(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel)
+void CView1D::P_cancelChannelQueries(const Business_Processing::CQdfDataFile* dataFile,
+                                     const std::string& channel)
 {
     const std::vector<CView1DDataQuery*> pending = m_pending;
     for (CView1DDataQuery* query : pending)
@@ -963,8 +976,8 @@ void CView1D::P_cancelUnusedQueries()
     {
         const bool used = std::any_of(m_portlets.begin(), m_portlets.end(),
                                       [&](const auto& portlet) {
-                                          return portlet->F_getGraphic()->F_usesChannel(&query->F_getDataFile(),
-                                                                                        query->F_getChannelName());
+                                          return portlet->F_getGraphic()->F_usesChannel(
+                                              &query->F_getDataFile(), query->F_getChannelName());
                                       });
         if (!used)
             P_cancelQuery(query);
@@ -992,9 +1005,12 @@ void CView1D::P_checkDatasets()
     std::set<std::pair<const Business_Processing::CQdfDataFile*, std::string>> again;
     for (const auto& dataset : m_datasets)
     {
-        const bool startLate = dataset->F_getPeriodStart().F_isUsable() && dataset->F_getPeriodStart() > period.F_getStart();
-        const bool endEarly = dataset->F_getPeriodEnd().F_isUsable() && dataset->F_getPeriodEnd() < period.F_getEnd();
-        const double off = std::fabs((static_cast<double>(dataset->F_getBucketDuration().F_getTicks()) - b) / b) * 100.0;
+        const bool startLate =
+            dataset->F_getPeriodStart().F_isUsable() && dataset->F_getPeriodStart() > period.F_getStart();
+        const bool endEarly =
+            dataset->F_getPeriodEnd().F_isUsable() && dataset->F_getPeriodEnd() < period.F_getEnd();
+        const double off =
+            std::fabs((static_cast<double>(dataset->F_getBucketDuration().F_getTicks()) - b) / b) * 100.0;
         if (startLate || endEarly || off >= 10.0)
             again.emplace(dataset->F_getDataFile(), dataset->F_getChannelName());
     }
@@ -1050,8 +1066,8 @@ void CView1D::P_onQueryCanceled(CView1DDataQuery* query)
     P_updateLoadingMarks();
 }
 
-void CView1D::P_setChannelWarning(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                                  const std::string& warning)
+void CView1D::P_setChannelWarning(const Business_Processing::CQdfDataFile* dataFile,
+                                  const std::string& channel, const std::string& warning)
 {
     for (auto& portlet : m_portlets)
         if (portlet->F_getGraphic()->F_usesChannel(dataFile, channel) && portlet->F_getWarning() != warning)
@@ -1080,7 +1096,8 @@ void CView1D::P_installDataset(std::unique_ptr<C1DGraphicDataset> owned)
                         groups.push_back(group.get());
         for (Business_Graphics::C1DCurveGroup* group : groups)
         {
-            bool known = std::find(group->F_getHiddenGroupingValues().begin(), group->F_getHiddenGroupingValues().end(),
+            bool known = std::find(group->F_getHiddenGroupingValues().begin(),
+                                   group->F_getHiddenGroupingValues().end(),
                                    value) != group->F_getHiddenGroupingValues().end();
             for (const auto& curve : group->F_getCurves())
                 known = known || curve->F_getGroupingValue() == value;
@@ -1128,8 +1145,8 @@ void CView1D::P_updateLoadingMarks()
     {
         const bool loading = std::any_of(m_pending.begin(), m_pending.end(),
                                          [&](const CView1DDataQuery* query) {
-                                             return portlet->F_getGraphic()->F_usesChannel(&query->F_getDataFile(),
-                                                                                           query->F_getChannelName());
+                                             return portlet->F_getGraphic()->F_usesChannel(
+                                                 &query->F_getDataFile(), query->F_getChannelName());
                                          });
         if (loading != portlet->F_isLoading())
         {
@@ -1266,7 +1283,8 @@ void CView1D::P_endPan(bool restore)
     std::unique_ptr<S_panDrag> drag = std::move(m_panDrag);
     if (m_sheet)
     {
-        const Business_Processing::CProcessingPeriod period = restore ? drag->savedPeriod : m_sheet->F_getPeriod();
+        const Business_Processing::CProcessingPeriod period =
+            restore ? drag->savedPeriod : m_sheet->F_getPeriod();
         if (restore)
             m_sheet->P_setPeriod(drag->savedPeriod);
         P_changeTimeScale(period);
@@ -1358,7 +1376,8 @@ void CView1D::P_endZoom(const QPoint& point)
     {
         Business_Processing::CProcessingTime t1;
         Business_Processing::CProcessingTime t2;
-        if (F_getTimeAt(band.topLeft(), t1) && F_getTimeAt(QPoint(band.left() + band.width() - 1, band.top()), t2))
+        if (F_getTimeAt(band.topLeft(), t1) &&
+            F_getTimeAt(QPoint(band.left() + band.width() - 1, band.top()), t2))
         {
             Business_Processing::CProcessingPeriod zoomed;
             zoomed.P_setStart(t1);
@@ -1434,8 +1453,9 @@ void CView1D::P_endTimeSynchro(const QPoint& point, bool cancel)
         dataFile->P_setTimeOffset(offset);
     else
         dataFile->P_setChannelTimeOffset(offset, drag->channel);
-    m_document->P_updateAllViews(drag->channel.empty() ? Application_Base_UserActions::E_hintDataFileTimeOffset
-                                                       : Application_Base_UserActions::E_hintChannelTimeOffset,
+    m_document->P_updateAllViews(drag->channel.empty()
+                                     ? Application_Base_UserActions::E_hintDataFileTimeOffset
+                                     : Application_Base_UserActions::E_hintChannelTimeOffset,
                                  dataFile);
 }
 
@@ -1486,7 +1506,8 @@ std::string CView1D::F_makeStatisticsLabel(const Business_Graphics::C1DCurve& cu
     };
     std::string label = labelOf(curve.F_getField());
     if (!curve.F_getGroupingField().empty())
-        label += " (" + labelOf(curve.F_getGroupingField()) + " = " + std::to_string(curve.F_getGroupingValue()) + ")";
+        label += " (" + labelOf(curve.F_getGroupingField()) + " = " +
+                 std::to_string(curve.F_getGroupingValue()) + ")";
     if (!used || !used(label))
         return label;
     for (int number = 1; number < 1000000; ++number)
@@ -1587,7 +1608,8 @@ bool CView1D::F_isCommandEnabled(int command) const
     case E_cmdCopyData:
     {
         const C1DGraphicMeasurePortlet* measure = F_selectedMeasure();
-        return measure && (measure->F_getSelectedCurve() || !measure->F_getMeasureGraphic()->F_getCurves().empty());
+        return measure &&
+               (measure->F_getSelectedCurve() || !measure->F_getMeasureGraphic()->F_getCurves().empty());
     }
     case E_cmdTimeSynchroTool:
     {
@@ -1614,12 +1636,14 @@ void CView1D::P_onCommand(int command)
         if (measure && measure->F_getSelectedCurve())
         {
             Business_Graphics::C1DCurve* curve = measure->F_getSelectedCurve();
-            Business_Graphics::C1DCurveGroup* group = curve->F_getGroupingField().empty()
-                                                          ? nullptr
-                                                          : measure->F_getMeasureGraphic()->F_findCurve(curve);
+            Business_Graphics::C1DCurveGroup* group =
+                curve->F_getGroupingField().empty() ? nullptr
+                                                    : measure->F_getMeasureGraphic()->F_findCurve(curve);
             const bool hide = group && group->F_getCurves().size() > 1;
             const int32_t value = curve->F_getGroupingValue();
-            if (m_document->F_doUserAction(new Application_Base_UserActions::CRemoveCurve(m_document, curve)) && hide)
+            if (m_document->F_doUserAction(
+                    new Application_Base_UserActions::CRemoveCurve(m_document, curve)) &&
+                hide)
                 group->P_hideGroupingValue(value);
         }
         else
@@ -1635,8 +1659,8 @@ void CView1D::P_onCommand(int command)
         if (m_portlets.empty() || !m_sheet)
             break;
         Business_Processing::CProcessingPeriod moved = period;
-        const Tools_DateTime::CDateTimeSpan shift = F_spanOfSeconds(m_settings.horizontalScrollFactor *
-                                                                    period.F_getDuration());
+        const Tools_DateTime::CDateTimeSpan shift =
+            F_spanOfSeconds(m_settings.horizontalScrollFactor * period.F_getDuration());
         if (command == E_cmdScrollLeft)
             moved += Tools_DateTime::CDateTimeSpan(-shift.F_getTicks(), shift.F_getStatus());
         else
@@ -1648,10 +1672,12 @@ void CView1D::P_onCommand(int command)
     case E_cmdScrollDown:
         if (measure)
         {
-            double shift = m_settings.verticalScrollFactor * (measure->F_getValueMaximum() - measure->F_getValueMinimum());
+            double shift = m_settings.verticalScrollFactor *
+                           (measure->F_getValueMaximum() - measure->F_getValueMinimum());
             if (command == E_cmdScrollDown)
                 shift = -shift;
-            measure->F_setValueRange(measure->F_getValueMinimum() + shift, measure->F_getValueMaximum() + shift);
+            measure->F_setValueRange(measure->F_getValueMinimum() + shift,
+                                     measure->F_getValueMaximum() + shift);
             P_changeVerticalScale(*measure);
         }
         break;
@@ -1708,7 +1734,8 @@ void CView1D::P_onCommand(int command)
         {
             double minimum = 0.0;
             double maximum = 0.0;
-            if (m_verticalScaleDialog(minimum, maximum, *measure) && measure->F_setValueRange(minimum, maximum))
+            if (m_verticalScaleDialog(minimum, maximum, *measure) &&
+                measure->F_setValueRange(minimum, maximum))
                 P_changeVerticalScale(*measure);
         }
         break;
@@ -1740,7 +1767,8 @@ void CView1D::P_onCommand(int command)
 // ---------------------------------------------------------------------------------------------
 // Printing and clipboard
 
-std::vector<CView1D::S_printedPageInfo> CView1D::F_paginate(const std::vector<double>& heights, double hc, double s)
+std::vector<CView1D::S_printedPageInfo> CView1D::F_paginate(const std::vector<double>& heights, double hc,
+                                                            double s)
 {
     std::vector<S_printedPageInfo> pages;
     double used = 0.0;
@@ -1867,7 +1895,8 @@ bool CView1D::F_getCopyDataText(std::string& text) const
     if (!first || first->F_getType() != Storage_Qdf::CQdfFieldDef::typeDate ||
         !definition.F_getFieldIndex(curve->F_getField(), field))
         return false;
-    const auto* physical = dynamic_cast<const Business_UserInterface_Text::CPhysicalValueAdaptor*>(measure->F_getAdaptor());
+    const auto* physical =
+        dynamic_cast<const Business_UserInterface_Text::CPhysicalValueAdaptor*>(measure->F_getAdaptor());
     const Business_UserInterface_Text::CNumericValueAdaptor* writer =
         physical ? physical : measure->F_getAdaptor();
     const bool extrema = dataset->F_hasExtremum();
@@ -1889,7 +1918,8 @@ bool CView1D::F_getCopyDataText(std::string& text) const
         Tools_DateTime::CDateTime date;
         if (!packet || !packet->F_getDate(date))
             return false;
-        Business_Processing::CProcessingTime fileTime(Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(date.F_getTicks())));
+        Business_Processing::CProcessingTime fileTime(
+            Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(date.F_getTicks())));
         Business_Processing::CProcessingTime time = fileTime;
         if (curve->F_getDataFile())
             curve->F_getDataFile()->F_toProcessingTime(fileTime, &curve->F_getChannel(), time);
@@ -1954,7 +1984,8 @@ CView1D::S_position CView1D::F_positionOf(const QPoint& point) const
     return position;
 }
 
-bool CView1D::F_acceptsField(const C1DGraphicPortlet* frame, const Business_DataModel::CDataMeasureDef& definition) const
+bool CView1D::F_acceptsField(const C1DGraphicPortlet* frame,
+                             const Business_DataModel::CDataMeasureDef& definition) const
 {
     const auto* measure = dynamic_cast<const C1DGraphicMeasurePortlet*>(frame);
     if (!m_sheet || !measure || !definition.F_getLayer())
@@ -1983,7 +2014,8 @@ bool CView1D::F_canDrop(const QPoint& point, const void* object, int kind) const
     const S_position position = F_positionOf(point);
     if (position.over)
         return kind == E_dropMeasure &&
-               F_acceptsField(position.over, *static_cast<const Business_DataModel::CDataMeasureDef*>(object));
+               F_acceptsField(position.over,
+                              *static_cast<const Business_DataModel::CDataMeasureDef*>(object));
     return kind == E_dropMeasure || kind == E_dropEnum;
 }
 
@@ -2051,11 +2083,13 @@ bool CView1D::F_drop(const QPoint& point, const void* object, int kind)
         const auto* definition = static_cast<const Business_DataModel::CDataMeasureDef*>(object);
         if (!measure || kind != E_dropMeasure || !F_acceptsField(measure, *definition))
             return false;
-        action = new Application_Base_UserActions::CAdd1DCurve(m_document, measure->F_getMeasureGraphic(), definition);
+        action = new Application_Base_UserActions::CAdd1DCurve(m_document, measure->F_getMeasureGraphic(),
+                                                               definition);
     }
     else
     {
-        const Business_Graphics::C1DGraphic* before = position.below ? position.below->F_getGraphic() : nullptr;
+        const Business_Graphics::C1DGraphic* before =
+            position.below ? position.below->F_getGraphic() : nullptr;
         if (kind == E_dropMeasure)
             action = new Application_Base_UserActions::CAdd1DGraphicMeasure(
                 m_document, m_sheet, static_cast<const Business_DataModel::CDataMeasureDef*>(object), before);

@@ -155,7 +155,8 @@ class CView1D : public Tools_Application::CInteractorView,
     {
         return m_portlets;
     }
-    Presentation_Graphics::C1DGraphicPortlet* F_getPortlet(const Business_Graphics::C1DGraphic* graphic) const;
+    Presentation_Graphics::C1DGraphicPortlet*
+    F_getPortlet(const Business_Graphics::C1DGraphic* graphic) const;
     void P_rebuildPortlets();
     void P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic);
     void P_removeGraphicPortlet(const Business_Graphics::C1DGraphic* graphic);
@@ -174,17 +175,18 @@ class CView1D : public Tools_Application::CInteractorView,
     bool F_isScrollBarEnabled() const;
     void P_setEchoInstantValues(bool echo);
     void P_echoInstantValue(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
-                            const std::string& field, const Tools_DateTime::CDateTimeSpan& time, double value);
+                            const std::string& field, const Tools_DateTime::CDateTimeSpan& time,
+                            double value);
 
     // Data loading.
     Presentation_Graphics::C1DGraphicDataset* F_findDataset(const Business_Processing::CQdfDataFile* dataFile,
-                                                           const std::string& channel) const;
-    Presentation_Graphics::C1DGraphicDataset* F_findLayerDataset(const Business_Processing::CQdfDataFile* dataFile,
-                                                                const std::string& channel,
-                                                                const std::string& layerField,
-                                                                int32_t layerValue) const;
+                                                            const std::string& channel) const;
+    Presentation_Graphics::C1DGraphicDataset*
+    F_findLayerDataset(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
+                       const std::string& layerField, int32_t layerValue) const;
     void P_requestChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel);
-    void P_cancelChannelQueries(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel);
+    void P_cancelChannelQueries(const Business_Processing::CQdfDataFile* dataFile,
+                                const std::string& channel);
     void P_cancelUnusedQueries();
     void P_releaseUnusedDatasets();
     void P_checkDatasets();
@@ -289,7 +291,8 @@ class CView1D : public Tools_Application::CInteractorView,
     std::function<bool(const Business_Processing::CQdfDataFile*&, std::string&)> m_timeSynchroTarget;
     std::function<void(const Tools_DateTime::CDateTimeSpan&)> m_showTimeSynchroOffset;
     std::function<bool(S_statisticsRequest&)> m_statisticsDialog;
-    std::function<bool(double&, double&, Presentation_Graphics::C1DGraphicMeasurePortlet&)> m_verticalScaleDialog;
+    std::function<bool(double&, double&, Presentation_Graphics::C1DGraphicMeasurePortlet&)>
+        m_verticalScaleDialog;
 
     const S_view1DSettings& F_getSettings() const { return m_settings; }
     Application_Base::CBaseDocument* F_getDocument() const { return m_document; }
@@ -308,7 +311,8 @@ class CView1D : public Tools_Application::CInteractorView,
     };
     S_position F_positionOf(const QPoint& point) const;
     Business_DataModel::CDataModel* F_getDataModel() const;
-    std::string F_getLayerFieldName(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) const;
+    std::string F_getLayerFieldName(const Business_Processing::CQdfDataFile* dataFile,
+                                    const std::string& channel) const;
     void P_cancelQuery(CView1DDataQuery* query);
     void P_removeAllQueries();
     void P_clearState();

@@ -21,7 +21,8 @@ constexpr uint8_t c_lastLayerNature = 5;
 bool F_readDate(const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t& date)
 {
     uint32_t offset = 0;
-    if (!packet.F_getPacketDef().F_getFieldOffset(0, offset) || packet.F_getSize() < offset + 8 || !packet.F_getData())
+    if (!packet.F_getPacketDef().F_getFieldOffset(0, offset) || packet.F_getSize() < offset + 8 ||
+        !packet.F_getData())
         return false;
     date = static_cast<int64_t>(Storage_Qdf::F_getLe64(packet.F_getData() + offset));
     return true;
@@ -30,7 +31,8 @@ bool F_readDate(const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t& date)
 void P_writeDate(Storage_Qdf::CQdfFixedSizePacket& packet, int64_t date)
 {
     uint32_t offset = 0;
-    if (packet.F_getPacketDef().F_getFieldOffset(0, offset) && packet.F_getSize() >= offset + 8 && packet.F_getData())
+    if (packet.F_getPacketDef().F_getFieldOffset(0, offset) && packet.F_getSize() >= offset + 8 &&
+        packet.F_getData())
         Storage_Qdf::P_putLe64(packet.F_getData() + offset, static_cast<uint64_t>(date));
 }
 
@@ -62,12 +64,13 @@ template <typename T> void P_fold(T low, T high, T value, T& newLow, T& newHigh,
 } // namespace
 
 CView1DDataQuery::CView1DDataQuery(Application::CQdfFileCache& cache, IView1DDataQueryClient* client,
-                                   const Business_Processing::CQdfDataFile& dataFile, const std::string& channelName,
-                                   const std::string& layerFieldName, const Business_Processing::CProcessingTime& start,
+                                   const Business_Processing::CQdfDataFile& dataFile,
+                                   const std::string& channelName, const std::string& layerFieldName,
+                                   const Business_Processing::CProcessingTime& start,
                                    const Business_Processing::CProcessingTime& end,
                                    const Tools_DateTime::CDateTimeSpan& bucketWidth, bool extrema)
-    : CDataQuery(cache, dataFile, channelName), m_client(client), m_layerFieldName(layerFieldName), m_start(start),
-      m_end(end), m_bucketWidth(bucketWidth), m_extrema(extrema)
+    : CDataQuery(cache, dataFile, channelName), m_client(client), m_layerFieldName(layerFieldName),
+      m_start(start), m_end(end), m_bucketWidth(bucketWidth), m_extrema(extrema)
 {
 }
 
@@ -120,7 +123,8 @@ bool CView1DDataQuery::F_load(bool& canceled)
 }
 
 std::unique_ptr<Presentation_Graphics::C1DGraphicDataset>
-CView1DDataQuery::F_build(_S_bucketAccumulator& accumulator, const std::string* layerField, uint32_t layerValue) const
+CView1DDataQuery::F_build(_S_bucketAccumulator& accumulator, const std::string* layerField,
+                          uint32_t layerValue) const
 {
     auto dataset = std::make_unique<Presentation_Graphics::C1DGraphicDataset>(
         F_getChannelName(), m_end, &F_getDataFile(), m_start, m_bucketWidth, layerField,
@@ -153,7 +157,8 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
     const std::string& name = F_getChannelName();
     Business_Processing::CProcessingTime fileStart;
     Business_Processing::CProcessingTime fileEnd;
-    if (!F_getDataFile().F_toFileTime(m_start, &name, fileStart) || !F_getDataFile().F_toFileTime(m_end, &name, fileEnd))
+    if (!F_getDataFile().F_toFileTime(m_start, &name, fileStart) ||
+        !F_getDataFile().F_toFileTime(m_end, &name, fileEnd))
         return E_readDone;
     const int64_t s = fileStart.F_getElapsedTime().F_getTicks();
     const int64_t e = fileEnd.F_getElapsedTime().F_getTicks();
@@ -192,8 +197,8 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
         uint32_t upper = 0;
         Tools_DateTime::CDateTimeSpan before;
         Tools_DateTime::CDateTimeSpan after;
-        if (m_cache.F_findTimeBracket(path, name, Tools_DateTime::CDateTimeSpan(m_windowStart), lower, before, upper,
-                                      after))
+        if (m_cache.F_findTimeBracket(path, name, Tools_DateTime::CDateTimeSpan(m_windowStart), lower, before,
+                                      upper, after))
         {
             upper = lower;
         }
@@ -210,8 +215,8 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
                 return E_readCanceled;
             const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
             int64_t date = 0;
-            if (!channel.F_seekPacket(middle) || !F_readPacket(channel, packet, head, date) || head.index <= lower ||
-                head.index >= upper)
+            if (!channel.F_seekPacket(middle) || !F_readPacket(channel, packet, head, date) ||
+                head.index <= lower || head.index >= upper)
             {
                 m_partial = true;
                 return E_readDone;
@@ -274,8 +279,8 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
     return E_readDone;
 }
 
-void CView1DDataQuery::P_open(_S_bucketAccumulator& accumulator, const Storage_Qdf::CQdfFixedSizePacket& packet,
-                              int64_t k) const
+void CView1DDataQuery::P_open(_S_bucketAccumulator& accumulator,
+                              const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t k) const
 {
     accumulator.bucketCount = 1;
     accumulator.bucketIndex = k;
@@ -290,7 +295,8 @@ void CView1DDataQuery::P_open(_S_bucketAccumulator& accumulator, const Storage_Q
     }
 }
 
-void CView1DDataQuery::P_accumulate(_S_bucketAccumulator*& accumulator, std::unique_ptr<_S_bucketAccumulator>& storage,
+void CView1DDataQuery::P_accumulate(_S_bucketAccumulator*& accumulator,
+                                    std::unique_ptr<_S_bucketAccumulator>& storage,
                                     const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t t, int64_t k)
 {
     if (!accumulator)
@@ -354,8 +360,8 @@ void CView1DDataQuery::P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum
             if (field->F_getType() == CQdfFieldDef::typeChar && !bitwise)
             {
                 int8_t newLow = 0, newHigh = 0;
-                P_fold(static_cast<int8_t>(low), static_cast<int8_t>(high), static_cast<int8_t>(value), newLow, newHigh,
-                       false);
+                P_fold(static_cast<int8_t>(low), static_cast<int8_t>(high), static_cast<int8_t>(value),
+                       newLow, newHigh, false);
                 low = static_cast<uint8_t>(newLow);
                 high = static_cast<uint8_t>(newHigh);
             }
@@ -375,8 +381,8 @@ void CView1DDataQuery::P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum
             if (field->F_getType() == CQdfFieldDef::typeShort && !bitwise)
             {
                 int16_t newLow = 0, newHigh = 0;
-                P_fold(static_cast<int16_t>(low), static_cast<int16_t>(high), static_cast<int16_t>(value), newLow,
-                       newHigh, false);
+                P_fold(static_cast<int16_t>(low), static_cast<int16_t>(high), static_cast<int16_t>(value),
+                       newLow, newHigh, false);
                 low = static_cast<uint16_t>(newLow);
                 high = static_cast<uint16_t>(newHigh);
             }
@@ -396,8 +402,8 @@ void CView1DDataQuery::P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum
             if (field->F_getType() == CQdfFieldDef::typeInt && !bitwise)
             {
                 int32_t newLow = 0, newHigh = 0;
-                P_fold(static_cast<int32_t>(low), static_cast<int32_t>(high), static_cast<int32_t>(value), newLow,
-                       newHigh, false);
+                P_fold(static_cast<int32_t>(low), static_cast<int32_t>(high), static_cast<int32_t>(value),
+                       newLow, newHigh, false);
                 low = static_cast<uint32_t>(newLow);
                 high = static_cast<uint32_t>(newHigh);
             }

@@ -57,8 +57,8 @@ class CView1DDataQuery : public Application_Base::CDataQuery
     CView1DDataQuery(Application::CQdfFileCache& cache, IView1DDataQueryClient* client,
                      const Business_Processing::CQdfDataFile& dataFile, const std::string& channelName,
                      const std::string& layerFieldName, const Business_Processing::CProcessingTime& start,
-                     const Business_Processing::CProcessingTime& end, const Tools_DateTime::CDateTimeSpan& bucketWidth,
-                     bool extrema);
+                     const Business_Processing::CProcessingTime& end,
+                     const Tools_DateTime::CDateTimeSpan& bucketWidth, bool extrema);
     ~CView1DDataQuery() override;
 
     bool F_load(bool& canceled) override;
@@ -84,7 +84,8 @@ class CView1DDataQuery : public Application_Base::CDataQuery
 
     // Folds a packet into the bucket's minimum and maximum packets, field by field (field 0, the
     // date, excepted).
-    static void P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum, Storage_Qdf::CQdfFixedSizePacket& maximum,
+    static void P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum,
+                                Storage_Qdf::CQdfFixedSizePacket& maximum,
                                 const Storage_Qdf::CQdfFixedSizePacket& packet);
     // floor((t - origin) / width) with a true floor for negative offsets.
     static int64_t F_bucketIndex(int64_t t, int64_t origin, int64_t width);
@@ -98,11 +99,11 @@ class CView1DDataQuery : public Application_Base::CDataQuery
     E_read F_readChannel(Storage_Qdf::CQdfChannel& channel);
     void P_accumulate(_S_bucketAccumulator*& accumulator, std::unique_ptr<_S_bucketAccumulator>& storage,
                       const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t t, int64_t k);
-    void P_open(_S_bucketAccumulator& accumulator, const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t k) const;
+    void P_open(_S_bucketAccumulator& accumulator, const Storage_Qdf::CQdfFixedSizePacket& packet,
+                int64_t k) const;
     static void P_flush(_S_bucketAccumulator& accumulator);
-    std::unique_ptr<Presentation_Graphics::C1DGraphicDataset> F_build(_S_bucketAccumulator& accumulator,
-                                                                      const std::string* layerField,
-                                                                      uint32_t layerValue) const;
+    std::unique_ptr<Presentation_Graphics::C1DGraphicDataset>
+    F_build(_S_bucketAccumulator& accumulator, const std::string* layerField, uint32_t layerValue) const;
 
     IView1DDataQueryClient* m_client;
     std::string m_layerFieldName;

@@ -109,7 +109,8 @@ void CView1DInteractor::P_onMouseMove(Qt::KeyboardModifiers, int x, int y, bool&
         {
             const QPoint content = m_view.F_toContent(point);
             Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 2);
-            nearEdge = frame && frame->F_isResizable() && std::abs(content.y() - frame->F_getRect().bottom) <= 2;
+            nearEdge =
+                frame && frame->F_isResizable() && std::abs(content.y() - frame->F_getRect().bottom) <= 2;
             if (nearEdge)
                 m_view.setCursor(Qt::SizeVerCursor);
             m_view.P_hoverAt(point);
@@ -148,7 +149,8 @@ void CView1DInteractor::P_onLButtonUp(Qt::KeyboardModifiers, int, int, bool& han
     if (!m_resizing)
         return;
     Presentation_Graphics::C1DGraphicPortlet* frame = m_resizing;
-    const uint32_t height = static_cast<uint32_t>(std::abs(frame->F_getRect().bottom - frame->F_getRect().top));
+    const uint32_t height =
+        static_cast<uint32_t>(std::abs(frame->F_getRect().bottom - frame->F_getRect().top));
     m_resizing = nullptr;
     m_view.P_releaseCapture();
     if (Application_Base::CBaseDocument* document = m_view.F_getDocument())

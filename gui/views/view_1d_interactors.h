@@ -17,7 +17,8 @@ class CView1D;
 class CView1DInteractor : public Tools_Application::CCursorInteractor
 {
   public:
-    CView1DInteractor(CView1D& view, Qt::CursorShape cursor) : CCursorInteractor(cursor), m_view(view), m_cursor(cursor)
+    CView1DInteractor(CView1D& view, Qt::CursorShape cursor)
+        : CCursorInteractor(cursor), m_view(view), m_cursor(cursor)
     {
     }
 
@@ -97,7 +98,10 @@ class CView1DInteractorZoom : public CView1DDragInteractor
 class CView1DInteractorTimeSynchronization : public CView1DDragInteractor
 {
   public:
-    explicit CView1DInteractorTimeSynchronization(CView1D& view) : CView1DDragInteractor(view, Qt::SplitHCursor) {}
+    explicit CView1DInteractorTimeSynchronization(CView1D& view)
+        : CView1DDragInteractor(view, Qt::SplitHCursor)
+    {
+    }
 
   protected:
     bool F_begin(const QPoint& point) override;

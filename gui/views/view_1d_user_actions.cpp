@@ -43,7 +43,8 @@ bool CChangeGraphicHeight::F_do()
     return F_done(E_hintGraphicHeight, m_graphic);
 }
 
-CRemoveGraphic::CRemoveGraphic(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphic* graphic)
+CRemoveGraphic::CRemoveGraphic(Application_Base::CBaseDocument* document,
+                               Business_Graphics::C1DGraphic* graphic)
     : CBaseUserAction(document), m_graphic(graphic)
 {
 }
@@ -76,7 +77,8 @@ bool CRemoveCurve::F_do()
     return graphic->F_removeCurve(m_curve);
 }
 
-CAdd1DCurve::CAdd1DCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicMeasure* graphic,
+CAdd1DCurve::CAdd1DCurve(Application_Base::CBaseDocument* document,
+                         Business_Graphics::C1DGraphicMeasure* graphic,
                          const Business_DataModel::CDataMeasureDef* definition)
     : CBaseUserAction(document), m_graphic(graphic), m_definition(definition)
 {
@@ -87,9 +89,9 @@ bool CAdd1DCurve::F_do()
     if (!m_graphic || !m_definition || !m_definition->F_getLayer())
         return false;
     const Business_DataModel::CDataLayer* layer = m_definition->F_getLayer();
-    Business_Graphics::C1DCurve* curve =
-        m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_definition->F_getPacketFieldName(),
-                              m_definition->F_getDisplayLabel(), m_definition->F_getNature());
+    Business_Graphics::C1DCurve* curve = m_graphic->F_addCurve(
+        layer->F_getDataFile(), layer->F_getName(), m_definition->F_getPacketFieldName(),
+        m_definition->F_getDisplayLabel(), m_definition->F_getNature());
     return curve && F_done(E_hintCurveAdded, curve);
 }
 
@@ -108,7 +110,8 @@ bool CAdd1DGraphicMeasure::F_do()
     const Business_DataModel::CDataLayer* layer = m_definition->F_getLayer();
     Business_Graphics::C1DGraphicMeasure* graphic = m_sheet->F_addMeasureGraphic(
         m_definition->F_getDisplayLabel(), layer->F_getDataFile(), layer->F_getName(),
-        m_definition->F_getPacketFieldName(), m_definition->F_getNature(), m_definition->F_getDisplayLabel(), m_before);
+        m_definition->F_getPacketFieldName(), m_definition->F_getNature(), m_definition->F_getDisplayLabel(),
+        m_before);
     return graphic && F_done(E_hintGraphicAdded, graphic);
 }
 
@@ -125,9 +128,9 @@ bool CAdd1DGraphicEnum::F_do()
     if (!m_sheet || !m_definition || !m_definition->F_getLayer())
         return false;
     const Business_DataModel::CDataLayer* layer = m_definition->F_getLayer();
-    Business_Graphics::C1DGraphicEnum* graphic =
-        m_sheet->F_addEnumGraphic(m_definition->F_getDisplayLabel(), layer->F_getDataFile(), layer->F_getName(),
-                                  m_definition->F_getPacketFieldName(), m_definition->F_getName(), m_before);
+    Business_Graphics::C1DGraphicEnum* graphic = m_sheet->F_addEnumGraphic(
+        m_definition->F_getDisplayLabel(), layer->F_getDataFile(), layer->F_getName(),
+        m_definition->F_getPacketFieldName(), m_definition->F_getName(), m_before);
     return graphic && F_done(E_hintGraphicAdded, graphic);
 }
 

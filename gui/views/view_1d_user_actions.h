@@ -42,8 +42,8 @@ enum E_view1DHint
 class CChangeVerticalScale : public CBaseUserAction
 {
   public:
-    CChangeVerticalScale(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicMeasure* graphic,
-                         double minimum, double maximum);
+    CChangeVerticalScale(Application_Base::CBaseDocument* document,
+                         Business_Graphics::C1DGraphicMeasure* graphic, double minimum, double maximum);
     bool F_do() override;
 
   private:
@@ -115,7 +115,8 @@ class CAdd1DGraphicEnum : public CBaseUserAction
 {
   public:
     CAdd1DGraphicEnum(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
-                      const Business_DataModel::CDataEnumDef* definition, const Business_Graphics::C1DGraphic* before);
+                      const Business_DataModel::CDataEnumDef* definition,
+                      const Business_Graphics::C1DGraphic* before);
     bool F_do() override;
 
   private:
@@ -127,8 +128,8 @@ class CAdd1DGraphicEnum : public CBaseUserAction
 class CChangeLegendPlacement : public CBaseUserAction
 {
   public:
-    CChangeLegendPlacement(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
-                           int32_t placement);
+    CChangeLegendPlacement(Application_Base::CBaseDocument* document,
+                           Business_Graphics::C1DGraphicSheet* sheet, int32_t placement);
     bool F_do() override;
 
   private:

@@ -1,6 +1,6 @@
 #include "gui/views/1d_graphic_data_source.h"
-#include "gui/views/view_1d_data_query.h"
 #include "gui/views/tests/view_test_support.h"
+#include "gui/views/view_1d_data_query.h"
 
 #include "business/processing_time_reference.h"
 #include "qdf/qdf_file.h"
@@ -26,13 +26,13 @@ class DataQuery : public ::testing::Test
 
     // Runs a query to its end on this thread.
     std::unique_ptr<CView1DDataQuery> F_run(double start, double end, double bucketSeconds, bool& success,
-                                            bool& canceled, const std::string& layer = "", bool extrema = true,
-                                            const std::string& channel = "NAV")
+                                            bool& canceled, const std::string& layer = "",
+                                            bool extrema = true, const std::string& channel = "NAV")
     {
         Tools_DateTime::CDateTimeSpan bucket;
         bucket.P_setSeconds(bucketSeconds);
-        auto query = std::make_unique<CView1DDataQuery>(m_cache, nullptr, m_dataFile, channel, layer, F_time(start),
-                                                        F_time(end), bucket, extrema);
+        auto query = std::make_unique<CView1DDataQuery>(m_cache, nullptr, m_dataFile, channel, layer,
+                                                        F_time(start), F_time(end), bucket, extrema);
         success = query->F_load(canceled);
         return query;
     }
@@ -110,7 +110,8 @@ TEST_F(DataQuery, BucketsHoldTheDataOfTheirTimeRange)
         const int64_t k = CView1DDataQuery::F_bucketIndex(samples[i].ticks, windowStart, w);
         S_bucket& bucket = expected[k];
         const int64_t centre = static_cast<int64_t>(start * c_second) + k * w;
-        if (bucket.count == 0 || std::llabs(samples[i].ticks - centre) < std::llabs(samples[bucket.nearest].ticks - centre))
+        if (bucket.count == 0 ||
+            std::llabs(samples[i].ticks - centre) < std::llabs(samples[bucket.nearest].ticks - centre))
             bucket.nearest = i;
         ++bucket.count;
         bucket.minHeading = std::min(bucket.minHeading, samples[i].heading);
@@ -256,7 +257,8 @@ TEST_F(DataQuery, RefusalsEmptyWindowsCancellationAndNoExtrema)
     for (double start : {50.0, 150.0})
     {
         Tools_DateTime::CDateTimeSpan bucket(c_second);
-        CView1DDataQuery query(m_cache, nullptr, m_dataFile, "NAV", "", F_time(start), F_time(190.0), bucket, true);
+        CView1DDataQuery query(m_cache, nullptr, m_dataFile, "NAV", "", F_time(start), F_time(190.0), bucket,
+                               true);
         query.P_requestCancel();
         EXPECT_TRUE(query.F_load(canceled));
         EXPECT_TRUE(canceled);
