@@ -446,7 +446,7 @@ void CView1D::P_onTimeCursor(const void* object)
 
 int32_t CView1D::F_getClientWidth() const
 {
-    return width() - (m_scrollBar->isVisible() ? m_scrollBar->width() : 0);
+    return width() - (m_scrollEnabled ? m_scrollBar->sizeHint().width() : 0);
 }
 
 int32_t CView1D::F_getClientHeight() const
@@ -456,7 +456,7 @@ int32_t CView1D::F_getClientHeight() const
 
 int32_t CView1D::F_getScrollY() const
 {
-    return m_scrollBar->isEnabled() ? m_scrollBar->value() : 0;
+    return m_scrollEnabled ? m_scrollBar->value() : 0;
 }
 
 void CView1D::P_setScrollY(int32_t y)
@@ -466,7 +466,7 @@ void CView1D::P_setScrollY(int32_t y)
 
 bool CView1D::F_isScrollBarEnabled() const
 {
-    return m_scrollBar->isEnabled() && m_scrollBar->isVisible();
+    return m_scrollEnabled;
 }
 
 void CView1D::P_getScrollPosition(int32_t& x, int32_t& y)
@@ -758,8 +758,9 @@ void CView1D::P_updateScrollRange()
         total += c_gap;
     m_scrollTotal = total;
     const int32_t clientHeight = F_getClientHeight();
-    const bool wasVisible = m_scrollBar->isVisible();
-    if (clientHeight < total)
+    const bool wasEnabled = m_scrollEnabled;
+    m_scrollEnabled = clientHeight < total;
+    if (m_scrollEnabled)
     {
         m_scrollBar->setEnabled(true);
         m_scrollBar->setRange(0, std::max(0, total - clientHeight));
@@ -776,7 +777,7 @@ void CView1D::P_updateScrollRange()
     }
     m_scrollBar->setGeometry(width() - m_scrollBar->sizeHint().width(), 0, m_scrollBar->sizeHint().width(),
                              height());
-    if (wasVisible != m_scrollBar->isVisible())
+    if (wasEnabled != m_scrollEnabled)
     {
         // The client width changed: the frames follow it.
         for (auto& portlet : m_portlets)

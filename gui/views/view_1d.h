@@ -354,6 +354,7 @@ class CView1D : public Tools_Application::CInteractorView,
     Business_Processing::CProcessingTime m_lastPointedTime{Business_Processing::CProcessingTime::E_undefined};
     QScrollBar* m_scrollBar;
     int32_t m_scrollTotal = 0;
+    bool m_scrollEnabled = false;
     bool m_captured = false;
     bool m_autoRefresh = true;
 };

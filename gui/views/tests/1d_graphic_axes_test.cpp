@@ -32,7 +32,8 @@ TEST(VerticalScale, StepSearch)
                             S_case{0, 1000, 10, 1000, 100, 0}, S_case{0, 1000, 10, 2000, 20, 0}})
     {
         int32_t decimals = -1;
-        EXPECT_NEAR(scale.F_computeDecimalStep(c.minimum, c.maximum, c.font, c.height, decimals), c.step, 1e-12);
+        EXPECT_NEAR(scale.F_computeDecimalStep(c.minimum, c.maximum, c.font, c.height, decimals), c.step,
+                    1e-12);
         EXPECT_EQ(decimals, c.decimals);
     }
     // Ranges and heights that give no step end at once and leave the step as it was.
@@ -71,7 +72,8 @@ class TimeScale : public ::testing::Test
     Business_Graphics::C1DGraphicSheet m_sheet;
     Business_Project::CProcessingTimeAdaptor m_adaptor;
     C1DGraphicProcessingTimeFormater m_formater{nullptr, &m_adaptor, 3};
-    C1DGraphicProcessingTimeScale m_scale{0, 100, &m_sheet, Tools_DateTime::CDateTimeSpan(3600 * c_second), &m_formater};
+    C1DGraphicProcessingTimeScale m_scale{0, 100, &m_sheet, Tools_DateTime::CDateTimeSpan(3600 * c_second),
+                                          &m_formater};
 };
 
 TEST_F(TimeScale, StepFitsOneLabelBetweenTicks)
@@ -121,8 +123,8 @@ TEST_F(TimeScale, UtcTicksFallOnCalendarBoundaries)
     const auto at = [](int year, int month, int day)
     {
         Tools_DateTime::CDateTime date;
-        date.P_setDateTime(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day), 0,
-                           0, 0, 0);
+        date.P_setDateTime(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                           static_cast<uint16_t>(day), 0, 0, 0, 0);
         return date.F_getTicks();
     };
     const auto ceil = [&](double days, uint64_t ticks)

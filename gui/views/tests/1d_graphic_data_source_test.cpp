@@ -41,11 +41,11 @@ struct S_definition
     Storage_Qdf::CQdfPacketDef def;
 };
 
-std::unique_ptr<C1DGraphicDataset> F_dataset(C1DGraphicDataset::T_packets& packets, const std::string* grouping = nullptr,
-                                             int32_t value = 0)
+std::unique_ptr<C1DGraphicDataset> F_dataset(C1DGraphicDataset::T_packets& packets,
+                                             const std::string* grouping = nullptr, int32_t value = 0)
 {
-    auto dataset = std::make_unique<C1DGraphicDataset>("NAV", F_time(100), nullptr, F_time(0),
-                                                       Tools_DateTime::CDateTimeSpan(c_second), grouping, value);
+    auto dataset = std::make_unique<C1DGraphicDataset>(
+        "NAV", F_time(100), nullptr, F_time(0), Tools_DateTime::CDateTimeSpan(c_second), grouping, value);
     C1DGraphicDataset::T_definitionMap definitions;
     dataset->P_setValuePackets(packets, definitions);
     return dataset;
@@ -64,8 +64,9 @@ TEST(FieldValue, EveryTypeReadsWithItsSignedness)
     packet->F_setFieldFloat(7, 1.5f);
     packet->F_setFieldDouble(8, -2.25);
     packet->F_setFieldDate(9, Tools_DateTime::CDateTime(static_cast<uint64_t>(25 * c_second)));
-    const std::vector<std::pair<uint16_t, double>> expected = {
-        {1, 255.0}, {2, 65535.0}, {3, 4294967295.0}, {4, -1.0}, {5, -1.0}, {6, -1.0}, {7, 1.5}, {8, -2.25}, {9, 25.0}};
+    const std::vector<std::pair<uint16_t, double>> expected = {{1, 255.0}, {2, 65535.0}, {3, 4294967295.0},
+                                                               {4, -1.0},  {5, -1.0},    {6, -1.0},
+                                                               {7, 1.5},   {8, -2.25},   {9, 25.0}};
     for (const auto& [index, value] : expected)
     {
         double read = 0.0;
@@ -92,7 +93,8 @@ TEST(Dataset, DefinitionsUsersAndGrouping)
     // Two packets of one definition share one copy, and no longer depend on the original.
     EXPECT_EQ(dataset->F_getDefinitionCount(), 1u);
     EXPECT_NE(&dataset->F_getValuePackets()[0]->F_getPacketDef(), &definition.def);
-    EXPECT_EQ(&dataset->F_getValuePackets()[0]->F_getPacketDef(), &dataset->F_getValuePackets()[1]->F_getPacketDef());
+    EXPECT_EQ(&dataset->F_getValuePackets()[0]->F_getPacketDef(),
+              &dataset->F_getValuePackets()[1]->F_getPacketDef());
     double value = 0.0;
     ASSERT_TRUE(Presentation_Graphics::F_getFieldValue(*dataset->F_getValuePackets()[0], 8, value));
     EXPECT_EQ(value, 4.5);
@@ -124,7 +126,8 @@ TEST(DataSource, PlacesDatesOnThePeriodAndScalesValues)
     packets.back()->F_setFieldDate(9, Tools_DateTime::CDateTime(static_cast<uint64_t>(3 * c_second)));
     auto dataset = F_dataset(packets);
     // Period [10 s, 110 s], file time + 5 s offset + 5 s drag shift.
-    C1DGraphicDataSource source(F_time(10), F_time(110), dataset.get(), Tools_DateTime::CDateTimeSpan(5 * c_second),
+    C1DGraphicDataSource source(F_time(10), F_time(110), dataset.get(),
+                                Tools_DateTime::CDateTimeSpan(5 * c_second),
                                 Tools_DateTime::CDateTimeSpan(5 * c_second), "word", 2.0);
     double x = 0, y = 0;
     ASSERT_TRUE(source.F_getPoint(0, x, y));
@@ -151,7 +154,10 @@ TEST(DataSourceEnum, BitsLiteralsAndNearestLiterals)
     S_definition definition;
     const C1DGraphicDataSourceEnum::T_literalMap literals = {{1, 0}, {3, 1}, {7, 2}};
     const auto source = [&](uint16_t bits, uint16_t start, int32_t otherwise)
-    { return C1DGraphicDataSourceEnum(F_time(100), F_time(0), nullptr, "int", bits, start, literals, otherwise, {}, {}); };
+    {
+        return C1DGraphicDataSourceEnum(F_time(100), F_time(0), nullptr, "int", bits, start, literals,
+                                        otherwise, {}, {});
+    };
 
     EXPECT_EQ(source(4, 2, -1).F_extract(0b110100), 13u);
     // Bit counts of 32 and start bits past the field have no undefined shift.
@@ -176,7 +182,8 @@ TEST(DataSourceEnum, BitsLiteralsAndNearestLiterals)
     packets.push_back(definition.F_packet(50 * c_second));
     packets.back()->F_setFieldDword(6, 5);
     auto dataset = F_dataset(packets);
-    const C1DGraphicDataSourceEnum drawn(F_time(100), F_time(0), dataset.get(), "int", 8, 0, literals, -1, {}, {});
+    const C1DGraphicDataSourceEnum drawn(F_time(100), F_time(0), dataset.get(), "int", 8, 0, literals, -1, {},
+                                         {});
     double x = 0, y = 0;
     ASSERT_TRUE(drawn.F_getPoint(0, x, y));
     EXPECT_EQ(y, 4294967295.0);

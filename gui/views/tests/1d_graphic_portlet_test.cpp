@@ -50,8 +50,9 @@ class Portlet : public ViewTest::CGuiTest
     }
 
     // A dataset of the channel with one packet per value, a second apart.
-    std::unique_ptr<C1DGraphicDataset> F_dataset(const std::vector<double>& values, const std::string& grouping = "",
-                                                 int32_t groupingValue = 0, std::vector<int32_t> states = {})
+    std::unique_ptr<C1DGraphicDataset> F_dataset(const std::vector<double>& values,
+                                                 const std::string& grouping = "", int32_t groupingValue = 0,
+                                                 std::vector<int32_t> states = {})
     {
         C1DGraphicDataset::T_packets packets;
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -61,9 +62,9 @@ class Portlet : public ViewTest::CGuiTest
             packets.back()->F_setFieldDouble(1, values[i]);
             packets.back()->F_setFieldDword(2, static_cast<uint32_t>(i < states.size() ? states[i] : 0));
         }
-        auto dataset = std::make_unique<C1DGraphicDataset>("NAV", F_time(100), &m_file, F_time(0),
-                                                           Tools_DateTime::CDateTimeSpan(c_second),
-                                                           grouping.empty() ? nullptr : &grouping, groupingValue);
+        auto dataset = std::make_unique<C1DGraphicDataset>(
+            "NAV", F_time(100), &m_file, F_time(0), Tools_DateTime::CDateTimeSpan(c_second),
+            grouping.empty() ? nullptr : &grouping, groupingValue);
         C1DGraphicDataset::T_definitionMap definitions;
         dataset->P_setValuePackets(packets, definitions);
         return dataset;
@@ -72,7 +73,8 @@ class Portlet : public ViewTest::CGuiTest
     std::unique_ptr<C1DGraphicMeasurePortlet> F_portlet(Business_Graphics::C1DGraphicMeasure* graphic)
     {
         return std::make_unique<C1DGraphicMeasurePortlet>(nullptr, &m_container, graphic, nullptr, nullptr,
-                                                          Presentation::S_rect{10, 10, 610, 260}, 1.0, m_settings);
+                                                          Presentation::S_rect{10, 10, 610, 260}, 1.0,
+                                                          m_settings);
     }
 
     Storage_Qdf::CQdfPacketDef m_def{40, 1};
@@ -108,7 +110,8 @@ TEST_F(Portlet, UseCountsFollowTheCurvesThatHoldADataset)
     Business_Graphics::C1DGraphicMeasure* graphic =
         m_sheet.F_addMeasureGraphic("g", &m_file, "NAV", "heading", 15, "Heading", nullptr);
     graphic->F_addCurve(&m_file, "NAV", "heading", "Heading again", 15);
-    Business_Graphics::C1DCurveGroup* group = graphic->F_addCurveGroup(&m_file, "NAV", "heading", "mode", "by mode", 15);
+    Business_Graphics::C1DCurveGroup* group =
+        graphic->F_addCurveGroup(&m_file, "NAV", "heading", "mode", "by mode", 15);
     Business_Graphics::C1DCurve* grouped = group->F_addCurve(3);
     auto portlet = F_portlet(graphic);
     auto all = F_dataset({1, 2, 3});
@@ -146,8 +149,8 @@ TEST_F(Portlet, VerticalRangeRules)
         std::vector<double> values;
         double minimum, maximum;
     };
-    for (const S_case& c : {S_case{{-50, -50}, -55, -45}, S_case{{0}, -10, 10}, S_case{{1, inf, -inf, 3}, 1, 3},
-                            S_case{{2, DBL_MAX, 4}, 2, 4}})
+    for (const S_case& c : {S_case{{-50, -50}, -55, -45}, S_case{{0}, -10, 10},
+                            S_case{{1, inf, -inf, 3}, 1, 3}, S_case{{2, DBL_MAX, 4}, 2, 4}})
     {
         auto portlet = F_portlet(graphic);
         auto dataset = F_dataset(c.values);
@@ -201,7 +204,8 @@ TEST_F(Portlet, TimeConversionsAndASqueezedPlot)
     EXPECT_GT(span.F_getTicks(), 0);
     portlet->P_pan(10, 0);
     EXPECT_EQ(m_sheet.F_getPeriod().F_getStart().F_getElapsedTime().F_getTicks(), -span.F_getTicks());
-    EXPECT_EQ(m_sheet.F_getPeriod().F_getEnd().F_getElapsedTime().F_getTicks(), 100 * c_second - span.F_getTicks());
+    EXPECT_EQ(m_sheet.F_getPeriod().F_getEnd().F_getElapsedTime().F_getTicks(),
+              100 * c_second - span.F_getTicks());
 
     // A frame narrower than its axis has no time anywhere and no span for pixels.
     portlet->P_setRect({10, 10, 40, 260});
@@ -244,8 +248,8 @@ TEST_F(Portlet, EnumeratedFieldRowsAndDatasets)
     for (int i = 0; i < 5; ++i)
         states->F_addValue(static_cast<uint32_t>(i), states->F_addLiteral("S" + std::to_string(i), ""));
     ASSERT_EQ(model.F_findEnum(&m_file, "NAV", "status", "state"), states);
-    Business_Graphics::C1DGraphicEnum* graphic = m_sheet.F_addEnumGraphic("states", &m_file, "NAV", "status", "state",
-                                                                         nullptr);
+    Business_Graphics::C1DGraphicEnum* graphic =
+        m_sheet.F_addEnumGraphic("states", &m_file, "NAV", "status", "state", nullptr);
     C1DGraphicEnumPortlet portlet(nullptr, &m_container, graphic, &model, {10, 10, 610, 200}, m_settings);
     const Tools_Plot2D::CPlot2DScale& rows = *portlet.F_getPlot().F_getVerticalAxis().F_getScale();
     EXPECT_EQ(rows.F_getMinimum(), 0);
@@ -272,7 +276,8 @@ TEST_F(Portlet, EnumeratedFieldRowsAndDatasets)
     // One literal still gives two rows.
     Business_DataModel::CDataEnumDef* single = layer->F_addEnum("status", 5, "single", "", 8, 0);
     single->F_addValue(0, single->F_addLiteral("only", ""));
-    Business_Graphics::C1DGraphicEnum* one = m_sheet.F_addEnumGraphic("one", &m_file, "NAV", "status", "single", nullptr);
+    Business_Graphics::C1DGraphicEnum* one =
+        m_sheet.F_addEnumGraphic("one", &m_file, "NAV", "status", "single", nullptr);
     C1DGraphicEnumPortlet small(nullptr, &m_container, one, &model, {10, 10, 610, 200}, m_settings);
     EXPECT_EQ(small.F_getPlot().F_getVerticalAxis().F_getScale()->F_getMaximum(), 1);
 }
