@@ -18,6 +18,7 @@
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
+#include "gui/views/vertical_scale_dlg.h"
 #include "gui/views/view_1d_user_actions.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"

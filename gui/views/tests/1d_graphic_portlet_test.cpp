@@ -8,8 +8,10 @@
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/tests/view_test_support.h"
+#include "gui/views/vertical_scale_dlg.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -282,4 +284,33 @@ TEST_F(Portlet, EnumeratedFieldRowsAndDatasets)
     EXPECT_EQ(small.F_getPlot().F_getVerticalAxis().F_getScale()->F_getMaximum(), 1);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(Portlet, VerticalScaleDialogRefusesAnEmptyRange)
+{
+    Business_Graphics::C1DGraphicMeasure* graphic =
+        m_sheet.F_addMeasureGraphic("g", &m_file, "NAV", "heading", 15, "Heading", nullptr);
+    auto portlet = F_portlet(graphic);
+    ASSERT_TRUE(portlet->F_setValueRange(-3, 7));
+    std::vector<std::string> warnings;
+    Application_Base_View_1D::CVerticalScaleDlg dialog(
+        *portlet, nullptr, [&](const std::string& text) { warnings.push_back(text); });
+    // Without a stored range the fields show the axis.
+    EXPECT_EQ(dialog.F_getMinimumEdit().text().toStdString(), "-3.000");
+    EXPECT_EQ(dialog.F_getMaximumEdit().text().toStdString(), "7.000");
+    dialog.F_getMinimumEdit().setText("5");
+    dialog.F_getMaximumEdit().setText("5");
+    EXPECT_FALSE(dialog.F_validate());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.back(), Application_Base_View_1D::CVerticalScaleDlg::c_refusedRange);
+    dialog.F_getMinimumEdit().setText("4.9");
+    EXPECT_TRUE(dialog.F_validate());
+    EXPECT_EQ(dialog.F_getMinimum(), 4.9);
+    EXPECT_EQ(dialog.F_getMaximum(), 5);
+    dialog.F_getMaximumEdit().setText("abc");
+    EXPECT_FALSE(dialog.F_validate());
+    EXPECT_EQ(warnings.size(), 2u);
+}
 } // namespace

@@ -58,7 +58,8 @@ class View1D : public ViewTest::CGuiTest
         CGuiTest::TearDown();
     }
 
-    Business_Graphics::C1DGraphicMeasure* F_measure(uint32_t height, const Business_Graphics::C1DGraphic* before = nullptr)
+    Business_Graphics::C1DGraphicMeasure* F_measure(uint32_t height,
+                                                    const Business_Graphics::C1DGraphic* before = nullptr)
     {
         Business_Graphics::C1DGraphicMeasure* graphic =
             m_sheet->F_addMeasureGraphic("heading", m_file, "NAV", "heading", 15, "Heading", before);
@@ -312,8 +313,8 @@ TEST_F(View1D, PanZoomAndEscape)
     P_release(click);
     const double seconds = t.F_getElapsedTime().F_getSeconds();
     EXPECT_NEAR(m_sheet->F_getPeriod().F_getStart().F_getElapsedTime().F_getSeconds(), seconds / 2, 1e-6);
-    EXPECT_NEAR(m_sheet->F_getPeriod().F_getEnd().F_getElapsedTime().F_getSeconds(), seconds + (3600 - seconds) / 2,
-                1e-6);
+    EXPECT_NEAR(m_sheet->F_getPeriod().F_getEnd().F_getElapsedTime().F_getSeconds(),
+                seconds + (3600 - seconds) / 2, 1e-6);
     EXPECT_LT(frame->F_getValueMaximum() - frame->F_getValueMinimum(), 100);
     // A press outside any plot starts nothing.
     P_press(QPoint(2, 2));
