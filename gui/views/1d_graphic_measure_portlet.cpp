@@ -234,6 +234,7 @@ void C1DGraphicMeasurePortlet::P_attachDataset(C1DGraphicDataset* dataset)
 {
     if (!dataset || !m_sheet)
         return;
+    bool fits = false;
     for (Business_Graphics::C1DCurve* curve : m_graphic->F_getCurves())
     {
         if (!F_matches(*curve, *dataset))
@@ -256,11 +257,13 @@ void C1DGraphicMeasurePortlet::P_attachDataset(C1DGraphicDataset* dataset)
             F_curveOffset(curve), F_getDragShift(dataset->F_getDataFile(), dataset->F_getChannelName()),
             curve->F_getField(), m_factor * curve->F_getScaleFactor());
         serieEntry->second->P_setDataSource(source, true);
-        if (!m_verticalRangeSet && source->F_getCount() > 0)
-        {
-            m_verticalRangeSet = true;
-            P_autoRange();
-        }
+        fits = fits || (!m_verticalRangeSet && source->F_getCount() > 0);
+    }
+    // Fitted once every curve of the dataset has its source, so that the range holds them all.
+    if (fits)
+    {
+        m_verticalRangeSet = true;
+        P_autoRange();
     }
 }
 

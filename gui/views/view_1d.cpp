@@ -52,13 +52,41 @@ constexpr int32_t c_gap = 10;
 constexpr int32_t c_lineStep = 12;
 constexpr uint8_t c_lastTitledNature = 34;
 
-const char* const c_natureTitles[] = {
-    "No units",  "Latitude",     "Longitude",    "Angle",           "Angular speed",  "Angular acceleration",
-    "Distance",  "Speed",        "Acceleration", "Temperature",     "Pressure",       "Time",
-    "Frequency", "Altitude",     "Immersion",    "Heading",         "Roll",           "Pitch",
-    "Heave",     "Velocity",     "Ratio",        "Count",           "Status",         "Sound speed",
-    "Salinity",  "Conductivity", "Density",      "Magnetic field",  "Voltage",        "Current",
-    "Power",     "Energy",       "Mass",         "Fog measurement", "Acc measurement"};
+const char* const c_natureTitles[] = {"No units",
+                                      "Latitude",
+                                      "Longitude",
+                                      "Position SD",
+                                      "Position CV",
+                                      "Linear speed",
+                                      "Linear speed SD",
+                                      "Linear acceleration",
+                                      "Linear acceleration SD",
+                                      "Angular speed",
+                                      "Angular speed SD",
+                                      "Temperature",
+                                      "Sound velocity",
+                                      "Altitude",
+                                      "Immersion",
+                                      "Altitude SD",
+                                      "Attitude",
+                                      "Attitude SD",
+                                      "Distance",
+                                      "Distance SD",
+                                      "Time length",
+                                      "Scale factor",
+                                      "Enum",
+                                      "Time drift",
+                                      "Raw fog measurement",
+                                      "Raw acc measurement",
+                                      "Travel time",
+                                      "Travel time SD",
+                                      "Phase",
+                                      "Signal to noise ratio",
+                                      "Range",
+                                      "Range SD",
+                                      "Pressure",
+                                      "Fog measurement",
+                                      "Acc measurement"};
 
 Tools_DateTime::CDateTimeSpan F_spanOfSeconds(double seconds)
 {

@@ -62,7 +62,7 @@ class View1D : public ViewTest::CGuiTest
                                                     const Business_Graphics::C1DGraphic* before = nullptr)
     {
         Business_Graphics::C1DGraphicMeasure* graphic =
-            m_sheet->F_addMeasureGraphic("heading", m_file, "NAV", "heading", 15, "Heading", before);
+            m_sheet->F_addMeasureGraphic("heading", m_file, "NAV", "heading", 16, "Heading", before);
         graphic->P_setHeight(height);
         return graphic;
     }
@@ -188,7 +188,7 @@ TEST_F(View1D, BucketWidthFollowsThePlotWidth)
 TEST_F(View1D, LoadsOffTheGuiThreadAndSharesDatasets)
 {
     Business_Graphics::C1DGraphicMeasure* graphic = F_measure(150);
-    graphic->F_addCurve(m_file, "NAV", "heading", "Heading again", 15);
+    graphic->F_addCurve(m_file, "NAV", "heading", "Heading again", 16);
     CView1D& view = F_view(true);
     // Both curves of the channel need one query.
     ASSERT_EQ(view.F_getPendingQueries().size(), 1u);
@@ -229,7 +229,7 @@ TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
     ASSERT_NE(layer, nullptr);
     layer->P_addGroupingMeasure(layer->F_findFieldDef("mode"));
     Business_Graphics::C1DGraphicMeasure* graphic = m_sheet->F_addMeasureGraphic(
-        "by mode", m_file, "NAV", "heading", "mode", 15, "Heading by mode", nullptr);
+        "by mode", m_file, "NAV", "heading", "mode", 16, "Heading by mode", nullptr);
     graphic->P_setHeight(150);
     Business_Graphics::C1DCurveGroup* group = graphic->F_getCurveGroups().front().get();
     CView1D& view = F_view(true);
@@ -462,7 +462,10 @@ TEST_F(View1D, VariablesDrop)
     const QPoint onBottomEdge(100, frame->F_getRect().bottom);
     const QPoint inGap(100, frame->F_getRect().bottom + 1);
 
-    // The field already drawn is refused; an altitude on an immersion graphic is taken.
+    // The field already drawn is refused, also on the frame's bottom edge; a field of another
+    // nature too; an altitude on an immersion graphic is taken.
+    Business_DataModel::CDataMeasureDef drawn(down->F_getLayer(), nullptr, "sdDown", 4, "down", "", 14);
+    EXPECT_FALSE(view.F_canDrop(onBottomEdge, &drawn, CView1D::E_dropMeasure));
     EXPECT_FALSE(view.F_canDrop(onBottomEdge, down, CView1D::E_dropMeasure));
     Business_DataModel::CDataMeasureDef altitude(down->F_getLayer(), nullptr, "sdNorth", 2, "alt", "", 13);
     EXPECT_TRUE(view.F_canDrop(onBottomEdge, &altitude, CView1D::E_dropMeasure));

@@ -67,10 +67,10 @@ inline void P_writeMission(const std::string& path, const std::vector<S_sample>&
     Storage_Qdf::CQdfPacketDef* def = file.F_addPacketDef(40, 1);
     using Storage_Qdf::CQdfFieldDef;
     def->F_addField("date", "Date", 1, CQdfFieldDef::typeDate, 11);
-    def->F_addField("heading", "Heading, deg", 1, CQdfFieldDef::typeDouble, 15);
-    def->F_addField("sdNorth", "SD north, m", 1, CQdfFieldDef::typeFloat, 6);
-    def->F_addField("sdEast", "SD east, m", 1, CQdfFieldDef::typeFloat, 6);
-    def->F_addField("sdDown", "SD down, m", 1, CQdfFieldDef::typeFloat, 6);
+    def->F_addField("heading", "Heading, deg", 1, CQdfFieldDef::typeDouble, 16);
+    def->F_addField("sdNorth", "SD north, m", 1, CQdfFieldDef::typeFloat, 3);
+    def->F_addField("sdEast", "SD east, m", 1, CQdfFieldDef::typeFloat, 3);
+    def->F_addField("sdDown", "SD down, m", 1, CQdfFieldDef::typeFloat, 3);
     def->F_addField("status", "Status", 1, CQdfFieldDef::typeInt, 22);
     def->F_addField("mode", "Mode", 1, CQdfFieldDef::typeByte, 0);
     def->F_addField("level", "Level", 1, CQdfFieldDef::typeShort, 0);
