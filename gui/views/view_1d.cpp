@@ -13,6 +13,7 @@
 #include "business/qdf_data_file.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_document.h"
+#include "gui/framework/dialogs/base_time_scale_dlg.h"
 #include "gui/framework/queries/async_query_manager.h"
 #include "gui/views/1d_graphic_data_source.h"
 #include "gui/views/1d_graphic_dataset.h"
@@ -25,7 +26,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -1641,6 +1644,10 @@ bool CView1D::F_isCommandEnabled(int command) const
         return measure &&
                (measure->F_getSelectedCurve() || !measure->F_getMeasureGraphic()->F_getCurves().empty());
     }
+    case E_cmdLineColour:
+    case E_cmdMarkerLineColour:
+    case E_cmdMarkerFillColour:
+        return F_selectedMeasure() && F_selectedMeasure()->F_getSelectedCurve();
     case E_cmdTimeSynchroTool:
     {
         const Business_Processing::CQdfDataFile* dataFile = nullptr;
@@ -1648,8 +1655,146 @@ bool CView1D::F_isCommandEnabled(int command) const
         return m_timeSynchroTarget && m_timeSynchroTarget(dataFile, channel) && dataFile;
     }
     default:
+        if ((command >= E_cmdLineStyleNone && command <= E_cmdLineStyleLast) ||
+            (command >= E_cmdLineWidth1 && command <= E_cmdLineWidth5) ||
+            (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast) ||
+            (command >= E_cmdMarkerSizeSmallest && command <= E_cmdMarkerSizeLargest))
+            return F_selectedMeasure() && F_selectedMeasure()->F_getSelectedCurve();
         return true;
     }
+}
+
+bool CView1D::F_isCommandChecked(int command) const
+{
+    if (command >= E_cmdLegendNone && command <= E_cmdLegendRight)
+        return m_sheet && m_sheet->F_getLegend() == command - E_cmdLegendNone;
+    const CView1DInteractor* current = F_getCurrentInteractor();
+    const std::pair<int, const CView1DInteractor*> tools[] = {
+        {E_cmdSelectTool, &m_selectInteractor},
+        {E_cmdPanTool, &m_panInteractor},
+        {E_cmdZoomTool, &m_zoomInteractor},
+        {E_cmdTimeSynchroTool, &m_timeSynchroInteractor},
+        {E_cmdStatisticsTool, &m_statisticsInteractor}};
+    for (const auto& [tool, interactor] : tools)
+        if (command == tool)
+            return current == interactor;
+    const C1DGraphicMeasurePortlet* measure = F_selectedMeasure();
+    const Business_Graphics::C1DCurve* curve = measure ? measure->F_getSelectedCurve() : nullptr;
+    if (!curve)
+        return false;
+    if (command >= E_cmdLineStyleNone && command <= E_cmdLineStyleLast)
+        return command == curve->F_getPen().F_getStyle() + E_cmdLineStyleNone;
+    if (command >= E_cmdLineWidth1 && command <= E_cmdLineWidth5)
+        return command == E_cmdLineWidth1 + static_cast<int>(curve->F_getPen().F_getWidth() - 0.5f);
+    if (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast)
+        return command == curve->F_getMarker().F_getStyle() + E_cmdMarkerNone;
+    if (command >= E_cmdMarkerSizeSmallest && command <= E_cmdMarkerSizeLargest)
+        return curve->F_getMarker().F_getSize() ==
+               static_cast<float>(5 + 2 * (command - E_cmdMarkerSizeSmallest));
+    return false;
+}
+
+void CView1D::P_changeCurve(int command)
+{
+    C1DGraphicMeasurePortlet* measure = F_selectedMeasure();
+    Business_Graphics::C1DCurve* curve = measure ? measure->F_getSelectedCurve() : nullptr;
+    if (!curve || !m_document)
+        return;
+    Application_Base_UserActions::S_curveStyle style = Application_Base_UserActions::F_getCurveStyle(*curve);
+    if (command == E_cmdLineColour || command == E_cmdMarkerLineColour || command == E_cmdMarkerFillColour)
+    {
+        uint32_t colour = 0;
+        if (!m_ribbonColour || !m_ribbonColour(command, colour))
+            return;
+        (command == E_cmdLineColour         ? style.colour
+         : command == E_cmdMarkerLineColour ? style.markerLineColour
+                                            : style.markerFillColour) = colour;
+    }
+    else if (command >= E_cmdLineStyleNone && command <= E_cmdLineStyleLast)
+        style.lineStyle = command - E_cmdLineStyleNone;
+    else if (command >= E_cmdLineWidth1 && command <= E_cmdLineWidth5)
+        style.lineWidth = static_cast<float>(command - E_cmdLineWidth1 + 1);
+    else if (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast)
+        style.markerStyle = command - E_cmdMarkerNone;
+    else if (command >= E_cmdMarkerSizeSmallest && command <= E_cmdMarkerSizeLargest)
+        style.markerSize = static_cast<float>(5 + 2 * (command - E_cmdMarkerSizeSmallest));
+    else
+        return;
+    m_document->F_doUserAction(new Application_Base_UserActions::CChangeCurve(m_document, curve, style));
+}
+
+int CView1D::F_getContextMenuKind(const QPoint& point) const
+{
+    C1DGraphicPortlet* frame = F_getPortletAt(point, 0);
+    if (!frame || frame != m_selected)
+        return E_menuDefault;
+    if (const auto* measure = dynamic_cast<const C1DGraphicMeasurePortlet*>(frame))
+        return measure->F_getSelectedCurve() ? E_menuMeasureCurve : E_menuMeasure;
+    return E_menuEnum;
+}
+
+std::vector<int> CView1D::F_getMenuCommands(int kind)
+{
+    const std::vector<int> legends = {E_cmdLegendNone, E_cmdLegendLeft, E_cmdLegendRight};
+    std::vector<int> commands;
+    const auto add = [&commands](std::initializer_list<int> items)
+    { commands.insert(commands.end(), items); };
+    if (kind == E_menuDefault)
+        return legends;
+    add({E_cmdRefresh, 0, E_cmdLegendNone, E_cmdLegendLeft, E_cmdLegendRight, E_cmdCopyGraph, E_cmdCopyData,
+         E_cmdTimeScale});
+    if (kind == E_menuEnum)
+    {
+        add({0, E_cmdDelete});
+        return commands;
+    }
+    add({E_cmdVerticalScale});
+    if (kind == E_menuMeasure)
+        add({0, E_cmdZeroDistance, 0, E_cmdDelete});
+    else
+        add({0, E_cmdDelete});
+    return commands;
+}
+
+void CView1D::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint point = event->pos();
+    // From the keyboard the menu opens near the top-left corner.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        point = QPoint(5, 5);
+    static const std::map<int, const char*> texts = {{E_cmdRefresh, "&Refresh"},
+                                                     {E_cmdLegendNone, "None"},
+                                                     {E_cmdLegendLeft, "Left"},
+                                                     {E_cmdLegendRight, "Right"},
+                                                     {E_cmdCopyGraph, "&Copy graph to clipboard"},
+                                                     {E_cmdCopyData, "Copy &data to clipboard"},
+                                                     {E_cmdTimeScale, "&Time scale"},
+                                                     {E_cmdVerticalScale, "&Vertical scale"},
+                                                     {E_cmdZeroDistance, "&Set zero distance traveled"},
+                                                     {E_cmdDelete, "&Remove"}};
+    QMenu menu(this);
+    QMenu* legends = nullptr;
+    for (int command : F_getMenuCommands(F_getContextMenuKind(point)))
+    {
+        if (command == 0)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        QMenu* target = &menu;
+        if (command >= E_cmdLegendNone && command <= E_cmdLegendRight)
+        {
+            if (!legends)
+                legends = menu.addMenu(QStringLiteral("Graph legends"));
+            target = legends;
+        }
+        QAction* action = target->addAction(QString::fromUtf8(texts.at(command)));
+        action->setEnabled(F_isCommandEnabled(command));
+        action->setCheckable(command >= E_cmdLegendNone && command <= E_cmdLegendRight);
+        action->setChecked(F_isCommandChecked(command));
+        connect(action, &QAction::triggered, this, [this, command] { P_onCommand(command); });
+    }
+    menu.exec(mapToGlobal(point));
 }
 
 void CView1D::P_onCommand(int command)
@@ -1769,6 +1914,26 @@ void CView1D::P_onCommand(int command)
                 P_changeVerticalScale(*measure);
         }
         break;
+    case E_cmdTimeScale:
+        if (m_selected && m_sheet)
+        {
+            Business_Processing::CProcessingPeriod chosen = m_sheet->F_getPeriod();
+            bool accepted = false;
+            if (m_timeScaleDialog)
+                accepted = m_timeScaleDialog(chosen);
+            else
+            {
+                Application_Base::CBaseTimeScaleDlg dialog(this, *m_timeAdaptor, false);
+                dialog.m_minimum = chosen.F_getStart();
+                dialog.m_maximum = chosen.F_getEnd();
+                accepted = dialog.DoModal() == QDialog::Accepted;
+                chosen.P_setStart(dialog.m_minimum);
+                chosen.P_setEnd(dialog.m_maximum);
+            }
+            if (accepted)
+                P_changeTimeScale(chosen);
+        }
+        break;
     case E_cmdZeroDistance:
         if (m_document)
             m_document->P_updateAllViews(44, &m_lastPointedTime);
@@ -1790,6 +1955,7 @@ void CView1D::P_onCommand(int command)
         P_setCurrentInteractor(&m_statisticsInteractor);
         break;
     default:
+        P_changeCurve(command);
         break;
     }
 }

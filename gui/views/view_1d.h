@@ -86,6 +86,27 @@ class CView1D : public Tools_Application::CInteractorView,
         E_cmdZoomTool = 35033,
         E_cmdTimeSynchroTool = 35034,
         E_cmdStatisticsTool = 35035,
+        E_cmdLineColour = 35040,
+        E_cmdLineStyleNone = 35041,
+        E_cmdLineStyleLast = 35046,
+        E_cmdLineWidth1 = 35050,
+        E_cmdLineWidth5 = 35054,
+        E_cmdMarkerNone = 35581,
+        E_cmdMarkerLast = 35586,
+        E_cmdMarkerSizeSmallest = 35590,
+        E_cmdMarkerSizeLargest = 35594,
+        E_cmdMarkerLineColour = 35600,
+        E_cmdMarkerFillColour = 35601,
+        E_cmdTimeScale = 35027,
+    };
+    // The context menus: 0 default, 1 measure graphic, 2 measure graphic with a selected curve,
+    // 3 enumerated graphic.
+    enum E_menu
+    {
+        E_menuDefault = 0,
+        E_menuMeasure = 1,
+        E_menuMeasureCurve = 2,
+        E_menuEnum = 3
     };
 
     struct S_panDrag
@@ -250,7 +271,12 @@ class CView1D : public Tools_Application::CInteractorView,
 
     // Commands.
     bool F_isCommandEnabled(int command) const;
+    // The radio items: legend placement, current tool and the selected curve's attributes.
+    bool F_isCommandChecked(int command) const;
     void P_onCommand(int command);
+    int F_getContextMenuKind(const QPoint& point) const;
+    // The commands of a menu, in order; 0 stands for a separator.
+    static std::vector<int> F_getMenuCommands(int kind);
     void P_setCurrentInteractor(CView1DInteractor* interactor);
     CView1DInteractor* F_getCurrentInteractor() const;
     CView1DInteractorSelect& F_getSelectInteractor() { return m_selectInteractor; }
@@ -293,6 +319,9 @@ class CView1D : public Tools_Application::CInteractorView,
     std::function<bool(S_statisticsRequest&)> m_statisticsDialog;
     std::function<bool(double&, double&, Presentation_Graphics::C1DGraphicMeasurePortlet&)>
         m_verticalScaleDialog;
+    std::function<bool(Business_Processing::CProcessingPeriod&)> m_timeScaleDialog;
+    // The colour of the ribbon's colour button of that command; false when there is none.
+    std::function<bool(int, uint32_t&)> m_ribbonColour;
 
     const S_view1DSettings& F_getSettings() const { return m_settings; }
     Application_Base::CBaseDocument* F_getDocument() const { return m_document; }
@@ -301,6 +330,7 @@ class CView1D : public Tools_Application::CInteractorView,
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     struct S_position
@@ -325,6 +355,7 @@ class CView1D : public Tools_Application::CInteractorView,
                              const std::string& warning);
     Presentation_Graphics::C1DGraphicMeasurePortlet* F_selectedMeasure() const;
     void P_onTimeCursor(const void* object);
+    void P_changeCurve(int command);
     void P_reloadFile(const Business_Processing::CQdfDataFile* dataFile, const std::string* channel);
 
     Application_Base::CBaseDocument* m_document;

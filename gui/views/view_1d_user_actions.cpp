@@ -134,6 +134,42 @@ bool CAdd1DGraphicEnum::F_do()
     return graphic && F_done(E_hintGraphicAdded, graphic);
 }
 
+S_curveStyle F_getCurveStyle(const Business_Graphics::C1DCurve& curve)
+{
+    S_curveStyle style;
+    style.label = curve.F_getLabel();
+    style.colour = curve.F_getPen().F_getColour();
+    style.lineStyle = curve.F_getPen().F_getStyle();
+    style.lineWidth = curve.F_getPen().F_getWidth();
+    style.markerStyle = curve.F_getMarker().F_getStyle();
+    style.markerSize = curve.F_getMarker().F_getSize();
+    style.markerLineColour = curve.F_getMarker().F_getLineColour();
+    style.markerFillColour = curve.F_getMarker().F_getFillColour();
+    return style;
+}
+
+CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                           const S_curveStyle& style)
+    : CBaseUserAction(document), m_curve(curve), m_style(style)
+{
+}
+
+bool CChangeCurve::F_do()
+{
+    if (!m_curve || m_style.lineStyle < 0 || m_style.lineStyle > 5 || m_style.markerStyle < 0 ||
+        m_style.markerStyle > 5 || !(m_style.lineWidth > 0.0f) || !(m_style.markerSize > 0.0f))
+        return false;
+    m_curve->P_setLabel(m_style.label);
+    m_curve->F_getPen().P_setColour(m_style.colour);
+    m_curve->F_getPen().P_setStyle(m_style.lineStyle);
+    m_curve->F_getPen().P_setWidth(m_style.lineWidth);
+    m_curve->F_getMarker().P_setStyle(m_style.markerStyle);
+    m_curve->F_getMarker().P_setSize(m_style.markerSize);
+    m_curve->F_getMarker().P_setLineColour(m_style.markerLineColour);
+    m_curve->F_getMarker().P_setFillColour(m_style.markerFillColour);
+    return F_done(E_hintCurveChanged, m_curve);
+}
+
 CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* document,
                                                Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
     : CBaseUserAction(document), m_sheet(sheet), m_placement(placement)

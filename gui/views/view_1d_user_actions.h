@@ -34,6 +34,7 @@ enum E_view1DHint
     E_hintGraphicHeight = 18,
     E_hintGraphicRemoved = 19,
     E_hintCurveRemoved = 20,
+    E_hintCurveChanged = 21,
     E_hintLegendPlacement = 22,
     E_hintTimeCursor = 40,
 };
@@ -123,6 +124,34 @@ class CAdd1DGraphicEnum : public CBaseUserAction
     Business_Graphics::C1DGraphicSheet* m_sheet;
     const Business_DataModel::CDataEnumDef* m_definition;
     const Business_Graphics::C1DGraphic* m_before;
+};
+
+// A curve's display attributes, all given.
+struct S_curveStyle
+{
+    std::string label;
+    uint32_t colour = 0;
+    int32_t lineStyle = 1;
+    float lineWidth = 1.0f;
+    int32_t markerStyle = 0;
+    float markerSize = 9.0f;
+    uint32_t markerLineColour = 0;
+    uint32_t markerFillColour = 0;
+};
+S_curveStyle F_getCurveStyle(const Business_Graphics::C1DCurve& curve);
+
+// Refused for a line style outside 0..5, a marker style outside 0..5 or a size or width that is not
+// a positive number.
+class CChangeCurve : public CBaseUserAction
+{
+  public:
+    CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                 const S_curveStyle& style);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DCurve* m_curve;
+    S_curveStyle m_style;
 };
 
 class CChangeLegendPlacement : public CBaseUserAction

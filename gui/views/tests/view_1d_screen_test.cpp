@@ -141,7 +141,8 @@ TEST_F(UnderXvfb, MissionSheetScreenshot)
         }
     EXPECT_GT(coloured, 500) << "the curves and the chronogram are drawn";
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/time-plot-sheet-%1.png").arg(QGuiApplication::platformName())));
+    EXPECT_TRUE(image.save(
+        QStringLiteral(SCREENSHOT_DIR "/time-plot-sheet-%1.png").arg(QGuiApplication::platformName())));
 }
 
 // Two million samples load on the loader thread: the window keeps serving its events, and a scroll

@@ -505,3 +505,58 @@ TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(View1D, CurveAttributesAndMenus)
+{
+    F_measure(200);
+    CView1D& view = F_view();
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    Business_Graphics::C1DCurve* curve = frame->F_getMeasureGraphic()->F_getCurves().front();
+    const QPoint inside(frame->F_getRect().left + 50, frame->F_getRect().top + 50);
+    EXPECT_EQ(view.F_getContextMenuKind(inside), CView1D::E_menuDefault) << "not the selected frame";
+    view.P_setSelectedPortlet(frame);
+    EXPECT_EQ(view.F_getContextMenuKind(inside), CView1D::E_menuMeasure);
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdLineStyleNone));
+    frame->F_getPlot().m_selected = frame->F_getSerieMap().at(curve);
+    EXPECT_EQ(view.F_getContextMenuKind(inside), CView1D::E_menuMeasureCurve);
+    const std::vector<int> commands = CView1D::F_getMenuCommands(CView1D::E_menuMeasureCurve);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), CView1D::E_cmdZeroDistance), 0);
+    EXPECT_EQ(commands.back(), CView1D::E_cmdDelete);
+
+    view.P_onCommand(35053);
+    EXPECT_EQ(curve->F_getPen().F_getWidth(), 4.0f);
+    curve->F_getPen().P_setWidth(1.5f);
+    EXPECT_TRUE(view.F_isCommandChecked(35051));
+    view.P_onCommand(35592);
+    EXPECT_EQ(curve->F_getMarker().F_getSize(), 9.0f);
+    curve->F_getMarker().P_setSize(8.0f);
+    for (int size = 35590; size <= 35594; ++size)
+        EXPECT_FALSE(view.F_isCommandChecked(size));
+    view.P_onCommand(35044);
+    EXPECT_EQ(curve->F_getPen().F_getStyle(), 3);
+    EXPECT_TRUE(view.F_isCommandChecked(35044));
+    // Colours come from the ribbon; without one nothing changes.
+    const uint32_t colour = curve->F_getPen().F_getColour();
+    view.P_onCommand(CView1D::E_cmdLineColour);
+    EXPECT_EQ(curve->F_getPen().F_getColour(), colour);
+    view.m_ribbonColour = [](int, uint32_t& value)
+    {
+        value = 0x00123456;
+        return true;
+    };
+    view.P_onCommand(CView1D::E_cmdMarkerFillColour);
+    EXPECT_EQ(curve->F_getMarker().F_getFillColour(), 0x00123456u);
+
+    EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdLegendNone));
+    EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdSelectTool));
+    view.m_timeScaleDialog = [](Business_Processing::CProcessingPeriod& period)
+    {
+        period = F_period(100, 200);
+        return true;
+    };
+    view.P_onCommand(CView1D::E_cmdTimeScale);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(100, 200));
+}
+} // namespace
