@@ -9,6 +9,8 @@
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
+#include "business/iv_item.h"
+#include "business/iv_settings.h"
 #include "business/project.h"
 #include "business/qdf_data_file.h"
 #include "gui/framework/base_application.h"
@@ -439,6 +441,29 @@ void CView1D::OnUpdate(int hint, const void* object)
         // The object names the data file; the channel's datasets are asked again.
         const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
         P_reloadFile(dataFile, nullptr);
+        break;
+    }
+    case 34:
+    {
+        // Echo marks of curves whose field no longer has an instant value go.
+        Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+        if (!project)
+            break;
+        const auto& items = project->F_getInstantValues().F_getItems();
+        for (auto& portlet : m_portlets)
+            if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
+                if (measure->F_dropEchoPoints(
+                        [&](const Business_Graphics::C1DCurve* curve)
+                        {
+                            return std::any_of(items.begin(), items.end(),
+                                               [curve](const auto& item)
+                                               {
+                                                   return item->F_getDataFile() == curve->F_getDataFile() &&
+                                                          item->F_getChannel() == curve->F_getChannel() &&
+                                                          item->F_getField() == curve->F_getField();
+                                               });
+                        }))
+                    measure->P_requestRepaint();
         break;
     }
     case E_hintTimeCursor:

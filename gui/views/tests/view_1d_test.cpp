@@ -14,10 +14,12 @@
 #include "gui/views/view_1d_user_actions.h"
 
 #include <QElapsedTimer>
+#include <QPdfWriter>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -45,6 +47,7 @@ class View1D : public ViewTest::CGuiTest
         }
         m_path = m_dir.F_file("mission.qdf");
         ViewTest::P_writeMission(m_path, samples);
+        m_samples = samples;
         m_file = m_document.m_project->F_addDataFile(m_path);
         ASSERT_NE(m_file, nullptr);
         m_sheet = m_document.m_project->F_addGraphicSheet();
@@ -123,6 +126,7 @@ class View1D : public ViewTest::CGuiTest
     std::unique_ptr<Application::CAsyncQueryManager> m_queries;
     std::unique_ptr<CView1D> m_view;
     std::vector<std::string> m_warnings;
+    std::vector<ViewTest::S_sample> m_samples;
 };
 
 TEST_F(View1D, FramesStackInSheetOrder)
@@ -204,6 +208,30 @@ TEST_F(View1D, LoadsOffTheGuiThreadAndSharesDatasets)
     const double buckets = 3600.0 / dataset.F_getBucketDuration().F_getSeconds();
     EXPECT_LE(dataset.F_getValuePackets().size(), static_cast<std::size_t>(buckets) + 3);
     EXPECT_GT(frame->F_getValueMaximum(), frame->F_getValueMinimum());
+    // What the curve draws for each pixel column is the lowest and highest heading of the packets
+    // in that column's time (the last column, opened by the packet that ended the read, aside).
+    const Tools_Plot2D::CPlot2DDataSource& source =
+        *frame->F_getSerieMap().begin()->second->F_getDataSource();
+    ASSERT_TRUE(source.F_hasEnvelope());
+    const int64_t w = dataset.F_getBucketDuration().F_getTicks();
+    for (uint32_t index = 0; index + 1 < source.F_getCount(); ++index)
+    {
+        Tools_DateTime::CDateTime centre;
+        ASSERT_TRUE(dataset.F_getMinimumPackets()[index]->F_getDate(centre));
+        const int64_t from = static_cast<int64_t>(centre.F_getTicks()) - w / 2;
+        double low = 1e300, high = -1e300;
+        for (const ViewTest::S_sample& sample : m_samples)
+            if (sample.ticks >= from && sample.ticks < from + w)
+            {
+                low = std::min(low, sample.heading);
+                high = std::max(high, sample.heading);
+            }
+        double x = 0, drawnLow = 0, drawnHigh = 0;
+        ASSERT_TRUE(source.F_getLow(index, x, drawnLow));
+        ASSERT_TRUE(source.F_getHigh(index, x, drawnHigh));
+        EXPECT_EQ(drawnLow, low) << index;
+        EXPECT_EQ(drawnHigh, high) << index;
+    }
 
     // A width 10 % off asks again; less does not. Within the loaded period the data stay.
     const Tools_DateTime::CDateTimeSpan loaded = dataset.F_getBucketDuration();
@@ -439,6 +467,14 @@ TEST_F(View1D, PagesAndCopiedData)
     const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     EXPECT_EQ(lines, view.F_getDatasets().front()->F_getValuePackets().size() + 1);
 
+    // Printed pages hold every frame, scaled to the paper.
+    const std::string pdf = m_dir.F_file("sheet.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        view.P_print(writer);
+    }
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+
     m_settings.collectExtremum = false;
     CView1D& plain = F_view(true);
     ASSERT_TRUE(F_waitForQueries());
@@ -502,6 +538,16 @@ TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
     static const int marker = 0;
     view.OnUpdate(Application_Base_UserActions::E_hintTimeCursor, &marker);
     EXPECT_EQ(m_sheet->F_getPeriod(), F_period(40, 100));
+
+    // Echo marks go to the curve of the field, and leave when its instant value goes.
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    view.P_echoInstantValue(m_file, "NAV", "sdNorth", Tools_DateTime::CDateTimeSpan(50 * c_second), 1.0);
+    EXPECT_TRUE(frame->F_getEchoes().empty());
+    view.P_echoInstantValue(m_file, "NAV", "heading", Tools_DateTime::CDateTimeSpan(50 * c_second), 1.0);
+    EXPECT_EQ(frame->F_getEchoes().size(), 1u);
+    view.repaint();
+    view.OnUpdate(34, nullptr);
+    EXPECT_TRUE(frame->F_getEchoes().empty());
 }
 
 } // namespace
