@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -1779,6 +1780,35 @@ std::vector<int> CView1D::F_getMenuCommands(int kind)
     else
         add({0, E_cmdDelete});
     return commands;
+}
+
+std::string CView1D::F_getToolTipAt(const QPoint& point) const
+{
+    const auto* measure = dynamic_cast<const C1DGraphicMeasurePortlet*>(F_getPortletAt(point, 0));
+    if (!measure || !measure->F_getPlot().m_legendShown)
+        return std::string();
+    const QPointF local(F_toFrame(*measure, point));
+    const Tools_Plot2D::CPlot2DSerie* serie =
+        const_cast<C1DGraphicMeasurePortlet*>(measure)->F_getPlot().F_getLegend().F_getSerieAt(local);
+    for (const auto& [curve, held] : measure->F_getSerieMap())
+        if (held == serie)
+            return measure->F_getTooltipText(curve);
+    return std::string();
+}
+
+bool CView1D::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+    {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::string text = F_getToolTipAt(help->pos());
+        if (text.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+        return true;
+    }
+    return CInteractorWnd::event(event);
 }
 
 void CView1D::contextMenuEvent(QContextMenuEvent* event)

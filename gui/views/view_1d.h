@@ -275,6 +275,8 @@ class CView1D : public Tools_Application::CInteractorView,
     bool F_isCommandChecked(int command) const;
     void P_onCommand(int command);
     int F_getContextMenuKind(const QPoint& point) const;
+    // The tooltip of the legend entry under a client point; empty when there is none.
+    std::string F_getToolTipAt(const QPoint& point) const;
     // The commands of a menu, in order; 0 stands for a separator.
     static std::vector<int> F_getMenuCommands(int kind);
     void P_setCurrentInteractor(CView1DInteractor* interactor);
@@ -331,6 +333,8 @@ class CView1D : public Tools_Application::CInteractorView,
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Tooltips: the curve of the legend entry under the mouse.
+    bool event(QEvent* event) override;
 
   private:
     struct S_position

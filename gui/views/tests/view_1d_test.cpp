@@ -606,3 +606,74 @@ TEST_F(View1D, CurveAttributesAndMenus)
     EXPECT_EQ(m_sheet->F_getPeriod(), F_period(100, 200));
 }
 } // namespace
+
+namespace
+{
+TEST_F(View1D, TimeSynchronisationDragAndTooltips)
+{
+    F_measure(200);
+    m_sheet->P_setLegend(2);
+    CView1D& view = F_view();
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    // Without a file chosen for synchronisation the tool does not start.
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdTimeSynchroTool));
+    view.m_timeSynchroTarget = [this](const Business_Processing::CQdfDataFile*& file, std::string& channel)
+    {
+        file = m_file;
+        channel.clear();
+        return true;
+    };
+    std::vector<Tools_DateTime::CDateTimeSpan> shown;
+    view.m_showTimeSynchroOffset = [&](const Tools_DateTime::CDateTimeSpan& offset)
+    { shown.push_back(offset); };
+    view.P_onCommand(CView1D::E_cmdTimeSynchroTool);
+    ASSERT_EQ(view.F_getCurrentInteractor(), &view.F_getTimeSynchroInteractor());
+
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.6));
+    EXPECT_NE(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.back().F_getTicks(), 0);
+    P_key(Qt::Key_Escape);
+    EXPECT_EQ(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+    EXPECT_EQ(m_file->F_getTimeOffset().F_getTicks(), 0) << "cancelled: the offset stays";
+    EXPECT_EQ(shown.back().F_getTicks(), 0);
+
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.6));
+    P_release(F_plotPoint(*frame, 0.6));
+    const Tools_DateTime::CDateTimeSpan expected =
+        frame->F_pixelsToSpan(F_plotPoint(*frame, 0.6).x() - F_plotPoint(*frame, 0.5).x());
+    EXPECT_EQ(m_file->F_getTimeOffset(), expected);
+    EXPECT_EQ(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+
+    // The legend entry's tooltip names the curve's file, channel and field.
+    const QRectF legend = frame->F_getPlot().F_getLegend().m_rectangle;
+    const QPoint entry(frame->F_getRect().left + 1 + static_cast<int>(legend.x() + 20),
+                       frame->F_getRect().top + 21 + static_cast<int>(legend.y() + 8));
+    const std::string tip = view.F_getToolTipAt(entry);
+    EXPECT_NE(tip.find("File: mission.qdf"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("Channel: NAV"), std::string::npos) << tip;
+    EXPECT_TRUE(view.F_getToolTipAt(F_plotPoint(*frame, 0.5)).empty());
+}
+
+TEST_F(View1D, RemovedDataFileTakesItsGraphics)
+{
+    F_measure(150);
+    Business_Graphics::C1DGraphicMeasure* mixed = F_measure(150);
+    const std::string otherPath = m_dir.F_file("other.qdf");
+    ViewTest::P_writeMission(otherPath, {{0}, {c_second}});
+    Business_Processing::CQdfDataFile* other = m_document.m_project->F_addDataFile(otherPath);
+    ASSERT_NE(other, nullptr);
+    mixed->F_addCurve(other, "NAV", "heading", "other heading", 16);
+    CView1D& view = F_view();
+    ASSERT_EQ(view.F_getPortlets().size(), 2u);
+    view.OnUpdate(2, m_file);
+    // The frame of that file alone goes; the mixed one keeps the other file's curve.
+    ASSERT_EQ(view.F_getPortlets().size(), 1u);
+    auto* kept = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    EXPECT_EQ(kept->F_getGraphic(), mixed);
+    EXPECT_EQ(kept->F_getSerieMap().size(), 1u);
+    EXPECT_EQ(kept->F_getRect().top, 10);
+}
+} // namespace
