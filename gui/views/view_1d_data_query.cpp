@@ -72,6 +72,12 @@ CView1DDataQuery::CView1DDataQuery(Application::CQdfFileCache& cache, IView1DDat
     : CDataQuery(cache, dataFile, channelName), m_client(client), m_layerFieldName(layerFieldName),
       m_start(start), m_end(end), m_bucketWidth(bucketWidth), m_extrema(extrema)
 {
+    Business_Processing::CProcessingTime fileStart;
+    Business_Processing::CProcessingTime fileEnd;
+    m_fileTimesValid = dataFile.F_toFileTime(start, &channelName, fileStart) &&
+                       dataFile.F_toFileTime(end, &channelName, fileEnd);
+    m_fileStartTicks = fileStart.F_getElapsedTime().F_getTicks();
+    m_fileEndTicks = fileEnd.F_getElapsedTime().F_getTicks();
 }
 
 CView1DDataQuery::~CView1DDataQuery() = default;
@@ -155,13 +161,10 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
     }
 
     const std::string& name = F_getChannelName();
-    Business_Processing::CProcessingTime fileStart;
-    Business_Processing::CProcessingTime fileEnd;
-    if (!F_getDataFile().F_toFileTime(m_start, &name, fileStart) ||
-        !F_getDataFile().F_toFileTime(m_end, &name, fileEnd))
+    if (!m_fileTimesValid)
         return E_readDone;
-    const int64_t s = fileStart.F_getElapsedTime().F_getTicks();
-    const int64_t e = fileEnd.F_getElapsedTime().F_getTicks();
+    const int64_t s = m_fileStartTicks;
+    const int64_t e = m_fileEndTicks;
     const int64_t roundedEnd = s + m_width * ((e - s + half) / m_width);
     m_fileStart = s;
     m_windowStart = s - half;

@@ -117,6 +117,11 @@ class CView1DDataQuery : public Application_Base::CDataQuery
     std::unique_ptr<Presentation_Graphics::C1DGraphicDataset> m_dataset;
     std::vector<std::unique_ptr<Presentation_Graphics::C1DGraphicDataset>> m_layerDatasets;
     bool m_partial = false;
+    // The period in the file's own time, converted on the GUI thread at construction: the data
+    // file's offsets belong to that thread and may change while the load runs.
+    bool m_fileTimesValid = false;
+    int64_t m_fileStartTicks = 0;
+    int64_t m_fileEndTicks = 0;
     // Reading state: bucket width and window in file ticks.
     int64_t m_width = 0;
     int64_t m_windowStart = 0;

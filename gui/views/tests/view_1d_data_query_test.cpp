@@ -267,3 +267,25 @@ TEST_F(DataQuery, RefusalsEmptyWindowsCancellationAndNoExtrema)
 }
 
 } // namespace
+
+namespace
+{
+// The offsets of the data file belong to the GUI thread: the query takes them when it is made, so
+// a change while it loads (a time-synchronisation drag) neither races nor shifts its window.
+TEST_F(DataQuery, FileTimesAreTakenAtConstruction)
+{
+    std::vector<S_sample> samples;
+    for (int i = 0; i < 100; ++i)
+        samples.push_back({i * c_second, static_cast<double>(i)});
+    ViewTest::P_writeMission(m_dataFile.F_getPath(), samples);
+    m_dataFile.P_setTimeOffset(Tools_DateTime::CDateTimeSpan(-50 * c_second));
+    CView1DDataQuery query(m_cache, nullptr, m_dataFile, "NAV", "", F_time(10), F_time(20),
+                           Tools_DateTime::CDateTimeSpan(c_second), true);
+    m_dataFile.P_setTimeOffset(Tools_DateTime::CDateTimeSpan(500 * c_second));
+    bool canceled = false;
+    ASSERT_TRUE(query.F_load(canceled));
+    ASSERT_NE(query.F_getDataset(), nullptr);
+    // Processing time 10 s is file time 60 s with the offset the query was made with.
+    EXPECT_EQ(F_date(*query.F_getDataset()->F_getValuePackets()[1]), 60 * c_second);
+}
+} // namespace
