@@ -355,6 +355,31 @@ void CView1D::OnUpdate(int hint, const void* object)
         update();
         break;
     }
+    case 14:
+    case 23:
+    {
+        if (!m_document || !object)
+            break;
+        auto* group = const_cast<Business_Graphics::C1DCurveGroup*>(
+            static_cast<const Business_Graphics::C1DCurveGroup*>(object));
+        bool loaded = false;
+        std::vector<int32_t> values;
+        for (const auto& dataset : m_datasets)
+        {
+            if (dataset->F_getDataFile() != group->F_getDataFile() ||
+                dataset->F_getChannelName() != group->F_getChannel())
+                continue;
+            loaded = true;
+            if (dataset->F_getGroupingField() == group->F_getGroupingField())
+                values.push_back(dataset->F_getGroupingValue());
+        }
+        for (int32_t value : values)
+            if (Business_Graphics::C1DCurve* curve = group->F_addCurve(value))
+                m_document->P_updateAllViews(E_hintCurveAdded, curve);
+        if (!loaded)
+            P_requestChannel(group->F_getDataFile(), group->F_getChannel());
+        break;
+    }
     case 15:
         if (object == m_sheet)
         {

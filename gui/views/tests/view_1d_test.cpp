@@ -281,6 +281,16 @@ TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
     ASSERT_TRUE(F_waitForQueries());
     ASSERT_EQ(group->F_getCurves().size(), 1u);
     EXPECT_NE(group->F_getCurves().front()->F_getGroupingValue(), hidden);
+
+    // A group added later takes its curves from the datasets still loaded (the hidden value's
+    // went with its last user), without a query.
+    Business_Graphics::C1DCurveGroup* second =
+        graphic->F_addCurveGroup(m_file, "NAV", "sdNorth", "mode", "SD by mode", 16);
+    ASSERT_NE(second, nullptr);
+    view.OnUpdate(14, second);
+    ASSERT_EQ(second->F_getCurves().size(), 1u);
+    EXPECT_NE(second->F_getCurves().front()->F_getGroupingValue(), hidden);
+    EXPECT_TRUE(view.F_getPendingQueries().empty());
 }
 
 TEST_F(View1D, PartialReadWarns)
