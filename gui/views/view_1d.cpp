@@ -1624,7 +1624,9 @@ void CView1D::P_endStatistics(const QPoint& point)
     if (!curve)
         return;
     S_statisticsRequest request;
-    request.label = F_makeStatisticsLabel(*curve, nullptr);
+    Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+    request.label = F_makeStatisticsLabel(*curve, [project](const std::string& label)
+                                          { return project && project->F_findStatistics(label) != nullptr; });
     request.period.P_setStart(t1);
     request.period.P_setEnd(t2);
     request.dataFile = curve->F_getDataFile();
