@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace
 {
@@ -685,5 +686,24 @@ TEST_F(View1D, RemovedDataFileTakesItsGraphics)
     EXPECT_EQ(kept->F_getGraphic(), mixed);
     EXPECT_EQ(kept->F_getSerieMap().size(), 1u);
     EXPECT_EQ(kept->F_getRect().top, 10);
+}
+} // namespace
+
+namespace
+{
+TEST_F(View1D, StatisticsLabelsAreNumberedPastTheUsedOnes)
+{
+    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(150);
+    CView1D& view = F_view();
+    Business_Graphics::C1DCurve curve(graphic, m_file, "NAV", "heading", "Heading", 0);
+    curve.P_setGroupingField("mode");
+    curve.P_setGroupingValue(3);
+    const std::string label = view.F_makeStatisticsLabel(curve, nullptr);
+    EXPECT_EQ(label, "heading (mode = 3)");
+    std::set<std::string> used = {label};
+    const auto isUsed = [&used](const std::string& text) { return used.count(text) > 0; };
+    EXPECT_EQ(view.F_makeStatisticsLabel(curve, isUsed), label + " 01");
+    used.insert(label + " 01");
+    EXPECT_EQ(view.F_makeStatisticsLabel(curve, isUsed), label + " 02");
 }
 } // namespace
