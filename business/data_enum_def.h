@@ -45,6 +45,8 @@ class CDataEnumDef : public CDataFieldDef
     int32_t F_getLiteralIndex(uint32_t value) const;
     const CDataEnumDefLiteral* F_getOtherwise() const { return m_otherwise; }
     int32_t F_getOtherwiseIndex() const { return m_otherwiseIndex; }
+    // Every value a literal lists, with that literal's index in the list.
+    const std::map<uint32_t, int32_t>& F_getLiteralIndexes() const { return m_literalIndexOfValue; }
 
   private:
     int32_t F_indexOf(const CDataEnumDefLiteral* literal) const;

@@ -138,7 +138,8 @@ function(suite_layer_tests)
     "decoder_core engine storage_xml"
     "business_data_io storage_xml business"
     "vorna_core foundation vorna"
-    "foundation vorna foundation")
+    "foundation vorna foundation"
+    "gui_framework gui/views gui/framework")
   foreach(case IN LISTS cases)
     string(REPLACE " " ";" case "${case}")
     list(GET case 0 library)

@@ -1,0 +1,709 @@
+#include "business/1d_curve.h"
+#include "business/1d_graphic_enum.h"
+#include "business/1d_graphic_measure.h"
+#include "business/data_enum_def.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
+#include "business/data_model.h"
+#include "gui/framework/queries/async_query_manager.h"
+#include "gui/views/1d_graphic_dataset.h"
+#include "gui/views/1d_graphic_enum_portlet.h"
+#include "gui/views/1d_graphic_measure_portlet.h"
+#include "gui/views/tests/view_test_support.h"
+#include "gui/views/view_1d.h"
+#include "gui/views/view_1d_user_actions.h"
+
+#include <QElapsedTimer>
+#include <QPdfWriter>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+namespace
+{
+using Application_Base_View_1D::CView1D;
+using Presentation_Graphics::C1DGraphicMeasurePortlet;
+using Presentation_Graphics::C1DGraphicPortlet;
+using ViewTest::c_second;
+using ViewTest::F_period;
+
+class View1D : public ViewTest::CGuiTest
+{
+  protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        std::vector<ViewTest::S_sample> samples;
+        for (int i = 0; i <= 36000; ++i)
+        {
+            ViewTest::S_sample sample;
+            sample.ticks = static_cast<int64_t>(i) * c_second / 10;
+            sample.heading = 180.0 + 90.0 * std::sin(i * 0.001);
+            sample.status = (i / 3000) % 3;
+            sample.mode = static_cast<uint8_t>(1 + (i / 9000) % 2);
+            samples.push_back(sample);
+        }
+        m_path = m_dir.F_file("mission.qdf");
+        ViewTest::P_writeMission(m_path, samples);
+        m_samples = samples;
+        m_file = m_document.m_project->F_addDataFile(m_path);
+        ASSERT_NE(m_file, nullptr);
+        m_sheet = m_document.m_project->F_addGraphicSheet();
+        m_sheet->P_setPeriod(F_period(0, 3600));
+        m_sheet->P_setLegend(0);
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_queries.reset();
+        CGuiTest::TearDown();
+    }
+
+    Business_Graphics::C1DGraphicMeasure* F_measure(uint32_t height,
+                                                    const Business_Graphics::C1DGraphic* before = nullptr)
+    {
+        Business_Graphics::C1DGraphicMeasure* graphic =
+            m_sheet->F_addMeasureGraphic("heading", m_file, "NAV", "heading", 16, "Heading", before);
+        graphic->P_setHeight(height);
+        return graphic;
+    }
+    CView1D& F_view(bool loading = false, int width = 800, int height = 600)
+    {
+        if (loading)
+            m_queries = std::make_unique<Application::CAsyncQueryManager>();
+        m_view = std::make_unique<CView1D>(&m_document, m_queries.get(), m_settings, nullptr);
+        m_view->m_warningSink = [this](const std::string& text) { m_warnings.push_back(text); };
+        m_view->resize(width, height);
+        m_view->show();
+        m_view->P_initialUpdate();
+        return *m_view;
+    }
+    // Runs the event loop until the view has no query left; the loads run on the loader thread.
+    bool F_waitForQueries()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while ((!m_view->F_getPendingQueries().empty() || !m_view->F_getCancelledQueries().empty()) &&
+               timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return m_view->F_getPendingQueries().empty() && m_view->F_getCancelledQueries().empty();
+    }
+    QPoint F_plotPoint(const C1DGraphicPortlet& frame, double share, int dy = 40) const
+    {
+        const QRectF area = frame.F_getPlot().F_getPlottingArea().m_rectangle;
+        return {frame.F_getRect().left + 1 + static_cast<int>(area.x() + share * area.width()),
+                frame.F_getRect().top + 21 + static_cast<int>(area.y()) + dy - m_view->F_getScrollY()};
+    }
+    void P_key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        bool handled = false;
+        m_view->F_getInteractor()->P_onKeyDown(key, 1, modifiers, handled);
+    }
+    void P_press(const QPoint& point)
+    {
+        bool handled = false;
+        m_view->F_getInteractor()->P_onLButtonDown(Qt::NoModifier, point.x(), point.y(), handled);
+    }
+    void P_move(const QPoint& point)
+    {
+        bool handled = false;
+        m_view->F_getInteractor()->P_onMouseMove(Qt::NoModifier, point.x(), point.y(), handled);
+    }
+    void P_release(const QPoint& point)
+    {
+        bool handled = false;
+        m_view->F_getInteractor()->P_onLButtonUp(Qt::NoModifier, point.x(), point.y(), handled);
+    }
+
+    QdfTest::CTempDir m_dir;
+    std::string m_path;
+    ViewTest::CTestDocument m_document;
+    Business_Processing::CQdfDataFile* m_file = nullptr;
+    Business_Graphics::C1DGraphicSheet* m_sheet = nullptr;
+    Application_Base_View_1D::S_view1DSettings m_settings;
+    std::unique_ptr<Application::CAsyncQueryManager> m_queries;
+    std::unique_ptr<CView1D> m_view;
+    std::vector<std::string> m_warnings;
+    std::vector<ViewTest::S_sample> m_samples;
+};
+
+TEST_F(View1D, FramesStackInSheetOrder)
+{
+    Business_Graphics::C1DGraphicMeasure* first = F_measure(100);
+    Business_Graphics::C1DGraphicMeasure* second = F_measure(150);
+    F_measure(80);
+    CView1D& view = F_view(false, 800, 300);
+    const auto tops = [&]
+    {
+        std::vector<int32_t> values;
+        for (const auto& portlet : view.F_getPortlets())
+            values.push_back(portlet->F_getRect().top);
+        return values;
+    };
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 280}));
+    EXPECT_EQ(view.F_getScrollTotal(), 370);
+    EXPECT_TRUE(view.F_isScrollBarEnabled());
+    EXPECT_EQ(view.F_getSelectedPortlet(), nullptr);
+    for (const auto& portlet : view.F_getPortlets())
+        EXPECT_EQ(portlet->F_getRect().right, view.F_getClientWidth() - 10);
+
+    // A graphic added before the second takes its place and pushes the others down.
+    Business_Graphics::C1DGraphicMeasure* inserted = F_measure(50, second);
+    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAdded, inserted);
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 180, 340}));
+    EXPECT_EQ(view.F_getSelectedPortlet(), view.F_getPortlet(inserted));
+    view.OnUpdate(Application_Base_UserActions::E_hintGraphicRemoved, inserted);
+    m_sheet->F_removeGraphic(inserted);
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 280}));
+    view.OnUpdate(Application_Base_UserActions::E_hintGraphicRemoved, first);
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 170}));
+
+    view.resize(800, 400);
+    view.OnUpdate(0, nullptr);
+    EXPECT_EQ(view.F_getScrollTotal(), 370);
+    EXPECT_FALSE(view.F_isScrollBarEnabled());
+}
+
+TEST_F(View1D, BucketWidthFollowsThePlotWidth)
+{
+    F_measure(150);
+    CView1D& view = F_view();
+    const C1DGraphicPortlet& frame = *view.F_getPortlets().front();
+    const int32_t axis = frame.F_getAxisWidthSetting();
+    // Make the plot 720 pixels wide: the frame less its border, the axis and 3 pixels.
+    view.resize(720 + 3 + axis + 2 + 20, 600);
+    EXPECT_EQ(view.F_getBucketWidth().F_getTicks(), 5 * c_second);
+    m_sheet->P_setLegend(1);
+    view.OnUpdate(Application_Base_UserActions::E_hintLegendPlacement, m_sheet);
+    EXPECT_EQ(view.F_getBucketWidth().F_getTicks(),
+              static_cast<int64_t>(std::llround(3600.0 / (720 - 150) * c_second)));
+
+    // A frame too narrow for its plot, and an empty period, divide by nothing.
+    view.resize(30, 600);
+    EXPECT_EQ(view.F_getBucketWidth().F_getTicks(), 3600 * c_second);
+    m_sheet->P_setPeriod(F_period(100, 100));
+    EXPECT_EQ(view.F_getBucketWidth().F_getTicks(), 0);
+    view.P_requestChannel(m_file, "NAV");
+    EXPECT_TRUE(view.F_getPendingQueries().empty());
+}
+
+TEST_F(View1D, LoadsOffTheGuiThreadAndSharesDatasets)
+{
+    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(150);
+    graphic->F_addCurve(m_file, "NAV", "heading", "Heading again", 16);
+    CView1D& view = F_view(true);
+    // Both curves of the channel need one query.
+    ASSERT_EQ(view.F_getPendingQueries().size(), 1u);
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    EXPECT_TRUE(frame->F_isLoading());
+    ASSERT_TRUE(F_waitForQueries());
+    ASSERT_EQ(view.F_getDatasets().size(), 1u);
+    const Presentation_Graphics::C1DGraphicDataset& dataset = *view.F_getDatasets().front();
+    EXPECT_EQ(dataset.F_getUseCount(frame), 2);
+    EXPECT_FALSE(frame->F_isLoading());
+    EXPECT_TRUE(frame->F_getWarning().empty());
+    // Bounded by the plot width, not by the 36001 packets.
+    const double buckets = 3600.0 / dataset.F_getBucketDuration().F_getSeconds();
+    EXPECT_LE(dataset.F_getValuePackets().size(), static_cast<std::size_t>(buckets) + 3);
+    EXPECT_GT(frame->F_getValueMaximum(), frame->F_getValueMinimum());
+    // What the curve draws for each pixel column is the lowest and highest heading of the packets
+    // in that column's time (the last column, opened by the packet that ended the read, aside).
+    const Tools_Plot2D::CPlot2DDataSource& source =
+        *frame->F_getSerieMap().begin()->second->F_getDataSource();
+    ASSERT_TRUE(source.F_hasEnvelope());
+    const int64_t w = dataset.F_getBucketDuration().F_getTicks();
+    for (uint32_t index = 0; index + 1 < source.F_getCount(); ++index)
+    {
+        Tools_DateTime::CDateTime centre;
+        ASSERT_TRUE(dataset.F_getMinimumPackets()[index]->F_getDate(centre));
+        const int64_t from = static_cast<int64_t>(centre.F_getTicks()) - w / 2;
+        double low = 1e300, high = -1e300;
+        for (const ViewTest::S_sample& sample : m_samples)
+            if (sample.ticks >= from && sample.ticks < from + w)
+            {
+                low = std::min(low, sample.heading);
+                high = std::max(high, sample.heading);
+            }
+        double x = 0, drawnLow = 0, drawnHigh = 0;
+        ASSERT_TRUE(source.F_getLow(index, x, drawnLow));
+        ASSERT_TRUE(source.F_getHigh(index, x, drawnHigh));
+        EXPECT_EQ(drawnLow, low) << index;
+        EXPECT_EQ(drawnHigh, high) << index;
+    }
+
+    // A width 10 % off asks again; less does not. Within the loaded period the data stay.
+    const Tools_DateTime::CDateTimeSpan loaded = dataset.F_getBucketDuration();
+    m_sheet->P_setPeriod(F_period(0, 3600 * 0.95));
+    view.OnUpdate(16, m_sheet);
+    EXPECT_TRUE(view.F_getPendingQueries().empty());
+    m_sheet->P_setPeriod(F_period(0, 3600 * 0.85));
+    view.OnUpdate(16, m_sheet);
+    EXPECT_EQ(view.F_getPendingQueries().size(), 1u);
+    ASSERT_TRUE(F_waitForQueries());
+    EXPECT_NE(view.F_getDatasets().back()->F_getBucketDuration(), loaded);
+    // A result that arrives after its cancellation installs nothing.
+    const std::size_t before = view.F_getDatasets().size();
+    view.P_refresh();
+    view.P_cancelChannelQueries(m_file, "NAV");
+    ASSERT_TRUE(F_waitForQueries());
+    EXPECT_EQ(view.F_getDatasets().size(), before);
+}
+
+TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
+{
+    Business_DataModel::CDataLayer* layer = m_document.m_project->F_getDataModel().F_findLayer(m_file, "NAV");
+    ASSERT_NE(layer, nullptr);
+    layer->P_addGroupingMeasure(layer->F_findFieldDef("mode"));
+    Business_Graphics::C1DGraphicMeasure* graphic = m_sheet->F_addMeasureGraphic(
+        "by mode", m_file, "NAV", "heading", "mode", 16, "Heading by mode", nullptr);
+    graphic->P_setHeight(150);
+    Business_Graphics::C1DCurveGroup* group = graphic->F_getCurveGroups().front().get();
+    CView1D& view = F_view(true);
+    ASSERT_TRUE(F_waitForQueries());
+    // The data of each mode met gave a curve, which took that mode's dataset.
+    ASSERT_EQ(group->F_getCurves().size(), 2u);
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlet(graphic));
+    for (const auto& curve : group->F_getCurves())
+    {
+        const Presentation_Graphics::C1DGraphicDataset* dataset = frame->F_getDatasetMap().at(curve.get());
+        ASSERT_NE(dataset, nullptr);
+        EXPECT_EQ(dataset->F_getGroupingValue(), curve->F_getGroupingValue());
+    }
+    // A removed value of a group of several stays hidden when the channel loads again.
+    view.P_setSelectedPortlet(frame);
+    frame->F_getPlot().m_selected = frame->F_getSerieMap().at(group->F_getCurves().front().get());
+    const int32_t hidden = group->F_getCurves().front()->F_getGroupingValue();
+    view.P_onCommand(CView1D::E_cmdDelete);
+    ASSERT_EQ(group->F_getCurves().size(), 1u);
+    view.P_refresh();
+    ASSERT_TRUE(F_waitForQueries());
+    ASSERT_EQ(group->F_getCurves().size(), 1u);
+    EXPECT_NE(group->F_getCurves().front()->F_getGroupingValue(), hidden);
+
+    // A group added later takes its curves from the datasets still loaded (the hidden value's
+    // went with its last user), without a query.
+    Business_Graphics::C1DCurveGroup* second =
+        graphic->F_addCurveGroup(m_file, "NAV", "sdNorth", "mode", "SD by mode", 16);
+    ASSERT_NE(second, nullptr);
+    view.OnUpdate(14, second);
+    ASSERT_EQ(second->F_getCurves().size(), 1u);
+    EXPECT_NE(second->F_getCurves().front()->F_getGroupingValue(), hidden);
+    EXPECT_TRUE(view.F_getPendingQueries().empty());
+}
+
+TEST_F(View1D, PartialReadWarns)
+{
+    std::vector<ViewTest::S_sample> samples;
+    for (int i = 0; i < 100; ++i)
+        samples.push_back({i * c_second, static_cast<double>(i)});
+    ViewTest::P_writeMission(m_path, samples, 60);
+    m_sheet->P_setPeriod(F_period(0, 99));
+    F_measure(150);
+    CView1D& view = F_view(true);
+    ASSERT_TRUE(F_waitForQueries());
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings.front().find("NAV"), std::string::npos);
+    EXPECT_FALSE(view.F_getPortlets().front()->F_getWarning().empty());
+    ASSERT_EQ(view.F_getDatasets().size(), 1u);
+}
+
+TEST_F(View1D, PanZoomAndEscape)
+{
+    F_measure(200);
+    CView1D& view = F_view();
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    ASSERT_TRUE(frame->F_setValueRange(0, 100));
+    const Business_Processing::CProcessingPeriod start = m_sheet->F_getPeriod();
+
+    // Pan: the drag moves the period, Escape puts it back, a release keeps the move.
+    view.P_onCommand(CView1D::E_cmdPanTool);
+    P_press(F_plotPoint(*frame, 0.5));
+    ASSERT_NE(view.F_getPanDrag(), nullptr);
+    P_move(F_plotPoint(*frame, 0.6));
+    EXPECT_NE(m_sheet->F_getPeriod(), start);
+    P_key(Qt::Key_Escape);
+    EXPECT_EQ(view.F_getPanDrag(), nullptr);
+    EXPECT_EQ(m_sheet->F_getPeriod(), start);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMaximum(), 100);
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.6));
+    P_release(F_plotPoint(*frame, 0.6));
+    EXPECT_LT(m_sheet->F_getPeriod().F_getStart(), start.F_getStart());
+    m_sheet->P_setPeriod(start);
+
+    // Zoom: Escape during the rubber band changes nothing.
+    view.P_onCommand(CView1D::E_cmdZoomTool);
+    P_press(F_plotPoint(*frame, 0.2));
+    P_move(F_plotPoint(*frame, 0.4, 80));
+    ASSERT_NE(view.F_getZoomDrag(), nullptr);
+    P_key(Qt::Key_Escape);
+    EXPECT_EQ(view.F_getZoomDrag(), nullptr);
+    EXPECT_EQ(m_sheet->F_getPeriod(), start);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMinimum(), 0);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMaximum(), 100);
+    // A click zooms about the clicked time, which keeps its place.
+    const QPoint click = F_plotPoint(*frame, 0.3);
+    Business_Processing::CProcessingTime t;
+    ASSERT_TRUE(view.F_getTimeAt(click, t));
+    P_press(click);
+    P_release(click);
+    const double seconds = t.F_getElapsedTime().F_getSeconds();
+    EXPECT_NEAR(m_sheet->F_getPeriod().F_getStart().F_getElapsedTime().F_getSeconds(), seconds / 2, 1e-6);
+    EXPECT_NEAR(m_sheet->F_getPeriod().F_getEnd().F_getElapsedTime().F_getSeconds(),
+                seconds + (3600 - seconds) / 2, 1e-6);
+    EXPECT_LT(frame->F_getValueMaximum() - frame->F_getValueMinimum(), 100);
+    // A press outside any plot starts nothing.
+    P_press(QPoint(2, 2));
+    EXPECT_EQ(view.F_getZoomDrag(), nullptr);
+
+    // Statistics: Escape opens no dialog, a release asks for the band's period.
+    int dialogs = 0;
+    CView1D::S_statisticsRequest asked;
+    view.m_statisticsDialog = [&](CView1D::S_statisticsRequest& request)
+    {
+        ++dialogs;
+        asked = request;
+        return false;
+    };
+    view.P_onCommand(CView1D::E_cmdStatisticsTool);
+    P_press(F_plotPoint(*frame, 0.6));
+    P_move(F_plotPoint(*frame, 0.4));
+    ASSERT_NE(view.F_getStatisticsDrag(), nullptr);
+    P_key(Qt::Key_Escape);
+    EXPECT_EQ(view.F_getStatisticsDrag(), nullptr);
+    EXPECT_EQ(dialogs, 0);
+    P_press(F_plotPoint(*frame, 0.6));
+    P_move(F_plotPoint(*frame, 0.4));
+    P_release(F_plotPoint(*frame, 0.4));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_LT(asked.period.F_getStart(), asked.period.F_getEnd());
+    EXPECT_EQ(asked.field, "heading");
+
+    // Aborting from outside ends the drag unchanged and brings the selection tool back.
+    view.P_onCommand(CView1D::E_cmdPanTool);
+    const Business_Processing::CProcessingPeriod beforeAbort = m_sheet->F_getPeriod();
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.7));
+    view.P_abortDrag();
+    EXPECT_EQ(m_sheet->F_getPeriod(), beforeAbort);
+    EXPECT_EQ(view.F_getCurrentInteractor(), &view.F_getSelectInteractor());
+}
+
+TEST_F(View1D, ResizeByTheBottomEdge)
+{
+    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(150);
+    CView1D& view = F_view();
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    const int32_t bottom = frame->F_getRect().bottom;
+    const QPoint edge(200, bottom + 2);
+    P_press(QPoint(200, bottom + 3));
+    P_move(QPoint(200, bottom + 40));
+    P_release(QPoint(200, bottom + 40));
+    EXPECT_EQ(frame->F_getRect().F_height(), 150) << "3 pixels off the edge is no edge";
+
+    P_press(edge);
+    P_move(QPoint(200, bottom + 40));
+    EXPECT_EQ(frame->F_getRect().bottom, bottom + 40);
+    P_key(Qt::Key_Escape);
+    EXPECT_EQ(frame->F_getRect().F_height(), 150);
+    EXPECT_EQ(graphic->F_getHeight(), 150u);
+
+    P_press(edge);
+    P_move(QPoint(200, frame->F_getRect().top - 5));
+    EXPECT_EQ(frame->F_getRect().F_height(), 150) << "above the top the size stays";
+    P_move(QPoint(200, bottom - 50));
+    P_release(QPoint(200, bottom - 50));
+    EXPECT_EQ(graphic->F_getHeight(), 100u);
+    EXPECT_FALSE(view.F_hasCapture());
+}
+
+TEST_F(View1D, KeysAndCommands)
+{
+    F_measure(200);
+    CView1D& view = F_view();
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    view.P_setSelectedPortlet(frame);
+    ASSERT_TRUE(frame->F_setValueRange(0, 10));
+    view.P_onCommand(CView1D::E_cmdZoomTool);
+    P_key(Qt::Key_Z);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMinimum(), 2.5);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMaximum(), 7.5);
+    P_key(Qt::Key_Z, Qt::ShiftModifier);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(900, 2700));
+    P_key(Qt::Key_U, Qt::ShiftModifier);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(0, 3600));
+    m_sheet->P_setPeriod(F_period(0, 100));
+    view.P_onCommand(CView1D::E_cmdScrollRight);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(25, 125));
+    ASSERT_TRUE(frame->F_setValueRange(0, 10));
+    view.P_onCommand(CView1D::E_cmdScrollUp);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMinimum(), 2.5);
+    EXPECT_DOUBLE_EQ(frame->F_getValueMaximum(), 12.5);
+    // The range went to the graphic through the document.
+    EXPECT_DOUBLE_EQ(frame->F_getMeasureGraphic()->F_getVerticalMaximum(), 12.5);
+    view.P_onCommand(CView1D::E_cmdLegendRight);
+    EXPECT_EQ(m_sheet->F_getLegend(), 2);
+    EXPECT_EQ(frame->F_getLegendPlacement(), 2);
+    view.P_onCommand(CView1D::E_cmdDelete);
+    EXPECT_TRUE(view.F_getPortlets().empty());
+    EXPECT_TRUE(m_sheet->F_getGraphics().empty());
+}
+
+TEST_F(View1D, PagesAndCopiedData)
+{
+    using Pages = std::vector<CView1D::S_printedPageInfo>;
+    const auto firsts = [](const Pages& pages)
+    {
+        std::vector<std::size_t> values;
+        for (const auto& page : pages)
+            values.push_back(page.first);
+        return values;
+    };
+    EXPECT_TRUE(CView1D::F_paginate({}, 1000, 118).empty());
+    EXPECT_EQ(firsts(CView1D::F_paginate({400, 400, 400}, 1000, 118)), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(firsts(CView1D::F_paginate({300, 1200, 300}, 1000, 118)), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(CView1D::F_paginate({400, 400, 400}, 1000, 118).front().last, 1u);
+
+    F_measure(150);
+    m_sheet->P_setPeriod(F_period(0, 100));
+    CView1D& view = F_view(true);
+    ASSERT_TRUE(F_waitForQueries());
+    view.P_setSelectedPortlet(view.F_getPortlets().front().get());
+    std::string text;
+    ASSERT_TRUE(view.F_getCopyDataText(text));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "timestamp\tvalue\tcount\tmin\tmax");
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(lines, view.F_getDatasets().front()->F_getValuePackets().size() + 1);
+
+    // Printed pages hold every frame, scaled to the paper.
+    const std::string pdf = m_dir.F_file("sheet.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        view.P_print(writer);
+    }
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+
+    m_settings.collectExtremum = false;
+    CView1D& plain = F_view(true);
+    ASSERT_TRUE(F_waitForQueries());
+    plain.P_setSelectedPortlet(plain.F_getPortlets().front().get());
+    ASSERT_TRUE(plain.F_getCopyDataText(text));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "timestamp\tvalue\tcount");
+}
+
+TEST_F(View1D, VariablesDrop)
+{
+    Business_DataModel::CDataModel& model = m_document.m_project->F_getDataModel();
+    Business_Graphics::C1DGraphicMeasure* immersion =
+        m_sheet->F_addMeasureGraphic("depth", m_file, "NAV", "sdDown", 14, "Depth", nullptr);
+    immersion->P_setHeight(100);
+    CView1D& view = F_view();
+    Business_DataModel::CDataMeasureDef* heading = model.F_findMeasure(m_file, "NAV", "heading");
+    Business_DataModel::CDataMeasureDef* down = model.F_findMeasure(m_file, "NAV", "sdDown");
+    Business_DataModel::CDataMeasureDef* north = model.F_findMeasure(m_file, "NAV", "sdNorth");
+    ASSERT_TRUE(heading && down && north);
+    const C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    const QPoint onBottomEdge(100, frame->F_getRect().bottom);
+    const QPoint inGap(100, frame->F_getRect().bottom + 1);
+
+    // The field already drawn is refused, also on the frame's bottom edge; a field of another
+    // nature too; an altitude on an immersion graphic is taken.
+    Business_DataModel::CDataMeasureDef drawn(down->F_getLayer(), nullptr, "sdDown", 4, "down", "", 14);
+    EXPECT_FALSE(view.F_canDrop(onBottomEdge, &drawn, CView1D::E_dropMeasure));
+    EXPECT_FALSE(view.F_canDrop(onBottomEdge, down, CView1D::E_dropMeasure));
+    Business_DataModel::CDataMeasureDef altitude(down->F_getLayer(), nullptr, "sdNorth", 2, "alt", "", 13);
+    EXPECT_TRUE(view.F_canDrop(onBottomEdge, &altitude, CView1D::E_dropMeasure));
+    view.P_dragOver(onBottomEdge, &altitude, CView1D::E_dropMeasure);
+    EXPECT_EQ(view.F_getDropTarget(), nullptr) << "only the same nature is highlighted";
+    EXPECT_FALSE(view.F_canDrop(onBottomEdge, north, CView1D::E_dropEnum));
+    view.P_dragOver(onBottomEdge, north, CView1D::E_dropEnum);
+    EXPECT_FALSE(view.F_isInsertionMarkShown());
+    ASSERT_TRUE(view.F_drop(onBottomEdge, &altitude, CView1D::E_dropMeasure));
+    EXPECT_EQ(immersion->F_getCurves().size(), 2u);
+
+    // Below the last frame a new graphic goes to the end of the sheet.
+    EXPECT_TRUE(view.F_canDrop(inGap, heading, CView1D::E_dropMeasure));
+    view.P_dragOver(inGap, heading, CView1D::E_dropMeasure);
+    EXPECT_TRUE(view.F_isInsertionMarkShown());
+    EXPECT_EQ(view.F_getInsertionFrame(), frame);
+    ASSERT_TRUE(view.F_drop(inGap, heading, CView1D::E_dropMeasure));
+    EXPECT_FALSE(view.F_isInsertionMarkShown());
+    ASSERT_EQ(m_sheet->F_getGraphics().size(), 2u);
+    ASSERT_EQ(view.F_getPortlets().size(), 2u);
+    EXPECT_EQ(view.F_getPortlets().back()->F_getGraphic(), m_sheet->F_getGraphics().back().get());
+    EXPECT_FALSE(view.F_drop(QPoint(100, 20), nullptr, CView1D::E_dropOther));
+}
+
+TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
+{
+    F_measure(150);
+    CView1D& view = F_view();
+    m_sheet->P_setPeriod(F_period(0, 60));
+    m_document.P_setCurrentTime(ViewTest::F_time(70));
+    view.OnUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(0, 60)) << "a cursor from the plots moves no period";
+    EXPECT_EQ(view.F_getPortlets().front()->F_getCursorTime(), ViewTest::F_time(70));
+    static const int marker = 0;
+    view.OnUpdate(Application_Base_UserActions::E_hintTimeCursor, &marker);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(40, 100));
+
+    // Echo marks go to the curve of the field, and leave when its instant value goes.
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    view.P_echoInstantValue(m_file, "NAV", "sdNorth", Tools_DateTime::CDateTimeSpan(50 * c_second), 1.0);
+    EXPECT_TRUE(frame->F_getEchoes().empty());
+    view.P_echoInstantValue(m_file, "NAV", "heading", Tools_DateTime::CDateTimeSpan(50 * c_second), 1.0);
+    EXPECT_EQ(frame->F_getEchoes().size(), 1u);
+    view.repaint();
+    view.OnUpdate(34, nullptr);
+    EXPECT_TRUE(frame->F_getEchoes().empty());
+}
+
+} // namespace
+
+namespace
+{
+TEST_F(View1D, CurveAttributesAndMenus)
+{
+    F_measure(200);
+    CView1D& view = F_view();
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    Business_Graphics::C1DCurve* curve = frame->F_getMeasureGraphic()->F_getCurves().front();
+    const QPoint inside(frame->F_getRect().left + 50, frame->F_getRect().top + 50);
+    EXPECT_EQ(view.F_getContextMenuKind(inside), CView1D::E_menuDefault) << "not the selected frame";
+    view.P_setSelectedPortlet(frame);
+    EXPECT_EQ(view.F_getContextMenuKind(inside), CView1D::E_menuMeasure);
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdLineStyleNone));
+    frame->F_getPlot().m_selected = frame->F_getSerieMap().at(curve);
+    EXPECT_EQ(view.F_getContextMenuKind(inside), CView1D::E_menuMeasureCurve);
+    const std::vector<int> commands = CView1D::F_getMenuCommands(CView1D::E_menuMeasureCurve);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), CView1D::E_cmdZeroDistance), 0);
+    EXPECT_EQ(commands.back(), CView1D::E_cmdDelete);
+
+    view.P_onCommand(35053);
+    EXPECT_EQ(curve->F_getPen().F_getWidth(), 4.0f);
+    curve->F_getPen().P_setWidth(1.5f);
+    EXPECT_TRUE(view.F_isCommandChecked(35051));
+    view.P_onCommand(35592);
+    EXPECT_EQ(curve->F_getMarker().F_getSize(), 9.0f);
+    curve->F_getMarker().P_setSize(8.0f);
+    for (int size = 35590; size <= 35594; ++size)
+        EXPECT_FALSE(view.F_isCommandChecked(size));
+    view.P_onCommand(35044);
+    EXPECT_EQ(curve->F_getPen().F_getStyle(), 3);
+    EXPECT_TRUE(view.F_isCommandChecked(35044));
+    // Colours come from the ribbon; without one nothing changes.
+    const uint32_t colour = curve->F_getPen().F_getColour();
+    view.P_onCommand(CView1D::E_cmdLineColour);
+    EXPECT_EQ(curve->F_getPen().F_getColour(), colour);
+    view.m_ribbonColour = [](int, uint32_t& value)
+    {
+        value = 0x00123456;
+        return true;
+    };
+    view.P_onCommand(CView1D::E_cmdMarkerFillColour);
+    EXPECT_EQ(curve->F_getMarker().F_getFillColour(), 0x00123456u);
+
+    EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdLegendNone));
+    EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdSelectTool));
+    view.m_timeScaleDialog = [](Business_Processing::CProcessingPeriod& period)
+    {
+        period = F_period(100, 200);
+        return true;
+    };
+    view.P_onCommand(CView1D::E_cmdTimeScale);
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(100, 200));
+}
+} // namespace
+
+namespace
+{
+TEST_F(View1D, TimeSynchronisationDragAndTooltips)
+{
+    F_measure(200);
+    m_sheet->P_setLegend(2);
+    CView1D& view = F_view();
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    // Without a file chosen for synchronisation the tool does not start.
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdTimeSynchroTool));
+    view.m_timeSynchroTarget = [this](const Business_Processing::CQdfDataFile*& file, std::string& channel)
+    {
+        file = m_file;
+        channel.clear();
+        return true;
+    };
+    std::vector<Tools_DateTime::CDateTimeSpan> shown;
+    view.m_showTimeSynchroOffset = [&](const Tools_DateTime::CDateTimeSpan& offset)
+    { shown.push_back(offset); };
+    view.P_onCommand(CView1D::E_cmdTimeSynchroTool);
+    ASSERT_EQ(view.F_getCurrentInteractor(), &view.F_getTimeSynchroInteractor());
+
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.6));
+    EXPECT_NE(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.back().F_getTicks(), 0);
+    P_key(Qt::Key_Escape);
+    EXPECT_EQ(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+    EXPECT_EQ(m_file->F_getTimeOffset().F_getTicks(), 0) << "cancelled: the offset stays";
+    EXPECT_EQ(shown.back().F_getTicks(), 0);
+
+    P_press(F_plotPoint(*frame, 0.5));
+    P_move(F_plotPoint(*frame, 0.6));
+    P_release(F_plotPoint(*frame, 0.6));
+    const Tools_DateTime::CDateTimeSpan expected =
+        frame->F_pixelsToSpan(F_plotPoint(*frame, 0.6).x() - F_plotPoint(*frame, 0.5).x());
+    EXPECT_EQ(m_file->F_getTimeOffset(), expected);
+    EXPECT_EQ(frame->F_getDragShift(m_file, "NAV").F_getTicks(), 0);
+
+    // The legend entry's tooltip names the curve's file, channel and field.
+    const QRectF legend = frame->F_getPlot().F_getLegend().m_rectangle;
+    const QPoint entry(frame->F_getRect().left + 1 + static_cast<int>(legend.x() + 20),
+                       frame->F_getRect().top + 21 + static_cast<int>(legend.y() + 8));
+    const std::string tip = view.F_getToolTipAt(entry);
+    EXPECT_NE(tip.find("File: mission.qdf"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("Channel: NAV"), std::string::npos) << tip;
+    EXPECT_TRUE(view.F_getToolTipAt(F_plotPoint(*frame, 0.5)).empty());
+}
+
+TEST_F(View1D, RemovedDataFileTakesItsGraphics)
+{
+    F_measure(150);
+    Business_Graphics::C1DGraphicMeasure* mixed = F_measure(150);
+    const std::string otherPath = m_dir.F_file("other.qdf");
+    ViewTest::P_writeMission(otherPath, {{0}, {c_second}});
+    Business_Processing::CQdfDataFile* other = m_document.m_project->F_addDataFile(otherPath);
+    ASSERT_NE(other, nullptr);
+    mixed->F_addCurve(other, "NAV", "heading", "other heading", 16);
+    CView1D& view = F_view();
+    ASSERT_EQ(view.F_getPortlets().size(), 2u);
+    view.OnUpdate(2, m_file);
+    // The frame of that file alone goes; the mixed one keeps the other file's curve.
+    ASSERT_EQ(view.F_getPortlets().size(), 1u);
+    auto* kept = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
+    EXPECT_EQ(kept->F_getGraphic(), mixed);
+    EXPECT_EQ(kept->F_getSerieMap().size(), 1u);
+    EXPECT_EQ(kept->F_getRect().top, 10);
+}
+} // namespace
+
+namespace
+{
+TEST_F(View1D, StatisticsLabelsAreNumberedPastTheUsedOnes)
+{
+    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(150);
+    CView1D& view = F_view();
+    Business_Graphics::C1DCurve curve(graphic, m_file, "NAV", "heading", "Heading", 0);
+    curve.P_setGroupingField("mode");
+    curve.P_setGroupingValue(3);
+    const std::string label = view.F_makeStatisticsLabel(curve, nullptr);
+    EXPECT_EQ(label, "heading (mode = 3)");
+    std::set<std::string> used = {label};
+    const auto isUsed = [&used](const std::string& text) { return used.count(text) > 0; };
+    EXPECT_EQ(view.F_makeStatisticsLabel(curve, isUsed), label + " 01");
+    used.insert(label + " 01");
+    EXPECT_EQ(view.F_makeStatisticsLabel(curve, isUsed), label + " 02");
+}
+} // namespace

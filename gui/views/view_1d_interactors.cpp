@@ -1,0 +1,309 @@
+#include "gui/views/view_1d_interactors.h"
+
+#include "gui/framework/base_document.h"
+#include "gui/views/1d_graphic_measure_portlet.h"
+#include "gui/views/1d_graphic_portlet.h"
+#include "gui/views/view_1d.h"
+#include "gui/views/view_1d_user_actions.h"
+
+#include <cstdlib>
+
+namespace Application_Base_View_1D
+{
+
+int CView1DInteractor::F_commandOfKey(int key, Qt::KeyboardModifiers flags)
+{
+    const bool shift = flags & Qt::ShiftModifier;
+    switch (key)
+    {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return CView1D::E_cmdDelete;
+    case Qt::Key_Left:
+        return CView1D::E_cmdScrollLeft;
+    case Qt::Key_Right:
+        return CView1D::E_cmdScrollRight;
+    case Qt::Key_Up:
+        return CView1D::E_cmdScrollUp;
+    case Qt::Key_Down:
+        return CView1D::E_cmdScrollDown;
+    case Qt::Key_F:
+        return shift ? CView1D::E_cmdHorizontalViewAll : CView1D::E_cmdVerticalViewAll;
+    case Qt::Key_Z:
+        return shift ? CView1D::E_cmdHorizontalZoomIn : CView1D::E_cmdVerticalZoomIn;
+    case Qt::Key_U:
+        return shift ? CView1D::E_cmdHorizontalZoomOut : CView1D::E_cmdVerticalZoomOut;
+    default:
+        return 0;
+    }
+}
+
+void CView1DInteractor::P_onKeyDown(int key, int, Qt::KeyboardModifiers flags, bool& handled)
+{
+    if (key == Qt::Key_Escape)
+    {
+        // The capture loss puts the size back.
+        if (m_resizing)
+            m_view.P_releaseCapture();
+        handled = true;
+        return;
+    }
+    const int command = F_commandOfKey(key, flags);
+    if (command == 0)
+        return;
+    m_view.P_onCommand(command);
+    handled = true;
+}
+
+void CView1DInteractor::P_onLButtonDown(Qt::KeyboardModifiers, int x, int y, bool& handled)
+{
+    handled = true;
+    m_buttonDown = true;
+    if (m_resizing)
+        return;
+    const QPoint point(x, y);
+    const QPoint content = m_view.F_toContent(point);
+    Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 2);
+    if (frame && frame->F_isResizable() && std::abs(content.y() - frame->F_getRect().bottom) < 3)
+    {
+        m_view.P_setSelectedPortlet(frame);
+        m_view.setCursor(Qt::SizeVerCursor);
+        m_resizing = frame;
+        m_resizeStart = frame->F_getRect();
+        m_view.P_setCapture();
+        return;
+    }
+    frame = m_view.F_getPortletAt(point, 0);
+    m_view.P_setSelectedPortlet(frame);
+    if (auto* measure = dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(frame))
+        measure->P_selectLegendEntry(QPointF(m_view.F_toFrame(*frame, point)));
+    m_view.setCursor(m_cursor);
+}
+
+void CView1DInteractor::P_onRButtonDown(Qt::KeyboardModifiers, int x, int y, bool& handled)
+{
+    handled = true;
+    if (m_resizing)
+        return;
+    const QPoint point(x, y);
+    Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 0);
+    m_view.P_setSelectedPortlet(frame);
+    if (auto* measure = dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(frame))
+        measure->P_selectLegendEntry(QPointF(m_view.F_toFrame(*frame, point)));
+}
+
+void CView1DInteractor::P_onMouseMove(Qt::KeyboardModifiers, int x, int y, bool& handled)
+{
+    handled = true;
+    const QPoint point(x, y);
+    Business_Processing::CProcessingTime time;
+    if (!m_resizing && m_view.F_getTimeAt(point, time) && m_view.F_getDocument())
+    {
+        m_view.F_getDocument()->P_setCurrentTime(time);
+        m_view.F_getDocument()->P_updateAllViews(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    }
+    if (!m_resizing)
+    {
+        bool nearEdge = false;
+        if (!m_buttonDown)
+        {
+            const QPoint content = m_view.F_toContent(point);
+            Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 2);
+            nearEdge =
+                frame && frame->F_isResizable() && std::abs(content.y() - frame->F_getRect().bottom) <= 2;
+            if (nearEdge)
+                m_view.setCursor(Qt::SizeVerCursor);
+            m_view.P_hoverAt(point);
+        }
+        if (!nearEdge)
+            m_view.setCursor(m_cursor);
+        return;
+    }
+    const int32_t clientHeight = m_view.F_getClientHeight();
+    const Presentation::S_rect rect = m_resizing->F_getRect();
+    if (y >= 0 && y < clientHeight && x >= 0 && x < m_view.F_getClientWidth())
+    {
+        m_view.setCursor(Qt::SizeVerCursor);
+        const int32_t height = m_view.F_toContent(point).y() - rect.top;
+        if (height >= 1)
+        {
+            m_view.P_resizePortlet(m_resizing, rect.F_width(), height);
+            m_view.update();
+        }
+    }
+    else if (y < clientHeight)
+        m_view.setCursor(Qt::ForbiddenCursor);
+    else
+    {
+        // Every move below the window grows the graphic further.
+        m_view.P_resizePortlet(m_resizing, rect.F_width(), rect.F_height() + 5);
+        m_view.P_setScrollY(m_view.F_getScrollY() + 5);
+        m_view.update();
+    }
+}
+
+void CView1DInteractor::P_onLButtonUp(Qt::KeyboardModifiers, int, int, bool& handled)
+{
+    handled = true;
+    m_buttonDown = false;
+    if (!m_resizing)
+        return;
+    Presentation_Graphics::C1DGraphicPortlet* frame = m_resizing;
+    const uint32_t height =
+        static_cast<uint32_t>(std::abs(frame->F_getRect().bottom - frame->F_getRect().top));
+    m_resizing = nullptr;
+    m_view.P_releaseCapture();
+    if (Application_Base::CBaseDocument* document = m_view.F_getDocument())
+        document->F_doUserAction(new Application_Base_UserActions::CChangeGraphicHeight(
+            document, const_cast<Business_Graphics::C1DGraphic*>(frame->F_getGraphic()), height));
+}
+
+void CView1DInteractor::P_onCaptureChanged(QWidget*, bool& handled)
+{
+    handled = true;
+    m_buttonDown = false;
+    if (!m_resizing)
+        return;
+    Presentation_Graphics::C1DGraphicPortlet* frame = m_resizing;
+    m_resizing = nullptr;
+    m_view.P_resizePortlet(frame, m_resizeStart.F_width(), m_resizeStart.F_height());
+    m_view.update();
+}
+
+void CView1DInteractor::P_onMouseLeave(bool& handled)
+{
+    handled = true;
+    m_view.P_endHover();
+}
+
+void CView1DDragInteractor::P_onKeyDown(int key, int repeatCount, Qt::KeyboardModifiers flags, bool& handled)
+{
+    if (key == Qt::Key_Escape)
+    {
+        m_view.P_releaseCapture();
+        handled = true;
+        return;
+    }
+    CView1DInteractor::P_onKeyDown(key, repeatCount, flags, handled);
+}
+
+void CView1DDragInteractor::P_onLButtonDown(Qt::KeyboardModifiers flags, int x, int y, bool& handled)
+{
+    CView1DInteractor::P_onLButtonDown(flags, x, y, handled);
+    if (!m_dragging && !m_resizing && F_begin(QPoint(x, y)))
+    {
+        m_dragging = true;
+        m_view.P_setCapture();
+    }
+}
+
+void CView1DDragInteractor::P_onMouseMove(Qt::KeyboardModifiers flags, int x, int y, bool& handled)
+{
+    if (!m_dragging)
+    {
+        CView1DInteractor::P_onMouseMove(flags, x, y, handled);
+        return;
+    }
+    handled = true;
+    P_step(QPoint(x, y));
+    m_view.update();
+}
+
+void CView1DDragInteractor::P_onLButtonUp(Qt::KeyboardModifiers flags, int x, int y, bool& handled)
+{
+    if (!m_dragging)
+    {
+        CView1DInteractor::P_onLButtonUp(flags, x, y, handled);
+        return;
+    }
+    handled = true;
+    m_buttonDown = false;
+    // The flag goes first, so that the capture loss the release causes finds no drag.
+    m_dragging = false;
+    m_view.P_releaseCapture();
+    P_end(QPoint(x, y));
+}
+
+void CView1DDragInteractor::P_onCaptureChanged(QWidget* window, bool& handled)
+{
+    if (m_dragging)
+    {
+        m_dragging = false;
+        P_cancel();
+    }
+    CView1DInteractor::P_onCaptureChanged(window, handled);
+}
+
+bool CView1DInteractorPan::F_begin(const QPoint& point)
+{
+    return m_view.F_beginPan(point);
+}
+void CView1DInteractorPan::P_step(const QPoint& point)
+{
+    m_view.P_panTo(point);
+}
+void CView1DInteractorPan::P_end(const QPoint&)
+{
+    if (m_view.F_getPanDrag())
+        m_view.P_endPan(false);
+}
+void CView1DInteractorPan::P_cancel()
+{
+    if (m_view.F_getPanDrag())
+        m_view.P_endPan(true);
+}
+
+bool CView1DInteractorZoom::F_begin(const QPoint& point)
+{
+    return m_view.F_beginZoom(point);
+}
+void CView1DInteractorZoom::P_step(const QPoint& point)
+{
+    m_view.P_zoomTo(point);
+}
+void CView1DInteractorZoom::P_end(const QPoint& point)
+{
+    if (m_view.F_getZoomDrag())
+        m_view.P_endZoom(point);
+}
+void CView1DInteractorZoom::P_cancel()
+{
+    m_view.P_cancelZoom();
+}
+
+bool CView1DInteractorTimeSynchronization::F_begin(const QPoint& point)
+{
+    return m_view.F_beginTimeSynchro(point);
+}
+void CView1DInteractorTimeSynchronization::P_step(const QPoint& point)
+{
+    m_view.P_timeSynchroTo(point);
+}
+void CView1DInteractorTimeSynchronization::P_end(const QPoint& point)
+{
+    m_view.P_endTimeSynchro(point, false);
+}
+void CView1DInteractorTimeSynchronization::P_cancel()
+{
+    m_view.P_endTimeSynchro(QPoint(0, 0), true);
+}
+
+bool CView1DInteractorStatistics::F_begin(const QPoint& point)
+{
+    return m_view.F_beginStatistics(point);
+}
+void CView1DInteractorStatistics::P_step(const QPoint& point)
+{
+    m_view.P_statisticsTo(point);
+}
+void CView1DInteractorStatistics::P_end(const QPoint& point)
+{
+    if (m_view.F_getStatisticsDrag())
+        m_view.P_endStatistics(point);
+}
+void CView1DInteractorStatistics::P_cancel()
+{
+    m_view.P_cancelStatistics();
+}
+
+} // namespace Application_Base_View_1D
