@@ -221,4 +221,30 @@ VORNA_Status CVornaInterface::VORNA_GetAccSfNavData(double* data)
     return ::VORNA_GetAccSfNavData(data);
 }
 
+VORNA_Status CVornaInterface::VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
+                                               int32_t flag)
+{
+    return ::VORNA_ImuProcess(angleIncrement, velocityIncrement, flag);
+}
+
+VORNA_Status CVornaInterface::VORNA_KalmanProcess()
+{
+    return ::VORNA_KalmanProcess();
+}
+
+VORNA_Status CVornaInterface::VORNA_InitBwdStpFwdBwdMode()
+{
+    return ::VORNA_InitBwdStpFwdBwdMode();
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
+                                                           const double* backwardStates,
+                                                           const double* forwardCovariance,
+                                                           const double* backwardCovariance,
+                                                           double* mergedStates, double* mergeCovariance)
+{
+    return ::VORNA_FwdBwdMergeOneTimeSlot(forwardStates, backwardStates, forwardCovariance,
+                                          backwardCovariance, mergedStates, mergeCovariance);
+}
+
 } // namespace Application_PelkorIns

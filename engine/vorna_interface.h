@@ -73,6 +73,17 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples);
     virtual VORNA_Status VORNA_GetDisplacementSsrCalibMode(int32_t* mode);
     virtual VORNA_Status VORNA_GetDisplacementSsrCalibInstruction(int32_t* instruction);
+    // The passes: one IMU step, one Kalman cycle, the turn of the filter for the backward pass and
+    // the merge of one time slot of both passes.
+    virtual VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
+                                          int32_t flag);
+    virtual VORNA_Status VORNA_KalmanProcess();
+    virtual VORNA_Status VORNA_InitBwdStpFwdBwdMode();
+    virtual VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
+                                                      const double* backwardStates,
+                                                      const double* forwardCovariance,
+                                                      const double* backwardCovariance, double* mergedStates,
+                                                      double* mergeCovariance);
 };
 
 } // namespace Application_PelkorIns

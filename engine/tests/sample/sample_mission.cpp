@@ -314,7 +314,7 @@ std::string F_writeJob(const std::string& path)
   <output label="demo" intermediateTrajectory="true">
     <leverArm xv1="0" xv2="0" xv3="0"/>
     <misalignment heading="0" roll="0" pitch="0"/>
-    <rate value="10"/>
+    <rate value="0.1"/>
   </output>
   <advancedParameters/>
 </pelkorInsParameters>
