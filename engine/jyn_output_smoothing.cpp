@@ -106,7 +106,8 @@ bool CJynOutputSmoothing::F_outputSmoothedData(const CProcessingTime& t1, const 
                                                        geoidHeight, mergedStates, record.m_navigation.data());
     if (status != 0)
     {
-        F_getNotifier().P_onMessage(E_error, F_formatMessage(c_navigationFailed, {F_getVornaStatusText(status)}));
+        F_getNotifier().P_onMessage(E_error,
+                                    F_formatMessage(c_navigationFailed, {F_getVornaStatusText(status)}));
         return false;
     }
     status = m_vorna.VORNA_GetUserStdDevData(F_getMisalignment().data(), mergedCovariance, mergedStates,
@@ -148,7 +149,8 @@ bool CJynOutputSmoothing::F_outputSmoothedData(const CProcessingTime& t1, const 
         for (const _S_outputInstant& instant : instants)
         {
             std::memset(packet->F_getData(), 0, packet->F_getSize());
-            packet->F_set<"date">(Tools_DateTime::CDateTimeSpan(instant.m_time.F_getElapsedTime().F_getTicks()));
+            packet->F_set<"date">(
+                Tools_DateTime::CDateTimeSpan(instant.m_time.F_getElapsedTime().F_getTicks()));
             P_label(*packet, instant);
             result = F_write(*channel, *packet) && result;
         }

@@ -42,7 +42,8 @@ _S_resultFileIdentity CPelkorInsWorkerThread::F_getResultIdentity(const TParamet
     return identity;
 }
 
-bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t frequency, bool originDefaulted)
+bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t frequency,
+                                             bool originDefaulted)
 {
     const auto& definitions = parameters.F_getOutputs();
     if (definitions.empty())
@@ -126,8 +127,9 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
     return true;
 }
 
-std::unique_ptr<Storage_Qdf::CQdfFile>
-CPelkorInsWorkerThread::F_createOutputFile(const std::string& path, TParameters& parameters, std::int32_t pass)
+std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFile(const std::string& path,
+                                                                                  TParameters& parameters,
+                                                                                  std::int32_t pass)
 {
     const TFilterParameters& filter = parameters.F_getFilterParameters();
     const auto& general = m_settings->m_general;
@@ -157,17 +159,16 @@ bool CPelkorInsWorkerThread::F_createSmoothingOutput(TParameters& parameters)
     for (const auto& output : m_smoothingOutputs)
         outputs.push_back(output.get());
     m_smoothingChannels = _S_smoothingFileChannels{};
-    m_smoothingFile = F_createSmoothingFile(m_plan.m_smoothingPath, F_getResultIdentity(parameters), outputs,
-                                            F_getAidingSensors(),
-                                            m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator,
-                                            m_notifier, m_smoothingChannels);
+    m_smoothingFile = F_createSmoothingFile(
+        m_plan.m_smoothingPath, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
+        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels);
     return m_smoothingFile != nullptr;
 }
 
 bool CPelkorInsWorkerThread::F_hasBackwardTemporaryFile()
 {
-    return m_backwardFile != nullptr || (!m_backwardTemporaryPath.empty() &&
-                                         std::filesystem::exists(m_backwardTemporaryPath));
+    return m_backwardFile != nullptr ||
+           (!m_backwardTemporaryPath.empty() && std::filesystem::exists(m_backwardTemporaryPath));
 }
 
 bool CPelkorInsWorkerThread::F_switchBackwardData()

@@ -112,12 +112,14 @@ bool CPelkorInsWorkerThread::F_prepareForwardReading(const CProcessingTime& star
 }
 
 bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessingTime& t0,
-                                                 const CProcessingTime& t1, const CProcessingTime& lastKalmanTime,
+                                                 const CProcessingTime& t1,
+                                                 const CProcessingTime& lastKalmanTime,
                                                  std::vector<_S_sensorEvent>& events)
 {
     const auto feedUntil = [&](CJynExternalDataFeeder& adapter, bool& pending)
     {
-        if (forward ? adapter.F_feedForwardUntil(t0, t1, pending) : adapter.F_feedBackwardUntil(t0, t1, pending))
+        if (forward ? adapter.F_feedForwardUntil(t0, t1, pending)
+                    : adapter.F_feedBackwardUntil(t0, t1, pending))
             return true;
         P_sendMessage(E_error, c_dataAccessFailed);
         return false;
@@ -145,8 +147,8 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
         if (!adapter.F_feedCurrent(forward ? 0 : 1, lastKalmanTime, userDatum))
             return false;
         const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
-        events.push_back({time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(),
-                          userDatum});
+        events.push_back(
+            {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
         bool inside = false;
         if (!feedUntil(adapter, inside))
             return false;
@@ -163,8 +165,10 @@ bool CPelkorInsWorkerThread::F_integrateRecord(CJynImuFwBw& feed, bool forward)
         return false;
     const CJynImuFwBw::_S_imuRecord& record = feed.F_getRecord();
     const double sign = forward ? 1.0 : -1.0;
-    const double angles[3] = {sign * record.data.fog[0], sign * record.data.fog[1], sign * record.data.fog[2]};
-    const double velocities[3] = {sign * record.data.acc[0], sign * record.data.acc[1], sign * record.data.acc[2]};
+    const double angles[3] = {sign * record.data.fog[0], sign * record.data.fog[1],
+                              sign * record.data.fog[2]};
+    const double velocities[3] = {sign * record.data.acc[0], sign * record.data.acc[1],
+                                  sign * record.data.acc[2]};
     const VORNA_Status status = F_getVorna().VORNA_ImuProcess(angles, velocities, record.filled != 0 ? 1 : 0);
     if (status != 0)
     {
@@ -175,7 +179,8 @@ bool CPelkorInsWorkerThread::F_integrateRecord(CJynImuFwBw& feed, bool forward)
     return true;
 }
 
-bool CPelkorInsWorkerThread::F_writePassOutputs(bool forward, const CProcessingTime& t0, const CProcessingTime& t1,
+bool CPelkorInsWorkerThread::F_writePassOutputs(bool forward, const CProcessingTime& t0,
+                                                const CProcessingTime& t1,
                                                 const std::vector<_S_sensorEvent>& events)
 {
     const _S_passFileChannels& channels = m_passChannels[forward ? 0 : 1];
@@ -209,8 +214,8 @@ void CPelkorInsWorkerThread::P_reportPassProgress(const CProcessingTime& time, c
     m_notifier.P_onProgress(static_cast<float>(std::clamp(percent, 0.0, 100.0)));
 }
 
-bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t equipmentType, int32_t systemType,
-                                              bool& aborted, const CProcessingTime& start,
+bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t equipmentType,
+                                              int32_t systemType, bool& aborted, const CProcessingTime& start,
                                               const CProcessingTime& end)
 {
     const auto& filter = parameters.F_getFilterParameters();
@@ -225,7 +230,8 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         return false;
     if (!F_prepareForwardReading(periodStart))
         return false;
-    if (!m_plan.m_forwardPath.empty() && !(m_forwardFile = F_createOutputFile(m_plan.m_forwardPath, parameters, 0)))
+    if (!m_plan.m_forwardPath.empty() &&
+        !(m_forwardFile = F_createOutputFile(m_plan.m_forwardPath, parameters, 0)))
         return false;
 
     CJynSmoothingInput* store = m_smoothingInput.get();
@@ -270,6 +276,14 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             ok = false;
             break;
         }
+        // The state at t0, before the step: the backward pass stores its state at t0 too, after its
+        // step, where the correction of its last Kalman cycle has been applied. The smoothing pass
+        // then merges states of one instant that agree with their slots' covariances.
+        if (store && !endFlag && !store->F_storeStates(t0, t1))
+        {
+            ok = false;
+            break;
+        }
         // The record with the end flag closes the pass: no IMU step, nothing stored or written for it.
         if (endFlag)
         {
@@ -287,11 +301,6 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         const CProcessingTime& live = feed.F_getLiveTime();
         if (liveSource && live.F_isUsable() && !(live < t0) && live < t1)
             events.push_back({live, liveSource, liveKey, 0});
-        if (store && !store->F_storeStates(t0, t1))
-        {
-            ok = false;
-            break;
-        }
         const bool kalman = counter == 0;
         if (kalman)
         {
@@ -311,7 +320,8 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             if (ok && buffers.second && !buffers.second->F_appendRecord(t1))
                 ok = false;
         }
-        ok = ok && F_writePassOutputs(true, t0, t1, events) && F_writePassStatus(0, t1, lastKalman, kalman, false);
+        ok = ok && F_writePassOutputs(true, t0, t1, events) &&
+             F_writePassStatus(0, t1, lastKalman, kalman, false);
         if (ok && store && !store->F_storeInformation(t0, t1, events))
             ok = false;
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
@@ -410,14 +420,13 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
             ok = false;
             break;
         }
-        // The state before the backward step is the one at t1, the instant of the forward state that
-        // the forward pass stored for this record: the smoothing merges states of one instant.
-        if (store && !store->F_storeStates(t0, t1))
+        if (!F_integrateRecord(feed, false))
         {
             ok = false;
             break;
         }
-        if (!F_integrateRecord(feed, false))
+        // The state at t0, the instant of the forward state stored for this record.
+        if (store && !store->F_storeStates(t0, t1))
         {
             ok = false;
             break;
@@ -485,7 +494,11 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
     const std::int32_t total = store->F_getRemaining();
     auto progressTime = std::chrono::steady_clock::now();
     m_notifier.P_onProgress(0.0F);
+    // The merged state of a record is at its t0: it closes the output step that began at the state
+    // before it, with the events of the record before it.
     std::vector<_S_sensorEvent> events;
+    std::vector<_S_sensorEvent> previousEvents;
+    CProcessingTime previousTime = CProcessingTime::F_invalid();
     while (store->F_getRemaining() > 0)
     {
         if (F_isStopSignalled())
@@ -499,8 +512,9 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             std::filesystem::remove(m_plan.m_smoothingPath, error);
             return false;
         }
-        if (!store->F_readTimeSlot(cycle, forwardCovariance.data(), backwardCovariance.data(), forwardStates.data(),
-                                   backwardStates.data(), periods.data(), geoidHeights.data()))
+        if (!store->F_readTimeSlot(cycle, forwardCovariance.data(), backwardCovariance.data(),
+                                   forwardStates.data(), backwardStates.data(), periods.data(),
+                                   geoidHeights.data()))
             return false;
         const VORNA_Status status = vorna.VORNA_FwdBwdMergeOneTimeSlot(
             forwardStates.data(), backwardStates.data(), forwardCovariance.data(), backwardCovariance.data(),
@@ -520,11 +534,13 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             if (!(t0 == periods[i].F_getStart()) || !(t1 == periods[i].F_getEnd()))
                 return false;
             for (const auto& output : m_smoothingOutputs)
-                if (!output->F_outputSmoothedData(t0, t1, mergedStates.data() + i * c_states,
-                                                  mergeCovariance.data(), events, geoidHeights[i]))
+                if (!output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
+                                                  mergeCovariance.data(), previousEvents, geoidHeights[i]))
                     return false;
-            if (!F_writeMergedStatus(t1, lastSlot))
+            if (!F_writeMergedStatus(t0, lastSlot))
                 return false;
+            previousTime = t0;
+            previousEvents.swap(events);
         }
         const auto now = std::chrono::steady_clock::now();
         if (now - progressTime > c_progressInterval)

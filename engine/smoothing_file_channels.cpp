@@ -36,12 +36,11 @@ TCreate F_mergedStatusOperation(const CJynAidingSensor& sensor)
 
 } // namespace
 
-std::unique_ptr<Storage_Qdf::CQdfFile>
-F_createSmoothingFile(const std::string& path, const _S_resultFileIdentity& identity,
-                      const std::vector<CJynOutputSmoothing*>& outputs,
-                      const std::vector<CJynAidingSensor*>& sensors, bool zuptStatus,
-                      COutputChannelCreator& creator, Communication_Interface::IRizevarcessorNotification& notifier,
-                      _S_smoothingFileChannels& channels)
+std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
+    const std::string& path, const _S_resultFileIdentity& identity,
+    const std::vector<CJynOutputSmoothing*>& outputs, const std::vector<CJynAidingSensor*>& sensors,
+    bool zuptStatus, COutputChannelCreator& creator,
+    Communication_Interface::IRizevarcessorNotification& notifier, _S_smoothingFileChannels& channels)
 {
     const auto fail = [&notifier](std::uint32_t id, const TMessageInserts& inserts = {})
     {
@@ -72,15 +71,16 @@ F_createSmoothingFile(const std::string& path, const _S_resultFileIdentity& iden
         sensor->P_getLabel(label);
         const std::string name = F_formatMessage(c_statusName, {label});
         const std::string& sensorName = sensor->F_getSensor().F_getLabel();
-        const std::string description = F_formatMessage(c_statusDescription, {sensorName.empty() ? label : sensorName});
+        const std::string description =
+            F_formatMessage(c_statusDescription, {sensorName.empty() ? label : sensorName});
         Storage_Qdf::CQdfChannel* channel = nullptr;
         if (!(creator.*operation)(*file, ++last, name, description, channel))
             return fail(c_sensorChannelFailed, {name});
         if (channel)
             channels.m_status[sensor] = channel;
     }
-    if (zuptStatus &&
-        !creator.F_createUserZuptStatusChannel(*file, ++last, "ZUPT fake sensors status", channels.m_zuptStatus))
+    if (zuptStatus && !creator.F_createUserZuptStatusChannel(*file, ++last, "ZUPT fake sensors status",
+                                                             channels.m_zuptStatus))
         return fail(c_zuptStatusFailed);
     if (!file->F_writeHeader(header))
         return nullptr;

@@ -29,11 +29,10 @@ struct _S_smoothingFileChannels
 // Creates the file at path (replacing one there) with identifiers from 0 on; an aiding sensor gets
 // its merged status channel whether it is in use or not. None, worded, when a step fails; a file
 // that failed after its creation stays on disk, closed.
-std::unique_ptr<Storage_Qdf::CQdfFile>
-F_createSmoothingFile(const std::string& path, const _S_resultFileIdentity& identity,
-                      const std::vector<CJynOutputSmoothing*>& outputs,
-                      const std::vector<CJynAidingSensor*>& sensors, bool zuptStatus,
-                      COutputChannelCreator& creator, Communication_Interface::IRizevarcessorNotification& notifier,
-                      _S_smoothingFileChannels& channels);
+std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
+    const std::string& path, const _S_resultFileIdentity& identity,
+    const std::vector<CJynOutputSmoothing*>& outputs, const std::vector<CJynAidingSensor*>& sensors,
+    bool zuptStatus, COutputChannelCreator& creator,
+    Communication_Interface::IRizevarcessorNotification& notifier, _S_smoothingFileChannels& channels);
 
 } // namespace Application_PelkorIns

@@ -104,7 +104,8 @@ class OutputSmoothing : public ::testing::Test
         states[0] = latitude;
         std::array<double, 28> covariance{};
         covariance[0] = t2;
-        return output.F_outputSmoothedData(F_at(t1), F_at(t2), states.data(), covariance.data(), {}, 40.0 + t2);
+        return output.F_outputSmoothedData(F_at(t1), F_at(t2), states.data(), covariance.data(), {},
+                                           40.0 + t2);
     }
     std::vector<std::pair<std::int64_t, float>> F_written(std::uint16_t channel) const
     {
@@ -185,7 +186,8 @@ TEST_F(OutputSmoothing, RefusalsAndFailedWritesFailTheStep)
         VORNA_Status stdDev;
         const char* message;
     } const refusals[] = {
-        {VORNA_STATUS_BAD_PARAMETER, VORNA_STATUS_OK, "2 failed to get VORNA navigation result (bad parameter)."},
+        {VORNA_STATUS_BAD_PARAMETER, VORNA_STATUS_OK,
+         "2 failed to get VORNA navigation result (bad parameter)."},
         {VORNA_STATUS_OK, VORNA_STATUS_ERROR, "2 failed to get VORNA crossvariance result (error)."},
     };
     for (const auto& refusal : refusals)
