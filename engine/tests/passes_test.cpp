@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace Application_PelkorIns;
@@ -88,7 +89,15 @@ class CScriptedVorna : public CVornaInterface
         std::copy(forward, forward + 15 * m_cycle, merged);
         return VORNA_STATUS_OK;
     }
-    VORNA_Status VORNA_PrepareSigilDataInitialize(VORNA_PrepareSigilData*) override { return VORNA_STATUS_OK; }
+    VORNA_Status VORNA_PrepareSigilDataInitialize(VORNA_PrepareSigilData*) override
+    {
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples) override
+    {
+        *samples = 10;
+        return VORNA_STATUS_OK;
+    }
     VORNA_Status VORNA_GetRawNavStates(double*) override { return VORNA_STATUS_OK; }
     VORNA_Status VORNA_GetRawCovStates(double*) override { return VORNA_STATUS_OK; }
     VORNA_Status VORNA_GetPrepareUserData(double*) override { return VORNA_STATUS_OK; }
@@ -134,6 +143,9 @@ class CPassWorker : public CPelkorInsWorkerThread
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
     using CPelkorInsWorkerThread::F_createOutputs;
     using CPelkorInsWorkerThread::F_createReaders;
+    using CPelkorInsWorkerThread::F_getHeaveBuffers;
+    using CPelkorInsWorkerThread::F_getPassOutputs;
+    using CPelkorInsWorkerThread::F_getSmoothingOutputs;
     using CPelkorInsWorkerThread::F_hasBackwardTemporaryFile;
     using CPelkorInsWorkerThread::F_openInputFiles;
     using CPelkorInsWorkerThread::F_prepareSmoothingData;
@@ -203,7 +215,8 @@ class CPassRun
         const CProcessingTime start(CDateTimeSpan(0));
         const CProcessingTime end(CDateTimeSpan((count - 1) * c_period));
         if (!m_worker.F_openInputFiles(m_parameters) || !m_worker.F_createReaders(m_parameters) ||
-            !m_worker.F_prepareSmoothingData(m_parameters) || !m_worker.F_createOutputs(m_parameters, 100, false) ||
+            !m_worker.F_prepareSmoothingData(m_parameters) ||
+            !m_worker.F_createOutputs(m_parameters, 100, false) ||
             !m_worker.F_runForwardPass(m_parameters, 0, 0, aborted, start, end))
             return false;
         if (aborted)
@@ -298,6 +311,70 @@ TEST(Passes, AStopInAnyPassEndsTheRunWithoutASmoothedFile)
         EXPECT_EQ(vorna.m_merges, c.merge);
         EXPECT_FALSE(std::filesystem::exists(run.m_folder.F_path("result.qdf")));
     }
+}
+
+TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
+{
+    CScriptedVorna vorna(1);
+    CPassRun run;
+    run.m_worker.P_setVornaInterface(vorna);
+    auto& parameters = run.m_parameters;
+    parameters.F_getOutputDataFile().P_setPath(run.m_folder.F_path("result.qdf"));
+    // No output: refused before anything is deleted.
+    const std::string stale = run.m_folder.F_path("result-fw.qdf");
+    {
+        std::ofstream(stale) << "an earlier result";
+    }
+    EXPECT_FALSE(run.m_worker.F_createOutputs(parameters, 100, false));
+    EXPECT_EQ(run.m_notifier.F_messages().back(),
+              "2 failed to prepare outputs. At least one output should be defined in the parameter file.");
+    EXPECT_TRUE(std::filesystem::exists(stale));
+
+    // Six outputs with the heave calculation on: the first four take slots 0 to 3 and those that ask
+    // for heave get a delayed heave buffer; the others get none.
+    parameters.P_setHeaveRequested(true);
+    for (int i = 1; i <= 6; ++i)
+    {
+        auto* output = parameters.F_addOutput("OUT" + std::to_string(i));
+        output->P_setHeave(i != 2);
+    }
+    parameters.F_getFilterParameters().P_setAlgorithm(
+        ::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
+    ASSERT_TRUE(run.m_worker.F_createOutputs(parameters, 100, false))
+        << ::testing::PrintToString(run.m_notifier.F_messages());
+    std::vector<std::int32_t> slots;
+    for (const auto& output : run.m_worker.F_getPassOutputs())
+        slots.push_back(output->F_getHeaveSlot());
+    EXPECT_EQ(slots, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 4}));
+    EXPECT_TRUE(run.m_worker.F_getSmoothingOutputs().empty());
+    std::vector<std::int32_t> buffered;
+    for (const auto& [slot, buffers] : run.m_worker.F_getHeaveBuffers())
+        if (buffers.first)
+            buffered.push_back(slot);
+    EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 2, 3}));
+    // The run's checks have passed: the earlier results under its names are gone.
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
+{
+    CScriptedVorna vorna(1);
+    CPassRun run;
+    run.m_worker.P_setVornaInterface(vorna);
+    const std::string input = run.m_folder.F_path("mission.qdf");
+    {
+        std::ofstream(input) << "recorded data";
+    }
+    run.m_parameters.F_addInputFile("file01", input, CDateTimeSpan());
+    run.m_parameters.F_addOutput("OUT1");
+    // The output path is the recording itself: the smoothed result would replace it.
+    run.m_parameters.F_getOutputDataFile().P_setPath(input);
+    EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
+    EXPECT_EQ(run.m_notifier.F_messages().back(), "2 failed to open output file '" + input + "'.");
+    std::ifstream kept(input);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "recorded data");
 }
 
 } // namespace
