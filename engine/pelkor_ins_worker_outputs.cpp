@@ -182,10 +182,14 @@ bool CPelkorInsWorkerThread::F_switchBackwardData()
     m_passChannels[1] = _S_passFileChannels{};
     const std::string source = m_backwardTemporaryPath;
     m_backwardTemporaryPath.clear();
-    return F_reverseBackwardFile(
+    const bool reversed = F_reverseBackwardFile(
         source, m_plan.m_backwardDestination, m_settings->m_general.m_fileFlushInterval.F_getUInt(),
         [this] { return F_isStopSignalled(); },
         [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); });
+    // A stop is reported by the run; any other failure names the file that could not be written.
+    if (!reversed && !F_isStopSignalled())
+        P_sendMessage(E_error, c_openFailed, {m_plan.m_backwardDestination});
+    return reversed;
 }
 
 bool CPelkorInsWorkerThread::F_writeHeave(TParameters& parameters)

@@ -531,8 +531,12 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             CProcessingTime t1;
             if (!store->F_readInformation(t0, t1, events))
                 return false;
+            // A record of another step would put events at the wrong states: worded, not silent.
             if (!(t0 == periods[i].F_getStart()) || !(t1 == periods[i].F_getEnd()))
+            {
+                P_sendMessage(E_error, MessageId::smoothingFileReadFailed, {"the step times do not match"});
                 return false;
+            }
             for (const auto& output : m_smoothingOutputs)
                 if (!output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
                                                   mergeCovariance.data(), previousEvents, geoidHeights[i]))

@@ -83,7 +83,7 @@ std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
                                                              channels.m_zuptStatus))
         return fail(c_zuptStatusFailed);
     if (!file->F_writeHeader(header))
-        return nullptr;
+        return fail(c_openFailed, {path});
     if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
         return fail(c_writeFailed, {channels.m_utc->F_getName()});
     return file;

@@ -60,7 +60,8 @@ TEST_F(SmoothingFileChannels, OutputsThenUtcThenEverySensorsMergedStatusThenZupt
     _S_resultFileIdentity identity;
     identity.m_description = "PelkorIns";
     identity.m_version = "1.0";
-    auto file = F_createSmoothingFile(path, identity, {&m_output}, {&adapter}, true, creator, m_notifier, m_channels);
+    auto file =
+        F_createSmoothingFile(path, identity, {&m_output}, {&adapter}, true, creator, m_notifier, m_channels);
     ASSERT_NE(file, nullptr) << ::testing::PrintToString(m_notifier.F_messages());
     const auto names = F_channels(*file);
     ASSERT_EQ(names.size(), 5u) << ::testing::PrintToString(names);
@@ -91,8 +92,10 @@ TEST_F(SmoothingFileChannels, AFileThatCannotBeCreatedIsWorded)
 {
     COutputRdChannelCreator creator(true);
     const std::string path = "/nonexistent-folder/result.qdf";
-    EXPECT_EQ(F_createSmoothingFile(path, {}, {&m_output}, {}, false, creator, m_notifier, m_channels), nullptr);
-    EXPECT_EQ(m_notifier.F_messages(), (std::vector<std::string>{"2 failed to open output file '" + path + "'."}));
+    EXPECT_EQ(F_createSmoothingFile(path, {}, {&m_output}, {}, false, creator, m_notifier, m_channels),
+              nullptr);
+    EXPECT_EQ(m_notifier.F_messages(),
+              (std::vector<std::string>{"2 failed to open output file '" + path + "'."}));
 }
 
 } // namespace
