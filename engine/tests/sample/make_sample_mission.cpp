@@ -21,9 +21,11 @@ int main(int argc, char** argv)
         double minutes = 0.0;
         const char* end = argv[2] + std::strlen(argv[2]);
         const auto result = std::from_chars(argv[2], end, minutes);
-        if (result.ec != std::errc() || result.ptr != end || !(minutes >= 2.0 && minutes <= 1440.0))
+        if (result.ec != std::errc() || result.ptr != end || !(minutes >= 2.0 && minutes <= 830.0))
         {
-            std::fprintf(stderr, "make_sample_mission: MINUTES must be a number from 2 to 1440\n");
+            std::fprintf(
+                stderr,
+                "make_sample_mission: MINUTES must be a number from 2 to 830 (the day of the UTC origin)\n");
             return 2;
         }
         settings.motionSeconds = minutes * 60.0;
