@@ -1,89 +1,100 @@
-// The whole processing run: PelkorIns on the simulated sample mission (forward, backward and
-// smoothing passes), as a user runs it, from the start of the program to its end.
+// A whole run of the engine on the simulated sample mission: PelkorIns processes the mission in three
+// passes (forward, backward, smoothing) and writes its three result files. Reported: IMU samples of
+// mission data per second of the run, and the child's peak resident memory, for the sample mission
+// (five minutes at rest, 25 of motion) and for one four times as long, which must not need more.
 #include "engine/tests/sample/sample_mission.h"
-#include "foundation/process.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace
 {
 
-struct _S_mission
+// A fresh folder, removed with its content.
+struct _S_folder
 {
-    std::filesystem::path folder;
-    double imuSamples = 0.0;
+    std::string path;
+    _S_folder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "engine-run-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~_S_folder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
 };
 
-const _S_mission& F_mission()
+// Runs the program on the job with its standard input held open until it ends (the program stops
+// when its input ends) and its output discarded. False when it cannot start or fails; peakKb gets
+// the child's peak resident set.
+bool F_runEngine(const std::string& job, long& peakKb)
 {
-    static const _S_mission mission = []
-    {
-        _S_mission made;
-        char pattern[] = "/tmp/engine-run-bench-XXXXXX";
-        const char* folder = ::mkdtemp(pattern);
-        if (!folder)
-            return made;
-        Engine_Sample::_S_missionSettings settings;
-        settings.motionSeconds = 300.0;
-        if (!Engine_Sample::F_writeSampleMission(settings, folder).empty())
-            return made;
-        made.folder = folder;
-        made.imuSamples = (settings.restSeconds + settings.motionSeconds) * settings.imuRate;
-        return made;
-    }();
-    return mission;
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = PELKOR_INS_PROGRAM;
+    std::string argument = job;
+    char* arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    int status = 0;
+    rusage usage{};
+    const bool ended = spawned == 0 && ::wait4(child, &status, 0, &usage) == child;
+    ::close(input[1]);
+    peakKb = usage.ru_maxrss;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_wholeRun(benchmark::State& state)
+void BM_EngineRun(benchmark::State& state)
 {
-    const _S_mission& mission = F_mission();
-    if (mission.folder.empty())
+    Engine_Sample::_S_missionSettings settings;
+    settings.motionSeconds = static_cast<double>(state.range(0)) * 60.0;
+    _S_folder folder;
+    const std::string failure = Engine_Sample::F_writeSampleMission(settings, folder.path);
+    if (!failure.empty())
     {
-        state.SkipWithError("the sample mission could not be written");
+        state.SkipWithError(failure.c_str());
         return;
     }
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const std::string job = (std::filesystem::path(folder.path) / "job.xml").string();
+    long peakKb = 0;
     for (auto _ : state)
-    {
-        // The program ends its job when its standard input ends: hold a pipe open for the run.
-        int input[2];
-        if (::pipe2(input, O_CLOEXEC) != 0)
-        {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        Communication_Process::CProcess engine;
-        const std::string job = (mission.folder / "job.xml").string();
-        std::filesystem::current_path(mission.folder);
-        if (!engine.F_start({PELKOR_INS_PROGRAM, job}, false, input[0], nowhere, nowhere))
-        {
-            state.SkipWithError("PelkorIns did not start");
-            break;
-        }
-        ::close(input[0]);
-        while (engine.F_isRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ::close(input[1]);
-        if (engine.F_getExitCode() != 0)
+        if (!F_runEngine(job, peakKb))
         {
             state.SkipWithError("the run failed");
-            break;
+            return;
         }
-    }
-    ::close(nowhere);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * mission.imuSamples));
-    state.counters["imu_samples"] = mission.imuSamples;
+    const double samples = (settings.restSeconds + settings.motionSeconds) * settings.imuRate;
+    state.counters["imu_samples_per_s"] =
+        benchmark::Counter(samples * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["mission_min"] = (settings.restSeconds + settings.motionSeconds) / 60.0;
 }
-BENCHMARK(BM_wholeRun)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+// Minutes of motion: the sample mission (30 minutes of data) and one four times as long (120).
+BENCHMARK(BM_EngineRun)->Arg(25)->Arg(115)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -284,6 +284,14 @@ bool CJynImuFwBw::F_readForward(TTime& earlier, TTime& later, const TTime& endTi
             }
         }
     }
+    // The record that carries the end flag is never integrated: the backward pass starts from the
+    // last integrated one, so the reader is left just after that record. A filled copy was never read.
+    if (end && m_buffer[0].filled == 0)
+    {
+        TTime back;
+        if (!m_imu->F_readPrevious(back))
+            return false;
+    }
     P_output(earlier, later, m_cursor == 0 ? n + 1 : static_cast<std::size_t>(m_cursor) - 1);
     P_advanceLive(later);
     return true;

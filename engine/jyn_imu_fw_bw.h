@@ -58,7 +58,8 @@ class CJynImuFwBw
                       std::int32_t application);
 
     // The next record of the forward pass: earlier is the time of the record before it, later its own.
-    // The end flag marks the record that closes the pass (consumed without being integrated).
+    // The end flag marks the record that closes the pass: it is neither integrated nor consumed, and
+    // the backward pass starts with the record before it.
     bool F_readForward(TTime& earlier, TTime& later, const TTime& endTime, bool& end);
     // The next record of the backward pass, later being its time and earlier that of the record
     // before it in time.

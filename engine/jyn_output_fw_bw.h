@@ -58,6 +58,13 @@ class CJynOutputFwBw : public CJynOutput
                               Storage_Qdf::CQdfChannel* errorChannel,
                               const Business_Processing::CProcessingTime& gnssInstant);
 
+    // Forgets the records of the steps written so far: the backward pass starts afresh at the end.
+    void P_dropRecords()
+    {
+        m_previous.reset();
+        m_current.reset();
+    }
+
     Storage_Qdf::CQdfChannel* F_getHeaveChannel() const { return m_forward.heave; }
     Storage_Qdf::CQdfChannel* F_getRealTimeHeaveChannel() const { return m_forward.realTimeHeave; }
     Storage_Qdf::CQdfChannel* F_getNavigationChannel(bool forward) const

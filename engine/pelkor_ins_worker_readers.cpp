@@ -22,6 +22,9 @@
 #include "parameters/range_meter.h"
 #include "parameters/usbl.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace Application_PelkorIns
 {
 
@@ -427,6 +430,27 @@ void CPelkorInsWorkerThread::P_deleteRunObjects()
     // The smoothing store's temporary files go with the run; then adapters, then readers: they read
     // the channels of the files.
     m_smoothingInput.reset();
+    // The result files close before the outputs that hold their channels go.
+    for (auto* file : {&m_forwardFile, &m_backwardFile, &m_smoothingFile})
+        if (*file)
+        {
+            (*file)->F_close();
+            file->reset();
+        }
+    m_passChannels[0] = _S_passFileChannels{};
+    m_passChannels[1] = _S_passFileChannels{};
+    m_smoothingChannels = _S_smoothingFileChannels{};
+    m_passOutputs.clear();
+    m_smoothingOutputs.clear();
+    m_heaveBuffers.clear();
+    // A backward file that was never rewritten is the run's own temporary.
+    if (!m_backwardTemporaryPath.empty())
+    {
+        std::error_code error;
+        std::filesystem::remove(m_backwardTemporaryPath, error);
+        m_backwardTemporaryPath.clear();
+    }
+    m_plan = _S_resultFilePlan{};
     m_sensorAdapters.clear();
     m_usedSources.clear();
     m_boundSources.clear();

@@ -4,7 +4,13 @@
 #include "engine/gnss_engine_library.h"
 #include "engine/gnss_engine_worker_thread.h"
 #include "engine/jyn_external_data_feeder.h"
+#include "engine/jyn_heave_buffer.h"
+#include "engine/jyn_imu_fw_bw.h"
+#include "engine/jyn_output_fw_bw.h"
+#include "engine/jyn_output_smoothing.h"
 #include "engine/jyn_smoothing_input.h"
+#include "engine/output_channel_creator.h"
+#include "engine/pass_file_channels.h"
 #include "engine/pelkor_ins_config_file.h"
 #include "engine/pelkor_ins_messages.h"
 #include "engine/reader.h"
@@ -12,7 +18,9 @@
 #include "engine/reader_gyro_stabilized_mount.h"
 #include "engine/reader_imu.h"
 #include "engine/reader_live_data.h"
+#include "engine/result_files.h"
 #include "engine/sigil_data_collector.h"
+#include "engine/smoothing_file_channels.h"
 #include "engine/vorna_interface.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
@@ -306,6 +314,35 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // Creates the smoothing output file and runs the smoothing pass.
     virtual bool F_runSmoothingPass(TParameters& parameters, bool& aborted);
     virtual bool F_writeHeave(TParameters& parameters);
+    // The status, ZUPT and filter user packets of one pass step (pass 0 forward, 1 backward) at time;
+    // kalmanStep tells that the step closed a Kalman cycle, last that it is the pass's last record.
+    // The writers of those packets connect here; false ends the pass.
+    virtual bool F_writePassStatus(std::int32_t pass, const Business_Processing::CProcessingTime& time,
+                                   const Business_Processing::CProcessingTime& lastKalmanTime,
+                                   bool kalmanStep, bool last);
+    // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
+    virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
+
+    // The result files and outputs of the run (F_createOutputs makes them).
+    const _S_resultFilePlan& F_getResultPlan() const { return m_plan; }
+    const std::string& F_getBackwardTemporaryPath() const { return m_backwardTemporaryPath; }
+    const std::vector<std::unique_ptr<CJynOutputFwBw>>& F_getPassOutputs() const { return m_passOutputs; }
+    const std::vector<std::unique_ptr<CJynOutputSmoothing>>& F_getSmoothingOutputs() const
+    {
+        return m_smoothingOutputs;
+    }
+    // Heave slot -> its delayed (first) and real-time (second) heave buffers.
+    using THeaveBuffers =
+        std::map<std::int32_t, std::pair<std::unique_ptr<CJynHeaveBuffer>, std::unique_ptr<CJynHeaveBuffer>>>;
+    THeaveBuffers& F_getHeaveBuffers() { return m_heaveBuffers; }
+    // The special channels of the forward (0) and backward (1) files, and those of the smoothed file.
+    const _S_passFileChannels& F_getPassChannels(std::int32_t pass) const
+    {
+        return m_passChannels[pass != 0];
+    }
+    const _S_smoothingFileChannels& F_getSmoothingChannels() const { return m_smoothingChannels; }
+    Storage_Qdf::CQdfFile* F_getSmoothingFile() const { return m_smoothingFile.get(); }
+
     // Unloads the GNSS files and stops the GNSS worker.
     virtual void P_stopGnssEngine();
     // Asks the GNSS engine to abandon a merge in progress.
@@ -332,6 +369,37 @@ class CPelkorInsWorkerThread : public Tools::CThread
         Business_Processing::CProcessingTime m_end;
         std::chrono::steady_clock::time_point m_startTime;
     };
+
+    // The result file of a pass (0 forward, 1 backward) with its special channels; none, worded, when
+    // it cannot be made.
+    std::unique_ptr<Storage_Qdf::CQdfFile> F_createOutputFile(const std::string& path,
+                                                              TParameters& parameters, std::int32_t pass);
+    // Creates the smoothed file when the plan has one; true without.
+    bool F_createSmoothingOutput(TParameters& parameters);
+    _S_resultFileIdentity F_getResultIdentity(const TParameters& parameters) const;
+    std::vector<CJynAidingSensor*> F_getAidingSensors() const;
+    // The passes (engine/pelkor_ins_worker_passes.cpp).
+    bool F_prepareForwardReading(const Business_Processing::CProcessingTime& start);
+    bool F_rewindInputFiles();
+    bool F_feedAidingSensors(bool forward, const Business_Processing::CProcessingTime& t0,
+                             const Business_Processing::CProcessingTime& t1,
+                             const Business_Processing::CProcessingTime& lastKalmanTime,
+                             std::vector<_S_sensorEvent>& events);
+    bool F_runBackwardPass(CJynImuFwBw& feed, TParameters& parameters,
+                           const Business_Processing::CProcessingTime& lastKalmanTime, std::uint32_t count,
+                           bool& aborted, const Business_Processing::CProcessingTime& start,
+                           const Business_Processing::CProcessingTime& end);
+    // One IMU step through the feed's record: the modes of the periods, then the filter; the
+    // increments negated backwards.
+    bool F_integrateRecord(CJynImuFwBw& feed, bool forward);
+    // The pass outputs of one step; the calibration channels and the error estimates go to the first
+    // output only, so that each packet is written once.
+    bool F_writePassOutputs(bool forward, const Business_Processing::CProcessingTime& t0,
+                            const Business_Processing::CProcessingTime& t1,
+                            const std::vector<_S_sensorEvent>& events);
+    void P_reportPassProgress(const Business_Processing::CProcessingTime& time,
+                              const Business_Processing::CProcessingTime& start, double periodSeconds,
+                              std::chrono::steady_clock::time_point& last, bool force = false);
 
     // Steps 1 to 25 of the run; false at the first that fails.
     bool F_runSteps(_S_run& run);
@@ -392,6 +460,21 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::unique_ptr<Business_Processing_Gnss::IGnssEngine> m_gnssEngine;
     std::unique_ptr<Application_PelkorIns_Gnss::CGNSSEngineWorkerThread> m_gnssWorker;
     CSigilDataCollector m_sigilCollector;
+
+    // The result files and outputs of the run.
+    _S_resultFilePlan m_plan;
+    std::string m_backwardTemporaryPath;
+    COutputChannelFactory m_channelFactory;
+    COutputChannelCreator* m_creator = nullptr;
+    std::vector<std::unique_ptr<CJynOutputFwBw>> m_passOutputs;
+    std::vector<std::unique_ptr<CJynOutputSmoothing>> m_smoothingOutputs;
+    THeaveBuffers m_heaveBuffers;
+    _S_passFileChannels m_passChannels[2];
+    _S_smoothingFileChannels m_smoothingChannels;
+    // After the outputs, whose channels they hold.
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_forwardFile;
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_backwardFile;
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_smoothingFile;
 };
 
 } // namespace Application_PelkorIns

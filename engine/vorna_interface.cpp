@@ -112,14 +112,14 @@ VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)
     return ::VORNA_GetGeoidHeight(height);
 }
 
-VORNA_Status CVornaInterface::VORNA_GetSpdSsrCalibNavData(double*)
+VORNA_Status CVornaInterface::VORNA_GetSpdSsrCalibNavData(double* data)
 {
-    return VORNA_STATUS_ERROR;
+    return ::VORNA_GetSpdSsrCalibNavData(data);
 }
 
-VORNA_Status CVornaInterface::VORNA_GetVarPos1DSsrCalibNavData(double*)
+VORNA_Status CVornaInterface::VORNA_GetVarPos1DSsrCalibNavData(double* data)
 {
-    return VORNA_STATUS_ERROR;
+    return ::VORNA_GetVarPos1DSsrCalibNavData(data);
 }
 
 VORNA_Status CVornaInterface::VORNA_GetDelayedHeave(int32_t slot, double* heave)
@@ -300,6 +300,32 @@ VORNA_Status CVornaInterface::VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, c
 {
     return ::VORNA_GetAllSigilOutput(sensor, rawNavStates, preparedUserData, prepared, t, tPosition,
                                      tCovariance, position, covariance);
+}
+
+VORNA_Status CVornaInterface::VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
+                                               int32_t flag)
+{
+    return ::VORNA_ImuProcess(angleIncrement, velocityIncrement, flag);
+}
+
+VORNA_Status CVornaInterface::VORNA_KalmanProcess()
+{
+    return ::VORNA_KalmanProcess();
+}
+
+VORNA_Status CVornaInterface::VORNA_InitBwdStpFwdBwdMode()
+{
+    return ::VORNA_InitBwdStpFwdBwdMode();
+}
+
+VORNA_Status CVornaInterface::VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
+                                                           const double* backwardStates,
+                                                           const double* forwardCovariance,
+                                                           const double* backwardCovariance,
+                                                           double* mergedStates, double* mergeCovariance)
+{
+    return ::VORNA_FwdBwdMergeOneTimeSlot(forwardStates, backwardStates, forwardCovariance,
+                                          backwardCovariance, mergedStates, mergeCovariance);
 }
 
 } // namespace Application_PelkorIns

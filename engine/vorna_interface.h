@@ -63,8 +63,7 @@ class CVornaInterface
     virtual VORNA_Status VORNA_FwdBwdGetStates(double* states);
     virtual VORNA_Status VORNA_GetGeoidHeight(double* height);
     // The speed-sensor calibration estimates of the first bottom-track DVL and of the DMI: heading
-    // and pitch misalignment (rad), scale factor, and their three standard deviations. Not exported
-    // by the library yet.
+    // and pitch misalignment (rad), scale factor, and their three standard deviations.
     virtual VORNA_Status VORNA_GetSpdSsrCalibNavData(double* estimates);
     virtual VORNA_Status VORNA_GetVarPos1DSsrCalibNavData(double* estimates);
     // The heave of a slot, delayed (seven values) and real-time (six values).
@@ -97,6 +96,17 @@ class CVornaInterface
                                                  double tPosition, double tCovariance,
                                                  VORNA_SigilOutput* position,
                                                  VORNA_SigilCovOutput* covariance);
+    // The passes: one IMU step, one Kalman cycle, the turn of the filter for the backward pass and
+    // the merge of one time slot of both passes.
+    virtual VORNA_Status VORNA_ImuProcess(const double* angleIncrement, const double* velocityIncrement,
+                                          int32_t flag);
+    virtual VORNA_Status VORNA_KalmanProcess();
+    virtual VORNA_Status VORNA_InitBwdStpFwdBwdMode();
+    virtual VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
+                                                      const double* backwardStates,
+                                                      const double* forwardCovariance,
+                                                      const double* backwardCovariance, double* mergedStates,
+                                                      double* mergeCovariance);
 };
 
 } // namespace Application_PelkorIns

@@ -158,16 +158,17 @@ class ImuFeed : public ::testing::Test
             if (!feed.F_readForward(earlier, later, end, last))
                 return steps;
             steps.push_back(F_step(feed, earlier, later));
-            feed.P_consume(true);
+            // The record with the end flag is not integrated, so not consumed.
             if (last)
             {
                 ok = true;
                 return steps;
             }
+            feed.P_consume(true);
         }
         return steps;
     }
-    // The backward pass: one record fewer than the forward pass consumed.
+    // The backward pass: the records the forward pass integrated, the last one first.
     std::vector<_S_step> F_backward(CJynImuFwBw& feed, std::size_t forwardCount, bool& ok)
     {
         feed.P_resetForBackward();
@@ -252,8 +253,8 @@ TEST_F(ImuFeed, GapIsFilledWithCopiesInBothPassesAndTheDataEndStopsTheForwardPas
     bool ok = false;
     const auto forward = F_forward(*feed, ok);
     ASSERT_TRUE(ok) << ::testing::PrintToString(m_notifier->F_messages());
-    // Record 6 only precedes the first; batches of 3 are consumed until the data end, the last
-    // record consumed (22) carrying the end flag, and the incomplete batch 23, 24 is dropped.
+    // Record 6 only precedes the first; batches of 3 are consumed until the data end, record 22
+    // carrying the end flag (21 the last consumed), and the incomplete batch 23, 24 is dropped.
     std::vector<std::uint16_t> counters;
     for (const auto& step : forward)
         counters.push_back(step.counter);
@@ -267,27 +268,25 @@ TEST_F(ImuFeed, GapIsFilledWithCopiesInBothPassesAndTheDataEndStopsTheForwardPas
         EXPECT_NEAR(forward[i].later, forward[i].counter * 0.1, 1e-9) << forward[i].counter;
         EXPECT_NEAR(forward[i].earlier, forward[i].later - 0.1, 1e-9) << forward[i].counter;
     }
-    EXPECT_EQ(feed->F_getLastConsumedCounter(), 22);
+    EXPECT_EQ(feed->F_getLastConsumedCounter(), 21);
     const std::vector<std::string> gap = {"0 2 missing IMU frame(s) detected at processing time = 1.200 s."};
     EXPECT_EQ(m_notifier->F_messages(), gap);
 
     const auto backward = F_backward(*feed, forward.size(), ok);
     ASSERT_TRUE(ok) << ::testing::PrintToString(m_notifier->F_messages());
     ASSERT_EQ(backward.size(), forward.size() - 1);
-    // From the record that carried the end flag down to the second one, the same copies.
+    // From the last integrated record down to the first one, the same copies.
     for (std::size_t i = 0; i < backward.size(); ++i)
     {
-        const _S_step& same = forward[forward.size() - 1 - i];
+        const _S_step& same = forward[forward.size() - 2 - i];
         EXPECT_EQ(backward[i].counter, same.counter);
         EXPECT_EQ(backward[i].filled, same.filled) << same.counter;
         EXPECT_FLOAT_EQ(backward[i].data, same.data) << same.counter;
         EXPECT_NEAR(backward[i].later, same.later, 1e-9) << same.counter;
         EXPECT_NEAR(backward[i].earlier, same.earlier, 1e-9) << same.counter;
     }
-    // The backward batches meet the gap at another edge: its last frame is filled by the next batch.
-    EXPECT_EQ(m_notifier->F_messages(),
-              (std::vector<std::string>{gap[0], gap[0],
-                                        "0 1 missing IMU frame(s) detected at processing time = 1.200 s."}));
+    // The backward batches have the forward pass's edges: the gap is met once, as forwards.
+    EXPECT_EQ(m_notifier->F_messages(), (std::vector<std::string>{gap[0], gap[0]}));
 }
 
 TEST_F(ImuFeed, CounterDistancesAgainstTheLimit)
@@ -368,9 +367,9 @@ TEST_F(ImuFeed, GapAcrossABatchEdgeIsCompletedByTheNextBatchWithoutLosingARecord
     ASSERT_EQ(backward.size(), forward.size() - 1);
     for (std::size_t i = 0; i < backward.size(); ++i)
     {
-        EXPECT_EQ(backward[i].counter, forward[forward.size() - 1 - i].counter);
-        EXPECT_EQ(backward[i].filled, forward[forward.size() - 1 - i].filled);
-        EXPECT_NEAR(backward[i].later, forward[forward.size() - 1 - i].later, 1e-9);
+        EXPECT_EQ(backward[i].counter, forward[forward.size() - 2 - i].counter);
+        EXPECT_EQ(backward[i].filled, forward[forward.size() - 2 - i].filled);
+        EXPECT_NEAR(backward[i].later, forward[forward.size() - 2 - i].later, 1e-9);
     }
 }
 
@@ -390,13 +389,14 @@ TEST_F(ImuFeed, ProcessingPeriodStartAndEnd)
         EXPECT_NEAR(forward.front().earlier, 0.5, 1e-9);
         EXPECT_EQ(forward.back().counter, 12);
         EXPECT_EQ(forward.size(), 7u);
-        // The backward pass starts with the record that carried the end flag.
+        // The backward pass starts with the last integrated record, before the one with the end flag,
+        // and ends with the first integrated one.
         const auto backward = F_backward(*feed, forward.size(), ok);
         ASSERT_TRUE(ok);
         ASSERT_EQ(backward.size(), 6u);
-        EXPECT_EQ(backward.front().counter, 12);
-        EXPECT_EQ(backward.back().counter, 7);
-        EXPECT_NEAR(backward.back().earlier, 0.6, 1e-9);
+        EXPECT_EQ(backward.front().counter, 11);
+        EXPECT_EQ(backward.back().counter, 6);
+        EXPECT_NEAR(backward.back().earlier, 0.5, 1e-9);
     }
     struct
     {

@@ -1,4 +1,5 @@
 // The engine program as a real child over real pipes, as the GUI runs it.
+#include "engine/tests/engine_test_support.h"
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
@@ -7,7 +8,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -60,9 +64,10 @@ class CChild
         return false;
     }
     // Both outputs once the child has ended and closed them.
-    void P_finish(std::string& output, std::string& error)
+    void P_finish(std::string& output, std::string& error,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {
-        Process_Test::P_expectEnd(m_process);
+        Process_Test::P_expectEnd(m_process, timeout);
         m_outputReader.join();
         m_errorReader.join();
         output = m_outputText;
@@ -107,7 +112,78 @@ std::size_t F_count(const std::string& text, const std::string& part)
     return count;
 }
 
+// The figures of one solution in the comparison's table, in metres: horizontal RMS and maximum outside
+// the outage, then inside it.
+struct _S_figures
+{
+    double rmsOut = 0.0;
+    double maxOut = 0.0;
+    double rmsIn = 0.0;
+    double maxIn = 0.0;
+};
+
+std::map<std::string, _S_figures> F_parseComparison(const std::string& table)
+{
+    std::map<std::string, _S_figures> rows;
+    std::istringstream lines(table);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string name;
+        double all = 0.0, largest = 0.0;
+        _S_figures figures;
+        if (fields >> name >> all >> largest >> figures.rmsOut >> figures.maxOut >> figures.rmsIn >>
+            figures.maxIn)
+            rows[name] = figures;
+    }
+    return rows;
+}
+
 } // namespace
+
+TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBest)
+{
+    // Five minutes at rest and fifteen of motion with the GNSS outage from 900 s to 960 s: long enough
+    // for the backward pass to settle before it meets the outage (about 15 s with the sanitizers).
+    Engine_Test::CTemporaryFolder folder;
+    const std::string mission = folder.F_folder();
+    {
+        CChild maker({MAKE_SAMPLE_MISSION_PROGRAM, mission, "15"});
+        std::string output, error;
+        maker.P_finish(output, error, std::chrono::minutes(2));
+        ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;
+    }
+    {
+        CChild engine({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+        std::string output, error;
+        engine.P_finish(output, error, std::chrono::minutes(20));
+        ASSERT_EQ(engine.F_process().F_getExitCode(), 0) << output << error;
+        EXPECT_NE(output.find("performing smoothing pass"), std::string::npos) << output;
+        EXPECT_NE(output.find("processing completed"), std::string::npos) << output;
+    }
+    for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+        EXPECT_TRUE(std::filesystem::exists(folder.F_path(name))) << name;
+
+    CChild compare({COMPARE_WITH_TRUTH_PROGRAM, folder.F_path("truth.csv"), "310", "900", "960",
+                    "forward=" + folder.F_path("result-fw.qdf") + ":demo-nav",
+                    "backward=" + folder.F_path("result-bw.qdf") + ":demo-nav",
+                    "smoothed=" + folder.F_path("result.qdf") + ":demo-nav"});
+    std::string table, error;
+    compare.P_finish(table, error, std::chrono::minutes(2));
+    ASSERT_EQ(compare.F_process().F_getExitCode(), 0) << error;
+    const auto rows = F_parseComparison(table);
+    ASSERT_EQ(rows.count("forward") + rows.count("backward") + rows.count("smoothed"), 3u) << table;
+    const _S_figures& forward = rows.at("forward");
+    const _S_figures& backward = rows.at("backward");
+    const _S_figures& smoothed = rows.at("smoothed");
+    // With GNSS the smoothed solution beats both passes and stays within 5 cm; in the outage it
+    // holds at least four times closer than the forward pass's worst.
+    EXPECT_LT(smoothed.rmsOut, 0.05) << table;
+    EXPECT_LT(smoothed.rmsOut, forward.rmsOut) << table;
+    EXPECT_LT(smoothed.rmsOut, backward.rmsOut) << table;
+    EXPECT_LE(smoothed.maxIn, 0.25 * forward.maxIn) << table;
+}
 
 TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)
 {

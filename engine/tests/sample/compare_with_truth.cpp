@@ -4,8 +4,8 @@
 //   compare_with_truth TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
 //
 // Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
-// gives the horizontal error's RMS and maximum over all epochs, outside and inside the outage, and
-// the heading error's RMS and maximum. The channel's packets must have the fields "latitude" and
+// gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
+// outage, and the heading error's RMS and maximum. The channel's packets must have the fields "latitude" and
 // "longitude" (degrees, doubles) and may have "heading" (degrees, float or double).
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
@@ -223,7 +223,7 @@ std::string F_rms(const std::vector<double>& values, double scale)
     for (double v : values)
         sum += v * v;
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", std::sqrt(sum / static_cast<double>(values.size())) * scale);
+    std::snprintf(text, sizeof text, "%.4f", std::sqrt(sum / static_cast<double>(values.size())) * scale);
     return text;
 }
 
@@ -235,7 +235,7 @@ std::string F_max(const std::vector<double>& values, double scale)
     for (double v : values)
         largest = std::max(largest, std::fabs(v));
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", largest * scale);
+    std::snprintf(text, sizeof text, "%.4f", largest * scale);
     return text;
 }
 
@@ -259,10 +259,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "compare_with_truth: cannot read the truth file %s\n", argv[1]);
         return 2;
     }
-    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s\n", "solution", "hRMS m", "hMax m", "RMS out", "RMS in",
-                "Max in", "hdgRMS", "hdgMax");
-    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s\n", "", "", "", "outage", "outage", "outage", "deg",
-                "deg");
+    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n", "solution", "hRMS m", "hMax m", "RMS out",
+                "Max out", "RMS in", "Max in", "hdgRMS", "hdgMax");
+    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "", "", "outage", "outage", "outage", "outage",
+                "deg", "deg");
     int status = 0;
     for (int i = 5; i < argc; ++i)
     {
@@ -284,11 +284,11 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s\n", argument.substr(0, equals).c_str(),
+        std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n", argument.substr(0, equals).c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
-                    F_rms(errors.outside, 1.0).c_str(), F_rms(errors.inside, 1.0).c_str(),
-                    F_max(errors.inside, 1.0).c_str(), F_rms(errors.heading, 1.0).c_str(),
-                    F_max(errors.heading, 1.0).c_str());
+                    F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
+                    F_rms(errors.inside, 1.0).c_str(), F_max(errors.inside, 1.0).c_str(),
+                    F_rms(errors.heading, 1.0).c_str(), F_max(errors.heading, 1.0).c_str());
     }
     return status;
 }

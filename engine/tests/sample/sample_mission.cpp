@@ -188,10 +188,14 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
         const double t1 = static_cast<double>(k + 1) * period;
         while (nextUtc <= t0)
         {
+            // Missions longer than an hour go on into the next hours of the same day.
             const double second = std::fmod(nextUtc, 60.0);
-            const auto minute = static_cast<std::uint8_t>(std::floor(nextUtc / 60.0));
-            if (minute >= 60 || !writer.F_writeUtc(utc, F_ticks(nextUtc), c_utcYear, c_utcMonth, c_utcDay,
-                                                   c_utcHour, minute, static_cast<float>(second)))
+            const auto minutes = static_cast<std::int64_t>(std::floor(nextUtc / 60.0));
+            const std::int64_t hour = c_utcHour + minutes / 60;
+            if (hour >= 24 ||
+                !writer.F_writeUtc(utc, F_ticks(nextUtc), c_utcYear, c_utcMonth, c_utcDay,
+                                   static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minutes % 60),
+                                   static_cast<float>(second)))
                 return "cannot write the UTC packets of " + path;
             nextUtc += 1.0;
         }
@@ -314,7 +318,7 @@ std::string F_writeJob(const std::string& path)
   <output label="demo" intermediateTrajectory="true">
     <leverArm xv1="0" xv2="0" xv3="0"/>
     <misalignment heading="0" roll="0" pitch="0"/>
-    <rate value="10"/>
+    <rate value="0.1"/>
   </output>
   <advancedParameters/>
 </pelkorInsParameters>

@@ -1,0 +1,205 @@
+// The run's result files: their plan, the pass outputs with their heave buffers, the files of the
+// passes and of the smoothing, and the time-order rewrite of the backward file.
+#include "engine/pelkor_ins_worker_thread.h"
+
+#include "engine/temporary_file.h"
+#include "foundation/version_info.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Application_PelkorIns
+{
+
+using TFilterParameters = ::Business_Processing_Ins::CVornaProcessingParameters;
+
+namespace
+{
+
+constexpr std::uint32_t c_outputsMissing = 566;
+constexpr std::uint32_t c_openFailed = 573;
+
+} // namespace
+
+std::vector<CJynAidingSensor*> CPelkorInsWorkerThread::F_getAidingSensors() const
+{
+    std::vector<CJynAidingSensor*> sensors;
+    for (const auto& adapter : m_sensorAdapters)
+        if (auto* sensor = dynamic_cast<CJynAidingSensor*>(adapter.get()))
+            sensors.push_back(sensor);
+    return sensors;
+}
+
+_S_resultFileIdentity CPelkorInsWorkerThread::F_getResultIdentity(const TParameters& parameters) const
+{
+    Application::CVersionInfo version;
+    version.P_load();
+    _S_resultFileIdentity identity;
+    identity.m_description = version.F_getFileDescription();
+    identity.m_version = version.F_getFileVersion();
+    identity.m_flushSeconds = m_settings->m_general.m_fileFlushInterval.F_getUInt();
+    identity.m_utcOrigin = parameters.F_getOutputDataFile().F_getUtcOrigin();
+    return identity;
+}
+
+bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t frequency,
+                                             bool originDefaulted)
+{
+    const auto& definitions = parameters.F_getOutputs();
+    if (definitions.empty())
+    {
+        P_sendMessage(E_error, c_outputsMissing);
+        return false;
+    }
+    const TFilterParameters& filter = parameters.F_getFilterParameters();
+    const std::int32_t algorithm = filter.F_getAlgorithm();
+    const bool optimized = algorithm == TFilterParameters::s_algorithmOptimized;
+    const bool passOutputs = algorithm == TFilterParameters::s_algorithmBasic ||
+                             algorithm == TFilterParameters::s_algorithmGyrocompass;
+    const bool heaveCalculation = parameters.F_isHeaveRequested();
+    // Without a known origin the outputs write elapsed time.
+    const Tools_DateTime::CDateTime origin =
+        originDefaulted ? Tools_DateTime::CDateTime(0, Tools_DateTime::CDateTime::E_invalid)
+                        : parameters.F_getOutputDataFile().F_getUtcOrigin();
+    std::int32_t nextSlot = 0;
+    for (const auto& definition : definitions)
+    {
+        const std::int32_t slot =
+            heaveCalculation && nextSlot < CJynOutput::s_noHeaveSlot ? nextSlot++ : CJynOutput::s_noHeaveSlot;
+        if (passOutputs || (optimized && definition->F_isIntermediateTrajectory()))
+        {
+            auto output = std::make_unique<CJynOutputFwBw>(m_settings.get(), m_notifier, F_getVorna());
+            output->P_setOriginDate(origin);
+            if (!output->F_configure(*definition, slot))
+                return false;
+            m_passOutputs.push_back(std::move(output));
+        }
+        if (optimized)
+        {
+            auto output = std::make_unique<CJynOutputSmoothing>(m_settings.get(), m_notifier, F_getVorna());
+            output->P_setOriginDate(origin);
+            if (!output->F_configure(*definition, slot))
+                return false;
+            m_smoothingOutputs.push_back(std::move(output));
+        }
+        if (slot != CJynOutput::s_noHeaveSlot && (definition->F_isHeave() || optimized))
+        {
+            auto buffer = std::make_unique<CJynHeaveBuffer>(m_notifier, slot, CJynHeaveBuffer::s_delayed);
+            buffer->P_setVornaInterface(F_getVorna());
+            if (!buffer->F_prepare(frequency))
+                return false;
+            m_heaveBuffers[slot].first = std::move(buffer);
+        }
+    }
+    m_creator = m_channelFactory.F_getCreator(*m_settings);
+    if (!m_creator)
+        return false;
+
+    const std::string& outputPath = parameters.F_getOutputDataFile().F_getPath();
+    m_plan = F_planResultFiles(outputPath, algorithm, filter.F_getInitialDirection(),
+                               parameters.F_isIntermediateTrajectoryRequested());
+    // A result name that is one of the inputs would destroy the run's own data.
+    std::vector<std::string> inputs;
+    for (const std::string& identifier : parameters.F_getInputFileOrder())
+        if (const auto* file = parameters.F_findInputFile(identifier))
+            inputs.push_back(file->F_getPath());
+    const std::string clash = F_findResultInInputs(m_plan, inputs);
+    if (!clash.empty())
+    {
+        P_sendMessage(E_error, c_openFailed, {clash});
+        return false;
+    }
+    // The run's checks have passed: earlier results under its names go now.
+    if (!F_deleteStaleResults(m_plan))
+    {
+        P_sendMessage(E_error, c_openFailed, {outputPath});
+        return false;
+    }
+    if (m_plan.m_backwardTemporary)
+    {
+        m_backwardTemporaryPath = F_makeTemporaryFile("bw");
+        if (m_backwardTemporaryPath.empty())
+        {
+            P_sendMessage(E_error, MessageId::temporaryNameFailed);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFile(const std::string& path,
+                                                                                  TParameters& parameters,
+                                                                                  std::int32_t pass)
+{
+    const TFilterParameters& filter = parameters.F_getFilterParameters();
+    const auto& general = m_settings->m_general;
+    _S_passFileOptions options;
+    options.m_pass = pass;
+    options.m_processingMode = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized
+                                   ? CJynOutputFwBw::s_smoothingMode
+                                   : 0;
+    options.m_calibrationPeriods = !filter.TFilterParameters::F_getCalibrationModes().empty();
+    options.m_zuptStatus = general.m_outputZuptStatus.F_getBool();
+    options.m_gnssProcessing = parameters.F_getGnssProcessingParameters().F_isEnabled();
+    options.m_sigil = general.m_gnssProcessing.m_outputSigilData.F_getBool();
+    std::vector<CJynOutputFwBw*> outputs;
+    for (const auto& output : m_passOutputs)
+        outputs.push_back(output.get());
+    _S_passFileChannels& channels = m_passChannels[pass != 0];
+    channels = _S_passFileChannels{};
+    return F_createPassFile(path, F_getResultIdentity(parameters), outputs, F_getAidingSensors(), options,
+                            *m_creator, m_notifier, channels);
+}
+
+bool CPelkorInsWorkerThread::F_createSmoothingOutput(TParameters& parameters)
+{
+    if (m_plan.m_smoothingPath.empty())
+        return true;
+    std::vector<CJynOutputSmoothing*> outputs;
+    for (const auto& output : m_smoothingOutputs)
+        outputs.push_back(output.get());
+    m_smoothingChannels = _S_smoothingFileChannels{};
+    m_smoothingFile = F_createSmoothingFile(
+        m_plan.m_smoothingPath, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
+        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels);
+    return m_smoothingFile != nullptr;
+}
+
+bool CPelkorInsWorkerThread::F_hasBackwardTemporaryFile()
+{
+    return m_backwardFile != nullptr ||
+           (!m_backwardTemporaryPath.empty() && std::filesystem::exists(m_backwardTemporaryPath));
+}
+
+bool CPelkorInsWorkerThread::F_switchBackwardData()
+{
+    // The backward file is complete: closed, it becomes the source of its time-order copy.
+    if (m_backwardFile)
+    {
+        m_backwardFile->F_close();
+        m_backwardFile.reset();
+    }
+    m_passChannels[1] = _S_passFileChannels{};
+    const std::string source = m_backwardTemporaryPath;
+    m_backwardTemporaryPath.clear();
+    const bool reversed = F_reverseBackwardFile(
+        source, m_plan.m_backwardDestination, m_settings->m_general.m_fileFlushInterval.F_getUInt(),
+        [this] { return F_isStopSignalled(); },
+        [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); });
+    // A stop is reported by the run; any other failure names the file that could not be written.
+    if (!reversed && !F_isStopSignalled())
+        P_sendMessage(E_error, c_openFailed, {m_plan.m_backwardDestination});
+    return reversed;
+}
+
+bool CPelkorInsWorkerThread::F_writeHeave(TParameters& parameters)
+{
+    // The heave collection rewrites the heave channels from the buffers; without a heave channel in
+    // any result there is nothing to rewrite.
+    for (const auto& definition : parameters.F_getOutputs())
+        if (definition->F_isHeave() && parameters.F_isHeaveRequested())
+            return F_reportMissingStep("heave output");
+    return true;
+}
+
+} // namespace Application_PelkorIns

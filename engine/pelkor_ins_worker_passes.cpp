@@ -1,0 +1,561 @@
+// The forward, backward and smoothing passes of a run: every IMU record through the filter with
+// the aiding measurements of its interval, the outputs of every step, and what the smoothing pass
+// needs stored on the way.
+#include "engine/pelkor_ins_worker_thread.h"
+
+#include "engine/jyn_aiding_sensor.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace Application_PelkorIns
+{
+
+using Business_Processing::CProcessingTime;
+using TFilterParameters = ::Business_Processing_Ins::CVornaProcessingParameters;
+
+namespace
+{
+
+constexpr std::uint32_t c_transponderMissing = 47;
+constexpr std::uint32_t c_forwardPass = 203;
+constexpr std::uint32_t c_backwardPass = 204;
+constexpr std::uint32_t c_smoothingPass = 205;
+constexpr std::uint32_t c_dataAccessFailed = 538;
+constexpr std::uint32_t c_reverseFailed = 540;
+constexpr std::uint32_t c_imuFailed = 541;
+constexpr std::uint32_t c_kalmanFailed = 542;
+constexpr std::uint32_t c_mergeFailed = 549;
+constexpr auto c_progressInterval = std::chrono::milliseconds(500);
+
+double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
+{
+    return static_cast<double>(to.F_getElapsedTime().F_getTicks() - from.F_getElapsedTime().F_getTicks()) /
+           1.0e7;
+}
+
+} // namespace
+
+bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t /*pass*/, const CProcessingTime& /*time*/,
+                                               const CProcessingTime& /*lastKalmanTime*/, bool /*kalmanStep*/,
+                                               bool /*last*/)
+{
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& /*time*/, bool /*lastSlot*/)
+{
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_startFromEnd(TParameters& /*parameters*/)
+{
+    P_sendMessage(E_error, MessageId::featureNotImplemented, {"start processing from end"});
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_rewindInputFiles()
+{
+    std::map<Storage_Qdf::CQdfFile*, std::vector<Storage_Qdf::CQdfChannel*>> channels;
+    const auto add = [&](const Application_Readers::CReader* reader)
+    {
+        if (!reader || !reader->F_getChannel())
+            return;
+        Storage_Qdf::CQdfChannel* channel = reader->F_getChannel();
+        channels[&channel->F_getFile()].push_back(channel);
+    };
+    add(m_imuReader.get());
+    add(m_liveDataReader.get());
+    for (const auto& adapter : m_sensorAdapters)
+        add(&adapter->F_getReader());
+    add(m_mountReader.get());
+    for (const auto& reader : m_synchroReaders)
+        add(reader.get());
+    for (auto& [file, list] : channels)
+        file->F_findFirstPacketOfChannels(&list);
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_prepareForwardReading(const CProcessingTime& start)
+{
+    F_rewindInputFiles();
+    bool ok = m_imuReader && m_imuReader->F_goToFirst();
+    if (ok && start.F_isUsable())
+    {
+        CProcessingTime time;
+        bool found = false;
+        while (m_imuReader->F_readNext(time))
+            if (!(time < start))
+            {
+                found = true;
+                break;
+            }
+        ok = found && m_imuReader->F_readPrevious(time);
+    }
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+        if (!sensor->F_getReader().F_isReadable())
+        {
+            P_sendMessage(E_error, c_transponderMissing, {sensor->F_getSensor().F_getLabel()});
+            return false;
+        }
+    for (const auto& adapter : m_sensorAdapters)
+        ok = adapter->F_getReader().F_goToFirst() && ok;
+    if (m_mountReader)
+        ok = m_mountReader->F_goToFirst() && ok;
+    for (const auto& reader : m_synchroReaders)
+        ok = reader->F_goToFirst() && ok;
+    if (!ok)
+        P_sendMessage(E_error, c_dataAccessFailed);
+    return ok;
+}
+
+bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessingTime& t0,
+                                                 const CProcessingTime& t1,
+                                                 const CProcessingTime& lastKalmanTime,
+                                                 std::vector<_S_sensorEvent>& events)
+{
+    const auto feedUntil = [&](CJynExternalDataFeeder& adapter, bool& pending)
+    {
+        if (forward ? adapter.F_feedForwardUntil(t0, t1, pending)
+                    : adapter.F_feedBackwardUntil(t0, t1, pending))
+            return true;
+        P_sendMessage(E_error, c_dataAccessFailed);
+        return false;
+    };
+    std::vector<CJynExternalDataFeeder*> pending;
+    for (const auto& adapter : m_sensorAdapters)
+    {
+        bool inside = false;
+        if (!feedUntil(*adapter, inside))
+            return false;
+        if (inside)
+            pending.push_back(adapter.get());
+    }
+    while (!pending.empty())
+    {
+        // The earliest record forwards, the latest backwards; on equal times the first in the list.
+        auto next = pending.begin();
+        for (auto it = pending.begin() + 1; it != pending.end(); ++it)
+            if (forward ? (*it)->F_getCurrentTime() < (*next)->F_getCurrentTime()
+                        : (*it)->F_getCurrentTime() > (*next)->F_getCurrentTime())
+                next = it;
+        CJynExternalDataFeeder& adapter = **next;
+        const CProcessingTime time = adapter.F_getCurrentTime();
+        std::int32_t userDatum = 0;
+        if (!adapter.F_feedCurrent(forward ? 0 : 1, lastKalmanTime, userDatum))
+            return false;
+        const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
+        events.push_back(
+            {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
+        bool inside = false;
+        if (!feedUntil(adapter, inside))
+            return false;
+        if (!inside)
+            pending.erase(next);
+    }
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_integrateRecord(CJynImuFwBw& feed, bool forward)
+{
+    if (!feed.F_applyZuptMode() || !feed.F_applyCalibrationMode() || !feed.F_applyAltitudeMode() ||
+        !feed.F_applyNavigationMode())
+        return false;
+    const CJynImuFwBw::_S_imuRecord& record = feed.F_getRecord();
+    const double sign = forward ? 1.0 : -1.0;
+    const double angles[3] = {sign * record.data.fog[0], sign * record.data.fog[1],
+                              sign * record.data.fog[2]};
+    const double velocities[3] = {sign * record.data.acc[0], sign * record.data.acc[1],
+                                  sign * record.data.acc[2]};
+    const VORNA_Status status = F_getVorna().VORNA_ImuProcess(angles, velocities, record.filled != 0 ? 1 : 0);
+    if (status != 0)
+    {
+        P_sendMessage(E_error, c_imuFailed, {F_getVornaStatusText(status)});
+        return false;
+    }
+    feed.P_consume(forward);
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_writePassOutputs(bool forward, const CProcessingTime& t0,
+                                                const CProcessingTime& t1,
+                                                const std::vector<_S_sensorEvent>& events)
+{
+    const _S_passFileChannels& channels = m_passChannels[forward ? 0 : 1];
+    _S_filterStateCache cache;
+    const CProcessingTime noGnss(CProcessingTime::E_undefined);
+    bool first = true;
+    for (const auto& output : m_passOutputs)
+    {
+        // The calibration and error-estimate packets are the file's, not the output's: written once.
+        const CJynOutputFwBw::TCalibrationMap* calibrations = first ? &channels.m_calibration : nullptr;
+        Storage_Qdf::CQdfChannel* errors = first ? channels.m_errors : nullptr;
+        first = false;
+        const bool ok =
+            forward ? output->F_outputForwardData(t0, t1, cache, events, calibrations, errors, noGnss)
+                    : output->F_outputBackwardData(t0, t1, cache, events, calibrations, errors, noGnss);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void CPelkorInsWorkerThread::P_reportPassProgress(const CProcessingTime& time, const CProcessingTime& start,
+                                                  double periodSeconds,
+                                                  std::chrono::steady_clock::time_point& last, bool force)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - last <= c_progressInterval)
+        return;
+    last = now;
+    const double percent = periodSeconds > 0.0 ? 100.0 * F_seconds(start, time) / periodSeconds : 0.0;
+    m_notifier.P_onProgress(static_cast<float>(std::clamp(percent, 0.0, 100.0)));
+}
+
+bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t equipmentType,
+                                              int32_t systemType, bool& aborted, const CProcessingTime& start,
+                                              const CProcessingTime& end)
+{
+    const auto& filter = parameters.F_getFilterParameters();
+    CVornaInterface& vorna = F_getVorna();
+    const CProcessingTime& periodStart = filter.F_getProcessingPeriod().F_getFrom().F_getValue();
+    const CProcessingTime& periodEnd = filter.F_getProcessingPeriod().F_getTo().F_getValue();
+    CJynImuFwBw feed(*m_settings, m_notifier, filter, periodStart, vorna);
+    const std::uint16_t cycle = vorna.VORNA_GetKalmanImuCount();
+    aborted = false;
+    if (!m_imuReader || cycle == 0 ||
+        !feed.F_initialize(m_imuReader.get(), m_liveDataReader.get(), equipmentType, systemType))
+        return false;
+    if (!F_prepareForwardReading(periodStart))
+        return false;
+    if (!m_plan.m_forwardPath.empty() &&
+        !(m_forwardFile = F_createOutputFile(m_plan.m_forwardPath, parameters, 0)))
+        return false;
+
+    CJynSmoothingInput* store = m_smoothingInput.get();
+    const Business_Processing::CQdfDataSource* imuSource = m_imuReader->F_getDataSource();
+    const std::string imuKey = imuSource ? CJynOutput::F_makeDataSourceKey(*imuSource) : std::string();
+    const Business_Processing::CQdfDataSource* liveSource =
+        m_liveDataReader ? m_liveDataReader->F_getDataSource() : nullptr;
+    const std::string liveKey = liveSource ? CJynOutput::F_makeDataSourceKey(*liveSource) : std::string();
+    const double periodSeconds = F_seconds(start, end);
+    auto progressTime = std::chrono::steady_clock::now();
+    P_sendMessage(E_info, c_forwardPass);
+    m_notifier.P_onProgress(0.0F);
+
+    std::uint32_t count = 0;
+    std::uint16_t counter = 0;
+    CProcessingTime t0;
+    CProcessingTime t1;
+    CProcessingTime lastKalman = CProcessingTime::F_invalid();
+    bool endFlag = false;
+    bool ok = true;
+    std::vector<_S_sensorEvent> events;
+    do
+    {
+        events.clear();
+        if (F_isStopSignalled())
+        {
+            aborted = true;
+            break;
+        }
+        if (!feed.F_readForward(t0, t1, periodEnd, endFlag))
+        {
+            ok = false;
+            break;
+        }
+        if (lastKalman.F_isUsable() && !F_feedAidingSensors(true, t0, t1, lastKalman, events))
+        {
+            ok = false;
+            break;
+        }
+        if (store && !endFlag && counter == 0 && !store->F_storeCovariance())
+        {
+            ok = false;
+            break;
+        }
+        // The state at t0, before the step: the backward pass stores its state at t0 too, after its
+        // step, where the correction of its last Kalman cycle has been applied. The smoothing pass
+        // then merges states of one instant that agree with their slots' covariances.
+        if (store && !endFlag && !store->F_storeStates(t0, t1))
+        {
+            ok = false;
+            break;
+        }
+        // The record with the end flag closes the pass: no IMU step, nothing stored or written for it.
+        if (endFlag)
+        {
+            ++count;
+            break;
+        }
+        if (!F_integrateRecord(feed, true))
+        {
+            ok = false;
+            break;
+        }
+        ++count;
+        counter = static_cast<std::uint16_t>((counter + 1) % cycle);
+        events.push_back({t1, imuSource, imuKey, 0});
+        const CProcessingTime& live = feed.F_getLiveTime();
+        if (liveSource && live.F_isUsable() && !(live < t0) && live < t1)
+            events.push_back({live, liveSource, liveKey, 0});
+        const bool kalman = counter == 0;
+        if (kalman)
+        {
+            lastKalman = t1;
+            const VORNA_Status status = vorna.VORNA_KalmanProcess();
+            if (status != 0)
+            {
+                P_sendMessage(E_error, c_kalmanFailed, {F_getVornaStatusText(status)});
+                ok = false;
+                break;
+            }
+        }
+        for (auto& [slot, buffers] : m_heaveBuffers)
+        {
+            if (buffers.first && !buffers.first->F_appendRecord(t1))
+                ok = false;
+            if (ok && buffers.second && !buffers.second->F_appendRecord(t1))
+                ok = false;
+        }
+        ok = ok && F_writePassOutputs(true, t0, t1, events) &&
+             F_writePassStatus(0, t1, lastKalman, kalman, false);
+        if (ok && store && !store->F_storeInformation(t0, t1, events))
+            ok = false;
+        P_reportPassProgress(t1, start, periodSeconds, progressTime);
+    } while (ok && !endFlag);
+
+    const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
+    bool reversed = false;
+    if (ok && !aborted && optimized)
+    {
+        lastKalman = CProcessingTime::F_invalid();
+        const VORNA_Status status = vorna.VORNA_InitBwdStpFwdBwdMode();
+        reversed = status == 0;
+        if (!reversed)
+        {
+            P_sendMessage(E_error, c_reverseFailed, {F_getVornaStatusText(status)});
+            ok = false;
+        }
+        feed.P_resetForBackward();
+        vorna.VORNA_PrepareSigilDataInitialize(&m_preparedSigilData);
+        if (reversed)
+        {
+            if (store)
+                store->P_setDirection(1);
+            for (const auto& output : m_passOutputs)
+                output->P_dropRecords();
+            for (CJynAidingSensor* sensor : F_getAidingSensors())
+                if (!sensor->F_switchBuffer(1))
+                    ok = false;
+        }
+    }
+    if (m_forwardFile)
+        m_forwardFile->P_flush();
+    if (ok && !aborted && optimized)
+        return F_runBackwardPass(feed, parameters, lastKalman, count, aborted, start, end);
+    return ok;
+}
+
+bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& parameters,
+                                               const CProcessingTime& forwardLastKalman, std::uint32_t count,
+                                               bool& aborted, const CProcessingTime& start,
+                                               const CProcessingTime& end)
+{
+    CVornaInterface& vorna = F_getVorna();
+    const std::uint16_t cycle = vorna.VORNA_GetKalmanImuCount();
+    if (cycle == 0)
+        return false;
+    if (!m_backwardTemporaryPath.empty() &&
+        !(m_backwardFile = F_createOutputFile(m_backwardTemporaryPath, parameters, 1)))
+        return false;
+    CJynSmoothingInput* store = m_smoothingInput.get();
+    if (store)
+        store->P_setDirection(1);
+    for (const auto& adapter : m_sensorAdapters)
+        adapter->F_restartPass();
+
+    const Business_Processing::CQdfDataSource* imuSource = m_imuReader->F_getDataSource();
+    const std::string imuKey = imuSource ? CJynOutput::F_makeDataSourceKey(*imuSource) : std::string();
+    const Business_Processing::CQdfDataSource* liveSource =
+        m_liveDataReader ? m_liveDataReader->F_getDataSource() : nullptr;
+    const std::string liveKey = liveSource ? CJynOutput::F_makeDataSourceKey(*liveSource) : std::string();
+    const double periodSeconds = F_seconds(start, end);
+    auto progressTime = std::chrono::steady_clock::now();
+    P_sendMessage(E_info, c_backwardPass);
+    m_notifier.P_onProgress(0.0F);
+
+    // count holds the forward record with the end flag: count - 1 records were integrated.
+    std::uint32_t remaining = count;
+    std::uint16_t counter = static_cast<std::uint16_t>(remaining % cycle);
+    CProcessingTime lastKalman = forwardLastKalman;
+    CProcessingTime t0;
+    CProcessingTime t1;
+    bool ok = true;
+    std::vector<_S_sensorEvent> events;
+    while (ok && remaining > 1)
+    {
+        events.clear();
+        if (F_isStopSignalled())
+        {
+            aborted = true;
+            break;
+        }
+        if (!feed.F_readBackward(t0, t1))
+        {
+            ok = false;
+            break;
+        }
+        if (!lastKalman.F_isUsable())
+            lastKalman = t1;
+        if (!F_feedAidingSensors(false, t0, t1, lastKalman, events))
+        {
+            ok = false;
+            break;
+        }
+        if (store && counter == 1 % cycle && !store->F_storeCovariance())
+        {
+            ok = false;
+            break;
+        }
+        if (!F_integrateRecord(feed, false))
+        {
+            ok = false;
+            break;
+        }
+        // The state at t0, the instant of the forward state stored for this record.
+        if (store && !store->F_storeStates(t0, t1))
+        {
+            ok = false;
+            break;
+        }
+        --remaining;
+        counter = static_cast<std::uint16_t>(remaining % cycle);
+        events.push_back({t1, imuSource, imuKey, 0});
+        const CProcessingTime& live = feed.F_getLiveTime();
+        if (liveSource && live.F_isUsable() && !(live < t0) && live < t1)
+            events.push_back({live, liveSource, liveKey, 0});
+        // The cycles close at the forward pass's Kalman instants.
+        const bool kalman = counter == 1 % cycle && remaining != 1;
+        if (kalman)
+        {
+            lastKalman = t0;
+            const VORNA_Status status = vorna.VORNA_KalmanProcess();
+            if (status != 0)
+            {
+                P_sendMessage(E_error, c_kalmanFailed, {F_getVornaStatusText(status)});
+                ok = false;
+                break;
+            }
+        }
+        ok = F_writePassOutputs(false, t0, t1, events) &&
+             F_writePassStatus(1, t0, lastKalman, kalman, remaining == 1);
+        P_reportPassProgress(t1, start, periodSeconds, progressTime);
+    }
+    if (m_backwardFile)
+        m_backwardFile->P_flush();
+    return ok;
+}
+
+bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& aborted)
+{
+    aborted = false;
+    CJynSmoothingInput* store = m_smoothingInput.get();
+    if (!store)
+        return false;
+    if (!F_createSmoothingOutput(parameters))
+        return false;
+    if (!m_smoothingFile)
+        return true;
+    CVornaInterface& vorna = F_getVorna();
+    const int cycle = vorna.VORNA_GetKalmanImuCount();
+    if (cycle <= 0)
+        return false;
+    const auto n = static_cast<std::size_t>(cycle);
+    constexpr std::size_t c_states = CJynSmoothingInput::c_stateCount;
+    std::vector<double> forwardStates(n * c_states);
+    std::vector<double> backwardStates(n * c_states);
+    std::vector<double> mergedStates(n * c_states);
+    std::vector<Business_Processing::CProcessingPeriod> periods(n);
+    std::vector<double> geoidHeights(n);
+    std::array<double, CJynSmoothingInput::c_covarianceCount> forwardCovariance{};
+    std::array<double, CJynSmoothingInput::c_covarianceCount> backwardCovariance{};
+    std::array<double, 28> mergeCovariance{};
+
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+        if (!sensor->F_flushBuffer())
+            return false;
+    const bool prepared = store->F_prepareSmoothing();
+    P_sendMessage(E_info, c_smoothingPass);
+    if (!prepared)
+        return false;
+    const std::int32_t total = store->F_getRemaining();
+    auto progressTime = std::chrono::steady_clock::now();
+    m_notifier.P_onProgress(0.0F);
+    // The merged state of a record is at its t0: it closes the output step that began at the state
+    // before it, with the events of the record before it.
+    std::vector<_S_sensorEvent> events;
+    std::vector<_S_sensorEvent> previousEvents;
+    CProcessingTime previousTime = CProcessingTime::F_invalid();
+    while (store->F_getRemaining() > 0)
+    {
+        if (F_isStopSignalled())
+        {
+            // A stopped run leaves no half-smoothed result under the result's name.
+            aborted = true;
+            m_smoothingFile->F_close();
+            m_smoothingFile.reset();
+            m_smoothingChannels = _S_smoothingFileChannels{};
+            std::error_code error;
+            std::filesystem::remove(m_plan.m_smoothingPath, error);
+            return false;
+        }
+        if (!store->F_readTimeSlot(cycle, forwardCovariance.data(), backwardCovariance.data(),
+                                   forwardStates.data(), backwardStates.data(), periods.data(),
+                                   geoidHeights.data()))
+            return false;
+        const VORNA_Status status = vorna.VORNA_FwdBwdMergeOneTimeSlot(
+            forwardStates.data(), backwardStates.data(), forwardCovariance.data(), backwardCovariance.data(),
+            mergedStates.data(), mergeCovariance.data());
+        if (status != 0)
+        {
+            P_sendMessage(E_error, c_mergeFailed, {F_getVornaStatusText(status)});
+            return false;
+        }
+        const bool lastSlot = store->F_getRemaining() == 0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            CProcessingTime t0;
+            CProcessingTime t1;
+            if (!store->F_readInformation(t0, t1, events))
+                return false;
+            // A record of another step would put events at the wrong states: worded, not silent.
+            if (!(t0 == periods[i].F_getStart()) || !(t1 == periods[i].F_getEnd()))
+            {
+                P_sendMessage(E_error, MessageId::smoothingFileReadFailed, {"the step times do not match"});
+                return false;
+            }
+            for (const auto& output : m_smoothingOutputs)
+                if (!output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
+                                                  mergeCovariance.data(), previousEvents, geoidHeights[i]))
+                    return false;
+            if (!F_writeMergedStatus(t0, lastSlot))
+                return false;
+            previousTime = t0;
+            previousEvents.swap(events);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - progressTime > c_progressInterval)
+        {
+            progressTime = now;
+            m_notifier.P_onProgress(
+                static_cast<float>(100.0 * static_cast<double>(total - store->F_getRemaining()) / total));
+        }
+    }
+    m_smoothingFile->P_flush();
+    return true;
+}
+
+} // namespace Application_PelkorIns

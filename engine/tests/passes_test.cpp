@@ -1,0 +1,380 @@
+// The three passes of a run over a small IMU file, with a scripted filter that keeps its own time:
+// the IMU steps and their order in both directions, the Kalman cycles, the covariance blocks and
+// the merges, and states of one instant handed to each merge.
+#include "engine/pelkor_ins_worker_thread.h"
+#include "engine/tests/engine_test_support.h"
+#include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "qdf/qdf_ins_packets.h"
+#include "vorna/vorna.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace Application_PelkorIns;
+using Business_Processing::CProcessingTime;
+using Engine_Test::CQdfFixtureWriter;
+using Tools_DateTime::CDateTimeSpan;
+
+namespace
+{
+
+constexpr std::int64_t c_period = CQdfFixtureWriter::c_ticksPerSecond / 100;
+
+// The filter's time is the number of the IMU record its state belongs to: a forward step moves it up,
+// a backward step down. The states it gives carry that number, the merges check it.
+class CScriptedVorna : public CVornaInterface
+{
+  public:
+    explicit CScriptedVorna(std::uint16_t cycle) : m_cycle(cycle) {}
+
+    VORNA_Status VORNA_GetInitParameters(VORNA_InitStructure* init) override
+    {
+        *init = VORNA_InitStructure{};
+        init->imuRate = 100;
+        return VORNA_STATUS_OK;
+    }
+    uint16_t VORNA_GetKalmanImuCount() override { return m_cycle; }
+    VORNA_Status VORNA_ImuProcess(const double* angle, const double*, int32_t) override
+    {
+        // The record's own number is its first angle increment, negated backwards.
+        m_steps.push_back(static_cast<int>(angle[0]));
+        m_time += m_backward ? -1 : 1;
+        if (m_onStep)
+            m_onStep(static_cast<int>(m_steps.size()));
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_KalmanProcess() override
+    {
+        (m_backward ? m_backwardKalman : m_forwardKalman).push_back(m_time);
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_InitBwdStpFwdBwdMode() override
+    {
+        ++m_reversals;
+        m_backward = true;
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance) override
+    {
+        ++(m_backward ? m_backwardBlocks : m_forwardBlocks);
+        std::fill(covariance, covariance + 100, 0.0);
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_FwdBwdGetStates(double* states) override
+    {
+        std::fill(states, states + 15, 0.0);
+        states[0] = m_time;
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetGeoidHeight(double* height) override
+    {
+        *height = 0.0;
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forward, const double* backward, const double*,
+                                              const double*, double* merged, double*) override
+    {
+        ++m_merges;
+        if (m_onMerge)
+            m_onMerge(m_merges);
+        for (int i = 0; i < m_cycle; ++i)
+        {
+            if (forward[15 * i] != backward[15 * i])
+                ++m_unpaired;
+            m_mergedTimes.push_back(static_cast<int>(forward[15 * i]));
+        }
+        std::copy(forward, forward + 15 * m_cycle, merged);
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_PrepareSigilDataInitialize(VORNA_PrepareSigilData*) override
+    {
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetDelayedHeaveDelay(int16_t* samples) override
+    {
+        *samples = 10;
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetRawNavStates(double*) override { return VORNA_STATUS_OK; }
+    VORNA_Status VORNA_GetRawCovStates(double*) override { return VORNA_STATUS_OK; }
+    VORNA_Status VORNA_GetPrepareUserData(double*) override { return VORNA_STATUS_OK; }
+    VORNA_Status VORNA_GetUserNavDataFast(const double*, const double*, const double*, const double*,
+                                          double*) override
+    {
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetUserStdDevDataFast(const double*, const double*, const double*, const double*,
+                                             double*) override
+    {
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetUserNavData(const double*, const double*, double, const double*, double*) override
+    {
+        return VORNA_STATUS_OK;
+    }
+    VORNA_Status VORNA_GetUserStdDevData(const double*, const double*, const double*, double*) override
+    {
+        return VORNA_STATUS_OK;
+    }
+
+    std::uint16_t m_cycle;
+    // Called with the number of IMU steps, or of merges, made so far.
+    std::function<void(int)> m_onStep;
+    std::function<void(int)> m_onMerge;
+    bool m_backward = false;
+    int m_time = 0;
+    std::vector<int> m_steps;
+    std::vector<int> m_forwardKalman;
+    std::vector<int> m_backwardKalman;
+    int m_reversals = 0;
+    int m_forwardBlocks = 0;
+    int m_backwardBlocks = 0;
+    int m_merges = 0;
+    int m_unpaired = 0;
+    std::vector<int> m_mergedTimes;
+};
+
+class CPassWorker : public CPelkorInsWorkerThread
+{
+  public:
+    using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
+    using CPelkorInsWorkerThread::F_createOutputs;
+    using CPelkorInsWorkerThread::F_createReaders;
+    using CPelkorInsWorkerThread::F_getHeaveBuffers;
+    using CPelkorInsWorkerThread::F_getPassOutputs;
+    using CPelkorInsWorkerThread::F_getSmoothingOutputs;
+    using CPelkorInsWorkerThread::F_hasBackwardTemporaryFile;
+    using CPelkorInsWorkerThread::F_openInputFiles;
+    using CPelkorInsWorkerThread::F_prepareSmoothingData;
+    using CPelkorInsWorkerThread::F_runForwardPass;
+    using CPelkorInsWorkerThread::F_runSmoothingPass;
+    using CPelkorInsWorkerThread::F_switchBackwardData;
+    using CPelkorInsWorkerThread::P_deleteRunObjects;
+    using CPelkorInsWorkerThread::P_requestStop;
+    using CPelkorInsWorkerThread::P_setVornaInterface;
+
+  protected:
+    std::string F_getSettingsPath() const override { return "/nonexistent/engine-passes.conf.xml"; }
+};
+
+// One run of its own: files, worker, parameters and the library's state.
+class CPassRun
+{
+  public:
+    CPassRun()
+    {
+        m_worker.InitInstance();
+        // The feed's mode operations ask the library itself.
+        EXPECT_EQ(VORNA_PreInitialize(), VORNA_STATUS_OK);
+        VORNA_InitStructure init{};
+        VORNA_ExtendedInitStructure extended{};
+        EXPECT_EQ(VORNA_InitializeInitStructure(&init, 0), VORNA_STATUS_OK);
+        EXPECT_EQ(VORNA_InitializeExtendedInitStructure(&extended), VORNA_STATUS_OK);
+        init.imuRate = 100;
+        EXPECT_EQ(VORNA_Initialize(&init, &extended), VORNA_STATUS_OK);
+    }
+    ~CPassRun()
+    {
+        m_worker.P_deleteRunObjects();
+        VORNA_Terminate();
+    }
+
+    // An optimized run over records 0 .. count - 1 at 100 Hz, record k carrying k + 1 as its first
+    // angle increment; true when all three passes succeeded. It ends at the pass that was stopped.
+    bool F_run(CScriptedVorna& vorna, std::uint32_t count)
+    {
+        bool aborted = false;
+        return F_run(vorna, count, aborted) && !aborted;
+    }
+    bool F_run(CScriptedVorna& vorna, std::uint32_t count, bool& aborted)
+    {
+        const std::string path = m_folder.F_path("ins.qdf");
+        {
+            CQdfFixtureWriter writer(path);
+            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            const auto nav = writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+            EXPECT_TRUE(writer.F_writeInsNavV4(nav, 0, 0, 0, 45.0, 5.0, 0.0F));
+            for (std::uint32_t k = 0; k < count; ++k)
+            {
+                const float fog[3] = {static_cast<float>(k + 1), 0.0F, 0.0F};
+                EXPECT_TRUE(writer.F_writeImuV3(imu, k * c_period, static_cast<std::uint16_t>(k), 0, 0, fog));
+            }
+            EXPECT_TRUE(writer.F_close());
+        }
+        m_parameters.F_addInputFile("ins", path, CDateTimeSpan());
+        m_parameters.F_getOutputDataFile().P_setPath(m_folder.F_path("result.qdf"));
+        auto& filter = m_parameters.F_getFilterParameters();
+        filter.P_setAlgorithm(::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized);
+        auto* output = m_parameters.F_addOutput("OUT1");
+        output->P_setIntermediateTrajectory(true);
+        m_worker.P_setVornaInterface(vorna);
+        aborted = false;
+        const CProcessingTime start(CDateTimeSpan(0));
+        const CProcessingTime end(CDateTimeSpan((count - 1) * c_period));
+        if (!m_worker.F_openInputFiles(m_parameters) || !m_worker.F_createReaders(m_parameters) ||
+            !m_worker.F_prepareSmoothingData(m_parameters) ||
+            !m_worker.F_createOutputs(m_parameters, 100, false) ||
+            !m_worker.F_runForwardPass(m_parameters, 0, 0, aborted, start, end))
+            return false;
+        if (aborted)
+            return true;
+        if (!m_worker.F_hasBackwardTemporaryFile() || !m_worker.F_switchBackwardData())
+            return false;
+        return m_worker.F_runSmoothingPass(m_parameters, aborted) || aborted;
+    }
+
+    Engine_Test::CTemporaryFolder m_folder;
+    Engine_Test::CRecordingNotifier m_notifier;
+    CPassWorker m_worker{m_notifier, nullptr};
+    CPelkorInsWorkerThread::TParameters m_parameters;
+};
+
+TEST(Passes, StepsCyclesBlocksAndMergesForEachCycleLengthAndMissionLength)
+{
+    for (const std::uint16_t cycle : {1, 3, 7})
+        for (const int cycles : {1, 2, 7})
+        {
+            SCOPED_TRACE(::testing::Message() << "K " << cycle << ", " << cycles << " cycles");
+            CScriptedVorna vorna(cycle);
+            // Record 0 only precedes the first step; the one after the last cycle closes the pass.
+            const int records = cycles * cycle;
+            CPassRun fresh;
+            ASSERT_TRUE(fresh.F_run(vorna, static_cast<std::uint32_t>(records + 2)))
+                << ::testing::PrintToString(fresh.m_notifier.F_messages());
+            // Forwards records 1 .. n, backwards n .. 1, the increments negated.
+            std::vector<int> expected;
+            for (int k = 1; k <= records; ++k)
+                expected.push_back(k + 1);
+            for (int k = records; k >= 1; --k)
+                expected.push_back(-(k + 1));
+            EXPECT_EQ(vorna.m_steps, expected);
+            // The cycles close at the same instants in both passes, but for the first one backwards,
+            // which has no record before it.
+            std::vector<int> forwardKalman;
+            for (int c = 1; c <= cycles; ++c)
+                forwardKalman.push_back(c * cycle);
+            EXPECT_EQ(vorna.m_forwardKalman, forwardKalman);
+            std::vector<int> backwardKalman(forwardKalman.rbegin() + 1, forwardKalman.rend());
+            EXPECT_EQ(vorna.m_backwardKalman, backwardKalman);
+            EXPECT_EQ(vorna.m_reversals, 1);
+            EXPECT_EQ(vorna.m_forwardBlocks, cycles);
+            EXPECT_EQ(vorna.m_backwardBlocks, cycles);
+            EXPECT_EQ(vorna.m_merges, cycles);
+            // Every merge pairs states of one instant, the start of each record, in time order.
+            EXPECT_EQ(vorna.m_unpaired, 0);
+            std::vector<int> mergedTimes;
+            for (int k = 0; k < records; ++k)
+                mergedTimes.push_back(k);
+            EXPECT_EQ(vorna.m_mergedTimes, mergedTimes);
+            // The three results are where the plan puts them; the backward temporary is gone.
+            for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+                EXPECT_TRUE(std::filesystem::exists(fresh.m_folder.F_path(name))) << name;
+        }
+}
+
+TEST(Passes, AStopInAnyPassEndsTheRunWithoutASmoothedFile)
+{
+    // Three cycles of 3 records: the forward pass makes steps 1 to 9, the backward pass 10 to 18.
+    struct
+    {
+        const char* stage;
+        int step;  // the stop follows this IMU step
+        int merge; // or this merge
+        std::size_t steps;
+    } const cases[] = {
+        {"forward", 4, 0, 4},
+        {"backward", 12, 0, 12},
+        {"smoothing", 0, 1, 18},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        CScriptedVorna vorna(3);
+        CPassRun run;
+        vorna.m_onStep = [&](int step)
+        {
+            if (step == c.step)
+                run.m_worker.P_requestStop();
+        };
+        vorna.m_onMerge = [&](int merge)
+        {
+            if (merge == c.merge)
+                run.m_worker.P_requestStop();
+        };
+        bool aborted = false;
+        EXPECT_TRUE(run.F_run(vorna, 11, aborted));
+        EXPECT_TRUE(aborted);
+        EXPECT_EQ(vorna.m_steps.size(), c.steps);
+        EXPECT_EQ(vorna.m_merges, c.merge);
+        EXPECT_FALSE(std::filesystem::exists(run.m_folder.F_path("result.qdf")));
+    }
+}
+
+TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
+{
+    CScriptedVorna vorna(1);
+    CPassRun run;
+    run.m_worker.P_setVornaInterface(vorna);
+    auto& parameters = run.m_parameters;
+    parameters.F_getOutputDataFile().P_setPath(run.m_folder.F_path("result.qdf"));
+    // No output: refused before anything is deleted.
+    const std::string stale = run.m_folder.F_path("result-fw.qdf");
+    {
+        std::ofstream(stale) << "an earlier result";
+    }
+    EXPECT_FALSE(run.m_worker.F_createOutputs(parameters, 100, false));
+    EXPECT_EQ(run.m_notifier.F_messages().back(),
+              "2 failed to prepare outputs. At least one output should be defined in the parameter file.");
+    EXPECT_TRUE(std::filesystem::exists(stale));
+
+    // Six outputs with the heave calculation on: the first four take slots 0 to 3 and those that ask
+    // for heave get a delayed heave buffer; the others get none.
+    parameters.P_setHeaveRequested(true);
+    for (int i = 1; i <= 6; ++i)
+    {
+        auto* output = parameters.F_addOutput("OUT" + std::to_string(i));
+        output->P_setHeave(i != 2);
+    }
+    parameters.F_getFilterParameters().P_setAlgorithm(
+        ::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmBasic);
+    ASSERT_TRUE(run.m_worker.F_createOutputs(parameters, 100, false))
+        << ::testing::PrintToString(run.m_notifier.F_messages());
+    std::vector<std::int32_t> slots;
+    for (const auto& output : run.m_worker.F_getPassOutputs())
+        slots.push_back(output->F_getHeaveSlot());
+    EXPECT_EQ(slots, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 4}));
+    EXPECT_TRUE(run.m_worker.F_getSmoothingOutputs().empty());
+    std::vector<std::int32_t> buffered;
+    for (const auto& [slot, buffers] : run.m_worker.F_getHeaveBuffers())
+        if (buffers.first)
+            buffered.push_back(slot);
+    EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 2, 3}));
+    // The run's checks have passed: the earlier results under its names are gone.
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
+{
+    CScriptedVorna vorna(1);
+    CPassRun run;
+    run.m_worker.P_setVornaInterface(vorna);
+    const std::string input = run.m_folder.F_path("mission.qdf");
+    {
+        std::ofstream(input) << "recorded data";
+    }
+    run.m_parameters.F_addInputFile("file01", input, CDateTimeSpan());
+    run.m_parameters.F_addOutput("OUT1");
+    // The output path is the recording itself: the smoothed result would replace it.
+    run.m_parameters.F_getOutputDataFile().P_setPath(input);
+    EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
+    EXPECT_EQ(run.m_notifier.F_messages().back(), "2 failed to open output file '" + input + "'.");
+    std::ifstream kept(input);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "recorded data");
+}
+
+} // namespace
