@@ -1,0 +1,321 @@
+#include "business/1d_graphic_sheet.h"
+#include "business/cormal_ins_project.h"
+#include "business/plan_sheet.h"
+#include "gui/framework/base_application.h"
+#include "gui/framework/base_doc_template.h"
+#include "gui/framework/base_document.h"
+#include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/cormal_ins_config_file.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Application_Base::CBaseDocTemplate;
+using Application_Base::CBaseDocument;
+using Application_Base::CBaseProjectMainFrame;
+using Application_Base::CBaseSheetChildFrame;
+
+class CTestApplication : public Application_Base::CBaseApplication
+{
+  public:
+    using CBaseApplication::CBaseApplication;
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_opened;
+    bool m_openSucceeds = true;
+
+  protected:
+    void P_showMessage(E_messageKind, const std::string& text) override { m_messages.push_back(text); }
+    bool F_openUrl(const std::string& address) override
+    {
+        m_opened.push_back(address);
+        return m_openSucceeds;
+    }
+};
+
+class CDownloadApplication : public CTestApplication
+{
+  public:
+    using CTestApplication::CTestApplication;
+    std::optional<std::string> F_getDownloadSiteAddress() const override { return m_address; }
+    std::optional<std::string> m_address;
+};
+
+class CTestDocument : public CBaseDocument
+{
+  public:
+    Business_Project::CProject* F_getProject() const override { return m_project.get(); }
+    void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string& text) override
+    {
+        m_messages.push_back(text);
+        return false;
+    }
+    bool F_selectFileType(int& type, bool& genericText) override
+    {
+        m_fileTypeShown.push_back(type);
+        type = m_chosenType;
+        genericText = type == 0;
+        return true;
+    }
+
+    std::unique_ptr<Business_Project::CCormalInsProject> m_project =
+        std::make_unique<Business_Project::CCormalInsProject>();
+    std::vector<std::string> m_messages;
+    std::vector<int> m_fileTypeShown;
+    int m_chosenType = 0;
+};
+
+// A view that binds its sheet as soon as it is made, as the program's views do on their first
+// update.
+QWidget* F_makeTimeView(CBaseDocument& document)
+{
+    auto* view = new QWidget;
+    document.F_addTimeViewSheet(view);
+    return view;
+}
+
+QWidget* F_makePlanView(CBaseDocument& document)
+{
+    auto* view = new QWidget;
+    document.F_addPlanViewSheet(view);
+    return view;
+}
+
+class BaseFramesTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() /
+                   ("gui_frames_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_application = std::make_unique<CDownloadApplication>(m_argc, m_argv);
+        m_frame = std::make_unique<CBaseProjectMainFrame>(nullptr);
+        m_frame->show();
+        m_template = std::make_unique<CBaseDocTemplate>(
+            [this] {
+                auto document = std::make_unique<CTestDocument>();
+                for (int i = 0; i < m_timeSheets; ++i)
+                    document->m_project->F_addGraphicSheet()->P_setTitle("time " + std::to_string(i + 1));
+                for (int i = 0; i < m_planSheets; ++i)
+                    document->m_project->F_addPlanSheet()->P_setTitle("plan " + std::to_string(i + 1));
+                return document;
+            },
+            F_makeTimeView, F_makePlanView);
+    }
+    void TearDown() override
+    {
+        m_template.reset();
+        m_frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_application.reset();
+        fs::remove_all(m_folder);
+    }
+    std::vector<CBaseSheetChildFrame*> F_frames() const
+    {
+        std::vector<CBaseSheetChildFrame*> frames;
+        for (QMdiSubWindow* window : m_frame->F_getMdiArea()->subWindowList())
+            frames.push_back(qobject_cast<CBaseSheetChildFrame*>(window));
+        return frames;
+    }
+    static void P_flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    int m_argc = 1;
+    char m_name[20] = "gui_framework_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    fs::path m_folder;
+    int m_timeSheets = 1;
+    int m_planSheets = 0;
+    std::unique_ptr<CDownloadApplication> m_application;
+    std::unique_ptr<CBaseProjectMainFrame> m_frame;
+    std::unique_ptr<CBaseDocTemplate> m_template;
+};
+
+TEST_F(BaseFramesTest, OpeningAProjectShowsEverySheetAndClosingFollowsTheFrames)
+{
+    m_timeSheets = 3;
+    m_planSheets = 2;
+    auto* document = static_cast<CTestDocument*>(m_template->F_openDocumentFile("/nowhere/p.qor"));
+    ASSERT_NE(document, nullptr);
+    std::vector<CBaseSheetChildFrame*> frames = F_frames();
+    ASSERT_EQ(frames.size(), 5u);
+    std::vector<std::string> titles;
+    for (const CBaseSheetChildFrame* frame : frames)
+        titles.push_back(frame->windowTitle().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"time 1", "time 2", "time 3", "plan 1", "plan 2"}));
+
+    // A frame among others takes its sheet with it.
+    EXPECT_TRUE(frames[1]->close());
+    P_flush();
+    EXPECT_EQ(document->m_project->F_getGraphicSheets().size(), 2u);
+    EXPECT_TRUE(frames[3]->close());
+    EXPECT_TRUE(frames[0]->close());
+    EXPECT_TRUE(frames[2]->close());
+    P_flush();
+    ASSERT_EQ(document->m_project->F_getPlanSheets().size(), 1u);
+    EXPECT_EQ(document->m_project->F_getGraphicSheets().size(), 0u);
+    EXPECT_EQ(m_template->F_getDocuments().size(), 1u);
+
+    // The last frame keeps its sheet and closes the document.
+    EXPECT_TRUE(frames[4]->close());
+    P_flush();
+    EXPECT_TRUE(m_frame->F_getMdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(m_template->F_getDocuments().empty());
+}
+
+TEST_F(BaseFramesTest, NewViewCommandsReachTheActiveDocument)
+{
+    auto* document = static_cast<CTestDocument*>(m_template->F_openNewDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(F_frames().size(), 1u);
+    m_frame->F_getMdiArea()->setActiveSubWindow(F_frames()[0]);
+    bool enabled = false;
+    bool checked = true;
+    ASSERT_TRUE(m_frame->F_getCommandState(CBaseDocument::E_commandNewTimeView, enabled, checked));
+    EXPECT_TRUE(enabled);
+
+    EXPECT_TRUE(m_frame->F_routeCommand(CBaseDocument::E_commandNewTimeView));
+    EXPECT_TRUE(m_frame->F_routeCommand(CBaseDocument::E_commandNewPlanView));
+    const std::vector<CBaseSheetChildFrame*> frames = F_frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1]->windowTitle().toStdString(), "time view 2");
+    EXPECT_EQ(frames[1]->F_getTimeSheet(), document->m_project->F_getGraphicSheets().back().get());
+    EXPECT_EQ(frames[2]->windowTitle().toStdString(), "plan view 1");
+
+    // Nothing handles an unknown command; the appearance commands are the frame's own.
+    EXPECT_FALSE(m_frame->F_routeCommand(1));
+    EXPECT_TRUE(m_frame->F_routeCommand(6002));
+    EXPECT_EQ(m_frame->F_getAppearance(), 2u);
+}
+
+TEST_F(BaseFramesTest, DroppedFilesJoinTheProjectOnlyWhenAllAreQdfFiles)
+{
+    const std::string qdf = (fs::path(QDF_FUZZ_CORPUS) / "single.qdf").string();
+    const std::string text = (m_folder / "notes.txt").string();
+    std::ofstream(text) << "some text\n";
+    // No document yet.
+    EXPECT_FALSE(m_frame->F_dropFiles({qdf}));
+
+    auto* document = static_cast<CTestDocument*>(m_template->F_openNewDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(m_frame->F_dropFiles({qdf, text}));
+    EXPECT_FALSE(m_frame->F_dropFiles({(m_folder / "missing.qdf").string()}));
+    EXPECT_TRUE(document->m_project->F_getDataFiles().empty());
+    EXPECT_TRUE(m_frame->F_dropFiles({qdf}));
+    EXPECT_EQ(document->m_project->F_getDataFiles().size(), 1u);
+    // A QDF file asks nothing.
+    EXPECT_TRUE(document->m_fileTypeShown.empty());
+    EXPECT_TRUE(document->m_messages.empty());
+}
+
+TEST_F(BaseFramesTest, ImportAsksForTheKindOfEveryFileButQdf)
+{
+    CTestDocument document;
+    const std::string text = (m_folder / "notes.txt").string();
+    std::ofstream(text) << "free text that no definition describes\n";
+    std::string path = text;
+    document.m_chosenType = 0;
+    EXPECT_FALSE(document.F_importDataFile(path));
+    EXPECT_EQ(document.m_fileTypeShown, std::vector<int>{0});
+    EXPECT_EQ(document.m_messages, std::vector<std::string>{"The type of the file " + text + " is unknown"});
+
+    // A kind with an import asks before converting; Cancel stops there.
+    document.m_messages.clear();
+    document.m_chosenType = 2;
+    EXPECT_FALSE(document.F_importDataFile(path));
+    EXPECT_EQ(document.m_messages,
+              std::vector<std::string>{"You must convert this file to the Qdf data file format before using it. "
+                                       "Do you want to start the conversion?"});
+    document.m_messages.clear();
+    document.m_chosenType = 8;
+    EXPECT_FALSE(document.F_importDataFile(path));
+    EXPECT_EQ(document.m_messages,
+              std::vector<std::string>{"The Septentrio binary file type is not supported here."});
+}
+
+TEST_F(BaseFramesTest, ChangingTheTitleRenamesTheSheet)
+{
+    class CTitleFrame : public CBaseSheetChildFrame
+    {
+      public:
+        using CBaseSheetChildFrame::CBaseSheetChildFrame;
+        std::string m_answer;
+
+      protected:
+        bool F_askTitle(std::string& title) override
+        {
+            if (m_answer.empty())
+                return false;
+            title = m_answer;
+            return true;
+        }
+    };
+    CTestDocument document;
+    document.m_project->F_addGraphicSheet()->P_setTitle("first");
+    auto* frame = new CTitleFrame(&document, F_makeTimeView(document));
+    m_frame->F_getMdiArea()->addSubWindow(frame);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "first");
+    bool enabled = false;
+    bool checked = false;
+    ASSERT_TRUE(frame->F_getCommandState(CBaseSheetChildFrame::c_commandChangeTitle, enabled, checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(frame->F_onCommand(CBaseSheetChildFrame::c_commandChangeTitle));
+    EXPECT_EQ(frame->windowTitle().toStdString(), "first");
+    frame->m_answer = "harbour entrance";
+    EXPECT_TRUE(frame->F_onCommand(CBaseSheetChildFrame::c_commandChangeTitle));
+    EXPECT_EQ(document.m_project->F_getGraphicSheets().front()->F_getTitle(), "harbour entrance");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "harbour entrance");
+    delete frame;
+}
+
+TEST_F(BaseFramesTest, EchoAndDownloadCommands)
+{
+    Application_CormalIns_Configuration::CCormalInsConfigFile file;
+    m_application->P_loadSettings(file);
+    CTestDocument document;
+    bool echoed = false;
+    QObject::connect(&document, &CBaseDocument::echoInstantValuesChanged, [&echoed](bool visible) { echoed = visible; });
+    const bool before = document.F_isCommandChecked(CBaseDocument::E_commandEchoInstantValues);
+    EXPECT_TRUE(document.F_onCommand(CBaseDocument::E_commandEchoInstantValues));
+    EXPECT_EQ(document.F_isCommandChecked(CBaseDocument::E_commandEchoInstantValues), !before);
+    EXPECT_EQ(echoed, !before);
+
+    // The download site needs an address; a browser that does not open is reported.
+    EXPECT_FALSE(m_application->F_isCommandEnabled(35086));
+    m_application->m_address = "https://example.invalid/download";
+    EXPECT_TRUE(m_application->F_isCommandEnabled(35086));
+    m_application->m_openSucceeds = false;
+    EXPECT_TRUE(m_application->F_onCommand(35086));
+    EXPECT_EQ(m_application->m_opened, std::vector<std::string>{"https://example.invalid/download"});
+    ASSERT_EQ(m_application->m_messages.size(), 1u);
+    EXPECT_EQ(m_application->m_messages[0].rfind("Error while attempting to open the download site.", 0), 0u);
+}
+
+TEST(BaseProjectMainFrame, ColourTables)
+{
+    EXPECT_EQ(CBaseProjectMainFrame::F_getThemeShades()[4].name, std::string("Blue,  Lighter 80%"));
+    EXPECT_EQ(CBaseProjectMainFrame::F_getThemeShades()[49].rgb, 0x7E4D2Au);
+    EXPECT_EQ(CBaseProjectMainFrame::F_getStandardColors()[9].rgb, 0x72329Du);
+    // Each shade column is named after the theme colour above it.
+    for (std::size_t i = 0; i < 50; ++i)
+    {
+        const std::string name = CBaseProjectMainFrame::F_getThemeShades()[i].name;
+        EXPECT_EQ(name.rfind(std::string(CBaseProjectMainFrame::F_getThemeColors()[i % 10].name) + ",", 0), 0u)
+            << name;
+    }
+}
+} // namespace
