@@ -11,8 +11,8 @@
 
 namespace Application_Base
 {
-CBaseDocTemplate::CBaseDocTemplate(T_documentFactory document, T_viewFactory timePlotView, T_viewFactory planView,
-                                   QObject* parent)
+CBaseDocTemplate::CBaseDocTemplate(T_documentFactory document, T_viewFactory timePlotView,
+                                   T_viewFactory planView, QObject* parent)
     : QObject(parent), m_documentFactory(std::move(document)), m_timePlotView(std::move(timePlotView)),
       m_planView(std::move(planView))
 {
@@ -30,9 +30,9 @@ CBaseDocTemplate::~CBaseDocTemplate()
                 auto* child = qobject_cast<Tools_Application::CPanelChildFrameWnd*>(window);
                 if (child == nullptr)
                     continue;
-                const bool ours = std::any_of(m_documents.begin(), m_documents.end(), [child](const auto& document) {
-                    return child->F_getDocument() == document.get();
-                });
+                const bool ours = std::any_of(m_documents.begin(), m_documents.end(),
+                                              [child](const auto& document)
+                                              { return child->F_getDocument() == document.get(); });
                 if (ours)
                     delete child;
             }
@@ -125,10 +125,12 @@ CBaseSheetChildFrame* CBaseDocTemplate::F_createFrameWithView(CBaseDocument& doc
     auto* frame = new CBaseSheetChildFrame(&document, view);
     ++m_frameCounts[&document];
     CBaseDocument* owner = &document;
-    connect(frame, &QObject::destroyed, this, [this, owner] {
-        --m_frameCounts[owner];
-        P_deleteWhenUnused(owner);
-    });
+    connect(frame, &QObject::destroyed, this,
+            [this, owner]
+            {
+                --m_frameCounts[owner];
+                P_deleteWhenUnused(owner);
+            });
     area->addSubWindow(frame);
     frame->show();
     // The view has bound its sheet by now: the title follows it.

@@ -11,11 +11,13 @@ CBaseSheetChildFrame::CBaseSheetChildFrame(CBaseDocument* document, QWidget* vie
     : CBaseProjectChildFrame(document, view, parent), m_baseDocument(document)
 {
     if (m_baseDocument != nullptr)
-        connect(m_baseDocument, &CBaseDocument::viewsUpdateRequested, this, [this](int hint, const void*) {
-            // Hint 11: a sheet's title changed.
-            if (hint == 11)
-                P_refreshTitle();
-        });
+        connect(m_baseDocument, &CBaseDocument::viewsUpdateRequested, this,
+                [this](int hint, const void*)
+                {
+                    // Hint 11: a sheet's title changed.
+                    if (hint == 11)
+                        P_refreshTitle();
+                });
     P_refreshTitle();
 }
 

@@ -59,7 +59,8 @@ void CSettingsRecentSpatialReferenceList::P_removeLast()
         m_dialog.recent->P_removeItem(m_dialog.recent->F_getCount() - 1);
 }
 
-Application_Base_Settings::S_preferences F_readPreferences(const Application_Base_Configuration::CBaseConfigFile& settings)
+Application_Base_Settings::S_preferences
+F_readPreferences(const Application_Base_Configuration::CBaseConfigFile& settings)
 {
     Application_Base_Settings::S_preferences values;
     values.expertMode = settings.general->expertMode->F_getBool();

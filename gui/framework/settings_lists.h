@@ -36,7 +36,8 @@ class CSettingsHiddenMessageList : public IHiddenMessageList
 class CSettingsRecentSpatialReferenceList : public IRecentSpatialReferenceList
 {
   public:
-    explicit CSettingsRecentSpatialReferenceList(Application_Base_Configuration::CBaseCnfSpatialReferenceDialog& dialog)
+    explicit CSettingsRecentSpatialReferenceList(
+        Application_Base_Configuration::CBaseCnfSpatialReferenceDialog& dialog)
         : m_dialog(dialog)
     {
     }
@@ -51,7 +52,8 @@ class CSettingsRecentSpatialReferenceList : public IRecentSpatialReferenceList
 };
 
 // The preferences dialog's values from and to their settings.
-Application_Base_Settings::S_preferences F_readPreferences(const Application_Base_Configuration::CBaseConfigFile& settings);
+Application_Base_Settings::S_preferences
+F_readPreferences(const Application_Base_Configuration::CBaseConfigFile& settings);
 void P_writePreferences(const Application_Base_Settings::S_preferences& preferences,
                         Application_Base_Configuration::CBaseConfigFile& settings);
 } // namespace Application_Base

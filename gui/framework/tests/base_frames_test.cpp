@@ -98,16 +98,17 @@ class BaseFramesTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("gui_frames_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_frames_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_application = std::make_unique<CDownloadApplication>(m_argc, m_argv);
         m_frame = std::make_unique<CBaseProjectMainFrame>(nullptr);
         m_frame->show();
         m_template = std::make_unique<CBaseDocTemplate>(
-            [this] {
+            [this]
+            {
                 auto document = std::make_unique<CTestDocument>();
                 for (int i = 0; i < m_timeSheets; ++i)
                     document->m_project->F_addGraphicSheet()->P_setTitle("time " + std::to_string(i + 1));
@@ -237,9 +238,10 @@ TEST_F(BaseFramesTest, ImportAsksForTheKindOfEveryFileButQdf)
     document.m_messages.clear();
     document.m_chosenType = 2;
     EXPECT_FALSE(document.F_importDataFile(path));
-    EXPECT_EQ(document.m_messages,
-              std::vector<std::string>{"You must convert this file to the Qdf data file format before using it. "
-                                       "Do you want to start the conversion?"});
+    EXPECT_EQ(
+        document.m_messages,
+        std::vector<std::string>{"You must convert this file to the Qdf data file format before using it. "
+                                 "Do you want to start the conversion?"});
     document.m_messages.clear();
     document.m_chosenType = 8;
     EXPECT_FALSE(document.F_importDataFile(path));
@@ -288,7 +290,8 @@ TEST_F(BaseFramesTest, EchoAndDownloadCommands)
     m_application->P_loadSettings(file);
     CTestDocument document;
     bool echoed = false;
-    QObject::connect(&document, &CBaseDocument::echoInstantValuesChanged, [&echoed](bool visible) { echoed = visible; });
+    QObject::connect(&document, &CBaseDocument::echoInstantValuesChanged,
+                     [&echoed](bool visible) { echoed = visible; });
     const bool before = document.F_isCommandChecked(CBaseDocument::E_commandEchoInstantValues);
     EXPECT_TRUE(document.F_onCommand(CBaseDocument::E_commandEchoInstantValues));
     EXPECT_EQ(document.F_isCommandChecked(CBaseDocument::E_commandEchoInstantValues), !before);
@@ -314,7 +317,8 @@ TEST(BaseProjectMainFrame, ColourTables)
     for (std::size_t i = 0; i < 50; ++i)
     {
         const std::string name = CBaseProjectMainFrame::F_getThemeShades()[i].name;
-        EXPECT_EQ(name.rfind(std::string(CBaseProjectMainFrame::F_getThemeColors()[i % 10].name) + ",", 0), 0u)
+        EXPECT_EQ(name.rfind(std::string(CBaseProjectMainFrame::F_getThemeColors()[i % 10].name) + ",", 0),
+                  0u)
             << name;
     }
 }
