@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 namespace Tools_Controls_HierarchicalGrid
 {
@@ -18,6 +21,55 @@ QString F_qt(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+// The edit box of an edit row, with the "..." button at its right when the row asks for one: the
+// button browses for the value and ends the edit (committed when the browse gave a text).
+class CHGItmEditCtrl : public QLineEdit
+{
+  public:
+    CHGItmEditCtrl(CHGItmEdit& item, QWidget* parent) : QLineEdit(parent), m_item(item)
+    {
+        if (!item.m_browseButton || item.m_readOnly)
+            return;
+        m_button = new QToolButton(this);
+        m_button->setObjectName(QStringLiteral("browseButton"));
+        m_button->setText(QStringLiteral("..."));
+        m_button->setCursor(Qt::ArrowCursor);
+        m_button->setFocusPolicy(Qt::NoFocus);
+        connect(m_button, &QToolButton::clicked, this, [this] { P_browse(); });
+    }
+    QToolButton* F_getButton() const { return m_button; }
+    void P_setEnd(std::function<void(bool commit)> end) { m_end = std::move(end); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLineEdit::resizeEvent(event);
+        if (m_button == nullptr)
+            return;
+        // The button takes a scroll bar's width at the right, when the box is wider than tall.
+        const int buttonWidth = width() > height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        m_button->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+        m_button->setVisible(buttonWidth > 0);
+        setTextMargins(0, 0, buttonWidth, 0);
+    }
+
+  private:
+    void P_browse()
+    {
+        std::string text = this->text().toStdString();
+        const bool browsed = m_item.F_browse(text);
+        if (browsed)
+            setText(QString::fromStdString(text));
+        setFocus();
+        if (m_end)
+            m_end(browsed);
+    }
+
+    CHGItmEdit& m_item;
+    std::function<void(bool commit)> m_end;
+    QToolButton* m_button = nullptr;
+};
 
 // The in-place editors of the value column: an edit box or a combo box, by the row's kind. A value
 // the grid's owner refuses is not stored.
@@ -43,7 +95,17 @@ class CHGItemDelegate : public QStyledItemDelegate
         }
         if (auto* edit = dynamic_cast<CHGItmEdit*>(item))
         {
-            auto* editor = new QLineEdit(parent);
+            auto* editor = new CHGItmEditCtrl(*edit, parent);
+            // The browse ends the edit as Enter (commit) or Escape (cancel) would.
+            auto* delegate = const_cast<CHGItemDelegate*>(this);
+            editor->P_setEnd(
+                [delegate, editor](bool commit)
+                {
+                    if (commit)
+                        emit delegate->commitData(editor);
+                    emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
+                                                              : QAbstractItemDelegate::RevertModelCache);
+                });
             editor->setReadOnly(!edit->m_typingAllowed);
             editor->setFrame(false);
             return editor;
@@ -162,14 +224,40 @@ void CHGItem::P_refresh()
 
 bool CHGItem::F_notify(bool cancelled, const std::string& text)
 {
+    if (CHGItem* parentItem = F_getParentItem())
+        return parentItem->F_notifyFromChild(this, cancelled, text);
     CHierarchicalGridControl* grid = F_getGridControl();
     return grid == nullptr || grid->F_onItemNotify(this, cancelled, text);
 }
 
+bool CHGItem::F_notifyFromChild(CHGItem* child, bool cancelled, const std::string& text)
+{
+    if (CHGItem* parentItem = F_getParentItem())
+        return parentItem->F_notifyFromChild(child, cancelled, text);
+    CHierarchicalGridControl* grid = F_getGridControl();
+    return grid == nullptr || grid->F_onItemNotify(child, cancelled, text);
+}
+
 void CHGItem::P_notifyChanged()
 {
-    if (CHierarchicalGridControl* grid = F_getGridControl())
+    if (CHGItem* parentItem = F_getParentItem())
+        parentItem->P_notifyChildChanged(this);
+    else if (CHierarchicalGridControl* grid = F_getGridControl())
         grid->P_onItemChanged(this);
+}
+
+void CHGItem::P_notifyChildChanged(CHGItem* child)
+{
+    if (CHGItem* parentItem = F_getParentItem())
+        parentItem->P_notifyChildChanged(child);
+    else if (CHierarchicalGridControl* grid = F_getGridControl())
+        grid->P_onItemChanged(child);
+}
+
+bool CHGItmEdit::F_browse(std::string& text)
+{
+    CHierarchicalGridControl* grid = F_getGridControl();
+    return grid != nullptr && grid->F_onItemBrowse(text, this);
 }
 
 CHGItmSection::CHGItmSection(std::string title) : m_title(std::move(title))
@@ -211,8 +299,14 @@ void CHGItmStatic::P_show()
 
 void CHGItmCombo::P_setCurSel(int index)
 {
-    const int count = m_list ? static_cast<int>(m_list->F_getStrings().size()) : 0;
-    m_index = index >= 0 && index < count ? index : -1;
+    if (m_list == nullptr)
+    {
+        m_index = index;
+        CHGItmStatic::P_setValueText(std::string());
+        return;
+    }
+    const int count = static_cast<int>(m_list->F_getStrings().size());
+    m_index = index < -1 || index >= count ? count - 1 : index;
     CHGItmStatic::P_setValueText(m_index >= 0 ? m_list->F_getStrings()[static_cast<std::size_t>(m_index)]
                                               : std::string());
 }

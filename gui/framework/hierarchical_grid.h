@@ -48,11 +48,14 @@ class CHGItem : public QTreeWidgetItem
     // -1 for the grid's text colour.
     void P_setTextColor(int64_t rgb);
 
-    // An edit ended (cancelled or not) with the text; the grid's owner may refuse it. True when
-    // accepted.
+    // An edit ended (cancelled or not) with the text; the parent rows, then the grid's owner, may
+    // refuse it. True when accepted (also for a row in no grid).
     virtual bool F_notify(bool cancelled, const std::string& text);
-    // Tells the grid's owner that the value changed.
-    void P_notifyChanged();
+    // A descendant's edit ended: passed up to the parent, at the top to the grid's owner.
+    virtual bool F_notifyFromChild(CHGItem* child, bool cancelled, const std::string& text);
+    // Tells the parent rows, then the grid's owner, that the value changed.
+    virtual void P_notifyChanged();
+    virtual void P_notifyChildChanged(CHGItem* child);
 
     uint32_t m_ownerValue = 0;
 
@@ -106,6 +109,8 @@ class CHGItmEdit : public CHGItmStatic
   public:
     using CHGItmStatic::CHGItmStatic;
     bool F_isEditable() const override { return !m_readOnly; }
+    // The "..." button of the editor: the grid's owner may replace the text; true when it did.
+    virtual bool F_browse(std::string& text);
     bool m_browseButton = false;
     bool m_readOnly = false;
     bool m_typingAllowed = true;
@@ -117,7 +122,8 @@ class CHGItmCombo : public CHGItmStatic
   public:
     using CHGItmStatic::CHGItmStatic;
     bool F_isEditable() const override { return !m_readOnly && m_list != nullptr; }
-    // Selects a choice by index and shows it; -1 clears the value.
+    // Selects a choice by index and shows it; -1 clears the value, an index past the last choice
+    // (or below -1) selects the last one. Without a list the index is kept and the value empty.
     void P_setCurSel(int index);
     int F_getCurSel() const { return m_index; }
     void P_setValueText(const std::string& text) override;

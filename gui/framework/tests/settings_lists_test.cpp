@@ -17,7 +17,8 @@ TEST(SettingsLists, HiddenMessagesAreTheSettingsOwn)
     hidden.P_remember("Delete?", 7);
     EXPECT_EQ(hidden.F_getCount(), 2u);
     int32_t stored = 0;
-    ASSERT_TRUE(Application_Base_Configuration::F_findHiddenMessage(*settings.hiddenMessages, "Delete?", stored));
+    ASSERT_TRUE(
+        Application_Base_Configuration::F_findHiddenMessage(*settings.hiddenMessages, "Delete?", stored));
     EXPECT_EQ(stored, 7);
     int result = 0;
     EXPECT_FALSE(hidden.F_find("delete?", result));
@@ -35,7 +36,8 @@ TEST(SettingsLists, RecentSpatialReferencesAreTheSettingsOwn)
     recent.P_add();
     recent.P_setItem(0, {"UTM 31N", "epsg", "32631"});
     recent.P_setItem(1, {"local", "proj4", "+proj=tmerc"});
-    const auto lines = Application_Base_Configuration::F_getRecentSpatialReferences(*settings.spatialReferenceDialog);
+    const auto lines =
+        Application_Base_Configuration::F_getRecentSpatialReferences(*settings.spatialReferenceDialog);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].definition, "+proj=tmerc");
     EXPECT_EQ(recent.F_getItem(0), (IRecentSpatialReferenceList::S_item{"UTM 31N", "epsg", "32631"}));
