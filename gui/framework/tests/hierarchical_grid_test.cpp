@@ -234,4 +234,38 @@ TEST_F(HierarchicalGridTest, ComboSelectionOutsideTheList)
     EXPECT_EQ(unlisted.F_getCurSel(), 4);
     EXPECT_EQ(unlisted.F_getValueText(), "");
 }
+
+// A grid whose colour dialog answers with a fixed colour, or is cancelled.
+class CColourGrid : public CHierarchicalGridControl
+{
+  public:
+    bool F_chooseColor(CHGItmColor&, uint32_t& rgb) override
+    {
+        if (m_answer < 0)
+            return false;
+        rgb = static_cast<uint32_t>(m_answer);
+        return true;
+    }
+    int64_t m_answer = -1;
+};
+
+TEST_F(HierarchicalGridTest, ColourRowsTakeTheColourDialogsChoice)
+{
+    SLog log;
+    CColourGrid grid;
+    grid.m_changeHandler = &P_logChange;
+    grid.m_changeContext = &log;
+    auto* colour = new CHGItmColor("Cursor", 0x102030);
+    ASSERT_TRUE(grid.F_insertItem(colour));
+    grid.show();
+    for (int64_t answer : {int64_t{-1}, int64_t{0xABCDEF}})
+    {
+        grid.m_answer = answer;
+        grid.setCurrentItem(colour);
+        grid.editItem(colour, 1);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(colour->F_getColor(), 0xABCDEFu);
+    EXPECT_EQ(log.changes, std::vector<std::string>{"ABCDEF"});
+}
 } // namespace

@@ -1,11 +1,13 @@
-#include "gui/framework/hierarchical_grid.h"
+#include "gui/framework/grid/hierarchical_grid.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 #include <functional>
@@ -85,6 +87,18 @@ class CHGItemDelegate : public QStyledItemDelegate
         if (item == nullptr || index.column() != c_valueColumn || !item->F_isEditable() ||
             !item->F_isEnabled())
             return nullptr;
+        if (dynamic_cast<CHGItmColor*>(item) != nullptr)
+        {
+            // The colour dialog runs once the view has finished starting the edit; the row is found
+            // again then, as it may have gone in between.
+            QTimer::singleShot(0, &m_grid,
+                               [grid = &m_grid, row = QPersistentModelIndex(index)]
+                               {
+                                   if (auto* colour = dynamic_cast<CHGItmColor*>(grid->F_getItem(row)))
+                                       grid->P_editColor(*colour);
+                               });
+            return nullptr;
+        }
         if (auto* combo = dynamic_cast<CHGItmCombo*>(item))
         {
             auto* editor = new QComboBox(parent);
@@ -457,6 +471,26 @@ void CHierarchicalGridControl::P_onItemChanged(CHGItem* item)
 {
     if (m_changeHandler != nullptr)
         m_changeHandler(m_changeContext, item);
+}
+
+bool CHierarchicalGridControl::F_chooseColor(CHGItmColor&, uint32_t& rgb)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(rgb), this);
+    if (!chosen.isValid())
+        return false;
+    rgb = chosen.rgb() & 0xFFFFFFu;
+    return true;
+}
+
+void CHierarchicalGridControl::P_editColor(CHGItmColor& item)
+{
+    if (!item.F_isEnabled())
+        return;
+    uint32_t rgb = item.F_getColor();
+    if (!F_chooseColor(item, rgb))
+        return;
+    item.P_setColor(rgb);
+    item.P_notifyChanged();
 }
 
 bool CHierarchicalGridControl::F_onItemBrowse(std::string& text, CHGItem* item)
