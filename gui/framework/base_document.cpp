@@ -12,6 +12,7 @@
 #include "business/qdf_data_file.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
+#include "gui/framework/dialog_size_keeper.h"
 #include "gui/framework/dialogs/base_file_type_select_dlg.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
 #include "gui/framework/settings_lists.h"
@@ -550,6 +551,10 @@ bool CBaseDocument::F_chooseSpatialReference(const Business_Positioning::CSpatia
     IRecentSpatialReferenceList& recent =
         stored ? static_cast<IRecentSpatialReferenceList&>(*stored) : scratch;
     CBaseSpatialReferenceDlg dialog(current, recent, QApplication::activeWindow());
+    // The dialog takes its stored size when shown and stores its size when it goes (a child of it).
+    if (settings != nullptr)
+        new Application_Base_Configuration::CDialogSizeKeeper(
+            dialog, *settings->spatialReferenceDialog->width, *settings->spatialReferenceDialog->height);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     if (dialog.m_define)

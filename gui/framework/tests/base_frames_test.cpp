@@ -7,10 +7,14 @@
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/cormal_ins_config_file.h"
+#include "gui/framework/dialogs/base_spatial_reference_dlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -306,6 +310,41 @@ TEST_F(BaseFramesTest, EchoAndDownloadCommands)
     EXPECT_EQ(m_application->m_opened, std::vector<std::string>{"https://example.invalid/download"});
     ASSERT_EQ(m_application->m_messages.size(), 1u);
     EXPECT_EQ(m_application->m_messages[0].rfind("Error while attempting to open the download site.", 0), 0u);
+}
+
+TEST_F(BaseFramesTest, TheSpatialReferenceDialogKeepsItsSizeAndIsCancelled)
+{
+    Application_CormalIns_Configuration::CCormalInsConfigFile file;
+    m_application->P_loadSettings(file);
+    auto& section = *m_application->F_getSettings()->spatialReferenceDialog;
+    CTestDocument document;
+    // The user resizes the dialog, then cancels it; the sizes are those of the whole window.
+    QSize shown;
+    QSize resized;
+    const auto answer = [&shown, &resized](QSize size)
+    {
+        QTimer::singleShot(0,
+                           [&shown, &resized, size]
+                           {
+                               auto* dialog = dynamic_cast<Application_Base::CBaseSpatialReferenceDlg*>(
+                                   QApplication::activeModalWidget());
+                               ASSERT_NE(dialog, nullptr);
+                               shown = dialog->frameGeometry().size();
+                               dialog->resize(size);
+                               resized = dialog->frameGeometry().size();
+                               dialog->reject();
+                           });
+    };
+    answer(QSize(620, 450));
+    std::optional<Business_Positioning::CSpatialReference> chosen;
+    EXPECT_FALSE(document.F_chooseSpatialReference(nullptr, chosen));
+    const QSize stored = resized;
+    EXPECT_EQ(section.width->F_getInt(), stored.width());
+    EXPECT_EQ(section.height->F_getInt(), stored.height());
+    answer(QSize(600, 420));
+    EXPECT_FALSE(document.F_chooseSpatialReference(nullptr, chosen));
+    EXPECT_EQ(shown, stored);
+    EXPECT_EQ(document.m_project->F_getSpatialReference(), nullptr);
 }
 
 TEST(BaseProjectMainFrame, ColourTables)
