@@ -34,6 +34,13 @@ class CMFCPropertyGridPropertyChoice : public Tools_Controls_HierarchicalGrid::C
   public:
     CMFCPropertyGridPropertyChoice();
     void AddOption(const std::string& option) { m_options.F_getStrings().push_back(option); }
+    // Every option goes, and the choice with them.
+    void RemoveAllOptions()
+    {
+        m_options.F_getStrings().clear();
+        P_setCurSel(-1);
+    }
+    int F_getOptionCount() const { return static_cast<int>(m_options.F_getStrings().size()); }
     // -1 empties the value; an index outside the options answers false and changes nothing.
     bool F_setCurSel(int index);
     // Empty text: nothing chosen; an exact option: chosen; any other text is refused.
