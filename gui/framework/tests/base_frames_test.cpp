@@ -1,20 +1,29 @@
 #include "business/1d_graphic_sheet.h"
 #include "business/cormal_ins_project.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
 #include "business/plan_sheet.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_doc_template.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/base_qdf_data_file_psheet.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/cormal_ins_config_file.h"
+#include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
+#include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -345,6 +354,44 @@ TEST_F(BaseFramesTest, TheSpatialReferenceDialogKeepsItsSizeAndIsCancelled)
     EXPECT_FALSE(document.F_chooseSpatialReference(nullptr, chosen));
     EXPECT_EQ(shown, stored);
     EXPECT_EQ(document.m_project->F_getSpatialReference(), nullptr);
+}
+
+TEST_F(BaseFramesTest, TheDataFileSheetShowsTheContentsInExpertModeAndRenamesTheFile)
+{
+    CTestDocument document;
+    const std::string path = (fs::path(QDF_FUZZ_CORPUS) / "single.qdf").string();
+    Business_Processing::CQdfDataFile* dataFile = document.m_project->F_addDataFile(path);
+    ASSERT_NE(dataFile, nullptr);
+    const bool standard = false;
+    {
+        Application_Base::CBaseQdfDataFilePSheet sheet(document, *dataFile, nullptr, &standard);
+        EXPECT_EQ(sheet.F_getPages()->count(), 1);
+        EXPECT_EQ(sheet.F_getContentsPage(), nullptr);
+        sheet.F_getGeneralPage().F_getLabelEdit()->setText("harbour run");
+        sheet.OnOK();
+    }
+    EXPECT_EQ(document.m_project->F_getDataFileLabel(dataFile), "harbour run");
+
+    // The data model's display labels fill their column.
+    const auto& layers = document.m_project->F_getDataModel().F_getLayers();
+    ASSERT_FALSE(layers.empty());
+    ASSERT_FALSE(layers.front()->F_getMeasures().empty());
+    Business_DataModel::CDataMeasureDef* measure = layers.front()->F_getMeasures().front();
+    measure->P_setDisplayLabel("Shown label");
+    const bool expert = true;
+    Application_Base::CBaseQdfDataFilePSheet sheet(document, *dataFile, nullptr, &expert);
+    ASSERT_NE(sheet.F_getContentsPage(), nullptr);
+    Application_Base::CBaseQdfDataFilePPContents& contents = *sheet.F_getContentsPage();
+    contents.F_getChannelList()->setCurrentText(QString::fromStdString(layers.front()->F_getName()));
+    contents.P_showChannel(layers.front()->F_getName());
+    bool found = false;
+    for (int i = 0; i < contents.F_getFieldList()->topLevelItemCount(); ++i)
+    {
+        const QTreeWidgetItem* row = contents.F_getFieldList()->topLevelItem(i);
+        if (row->text(0).toStdString() == measure->F_getPacketFieldName())
+            found = row->text(4) == "Shown label";
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(BaseProjectMainFrame, ColourTables)
