@@ -24,14 +24,16 @@ const Business_Project::CProcessingTimeAdaptor& F_timeAdaptor()
     static const Business_Project::CAdaptorLibrary fallback;
     const CBaseApplication* application = CBaseApplication::F_getInstance();
     const Business_Project::CAdaptorLibrary* library =
-        application != nullptr && application->F_getAdaptorLibrary() != nullptr ? application->F_getAdaptorLibrary()
-                                                                                 : &fallback;
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? application->F_getAdaptorLibrary()
+            : &fallback;
     return library->F_getProcessingTimeAdaptor();
 }
 } // namespace
 
-CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document, Business_Processing::CQdfDataFile& dataFile,
-                                               QWidget* parent, const bool* expertMode)
+CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document,
+                                               Business_Processing::CQdfDataFile& dataFile, QWidget* parent,
+                                               const bool* expertMode)
     : QDialog(parent), m_pages(new QTabWidget(this))
 {
     setWindowTitle("Qdf data file");
@@ -41,12 +43,14 @@ CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document, Business
     Business_Processing::CQdfDataFile* file = &dataFile;
     m_general = new CBaseQdfDataFilePPGeneral(
         dataFile,
-        [owner, file] {
+        [owner, file]
+        {
             const Business_Project::CProject* project = owner->F_getProject();
             return project != nullptr ? project->F_getDataFileLabel(file) : std::string();
         },
         F_timeAdaptor(), m_pages);
-    m_general->m_apply = [owner, file](const std::string& label) { owner->P_changeDataFileLabel(file, label); };
+    m_general->m_apply = [owner, file](const std::string& label)
+    { owner->P_changeDataFileLabel(file, label); };
     m_pages->addTab(m_general, "General");
 
     bool expert = false;
@@ -58,7 +62,8 @@ CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document, Business
     if (expert)
     {
         m_contents = new CBaseQdfDataFilePPContents(dataFile.F_getPath(), m_pages);
-        m_contents->m_displayLabel = [owner, file](const std::string& channel, const std::string& field) {
+        m_contents->m_displayLabel = [owner, file](const std::string& channel, const std::string& field)
+        {
             const Business_Project::CProject* project = owner->F_getProject();
             const Business_DataModel::CDataMeasureDef* measure =
                 project != nullptr ? project->F_getDataModel().F_findMeasure(file, channel, field) : nullptr;

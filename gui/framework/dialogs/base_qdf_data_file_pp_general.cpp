@@ -36,18 +36,20 @@ std::string F_localTimeText(std::time_t seconds)
 }
 } // namespace
 
-CBaseQdfDataFilePPGeneral::S_contents CBaseQdfDataFilePPGeneral::F_read(
-    const Business_Processing::CQdfDataFile& dataFile, const std::string& label,
-    const Business_Project::CProcessingTimeAdaptor& adaptor)
+CBaseQdfDataFilePPGeneral::S_contents
+CBaseQdfDataFilePPGeneral::F_read(const Business_Processing::CQdfDataFile& dataFile, const std::string& label,
+                                  const Business_Project::CProcessingTimeAdaptor& adaptor)
 {
     S_contents contents;
     const std::filesystem::path path(dataFile.F_getPath());
     contents.label = label;
     contents.file = path.filename().string();
     contents.location = path.parent_path().string();
-    struct statx status{};
-    const bool exists = ::statx(AT_FDCWD, dataFile.F_getPath().c_str(), 0, STATX_SIZE | STATX_MTIME | STATX_BTIME,
-                                &status) == 0 &&
+    struct statx status
+    {
+    };
+    const bool exists = ::statx(AT_FDCWD, dataFile.F_getPath().c_str(), 0,
+                                STATX_SIZE | STATX_MTIME | STATX_BTIME, &status) == 0 &&
                         !S_ISDIR(status.stx_mode);
     if (exists)
     {
@@ -79,8 +81,10 @@ CBaseQdfDataFilePPGeneral::S_contents CBaseQdfDataFilePPGeneral::F_read(
     }
     else
     {
-        contents.begin = Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined);
-        contents.end = Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined);
+        contents.begin =
+            Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined);
+        contents.end =
+            Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined);
     }
     return contents;
 }
@@ -99,8 +103,8 @@ CBaseQdfDataFilePPGeneral::CBaseQdfDataFilePPGeneral(const Business_Processing::
     layout->addLayout(form);
     m_labelEdit->setPlaceholderText("Leave empty to display the file name");
     form->addRow("Label:", m_labelEdit);
-    const char* captions[E_fieldCount] = {"File:",     "Location:",   "Size:",    "Created:",
-                                          "Modified:", "UTC origin:", "Duration:"};
+    const char* captions[E_fieldCount] = {
+        "File:", "Location:", "Size:", "Created:", "Modified:", "UTC origin:", "Duration:"};
     for (int i = 0; i < E_fieldCount; ++i)
     {
         m_fields[i] = new QLineEdit(this);
@@ -128,9 +132,9 @@ void CBaseQdfDataFilePPGeneral::P_fill()
 {
     m_contents = F_read(m_dataFile, m_label ? m_label() : std::string(), m_adaptor);
     m_labelEdit->setText(QString::fromStdString(m_contents.label));
-    const std::string* texts[E_fieldCount] = {&m_contents.file,     &m_contents.location, &m_contents.size,
-                                              &m_contents.created,  &m_contents.modified, &m_contents.utcOrigin,
-                                              &m_contents.duration};
+    const std::string* texts[E_fieldCount] = {
+        &m_contents.file,     &m_contents.location,  &m_contents.size,    &m_contents.created,
+        &m_contents.modified, &m_contents.utcOrigin, &m_contents.duration};
     for (int i = 0; i < E_fieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(*texts[i]));
     m_source->setCurrentIndex(m_contents.source);

@@ -46,8 +46,10 @@ class CBaseQdfDataFilePPGeneral : public QWidget
 
     // label: the project's label of the file, read at each filling. The adaptor writes the times and
     // the UTC origin; both must outlive the page.
-    CBaseQdfDataFilePPGeneral(const Business_Processing::CQdfDataFile& dataFile, std::function<std::string()> label,
-                              const Business_Project::CProcessingTimeAdaptor& adaptor, QWidget* parent = nullptr);
+    CBaseQdfDataFilePPGeneral(const Business_Processing::CQdfDataFile& dataFile,
+                              std::function<std::string()> label,
+                              const Business_Project::CProcessingTimeAdaptor& adaptor,
+                              QWidget* parent = nullptr);
 
     static S_contents F_read(const Business_Processing::CQdfDataFile& dataFile, const std::string& label,
                              const Business_Project::CProcessingTimeAdaptor& adaptor);

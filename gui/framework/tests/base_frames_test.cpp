@@ -3,16 +3,23 @@
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/plan_sheet.h"
+#include "business/statistics.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_doc_template.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_qdf_data_file_psheet.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/base_statistics_psheet.h"
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
 #include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/plot2d.h"
+#include "gui/framework/plot2d_axis.h"
+#include "gui/framework/plot2d_control.h"
+#include "gui/framework/plot2d_scale.h"
+#include "gui/framework/plot2d_serie.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -392,6 +399,55 @@ TEST_F(BaseFramesTest, TheDataFileSheetShowsTheContentsInExpertModeAndRenamesThe
             found = row->text(4) == "Shown label";
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(BaseFramesTest, TheStatisticsSheetShowsTheNumbersAndTheHistogram)
+{
+    using Application_Base::CBaseStatisticsPPGeneral;
+    CTestDocument document;
+    Business_Processing::CQdfDataFile* dataFile = document.m_project->F_addDataFile("/nowhere/s.qdf");
+    const Business_Processing::CProcessingTime undefined(Business_Processing::CProcessingTime::E_undefined);
+    Business_Project::CStatistics statistics(undefined, undefined, "depth", dataFile, "DVL", "range", "mode",
+                                             3);
+    EXPECT_EQ(Application_Base::F_getStatisticsTexts(statistics, document.m_project.get()).field,
+              "range (mode = 3)");
+    EXPECT_EQ(Application_Base::F_getStatisticsTexts(statistics, document.m_project.get()).dataFile,
+              "/nowhere/s.qdf");
+
+    // Without values: the "No data" text and six "NA".
+    Application_Base::CBaseStatisticsPSheet sheet(statistics, document);
+    EXPECT_EQ(sheet.windowTitle().toStdString(), "Statistics - depth");
+    EXPECT_TRUE(sheet.F_getDistributionPage().F_isNoDataShown());
+    for (int field = CBaseStatisticsPPGeneral::E_restrictedCount;
+         field < CBaseStatisticsPPGeneral::E_fieldCount; ++field)
+        EXPECT_EQ(sheet.F_getGeneralPage()
+                      .F_getField(static_cast<CBaseStatisticsPPGeneral::E_field>(field))
+                      ->text(),
+                  "NA");
+
+    // All values 0: the bins lie on a range built from -1 and 1.
+    auto values = std::make_unique<double[]>(4);
+    for (int i = 0; i < 4; ++i)
+        values[i] = 0.0;
+    statistics.P_setValues(std::move(values), 4);
+    statistics.P_computeMedian();
+    statistics.P_setCount(4);
+    statistics.P_setLabel("flat");
+    sheet.P_updateTitle();
+    EXPECT_EQ(sheet.windowTitle().toStdString(), "Statistics - flat");
+    Application_Base::CBaseStatisticsPPDistribution& distribution = sheet.F_getDistributionPage();
+    EXPECT_FALSE(distribution.F_isNoDataShown());
+    ASSERT_NE(distribution.F_getHistogram(), nullptr);
+    ASSERT_EQ(distribution.F_getHistogram()->F_getDataSource()->F_getCount(), 1u);
+    const auto* scale = dynamic_cast<const Tools_Plot2D::CPlot2DLinearScale*>(
+        distribution.F_getPlotControl().F_getPlot().F_getHorizontalAxis().F_getScale());
+    ASSERT_NE(scale, nullptr);
+    EXPECT_LT(scale->F_getMinimum(), -1.0);
+    EXPECT_GT(scale->F_getMaximum(), 1.0);
+    EXPECT_EQ(sheet.F_getGeneralPage().F_getField(CBaseStatisticsPPGeneral::E_count)->text(), "4");
+    // A second computation replaces the histogram instead of adding one.
+    sheet.P_updateTitle();
+    EXPECT_EQ(distribution.F_getPlotControl().F_getPlot().F_getSeries().size(), 1u);
 }
 
 TEST(BaseProjectMainFrame, ColourTables)
