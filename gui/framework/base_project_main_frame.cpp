@@ -202,6 +202,38 @@ CBaseProjectMainFrame* CBaseProjectMainFrame::F_find()
     return nullptr;
 }
 
+void CBaseProjectMainFrame::P_showFileTimeSynchronization(Business_Processing::CQdfDataFile* dataFile,
+                                                          const std::string& dataSourceName)
+{
+    auto* view = m_timeSynchroPane != nullptr
+                     ? dynamic_cast<ITimeSynchroView*>(m_timeSynchroPane->F_getCurrentView())
+                     : nullptr;
+    if (view == nullptr)
+        return;
+    if (!m_timeSynchroPane->isFloating())
+    {
+        m_timeSynchroPane->setFloating(true);
+        m_timeSynchroPane->setGeometry(100, 100, 300, 200);
+    }
+    view->P_setDataFile(dataFile, dataSourceName);
+    m_timeSynchroPane->show();
+}
+
+bool CBaseProjectMainFrame::F_isFileTimeSynchroVisible() const
+{
+    return m_timeSynchroPane != nullptr && m_timeSynchroPane->F_getCurrentView() != nullptr &&
+           !m_timeSynchroPane->isHidden();
+}
+
+Business_Processing::CQdfDataFile*
+CBaseProjectMainFrame::F_getFileTimeSynchroSelection(std::string& dataSourceName) const
+{
+    if (!F_isFileTimeSynchroVisible())
+        return nullptr;
+    const auto* view = dynamic_cast<const ITimeSynchroView*>(m_timeSynchroPane->F_getCurrentView());
+    return view != nullptr ? view->F_getDataFile(dataSourceName) : nullptr;
+}
+
 void CBaseProjectMainFrame::P_commitPendingEdit(QObject* view)
 {
     if (view != nullptr && view->metaObject()->indexOfMethod("P_commitEdit()") >= 0)

@@ -16,11 +16,26 @@ namespace Application_Base_Configuration
 {
 class CBaseConfigFile;
 }
+namespace Business_Processing
+{
+class CQdfDataFile;
+}
 
 namespace Application_Base
 {
 class CPanelOutput;
 class CBaseDocument;
+
+// What the frame asks of the view in its "File time synchronization" pane (the view implements it).
+class ITimeSynchroView
+{
+  public:
+    virtual ~ITimeSynchroView() = default;
+    virtual void P_setDataFile(Business_Processing::CQdfDataFile* dataFile,
+                               const std::string& dataSourceName) = 0;
+    // The data file shown (none) and the data source's name.
+    virtual Business_Processing::CQdfDataFile* F_getDataFile(std::string& dataSourceName) const = 0;
+};
 
 // A colour of the ribbon's colour buttons: red, green and blue bytes (0xRRGGBB) and its name.
 struct SNamedColour
@@ -82,6 +97,12 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // The pane of the file time-synchronisation view, when the program has one (not owned).
     Tools_Application::CPanelWithView* F_getTimeSynchroPane() const { return m_timeSynchroPane; }
     void P_setTimeSynchroPane(Tools_Application::CPanelWithView* pane) { m_timeSynchroPane = pane; }
+    // The pane's view shows the file (a docked pane floats first) and the pane is shown.
+    void P_showFileTimeSynchronization(Business_Processing::CQdfDataFile* dataFile,
+                                       const std::string& dataSourceName);
+    bool F_isFileTimeSynchroVisible() const;
+    // The file and data source of the shown pane's view; none when the pane is hidden or empty.
+    Business_Processing::CQdfDataFile* F_getFileTimeSynchroSelection(std::string& dataSourceName) const;
     // The area of the document frames when the central widget is one, else none.
     // Commits a pending in-place edit of the view (its invokable P_commitEdit, when it has one).
     static void P_commitPendingEdit(QObject* view);

@@ -42,8 +42,9 @@ const Business_Project::CAdaptorLibrary& F_library()
 {
     static const Business_Project::CAdaptorLibrary fallback;
     const CBaseApplication* application = CBaseApplication::F_getInstance();
-    return application != nullptr && application->F_getAdaptorLibrary() != nullptr ? *application->F_getAdaptorLibrary()
-                                                                                     : fallback;
+    return application != nullptr && application->F_getAdaptorLibrary() != nullptr
+               ? *application->F_getAdaptorLibrary()
+               : fallback;
 }
 
 std::string F_fixed(double value, int decimals)
@@ -57,11 +58,16 @@ std::string F_fixed(double value, int decimals)
 class CDistributionPlotSource : public Tools_Plot2D::CPlot2DDataSource
 {
   public:
-    explicit CDistributionPlotSource(CBaseStatisticsPPDistributionDataSource bins) : m_bins(std::move(bins)) {}
+    explicit CDistributionPlotSource(CBaseStatisticsPPDistributionDataSource bins) : m_bins(std::move(bins))
+    {
+    }
     bool F_hasEnvelope() const override { return false; }
     double F_getSpacing() const override { return m_bins.F_getSpacing(); }
     uint32_t F_getCount() const override { return static_cast<uint32_t>(m_bins.F_getCount()); }
-    bool F_getPoint(uint32_t index, double& x, double& y) const override { return m_bins.F_getPoint(index, x, y); }
+    bool F_getPoint(uint32_t index, double& x, double& y) const override
+    {
+        return m_bins.F_getPoint(index, x, y);
+    }
     bool F_getLow(uint32_t, double&, double&) const override { return false; }
     bool F_getHigh(uint32_t, double&, double&) const override { return false; }
 
@@ -84,7 +90,8 @@ SStatisticsTexts F_getStatisticsTexts(const Business_Project::CStatistics& stati
     const Business_DataModel::CDataModel* model = project != nullptr ? &project->F_getDataModel() : nullptr;
     if (model != nullptr)
     {
-        if (const auto* measure = model->F_findMeasure(dataFile, statistics.F_getChannel(), statistics.F_getField()))
+        if (const auto* measure =
+                model->F_findMeasure(dataFile, statistics.F_getChannel(), statistics.F_getField()))
         {
             if (const auto* layer = model->F_findLayer(dataFile, statistics.F_getChannel()))
                 texts.channel = layer->F_getDisplayName();
@@ -119,9 +126,9 @@ CBaseStatisticsPPGeneral::CBaseStatisticsPPGeneral(const Business_Project::CStat
     setWindowTitle("General");
     auto* form = new QFormLayout(this);
     const char* captions[E_fieldCount] = {
-        "Label:", "Data file:", "Channel:",    "Field:",   "From:", "To:",
-        "Count:", "Minimum:",   "Maximum:",    "Median:",  "Mean:", "Standard deviation:",
-        "Count:", "Minimum:",   "Maximum:",    "Median:",  "Mean:", "Standard deviation:"};
+        "Label:", "Data file:", "Channel:", "Field:",  "From:", "To:",
+        "Count:", "Minimum:",   "Maximum:", "Median:", "Mean:", "Standard deviation:",
+        "Count:", "Minimum:",   "Maximum:", "Median:", "Mean:", "Standard deviation:"};
     for (int i = 0; i < E_fieldCount; ++i)
     {
         if (i == E_count)
@@ -147,17 +154,18 @@ void CBaseStatisticsPPGeneral::P_load()
     Tools_UserInterface::CDataExchange exchange(this, false);
     Business_Processing::CProcessingTime from = m_statistics.F_getFrom();
     Business_Processing::CProcessingTime to = m_statistics.F_getTo();
-    Tools_UserInterface::DDX_ProcessingTime(library.F_getProcessingTimeAdaptor(), from, exchange, *m_fields[E_from],
-                                            false, false);
-    Tools_UserInterface::DDX_ProcessingTime(library.F_getProcessingTimeAdaptor(), to, exchange, *m_fields[E_to],
-                                            false, false);
+    Tools_UserInterface::DDX_ProcessingTime(library.F_getProcessingTimeAdaptor(), from, exchange,
+                                            *m_fields[E_from], false, false);
+    Tools_UserInterface::DDX_ProcessingTime(library.F_getProcessingTimeAdaptor(), to, exchange,
+                                            *m_fields[E_to], false, false);
     m_fields[E_count]->setText(QString::number(m_statistics.F_getCount()));
 
     double multiplier = 1.0;
-    const Business_UserInterface_Text::CNumericValueAdaptor* adaptor =
-        m_document.F_getValueAdaptor(Storage_Qdf::CQdfFieldDef::F_getNatureName(m_statistics.F_getNature()), multiplier);
+    const Business_UserInterface_Text::CNumericValueAdaptor* adaptor = m_document.F_getValueAdaptor(
+        Storage_Qdf::CQdfFieldDef::F_getNatureName(m_statistics.F_getNature()), multiplier);
     const std::string separator = library.F_getDecimalSeparator();
-    const auto value = [&](double raw) {
+    const auto value = [&](double raw)
+    {
         std::string text;
         if (adaptor != nullptr && adaptor->F_format(raw * multiplier, text))
             return text;
@@ -243,8 +251,8 @@ void CBaseStatisticsPPDistribution::P_compute()
     const QSize size = m_control->size().expandedTo(m_control->minimumSize());
     plot.F_getPlottingArea().m_rectangle = QRectF(60, 20, size.width() - 80, size.height() - 40);
     double multiplier = 1.0;
-    const Business_UserInterface_Text::CNumericValueAdaptor* adaptor =
-        m_document.F_getValueAdaptor(Storage_Qdf::CQdfFieldDef::F_getNatureName(m_statistics.F_getNature()), multiplier);
+    const Business_UserInterface_Text::CNumericValueAdaptor* adaptor = m_document.F_getValueAdaptor(
+        Storage_Qdf::CQdfFieldDef::F_getNatureName(m_statistics.F_getNature()), multiplier);
     S_distributionScales scales;
     if (noData || !F_computeDistributionScales(m_statistics.F_getMin(), m_statistics.F_getMax(), multiplier,
                                                size.width() - 80, scales))
@@ -255,10 +263,11 @@ void CBaseStatisticsPPDistribution::P_compute()
     // Five intervals on the horizontal scale; its labels take the step's decimals.
     const double step = F_niceNumber((scales.hi - scales.lo) / 5.0);
     auto horizontal = std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(scales.horizontalMinimum,
-                                                                        scales.horizontalMaximum, step);
+                                                                         scales.horizontalMaximum, step);
     plot.F_getHorizontalAxis().P_setScale(std::move(horizontal));
     plot.F_getHorizontalAxis().P_setFormater(
-        std::make_unique<CBaseStatisticsPPDistributionHorizontalValueFormater>(adaptor, F_stepDecimals(step)));
+        std::make_unique<CBaseStatisticsPPDistributionHorizontalValueFormater>(adaptor,
+                                                                               F_stepDecimals(step)));
 
     Business_Project::CStatistics::THistogram bins;
     if (!m_statistics.F_computeHistogram(scales.binWidth / multiplier, bins) || bins.empty())
@@ -270,7 +279,8 @@ void CBaseStatisticsPPDistribution::P_compute()
     double countMaximum = 0.0;
     double countStep = 0.0;
     P_computeCountScale(source.F_getBins(), countMaximum, countStep);
-    plot.F_getVerticalAxis().P_setScale(std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(0.0, countMaximum, countStep));
+    plot.F_getVerticalAxis().P_setScale(
+        std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(0.0, countMaximum, countStep));
     m_histogram = plot.F_addHistogram();
     m_histogram->P_setDataSource(new CDistributionPlotSource(std::move(source)), true);
     m_histogram->P_setBarWidth(scales.binWidth * 0.9);
@@ -279,8 +289,8 @@ void CBaseStatisticsPPDistribution::P_compute()
     m_control->update();
 }
 
-CBaseStatisticsPSheet::CBaseStatisticsPSheet(const Business_Project::CStatistics& statistics, CBaseDocument& document,
-                                             QWidget* parent)
+CBaseStatisticsPSheet::CBaseStatisticsPSheet(const Business_Project::CStatistics& statistics,
+                                             CBaseDocument& document, QWidget* parent)
     : QDialog(parent), m_statistics(statistics), m_pages(new QTabWidget(this)),
       m_general(new CBaseStatisticsPPGeneral(statistics, document, m_pages)),
       m_distribution(new CBaseStatisticsPPDistribution(statistics, document, m_pages))

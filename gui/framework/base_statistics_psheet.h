@@ -48,8 +48,8 @@ SStatisticsTexts F_getStatisticsTexts(const Business_Project::CStatistics& stati
 class CBaseStatisticsPPDistributionHorizontalValueFormater : public Tools_Plot2D::CPlot2DValueFormater
 {
   public:
-    CBaseStatisticsPPDistributionHorizontalValueFormater(const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
-                                                         int decimals)
+    CBaseStatisticsPPDistributionHorizontalValueFormater(
+        const Business_UserInterface_Text::CNumericValueAdaptor* adaptor, int decimals)
         : m_adaptor(adaptor), m_decimals(decimals)
     {
     }

@@ -15,16 +15,19 @@
 #include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
 #include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/plot2d.h"
 #include "gui/framework/plot2d_axis.h"
 #include "gui/framework/plot2d_control.h"
 #include "gui/framework/plot2d_scale.h"
 #include "gui/framework/plot2d_serie.h"
+#include "gui/framework/splash_wnd.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -448,6 +451,66 @@ TEST_F(BaseFramesTest, TheStatisticsSheetShowsTheNumbersAndTheHistogram)
     // A second computation replaces the histogram instead of adding one.
     sheet.P_updateTitle();
     EXPECT_EQ(distribution.F_getPlotControl().F_getPlot().F_getSeries().size(), 1u);
+}
+
+// The time-synchronisation view as the pane holds it.
+class CSynchroView : public QWidget, public Application_Base::ITimeSynchroView
+{
+  public:
+    void P_setDataFile(Business_Processing::CQdfDataFile* dataFile, const std::string& name) override
+    {
+        m_dataFile = dataFile;
+        m_name = name;
+    }
+    Business_Processing::CQdfDataFile* F_getDataFile(std::string& name) const override
+    {
+        name = m_name;
+        return m_dataFile;
+    }
+    Business_Processing::CQdfDataFile* m_dataFile = nullptr;
+    std::string m_name;
+};
+
+TEST_F(BaseFramesTest, TheTimeSynchronisationPaneFollowsItsDocument)
+{
+    auto* pane = new Tools_Application::CPanelWithView(
+        "File time synchronization", [](Tools_Application::CDocumentEx&) { return new CSynchroView; });
+    m_frame->P_addPanel(pane, Qt::RightDockWidgetArea);
+    m_frame->P_setTimeSynchroPane(pane);
+    auto* document = static_cast<CTestDocument*>(m_template->F_openNewDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(pane->F_getCurrentView(), nullptr);
+    Business_Processing::CQdfDataFile* dataFile = document->m_project->F_addDataFile("/nowhere/t.qdf");
+    m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
+    EXPECT_TRUE(m_frame->F_isFileTimeSynchroVisible());
+    EXPECT_TRUE(pane->isFloating());
+    std::string name;
+    EXPECT_EQ(m_frame->F_getFileTimeSynchroSelection(name), dataFile);
+    EXPECT_EQ(name, "GPS");
+
+    // Closing the document hides the pane and takes the view away.
+    EXPECT_TRUE(document->OnCloseDocument());
+    P_flush();
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(pane->F_getCurrentView(), nullptr);
+    EXPECT_EQ(m_frame->F_getFileTimeSynchroSelection(name), nullptr);
+    EXPECT_TRUE(m_template->F_getDocuments().empty());
+}
+
+TEST_F(BaseFramesTest, TheSplashPaintsAtOnceAndGoesWithTheStartUp)
+{
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    m_application->P_startSplash(picture, "1.0", "(c)");
+    ASSERT_NE(m_application->F_getSplash(), nullptr);
+    EXPECT_TRUE(m_application->F_getSplash()->isVisible());
+    // A failed start-up closes it at once.
+    m_application->P_endSplash(nullptr);
+    P_flush();
+    EXPECT_EQ(m_application->F_getSplash(), nullptr);
+    // No picture, no splash.
+    m_application->P_startSplash(QImage(), "1.0", "(c)");
+    EXPECT_EQ(m_application->F_getSplash(), nullptr);
 }
 
 TEST(BaseProjectMainFrame, ColourTables)
