@@ -513,6 +513,47 @@ TEST_F(BaseFramesTest, TheSplashPaintsAtOnceAndGoesWithTheStartUp)
     EXPECT_EQ(m_application->F_getSplash(), nullptr);
 }
 
+TEST_F(BaseFramesTest, AGenericTextFileThatADefinitionFitsIsImportedWithIt)
+{
+    class CImportingDocument : public CTestDocument
+    {
+      public:
+        using CBaseDocument::F_findGenericTextDefinition;
+        std::vector<std::string> m_imports;
+
+      protected:
+        bool F_importGenericText(const std::string& definitionPath, std::string& path) override
+        {
+            m_imports.push_back(definitionPath);
+            path += ".qdf";
+            return true;
+        }
+    };
+    const std::string definition = (m_folder / "depth.xml").string();
+    std::ofstream(definition) << "<genericTextDefinition columnSeparator=\",\" recordSeparator=\"\\n\">"
+                                 "<record channel=\"DEPTH\"><column name=\"x\" type=\"double\"/>"
+                                 "<column name=\"y\" type=\"double\"/></record>"
+                                 "<channel label=\"DEPTH\" description=\"\" type=\"depth\" version=\"1\"/>"
+                                 "</genericTextDefinition>";
+    const std::string text = (m_folder / "depth.txt").string();
+    std::ofstream(text) << "1.5,1,2\n2.5,3,4\n";
+    Application_CormalIns_Configuration::CCormalInsConfigFile file;
+    m_application->P_loadSettings(file);
+    auto& definitions = *m_application->F_getSettings()->genericTextDefinitions;
+    definitions.F_addItem()->path->F_setText((m_folder / "other.xml").string());
+    definitions.F_addItem()->path->F_setText(definition);
+
+    CImportingDocument document;
+    ASSERT_EQ(document.F_findGenericTextDefinition(text), definition);
+    std::string path = text;
+    document.m_chosenType = 0;
+    EXPECT_TRUE(document.F_importDataFile(path));
+    EXPECT_EQ(document.m_fileTypeShown, std::vector<int>{0});
+    EXPECT_EQ(document.m_imports, std::vector<std::string>{definition});
+    EXPECT_EQ(path, text + ".qdf");
+    EXPECT_TRUE(document.m_messages.empty());
+}
+
 TEST(BaseProjectMainFrame, ColourTables)
 {
     EXPECT_EQ(CBaseProjectMainFrame::F_getThemeShades()[4].name, std::string("Blue,  Lighter 80%"));
