@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +19,8 @@ namespace
 {
 constexpr int c_labelColumn = 0;
 constexpr int c_valueColumn = 1;
+// The editor's property that holds the row it edits.
+constexpr const char* c_rowProperty = "hierarchicalGridRow";
 
 QString F_qt(const std::string& text)
 {
@@ -102,6 +105,7 @@ class CHGItemDelegate : public QStyledItemDelegate
         if (auto* combo = dynamic_cast<CHGItmCombo*>(item))
         {
             auto* editor = new QComboBox(parent);
+            editor->setProperty(c_rowProperty, QVariant::fromValue(QPersistentModelIndex(index)));
             editor->setEditable(combo->m_freeText);
             for (const std::string& choice : combo->m_list->F_getStrings())
                 editor->addItem(F_qt(choice));
@@ -110,6 +114,7 @@ class CHGItemDelegate : public QStyledItemDelegate
         if (auto* edit = dynamic_cast<CHGItmEdit*>(item))
         {
             auto* editor = new CHGItmEditCtrl(*edit, parent);
+            editor->setProperty(c_rowProperty, QVariant::fromValue(QPersistentModelIndex(index)));
             // The browse ends the edit as Enter (commit) or Escape (cancel) would.
             auto* delegate = const_cast<CHGItemDelegate*>(this);
             editor->P_setEnd(
@@ -120,7 +125,7 @@ class CHGItemDelegate : public QStyledItemDelegate
                     emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
                                                               : QAbstractItemDelegate::RevertModelCache);
                 });
-            editor->setReadOnly(!edit->m_typingAllowed);
+            editor->setReadOnly(edit->m_readOnly || !edit->m_typingAllowed);
             editor->setFrame(false);
             return editor;
         }
@@ -150,18 +155,60 @@ class CHGItemDelegate : public QStyledItemDelegate
         auto* item = dynamic_cast<CHGItmStatic*>(m_grid.F_getItem(index));
         if (item == nullptr)
             return;
-        std::string text;
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            text = combo->currentText().toStdString();
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
-            text = line->text().toStdString();
-        if (text == item->F_getValueText() || !item->F_notify(false, text) || !item->F_textToValue(text))
+        const std::string text = F_editorText(editor);
+        // Asked already when Enter was pressed.
+        const bool approved = m_approvedItem == item && m_approvedText == text;
+        m_approvedItem = nullptr;
+        if (auto* edit = dynamic_cast<CHGItmEdit*>(item); edit != nullptr && edit->m_readOnly)
+            return;
+        if (text == item->F_getValueText() || (!approved && !item->F_notify(false, text)) ||
+            !item->F_textToValue(text))
             return;
         item->P_notifyChanged();
     }
 
+    // Enter on a text the owner refuses keeps the editor open with that text.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress)
+        {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* item = dynamic_cast<CHGItmStatic*>(
+                m_grid.F_getItem(editor->property(c_rowProperty).value<QPersistentModelIndex>()));
+            auto* edit = dynamic_cast<CHGItmEdit*>(item);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item != nullptr &&
+                (edit == nullptr || !edit->m_readOnly))
+            {
+                const std::string text = F_editorText(editor);
+                if (text != item->F_getValueText())
+                {
+                    if (!item->F_notify(false, text))
+                    {
+                        editor->setFocus();
+                        return true;
+                    }
+                    m_approvedItem = item;
+                    m_approvedText = text;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
   private:
+    static std::string F_editorText(QWidget* editor)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            return combo->currentText().toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            return line->text().toStdString();
+        return {};
+    }
+
     CHierarchicalGridControl& m_grid;
+    mutable CHGItmStatic* m_approvedItem = nullptr;
+    mutable std::string m_approvedText;
 };
 } // namespace
 

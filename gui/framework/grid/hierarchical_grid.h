@@ -108,7 +108,8 @@ class CHGItmEdit : public CHGItmStatic
 {
   public:
     using CHGItmStatic::CHGItmStatic;
-    bool F_isEditable() const override { return !m_readOnly; }
+    // A read-only row opens a read-only editor that never commits.
+    bool F_isEditable() const override { return true; }
     // The "..." button of the editor: the grid's owner may replace the text; true when it did.
     virtual bool F_browse(std::string& text);
     bool m_browseButton = false;

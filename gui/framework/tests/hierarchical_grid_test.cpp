@@ -123,6 +123,14 @@ TEST_F(HierarchicalGridTest, EditsInPlaceAndRefusedValuesStayOut)
     P_edit(m_rate, QStringLiteral("fast"));
     EXPECT_EQ(m_rate->F_getValueText(), "0.5");
     EXPECT_EQ(m_rate->text(1), "0.5");
+    // The refused text stays in the open editor until the user leaves it with Escape.
+    auto* refused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->text(), "fast");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(refused, &escape);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "0.5");
 
     m_grid->m_notifyHandler = nullptr;
     P_edit(m_mode, QStringLiteral("manual"));
@@ -267,5 +275,25 @@ TEST_F(HierarchicalGridTest, ColourRowsTakeTheColourDialogsChoice)
     }
     EXPECT_EQ(colour->F_getColor(), 0xABCDEFu);
     EXPECT_EQ(log.changes, std::vector<std::string>{"ABCDEF"});
+}
+
+TEST_F(HierarchicalGridTest, AReadOnlyRowOpensAReadOnlyEditorThatNeverCommits)
+{
+    SLog log;
+    m_grid->m_changeHandler = &P_logChange;
+    m_grid->m_changeContext = &log;
+    m_rate->m_readOnly = true;
+    m_grid->P_selectItem(m_rate);
+    m_grid->editItem(m_rate, 1);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    editor->setText("2.0");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "1.0");
+    EXPECT_TRUE(log.changes.empty());
 }
 } // namespace
