@@ -497,6 +497,40 @@ TEST_F(BaseFramesTest, TheTimeSynchronisationPaneFollowsItsDocument)
     EXPECT_TRUE(m_template->F_getDocuments().empty());
 }
 
+// A pane's view that handles one command of its tool bar.
+class CCommandView : public QWidget, public Tools_Application::ICommandTarget
+{
+  public:
+    bool F_onCommand(int command) override
+    {
+        m_handled += command == 777 ? 1 : 0;
+        return command == 777;
+    }
+    int m_handled = 0;
+};
+
+TEST_F(BaseFramesTest, ACommandOnlyAPanesViewHandlesReachesItFromTheChildFrame)
+{
+    CCommandView* view = nullptr;
+    auto* pane = new Tools_Application::CPanelWithView("Variables",
+                                                       [&view](Tools_Application::CDocumentEx&)
+                                                       {
+                                                           view = new CCommandView;
+                                                           return view;
+                                                       });
+    m_frame->P_addPanel(pane, Qt::LeftDockWidgetArea);
+    pane->show();
+    ASSERT_NE(m_template->F_openNewDocument(), nullptr);
+    ASSERT_NE(view, nullptr);
+    m_frame->F_getMdiArea()->setActiveSubWindow(F_frames()[0]);
+    F_frames()[0]->setFocus();
+    EXPECT_TRUE(m_frame->F_routeCommand(777));
+    EXPECT_EQ(view->m_handled, 1);
+    // A hidden pane takes no commands.
+    pane->hide();
+    EXPECT_FALSE(m_frame->F_routeCommand(777));
+}
+
 TEST_F(BaseFramesTest, TheSplashPaintsAtOnceAndGoesWithTheStartUp)
 {
     QImage picture(120, 80, QImage::Format_RGB32);
