@@ -20,7 +20,9 @@
 #include "gui/framework/plot2d_serie.h"
 #include "qdf/qdf_field_def.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -260,8 +262,14 @@ void CBaseStatisticsPPDistribution::P_compute()
         m_control->update();
         return;
     }
-    // Five intervals on the horizontal scale; its labels take the step's decimals.
-    const double step = F_niceNumber((scales.hi - scales.lo) / 5.0);
+    // As many intervals as the labels leave room for; the labels take the step's decimals.
+    const QFontMetrics metrics(QApplication::font());
+    int decimals = 0;
+    const double step = F_computeHorizontalStep(
+        scales.lo, scales.hi, adaptor, size.width() - 80,
+        [&metrics](const std::string& text)
+        { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+        decimals);
     auto horizontal = std::make_unique<Tools_Plot2D::CPlot2DLinearScale>(scales.horizontalMinimum,
                                                                          scales.horizontalMaximum, step);
     plot.F_getHorizontalAxis().P_setScale(std::move(horizontal));
