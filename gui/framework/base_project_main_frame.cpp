@@ -219,6 +219,23 @@ void CBaseProjectMainFrame::P_showFileTimeSynchronization(Business_Processing::C
     m_timeSynchroPane->show();
 }
 
+void CBaseProjectMainFrame::P_setTimeSynchroPane(Tools_Application::CPanelWithView* pane)
+{
+    if (m_timeSynchroPane != nullptr)
+        m_timeSynchroPane->removeEventFilter(this);
+    m_timeSynchroPane = pane;
+    if (m_timeSynchroPane != nullptr)
+        m_timeSynchroPane->installEventFilter(this);
+}
+
+bool CBaseProjectMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_timeSynchroPane && event->type() == QEvent::Close &&
+        m_timeSynchroPane->F_getViewDocument())
+        emit timeSynchroPaneClosed(m_timeSynchroPane->F_getViewDocument());
+    return CPanelMainFrameWnd::eventFilter(watched, event);
+}
+
 bool CBaseProjectMainFrame::F_isFileTimeSynchroVisible() const
 {
     return m_timeSynchroPane != nullptr && m_timeSynchroPane->F_getCurrentView() != nullptr &&

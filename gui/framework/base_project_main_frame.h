@@ -96,7 +96,8 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     static CBaseProjectMainFrame* F_find();
     // The pane of the file time-synchronisation view, when the program has one (not owned).
     Tools_Application::CPanelWithView* F_getTimeSynchroPane() const { return m_timeSynchroPane; }
-    void P_setTimeSynchroPane(Tools_Application::CPanelWithView* pane) { m_timeSynchroPane = pane; }
+    // The pane's close box is watched: its closing is told with timeSynchroPaneClosed.
+    void P_setTimeSynchroPane(Tools_Application::CPanelWithView* pane);
     // The pane's view shows the file (a docked pane floats first) and the pane is shown.
     void P_showFileTimeSynchronization(Business_Processing::CQdfDataFile* dataFile,
                                        const std::string& dataSourceName);
@@ -132,7 +133,13 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // otherwise (the caller then opens them as documents).
     bool F_dropFiles(const std::vector<std::string>& paths);
 
+  signals:
+    // The user closed the time-synchronisation pane: the time plots of the document it showed leave
+    // the time-synchronisation tool for their default tool.
+    void timeSynchroPaneClosed(Tools_Application::CDocumentEx* document);
+
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Appearance commands 6000 to 6004; the active child frame's, then its document's commands.
     bool F_onFrameCommand(int command) override;
     bool F_getFrameCommandState(int command, bool& enabled, bool& checked) const override;

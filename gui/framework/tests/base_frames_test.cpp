@@ -488,6 +488,14 @@ TEST_F(BaseFramesTest, TheTimeSynchronisationPaneFollowsItsDocument)
     EXPECT_EQ(m_frame->F_getFileTimeSynchroSelection(name), dataFile);
     EXPECT_EQ(name, "GPS");
 
+    // Its close box sends the document's time plots back to their default tool.
+    Tools_Application::CDocumentEx* toldOf = nullptr;
+    QObject::connect(m_frame.get(), &CBaseProjectMainFrame::timeSynchroPaneClosed,
+                     [&toldOf](Tools_Application::CDocumentEx* closed) { toldOf = closed; });
+    pane->close();
+    EXPECT_EQ(toldOf, document);
+    pane->show();
+
     // Closing the document hides the pane and takes the view away.
     EXPECT_TRUE(document->OnCloseDocument());
     P_flush();
