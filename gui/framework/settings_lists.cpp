@@ -1,7 +1,12 @@
 #include "gui/framework/settings_lists.h"
 
+#include "business/adaptor_library.h"
+#include "gui/framework/base_application.h"
 #include "gui/framework/base_cnf_lists.h"
 #include "gui/framework/base_config_file.h"
+
+#include <QDialog>
+#include <memory>
 
 namespace Application_Base
 {
@@ -57,6 +62,35 @@ void CSettingsRecentSpatialReferenceList::P_removeLast()
 {
     if (m_dialog.recent->F_getCount() != 0)
         m_dialog.recent->P_removeItem(m_dialog.recent->F_getCount() - 1);
+}
+
+int F_messageBox(QWidget* parent, const std::string& text, std::uint32_t flags)
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    Application_Base_Configuration::CBaseConfigFile* settings =
+        application != nullptr ? application->F_getSettings() : nullptr;
+    std::unique_ptr<CSettingsHiddenMessageList> hidden;
+    if (settings != nullptr)
+        hidden = std::make_unique<CSettingsHiddenMessageList>(*settings->hiddenMessages);
+    CMessageBoxDialog box(parent, text, flags, hidden.get());
+    return box.DoModal();
+}
+
+int F_runSettingsDialog(QWidget* parent)
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    Application_Base_Configuration::CBaseConfigFile* settings =
+        application != nullptr ? application->F_getSettings() : nullptr;
+    if (settings == nullptr || application->F_getAdaptorLibrary() == nullptr)
+        return QDialog::Rejected;
+    Application_Base_Settings::S_preferences preferences = F_readPreferences(*settings);
+    CSettingsHiddenMessageList hidden(*settings->hiddenMessages);
+    Application_Base_Settings::CBaseSettingsDlg dialog(preferences, *application->F_getAdaptorLibrary(),
+                                                       hidden, parent);
+    const int result = dialog.DoModal();
+    if (result == QDialog::Accepted)
+        P_writePreferences(preferences, *settings);
+    return result;
 }
 
 Application_Base_Settings::S_preferences

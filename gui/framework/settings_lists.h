@@ -4,6 +4,11 @@
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
 namespace Application_Base_Configuration
 {
 class CBaseCnfHiddenMessages;
@@ -50,6 +55,15 @@ class CSettingsRecentSpatialReferenceList : public IRecentSpatialReferenceList
   private:
     Application_Base_Configuration::CBaseCnfSpatialReferenceDialog& m_dialog;
 };
+
+// The framework's message box with the application's hidden messages (none without settings): a
+// message hidden for good answers at once with its stored button.
+int F_messageBox(QWidget* parent, const std::string& text, std::uint32_t flags);
+
+// The preferences dialog on the application's settings, adaptor library and hidden messages; OK
+// writes the values back into the settings. Answers the dialog's result (QDialog::Accepted for OK);
+// Rejected without an application with settings.
+int F_runSettingsDialog(QWidget* parent);
 
 // The preferences dialog's values from and to their settings.
 Application_Base_Settings::S_preferences

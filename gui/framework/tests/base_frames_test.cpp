@@ -21,6 +21,7 @@
 #include "gui/framework/plot2d_control.h"
 #include "gui/framework/plot2d_scale.h"
 #include "gui/framework/plot2d_serie.h"
+#include "gui/framework/settings_lists.h"
 #include "gui/framework/splash_wnd.h"
 
 #include <QApplication>
@@ -594,6 +595,46 @@ TEST_F(BaseFramesTest, AGenericTextFileThatADefinitionFitsIsImportedWithIt)
     EXPECT_EQ(document.m_imports, std::vector<std::string>{definition});
     EXPECT_EQ(path, text + ".qdf");
     EXPECT_TRUE(document.m_messages.empty());
+}
+
+TEST_F(BaseFramesTest, MessagesHiddenInTheSettingsAnswerAtOnce)
+{
+    Application_CormalIns_Configuration::CCormalInsConfigFile file;
+    m_application->P_loadSettings(file);
+    Application_Base::CSettingsHiddenMessageList(*m_application->F_getSettings()->hiddenMessages)
+        .P_remember("Delete the sheet?", 7);
+    EXPECT_EQ(Application_Base::F_messageBox(nullptr, "Delete the sheet?",
+                                             Application_Base::CMessageBoxDialog::MB_DONT_ASK_AGAIN | 4),
+              7);
+}
+
+TEST_F(BaseFramesTest, ThePreferencesDialogWritesTheSettingsOnOk)
+{
+    Application_CormalIns_Configuration::CCormalInsConfigFile file;
+    m_application->P_loadSettings(file);
+    ASSERT_TRUE(m_application->InitInstance());
+    auto& frequency = *m_application->F_getSettings()->general->newVersionChecking->frequency;
+    frequency.F_setInt(7);
+    for (bool accept : {false, true})
+    {
+        QTimer::singleShot(0,
+                           [accept]
+                           {
+                               auto* dialog = dynamic_cast<Application_Base_Settings::CBaseSettingsDlg*>(
+                                   QApplication::activeModalWidget());
+                               ASSERT_NE(dialog, nullptr);
+                               dialog->F_findRow("General/New version checking/Frequency (days)")->text =
+                                   "21";
+                               if (accept)
+                                   dialog->OnOK();
+                               else
+                                   dialog->reject();
+                           });
+        const int result = Application_Base::F_runSettingsDialog(nullptr);
+        EXPECT_EQ(result, accept ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(frequency.F_getInt(), accept ? 21 : 7);
+    }
+    m_application->ExitInstance();
 }
 
 TEST(BaseProjectMainFrame, ColourTables)
