@@ -78,7 +78,7 @@ int F_messageBox(QWidget* parent, const std::string& text, std::uint32_t flags)
 
 int F_runSettingsDialog(QWidget* parent)
 {
-    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    CBaseApplication* application = CBaseApplication::F_getInstance();
     Application_Base_Configuration::CBaseConfigFile* settings =
         application != nullptr ? application->F_getSettings() : nullptr;
     if (settings == nullptr || application->F_getAdaptorLibrary() == nullptr)
@@ -89,7 +89,11 @@ int F_runSettingsDialog(QWidget* parent)
                                                        hidden, parent);
     const int result = dialog.DoModal();
     if (result == QDialog::Accepted)
+    {
         P_writePreferences(preferences, *settings);
+        // The time plots redraw with the new chronogram values.
+        application->P_applyDrawingSettings();
+    }
     return result;
 }
 

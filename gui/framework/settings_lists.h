@@ -61,8 +61,8 @@ class CSettingsRecentSpatialReferenceList : public IRecentSpatialReferenceList
 int F_messageBox(QWidget* parent, const std::string& text, std::uint32_t flags);
 
 // The preferences dialog on the application's settings, adaptor library and hidden messages; OK
-// writes the values back into the settings. Answers the dialog's result (QDialog::Accepted for OK);
-// Rejected without an application with settings.
+// writes the values back into the settings and the time plots redraw with them. Answers the dialog's result
+// (QDialog::Accepted for OK); Rejected without an application with settings.
 int F_runSettingsDialog(QWidget* parent);
 
 // The preferences dialog's values from and to their settings.
