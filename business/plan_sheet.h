@@ -59,6 +59,8 @@ class CPlanSheet : public Business_Project::CSheet
         m_centreNorthing = northing;
         m_centreSet = true;
     }
+    // The view centres the sheet anew the next time it draws it.
+    void P_clearCentre() { m_centreSet = false; }
     double F_getResolution() const { return m_resolution; }
     void P_setResolution(double resolution) { m_resolution = resolution; }
     bool F_isAutomaticProjection() const { return m_automaticProjection; }

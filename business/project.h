@@ -115,6 +115,7 @@ class CProject : public Business::CBusinessObject
         return m_spatialReference.get();
     }
     void P_setSpatialReference(const std::string& name, int32_t syntax, const std::string& definition);
+    void P_removeSpatialReference() { m_spatialReference.reset(); }
 
     // The UTC times of the first and last date-tagged packets of a QDF file, from its UTC channel.
     // Every packet's frame is checked before its payload is read, so a damaged file fails at once.

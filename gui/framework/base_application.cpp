@@ -3,11 +3,17 @@
 #include "business/adaptor_library.h"
 #include "gui/framework/base_cnf_adaptors.h"
 #include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/splash_wnd.h"
+#include "gui/framework/threads/data_file_monitor_thread.h"
+#include "gui/framework/threads/version_checker_thread.h"
 #include "platform/format_message.h"
 #include "storage_xml/adaptor_library_file.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QImage>
 #include <QMessageBox>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +28,8 @@ namespace fs = std::filesystem;
 CBaseApplication* g_instance = nullptr;
 
 constexpr const char* c_adaptorLibraryFileName = "adaptorLibrary.xml";
+constexpr int c_commandDownloadSite = 35086;
+constexpr int c_splashDelayMilliseconds = 2000;
 
 // The program's texts.
 constexpr const char* c_textInfo = "INFO:    %1\r\n";
@@ -33,6 +41,8 @@ constexpr const char* c_textAntiChronological = "Anti chronological data detecte
                                                 "dataset could fail.";
 constexpr const char* c_textNewVersion =
     "A new version of the software is available. Please contact Morvane support team to get a copy.";
+constexpr const char* c_textDownloadFailed = "Error while attempting to open the download site.\n\nPlease "
+                                             "check that a web browser is installed on your workstation.";
 constexpr const char* c_textLatestVersion = "You are using the latest version of this software.";
 constexpr const char* c_textVersionCheckFailed = "Failed to search for new release availibility. Please "
                                                  "check your internet connection.\r\n\r\nYou can also "
@@ -63,7 +73,8 @@ std::string F_findProgramFolder()
 } // namespace
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
-    : CGuiApplication(argc, argv), m_programFolder(F_findProgramFolder())
+    : CGuiApplication(argc, argv), m_programFolder(F_findProgramFolder()),
+      m_monitor(std::make_unique<CDataFileMonitorThread>([this] { P_postMonitorEvent(); }))
 {
     g_instance = this;
 }
@@ -77,6 +88,8 @@ CBaseApplication::~CBaseApplication()
     if (m_versionChecker)
         P_stopThread(*m_versionChecker);
     m_versionChecker.reset();
+    P_stopThread(*m_monitor);
+    delete m_splash.data();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -115,6 +128,7 @@ int CBaseApplication::ExitInstance()
     m_analysisThreads.clear();
     if (m_versionChecker)
         P_stopThread(*m_versionChecker);
+    P_stopThread(*m_monitor);
 
     if (m_adaptorLibrary)
     {
@@ -328,7 +342,12 @@ bool CBaseApplication::event(QEvent* event)
     {
         std::string path;
         int kind = 0;
-        while (m_monitorEventSource && m_monitorEventSource(path, kind))
+        const auto pop = [this](std::string& eventPath, int& eventKind)
+        {
+            return m_monitorEventSource ? m_monitorEventSource(eventPath, eventKind)
+                                        : m_monitor->F_popEvent(eventPath, eventKind);
+        };
+        while (pop(path, kind))
         {
             for (IDataFileEventTarget* document : F_getDocuments())
                 document->P_onDataFileChanged(path, kind);
@@ -413,14 +432,97 @@ void CBaseApplication::P_showMessage(E_messageKind kind, const std::string& text
         QMessageBox::information(QApplication::activeWindow(), title, QString::fromStdString(text));
 }
 
-std::unique_ptr<Tools::CThread> CBaseApplication::F_createAnalyzerThread(const std::string&, uint32_t)
+std::unique_ptr<Tools::CThread> CBaseApplication::F_createAnalyzerThread(const std::string& path,
+                                                                         uint32_t reportInterval)
 {
-    return nullptr;
+    return std::make_unique<CDataFileAnalyzerThread>(*this, path, reportInterval);
 }
 
-std::unique_ptr<Tools::CThread> CBaseApplication::F_createVersionCheckerThread(const std::string&, bool)
+std::unique_ptr<Tools::CThread> CBaseApplication::F_createVersionCheckerThread(const std::string& address,
+                                                                               bool silent)
 {
-    return nullptr;
+    auto checker = std::make_unique<CVersionCheckerThread>();
+    checker->P_setAddress(address);
+    checker->P_setSilent(silent);
+    checker->P_setOwner([this](int result) { P_postVersionCheckResult(result); });
+    return checker;
+}
+
+void CBaseApplication::P_onMonitorPeriodChanged(uint32_t milliseconds)
+{
+    m_monitor->P_setPeriod(std::chrono::milliseconds(milliseconds));
+}
+
+bool CBaseApplication::F_onCommand(int command)
+{
+    if (command != c_commandDownloadSite)
+        return false;
+    P_onDownloadSite();
+    return true;
+}
+
+bool CBaseApplication::F_isCommandEnabled(int command) const
+{
+    if (command != c_commandDownloadSite)
+        return false;
+    const std::optional<std::string> address = F_getDownloadSiteAddress();
+    return address && !address->empty();
+}
+
+void CBaseApplication::P_onDownloadSite()
+{
+    const std::optional<std::string> address = F_getDownloadSiteAddress();
+    if (!address || address->empty())
+        return;
+    if (!F_openUrl(*address))
+        P_showMessage(E_messageKind::E_warning, c_textDownloadFailed);
+}
+
+bool CBaseApplication::F_openUrl(const std::string& address)
+{
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+void CBaseApplication::P_startSplash(const QImage& picture, const std::string& version,
+                                     const std::string& copyright)
+{
+    if (m_splash)
+        return;
+    auto* splash = new Tools_Application::CSplashWnd(picture, version, copyright);
+    if (!splash->F_isValid())
+    {
+        delete splash;
+        return;
+    }
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    m_splash = splash;
+    splash->show();
+    // Painted now: the GUI thread is busy building the main window until the event loop starts.
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CBaseApplication::P_endSplash(QWidget* mainWindow)
+{
+    if (!m_splash)
+        return;
+    m_splash->P_setMainWindow(mainWindow);
+    m_splash->P_closeSplash(mainWindow != nullptr ? c_splashDelayMilliseconds : 0);
+}
+
+Tools_Application::CSplashWnd* CBaseApplication::F_getSplash() const
+{
+    return m_splash.data();
+}
+
+void CBaseApplication::P_watchDataFile(const std::string& path)
+{
+    m_monitor->P_addFile(path);
+}
+
+void CBaseApplication::P_unwatchDataFile(const std::string& path)
+{
+    m_monitor->P_removeFile(path);
 }
 
 void CBaseApplication::P_startDataFileAnalysis(const std::string& path)

@@ -5,9 +5,11 @@
 #include "foundation/thread.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/threads/data_file_analyzer_thread.h"
 
 #include <QDateTime>
 #include <QEvent>
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <map>
@@ -21,6 +23,11 @@ namespace Business_Project
 {
 class CAdaptorLibrary;
 }
+namespace Tools_Application
+{
+class CSplashWnd;
+}
+class QImage;
 
 namespace Application_Base
 {
@@ -59,7 +66,9 @@ struct SDrawingSettings
 
 // The application of every project program of the GUI: common start-up and shut-down, the common
 // settings, the background threads and the hand-over of their findings to the GUI thread.
-class CBaseApplication : public Application::CGuiApplication
+class CDataFileMonitorThread;
+
+class CBaseApplication : public Application::CGuiApplication, public IDataFileAnalysisPoster
 {
     Q_OBJECT
 
@@ -117,6 +126,20 @@ class CBaseApplication : public Application::CGuiApplication
     virtual void P_loadSettings(Application::CXmlConfigFile& file);
     virtual std::optional<std::string> F_getDownloadSiteAddress() const { return std::nullopt; }
 
+    // The application's commands: false for one it does not handle.
+    bool F_onCommand(int command);
+    bool F_isCommandEnabled(int command) const;
+    // 35086: the download address in the desktop's browser; enabled only with an address.
+    void P_onDownloadSite();
+
+    // The start-up picture, painted at once from the GUI thread before the main window is built;
+    // a null picture shows nothing.
+    void P_startSplash(const QImage& picture, const std::string& version, const std::string& copyright);
+    // End of start-up: the splash goes after 2000 ms and brings the main window to the front; with
+    // no main window (start-up failed) it goes at once.
+    void P_endSplash(QWidget* mainWindow);
+    Tools_Application::CSplashWnd* F_getSplash() const;
+
     // A relative path joined to the program's folder and made canonical; an absolute one unchanged.
     std::string F_getAbsolutePath(const std::string& path) const;
     // The path relative to the program's folder; unchanged when it has no relative form.
@@ -126,24 +149,30 @@ class CBaseApplication : public Application::CGuiApplication
     void P_setProgramFolder(const std::string& folder) { m_programFolder = folder; }
 
     // Posted by the analysis threads, from their own thread.
-    void P_postChannelWithData(const std::string& path, const std::string& channel);
-    void P_postAntiChronologicalData(const std::string& path, const std::string& channel);
+    void P_postChannelWithData(const std::string& path, const std::string& channel) override;
+    void P_postAntiChronologicalData(const std::string& path, const std::string& channel) override;
     void P_postChannelTimeRange(const std::string& path, const std::string& channel,
                                 const Tools_DateTime::CDateTimeSpan& first,
-                                const Tools_DateTime::CDateTimeSpan& last);
+                                const Tools_DateTime::CDateTimeSpan& last) override;
     void P_postUtcSynchronisation(const std::string& path, const std::string& channel,
                                   const Tools_DateTime::CDateTimeSpan& timeTag,
-                                  const Tools_DateTime::CDateTime& date);
-    void P_postAnalysisEnded(const std::string& path);
+                                  const Tools_DateTime::CDateTime& date) override;
+    void P_postAnalysisEnded(const std::string& path) override;
     // Posted by the monitor after it queued events of its own (read back with the event source).
     void P_postMonitorEvent();
     // Posted by the version checker: 0 newer release, 1 latest release, 2 failure.
     void P_postVersionCheckResult(int result);
     // Where the monitor's queued (path, kind) events are popped from; false when none is left.
+    // Without one, they come from the application's own monitor thread.
     void P_setMonitorEventSource(std::function<bool(std::string&, int&)> source)
     {
         m_monitorEventSource = std::move(source);
     }
+
+    // The monitor thread follows the file (it starts with the first one) or lets it go.
+    void P_watchDataFile(const std::string& path);
+    void P_unwatchDataFile(const std::string& path);
+    CDataFileMonitorThread& F_getMonitorThread() const { return *m_monitor; }
 
     void P_startDataFileAnalysis(const std::string& path);
     void P_stopDataFileAnalysis(const std::string& path);
@@ -154,6 +183,8 @@ class CBaseApplication : public Application::CGuiApplication
 
     void P_addDocument(IDataFileEventTarget* document);
     void P_removeDocument(IDataFileEventTarget* document);
+    // The open documents, in the order they opened.
+    const std::vector<IDataFileEventTarget*>& F_getOpenDocuments() const { return m_documents; }
 
     Application_Base_Configuration::CBaseConfigFile* F_getSettings() const { return m_settings.get(); }
     Business_Project::CAdaptorLibrary* F_getAdaptorLibrary() const { return m_adaptorLibrary.get(); }
@@ -168,14 +199,17 @@ class CBaseApplication : public Application::CGuiApplication
     bool event(QEvent* event) override;
     // Message boxes of the background findings; tests replace them.
     virtual void P_showMessage(E_messageKind kind, const std::string& text);
-    // The threads of the later parts of the framework; the base has none to offer yet.
+    // An analyzer of the file reporting to this application, and a version checker of the address
+    // handing its result over as message 1030; tests replace them.
     virtual std::unique_ptr<Tools::CThread> F_createAnalyzerThread(const std::string& path,
                                                                    uint32_t reportInterval);
     virtual std::unique_ptr<Tools::CThread> F_createVersionCheckerThread(const std::string& address,
                                                                          bool silent);
-    // The monitor's period changed (and it is to wake at once).
-    virtual void P_onMonitorPeriodChanged(uint32_t /*milliseconds*/) {}
+    // The monitor's period changed: the monitor takes it and wakes at once.
+    virtual void P_onMonitorPeriodChanged(uint32_t milliseconds);
     virtual QDateTime F_getCurrentTime() const { return QDateTime::currentDateTime(); }
+    // Opens the address in the desktop's browser; false when that failed. Tests replace it.
+    virtual bool F_openUrl(const std::string& address);
 
     std::function<void(const std::string&)> m_outputSink;
 
@@ -240,5 +274,8 @@ class CBaseApplication : public Application::CGuiApplication
     std::map<std::string, std::unique_ptr<Tools::CThread>> m_analysisThreads;
     std::unique_ptr<Tools::CThread> m_versionChecker;
     std::vector<IDataFileEventTarget*> m_documents;
+    // Last: destroyed (stopped and joined) first, before the queue its notifications post to.
+    std::unique_ptr<CDataFileMonitorThread> m_monitor;
+    QPointer<Tools_Application::CSplashWnd> m_splash;
 };
 } // namespace Application_Base

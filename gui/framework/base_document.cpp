@@ -3,18 +3,30 @@
 #include "business/1d_graphic_sheet.h"
 #include "business/adaptor_library.h"
 #include "business/data_files/data_file_type.h"
+#include "business/data_files/generic_text_file_detector.h"
 #include "business/data_model.h"
+#include "business/generic_text_definition.h"
 #include "business/plan_sheet.h"
 #include "business/processing_period.h"
 #include "business/project.h"
 #include "business/qdf_data_file.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
+#include "gui/framework/dialog_size_keeper.h"
+#include "gui/framework/dialogs/base_file_type_select_dlg.h"
+#include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
+#include "storage_xml/generic_text_definition_file.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QObject>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -60,8 +72,9 @@ TSheet* F_bindSheet(std::map<const void*, const QObject*>& sheetViews, const QOb
 }
 } // namespace
 
-CBaseDocument::CBaseDocument()
+CBaseDocument::CBaseDocument() : m_queryManager(std::make_unique<Application::CAsyncQueryManager>())
 {
+    m_queryManager->m_listeners.emplace_back(&CBaseDocument::P_onQueriesNotified, this);
     if (CBaseApplication* application = F_getApplication())
         application->P_addDocument(this);
 }
@@ -84,6 +97,29 @@ bool CBaseDocument::OnOpenDocument(const std::string&)
     DeleteContents();
     m_currentTime = Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined);
     return true;
+}
+
+void CBaseDocument::P_onQueriesNotified(void* document)
+{
+    static_cast<CBaseDocument*>(document)->P_updateAllViews(E_hintQueryManager, nullptr);
+}
+
+bool CBaseDocument::OnCloseDocument()
+{
+    // The pane's edit belongs to the project about to go.
+    emit pendingEditsCommitRequested();
+    if (CBaseProjectMainFrame* frame = CBaseProjectMainFrame::F_find())
+    {
+        if (Tools_Application::CPanelWithView* pane = frame->F_getTimeSynchroPane())
+        {
+            if (pane->F_getViewDocument() == this)
+                CBaseProjectMainFrame::P_commitPendingEdit(pane->F_getCurrentView());
+            pane->hide();
+        }
+        frame->F_detachPanels(*this);
+    }
+    m_sheetViews.clear();
+    return CDocumentEx::OnCloseDocument();
 }
 
 void CBaseDocument::P_removeView(const QObject* view)
@@ -116,6 +152,32 @@ const QObject* CBaseDocument::F_getSheetView(const void* sheet) const
 {
     const auto found = m_sheetViews.find(sheet);
     return found == m_sheetViews.end() ? nullptr : found->second;
+}
+
+Business_Graphics::C1DGraphicSheet* CBaseDocument::F_getViewTimeSheet(const QObject* view) const
+{
+    Business_Project::CProject* project = F_getProject();
+    if (project == nullptr || view == nullptr)
+        return nullptr;
+    for (const auto& sheet : project->F_getGraphicSheets())
+    {
+        if (sheet && F_getSheetView(sheet.get()) == view)
+            return sheet.get();
+    }
+    return nullptr;
+}
+
+Business_Plan::CPlanSheet* CBaseDocument::F_getViewPlanSheet(const QObject* view) const
+{
+    Business_Project::CProject* project = F_getProject();
+    if (project == nullptr || view == nullptr)
+        return nullptr;
+    for (const auto& sheet : project->F_getPlanSheets())
+    {
+        if (sheet && F_getSheetView(sheet.get()) == view)
+            return sheet.get();
+    }
+    return nullptr;
 }
 
 void CBaseDocument::P_updateAllViews(int hint, const void* object)
@@ -304,6 +366,12 @@ Business_UserInterface_Text::CNumericValueAdaptor* CBaseDocument::F_getValueAdap
 
 namespace
 {
+constexpr const char* c_textAlsoDelete = "Do you want to also delete the file on the disk ?";
+constexpr const char* c_textReallyDelete =
+    "The file is going to be removed from the disk. Do you really want to continue?";
+constexpr const char* c_textConvert =
+    "You must convert this file to the Qdf data file format before using it. "
+    "Do you want to start the conversion?";
 constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
 constexpr const char* c_textRawLogNotSupported = "The post-processing file type is not supported here.";
 constexpr const char* c_textDecodedNotSupported = "The INS decoded file type is not supported here.";
@@ -323,18 +391,83 @@ bool CBaseDocument::F_askOkCancel(const std::string& text)
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+CBaseDocument::E_answer CBaseDocument::F_askYesNoCancel(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Information, QString(), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+    switch (box.exec())
+    {
+    case QMessageBox::Yes:
+        return E_answer::E_yes;
+    case QMessageBox::No:
+        return E_answer::E_no;
+    default:
+        return E_answer::E_cancel;
+    }
+}
+
+bool CBaseDocument::F_selectFileType(int& type, bool& genericText)
+{
+    CBaseFileTypeSelectDlg dialog(QApplication::activeWindow());
+    dialog.m_typeCode = type;
+    dialog.m_genericText = genericText;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    type = dialog.m_typeCode;
+    genericText = dialog.m_genericText;
+    return true;
+}
+
+std::optional<std::string> CBaseDocument::F_findGenericTextDefinition(const std::string& path) const
+{
+    const CBaseApplication* application = F_getApplication();
+    if (application == nullptr || application->F_getSettings() == nullptr)
+        return std::nullopt;
+    Storage::CGenericTextFileDetector detector(
+        [](const std::string& definitionPath)
+        {
+            std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+            return Storage_Xml::F_loadGenericTextDefinition(definitionPath, exception);
+        });
+    const auto& definitions = *application->F_getSettings()->genericTextDefinitions;
+    for (std::size_t i = 0; i < definitions.F_getCount(); ++i)
+        detector.P_addDefinitionFile(
+            application->F_getAbsolutePath(definitions.F_getItem(i).path->F_getText()));
+    std::string found;
+    if (!detector.F_findDefinition(path, found))
+        return std::nullopt;
+    return found;
+}
+
 bool CBaseDocument::F_importDataFile(std::string& path)
 {
-    Storage::E_dataFileType type = Storage::E_unknownDataFile;
-    if (!Storage::F_detectDataFileType(path, type))
+    Storage::E_dataFileType detected = Storage::E_unknownDataFile;
+    if (!Storage::F_detectDataFileType(path, detected))
     {
         P_showMessage(Platform::F_formatMessage(c_textUnknownType, {path}));
         return false;
     }
+    int type = detected;
+    std::optional<std::string> definition;
+    if (type == Storage::E_unknownDataFile)
+        definition = F_findGenericTextDefinition(path);
+    bool genericText = definition.has_value();
+    if (type != Storage::E_qdfDataFile && !F_selectFileType(type, genericText))
+        return false;
     switch (type)
     {
+    case Storage::E_unknownDataFile:
+        // The user may choose the generic kind for a file that no definition fits: still unknown.
+        if (genericText && definition)
+            return F_importGenericText(*definition, path);
+        break;
     case Storage::E_qdfDataFile:
         return true;
+    case Storage::E_gpsNmeaFile:
+    case Storage::E_usblNmeaFile:
+    case Storage::E_gnssProcessedFile:
+    case Storage::E_rdiPd6File:
+        return F_askOkCancel(c_textConvert) && F_convertDataFile(type, path);
     case Storage::E_dollarFramedFile:
         P_showMessage(c_textRawLogNotSupported);
         return false;
@@ -345,8 +478,190 @@ bool CBaseDocument::F_importDataFile(std::string& path)
         P_showMessage(c_textSbfNotSupported);
         return false;
     default:
-        return F_convertDataFile(type, path);
+        break;
     }
+    P_showMessage(Platform::F_formatMessage(c_textUnknownType, {path}));
+    return false;
+}
+
+bool CBaseDocument::F_removeDataFile(Business_Processing::CQdfDataFile* dataFile)
+{
+    if (dataFile == nullptr)
+        return false;
+    bool deleteFromDisk = false;
+    std::error_code code;
+    if (std::filesystem::exists(dataFile->F_getPath(), code))
+    {
+        switch (F_askYesNoCancel(c_textAlsoDelete))
+        {
+        case E_answer::E_cancel:
+            return false;
+        case E_answer::E_yes:
+            if (!F_askOkCancel(c_textReallyDelete))
+                return false;
+            deleteFromDisk = true;
+            break;
+        case E_answer::E_no:
+            break;
+        }
+    }
+    return F_doUserAction(new Application_Base_UserActions::CRemoveDataFile(this, dataFile, deleteFromDisk));
+}
+
+void CBaseDocument::P_changeFileTimeSynchro(Business_Processing::CQdfDataFile* dataFile,
+                                            const std::string& dataSourceName,
+                                            const Tools_DateTime::CDateTimeSpan& offset)
+{
+    F_doUserAction(
+        new Application_Base_UserActions::CChangeFileTimeSynchro(this, dataFile, dataSourceName, offset));
+}
+
+void CBaseDocument::P_changeVerticalScale(Business_Graphics::C1DGraphicMeasure* graphic, double minimum,
+                                          double maximum)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeVerticalScale(this, graphic, minimum, maximum));
+}
+
+void CBaseDocument::P_changeLegendPlacement(Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
+{
+    F_doUserAction(new Application_Base_UserActions::CChangeLegendPlacement(this, sheet, placement));
+}
+
+bool CBaseDocument::F_addInstantValueGroup(const Business_DataModel::CDataGroup* group)
+{
+    return F_doUserAction(new Application_Base_UserActions::CAddInstantValueGroup(this, group));
+}
+
+bool CBaseDocument::F_editSpatialReference()
+{
+    return F_doUserAction(new Application_Base_UserActions::CChangeSpatialReference(this));
+}
+
+bool CBaseDocument::F_chooseSpatialReference(const Business_Positioning::CSpatialReference* current,
+                                             std::optional<Business_Positioning::CSpatialReference>& chosen)
+{
+    CBaseApplication* application = F_getApplication();
+    Application_Base_Configuration::CBaseConfigFile* settings =
+        application != nullptr ? application->F_getSettings() : nullptr;
+    // Without settings the recent list lives for this dialog only.
+    CRecentSpatialReferenceList scratch;
+    std::unique_ptr<CSettingsRecentSpatialReferenceList> stored;
+    if (settings != nullptr)
+        stored = std::make_unique<CSettingsRecentSpatialReferenceList>(*settings->spatialReferenceDialog);
+    IRecentSpatialReferenceList& recent =
+        stored ? static_cast<IRecentSpatialReferenceList&>(*stored) : scratch;
+    CBaseSpatialReferenceDlg dialog(current, recent, QApplication::activeWindow());
+    // The dialog takes its stored size when shown and stores its size when it goes (a child of it).
+    if (settings != nullptr)
+        new Application_Base_Configuration::CDialogSizeKeeper(
+            dialog, *settings->spatialReferenceDialog->width, *settings->spatialReferenceDialog->height);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    if (dialog.m_define)
+        chosen.emplace(dialog.m_name, dialog.m_syntax, dialog.m_definition);
+    else
+        chosen.reset();
+    return true;
+}
+
+bool CBaseDocument::F_onCommand(int command)
+{
+    switch (command)
+    {
+    case E_commandEchoInstantValues:
+        P_onEchoInstantValues();
+        return true;
+    case E_commandNewTimeView:
+        P_onNewTimeView();
+        return true;
+    case E_commandNewPlanView:
+        P_onNewPlanView();
+        return true;
+    case E_commandEditSpatialReference:
+        F_editSpatialReference();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBaseDocument::F_isCommandEnabled(int command) const
+{
+    switch (command)
+    {
+    case E_commandNewTimeView:
+    case E_commandNewPlanView:
+    {
+        const CBaseProjectMainFrame* frame = CBaseProjectMainFrame::F_find();
+        return frame != nullptr && frame->F_getActiveChildFrame() != nullptr;
+    }
+    case E_commandEchoInstantValues:
+    case E_commandEditSpatialReference:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBaseDocument::F_isCommandChecked(int command) const
+{
+    if (command != E_commandEchoInstantValues)
+        return false;
+    const CBaseApplication* application = F_getApplication();
+    return application != nullptr && application->F_getSettings() != nullptr &&
+           application->F_getSettings()->view1D->echo->visible->F_getBool();
+}
+
+void CBaseDocument::P_onEchoInstantValues()
+{
+    CBaseApplication* application = F_getApplication();
+    if (application == nullptr || application->F_getSettings() == nullptr)
+        return;
+    Application_Base_Configuration::CXmlConfigValue& visible =
+        *application->F_getSettings()->view1D->echo->visible;
+    visible.F_setBool(!visible.F_getBool());
+    emit echoInstantValuesChanged(visible.F_getBool());
+}
+
+void CBaseDocument::P_onNewTimeView()
+{
+    P_onNewView(false);
+}
+
+void CBaseDocument::P_onNewPlanView()
+{
+    P_onNewView(true);
+}
+
+void CBaseDocument::P_onNewView(bool plan)
+{
+    Business_Project::CProject* project = F_getProject();
+    if (project == nullptr)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    char title[64];
+    bool added = false;
+    if (plan)
+    {
+        if (Business_Plan::CPlanSheet* sheet = project->F_addPlanSheet())
+        {
+            std::snprintf(title, sizeof(title), "plan view %d",
+                          static_cast<int>(project->F_getPlanSheets().size()));
+            sheet->P_setTitle(title);
+            added = true;
+        }
+    }
+    else if (Business_Graphics::C1DGraphicSheet* sheet = project->F_addGraphicSheet())
+    {
+        std::snprintf(title, sizeof(title), "time view %d",
+                      static_cast<int>(project->F_getGraphicSheets().size()));
+        sheet->P_setTitle(title);
+        added = true;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    // The new frame's view binds the new sheet as the first one without a view.
+    if (added)
+        P_openSheetFrame(plan);
 }
 
 void CBaseDocument::P_addDataFile(const std::string& path, const std::string& label)

@@ -3,22 +3,412 @@
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/panel_output.h"
 
+#include "gui/framework/base_application.h"
+#include "gui/framework/base_document.h"
+#include "gui/framework/base_sheet_child_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QUrl>
+#include <QWidgetAction>
+#include <fstream>
+
 namespace Application_Base
 {
 namespace
 {
 // A light tint of the window background per style; the ribbon and panes follow the palette.
 constexpr QRgb c_appearanceTints[] = {0xF0F0F0, 0xDCE6F4, 0x4A4A4A, 0xE6E8EC, 0xE4F1F6};
+constexpr int c_commandAppearanceFirst = 6000;
+constexpr int c_commandAppearanceLast = 6004;
+
+constexpr std::array<SNamedColour, 10> c_themeColors = {{
+    {0xFFFFFF, "White"},
+    {0x000000, "Black"},
+    {0xEEECE1, "Tan"},
+    {0x1F497D, "Dark Blue"},
+    {0x4F81BD, "Blue"},
+    {0xC0504D, "Red"},
+    {0x9BBB59, "Olive Green"},
+    {0x8064A2, "Purple"},
+    {0x4BACC6, "Aqua"},
+    {0xF59646, "Orange"},
+}};
+
+// Row by row; the blue shades' names keep the string table's two blanks after the comma.
+constexpr std::array<SNamedColour, 50> c_themeShades = {{
+    {0xF2F2F2, "White, Darker 5%"},         {0x7F7F7F, "Black, Lighter 50%"},
+    {0xD6D4CA, "Tan, Darker 10%"},          {0xD2DAE5, "Dark Blue, Lighter 80%"},
+    {0xD9E4F0, "Blue,  Lighter 80%"},       {0xF4DBDA, "Red, Lighter 80%"},
+    {0xEAF1DD, "Olive Green, Lighter 80%"}, {0xE5DFEB, "Purple, Lighter 80%"},
+    {0xD8EDF2, "Aqua, Lighter 80%"},        {0xFFEADA, "Orange, Lighter 80%"},
+    {0xD7D7D7, "White, Darker 15%"},        {0x595959, "Black, Lighter 35%"},
+    {0xB1B0A7, "Tan, Darker 25%"},          {0xA1B4C9, "Dark Blue, Lighter 60%"},
+    {0xB3CAE2, "Blue,  Lighter 60%"},       {0xE9B8B6, "Red, Lighter 60%"},
+    {0xD5E2BC, "Olive Green, Lighter 60%"}, {0xCBBFD7, "Purple, Lighter 60%"},
+    {0xB0DCE7, "Aqua, Lighter 60%"},        {0xFFD4B5, "Orange, Lighter 60%"},
+    {0xBEBEBE, "White, Darker 25%"},        {0x414141, "Black, Lighter 25%"},
+    {0x767570, "Tan, Darker 35%"},          {0x738FAF, "Dark Blue, Lighter 40%"},
+    {0x8FB1D5, "Blue,  Lighter 40%"},       {0xDE9593, "Red, Lighter 40%"},
+    {0xC0D59B, "Olive Green, Lighter 40%"}, {0xB1A0C5, "Purple, Lighter 40%"},
+    {0x89CBDA, "Aqua, Lighter 40%"},        {0xFFBF91, "Orange, Lighter 40%"},
+    {0xA3A3A3, "White, Darker 35%"},        {0x2A2A2A, "Black, Lighter 15%"},
+    {0x3D3D3B, "Tan, Darker 50%"},          {0x14395C, "Dark Blue, Darker 25%"},
+    {0x36608B, "Blue,  Darker 25%"},        {0x953F3C, "Red, Darker 25%"},
+    {0x728B47, "Olive Green, Darker 25%"},  {0x614C77, "Purple, Darker 25%"},
+    {0x298092, "Aqua, Darker 25%"},         {0xBE703B, "Orange, Darker 25%"},
+    {0x7E7E7E, "White, Darker 50%"},        {0x141414, "Black, Lighter 5%"},
+    {0x1D1D1C, "Tan, Darker 90%"},          {0x112840, "Dark Blue, Darker 50%"},
+    {0x26425E, "Blue,  Darker 50%"},        {0x642C2B, "Red, Darker 50%"},
+    {0x4D5D31, "Olive Green, Darker 50%"},  {0x433551, "Purple, Darker 50%"},
+    {0x1F5663, "Aqua, Darker 50%"},         {0x7E4D2A, "Orange, Darker 50%"},
+}};
+
+constexpr std::array<SNamedColour, 10> c_standardColors = {{
+    {0xC80F12, "Dark Red"},
+    {0xFF1418, "Red"},
+    {0xFFBF28, "Orange"},
+    {0xFFFF31, "Yellow"},
+    {0x8ACF57, "Light Green"},
+    {0x00AF54, "Green"},
+    {0x00AEEE, "Light Blue"},
+    {0x006FBD, "Blue"},
+    {0x00245F, "Black"},
+    {0x72329D, "Purple"},
+}};
+
+constexpr int c_colorBoxSize = 17;
+
+QIcon F_colorIcon(uint32_t rgb)
+{
+    QPixmap pixmap(c_colorBoxSize, c_colorBoxSize);
+    pixmap.fill(QColor::fromRgb(rgb));
+    return QIcon(pixmap);
+}
+
+// Every file opens and starts with "QDF".
+bool F_areQdfFiles(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+    {
+        std::ifstream file(path, std::ios::binary);
+        char magic[3] = {};
+        if (!file.read(magic, sizeof(magic)) || magic[0] != 'Q' || magic[1] != 'D' || magic[2] != 'F')
+            return false;
+    }
+    return !paths.empty();
+}
 } // namespace
+
+CRibbonColorButton::CRibbonColorButton(int command, QWidget* parent) : QToolButton(parent), m_command(command)
+{
+    setPopupMode(QToolButton::MenuButtonPopup);
+    setMenu(new QMenu(this));
+    P_setColor(0);
+}
+
+void CRibbonColorButton::P_setColor(uint32_t rgb)
+{
+    m_rgb = rgb & 0xFFFFFFu;
+    setIcon(F_colorIcon(m_rgb));
+    update();
+}
+
+void CRibbonColorButton::P_addColorGroup(const std::string& title, std::vector<SNamedColour> colours)
+{
+    m_groups.emplace_back(title, std::move(colours));
+    P_rebuildMenu();
+}
+
+void CRibbonColorButton::P_rebuildMenu()
+{
+    QMenu* popup = menu();
+    popup->clear();
+    auto* panel = new QWidget(popup);
+    auto* grid = new QGridLayout(panel);
+    grid->setSpacing(2);
+    int row = 0;
+    for (const auto& [title, colours] : m_groups)
+    {
+        if (!title.empty())
+            grid->addWidget(new QLabel(QString::fromStdString(title), panel), row++, 0, 1, m_columns);
+        int column = 0;
+        for (const SNamedColour& colour : colours)
+        {
+            auto* box = new QToolButton(panel);
+            box->setIcon(F_colorIcon(colour.rgb));
+            box->setIconSize(QSize(c_colorBoxSize, c_colorBoxSize));
+            box->setToolTip(QString::fromLatin1(colour.name));
+            box->setAutoRaise(true);
+            const uint32_t rgb = colour.rgb;
+            connect(box, &QToolButton::clicked, this,
+                    [this, rgb, popup]
+                    {
+                        P_setColor(rgb);
+                        popup->close();
+                        emit colorChosen(rgb);
+                    });
+            grid->addWidget(box, row, column);
+            if (++column == m_columns)
+            {
+                column = 0;
+                ++row;
+            }
+        }
+        if (column != 0)
+            ++row;
+    }
+    auto* action = new QWidgetAction(popup);
+    action->setDefaultWidget(panel);
+    popup->addAction(action);
+}
 
 CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBaseConfigFile* settings,
                                              QWidget* parent)
     : CPanelMainFrameWnd(parent), m_settings(settings), m_output(new CPanelOutput(this))
 {
     addDockWidget(Qt::BottomDockWidgetArea, m_output);
+    // Tabbed document frames, a close button on the active tab as the settings say.
+    auto* area = new QMdiArea(this);
+    area->setViewMode(QMdiArea::TabbedView);
+    area->setDocumentMode(true);
+    area->setTabsMovable(true);
+    area->setTabsClosable(m_settings == nullptr || m_settings->general->closeButtonOnTabs->F_getBool());
+    setCentralWidget(area);
+    setAcceptDrops(true);
     const unsigned appearance =
         m_settings != nullptr ? static_cast<unsigned>(m_settings->general->appearance->F_getValue()) : 4u;
     P_setAppearance(appearance);
+}
+
+CBaseProjectMainFrame* CBaseProjectMainFrame::F_find()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        if (auto* frame = qobject_cast<CBaseProjectMainFrame*>(window))
+            return frame;
+    }
+    return nullptr;
+}
+
+void CBaseProjectMainFrame::P_showFileTimeSynchronization(Business_Processing::CQdfDataFile* dataFile,
+                                                          const std::string& dataSourceName)
+{
+    auto* view = m_timeSynchroPane != nullptr
+                     ? dynamic_cast<ITimeSynchroView*>(m_timeSynchroPane->F_getCurrentView())
+                     : nullptr;
+    if (view == nullptr)
+        return;
+    if (!m_timeSynchroPane->isFloating())
+    {
+        m_timeSynchroPane->setFloating(true);
+        m_timeSynchroPane->setGeometry(100, 100, 300, 200);
+    }
+    view->P_setDataFile(dataFile, dataSourceName);
+    m_timeSynchroPane->show();
+}
+
+void CBaseProjectMainFrame::P_setTimeSynchroPane(Tools_Application::CPanelWithView* pane)
+{
+    if (m_timeSynchroPane != nullptr)
+        m_timeSynchroPane->removeEventFilter(this);
+    m_timeSynchroPane = pane;
+    if (m_timeSynchroPane != nullptr)
+        m_timeSynchroPane->installEventFilter(this);
+}
+
+bool CBaseProjectMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_timeSynchroPane && event->type() == QEvent::Close &&
+        m_timeSynchroPane->F_getViewDocument())
+        emit timeSynchroPaneClosed(m_timeSynchroPane->F_getViewDocument());
+    return CPanelMainFrameWnd::eventFilter(watched, event);
+}
+
+bool CBaseProjectMainFrame::F_isFileTimeSynchroVisible() const
+{
+    return m_timeSynchroPane != nullptr && m_timeSynchroPane->F_getCurrentView() != nullptr &&
+           !m_timeSynchroPane->isHidden();
+}
+
+Business_Processing::CQdfDataFile*
+CBaseProjectMainFrame::F_getFileTimeSynchroSelection(std::string& dataSourceName) const
+{
+    if (!F_isFileTimeSynchroVisible())
+        return nullptr;
+    const auto* view = dynamic_cast<const ITimeSynchroView*>(m_timeSynchroPane->F_getCurrentView());
+    return view != nullptr ? view->F_getDataFile(dataSourceName) : nullptr;
+}
+
+void CBaseProjectMainFrame::P_commitPendingEdit(QObject* view)
+{
+    if (view != nullptr && view->metaObject()->indexOfMethod("P_commitEdit()") >= 0)
+        QMetaObject::invokeMethod(view, "P_commitEdit", Qt::DirectConnection);
+}
+
+QMdiArea* CBaseProjectMainFrame::F_getMdiArea() const
+{
+    return qobject_cast<QMdiArea*>(centralWidget());
+}
+
+QMdiSubWindow* CBaseProjectMainFrame::F_getActiveChildFrame() const
+{
+    QMdiArea* area = F_getMdiArea();
+    return area != nullptr ? area->activeSubWindow() : nullptr;
+}
+
+const std::array<SNamedColour, 10>& CBaseProjectMainFrame::F_getThemeColors()
+{
+    return c_themeColors;
+}
+
+const std::array<SNamedColour, 50>& CBaseProjectMainFrame::F_getThemeShades()
+{
+    return c_themeShades;
+}
+
+const std::array<SNamedColour, 10>& CBaseProjectMainFrame::F_getStandardColors()
+{
+    return c_standardColors;
+}
+
+void CBaseProjectMainFrame::P_fillColorButton(CRibbonColorButton& button)
+{
+    button.P_setColumns(10);
+    button.P_addColorGroup("Theme colors", {c_themeColors.begin(), c_themeColors.end()});
+    button.P_addColorGroup({}, {c_themeShades.begin(), c_themeShades.end()});
+    button.P_addColorGroup("Standard Colors", {c_standardColors.begin(), c_standardColors.end()});
+}
+
+CRibbonColorButton* CBaseProjectMainFrame::F_findColorButton(int command) const
+{
+    Tools_Application::CRibbonBar* ribbon = F_getRibbonBar();
+    if (ribbon == nullptr)
+        return nullptr;
+    for (CRibbonColorButton* button : ribbon->findChildren<CRibbonColorButton*>())
+    {
+        if (button->F_getCommand() == command)
+            return button;
+    }
+    return nullptr;
+}
+
+bool CBaseProjectMainFrame::F_getButtonColor(int command, uint32_t& rgb) const
+{
+    const CRibbonColorButton* button = F_findColorButton(command);
+    if (button == nullptr)
+        return false;
+    rgb = button->F_getColor();
+    return true;
+}
+
+void CBaseProjectMainFrame::P_setButtonColor(int command, uint32_t rgb)
+{
+    if (CRibbonColorButton* button = F_findColorButton(command))
+        button->P_setColor(rgb);
+}
+
+bool CBaseProjectMainFrame::F_onFrameCommand(int command)
+{
+    if (command >= c_commandAppearanceFirst && command <= c_commandAppearanceLast)
+    {
+        P_setAppearance(static_cast<unsigned>(command - c_commandAppearanceFirst));
+        return true;
+    }
+    QMdiSubWindow* active = F_getActiveChildFrame();
+    if (auto* target = dynamic_cast<Tools_Application::ICommandTarget*>(active);
+        target && target->F_onCommand(command))
+        return true;
+    if (auto* frame = qobject_cast<Tools_Application::CPanelChildFrameWnd*>(active))
+    {
+        if (auto* document = qobject_cast<CBaseDocument*>(frame->F_getDocument()))
+            return document->F_onCommand(command);
+    }
+    return false;
+}
+
+bool CBaseProjectMainFrame::F_getFrameCommandState(int command, bool& enabled, bool& checked) const
+{
+    if (command >= c_commandAppearanceFirst && command <= c_commandAppearanceLast)
+    {
+        enabled = true;
+        checked = static_cast<unsigned>(command - c_commandAppearanceFirst) == m_appearance;
+        return true;
+    }
+    QMdiSubWindow* active = F_getActiveChildFrame();
+    if (const auto* target = dynamic_cast<const Tools_Application::ICommandTarget*>(active);
+        target && target->F_getCommandState(command, enabled, checked))
+        return true;
+    if (const auto* frame = qobject_cast<const Tools_Application::CPanelChildFrameWnd*>(active))
+    {
+        if (const auto* document = qobject_cast<const CBaseDocument*>(frame->F_getDocument()))
+        {
+            enabled = document->F_isCommandEnabled(command);
+            checked = document->F_isCommandChecked(command);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CBaseProjectMainFrame::F_dropFiles(const std::vector<std::string>& paths)
+{
+    CBaseDocument* document = nullptr;
+    if (const CBaseApplication* application = CBaseApplication::F_getInstance())
+    {
+        for (IDataFileEventTarget* target : application->F_getOpenDocuments())
+        {
+            document = dynamic_cast<CBaseDocument*>(target);
+            if (document != nullptr)
+                break;
+        }
+    }
+    if (document == nullptr || !F_areQdfFiles(paths))
+        return false;
+    for (const std::string& path : paths)
+        document->P_addDataFile(path, {});
+    return true;
+}
+
+void CBaseProjectMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CBaseProjectMainFrame::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+    {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    activateWindow();
+    if (!F_dropFiles(paths))
+        P_openDroppedFiles(paths);
+    event->acceptProposedAction();
+}
+
+void CBaseProjectMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_timeSynchroPane != nullptr)
+    {
+        P_commitPendingEdit(m_timeSynchroPane->F_getCurrentView());
+        m_timeSynchroPane->hide();
+    }
+    CPanelMainFrameWnd::closeEvent(event);
 }
 
 void CBaseProjectMainFrame::P_appendOutputText(const std::string& text)

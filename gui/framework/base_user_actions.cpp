@@ -1,6 +1,8 @@
 #include "gui/framework/base_user_actions.h"
 
+#include "business/1d_graphic_measure.h"
 #include "business/1d_graphic_sheet.h"
+#include "business/data_group.h"
 #include "business/plan_layer.h"
 #include "business/plan_sheet.h"
 #include "business/project.h"
@@ -13,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace Application_Base_UserActions
 {
@@ -20,6 +25,9 @@ namespace
 {
 constexpr const char* c_textAlreadyReferenced = "%1\n\nThis data file is already referenced in this project.";
 constexpr const char* c_textCreationFailed = "Data file creation failed";
+constexpr const char* c_textCannotRemove = "This file cannot be removed from the project.";
+constexpr const char* c_textDeleteFailed = "Failed to delete the file on the disk:\n\n%1";
+constexpr const char* c_textOffsetFixed = "The time offset can not be changed for this file.";
 // A time-scale change below this span is refused.
 constexpr int64_t c_minimumTimeScaleTicks = Tools_DateTime::c_ticksPerSecond / 10;
 constexpr double c_defaultMinimumPlanScale = 0.0001;
@@ -28,10 +36,16 @@ constexpr double c_defaultMaximumPlanScale = 50000.0;
 enum E_hint
 {
     E_hintDataFileAdded = 1,
+    E_hintDataFileRemoving = 2,
+    E_hintDataFileRemoved = 3,
+    E_hintDataFileTimeSynchro = 8,
+    E_hintDataSourceTimeSynchro = 9,
     E_hintDataFileLabel = 10,
     E_hintSheetTitle = 11,
     E_hintTimePlotSheetRemoved = 15,
     E_hintSheetTimeScale = 16,
+    E_hintVerticalScale = 17,
+    E_hintLegendPlacement = 22,
     E_hintPlanSheetRemoved = 24,
     E_hintPlanLayerOrder = 25,
     E_hintPlanLayer = 27,
@@ -39,7 +53,9 @@ enum E_hint
     E_hintPlanSheetPlacement = 30,
     E_hintPlanSheetPosition = 31,
     E_hintPlanSheetView = 32,
-    E_hintStatisticsTitle = 37
+    E_hintInstantValueGroup = 35,
+    E_hintStatisticsTitle = 37,
+    E_hintSpatialReference = 43
 };
 
 std::string F_trim(const std::string& text)
@@ -89,8 +105,177 @@ bool CAddDataFile::F_do()
     if (!m_label.empty())
         project->P_setDataFileLabel(dataFile, m_label);
     if (Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance())
+    {
+        application->P_watchDataFile(dataFile->F_getPath());
         application->P_startDataFileAnalysis(dataFile->F_getPath());
+    }
     return F_done(E_hintDataFileAdded, dataFile);
+}
+
+CRemoveDataFile::CRemoveDataFile(Application_Base::CBaseDocument* document,
+                                 Business_Processing::CQdfDataFile* dataFile, bool deleteFromDisk)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_deleteFromDisk(deleteFromDisk)
+{
+}
+
+bool CRemoveDataFile::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr || m_dataFile == nullptr || !project->F_isProjectDataFile(m_dataFile))
+        return false;
+    if (!project->F_canRemoveDataFile(m_dataFile))
+    {
+        document.P_showMessage(c_textCannotRemove);
+        return false;
+    }
+    // The path outlives the data file: the threads, the cache and the disk are told by name.
+    const std::string path = m_dataFile->F_getPath();
+    document.P_updateAllViews(E_hintDataFileRemoving, m_dataFile);
+    if (Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance())
+    {
+        application->P_stopDataFileAnalysis(path);
+        application->P_unwatchDataFile(path);
+    }
+    Application::CQdfFileCache& cache = document.F_getQdfFileCache();
+    cache.P_removeFirstPacketPositions(path);
+    cache.P_removeLastPacketPositions(path);
+    cache.P_removeTimeIndexes(path);
+    if (!project->F_removeDataFile(m_dataFile))
+    {
+        // The views let go of the file already: they are told it stays.
+        document.P_updateAllViews(E_hintDataFileRemoved, nullptr);
+        return false;
+    }
+    m_dataFile = nullptr;
+    if (m_deleteFromDisk)
+    {
+        std::error_code code;
+        if (std::filesystem::exists(path, code) && !std::filesystem::remove(path, code))
+            document.P_showMessage(Platform::F_formatMessage(c_textDeleteFailed, {code.message()}));
+    }
+    document.P_updateAllViews(E_hintDataFileRemoved, nullptr);
+    document.P_setModified(true);
+    return true;
+}
+
+CChangeFileTimeSynchro::CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
+                                               Business_Processing::CQdfDataFile* dataFile,
+                                               std::string dataSourceName,
+                                               const Tools_DateTime::CDateTimeSpan& offset)
+    : CBaseUserAction(document), m_dataFile(dataFile), m_dataSourceName(std::move(dataSourceName)),
+      m_offset(offset)
+{
+}
+
+bool CChangeFileTimeSynchro::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    if (m_dataFile == nullptr || !m_offset.F_isValid())
+        return false;
+    if (!document.F_isTimeOffsetChangeable(m_dataFile, m_dataSourceName))
+    {
+        document.P_showMessage(c_textOffsetFixed);
+        return false;
+    }
+    if (m_dataSourceName.empty())
+    {
+        if (m_dataFile->F_getTimeOffset().F_getTicks() != m_offset.F_getTicks())
+            m_dataFile->P_setTimeOffset(m_offset);
+        return F_done(E_hintDataFileTimeSynchro, m_dataFile);
+    }
+    if (m_dataFile->F_getChannelTimeOffset(m_dataSourceName).F_getTicks() != m_offset.F_getTicks())
+        m_dataFile->P_setChannelTimeOffset(m_offset, m_dataSourceName);
+    return F_done(E_hintDataSourceTimeSynchro, m_dataFile);
+}
+
+CChangeVerticalScale::CChangeVerticalScale(Application_Base::CBaseDocument* document,
+                                           Business_Graphics::C1DGraphicMeasure* graphic, double minimum,
+                                           double maximum)
+    : CBaseUserAction(document), m_graphic(graphic), m_minimum(minimum), m_maximum(maximum)
+{
+}
+
+bool CChangeVerticalScale::F_do()
+{
+    if (m_graphic == nullptr || !std::isfinite(m_minimum) || !std::isfinite(m_maximum) ||
+        !(m_maximum > m_minimum))
+        return false;
+    m_graphic->P_setVerticalScale(m_minimum, m_maximum);
+    return F_done(E_hintVerticalScale, m_graphic);
+}
+
+CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* document,
+                                               Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
+    : CBaseUserAction(document), m_sheet(sheet), m_placement(placement)
+{
+}
+
+bool CChangeLegendPlacement::F_do()
+{
+    if (m_sheet == nullptr)
+        return false;
+    m_sheet->P_setLegend(m_placement);
+    return F_done(E_hintLegendPlacement, m_sheet);
+}
+
+CAddInstantValueGroup::CAddInstantValueGroup(Application_Base::CBaseDocument* document,
+                                             const Business_DataModel::CDataGroup* group)
+    : CBaseUserAction(document), m_group(group)
+{
+}
+
+bool CAddInstantValueGroup::F_do()
+{
+    Business_Project::CProject* project = F_getBaseDocument()->F_getProject();
+    if (project == nullptr || m_group == nullptr)
+        return false;
+    project->P_addGroupToInstantValues(*m_group);
+    return F_done(E_hintInstantValueGroup, m_group);
+}
+
+CChangeSpatialReference::CChangeSpatialReference(Application_Base::CBaseDocument* document)
+    : CBaseUserAction(document)
+{
+}
+
+bool CChangeSpatialReference::F_do()
+{
+    Application_Base::CBaseDocument& document = *F_getBaseDocument();
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return false;
+    const Business_Positioning::CSpatialReference* current = project->F_getSpatialReference();
+    std::optional<Business_Positioning::CSpatialReference> chosen;
+    if (!document.F_chooseSpatialReference(current, chosen))
+        return false;
+    bool changed = false;
+    for (const std::unique_ptr<Business_Plan::CPlanSheet>& sheet : project->F_getPlanSheets())
+    {
+        if (sheet && sheet->F_isCentreSet())
+        {
+            sheet->P_clearCentre();
+            changed = true;
+        }
+    }
+    if (!chosen)
+    {
+        if (current != nullptr)
+        {
+            project->P_removeSpatialReference();
+            changed = true;
+        }
+    }
+    else if (current == nullptr || current->F_getName() != chosen->F_getName() ||
+             current->F_getSyntax() != chosen->F_getSyntax() ||
+             current->F_getDefinition() != chosen->F_getDefinition())
+    {
+        project->P_setSpatialReference(chosen->F_getName(), chosen->F_getSyntax(), chosen->F_getDefinition());
+        changed = true;
+    }
+    if (changed)
+        F_done(E_hintSpatialReference, project->F_getSpatialReference());
+    return true;
 }
 
 CRemoveGraphicSheet::CRemoveGraphicSheet(Application_Base::CBaseDocument* document,
@@ -108,6 +293,8 @@ bool CRemoveGraphicSheet::F_do()
     F_getBaseDocument()->P_updateAllViews(E_hintTimePlotSheetRemoved, m_sheet);
     if (!project->F_removeGraphicSheet(m_sheet))
         return false;
+    // The binding would otherwise outlive the sheet and could match a later one at its address.
+    F_getBaseDocument()->P_forgetSheet(m_sheet);
     F_getBaseDocument()->P_setModified(true);
     return true;
 }
@@ -255,6 +442,7 @@ bool CRemovePlanSheet::F_do()
     F_getBaseDocument()->P_updateAllViews(E_hintPlanSheetRemoved, m_sheet);
     if (!project->F_removePlanSheet(m_sheet))
         return false;
+    F_getBaseDocument()->P_forgetSheet(m_sheet);
     F_getBaseDocument()->P_setModified(true);
     return true;
 }

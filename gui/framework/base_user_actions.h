@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/processing_period.h"
+#include "foundation/date_time_span.h"
 #include "gui/framework/user_action.h"
 
 #include <cstdint>
@@ -13,6 +14,11 @@ class CQdfDataFile;
 namespace Business_Graphics
 {
 class C1DGraphicSheet;
+class C1DGraphicMeasure;
+} // namespace Business_Graphics
+namespace Business_DataModel
+{
+class CDataGroup;
 }
 namespace Business_Plan
 {
@@ -57,6 +63,85 @@ class CAddDataFile : public CBaseUserAction
   private:
     std::string m_path;
     std::string m_label;
+};
+
+// Refused when the project keeps the file (an output or a data source of it). The file itself is
+// deleted from the disk only when asked and only after the project let it go.
+class CRemoveDataFile : public CBaseUserAction
+{
+  public:
+    CRemoveDataFile(Application_Base::CBaseDocument* document, Business_Processing::CQdfDataFile* dataFile,
+                    bool deleteFromDisk);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    bool m_deleteFromDisk;
+};
+
+// The offset of a channel of the file (a data source), or of the whole file when no channel is
+// named; refused where the document says the offset is fixed.
+class CChangeFileTimeSynchro : public CBaseUserAction
+{
+  public:
+    CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
+                           Business_Processing::CQdfDataFile* dataFile, std::string dataSourceName,
+                           const Tools_DateTime::CDateTimeSpan& offset);
+    bool F_do() override;
+
+  private:
+    Business_Processing::CQdfDataFile* m_dataFile;
+    std::string m_dataSourceName;
+    Tools_DateTime::CDateTimeSpan m_offset;
+};
+
+// Refused unless the maximum is above the minimum (equal bounds mean an automatic scale, which
+// this edit does not set); non-finite bounds are refused too.
+class CChangeVerticalScale : public CBaseUserAction
+{
+  public:
+    CChangeVerticalScale(Application_Base::CBaseDocument* document,
+                         Business_Graphics::C1DGraphicMeasure* graphic, double minimum, double maximum);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicMeasure* m_graphic;
+    double m_minimum;
+    double m_maximum;
+};
+
+// The legend of a time-plot sheet (the stacked graphics share it).
+class CChangeLegendPlacement : public CBaseUserAction
+{
+  public:
+    CChangeLegendPlacement(Application_Base::CBaseDocument* document,
+                           Business_Graphics::C1DGraphicSheet* sheet, int32_t placement);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    int32_t m_placement;
+};
+
+// The group's measures and enumerations join the instant values.
+class CAddInstantValueGroup : public CBaseUserAction
+{
+  public:
+    CAddInstantValueGroup(Application_Base::CBaseDocument* document,
+                          const Business_DataModel::CDataGroup* group);
+    bool F_do() override;
+
+  private:
+    const Business_DataModel::CDataGroup* m_group;
+};
+
+// Runs the spatial-reference dialog on the project's reference (through the document, which tests
+// replace); Cancel fails. Every plan sheet is re-centred on the new reference.
+class CChangeSpatialReference : public CBaseUserAction
+{
+  public:
+    explicit CChangeSpatialReference(Application_Base::CBaseDocument* document);
+    bool F_do() override;
 };
 
 class CRemoveGraphicSheet : public CBaseUserAction

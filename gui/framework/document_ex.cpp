@@ -48,4 +48,11 @@ void CDocumentEx::DeleteContents()
 {
     P_clearUserActions();
 }
+
+bool CDocumentEx::OnCloseDocument()
+{
+    DeleteContents();
+    emit documentClosed();
+    return true;
+}
 } // namespace Tools_Application

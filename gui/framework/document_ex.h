@@ -30,10 +30,18 @@ class CDocumentEx : public QObject
     void P_clearUserActions();
     // Empties the document for a new, open or close: the kept actions go first.
     virtual void DeleteContents();
+    // Whether a frame of the document may close (a derived document may ask to save first).
+    virtual bool CanCloseFrame() { return true; }
+    // Empties the document and tells its frames it is closed (they close with it).
+    virtual bool OnCloseDocument();
 
     std::size_t F_getKeptActionCount() const { return m_keptActions.size(); }
     bool F_isModified() const { return m_modified; }
     void P_setModified(bool modified) { m_modified = modified; }
+
+  signals:
+    // The document closed: its frames close, its owner may delete it (later).
+    void documentClosed();
 
   private:
     std::vector<std::unique_ptr<CUserAction>> m_keptActions;

@@ -2,8 +2,10 @@
 
 #include "gui/framework/document_ex.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,6 +84,102 @@ bool CPanelMainFrameWnd::F_detachPanels(const CDocumentEx& document)
     for (CPanelWithView* pane : m_panels)
         pane->P_detach(document);
     return true;
+}
+
+bool CPanelMainFrameWnd::F_isHostedByPanel(const QWidget* view) const
+{
+    for (const CPanelWithView* pane : m_panels)
+    {
+        if (view != nullptr && pane->isAncestorOf(view))
+            return true;
+    }
+    return false;
+}
+
+bool CPanelMainFrameWnd::F_routeCommand(int command)
+{
+    if (F_onFrameCommand(command))
+        return true;
+    for (CPanelWithView* pane : m_panels)
+    {
+        if (!pane->F_isRoutable())
+            continue;
+        if (auto* target = dynamic_cast<ICommandTarget*>(pane->F_getCurrentView());
+            target && target->F_onCommand(command))
+            return true;
+    }
+    return false;
+}
+
+bool CPanelMainFrameWnd::F_getCommandState(int command, bool& enabled, bool& checked) const
+{
+    if (F_getFrameCommandState(command, enabled, checked))
+        return true;
+    for (const CPanelWithView* pane : m_panels)
+    {
+        if (!pane->F_isRoutable())
+            continue;
+        if (const auto* target = dynamic_cast<const ICommandTarget*>(pane->F_getCurrentView());
+            target && target->F_getCommandState(command, enabled, checked))
+            return true;
+    }
+    return false;
+}
+
+CPanelChildFrameWnd::CPanelChildFrameWnd(CDocumentEx* document, QWidget* view, QWidget* parent)
+    : QMdiSubWindow(parent), m_document(document)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (view != nullptr)
+        setWidget(view);
+    if (m_document != nullptr)
+        connect(m_document, &CDocumentEx::documentClosed, this,
+                [this]
+                {
+                    // The document closed under every frame of it: nothing is asked again.
+                    if (m_closingDocument)
+                        return;
+                    m_closingDocument = true;
+                    close();
+                });
+}
+
+std::vector<CPanelChildFrameWnd*> CPanelChildFrameWnd::F_getSiblingFrames() const
+{
+    std::vector<CPanelChildFrameWnd*> frames;
+    QMdiArea* area = mdiArea();
+    if (area == nullptr || m_document == nullptr)
+        return frames;
+    for (QMdiSubWindow* window : area->subWindowList())
+    {
+        auto* frame = qobject_cast<CPanelChildFrameWnd*>(window);
+        if (frame != nullptr && frame != this && frame->m_document == m_document && !frame->m_closingDocument)
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+void CPanelChildFrameWnd::closeEvent(QCloseEvent* event)
+{
+    if (m_closingDocument || m_document == nullptr)
+    {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!m_document->CanCloseFrame())
+    {
+        event->ignore();
+        return;
+    }
+    const bool last = F_getSiblingFrames().empty();
+    P_onClosing(last);
+    if (last)
+    {
+        // Closing the document closes this frame too (through documentClosed).
+        m_closingDocument = true;
+        m_document->OnCloseDocument();
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 CRibbonBar::CRibbonBar(QWidget* parent) : QTabWidget(parent)

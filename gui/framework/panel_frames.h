@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolBar>
 #include <functional>
@@ -13,6 +14,20 @@ class QHBoxLayout;
 namespace Tools_Application
 {
 class CDocumentEx;
+
+// What a view (of a pane or of a child frame) does with the commands routed to it.
+class ICommandTarget
+{
+  public:
+    virtual ~ICommandTarget() = default;
+    // False when the view does not handle the command.
+    virtual bool F_onCommand(int command) = 0;
+    // False when the view does not handle the command; otherwise its state.
+    virtual bool F_getCommandState(int /*command*/, bool& /*enabled*/, bool& /*checked*/) const
+    {
+        return false;
+    }
+};
 
 // The tool bar of a pane; its buttons follow the pane's view.
 class CPanelToolBar : public QToolBar
@@ -41,6 +56,8 @@ class CPanelWithView : public QDockWidget
     void P_attach(CDocumentEx& document);
     // Destroys the view when it belongs to the document.
     void P_detach(const CDocumentEx& document);
+    // Commands reach the view while the pane is shown and holds one.
+    bool F_isRoutable() const { return m_view != nullptr && !isHidden(); }
 
   private:
     TViewFactory m_factory;
@@ -64,9 +81,46 @@ class CPanelMainFrameWnd : public QMainWindow
     bool F_attachPanels(CDocumentEx& document);
     bool F_detachPanels(const CDocumentEx& document);
     const std::vector<CPanelWithView*>& F_getPanels() const { return m_panels; }
+    // Whether a pane of the frame hosts the widget (or one of its ancestors does).
+    bool F_isHostedByPanel(const QWidget* view) const;
+
+    // The frame's own handling first (F_onFrameCommand), then the view of each routable pane in
+    // order; the first that handles the command ends the routing.
+    bool F_routeCommand(int command);
+    bool F_getCommandState(int command, bool& enabled, bool& checked) const;
+
+  protected:
+    // The frame's own commands and those of its active child frame; none in the base.
+    virtual bool F_onFrameCommand(int /*command*/) { return false; }
+    virtual bool F_getFrameCommandState(int /*command*/, bool& /*enabled*/, bool& /*checked*/) const
+    {
+        return false;
+    }
 
   private:
     std::vector<CPanelWithView*> m_panels;
+};
+
+// A document's child frame: closing the last frame of a document closes the document (the panes'
+// views do not keep it open); closing one of several closes only the frame.
+class CPanelChildFrameWnd : public QMdiSubWindow
+{
+    Q_OBJECT
+
+  public:
+    CPanelChildFrameWnd(CDocumentEx* document, QWidget* view, QWidget* parent = nullptr);
+    CDocumentEx* F_getDocument() const { return m_document; }
+    // The other child frames of the same document in the frame's area.
+    std::vector<CPanelChildFrameWnd*> F_getSiblingFrames() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Runs once the close is agreed, before the frame goes (the document may still be closed).
+    virtual void P_onClosing(bool /*lastFrame*/) {}
+
+  private:
+    CDocumentEx* m_document;
+    bool m_closingDocument = false;
 };
 
 // A ribbon: tab pages (categories) of named groups of tool buttons.

@@ -131,6 +131,11 @@ void CBaseQdfDataFilePPContents::P_showChannel(const std::string& channel)
     std::string description;
     std::vector<S_fieldRow> rows;
     const bool read = F_readChannel(m_path, channel, description, rows);
+    if (m_displayLabel)
+    {
+        for (S_fieldRow& row : rows)
+            row.displayLabel = m_displayLabel(channel, row.label);
+    }
     m_description->setText(QString::fromStdString(description));
     for (const S_fieldRow& row : rows)
         new QTreeWidgetItem(m_fields, {QString::fromStdString(row.label), QString::fromStdString(row.type),

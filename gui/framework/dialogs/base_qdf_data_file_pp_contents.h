@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class CBaseQdfDataFilePPContents : public QWidget
                               std::vector<S_fieldRow>& rows);
 
     bool F_isMissingShown() const;
+    // The "Display label" column: the label the project's data model gives to a field of a channel
+    // of this file (empty for none); no column text without it.
+    std::function<std::string(const std::string& channel, const std::string& field)> m_displayLabel;
     QComboBox* F_getChannelList() const { return m_channels; }
     QLineEdit* F_getDescription() const { return m_description; }
     QTreeWidget* F_getFieldList() const { return m_fields; }

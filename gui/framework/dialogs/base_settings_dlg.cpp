@@ -2,6 +2,7 @@
 
 #include "business/adaptor_library.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/grid/hierarchical_grid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -78,10 +80,10 @@ CBaseSettingsDlg::CBaseSettingsDlg(S_preferences& preferences, Business_Project:
     setWindowTitle("Settings");
     resize(440, 350);
     auto* layout = new QVBoxLayout(this);
-    m_grid = new QTreeWidget(this);
-    m_grid->setColumnCount(2);
-    m_grid->setHeaderHidden(true);
-    m_grid->setColumnWidth(0, 260);
+    m_grid = new Tools_Controls_HierarchicalGrid::CHierarchicalGridControl(this);
+    m_grid->P_setFirstColumnWidth(260);
+    m_grid->m_changeHandler = &CBaseSettingsDlg::P_onItemChanged;
+    m_grid->m_changeContext = this;
     m_grid->setStyleSheet("QTreeWidget { background: rgb(245, 250, 255); color: rgb(0, 0, 120); "
                           "selection-background-color: rgb(210, 229, 250); }");
     layout->addWidget(m_grid, 1);
@@ -95,26 +97,36 @@ CBaseSettingsDlg::CBaseSettingsDlg(S_preferences& preferences, Business_Project:
     connect(restore, &QPushButton::clicked, this, [this] { P_onRestoreMessages(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_grid, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int column)
-            {
-                if (column != 1)
-                    return;
-                S_row* row = static_cast<S_row*>(item->data(0, Qt::UserRole).value<void*>());
-                if (row && row->kind == S_row::edit)
-                    row->text = item->text(1).toStdString();
-                else if (row && row->kind == S_row::colour)
-                {
-                    const std::string text = item->text(1).toStdString();
-                    unsigned value = 0;
-                    if (text.size() == 7 && text[0] == '#' &&
-                        std::from_chars(text.data() + 1, text.data() + 7, value, 16).ptr == text.data() + 7)
-                        row->rgb = value;
-                }
-            });
 }
 
 CBaseSettingsDlg::~CBaseSettingsDlg() = default;
+
+QTreeWidget* CBaseSettingsDlg::F_getGrid() const
+{
+    return m_grid;
+}
+
+void CBaseSettingsDlg::P_onItemChanged(void*, Tools_Controls_HierarchicalGrid::CHGItem* item)
+{
+    using namespace Tools_Controls_HierarchicalGrid;
+    S_row* row = item != nullptr ? static_cast<S_row*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    if (row == nullptr)
+        return;
+    switch (row->kind)
+    {
+    case S_row::choice:
+        row->index = static_cast<CHGItmCombo*>(item)->F_getCurSel();
+        break;
+    case S_row::edit:
+        row->text = static_cast<CHGItmEdit*>(item)->F_getValueText();
+        break;
+    case S_row::colour:
+        row->rgb = static_cast<CHGItmColor*>(item)->F_getColor();
+        break;
+    case S_row::section:
+        break;
+    }
+}
 
 CBaseSettingsDlg::S_row& CBaseSettingsDlg::P_addSection(const std::string& caption, S_row* parent)
 {
@@ -210,46 +222,49 @@ void CBaseSettingsDlg::F_buildGrid()
                 latitude.F_isSigned() ? 0 : 1);
     P_addEdit(geographic, "Precision", F_intText(latitude.F_getDecimals()));
 
-    m_grid->clear();
+    m_grid->P_deleteAllItems();
     for (const auto& row : m_top)
         P_show(*row, nullptr);
     m_grid->expandAll();
 }
 
-void CBaseSettingsDlg::P_show(S_row& row, QTreeWidgetItem* parentItem)
+void CBaseSettingsDlg::P_show(S_row& row, Tools_Controls_HierarchicalGrid::CHGItem* parentItem)
 {
-    row.item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_grid);
-    row.item->setText(0, QString::fromStdString(row.caption));
-    row.item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&row)));
+    using namespace Tools_Controls_HierarchicalGrid;
+    CHGItem* item = nullptr;
     switch (row.kind)
     {
     case S_row::choice:
     {
-        auto* combo = new QComboBox(m_grid);
-        for (const std::string& option : row.options)
-            combo->addItem(QString::fromStdString(option));
-        combo->setCurrentIndex(row.index);
-        m_grid->setItemWidget(row.item, 1, combo);
-        connect(combo, &QComboBox::currentIndexChanged, this, [&row](int index) { row.index = index; });
+        auto* combo = new CHGItmCombo(row.caption, std::string());
+        // Each choice row has its own list, named after the row.
+        const std::string name = std::to_string(reinterpret_cast<std::uintptr_t>(&row));
+        combo->m_list = m_grid->F_addStringList(name);
+        if (combo->m_list == nullptr)
+            combo->m_list = m_grid->F_getStringList(name);
+        combo->m_list->F_getStrings() = row.options;
+        combo->P_setCurSel(row.index);
+        item = combo;
         break;
     }
     case S_row::edit:
-        row.item->setText(1, QString::fromStdString(row.text));
-        row.item->setFlags(row.item->flags() | Qt::ItemIsEditable);
+        item = new CHGItmEdit(row.caption, row.text);
         break;
     case S_row::colour:
-    {
-        char text[8];
-        std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(row.rgb));
-        row.item->setText(1, text);
-        row.item->setFlags(row.item->flags() | Qt::ItemIsEditable);
+        item = new CHGItmColor(row.caption, row.rgb);
         break;
-    }
     case S_row::section:
+        item = new CHGItmSection(row.caption);
         break;
     }
+    row.item = item;
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&row)));
+    if (parentItem != nullptr)
+        parentItem->F_insertChild(item);
+    else
+        m_grid->F_insertItem(item);
     for (const auto& child : row.children)
-        P_show(*child, row.item);
+        P_show(*child, item);
 }
 
 CBaseSettingsDlg::S_row* CBaseSettingsDlg::F_findRow(const std::string& path) const

@@ -13,6 +13,12 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace Tools_Controls_HierarchicalGrid
+{
+class CHierarchicalGridControl;
+class CHGItem;
+} // namespace Tools_Controls_HierarchicalGrid
+
 namespace Business_Project
 {
 class CAdaptorLibrary;
@@ -96,7 +102,11 @@ class CBaseSettingsDlg : public QDialog
 
     // The row under the captions joined by "/" ("Value display/Absolute time/Precision").
     S_row* F_findRow(const std::string& path) const;
-    QTreeWidget* F_getGrid() const { return m_grid; }
+    QTreeWidget* F_getGrid() const;
+    Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* F_getHierarchicalGrid() const
+    {
+        return m_grid;
+    }
 
     // Warnings and information go to the sink; the question is answered by the asker (both empty:
     // the standard message boxes).
@@ -114,12 +124,14 @@ class CBaseSettingsDlg : public QDialog
     Business_Project::CAdaptorLibrary& m_library;
 
   private:
-    void P_show(S_row& row, QTreeWidgetItem* parentItem);
+    void P_show(S_row& row, Tools_Controls_HierarchicalGrid::CHGItem* parentItem);
+    // The grid's change handler: the row takes the value its item now shows.
+    static void P_onItemChanged(void* dialog, Tools_Controls_HierarchicalGrid::CHGItem* item);
     void P_markRejected(S_row& row);
     void P_message(const std::string& text) const;
 
     Application_Base::IHiddenMessageList& m_hidden;
-    QTreeWidget* m_grid;
+    Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* m_grid;
     std::vector<std::unique_ptr<S_row>> m_top;
     bool m_expertModeAtBuild = false;
     bool m_built = false;

@@ -1,5 +1,8 @@
 #include "gui/framework/dialogs/base_statistics_distribution.h"
 
+#include "foundation/latitude_longitude_adaptor.h"
+#include "foundation/physical_value_adaptor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,6 +102,77 @@ void P_computeCountScale(const std::vector<CBaseStatisticsPPDistributionDataSour
     const double cmin = smallest->count;
     maximum = cmax == cmin ? cmax + cmax / 10.0 : cmax + (cmax - cmin) / 10.0;
     step = cmax > 0.0 ? F_niceNumber(cmax / 10.0) : 0.0;
+}
+
+namespace
+{
+// A step counted in minutes or seconds of arc raised to a round number of them.
+double F_roundArcStep(double step)
+{
+    if (step <= 1.0)
+        return step;
+    for (double round : {2.0, 5.0, 10.0, 20.0, 30.0, 60.0, 120.0})
+    {
+        if (round >= step)
+            return round;
+    }
+    return 120.0;
+}
+
+double F_angleStep(double lo, double hi, int intervals, int32_t notation)
+{
+    using Business_UserInterface_Text::CLatitudeLongitudeAdaptor;
+    const double degrees = F_niceNumber((hi - lo) / intervals);
+    const auto minutes = [&]
+    {
+        const double step = F_roundArcStep(F_niceNumber((hi - lo) * 60.0 / intervals)) / 60.0;
+        return step > 1.0 ? degrees : step;
+    };
+    if (notation == CLatitudeLongitudeAdaptor::E_degreesMinutes ||
+        notation == CLatitudeLongitudeAdaptor::E_nmea)
+        return minutes();
+    if (notation == CLatitudeLongitudeAdaptor::E_degreesMinutesSeconds)
+    {
+        const double seconds = F_roundArcStep(F_niceNumber((hi - lo) * 3600.0 / intervals));
+        return seconds / 60.0 > 1.0 ? minutes() : seconds / 3600.0;
+    }
+    return degrees;
+}
+} // namespace
+
+double F_computeHorizontalStep(double lo, double hi,
+                               const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+                               int plotWidth, const std::function<int(const std::string&)>& labelWidth,
+                               int& decimals)
+{
+    using Business_UserInterface_Text::CLatitudeLongitudeAdaptor;
+    using Business_UserInterface_Text::CPhysicalValueAdaptor;
+    const double middle = (lo + hi) / 2.0;
+    const auto* physical = dynamic_cast<const CPhysicalValueAdaptor*>(adaptor);
+    const auto* angle = dynamic_cast<const CLatitudeLongitudeAdaptor*>(adaptor);
+    if (physical != nullptr)
+    {
+        lo = CPhysicalValueAdaptor::F_toUnit(lo, physical->F_getCurrentUnit());
+        hi = CPhysicalValueAdaptor::F_toUnit(hi, physical->F_getCurrentUnit());
+    }
+    double step = 0.0;
+    for (int intervals : {5, 4, 3})
+    {
+        step = angle != nullptr ? F_angleStep(lo, hi, intervals, angle->F_getNotation())
+                                : F_niceNumber((hi - lo) / intervals);
+        decimals = F_stepDecimals(step);
+        if (adaptor == nullptr)
+            break;
+        std::string text;
+        adaptor->F_formatWithPrecision(middle, text, decimals);
+        if (!labelWidth || intervals * labelWidth(text) <= plotWidth)
+            break;
+    }
+    // A step is a difference: the unit's offset does not apply to it.
+    if (physical != nullptr)
+        step = CPhysicalValueAdaptor::F_fromUnit(lo + step, physical->F_getCurrentUnit()) -
+               CPhysicalValueAdaptor::F_fromUnit(lo, physical->F_getCurrentUnit());
+    return step;
 }
 
 } // namespace Application_Base

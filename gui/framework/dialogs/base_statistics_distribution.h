@@ -3,8 +3,15 @@
 #include "business/statistics.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
+namespace Business_UserInterface_Text
+{
+class CNumericValueAdaptor;
+}
 
 namespace Application_Base
 {
@@ -57,6 +64,16 @@ int F_stepDecimals(double step);
 // when no finite, positive bin width comes out (non-finite values, a plotting area of no width).
 bool F_computeDistributionScales(double minimum, double maximum, double multiplier, int plotWidth,
                                  S_distributionScales& scales);
+
+// The tick step of the horizontal scale over lo..hi (display units) and its decimals: the step of
+// 5, 4 or 3 intervals, the first whose labels (the middle value written by the adaptor with the
+// step's decimals, measured by labelWidth) fit plotWidth, 3 in any case; 5 without an adaptor. A
+// unit adaptor's steps are chosen in its current unit; latitudes and longitudes in minutes or
+// seconds take steps of 2, 5, 10, 20, 30, 60 or 120 of those.
+double F_computeHorizontalStep(double lo, double hi,
+                               const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+                               int plotWidth, const std::function<int(const std::string&)>& labelWidth,
+                               int& decimals);
 
 // The vertical scale of the counts: 0 to the largest count plus a tenth of the spread of the counts
 // (a tenth of the largest when all are equal), with its tick step.

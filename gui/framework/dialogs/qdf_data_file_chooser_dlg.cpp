@@ -1,5 +1,6 @@
 #include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
 
+#include "business/data_layer.h"
 #include "business/qdf_data_file.h"
 
 #include <QDialogButtonBox>
@@ -69,6 +70,31 @@ void CQdfDataFileChooserDlg::OnOK()
     accept();
 }
 
+CMFCPropertyGridPropertyQdfDataFile::CMFCPropertyGridPropertyQdfDataFile(std::string label)
+    : CHGItmEdit(std::move(label), std::string())
+{
+    m_browseButton = true;
+    m_typingAllowed = false;
+}
+
+bool CMFCPropertyGridPropertyQdfDataFile::F_browse(std::string& text)
+{
+    T_chooser chooser = m_chooser;
+    if (!chooser)
+    {
+        QWidget* grid = F_getGridControl();
+        chooser = [grid](const std::vector<const Business_Processing::CQdfDataFile*>& dataFiles)
+        {
+            CQdfDataFileChooserDlg dialog(dataFiles, grid);
+            return dialog.DoModal() == QDialog::Accepted ? dialog.F_getChoice() : nullptr;
+        };
+    }
+    F_onClickButton(chooser);
+    text = F_getValueText();
+    // Not a commit: the grid's owner hears nothing of the choice.
+    return false;
+}
+
 bool CMFCPropertyGridPropertyQdfDataFile::F_addDataFile(const Business_Processing::CQdfDataFile* dataFile)
 {
     if (!dataFile || std::find(m_dataFiles.begin(), m_dataFiles.end(), dataFile) != m_dataFiles.end())
@@ -82,6 +108,7 @@ bool CMFCPropertyGridPropertyQdfDataFile::F_selectDataFile(const Business_Proces
     if (!dataFile || std::find(m_dataFiles.begin(), m_dataFiles.end(), dataFile) == m_dataFiles.end())
         return false;
     m_selection = dataFile;
+    P_setValueText(dataFile->F_getPath());
     return true;
 }
 
@@ -96,7 +123,35 @@ bool CMFCPropertyGridPropertyQdfDataFile::F_onClickButton(const T_chooser& choos
     if (!choice || choice == m_selection)
         return false;
     m_selection = choice;
+    P_setValueText(choice->F_getPath());
     return true;
+}
+
+CMFCPropertyGridPropertyDataLayer::CMFCPropertyGridPropertyDataLayer(std::string label)
+{
+    setText(0, QString::fromStdString(label));
+}
+
+bool CMFCPropertyGridPropertyDataLayer::F_addLayer(const Business_DataModel::CDataLayer* layer)
+{
+    if (layer == nullptr || std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end())
+        return false;
+    AddOption(layer->F_getDisplayName());
+    m_layers.push_back(layer);
+    return true;
+}
+
+void CMFCPropertyGridPropertyDataLayer::P_removeAllLayers()
+{
+    RemoveAllOptions();
+    m_layers.clear();
+}
+
+const Business_DataModel::CDataLayer* CMFCPropertyGridPropertyDataLayer::F_getSelectedLayer() const
+{
+    const int index = F_getCurSel();
+    return index >= 0 && index < static_cast<int>(m_layers.size()) ? m_layers[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
 }
 
 } // namespace Application_Base

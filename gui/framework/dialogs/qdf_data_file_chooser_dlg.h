@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/grid/property_grid_items.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -12,6 +14,10 @@ class QTreeWidget;
 namespace Business_Processing
 {
 class CQdfDataFile;
+}
+namespace Business_DataModel
+{
+class CDataLayer;
 }
 
 namespace Application_Base
@@ -40,10 +46,14 @@ class CQdfDataFileChooserDlg : public QDialog
     QPushButton* m_ok;
 };
 
-// A property-grid value that is one of the project's data files, chosen with the chooser.
-class CMFCPropertyGridPropertyQdfDataFile
+// A property-grid value that is one of the project's data files, chosen with the chooser: a grid
+// row with a browse button and no typing. A choice tells the grid's owner nothing: the dialogs
+// read the selection when they need it.
+class CMFCPropertyGridPropertyQdfDataFile : public Tools_Controls_HierarchicalGrid::CHGItmEdit
 {
   public:
+    explicit CMFCPropertyGridPropertyQdfDataFile(std::string label = std::string());
+
     // Runs the chooser on the offered files; answers the file chosen with OK, else none.
     using T_chooser = std::function<const Business_Processing::CQdfDataFile*(
         const std::vector<const Business_Processing::CQdfDataFile*>&)>;
@@ -62,10 +72,33 @@ class CMFCPropertyGridPropertyQdfDataFile
     {
         return m_dataFiles;
     }
+    // The row's browse button runs this chooser (the chooser dialog on the grid when empty).
+    void P_setChooser(T_chooser chooser) { m_chooser = std::move(chooser); }
+    // Updates the selection and the value itself; the edit then ends without a commit.
+    bool F_browse(std::string& text) override;
 
   private:
     std::vector<const Business_Processing::CQdfDataFile*> m_dataFiles;
     const Business_Processing::CQdfDataFile* m_selection = nullptr;
+    T_chooser m_chooser;
+};
+
+// A choice of the data layers of a file: one layer per option, in the same order.
+class CMFCPropertyGridPropertyDataLayer
+    : public Tools_Controls_MFCPropertyGrid::CMFCPropertyGridPropertyChoice
+{
+  public:
+    explicit CMFCPropertyGridPropertyDataLayer(std::string label = std::string());
+    // False for none or a layer listed already; otherwise its display name becomes an option.
+    bool F_addLayer(const Business_DataModel::CDataLayer* layer);
+    // Empties the options and the layers (the selection too).
+    void P_removeAllLayers();
+    const std::vector<const Business_DataModel::CDataLayer*>& F_getLayers() const { return m_layers; }
+    // The layer of the chosen option, or none.
+    const Business_DataModel::CDataLayer* F_getSelectedLayer() const;
+
+  private:
+    std::vector<const Business_DataModel::CDataLayer*> m_layers;
 };
 
 } // namespace Application_Base

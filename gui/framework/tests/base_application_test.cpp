@@ -3,6 +3,8 @@
 #include "gui/framework/cormal_ins_config_file.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -44,6 +46,7 @@ class CTestApplication : public CBaseApplication
     {
         m_outputSink = [this](const std::string& text) { m_output += text; };
     }
+    using CBaseApplication::P_onMonitorPeriodChanged;
     std::vector<std::string> m_messages;
     std::string m_output;
     QDateTime m_now = QDateTime(QDate(2026, 3, 10), QTime(9, 5, 0));
@@ -51,14 +54,18 @@ class CTestApplication : public CBaseApplication
     std::atomic<int> m_runs{0};
     int m_created = 0;
     bool m_offerThreads = true;
+    bool m_realThreads = false;
 
   protected:
     void P_showMessage(E_messageKind kind, const std::string& text) override
     {
         m_messages.push_back((kind == E_messageKind::E_warning ? "warning: " : "information: ") + text);
     }
-    std::unique_ptr<Tools::CThread> F_createAnalyzerThread(const std::string&, uint32_t) override
+    std::unique_ptr<Tools::CThread> F_createAnalyzerThread(const std::string& path,
+                                                           uint32_t interval) override
     {
+        if (m_realThreads)
+            return CBaseApplication::F_createAnalyzerThread(path, interval);
         if (!m_offerThreads)
             return nullptr;
         ++m_created;
@@ -172,6 +179,46 @@ TEST_F(BaseApplicationTest, OneEventDrainsItsQueueOldestFirst)
     m_application->P_postAnalysisEnded("/data/a.qdf");
     QCoreApplication::processEvents();
     EXPECT_EQ(document.m_log.size(), 6u);
+}
+
+// Runs the event loop until the document's log holds the line (or a generous bound passes).
+bool F_waitForLine(const CRecordingDocument& document, const std::string& line)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (std::find(document.m_log.begin(), document.m_log.end(), line) != document.m_log.end())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(BaseApplicationTest, TheApplicationsOwnThreadsReportToTheDocuments)
+{
+    CRecordingDocument document;
+    m_application->P_addDocument(&document);
+    m_application->m_realThreads = true;
+    const std::string corpus = QDF_FUZZ_CORPUS;
+    const std::string watched = (m_folder / "watched.qdf").string();
+    fs::copy_file(corpus + "/single.qdf", watched);
+
+    // The monitor sees the file at its first check and hands the event to the GUI thread.
+    m_application->P_onMonitorPeriodChanged(20);
+    m_application->P_watchDataFile(watched);
+    EXPECT_TRUE(F_waitForLine(document, "changed " + watched + " 0"));
+    fs::remove(watched);
+    EXPECT_TRUE(F_waitForLine(document, "changed " + watched + " 3"));
+    m_application->P_unwatchDataFile(watched);
+
+    // The analyzer reads a sound file to its end and says so.
+    const std::string analysed = corpus + "/interleaved.qdf";
+    m_application->P_startDataFileAnalysis(analysed);
+    EXPECT_TRUE(m_application->F_hasDataFileAnalysis(analysed));
+    EXPECT_TRUE(F_waitForLine(document, "ended " + analysed));
+    m_application->P_removeDocument(&document);
 }
 
 TEST_F(BaseApplicationTest, VersionCheckResultsAndOutputMessages)

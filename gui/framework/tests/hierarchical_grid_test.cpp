@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -122,6 +123,14 @@ TEST_F(HierarchicalGridTest, EditsInPlaceAndRefusedValuesStayOut)
     P_edit(m_rate, QStringLiteral("fast"));
     EXPECT_EQ(m_rate->F_getValueText(), "0.5");
     EXPECT_EQ(m_rate->text(1), "0.5");
+    // The refused text stays in the open editor until the user leaves it with Escape.
+    auto* refused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->text(), "fast");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(refused, &escape);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "0.5");
 
     m_grid->m_notifyHandler = nullptr;
     P_edit(m_mode, QStringLiteral("manual"));
@@ -135,5 +144,156 @@ TEST_F(HierarchicalGridTest, EditsInPlaceAndRefusedValuesStayOut)
 
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     EXPECT_TRUE(m_grid->grab().save(QStringLiteral(SCREENSHOT_DIR "/hierarchical-grid.png")));
+}
+
+// A section that refuses negative values of its rows and records what changed below it.
+class CCheckingSection : public CHGItmSection
+{
+  public:
+    using CHGItmSection::CHGItmSection;
+    bool F_notifyFromChild(CHGItem* child, bool cancelled, const std::string& text) override
+    {
+        if (!cancelled && !text.empty() && text[0] == '-')
+            return false;
+        return CHGItmSection::F_notifyFromChild(child, cancelled, text);
+    }
+    void P_notifyChildChanged(CHGItem* child) override
+    {
+        m_changed.push_back(child);
+        CHGItmSection::P_notifyChildChanged(child);
+    }
+    std::vector<CHGItem*> m_changed;
+};
+
+TEST_F(HierarchicalGridTest, ParentRowsHearOfTheirDescendantsFirst)
+{
+    SLog log;
+    m_grid->m_notifyHandler = &F_acceptNumbers;
+    m_grid->m_changeHandler = &P_logChange;
+    m_grid->m_changeContext = &log;
+    auto* checks = new CCheckingSection("Checks");
+    auto* group = new CHGItmSection("Group");
+    auto* depth = new CHGItmEdit("Depth", "3");
+    ASSERT_TRUE(group->F_insertChild(depth));
+    ASSERT_TRUE(checks->F_insertChild(group));
+    ASSERT_TRUE(m_grid->F_insertItem(checks));
+
+    P_edit(depth, QStringLiteral("-2"));
+    EXPECT_EQ(depth->F_getValueText(), "3");
+    P_edit(depth, QStringLiteral("7"));
+    EXPECT_EQ(depth->F_getValueText(), "7");
+    EXPECT_EQ(checks->m_changed, std::vector<CHGItem*>{depth});
+    // The grid's owner comes last, with the row that changed.
+    EXPECT_EQ(log.changes, std::vector<std::string>{"7"});
+}
+
+bool F_browseToFixedPath(void* context, std::string& text, CHGItem*)
+{
+    const bool* answer = static_cast<const bool*>(context);
+    if (*answer)
+        text = "/data/found.qdf";
+    return *answer;
+}
+
+TEST_F(HierarchicalGridTest, TheBrowseButtonEndsTheEdit)
+{
+    auto* path = new CHGItmEdit("File", "/data/old.qdf");
+    path->m_browseButton = true;
+    ASSERT_TRUE(m_section->F_insertChild(path));
+    bool answer = false;
+    m_grid->m_browseHandler = &F_browseToFixedPath;
+    m_grid->m_browseContext = &answer;
+    for (bool browsed : {false, true})
+    {
+        answer = browsed;
+        m_grid->P_selectItem(path);
+        m_grid->editItem(path, 1);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        auto* button = editor->findChild<QToolButton*>(QStringLiteral("browseButton"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(path->F_getValueText(), browsed ? "/data/found.qdf" : "/data/old.qdf");
+    }
+
+    // No button without the flag.
+    m_grid->P_selectItem(m_rate);
+    m_grid->editItem(m_rate, 1);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QToolButton*>(QStringLiteral("browseButton")), nullptr);
+}
+
+TEST_F(HierarchicalGridTest, ComboSelectionOutsideTheList)
+{
+    m_mode->m_list->F_getStrings() = {"a", "b", "c"};
+    m_mode->P_setCurSel(5);
+    EXPECT_EQ(m_mode->F_getCurSel(), 2);
+    EXPECT_EQ(m_mode->F_getValueText(), "c");
+    m_mode->P_setCurSel(-1);
+    EXPECT_EQ(m_mode->F_getValueText(), "");
+    m_mode->P_setCurSel(-7);
+    EXPECT_EQ(m_mode->F_getCurSel(), 2);
+    CHGItmCombo unlisted("Unlisted", "x");
+    unlisted.P_setCurSel(4);
+    EXPECT_EQ(unlisted.F_getCurSel(), 4);
+    EXPECT_EQ(unlisted.F_getValueText(), "");
+}
+
+// A grid whose colour dialog answers with a fixed colour, or is cancelled.
+class CColourGrid : public CHierarchicalGridControl
+{
+  public:
+    bool F_chooseColor(CHGItmColor&, uint32_t& rgb) override
+    {
+        if (m_answer < 0)
+            return false;
+        rgb = static_cast<uint32_t>(m_answer);
+        return true;
+    }
+    int64_t m_answer = -1;
+};
+
+TEST_F(HierarchicalGridTest, ColourRowsTakeTheColourDialogsChoice)
+{
+    SLog log;
+    CColourGrid grid;
+    grid.m_changeHandler = &P_logChange;
+    grid.m_changeContext = &log;
+    auto* colour = new CHGItmColor("Cursor", 0x102030);
+    ASSERT_TRUE(grid.F_insertItem(colour));
+    grid.show();
+    for (int64_t answer : {int64_t{-1}, int64_t{0xABCDEF}})
+    {
+        grid.m_answer = answer;
+        grid.setCurrentItem(colour);
+        grid.editItem(colour, 1);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(colour->F_getColor(), 0xABCDEFu);
+    EXPECT_EQ(log.changes, std::vector<std::string>{"ABCDEF"});
+}
+
+TEST_F(HierarchicalGridTest, AReadOnlyRowOpensAReadOnlyEditorThatNeverCommits)
+{
+    SLog log;
+    m_grid->m_changeHandler = &P_logChange;
+    m_grid->m_changeContext = &log;
+    m_rate->m_readOnly = true;
+    m_grid->P_selectItem(m_rate);
+    m_grid->editItem(m_rate, 1);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    editor->setText("2.0");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "1.0");
+    EXPECT_TRUE(log.changes.empty());
 }
 } // namespace

@@ -1,5 +1,12 @@
+#include "business/adaptor_library.h"
+#include "business/processing_time_reference.h"
+#include "business/qdf_data_file.h"
 #include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
+#include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 #include "qdf/tests/qdf_test_files.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,4 +61,65 @@ TEST(QdfDataFileSheet, ContentsPage)
     EXPECT_TRUE(missing.F_isMissingShown());
 }
 
+TEST(QdfDataFileSheet, ContentsPageDisplayLabels)
+{
+    int argc = 1;
+    char name[] = "dialogs_tests";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QdfTest::CTempDir dir;
+    const std::string path = dir.F_file("a.qdf");
+    QdfTest::P_writeTestFile(path, {1});
+    CBaseQdfDataFilePPContents page(path);
+    page.m_displayLabel = [](const std::string& channel, const std::string& field)
+    { return field == "tag" ? channel + " time tag" : std::string(); };
+    page.P_fill();
+    ASSERT_EQ(page.F_getFieldList()->topLevelItemCount(), 3);
+    EXPECT_EQ(page.F_getFieldList()->topLevelItem(2)->text(4).toStdString(), "ONE time tag");
+    EXPECT_EQ(page.F_getFieldList()->topLevelItem(0)->text(4).toStdString(), "");
+}
+
+TEST(QdfDataFileSheet, GeneralPage)
+{
+    int argc = 1;
+    char name[] = "dialogs_tests";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QdfTest::CTempDir dir;
+    const std::string path = dir.F_file("run.qdf");
+    std::ofstream(path, std::ios::binary) << std::string(1025, 'x');
+    Business_Processing::CProcessingTimeReference reference;
+    Business_Processing::CQdfDataFile dataFile(path, {}, reference);
+    const Business_Project::CAdaptorLibrary library;
+    std::string stored = "stored label";
+    std::vector<std::string> applied;
+    Application_Base::CBaseQdfDataFilePPGeneral page(
+        dataFile, [&stored] { return stored; }, library.F_getProcessingTimeAdaptor());
+    page.m_apply = [&applied](const std::string& label) { applied.push_back(label); };
+    using E = Application_Base::CBaseQdfDataFilePPGeneral;
+    EXPECT_EQ(page.F_getField(E::E_file)->text().toStdString(), "run.qdf");
+    EXPECT_EQ(page.F_getField(E::E_location)->text().toStdString(),
+              std::filesystem::path(path).parent_path().string());
+    EXPECT_EQ(page.F_getField(E::E_size)->text().toStdString(), "1.00 KB (1025 bytes)");
+    EXPECT_FALSE(page.F_getField(E::E_modified)->text().isEmpty());
+    EXPECT_EQ(page.F_getSourceList()->currentText().toStdString(), "Automatic");
+    // No channel periods: no times and no duration.
+    EXPECT_TRUE(page.F_getBeginEdit()->text().isEmpty());
+    EXPECT_TRUE(page.F_getField(E::E_duration)->text().isEmpty());
+
+    // Refresh puts back the stored label over one typed and not applied; OK applies the typed one.
+    page.F_getLabelEdit()->setText("typed");
+    page.P_fill();
+    EXPECT_EQ(page.F_getLabelEdit()->text().toStdString(), "stored label");
+    page.F_getLabelEdit()->setText("");
+    EXPECT_TRUE(page.OnApply());
+    EXPECT_EQ(applied, std::vector<std::string>{""});
+
+    // A file that is gone shows no size nor dates.
+    Business_Processing::CQdfDataFile missing(dir.F_file("gone.qdf"), {}, reference);
+    const auto contents = E::F_read(missing, "", library.F_getProcessingTimeAdaptor());
+    EXPECT_TRUE(contents.size.empty());
+    EXPECT_TRUE(contents.modified.empty());
+    EXPECT_FALSE(contents.begin.F_isUsable());
+}
 } // namespace

@@ -2,7 +2,12 @@
 #include "gui/framework/dialogs/base_settings_dlg.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 
+#include "gui/framework/grid/hierarchical_grid.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -144,4 +149,44 @@ TEST_F(SettingsDialog, RestoreMessages)
     EXPECT_EQ(m_hidden.F_getCount(), 0u);
 }
 
+// Types the text into the row's in-place editor (an edit box, or the combo's list) and presses Enter.
+void P_editInPlace(CBaseSettingsDlg& dialog, CBaseSettingsDlg::S_row& row, const QString& text)
+{
+    QTreeWidget* grid = dialog.F_getGrid();
+    grid->setCurrentItem(row.item);
+    grid->editItem(row.item, 1);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(text);
+    else
+        FAIL() << "no in-place editor";
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+}
+
+TEST_F(SettingsDialog, RowsAreEditedInThePreferencesGrid)
+{
+    auto dialog = F_open();
+    ASSERT_NE(dialog->F_getHierarchicalGrid(), nullptr);
+    dialog->show();
+    QApplication::processEvents();
+    CBaseSettingsDlg::S_row* width = dialog->F_findRow("Time view/Chronogram/Width");
+    CBaseSettingsDlg::S_row* check = dialog->F_findRow("General/New version checking/Check");
+    ASSERT_NE(width, nullptr);
+    ASSERT_NE(check, nullptr);
+    EXPECT_NE(dynamic_cast<Tools_Controls_HierarchicalGrid::CHGItmSection*>(width->parent->item), nullptr);
+    P_editInPlace(*dialog, *width, QStringLiteral("3.5"));
+    P_editInPlace(*dialog, *check, QStringLiteral("No"));
+    EXPECT_EQ(width->text, "3.5");
+    EXPECT_EQ(check->index, 0);
+    dialog->OnOK();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_preferences.chronogramWidth, 3.5);
+    EXPECT_FALSE(m_preferences.newVersionCheck);
+}
 } // namespace

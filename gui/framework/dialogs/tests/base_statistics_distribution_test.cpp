@@ -1,3 +1,5 @@
+#include "foundation/latitude_longitude_adaptor.h"
+#include "foundation/numeric_value_adaptor.h"
 #include "gui/framework/dialogs/base_statistics_distribution.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +72,30 @@ TEST(StatisticsDistribution, DataSourceAndCountScale)
     EXPECT_DOUBLE_EQ(maximum, 11.0);
 }
 
+TEST(StatisticsDistribution, HorizontalStepFitsItsLabels)
+{
+    int decimals = -1;
+    // Without an adaptor: five intervals.
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(0.0, 10.0, nullptr, 400, {}, decimals), 2.0);
+    EXPECT_EQ(decimals, 0);
+
+    // Labels of 100 pixels on 350: five and four do not fit, three is taken in any case.
+    const Business_UserInterface_Text::CNumericValueAdaptor plain;
+    const auto wide = [](const std::string&) { return 100; };
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(0.0, 10.0, &plain, 350, wide, decimals), 5.0);
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(0.0, 10.0, &plain, 450, wide, decimals), 5.0);
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(0.0, 10.0, &plain, 500, wide, decimals), 2.0);
+
+    // Latitudes in degrees and minutes step by round minutes: 1.2' raised to 2'.
+    Business_UserInterface_Text::CLatitudeLongitudeAdaptor latitude;
+    latitude.P_setNotation(Business_UserInterface_Text::CLatitudeLongitudeAdaptor::E_degreesMinutes);
+    const auto narrow = [](const std::string&) { return 10; };
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(45.0, 45.1, &latitude, 500, narrow, decimals), 2.0 / 60.0);
+    // In seconds: 0.1 degree over five intervals is 72", raised to 120", that is 2'.
+    latitude.P_setNotation(Business_UserInterface_Text::CLatitudeLongitudeAdaptor::E_degreesMinutesSeconds);
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(45.0, 45.1, &latitude, 500, narrow, decimals), 2.0 / 60.0);
+    // A wide range keeps decimal degrees (the nice number of 10 is 20).
+    latitude.P_setNotation(Business_UserInterface_Text::CLatitudeLongitudeAdaptor::E_degreesMinutes);
+    EXPECT_DOUBLE_EQ(F_computeHorizontalStep(0.0, 50.0, &latitude, 500, narrow, decimals), 20.0);
+}
 } // namespace

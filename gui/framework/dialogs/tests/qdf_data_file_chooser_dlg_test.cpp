@@ -1,8 +1,12 @@
+#include "business/data_layer.h"
 #include "business/qdf_data_file.h"
 #include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/grid/hierarchical_grid.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -65,4 +69,58 @@ TEST_F(DataFileChoice, Chooser)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+void P_countChange(void* context, Tools_Controls_HierarchicalGrid::CHGItem*)
+{
+    ++*static_cast<int*>(context);
+}
+
+TEST_F(DataFileChoice, TheRowsBrowseButtonChoosesWithoutTellingTheOwner)
+{
+    Tools_Controls_HierarchicalGrid::CHierarchicalGridControl grid;
+    int changes = 0;
+    grid.m_changeHandler = &P_countChange;
+    grid.m_changeContext = &changes;
+    auto* item = new CMFCPropertyGridPropertyQdfDataFile("Input");
+    item->F_addDataFile(&m_a);
+    item->F_addDataFile(&m_b);
+    item->F_selectDataFile(&m_a);
+    item->P_setChooser([this](const auto& offered) { return offered.size() == 2 ? &m_b : nullptr; });
+    ASSERT_TRUE(grid.F_insertItem(item));
+    grid.resize(400, 200);
+    grid.show();
+    grid.setCurrentItem(item);
+    grid.editItem(item, 1);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    auto* button = editor->findChild<QToolButton*>(QStringLiteral("browseButton"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+    EXPECT_EQ(item->F_getSelection(), &m_b);
+    EXPECT_EQ(item->text(1).toStdString(), "/data/run2/b.qdf");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DataFileChoice, DataLayerChoice)
+{
+    Business_DataModel::CDataLayer gps(&m_a, 1, "GPS", "", 1, 1);
+    Business_DataModel::CDataLayer ins(&m_a, 2, "INS", "", 2, 1);
+    gps.P_setDisplayName("Position");
+    Application_Base::CMFCPropertyGridPropertyDataLayer item("Layer");
+    EXPECT_TRUE(item.F_addLayer(&gps));
+    EXPECT_FALSE(item.F_addLayer(&gps));
+    EXPECT_TRUE(item.F_addLayer(&ins));
+    EXPECT_EQ(item.F_getSelectedLayer(), nullptr);
+    ASSERT_TRUE(item.F_textToValue("INS"));
+    EXPECT_EQ(item.F_getSelectedLayer(), &ins);
+    EXPECT_TRUE(item.F_setCurSel(0));
+    EXPECT_EQ(item.F_getValueText(), "Position");
+    EXPECT_EQ(item.F_getSelectedLayer(), &gps);
+    item.P_removeAllLayers();
+    EXPECT_EQ(item.F_getOptionCount(), 0);
+    EXPECT_EQ(item.F_getSelectedLayer(), nullptr);
+    EXPECT_EQ(item.F_getValueText(), "");
+}
 } // namespace

@@ -1,4 +1,4 @@
-#include "gui/framework/property_grid_items.h"
+#include "gui/framework/grid/property_grid_items.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

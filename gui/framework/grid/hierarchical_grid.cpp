@@ -1,11 +1,17 @@
-#include "gui/framework/hierarchical_grid.h"
+#include "gui/framework/grid/hierarchical_grid.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 namespace Tools_Controls_HierarchicalGrid
 {
@@ -13,11 +19,62 @@ namespace
 {
 constexpr int c_labelColumn = 0;
 constexpr int c_valueColumn = 1;
+// The editor's property that holds the row it edits.
+constexpr const char* c_rowProperty = "hierarchicalGridRow";
 
 QString F_qt(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+// The edit box of an edit row, with the "..." button at its right when the row asks for one: the
+// button browses for the value and ends the edit (committed when the browse gave a text).
+class CHGItmEditCtrl : public QLineEdit
+{
+  public:
+    CHGItmEditCtrl(CHGItmEdit& item, QWidget* parent) : QLineEdit(parent), m_item(item)
+    {
+        if (!item.m_browseButton || item.m_readOnly)
+            return;
+        m_button = new QToolButton(this);
+        m_button->setObjectName(QStringLiteral("browseButton"));
+        m_button->setText(QStringLiteral("..."));
+        m_button->setCursor(Qt::ArrowCursor);
+        m_button->setFocusPolicy(Qt::NoFocus);
+        connect(m_button, &QToolButton::clicked, this, [this] { P_browse(); });
+    }
+    QToolButton* F_getButton() const { return m_button; }
+    void P_setEnd(std::function<void(bool commit)> end) { m_end = std::move(end); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLineEdit::resizeEvent(event);
+        if (m_button == nullptr)
+            return;
+        // The button takes a scroll bar's width at the right, when the box is wider than tall.
+        const int buttonWidth = width() > height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        m_button->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+        m_button->setVisible(buttonWidth > 0);
+        setTextMargins(0, 0, buttonWidth, 0);
+    }
+
+  private:
+    void P_browse()
+    {
+        std::string text = this->text().toStdString();
+        const bool browsed = m_item.F_browse(text);
+        if (browsed)
+            setText(QString::fromStdString(text));
+        setFocus();
+        if (m_end)
+            m_end(browsed);
+    }
+
+    CHGItmEdit& m_item;
+    std::function<void(bool commit)> m_end;
+    QToolButton* m_button = nullptr;
+};
 
 // The in-place editors of the value column: an edit box or a combo box, by the row's kind. A value
 // the grid's owner refuses is not stored.
@@ -33,9 +90,22 @@ class CHGItemDelegate : public QStyledItemDelegate
         if (item == nullptr || index.column() != c_valueColumn || !item->F_isEditable() ||
             !item->F_isEnabled())
             return nullptr;
+        if (dynamic_cast<CHGItmColor*>(item) != nullptr)
+        {
+            // The colour dialog runs once the view has finished starting the edit; the row is found
+            // again then, as it may have gone in between.
+            QTimer::singleShot(0, &m_grid,
+                               [grid = &m_grid, row = QPersistentModelIndex(index)]
+                               {
+                                   if (auto* colour = dynamic_cast<CHGItmColor*>(grid->F_getItem(row)))
+                                       grid->P_editColor(*colour);
+                               });
+            return nullptr;
+        }
         if (auto* combo = dynamic_cast<CHGItmCombo*>(item))
         {
             auto* editor = new QComboBox(parent);
+            editor->setProperty(c_rowProperty, QVariant::fromValue(QPersistentModelIndex(index)));
             editor->setEditable(combo->m_freeText);
             for (const std::string& choice : combo->m_list->F_getStrings())
                 editor->addItem(F_qt(choice));
@@ -43,8 +113,19 @@ class CHGItemDelegate : public QStyledItemDelegate
         }
         if (auto* edit = dynamic_cast<CHGItmEdit*>(item))
         {
-            auto* editor = new QLineEdit(parent);
-            editor->setReadOnly(!edit->m_typingAllowed);
+            auto* editor = new CHGItmEditCtrl(*edit, parent);
+            editor->setProperty(c_rowProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+            // The browse ends the edit as Enter (commit) or Escape (cancel) would.
+            auto* delegate = const_cast<CHGItemDelegate*>(this);
+            editor->P_setEnd(
+                [delegate, editor](bool commit)
+                {
+                    if (commit)
+                        emit delegate->commitData(editor);
+                    emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
+                                                              : QAbstractItemDelegate::RevertModelCache);
+                });
+            editor->setReadOnly(edit->m_readOnly || !edit->m_typingAllowed);
             editor->setFrame(false);
             return editor;
         }
@@ -74,18 +155,60 @@ class CHGItemDelegate : public QStyledItemDelegate
         auto* item = dynamic_cast<CHGItmStatic*>(m_grid.F_getItem(index));
         if (item == nullptr)
             return;
-        std::string text;
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            text = combo->currentText().toStdString();
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
-            text = line->text().toStdString();
-        if (text == item->F_getValueText() || !item->F_notify(false, text) || !item->F_textToValue(text))
+        const std::string text = F_editorText(editor);
+        // Asked already when Enter was pressed.
+        const bool approved = m_approvedItem == item && m_approvedText == text;
+        m_approvedItem = nullptr;
+        if (auto* edit = dynamic_cast<CHGItmEdit*>(item); edit != nullptr && edit->m_readOnly)
+            return;
+        if (text == item->F_getValueText() || (!approved && !item->F_notify(false, text)) ||
+            !item->F_textToValue(text))
             return;
         item->P_notifyChanged();
     }
 
+    // Enter on a text the owner refuses keeps the editor open with that text.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress)
+        {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* item = dynamic_cast<CHGItmStatic*>(
+                m_grid.F_getItem(editor->property(c_rowProperty).value<QPersistentModelIndex>()));
+            auto* edit = dynamic_cast<CHGItmEdit*>(item);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && item != nullptr &&
+                (edit == nullptr || !edit->m_readOnly))
+            {
+                const std::string text = F_editorText(editor);
+                if (text != item->F_getValueText())
+                {
+                    if (!item->F_notify(false, text))
+                    {
+                        editor->setFocus();
+                        return true;
+                    }
+                    m_approvedItem = item;
+                    m_approvedText = text;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
   private:
+    static std::string F_editorText(QWidget* editor)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            return combo->currentText().toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            return line->text().toStdString();
+        return {};
+    }
+
     CHierarchicalGridControl& m_grid;
+    mutable CHGItmStatic* m_approvedItem = nullptr;
+    mutable std::string m_approvedText;
 };
 } // namespace
 
@@ -162,14 +285,40 @@ void CHGItem::P_refresh()
 
 bool CHGItem::F_notify(bool cancelled, const std::string& text)
 {
+    if (CHGItem* parentItem = F_getParentItem())
+        return parentItem->F_notifyFromChild(this, cancelled, text);
     CHierarchicalGridControl* grid = F_getGridControl();
     return grid == nullptr || grid->F_onItemNotify(this, cancelled, text);
 }
 
+bool CHGItem::F_notifyFromChild(CHGItem* child, bool cancelled, const std::string& text)
+{
+    if (CHGItem* parentItem = F_getParentItem())
+        return parentItem->F_notifyFromChild(child, cancelled, text);
+    CHierarchicalGridControl* grid = F_getGridControl();
+    return grid == nullptr || grid->F_onItemNotify(child, cancelled, text);
+}
+
 void CHGItem::P_notifyChanged()
 {
-    if (CHierarchicalGridControl* grid = F_getGridControl())
+    if (CHGItem* parentItem = F_getParentItem())
+        parentItem->P_notifyChildChanged(this);
+    else if (CHierarchicalGridControl* grid = F_getGridControl())
         grid->P_onItemChanged(this);
+}
+
+void CHGItem::P_notifyChildChanged(CHGItem* child)
+{
+    if (CHGItem* parentItem = F_getParentItem())
+        parentItem->P_notifyChildChanged(child);
+    else if (CHierarchicalGridControl* grid = F_getGridControl())
+        grid->P_onItemChanged(child);
+}
+
+bool CHGItmEdit::F_browse(std::string& text)
+{
+    CHierarchicalGridControl* grid = F_getGridControl();
+    return grid != nullptr && grid->F_onItemBrowse(text, this);
 }
 
 CHGItmSection::CHGItmSection(std::string title) : m_title(std::move(title))
@@ -211,8 +360,14 @@ void CHGItmStatic::P_show()
 
 void CHGItmCombo::P_setCurSel(int index)
 {
-    const int count = m_list ? static_cast<int>(m_list->F_getStrings().size()) : 0;
-    m_index = index >= 0 && index < count ? index : -1;
+    if (m_list == nullptr)
+    {
+        m_index = index;
+        CHGItmStatic::P_setValueText(std::string());
+        return;
+    }
+    const int count = static_cast<int>(m_list->F_getStrings().size());
+    m_index = index < -1 || index >= count ? count - 1 : index;
     CHGItmStatic::P_setValueText(m_index >= 0 ? m_list->F_getStrings()[static_cast<std::size_t>(m_index)]
                                               : std::string());
 }
@@ -363,6 +518,26 @@ void CHierarchicalGridControl::P_onItemChanged(CHGItem* item)
 {
     if (m_changeHandler != nullptr)
         m_changeHandler(m_changeContext, item);
+}
+
+bool CHierarchicalGridControl::F_chooseColor(CHGItmColor&, uint32_t& rgb)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(rgb), this);
+    if (!chosen.isValid())
+        return false;
+    rgb = chosen.rgb() & 0xFFFFFFu;
+    return true;
+}
+
+void CHierarchicalGridControl::P_editColor(CHGItmColor& item)
+{
+    if (!item.F_isEnabled())
+        return;
+    uint32_t rgb = item.F_getColor();
+    if (!F_chooseColor(item, rgb))
+        return;
+    item.P_setColor(rgb);
+    item.P_notifyChanged();
 }
 
 bool CHierarchicalGridControl::F_onItemBrowse(std::string& text, CHGItem* item)

@@ -1,0 +1,88 @@
+#include "gui/framework/base_qdf_data_file_psheet.h"
+
+#include "business/adaptor_library.h"
+#include "business/data_measure_def.h"
+#include "business/data_model.h"
+#include "business/project.h"
+#include "business/qdf_data_file.h"
+#include "gui/framework/base_application.h"
+#include "gui/framework/base_document.h"
+#include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
+#include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
+
+#include <QDialogButtonBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Application_Base
+{
+namespace
+{
+// The times are written by the application's adaptor, or by a default one without an application.
+const Business_Project::CProcessingTimeAdaptor& F_timeAdaptor()
+{
+    static const Business_Project::CAdaptorLibrary fallback;
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    const Business_Project::CAdaptorLibrary* library =
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? application->F_getAdaptorLibrary()
+            : &fallback;
+    return library->F_getProcessingTimeAdaptor();
+}
+} // namespace
+
+CBaseQdfDataFilePSheet::CBaseQdfDataFilePSheet(CBaseDocument& document,
+                                               Business_Processing::CQdfDataFile& dataFile, QWidget* parent,
+                                               const bool* expertMode)
+    : QDialog(parent), m_pages(new QTabWidget(this))
+{
+    setWindowTitle("Qdf data file");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    CBaseDocument* owner = &document;
+    Business_Processing::CQdfDataFile* file = &dataFile;
+    m_general = new CBaseQdfDataFilePPGeneral(
+        dataFile,
+        [owner, file]
+        {
+            const Business_Project::CProject* project = owner->F_getProject();
+            return project != nullptr ? project->F_getDataFileLabel(file) : std::string();
+        },
+        F_timeAdaptor(), m_pages);
+    m_general->m_apply = [owner, file](const std::string& label)
+    { owner->P_changeDataFileLabel(file, label); };
+    m_pages->addTab(m_general, "General");
+
+    bool expert = false;
+    if (expertMode != nullptr)
+        expert = *expertMode;
+    else if (const CBaseApplication* application = CBaseApplication::F_getInstance();
+             application != nullptr && application->F_getSettings() != nullptr)
+        expert = application->F_getSettings()->general->expertMode->F_getBool();
+    if (expert)
+    {
+        m_contents = new CBaseQdfDataFilePPContents(dataFile.F_getPath(), m_pages);
+        m_contents->m_displayLabel = [owner, file](const std::string& channel, const std::string& field)
+        {
+            const Business_Project::CProject* project = owner->F_getProject();
+            const Business_DataModel::CDataMeasureDef* measure =
+                project != nullptr ? project->F_getDataModel().F_findMeasure(file, channel, field) : nullptr;
+            return measure != nullptr ? measure->F_getDisplayLabel() : std::string();
+        };
+        m_contents->P_fill();
+        m_pages->addTab(m_contents, "Contents");
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+CBaseQdfDataFilePSheet::~CBaseQdfDataFilePSheet() = default;
+
+void CBaseQdfDataFilePSheet::OnOK()
+{
+    if (m_general->OnApply())
+        accept();
+}
+} // namespace Application_Base
