@@ -70,8 +70,9 @@ class CImuChannel
 };
 } // namespace
 
-bool CImuSettingsDetection::F_detect(const std::string& path, const std::string& channel, uint32_t minPacketCount,
-                                     uint32_t maxPacketCount, SImuSettings& settings, std::string& message)
+bool CImuSettingsDetection::F_detect(const std::string& path, const std::string& channel,
+                                     uint32_t minPacketCount, uint32_t maxPacketCount, SImuSettings& settings,
+                                     std::string& message)
 {
     message.clear();
     CImuChannel imu;
@@ -132,14 +133,16 @@ bool CImuSettingsDetection::F_getPeriod(const std::string& path, const std::stri
     CImuChannel imu;
     SRecord start;
     SRecord end;
-    if (!imu.F_open(path, channel) || !imu.F_first() || !imu.F_read(start) || !imu.F_last() || !imu.F_read(end))
+    if (!imu.F_open(path, channel) || !imu.F_first() || !imu.F_read(start) || !imu.F_last() ||
+        !imu.F_read(end))
         return false;
     first = start.ticks;
     last = end.ticks;
     return true;
 }
 
-bool CImuSettingsDetection::F_readEquipmentType(const std::string& path, const std::string& channel, int32_t& type)
+bool CImuSettingsDetection::F_readEquipmentType(const std::string& path, const std::string& channel,
+                                                int32_t& type)
 {
     CImuChannel imu;
     SRecord record;
@@ -184,7 +187,9 @@ bool CImuSettingsDetection::F_findImuChannel(const std::string& path, std::strin
                 any = candidate;
         }
     }
-    const Storage_Qdf::CQdfChannel* found = withIdZero != nullptr ? withIdZero : named != nullptr ? named : any;
+    const Storage_Qdf::CQdfChannel* found = withIdZero != nullptr ? withIdZero
+                                            : named != nullptr    ? named
+                                                                  : any;
     if (found == nullptr)
         return false;
     channel = found->F_getName();

@@ -27,7 +27,8 @@ class CImuSettingsDetection
                          uint32_t maxPacketCount, SImuSettings& settings, std::string& message);
     // The times (100 ns ticks) of the channel's first and last records; false, leaving them, when
     // the channel cannot be read or is empty.
-    static bool F_getPeriod(const std::string& path, const std::string& channel, int64_t& first, int64_t& last);
+    static bool F_getPeriod(const std::string& path, const std::string& channel, int64_t& first,
+                            int64_t& last);
     // The equipment type of the channel's first record.
     static bool F_readEquipmentType(const std::string& path, const std::string& channel, int32_t& type);
     // The channel of the file holding IMU data: a channel named exactly "IMU" with definition id 0

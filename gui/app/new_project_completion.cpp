@@ -13,17 +13,18 @@
 namespace Application_CormalIns
 {
 namespace fs = std::filesystem;
-using Business_Project::CCormalInsProject;
 using Business_Processing::CQdfDataFile;
+using Business_Project::CCormalInsProject;
 
 namespace
 {
 constexpr const char* c_gnssEngineSource = "internal.gnssEngine";
-constexpr const char* c_textSensorCleared = "The data source for the sensor '%1' of type '%2' has been cleared since "
-                                            "this new project has only %3!d! input files.\n";
-constexpr const char* c_textSyncCleared =
-    "The data source for the synchronized output has been cleared since this new project has only %1!d! input "
-    "files.\n";
+constexpr const char* c_textSensorCleared =
+    "The data source for the sensor '%1' of type '%2' has been cleared since "
+    "this new project has only %3!d! input files.\n";
+constexpr const char* c_textSyncCleared = "The data source for the synchronized output has been cleared "
+                                          "since this new project has only %1!d! input "
+                                          "files.\n";
 constexpr int32_t c_optimizedAlgorithm = 1;
 constexpr int32_t c_automaticPosition = 0;
 constexpr const char* c_spatialReferenceName = "WGS84 / World mercator";
@@ -101,7 +102,8 @@ std::unique_ptr<CCormalInsProject> CNewProjectCompletion::F_createBlankProject()
     return project;
 }
 
-void CNewProjectCompletion::P_recordTemplateDataSources(CCormalInsProject& project, TSensorSources& sensorSources,
+void CNewProjectCompletion::P_recordTemplateDataSources(CCormalInsProject& project,
+                                                        TSensorSources& sensorSources,
                                                         TSyncSources& syncSources)
 {
     std::map<const CQdfDataFile*, std::string> ids;
@@ -190,9 +192,10 @@ bool CNewProjectCompletion::F_complete(CCormalInsProject& project, const SNewPro
         const char* suffix;
         const char* label;
         void (CCormalInsProject::*set)(const CQdfDataFile*);
-    } results[] = {{"-replay", "Processing result", &CCormalInsProject::P_setResultFile},
-                   {"-replay-fw", "Processing result (forward stage)", &CCormalInsProject::P_setForwardResultFile},
-                   {"-replay-bw", "Processing result (backward stage)", &CCormalInsProject::P_setBackwardResultFile}};
+    } results[] = {
+        {"-replay", "Processing result", &CCormalInsProject::P_setResultFile},
+        {"-replay-fw", "Processing result (forward stage)", &CCormalInsProject::P_setForwardResultFile},
+        {"-replay-bw", "Processing result (backward stage)", &CCormalInsProject::P_setBackwardResultFile}};
     const bool intermediate = F_isIntermediateRequested(project);
     for (const auto& result : results)
     {
@@ -220,7 +223,8 @@ bool CNewProjectCompletion::F_complete(CCormalInsProject& project, const SNewPro
         if (!output->F_getOutputRates().empty() || !output->F_getSynchronizedOutputs().empty())
             continue;
         using TTimeInput = Business_Processing::CUserProcessingPeriod::TTimeInput;
-        const TTimeInput open{Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined)};
+        const TTimeInput open{
+            Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined)};
         output->F_addOutputRate(Business_Processing::CUserProcessingPeriod(open, open),
                                 Business_Processing_Ins::COutputRate::TInput(m_settings.defaultOutputRate));
     }
@@ -241,8 +245,9 @@ bool CNewProjectCompletion::F_complete(CCormalInsProject& project, const SNewPro
     return true;
 }
 
-void CNewProjectCompletion::P_bindSensorDataSources(CCormalInsProject& project, const CQdfDataFile* additional,
-                                                    const CQdfDataFile* main, const TSensorSources& sources)
+void CNewProjectCompletion::P_bindSensorDataSources(CCormalInsProject& project,
+                                                    const CQdfDataFile* additional, const CQdfDataFile* main,
+                                                    const TSensorSources& sources)
 {
     if (main == nullptr)
         return;
@@ -267,9 +272,9 @@ void CNewProjectCompletion::P_bindSensorDataSources(CCormalInsProject& project, 
         if (file == files.end())
         {
             project.P_removeAidingSensorDataSource(sensor.get());
-            m_output(Platform::F_formatMessage(
-                c_textSensorCleared,
-                {sensor->F_getLabel(), sensor->F_getTypeName(), static_cast<int>(files.size())}));
+            m_output(
+                Platform::F_formatMessage(c_textSensorCleared, {sensor->F_getLabel(), sensor->F_getTypeName(),
+                                                                static_cast<int>(files.size())}));
             continue;
         }
         project.F_setAidingSensorDataSource(sensor.get(), file->second, channel);
@@ -278,7 +283,8 @@ void CNewProjectCompletion::P_bindSensorDataSources(CCormalInsProject& project, 
 
 void CNewProjectCompletion::P_bindSynchronizedOutputDataSources(CCormalInsProject& project,
                                                                 const CQdfDataFile* additional,
-                                                                const CQdfDataFile* main, const TSyncSources& sources)
+                                                                const CQdfDataFile* main,
+                                                                const TSyncSources& sources)
 {
     if (main == nullptr)
         return;

@@ -67,7 +67,8 @@ class CNewProjectCompletion
   private:
     void P_bindSensorDataSources(Business_Project::CCormalInsProject& project,
                                  const Business_Processing::CQdfDataFile* additional,
-                                 const Business_Processing::CQdfDataFile* main, const TSensorSources& sources);
+                                 const Business_Processing::CQdfDataFile* main,
+                                 const TSensorSources& sources);
     void P_bindSynchronizedOutputDataSources(Business_Project::CCormalInsProject& project,
                                              const Business_Processing::CQdfDataFile* additional,
                                              const Business_Processing::CQdfDataFile* main,

@@ -19,10 +19,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 #include <thread>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace Application_CormalIns
@@ -139,7 +139,8 @@ bool CQorDocument::F_openProject(const std::string& path)
     m_pathName = path;
     P_setModified(false);
     if (application != nullptr && application->F_getSettings() != nullptr)
-        application->F_getSettings()->exportDialog->targetFolder->F_setString(fs::path(path).parent_path().string());
+        application->F_getSettings()->exportDialog->targetFolder->F_setString(
+            fs::path(path).parent_path().string());
     int32_t equipmentType = 0;
     int32_t generation = 0;
     uint32_t rate = 0;
@@ -169,7 +170,8 @@ void CQorDocument::P_prepareWizard(CQorNewProjectWizard& wizard) const
     SCompletionSettings completion;
     completion.defaultOutputRate = settings.general->defaultOutputRate->F_getDouble();
     completion.elevationMask = settings.gnssProcessing->elevationMask->F_getDouble();
-    completion.commandsFile = application->F_getAbsolutePath(settings.gnssProcessing->commandsFileName->F_getString());
+    completion.commandsFile =
+        application->F_getAbsolutePath(settings.gnssProcessing->commandsFileName->F_getString());
     wizard.P_setCompletionSettings(completion);
 }
 
@@ -253,8 +255,8 @@ bool CQorDocument::F_detectImuSettings(int32_t& equipmentType, int32_t& generati
     }
     SImuSettings settings;
     std::string message;
-    if (!CImuSettingsDetection::F_detect(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(), minCount,
-                                         maxCount, settings, message))
+    if (!CImuSettingsDetection::F_detect(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(),
+                                         minCount, maxCount, settings, message))
     {
         if (!message.empty() && m_mainFrame != nullptr)
             m_mainFrame->P_appendOutputText(message + "\n");
@@ -273,8 +275,8 @@ bool CQorDocument::F_getMainDataFilePeriod(Business_Processing::CProcessingPerio
         return false;
     int64_t first = 0;
     int64_t last = 0;
-    if (!CImuSettingsDetection::F_getPeriod(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(), first,
-                                            last))
+    if (!CImuSettingsDetection::F_getPeriod(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(),
+                                            first, last))
         return false;
     period = Business_Processing::CProcessingPeriod(
         Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(first)),
@@ -295,7 +297,8 @@ std::vector<const Business_Processing::CQdfDataFile*> CQorDocument::F_getResultF
     if (!m_project)
         return files;
     for (const Business_Processing::CQdfDataFile* file :
-         {m_project->F_getResultFile(), m_project->F_getForwardResultFile(), m_project->F_getBackwardResultFile()})
+         {m_project->F_getResultFile(), m_project->F_getForwardResultFile(),
+          m_project->F_getBackwardResultFile()})
     {
         if (file != nullptr)
             files.push_back(file);
@@ -331,7 +334,8 @@ void CQorDocument::P_renameResultFiles(const std::string& projectPath)
         if (fs::exists(former, code) && !F_copyFile(former, renamed, error))
         {
             P_appendOutput(CBaseApplication::F_formatOutputMessage(
-                CBaseApplication::E_warning, Platform::F_formatMessage(c_resultCopyFailed, {former, renamed, error})));
+                CBaseApplication::E_warning,
+                Platform::F_formatMessage(c_resultCopyFailed, {former, renamed, error})));
             continue;
         }
         file->P_setPath(renamed);
@@ -346,8 +350,9 @@ bool CQorDocument::F_saveProject(const std::string& path)
     CBaseApplication* application = CBaseApplication::F_getInstance();
     Business_Project::CAdaptorLibrary defaultLibrary;
     const Business_Project::CAdaptorLibrary& library =
-        application != nullptr && application->F_getAdaptorLibrary() != nullptr ? *application->F_getAdaptorLibrary()
-                                                                                   : defaultLibrary;
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? *application->F_getAdaptorLibrary()
+            : defaultLibrary;
     // The names are changed only once the file is written, so a failed save changes nothing.
     std::vector<std::pair<Business_Processing::CQdfDataFile*, std::string>> formerPaths;
     for (const Business_Processing::CQdfDataFile* result : F_getResultFiles())
@@ -396,7 +401,8 @@ bool CQorDocument::F_saveAs()
 
 bool CQorDocument::F_isProcessing()
 {
-    if (m_engine.F_getProcessId() != 0 && m_engine.F_getExitCode() == Communication_Process::CProcess::c_stillActive)
+    if (m_engine.F_getProcessId() != 0 &&
+        m_engine.F_getExitCode() == Communication_Process::CProcess::c_stillActive)
         return true;
     if (m_runStarted)
         P_closeRun();
@@ -519,7 +525,8 @@ bool CQorDocument::F_makeParametersPath(std::string& path)
     const auto* settings = application != nullptr ? application->F_getCormalInsSettings() : nullptr;
     if (settings != nullptr && settings->general->insprocess->useFixedName->F_getBool())
     {
-        path = application->F_getAbsolutePath(settings->general->insprocess->fixedFileName->pelkorIns->F_getString());
+        path = application->F_getAbsolutePath(
+            settings->general->insprocess->fixedFileName->pelkorIns->F_getString());
         return true;
     }
     std::error_code code;
@@ -544,7 +551,8 @@ bool CQorDocument::F_makeParametersPath(std::string& path)
 bool CQorDocument::F_writeParameters(const std::string& path)
 {
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-    if (Storage_Xml::F_savePelkorInsParameters(*m_project, path, F_getExpertMode(), F_getOutOfStraightness(), error))
+    if (Storage_Xml::F_savePelkorInsParameters(*m_project, path, F_getExpertMode(), F_getOutOfStraightness(),
+                                               error))
         return true;
     P_showMessage(F_errorText(error, c_parametersSaveFailed, c_parametersSaveFailedUnknown));
     return false;
@@ -559,7 +567,7 @@ std::string CQorDocument::F_getEnginePath() const
 }
 
 std::vector<std::string> CQorDocument::F_makeEngineArguments(const std::string& program,
-                                                            const std::string& parametersPath)
+                                                             const std::string& parametersPath)
 {
     return {program, "/remote", parametersPath};
 }
@@ -681,7 +689,9 @@ CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)
     const auto button =
         QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    return button == QMessageBox::Yes ? E_answer::E_yes : button == QMessageBox::No ? E_answer::E_no : E_answer::E_cancel;
+    return button == QMessageBox::Yes  ? E_answer::E_yes
+           : button == QMessageBox::No ? E_answer::E_no
+                                       : E_answer::E_cancel;
 }
 
 std::string CQorDocument::F_chooseSavePath(const std::string& title, const std::string& proposal,

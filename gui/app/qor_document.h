@@ -55,7 +55,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     void P_beginNewProject();
     // A new project from the wizard: its IMU settings detected (the project is refused when they
     // cannot be), its sheets set to the IMU data's period, then saved at the path.
-    bool F_adoptNewProject(std::unique_ptr<Business_Project::CCormalInsProject> project, const std::string& path);
+    bool F_adoptNewProject(std::unique_ptr<Business_Project::CCormalInsProject> project,
+                           const std::string& path);
 
     // Opening and saving. A failed open leaves the document empty; a failed save leaves the file on
     // disk and the result names as they were.

@@ -3,10 +3,12 @@
 // The texts the processing application shows; "%1" marks an insert.
 namespace Application_CormalIns_Text
 {
-inline constexpr const char* c_stopProcessingFirst = "You must stop the processing before doing this operation";
+inline constexpr const char* c_stopProcessingFirst =
+    "You must stop the processing before doing this operation";
 inline constexpr const char* c_temporaryNameFailed = "Failed to create temporary file name";
 inline constexpr const char* c_parametersSaveFailed = "Failed to save the parameters file: %1";
-inline constexpr const char* c_parametersSaveFailedUnknown = "Failed to save the parameters file: unknown error";
+inline constexpr const char* c_parametersSaveFailedUnknown =
+    "Failed to save the parameters file: unknown error";
 inline constexpr const char* c_processFrozen =
     "The INS process seems to be freezed, do you want to terminate the process ?\n\nIf you terminate the "
     "process the process data may be corrupted.";
@@ -37,7 +39,8 @@ inline constexpr const char* c_firmwareTooOld =
     "The IMU data have been acquired with a too old INS firmware version. It will not be possible to process "
     "it.";
 inline constexpr const char* c_durakTypesUndefined =
-    "The type of equipment is DURAK but the gyro and accelerometer types are not defined, it could affect the "
+    "The type of equipment is DURAK but the gyro and accelerometer types are not defined, it could affect "
+    "the "
     "accuracy of the processing.\r\n\r\nTo avoid this situation please create your project with the "
     "configuration file (.conf.xml) extracted from the raw RIZEVARCESSING data.";
 inline constexpr const char* c_imuFrequencyNotDetected = "Failed to detect IMU frequency.";
@@ -50,7 +53,8 @@ inline constexpr const char* c_runFailed = "The processing failed (exit code %1)
 inline constexpr const char* c_runStopped = "The processing was stopped.";
 inline constexpr const char* c_runCrashed = "The processing engine ended abnormally (signal %1).";
 inline constexpr const char* c_previousResultsKept = "The previous result files are kept.";
-inline constexpr const char* c_resultSetAsideFailed = "The previous result file %1 could not be set aside: %2";
+inline constexpr const char* c_resultSetAsideFailed =
+    "The previous result file %1 could not be set aside: %2";
 inline constexpr const char* c_resultRestoreFailed = "The previous result file %1 could not be restored: %2";
 inline constexpr const char* c_resultCopyFailed =
     "The result file %1 could not be copied to %2 (%3); the project keeps naming %1.";

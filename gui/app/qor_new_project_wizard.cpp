@@ -33,19 +33,21 @@ namespace
 {
 constexpr const char* c_textEnterValue = "Please enter a value";
 constexpr const char* c_textFileNotFound = "File %1 not found";
-constexpr const char* c_textInvalidName = "Invalid project name. The characters \\/:*?\"<>| are not supported. The "
-                                          "length of the project name and project folder must be less than 260.";
+constexpr const char* c_textInvalidName =
+    "Invalid project name. The characters \\/:*?\"<>| are not supported. The "
+    "length of the project name and project folder must be less than 260.";
 constexpr const char* c_textFolderNotFound = "Folder %1 not found";
 constexpr const char* c_textNotAFolder = "The path %1 is not a folder";
 constexpr const char* c_textInvalidPath = "Invalid path";
 constexpr const char* c_textUnknownType = "The type of the file %1 is unknown";
 constexpr const char* c_textOnlyRawLogs = "Only multiple raw post-processing files are supported";
-constexpr const char* c_textConvertFirst =
-    "You must convert this file to the Qdf data file format before using it. Do you want to start the conversion?";
+constexpr const char* c_textConvertFirst = "You must convert this file to the Qdf data file format before "
+                                           "using it. Do you want to start the conversion?";
 constexpr const char* c_textConversionUnavailable =
     "The conversion of this file is not available in this program yet; convert it to a Qdf data file first.";
 constexpr const char* c_textUnrecognized =
-    "Unrecognized data file format.\n\nIn case of raw data file check that the serial port settings are correct "
+    "Unrecognized data file format.\n\nIn case of raw data file check that the serial port settings are "
+    "correct "
     "(baud rate, parity and stop bits).\n\nDo you want to try to process this file as a raw INS data file?";
 constexpr const char* c_textNotSbf = "The file %1 is not a valid SBF file.";
 constexpr const char* c_textOverwrite =
@@ -56,15 +58,16 @@ constexpr const char* c_textLogFailed = "Failed to load the configuration file: 
 constexpr const char* c_textLogFailedUnknown = "Failed to load the configuration file: unknown error";
 constexpr const char* c_textBadConfiguration = "Bad or unsupported configuration file";
 constexpr const char* c_textNoImuChannel = "Cannot find a channel with IMU data in the input file";
-constexpr const char* c_insFilter = "Input data file (*.qdf *.log *.p2 *.p3 *.raw *.txt);;Qdf data file (*.qdf);;Raw "
-                                    "INS post-processing files (*.log *.p2 *.p3 *.raw);;INS decoded files "
-                                    "(*.txt);;All files (*)";
+constexpr const char* c_insFilter =
+    "Input data file (*.qdf *.log *.p2 *.p3 *.raw *.txt);;Qdf data file (*.qdf);;Raw "
+    "INS post-processing files (*.log *.p2 *.p3 *.raw);;INS decoded files "
+    "(*.txt);;All files (*)";
 constexpr const char* c_configurationFilter =
     "INS configuration file (*.txt *.conf.xml *.tkprjx);;All files (*)";
-constexpr const char* c_additionalFilter =
-    "GPS data file (*.qdf *.txt *.nmea);;Qdf data file (*.qdf);;Text files (*.txt);;NMEA file (*.nmea);;All files (*)";
-constexpr const char* c_roverFilter =
-    "Input data file (*.sbf *.??_ *.log);;Septentrio binary file (*.sbf *.??_);;Log files (*.log);;All file (*)";
+constexpr const char* c_additionalFilter = "GPS data file (*.qdf *.txt *.nmea);;Qdf data file (*.qdf);;Text "
+                                           "files (*.txt);;NMEA file (*.nmea);;All files (*)";
+constexpr const char* c_roverFilter = "Input data file (*.sbf *.??_ *.log);;Septentrio binary file (*.sbf "
+                                      "*.??_);;Log files (*.log);;All file (*)";
 
 bool F_exists(const std::string& path)
 {
@@ -99,7 +102,8 @@ CQorNewProjectWizard::CQorNewProjectWizard(QWidget* parent)
     setObjectName(QStringLiteral("newProjectWizard"));
     setWindowTitle(QStringLiteral("Create a new project"));
     m_rover->setPlaceholderText(QStringLiteral("Only sbf files logged by an BREXA are supported"));
-    m_configuration->setPlaceholderText(QStringLiteral("Leave blank first if a RIZEVARCESSING file is provided"));
+    m_configuration->setPlaceholderText(
+        QStringLiteral("Leave blank first if a RIZEVARCESSING file is provided"));
 
     auto* form = new QFormLayout;
     auto addRow = [this, form](const char* label, QLineEdit* edit) -> QPushButton*
@@ -139,7 +143,8 @@ CQorNewProjectWizard::~CQorNewProjectWizard() = default;
 
 std::string CQorNewProjectWizard::F_getProjectFilePath() const
 {
-    return CNewProjectCompletion::F_getProjectFilePath(m_folder->text().toStdString(), m_name->text().toStdString());
+    return CNewProjectCompletion::F_getProjectFilePath(m_folder->text().toStdString(),
+                                                       m_name->text().toStdString());
 }
 
 void CQorNewProjectWizard::P_setChosenInsFiles(const std::vector<std::string>& paths)
@@ -160,9 +165,9 @@ void CQorNewProjectWizard::P_browseInsFiles()
 {
     std::vector<std::string> current;
     Tools::F_parsePathList(current, m_insFiles->text().toStdString());
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(this, QString(), current.empty() ? QString() : QString::fromStdString(current[0]),
-                                      QString::fromLatin1(c_insFilter));
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        this, QString(), current.empty() ? QString() : QString::fromStdString(current[0]),
+        QString::fromLatin1(c_insFilter));
     std::vector<std::string> paths;
     for (const QString& path : chosen)
         paths.push_back(path.toStdString());
@@ -171,7 +176,8 @@ void CQorNewProjectWizard::P_browseInsFiles()
 
 void CQorNewProjectWizard::P_browseFile(QLineEdit* edit, const char* filter)
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), edit->text(), QString::fromLatin1(filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QString(), edit->text(), QString::fromLatin1(filter));
     if (!chosen.isEmpty())
         edit->setText(chosen);
     edit->setFocus();
@@ -211,9 +217,9 @@ bool CQorNewProjectWizard::F_checkInputs()
         if (!F_exists(path))
             return F_fail(Platform::F_formatMessage(c_textFileNotFound, {path}), m_insFiles);
     }
-    const std::pair<const std::string*, QWidget*> optional[] = {
-        {&m_configurationFile, m_configuration}, {&m_inputs.additionalDataFile, m_additional},
-        {&m_inputs.gnssRoverFile, m_rover}};
+    const std::pair<const std::string*, QWidget*> optional[] = {{&m_configurationFile, m_configuration},
+                                                                {&m_inputs.additionalDataFile, m_additional},
+                                                                {&m_inputs.gnssRoverFile, m_rover}};
     for (const auto& [path, edit] : optional)
     {
         if (!path->empty() && !F_exists(*path))
@@ -305,7 +311,8 @@ bool CQorNewProjectWizard::F_build()
     }
     if (mainKind != Storage::E_qdfDataFile)
     {
-        const bool known = mainKind == Storage::E_dollarFramedFile || mainKind == Storage::E_insTelegramLogFile;
+        const bool known =
+            mainKind == Storage::E_dollarFramedFile || mainKind == Storage::E_insTelegramLogFile;
         if (F_askOkCancel(known ? c_textConvertFirst : c_textUnrecognized))
             P_showWarning(c_textConversionUnavailable);
         return false;
@@ -314,14 +321,16 @@ bool CQorNewProjectWizard::F_build()
     {
         Storage::E_dataFileType kind = Storage::E_unknownDataFile;
         if (!Storage::F_detectDataFileType(m_inputs.additionalDataFile, kind))
-            return F_fail(Platform::F_formatMessage(c_textUnknownType, {m_inputs.additionalDataFile}), m_additional);
+            return F_fail(Platform::F_formatMessage(c_textUnknownType, {m_inputs.additionalDataFile}),
+                          m_additional);
         if (kind != Storage::E_qdfDataFile)
             return F_fail(c_textConversionUnavailable, m_additional);
     }
     if (!m_inputs.gnssRoverFile.empty())
     {
         Storage::E_dataFileType kind = Storage::E_unknownDataFile;
-        if (!Storage::F_detectDataFileType(m_inputs.gnssRoverFile, kind) || kind != Storage::E_sbfOrWaterProfileFile)
+        if (!Storage::F_detectDataFileType(m_inputs.gnssRoverFile, kind) ||
+            kind != Storage::E_sbfOrWaterProfileFile)
             return F_fail(Platform::F_formatMessage(c_textNotSbf, {m_inputs.gnssRoverFile}), m_rover);
     }
     if (F_exists(F_getProjectFilePath()) && !F_askOkCancel(c_textOverwrite))
@@ -330,7 +339,8 @@ bool CQorNewProjectWizard::F_build()
     TSensorSources sensorSources;
     TSyncSources syncSources;
     bool failed = false;
-    std::unique_ptr<Business_Project::CCormalInsProject> project = F_createProject(sensorSources, syncSources, failed);
+    std::unique_ptr<Business_Project::CCormalInsProject> project =
+        F_createProject(sensorSources, syncSources, failed);
     if (!project)
         return false;
     CNewProjectCompletion completion(m_settings, [this](const std::string& text) { P_appendOutput(text); });

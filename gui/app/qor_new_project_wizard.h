@@ -58,8 +58,8 @@ class CQorNewProjectWizard : public QDialog
   private:
     bool F_checkInputs();
     bool F_fail(const std::string& text, QWidget* focus);
-    std::unique_ptr<Business_Project::CCormalInsProject> F_createProject(TSensorSources& sensorSources,
-                                                                        TSyncSources& syncSources, bool& failed);
+    std::unique_ptr<Business_Project::CCormalInsProject>
+    F_createProject(TSensorSources& sensorSources, TSyncSources& syncSources, bool& failed);
     void P_browseInsFiles();
     void P_browseFile(QLineEdit* edit, const char* filter);
     void P_browseFolder();

@@ -32,8 +32,9 @@ class CImuFileWriter
         for (const SChannel& channel : channels)
         {
             if (m_file.F_getPacketDef(channel.definition) == nullptr)
-                m_open = m_open && Storage_Qdf::F_addLayoutPacketDef(m_file, channel.definition, 3,
-                                                                    Storage_Qdf_Ins::CQdfImuPacketV3::F_getFieldLayouts());
+                m_open = m_open && Storage_Qdf::F_addLayoutPacketDef(
+                                       m_file, channel.definition, 3,
+                                       Storage_Qdf_Ins::CQdfImuPacketV3::F_getFieldLayouts());
             m_open = m_open && m_file.F_addChannel(id++, channel.name, channel.name, channel.definition);
         }
         Storage_Qdf::_S_qdfHeader header;
@@ -44,15 +45,18 @@ class CImuFileWriter
     ~CImuFileWriter() { m_file.F_close(); }
 
     bool F_isOpen() const { return m_open; }
-    bool F_write(int64_t ticks, uint16_t counter, uint8_t systemType = 0, uint8_t dataType = 0, uint16_t channel = 1)
+    bool F_write(int64_t ticks, uint16_t counter, uint8_t systemType = 0, uint8_t dataType = 0,
+                 uint16_t channel = 1)
     {
         Storage_Qdf_Ins::CQdfImuPacketV3 packet(m_file.F_getChannel(channel)->F_getPacketDef());
-        return packet.F_setDate(Tools_DateTime::CDateTimeSpan(ticks)) && packet.F_set<"frameCounter">(counter) &&
-               packet.F_set<"systemType">(systemType) && packet.F_set<"dataType">(dataType) &&
+        return packet.F_setDate(Tools_DateTime::CDateTimeSpan(ticks)) &&
+               packet.F_set<"frameCounter">(counter) && packet.F_set<"systemType">(systemType) &&
+               packet.F_set<"dataType">(dataType) &&
                m_file.F_writePacket(channel, packet.F_getData(), packet.F_getSize());
     }
     // count records from firstTicks at rate hertz, the counter one step per record.
-    bool F_writeRun(int64_t firstTicks, double rate, uint32_t count, uint8_t systemType = 0, uint8_t dataType = 0)
+    bool F_writeRun(int64_t firstTicks, double rate, uint32_t count, uint8_t systemType = 0,
+                    uint8_t dataType = 0)
     {
         for (uint32_t i = 0; i < count; ++i)
         {

@@ -11,17 +11,18 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Application_CormalIns::CImuSettingsDetection;
-using Application_CormalIns::SImuSettings;
 using App_Test::c_ticksPerSecond;
 using App_Test::CImuFileWriter;
+using Application_CormalIns::CImuSettingsDetection;
+using Application_CormalIns::SImuSettings;
 
 class ImuSettingsDetectionTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        m_path = (fs::temp_directory_path() / ("gui_app_imu_" + std::to_string(::getpid()) + ".qdf")).string();
+        m_path =
+            (fs::temp_directory_path() / ("gui_app_imu_" + std::to_string(::getpid()) + ".qdf")).string();
     }
     void TearDown() override { fs::remove(m_path); }
     // A file with one IMU channel whose records the function writes.
@@ -47,7 +48,8 @@ TEST_F(ImuSettingsDetectionTest, RateEquipmentAndGenerationFromTheFirstRecords)
         const char* message;
     } cases[] = {
         {"records 10 ms apart", 100.0, 2000, true, 100, ""},
-        {"a rate no window holds", 107.0, 200, false, 0, "Bad IMU frequency detected (107 Hz), the data set may be corrupted."},
+        {"a rate no window holds", 107.0, 200, false, 0,
+         "Bad IMU frequency detected (107 Hz), the data set may be corrupted."},
         {"an empty channel", 100.0, 0, false, 0, "Failed to detect IMU frequency."},
     };
     for (const SCase& test : cases)
@@ -74,7 +76,8 @@ TEST_F(ImuSettingsDetectionTest, ACounterJumpingAtEveryRecordNeverGivesARate)
         [](CImuFileWriter& writer)
         {
             for (uint32_t i = 0; i < 1500; ++i)
-                ASSERT_TRUE(writer.F_write(i * c_ticksPerSecond / 100, static_cast<uint16_t>((i * 50) % 6000)));
+                ASSERT_TRUE(
+                    writer.F_write(i * c_ticksPerSecond / 100, static_cast<uint16_t>((i * 50) % 6000)));
         });
     SImuSettings settings;
     std::string message;

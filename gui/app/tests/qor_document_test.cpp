@@ -2,9 +2,9 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
-#include "gui/app/tests/imu_file_writer.h"
 #include "storage_xml/pelkor_ins_parameters_import.h"
 
 #include <QAction>
@@ -97,9 +97,9 @@ class QorDocumentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("gui_app_doc_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_app_doc_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
@@ -184,8 +184,10 @@ TEST_F(QorDocumentTest, SaveAsGivesTheResultsTheNewNameAndCopiesThoseThatExist)
 
     // The saved file names the copied result.
     CTestDocument reopened;
-    ASSERT_TRUE(reopened.F_openProject(F_path("survey 2.tkprjx"))) << ::testing::PrintToString(reopened.m_messages);
-    EXPECT_EQ(reopened.F_getCormalInsProject()->F_getResultFile()->F_getPath(), F_path("survey 2-replay.qdf"));
+    ASSERT_TRUE(reopened.F_openProject(F_path("survey 2.tkprjx")))
+        << ::testing::PrintToString(reopened.m_messages);
+    EXPECT_EQ(reopened.F_getCormalInsProject()->F_getResultFile()->F_getPath(),
+              F_path("survey 2-replay.qdf"));
     EXPECT_EQ(reopened.F_getCormalInsProject()->F_getImuFrequency(), 200u);
     EXPECT_EQ(reopened.F_getCormalInsProject()->F_getInsEquipmentCode(), 20);
 
@@ -222,8 +224,9 @@ TEST_F(QorDocumentTest, AFailedRunIsShownAsAFailureAndKeepsThePreviousResults)
     const std::string output = m_frame->F_output();
     EXPECT_NE(output.find("ERROR:   failed to open input file: " + F_path("mission.qdf")), std::string::npos)
         << output;
-    EXPECT_NE(output.find("ERROR:   The processing failed (exit code 2). The previous result files are kept."),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("ERROR:   The processing failed (exit code 2). The previous result files are kept."),
+        std::string::npos)
         << output;
     // The engine's own lines come before the end of the run.
     EXPECT_LT(output.find("failed to open input file"), output.find("The processing failed"));
@@ -250,7 +253,8 @@ TEST_F(QorDocumentTest, AnEngineThatCannotStartLeavesThePreviousResults)
         P_setEngine(program);
         m_document->m_messages.clear();
         EXPECT_FALSE(m_document->F_startEngine());
-        EXPECT_EQ(m_document->m_messages, std::vector<std::string>{"An error has occured (cannot start the process)."});
+        EXPECT_EQ(m_document->m_messages,
+                  std::vector<std::string>{"An error has occured (cannot start the process)."});
         EXPECT_FALSE(m_document->F_isProcessing());
         EXPECT_EQ(F_read(F_resultPath()), "previous result");
     }
@@ -273,8 +277,9 @@ TEST_F(QorDocumentTest, AStoppedRunIsReportedAndKeepsThePreviousResults)
     ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(30)));
     EXPECT_EQ(m_document->F_getLastRunEnd().exitCode, 3);
     EXPECT_TRUE(m_document->m_questions.empty());
-    EXPECT_NE(m_frame->F_output().find("ERROR:   The processing was stopped. The previous result files are kept."),
-              std::string::npos)
+    EXPECT_NE(
+        m_frame->F_output().find("ERROR:   The processing was stopped. The previous result files are kept."),
+        std::string::npos)
         << m_frame->F_output();
     EXPECT_EQ(F_read(F_resultPath()), "previous result");
 }
@@ -349,6 +354,7 @@ TEST(QorDocument, EngineArgumentsPassPathsAsTheyStand)
     const std::string parameters = "/tmp/a \"b\" c;rm -rf x.tmp";
     EXPECT_EQ(CQorDocument::F_makeEngineArguments("/opt/app/Pelkor Ins", parameters),
               (std::vector<std::string>{"/opt/app/Pelkor Ins", "/remote", parameters}));
-    EXPECT_EQ(CQorDocument::F_makeResultPath("/d/p/survey.tkprjx", "-replay-fw"), "/d/p/survey-replay-fw.qdf");
+    EXPECT_EQ(CQorDocument::F_makeResultPath("/d/p/survey.tkprjx", "-replay-fw"),
+              "/d/p/survey-replay-fw.qdf");
 }
 } // namespace
