@@ -171,6 +171,7 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
                 QStringLiteral("%1 - CORMAL INS").arg(QString::fromStdString(m_document->F_getTitle())));
         };
         connect(m_document, &CQorDocument::titleChanged, this, title);
+        connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &QObject::destroyed, this, [this] { m_document = nullptr; });

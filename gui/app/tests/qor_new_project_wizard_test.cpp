@@ -62,9 +62,9 @@ class QorNewProjectWizardTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("gui_app_wizard_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_app_wizard_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
@@ -85,7 +85,8 @@ class QorNewProjectWizardTest : public ::testing::Test
         App_Test::CImuFileWriter writer(F_path(name));
         ASSERT_TRUE(writer.F_writeRun(10 * App_Test::c_ticksPerSecond, 200.0, 600, 20, 1));
     }
-    void P_fill(CTestWizard& wizard, const std::string& configuration = {}, const std::string& additional = {})
+    void P_fill(CTestWizard& wizard, const std::string& configuration = {},
+                const std::string& additional = {})
     {
         wizard.P_setChosenInsFiles({F_path("mission.qdf")});
         wizard.F_getConfigurationEdit().setText(QString::fromStdString(configuration));
@@ -112,15 +113,17 @@ TEST_F(QorNewProjectWizardTest, RefusedInputsNameTheFieldAtFault)
         int field; // 0 INS files, 1 name, 2 folder
     } cases[] = {
         {"no INS file", "", "p", F_path(""), "Please enter a value", 0},
-        {"a missing INS file", F_path("none.qdf"), "p", F_path(""), "File " + F_path("none.qdf") + " not found", 0},
+        {"a missing INS file", F_path("none.qdf"), "p", F_path(""),
+         "File " + F_path("none.qdf") + " not found", 0},
         {"an unclosed quote", "\"" + F_path("mission.qdf"), "p", F_path(""), "Invalid path", 0},
         {"no name", F_path("mission.qdf"), "", F_path(""), "Please enter a value", 1},
         {"a name with a colon", F_path("mission.qdf"), "a:b", F_path(""),
-         "Invalid project name. The characters \\/:*?\"<>| are not supported. The length of the project name and "
+         "Invalid project name. The characters \\/:*?\"<>| are not supported. The length of the project name "
+         "and "
          "project folder must be less than 260.",
          1},
-        {"a missing folder", F_path("mission.qdf"), "p", F_path("nowhere"), "Folder " + F_path("nowhere") + " not found",
-         2},
+        {"a missing folder", F_path("mission.qdf"), "p", F_path("nowhere"),
+         "Folder " + F_path("nowhere") + " not found", 2},
         {"a file as folder", F_path("mission.qdf"), "p", F_path("plain.txt"),
          "The path " + F_path("plain.txt") + " is not a folder", 2},
     };
@@ -133,7 +136,8 @@ TEST_F(QorNewProjectWizardTest, RefusedInputsNameTheFieldAtFault)
         wizard.F_getFolderEdit().setText(QString::fromStdString(test.folder));
         EXPECT_FALSE(wizard.F_build());
         EXPECT_EQ(wizard.m_warnings, std::vector<std::string>{test.message});
-        const QWidget* fields[] = {&wizard.F_getInsFilesEdit(), &wizard.F_getNameEdit(), &wizard.F_getFolderEdit()};
+        const QWidget* fields[] = {&wizard.F_getInsFilesEdit(), &wizard.F_getNameEdit(),
+                                   &wizard.F_getFolderEdit()};
         EXPECT_EQ(wizard.focusWidget(), fields[test.field]);
         EXPECT_EQ(wizard.F_takeProject(), nullptr);
     }
@@ -225,9 +229,10 @@ TEST_F(QorNewProjectWizardTest, ATemplateKeepsTheSourcesOfTheFilesTheNewProjectH
         ASSERT_NE(sources["GNSS"], nullptr);
         EXPECT_TRUE(sources["GNSS"]->F_isGnssEngineDataSource());
         EXPECT_EQ(sources["DEPTH"], nullptr);
-        EXPECT_NE(wizard.m_output.find("The data source for the sensor 'DEPTH' of type 'depth sensor' has been "
-                                       "cleared since this new project has only 2 input files."),
-                  std::string::npos)
+        EXPECT_NE(
+            wizard.m_output.find("The data source for the sensor 'DEPTH' of type 'depth sensor' has been "
+                                 "cleared since this new project has only 2 input files."),
+            std::string::npos)
             << wizard.m_output;
         EXPECT_EQ(project->F_getVornaParameters().F_getAlgorithm(), 1);
         ASSERT_NE(project->F_getForwardResultFile(), nullptr);
