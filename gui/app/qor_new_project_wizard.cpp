@@ -3,6 +3,7 @@
 #include "business/adaptor_library.h"
 #include "business/data_files/data_file_type.h"
 #include "foundation/path_list.h"
+#include "gui/app/project_builders.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/folder_dialog.h"
 #include "gui/framework/property_grid_items.h"
@@ -23,6 +24,7 @@
 #include <climits>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 namespace Application_CormalIns
 {
@@ -56,6 +58,10 @@ constexpr const char* c_textTemplateFailed = "Failed to load the template projec
 constexpr const char* c_textTemplateFailedUnknown = "Failed to load the template project: unknown error";
 constexpr const char* c_textLogFailed = "Failed to load the configuration file: %1";
 constexpr const char* c_textLogFailedUnknown = "Failed to load the configuration file: unknown error";
+constexpr const char* c_textWebFailed =
+    "Failed to extract data from the WEB MMI configuration file, check this is a valid file.";
+constexpr const char* c_textQuellspanFailed =
+    "Failed to extract data from the QUELLSPAN configuration file, check this is a valid file.";
 constexpr const char* c_textBadConfiguration = "Bad or unsupported configuration file";
 constexpr const char* c_textNoImuChannel = "Cannot find a channel with IMU data in the input file";
 constexpr const char* c_insFilter =
@@ -281,6 +287,26 @@ CQorNewProjectWizard::F_createProject(TSensorSources& sensorSources, TSyncSource
         }
         for (const auto& [sensor, source] : sources)
             sensorSources[sensor] = source;
+        return project;
+    }
+    // A builder's sources are kept only when it made a project.
+    for (const auto& [test, build, message] :
+         {std::tuple{&CProjectBuilders::F_isWebConfigurationFile,
+                     &CProjectBuilders::F_buildFromWebConfiguration, c_textWebFailed},
+          std::tuple{&CProjectBuilders::F_isQuellspanConfigurationFile,
+                     &CProjectBuilders::F_buildFromQuellspanConfiguration, c_textQuellspanFailed}})
+    {
+        if (!test(m_configurationFile))
+            continue;
+        TSensorSources built;
+        auto project = build(m_configurationFile, built);
+        if (!project)
+        {
+            failed = true;
+            F_fail(message, m_configuration);
+            return nullptr;
+        }
+        sensorSources = std::move(built);
         return project;
     }
     failed = true;

@@ -108,7 +108,8 @@ TEST(ProcessingEndToEnd, WizardProjectSavedReopenedAndProcessed)
         const std::string output = frame.F_getOutputPane().F_getTextControl().F_getText();
         if (document.F_getLastRunEnd().F_succeeded())
         {
-            EXPECT_NE(output.find("INFO:    The processing ended successfully."), std::string::npos) << output;
+            EXPECT_NE(output.find("INFO:    The processing ended successfully."), std::string::npos)
+                << output;
             EXPECT_TRUE(fs::exists(result));
         }
         else
