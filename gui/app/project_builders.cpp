@@ -67,8 +67,8 @@ class CBuilder
         return added;
     }
     template <class TSensor>
-    TSensor& F_addCalibrated(const char* label, const std::array<double, 3>& leverArm, const SCalibration& calibration,
-                             const char* channel)
+    TSensor& F_addCalibrated(const char* label, const std::array<double, 3>& leverArm,
+                             const SCalibration& calibration, const char* channel)
     {
         TSensor& sensor = F_add<TSensor>(label, leverArm, channel);
         P_calibrate(sensor, calibration);
@@ -78,11 +78,11 @@ class CBuilder
     void P_addDvl(const char* label, const std::array<double, 3>& leverArm, const SCalibration& calibration,
                   const char* bottomChannel, const char* waterChannel)
     {
-        Business_Inertial::CDvl& bottom = F_addCalibrated<Business_Inertial::CDvl>(label, leverArm, calibration,
-                                                                                    bottomChannel);
+        Business_Inertial::CDvl& bottom =
+            F_addCalibrated<Business_Inertial::CDvl>(label, leverArm, calibration, bottomChannel);
         bottom.P_setTrack(Business_Inertial::CDvl::s_trackBottom);
-        Business_Inertial::CDvl& water = F_addCalibrated<Business_Inertial::CDvl>(label, leverArm, calibration,
-                                                                                   waterChannel);
+        Business_Inertial::CDvl& water =
+            F_addCalibrated<Business_Inertial::CDvl>(label, leverArm, calibration, waterChannel);
         water.P_setTrack(Business_Inertial::CDvl::s_trackWater);
         bottom.P_linkWith(&water);
     }
@@ -148,8 +148,8 @@ bool CProjectBuilders::F_isWebConfigurationFile(const std::string& path)
     auto at = [&lines](std::size_t first, std::size_t second, const char* prefix)
     { return F_startsWith(lines[first - 1], prefix) || F_startsWith(lines[second - 1], prefix); };
     return F_startsWith(lines[0], "Settings") && F_startsWith(lines[1], "--------") &&
-           at(4, 6, "Version Loader DSP") && at(5, 7, "Version Firmware DSP") && at(6, 8, "Version Loader CINT") &&
-           at(7, 9, "Version Firmware CINT");
+           at(4, 6, "Version Loader DSP") && at(5, 7, "Version Firmware DSP") &&
+           at(6, 8, "Version Loader CINT") && at(7, 9, "Version Firmware CINT");
 }
 
 bool CProjectBuilders::F_isQuellspanConfigurationFile(const std::string& path)
@@ -158,11 +158,12 @@ bool CProjectBuilders::F_isQuellspanConfigurationFile(const std::string& path)
     int32_t type = 0;
     TQuellspan::T_vector3 bias{};
     int32_t orientation = 0;
-    return file.F_getType(type) && type != 0 && file.F_getBias(bias) && file.F_getAxisOrientation(orientation);
+    return file.F_getType(type) && type != 0 && file.F_getBias(bias) &&
+           file.F_getAxisOrientation(orientation);
 }
 
-std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromWebConfiguration(const std::string& path,
-                                                                                TSensorSources& sensorSources)
+std::unique_ptr<CCormalInsProject>
+CProjectBuilders::F_buildFromWebConfiguration(const std::string& path, TSensorSources& sensorSources)
 {
     std::unique_ptr<CCormalInsProject> project = CNewProjectCompletion::F_createBlankProject();
     TWeb file;
@@ -176,8 +177,9 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromWebConfiguration
     P_setThree(project->F_getIns().F_getFineMisalignment(), values);
 
     CBuilder builder(*project, sensorSources);
-    const int32_t kinds[] = {TWeb::E_gps,  TWeb::E_gps2,  TWeb::E_dvl,   TWeb::E_dvl2,  TWeb::E_depth,  TWeb::E_lbl,
-                             TWeb::E_usbl0, TWeb::E_usbl1, TWeb::E_usbl2, TWeb::E_emLog, TWeb::E_emLog2, TWeb::E_odometer};
+    const int32_t kinds[] = {TWeb::E_gps,   TWeb::E_gps2,  TWeb::E_dvl,    TWeb::E_dvl2,
+                             TWeb::E_depth, TWeb::E_lbl,   TWeb::E_usbl0,  TWeb::E_usbl1,
+                             TWeb::E_usbl2, TWeb::E_emLog, TWeb::E_emLog2, TWeb::E_odometer};
     for (const int32_t kind : kinds)
     {
         bool connected = false;
@@ -191,12 +193,11 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromWebConfiguration
         SCalibration calibration;
         const bool calibrated = kind == TWeb::E_dvl || kind == TWeb::E_dvl2 || kind == TWeb::E_emLog ||
                                 kind == TWeb::E_emLog2 || kind == TWeb::E_odometer;
-        if (calibrated &&
-            !(kind == TWeb::E_odometer
-                  ? file.F_getOdometerCalibration(calibration.heading, calibration.roll, calibration.pitch,
-                                                  calibration.scalePercent)
-                  : file.F_getSensorCalibration(kind, calibration.heading, calibration.roll, calibration.pitch,
-                                                calibration.scalePercent)))
+        if (calibrated && !(kind == TWeb::E_odometer
+                                ? file.F_getOdometerCalibration(calibration.heading, calibration.roll,
+                                                                calibration.pitch, calibration.scalePercent)
+                                : file.F_getSensorCalibration(kind, calibration.heading, calibration.roll,
+                                                              calibration.pitch, calibration.scalePercent)))
             return nullptr;
         switch (kind)
         {
@@ -229,7 +230,8 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromWebConfiguration
                 return nullptr;
             const std::string label = "usbl" + std::to_string(index + 1);
             const std::string channel = "USBL_" + std::to_string(index + 1);
-            builder.F_add<Business_Inertial::CUsbl>(label.c_str(), leverArm, channel.c_str()).P_setTransponderCode(code);
+            builder.F_add<Business_Inertial::CUsbl>(label.c_str(), leverArm, channel.c_str())
+                .P_setTransponderCode(code);
             break;
         }
         case TWeb::E_emLog:
@@ -253,8 +255,8 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromWebConfiguration
 
     if (!file.F_getManualPosition(values))
         return nullptr;
-    project->F_getVornaParameters().F_getInitialConditions().P_setPosition(TInput(values[0]), TInput(values[1]),
-                                                                           TInput(values[2]));
+    project->F_getVornaParameters().F_getInitialConditions().P_setPosition(
+        TInput(values[0]), TInput(values[1]), TInput(values[2]));
     if (!file.F_getCog(values))
         return nullptr;
     P_setThree(project->F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm(), values);
@@ -277,8 +279,8 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromWebConfiguration
     return project;
 }
 
-std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromQuellspanConfiguration(const std::string& path,
-                                                                                      TSensorSources& sensorSources)
+std::unique_ptr<CCormalInsProject>
+CProjectBuilders::F_buildFromQuellspanConfiguration(const std::string& path, TSensorSources& sensorSources)
 {
     std::unique_ptr<CCormalInsProject> project = CNewProjectCompletion::F_createBlankProject();
     const TQuellspan file(path);
@@ -292,9 +294,10 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromQuellspanConfigu
     Platform::CIniFile ini;
     ini.F_load(path);
     CBuilder builder(*project, sensorSources);
-    const int32_t kinds[] = {TQuellspan::E_gps,   TQuellspan::E_gps2,  TQuellspan::E_dvl,   TQuellspan::E_depth,
-                             TQuellspan::E_lbl,   TQuellspan::E_usbl0, TQuellspan::E_usbl1, TQuellspan::E_usbl2,
-                             TQuellspan::E_emLog, TQuellspan::E_odometer};
+    const int32_t kinds[] = {TQuellspan::E_gps,     TQuellspan::E_gps2,  TQuellspan::E_dvl,
+                             TQuellspan::E_depth,   TQuellspan::E_lbl,   TQuellspan::E_usbl0,
+                             TQuellspan::E_usbl1,   TQuellspan::E_usbl2, TQuellspan::E_emLog,
+                             TQuellspan::E_odometer};
     for (const int32_t kind : kinds)
     {
         bool present = false;
@@ -317,8 +320,9 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromQuellspanConfigu
         case TQuellspan::E_dvl:
             if (!file.F_getDvlMisalignment(misalignment))
                 return nullptr;
-            builder.P_addDvl("dvl1", leverArm, {misalignment[0], misalignment[1], misalignment[2], misalignment[3]},
-                             "DVL_BT_1", "DVL_WT_1");
+            builder.P_addDvl("dvl1", leverArm,
+                             {misalignment[0], misalignment[1], misalignment[2], misalignment[3]}, "DVL_BT_1",
+                             "DVL_WT_1");
             break;
         case TQuellspan::E_depth:
             builder.F_add<Business_Inertial::CDepthSensor>("depth", leverArm, "DEPTH");
@@ -337,17 +341,20 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromQuellspanConfigu
                 return nullptr;
             const std::string label = "usbl" + std::to_string(index + 1);
             const std::string channel = "USBL_" + std::to_string(index + 1);
-            builder.F_add<Business_Inertial::CUsbl>(label.c_str(), leverArm, channel.c_str()).P_setTransponderCode(code);
+            builder.F_add<Business_Inertial::CUsbl>(label.c_str(), leverArm, channel.c_str())
+                .P_setTransponderCode(code);
             break;
         }
         case TQuellspan::E_emLog:
-            builder.F_addCalibrated<Business_Inertial::CEmLog>("em-log1", leverArm, SCalibration{}, "EM_LOG_1");
+            builder.F_addCalibrated<Business_Inertial::CEmLog>("em-log1", leverArm, SCalibration{},
+                                                               "EM_LOG_1");
             break;
         case TQuellspan::E_odometer:
             if (!file.F_getOdometerMisalignment(misalignment))
                 return nullptr;
             builder.F_addCalibrated<Business_Inertial::CDmi>(
-                "dmi", leverArm, {misalignment[0], misalignment[1], misalignment[2], misalignment[3]}, nullptr);
+                "dmi", leverArm, {misalignment[0], misalignment[1], misalignment[2], misalignment[3]},
+                nullptr);
             break;
         default:
             break;
@@ -358,8 +365,8 @@ std::unique_ptr<CCormalInsProject> CProjectBuilders::F_buildFromQuellspanConfigu
     double altitude = 0.0;
     if (!file.F_getPosition(latitude, longitude, altitude))
         return nullptr;
-    project->F_getVornaParameters().F_getInitialConditions().P_setPosition(TInput(latitude), TInput(longitude),
-                                                                           TInput(altitude));
+    project->F_getVornaParameters().F_getInitialConditions().P_setPosition(
+        TInput(latitude), TInput(longitude), TInput(altitude));
     if (!file.F_getCogLeverArm(values))
         return nullptr;
     P_setThree(project->F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm(), values);

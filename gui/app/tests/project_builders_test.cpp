@@ -43,7 +43,8 @@ class ProjectBuildersTest : public ::testing::Test
         return outputs;
     }
 
-    std::string m_path = (fs::temp_directory_path() / ("gui_app_builders_" + std::to_string(::getpid()))).string();
+    std::string m_path =
+        (fs::temp_directory_path() / ("gui_app_builders_" + std::to_string(::getpid()))).string();
 };
 
 TEST_F(ProjectBuildersTest, WebExportGivesSensorsChannelsAndOutputs)
@@ -61,8 +62,9 @@ TEST_F(ProjectBuildersTest, WebExportGivesSensorsChannelsAndOutputs)
         const auto source = sources.find(sensor.get());
         channels[sensor->F_getLabel()].push_back(source == sources.end() ? "" : source->second);
     }
-    EXPECT_EQ(channels, (std::map<std::string, std::vector<std::string>>{
-                            {"gps1", {""}}, {"dvl1", {"main.DVL_BT_1", "main.DVL_WT_1"}}, {"usbl1", {"main.USBL_1"}}}));
+    EXPECT_EQ(channels,
+              (std::map<std::string, std::vector<std::string>>{
+                  {"gps1", {""}}, {"dvl1", {"main.DVL_BT_1", "main.DVL_WT_1"}}, {"usbl1", {"main.USBL_1"}}}));
     const auto* bottom = dynamic_cast<const Business_Inertial::CDvl*>(project->F_getAidingSensors()[1].get());
     ASSERT_NE(bottom, nullptr);
     // The web lists give roll, pitch, heading, then the scale factor in percent.
@@ -93,7 +95,9 @@ TEST_F(ProjectBuildersTest, RefusedWebExports)
     } cases[] = {
         {"all-zero output lever arms", F_web("0,0,0,0,0,0,0,0,0,0,0,0"), true, 1},
         {"an output list of fewer than 12 values", F_web("1,1,1,0,0,0"), false, 0},
-        {"a connected USBL without its code", [] {
+        {"a connected USBL without its code",
+         []
+         {
              std::string text = F_web("1,1,1,0,0,0,0,0,0,0,0,0");
              text.replace(text.find("USBL0Conf=[7]"), 13, "USBL0Conf=[]");
              return text;
