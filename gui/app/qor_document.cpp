@@ -5,9 +5,11 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/imu_settings_detection.h"
 #include "gui/app/qor_messages.h"
+#include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "platform/format_message.h"
+#include "storage_xml/pelkor_ins_parameters_import.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
 #include "storage_xml/project_storage.h"
 
@@ -199,6 +201,47 @@ void CQorDocument::P_beginNewProject()
     connect(wizard, &QDialog::accepted, this,
             [this, wizard] { F_adoptNewProject(wizard->F_takeProject(), wizard->F_getProjectFilePath()); });
     wizard->show();
+}
+
+bool CQorDocument::F_newFromParametersFile(const std::string& parametersPath)
+{
+    if (F_isProcessing())
+    {
+        P_showMessage(c_stopProcessingFirst);
+        return false;
+    }
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::unique_ptr<Business_Project::CCormalInsProject> project =
+        Storage_Xml::F_importPelkorInsParameters(parametersPath, error);
+    if (!project)
+    {
+        P_showMessage(error ? Platform::F_formatMessage(c_parametersLoadFailed, {error->F_getMessage()})
+                            : std::string(c_parametersLoadFailedUnknown));
+        return false;
+    }
+    project->P_setSpatialReference(c_defaultSpatialReferenceName, c_proj4Syntax, c_defaultSpatialReference);
+    CQorNewFromXmlParametersFileDlg dialog(parametersPath, *project, m_mainFrame);
+    if (!F_runParametersDialog(dialog))
+        return false;
+    const std::string path = dialog.F_getProjectFilePath();
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    Business_Project::CAdaptorLibrary defaultLibrary;
+    const Business_Project::CAdaptorLibrary& library =
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? *application->F_getAdaptorLibrary()
+            : defaultLibrary;
+    if (!Storage_Xml::F_saveProjectFile(*project, path, library, error))
+    {
+        P_showMessage(F_errorText(error, c_projectSaveFailed, c_projectSaveFailedUnknown));
+        return false;
+    }
+    return F_openProject(path);
+}
+
+bool CQorDocument::F_runParametersDialog(CQorNewFromXmlParametersFileDlg& dialog)
+{
+    dialog.P_fillLists();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalInsProject> project,

@@ -58,6 +58,10 @@ class CQorDocument : public Application_Base::CBaseDocument
     bool F_adoptNewProject(std::unique_ptr<Business_Project::CCormalInsProject> project,
                            const std::string& path);
 
+    // A new project from an engine parameters file: read, completed by the user in its dialog,
+    // saved under the dialog's path and opened.
+    bool F_newFromParametersFile(const std::string& parametersPath);
+
     // Opening and saving. A failed open leaves the document empty; a failed save leaves the file on
     // disk and the result names as they were.
     bool F_openProject(const std::string& path);
@@ -107,6 +111,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
                                          const std::string& filter);
     virtual void P_appendOutput(const std::string& text);
+    // Shows the parameters file's dialog; true for OK.
+    virtual bool F_runParametersDialog(class CQorNewFromXmlParametersFileDlg& dialog);
 
   signals:
     void processingStarted();

@@ -40,9 +40,9 @@ CQorInsSegmentDataChooserDlg::CQorInsSegmentDataChooserDlg(const Business_Proces
         std::string to;
         adaptor.F_format(entry.m_from, from, c_decimals);
         adaptor.F_format(entry.m_to, to, c_decimals);
-        new QTreeWidgetItem(m_list,
-                            {QString::fromStdString(std::filesystem::path(entry.m_dataFile).filename().string()),
-                             QString::fromStdString(from), QString::fromStdString(to)});
+        new QTreeWidgetItem(
+            m_list, {QString::fromStdString(std::filesystem::path(entry.m_dataFile).filename().string()),
+                     QString::fromStdString(from), QString::fromStdString(to)});
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -26,6 +26,17 @@ inline constexpr const char* c_projectSaveFailed = "Failed to save the project: 
 inline constexpr const char* c_projectSaveFailedUnknown = "Failed to save the project: unknown error";
 inline constexpr const char* c_projectLoadFailed = "Failed to load the project: %1";
 inline constexpr const char* c_projectLoadFailedUnknown = "Failed to load the project: unknown error";
+inline constexpr const char* c_parametersLoadFailed = "Error while loading the parameters file: %1\n\nPlease "
+                                                      "check this file is a valid PelkorIns xml parameters "
+                                                      "file.";
+inline constexpr const char* c_parametersLoadFailedUnknown =
+    "Error while loading the parameters file: unknown error.\n\nPlease check this file is a valid PelkorIns "
+    "xml "
+    "parameters file.";
+inline constexpr const char* c_defaultSpatialReferenceName = "WGS84 / World mercator";
+inline constexpr int c_proj4Syntax = 2;
+inline constexpr const char* c_defaultSpatialReference =
+    "+proj=merc +lon_0=0 +k=1 +x_0=0 +y_0=0 +ellps=WGS84 +datum=WGS84 +units=m +no_defs";
 inline constexpr const char* c_newUnitsMerge =
     "This file contains new units, would you like to merge the content of this file with you preferences?";
 inline constexpr const char* c_imuDetectionFailedNew =

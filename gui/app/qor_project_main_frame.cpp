@@ -72,6 +72,24 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_openProject(path.toStdString());
                 P_updateCommands();
             });
+    QAction* fromParametersAction =
+        F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
+    connect(fromParametersAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document == nullptr)
+                    return;
+                if (m_document->F_isProcessing())
+                {
+                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+                    return;
+                }
+                const QString path = QFileDialog::getOpenFileName(
+                    this, QString(), QString(), QStringLiteral("Xml file (*.xml);;All files (*)"));
+                if (!path.isEmpty())
+                    m_document->F_newFromParametersFile(path.toStdString());
+                P_updateCommands();
+            });
     QAction* saveAction = F_addAction(fileMenu, "saveAction", QStringLiteral("&Save"));
     saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this,

@@ -1,6 +1,8 @@
 // The project document's saving and its processing runs, with the real engine as a child.
+#include "business/spatial_reference.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
+#include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
@@ -8,8 +10,10 @@
 #include "storage_xml/pelkor_ins_parameters_import.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +65,17 @@ class CTestDocument : public CQorDocument
     {
         m_proposals.push_back(proposal);
         return m_savePath;
+    }
+    // What the parameters file's dialog showed: its rows and proposed name.
+    std::vector<std::string> m_rows;
+    std::string m_proposedName;
+    bool F_runParametersDialog(Application_CormalIns::CQorNewFromXmlParametersFileDlg& dialog) override
+    {
+        dialog.P_fillLists();
+        for (int row = 0; row < dialog.F_getDataFileList().topLevelItemCount(); ++row)
+            m_rows.push_back(dialog.F_getDataFileList().topLevelItem(row)->text(0).toStdString());
+        m_proposedName = dialog.F_getNameEdit().text().toStdString();
+        return dialog.F_apply();
     }
 
   protected:
@@ -347,6 +362,39 @@ TEST_F(QorDocumentTest, BatchParametersFileIsProposedAfterTheTitle)
     EXPECT_EQ(m_document->m_proposals, std::vector<std::string>{"job-parameters.xml"});
     EXPECT_NE(F_read(F_path("batch.xml")).find("<pelkorInsParameters"), std::string::npos);
     EXPECT_TRUE(m_document->m_messages.empty());
+}
+
+// The output row need not exist; the project is saved under the proposed name and opened.
+TEST_F(QorDocumentTest, NewProjectFromAnEngineParametersFile)
+{
+    P_loadJob();
+    fs::copy_file(F_path("job.xml"), F_path("mission-parameters.xml"));
+    ASSERT_TRUE(m_document->F_newFromParametersFile(F_path("mission-parameters.xml")))
+        << ::testing::PrintToString(m_document->m_messages);
+    EXPECT_EQ(m_document->m_proposedName, "mission");
+    EXPECT_EQ(m_document->m_rows, (std::vector<std::string>{"file01", "output"}));
+    EXPECT_EQ(m_document->F_getPathName(), F_path("mission.tkprjx"));
+    EXPECT_EQ(m_document->F_getCormalInsProject()->F_getImuFrequency(), 200u);
+    EXPECT_EQ(m_document->F_getCormalInsProject()->F_getSpatialReference()->F_getName(),
+              "WGS84 / World mercator");
+
+    // An input file without a path stops the list there; the dialog still opens and says why.
+    std::string text = F_read(F_path("job.xml"));
+    text.replace(text.find("<outputFile"), 0, "<inputFile id=\"broken\"/>\n  ");
+    P_write(F_path("broken-parameters.xml"), text);
+    struct CDialog : Application_CormalIns::CQorNewFromXmlParametersFileDlg
+    {
+        using CQorNewFromXmlParametersFileDlg::CQorNewFromXmlParametersFileDlg;
+        std::vector<std::string> m_warnings;
+        void P_showWarning(const std::string& warning) override { m_warnings.push_back(warning); }
+    };
+    CDialog dialog(F_path("broken-parameters.xml"), *m_document->F_getCormalInsProject());
+    dialog.P_fillLists();
+    ASSERT_EQ(dialog.F_getDataFileList().topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.F_getDataFileList().topLevelItem(0)->text(0), "file01");
+    EXPECT_EQ(dialog.m_warnings, std::vector<std::string>{"Failed to find input data file information. The "
+                                                          "PelkorIns xml parameters files is not valid."});
+    EXPECT_EQ(dialog.F_getNameEdit().text(), "broken");
 }
 
 TEST(QorDocument, EngineArgumentsPassPathsAsTheyStand)
