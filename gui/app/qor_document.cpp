@@ -12,6 +12,7 @@
 #include "storage_xml/pelkor_ins_parameters_import.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
 #include "storage_xml/project_storage.h"
+#include "storage_xml/qkv_report_file.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +45,7 @@ constexpr auto c_frozenAfter = std::chrono::seconds(5);
 constexpr int c_hintOutputRenamed = 7;
 constexpr int c_dataFileMissing = 3;
 constexpr int c_dataFileAppeared = 0;
+constexpr const char* c_qkvReportName = "qkvReport.xml";
 
 CCormalInsApplication* F_getApplication()
 {
@@ -115,6 +118,7 @@ std::string CQorDocument::F_getTitle() const
 
 void CQorDocument::DeleteContents()
 {
+    P_forgetQkvTools();
     m_project.reset();
     m_processingChanged = false;
     CBaseDocument::DeleteContents();
@@ -428,7 +432,10 @@ bool CQorDocument::F_save()
 
 bool CQorDocument::F_saveAs()
 {
-    if (F_isProcessing())
+    const bool processing = F_isProcessing();
+    // The tools keep running; their report would land in the former folder.
+    P_forgetQkvTools();
+    if (processing)
     {
         P_showMessage(c_stopProcessingFirst);
         return false;
@@ -725,6 +732,91 @@ void CQorDocument::P_prepareBatchProcessing()
     const std::string path = F_chooseSavePath("Prepare batch processing", proposal, c_parametersFilter);
     if (!path.empty())
         F_writeParameters(path);
+}
+
+std::vector<std::string> CQorDocument::F_makeQkvArguments(const std::string& tool,
+                                                          const std::string& projectFolder,
+                                                          const std::string& roverFile)
+{
+    std::vector<std::string> arguments{tool, "/downloadFolder", projectFolder};
+    if (!roverFile.empty())
+    {
+        arguments.emplace_back("/roverFile");
+        arguments.push_back(roverFile);
+    }
+    return arguments;
+}
+
+bool CQorDocument::F_launchQkvTool()
+{
+    if (!m_project)
+        return false;
+    const CCormalInsApplication* application = F_getApplication();
+    const std::string setting = application != nullptr && application->F_getCormalInsSettings() != nullptr
+                                    ? application->F_getCormalInsSettings()->process->qkvMmi->F_getString()
+                                    : std::string("Qkv/QKV_MMI");
+    const std::string tool = application != nullptr ? application->F_getAbsolutePath(setting) : setting;
+    std::error_code code;
+    std::string folder = fs::path(m_pathName).parent_path().string();
+    const fs::path canonical = fs::weakly_canonical(folder, code);
+    if (!code)
+        folder = canonical.string();
+    std::string rover = m_project->F_getGnssParameters().F_getRoverDataFile();
+    if (!rover.empty())
+    {
+        const fs::path roverPath = fs::weakly_canonical(rover, code);
+        if (!code)
+            rover = roverPath.string();
+    }
+    const std::vector<std::string> arguments = F_makeQkvArguments(tool, folder, rover);
+    SQkvTool started{std::make_unique<Communication_Process::CProcess>(), std::nullopt};
+    const fs::file_time_type previous = fs::last_write_time(fs::path(folder) / c_qkvReportName, code);
+    if (!code)
+        started.previousReport = previous;
+    if (!started.process->F_start(arguments, true))
+    {
+        std::string shown;
+        for (const std::string& argument : arguments)
+            shown += (shown.empty() ? "" : " ") + argument;
+        P_showMessage(Platform::F_formatMessage(c_qkvLaunchFailed, {shown}));
+        return false;
+    }
+    m_qkvToolProcesses.push_back(std::move(started));
+    return true;
+}
+
+bool CQorDocument::F_watchQkvTools()
+{
+    const fs::path report = fs::path(m_pathName).parent_path() / c_qkvReportName;
+    std::error_code code;
+    const fs::file_time_type written = fs::last_write_time(report, code);
+    bool fresh = false;
+    for (auto tool = m_qkvToolProcesses.begin(); tool != m_qkvToolProcesses.end();)
+    {
+        if (tool->process->F_isRunning())
+        {
+            ++tool;
+            continue;
+        }
+        fresh = fresh || (!code && (!tool->previousReport || *tool->previousReport != written));
+        tool = m_qkvToolProcesses.erase(tool);
+    }
+    if (fresh && !m_pathName.empty())
+        F_loadQkvReport(report.string());
+    return !m_qkvToolProcesses.empty();
+}
+
+bool CQorDocument::F_loadQkvReport(const std::string& path)
+{
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::unique_ptr<Business_Processing_Gnss::CQkvReport> report = Storage_Xml::F_loadQkvReport(path, error);
+    if (!report)
+    {
+        P_showMessage(F_errorText(error, c_qkvReportLoadFailed, c_qkvReportLoadFailedUnknown));
+        return false;
+    }
+    emit qkvReportLoaded(path);
+    return true;
 }
 
 CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)

@@ -6,7 +6,9 @@
 #include "gui/framework/base_document.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,23 @@ class CQorDocument : public Application_Base::CBaseDocument
     // The project path without its extension, followed by the suffix and ".qdf".
     static std::string F_makeResultPath(const std::string& projectPath, const std::string& suffix);
 
+    // The GNSS download tool, started on the project's folder (and rover file) as a plain child.
+    // False, with the reason, when it could not be started.
+    bool F_launchQkvTool();
+    // The tools still watched; ended ones are forgotten. When one ended, the report it left in
+    // the project's folder is loaded, but only when that tool wrote it (a report that is as it was
+    // when the tool started is a stale one of an earlier download). True while a tool is watched.
+    bool F_watchQkvTools();
+    std::size_t F_getQkvToolCount() const { return m_qkvToolProcesses.size(); }
+    // Forgets the tools without ending them (they keep running on their own).
+    void P_forgetQkvTools() { m_qkvToolProcesses.clear(); }
+    // Reads a report of the tool and hands it to the import; false with the reason when it does
+    // not read.
+    bool F_loadQkvReport(const std::string& path);
+    static std::vector<std::string> F_makeQkvArguments(const std::string& tool,
+                                                       const std::string& projectFolder,
+                                                       const std::string& roverFile);
+
     // The user's answers; tests replace them.
     virtual E_answer F_askYesNoCancel(const std::string& text);
     // A path to save to, empty when the user cancelled.
@@ -115,6 +134,9 @@ class CQorDocument : public Application_Base::CBaseDocument
     virtual bool F_runParametersDialog(class CQorNewFromXmlParametersFileDlg& dialog);
 
   signals:
+    // A report of the download tool was read (the import of its stations follows it).
+    void qkvReportLoaded(const std::string& path);
+
     void processingStarted();
     void processingEnded(bool succeeded);
     void titleChanged();
@@ -151,5 +173,12 @@ class CQorDocument : public Application_Base::CBaseDocument
     std::vector<std::string> m_temporaryParameterFiles;
     std::vector<SResultBackup> m_resultBackups;
     SRunEnd m_lastRunEnd;
+    struct SQkvTool
+    {
+        std::unique_ptr<Communication_Process::CProcess> process;
+        // The report's time when the tool started; none when there was no report.
+        std::optional<std::filesystem::file_time_type> previousReport;
+    };
+    std::vector<SQkvTool> m_qkvToolProcesses;
 };
 } // namespace Application_CormalIns

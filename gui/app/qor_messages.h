@@ -37,6 +37,11 @@ inline constexpr const char* c_defaultSpatialReferenceName = "WGS84 / World merc
 inline constexpr int c_proj4Syntax = 2;
 inline constexpr const char* c_defaultSpatialReference =
     "+proj=merc +lon_0=0 +k=1 +x_0=0 +y_0=0 +ellps=WGS84 +datum=WGS84 +units=m +no_defs";
+inline constexpr const char* c_qkvLaunchFailed = "Failed to launch the QKV. Please check the qkvMmi entry in "
+                                                 "the application configuration file.\n\nCommand "
+                                                 "line:\n%1";
+inline constexpr const char* c_qkvReportLoadFailed = "Failed to load the report: %1";
+inline constexpr const char* c_qkvReportLoadFailedUnknown = "Failed to load the report: unknown error";
 inline constexpr const char* c_newUnitsMerge =
     "This file contains new units, would you like to merge the content of this file with you preferences?";
 inline constexpr const char* c_imuDetectionFailedNew =

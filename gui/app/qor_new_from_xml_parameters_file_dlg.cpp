@@ -32,8 +32,9 @@ namespace
 {
 constexpr const char* c_textFileNotFound = "File %1 not found";
 constexpr const char* c_textEnterValue = "Please enter a value";
-constexpr const char* c_textInvalidName = "Invalid project name. The characters \\/:*?\"<>| are not supported. The "
-                                          "length of the project name and project folder must be less than 260.";
+constexpr const char* c_textInvalidName =
+    "Invalid project name. The characters \\/:*?\"<>| are not supported. The "
+    "length of the project name and project folder must be less than 260.";
 constexpr const char* c_textFolderNotFound = "Folder %1 not found";
 constexpr const char* c_textNotAFolder = "The path %1 is not a folder";
 constexpr const char* c_textOverwrite =
@@ -43,8 +44,8 @@ constexpr const char* c_textNoFileInformation =
 constexpr const char* c_textNoImuChannel = "Cannot find a channel with IMU data in the input file %1";
 constexpr const char* c_dataFileFilter = "CORMAL INS data file (*.qdf);;All files (*)";
 constexpr const char* c_baseStationFilter = "Septentrio binary files (*.sbf *.??_);;All files (*)";
-constexpr const char* c_roverFilter =
-    "Input data file (*.sbf *.??_ *.log);;Septentrio binary file (*.sbf *.??_);;Log files (*.log);;All file (*)";
+constexpr const char* c_roverFilter = "Input data file (*.sbf *.??_ *.log);;Septentrio binary file (*.sbf "
+                                      "*.??_);;Log files (*.log);;All file (*)";
 constexpr const char* c_parametersSuffix = "-parameters";
 constexpr int32_t c_optimizedAlgorithm = 1;
 constexpr int c_itemRole = Qt::UserRole;
@@ -81,9 +82,10 @@ QTreeWidget* F_makeList(QWidget* parent, const QString& first)
 CQorNewFromXmlParametersFileDlg::CQorNewFromXmlParametersFileDlg(const std::string& parametersFilePath,
                                                                  Business_Project::CCormalInsProject& project,
                                                                  QWidget* parent)
-    : QDialog(parent), m_parametersFilePath(F_resolve(fs::current_path(), parametersFilePath)), m_project(project),
-      m_dataFiles(F_makeList(this, QStringLiteral("Identifier"))),
-      m_baseStations(F_makeList(this, QStringLiteral("Site id"))), m_gnssGroup(new QGroupBox(QStringLiteral("GNSS files"), this)),
+    : QDialog(parent), m_parametersFilePath(F_resolve(fs::current_path(), parametersFilePath)),
+      m_project(project), m_dataFiles(F_makeList(this, QStringLiteral("Identifier"))),
+      m_baseStations(F_makeList(this, QStringLiteral("Site id"))),
+      m_gnssGroup(new QGroupBox(QStringLiteral("GNSS files"), this)),
       m_rover(new Tools_Controls_EditFileName::CEditFileName(this)), m_name(new QLineEdit(this)),
       m_folder(new QLineEdit(this))
 {
@@ -142,7 +144,8 @@ CQorNewFromXmlParametersFileDlg::CQorNewFromXmlParametersFileDlg(const std::stri
     connect(m_dataFiles, &QTreeWidget::itemSelectionChanged, this, enable);
     connect(m_baseStations, &QTreeWidget::itemSelectionChanged, this, enable);
     connect(dataBrowse, &QPushButton::clicked, this, [this] { P_browseRow(m_dataFiles, c_dataFileFilter); });
-    connect(m_dataFiles, &QTreeWidget::itemActivated, this, [this] { P_browseRow(m_dataFiles, c_dataFileFilter); });
+    connect(m_dataFiles, &QTreeWidget::itemActivated, this,
+            [this] { P_browseRow(m_dataFiles, c_dataFileFilter); });
     connect(stationBrowse, &QPushButton::clicked, this,
             [this] { P_browseRow(m_baseStations, c_baseStationFilter); });
     connect(m_baseStations, &QTreeWidget::itemActivated, this,
@@ -159,8 +162,8 @@ CQorNewFromXmlParametersFileDlg::CQorNewFromXmlParametersFileDlg(const std::stri
     connect(folderBrowse, &QPushButton::clicked, this,
             [this]
             {
-                Tools_UserInterface::CFolderDialog dialog(this, QStringLiteral("Please select a folder for your project"),
-                                                          m_folder->text());
+                Tools_UserInterface::CFolderDialog dialog(
+                    this, QStringLiteral("Please select a folder for your project"), m_folder->text());
                 if (dialog.F_doModal() == 1)
                     m_folder->setText(dialog.F_getPath());
                 m_folder->setFocus();
@@ -187,7 +190,8 @@ void CQorNewFromXmlParametersFileDlg::P_fillDataFileList()
     const fs::path folder = fs::path(m_parametersFilePath).parent_path();
     Platform::CXmlDocument document;
     std::string error;
-    bool complete = document.F_loadFile(m_parametersFilePath, error) && document.F_getRoot().F_getName() == "pelkorInsParameters";
+    bool complete = document.F_loadFile(m_parametersFilePath, error) &&
+                    document.F_getRoot().F_getName() == "pelkorInsParameters";
     auto addRow = [this, &folder](const Platform::CXmlElement& element) -> bool
     {
         std::string id;
@@ -197,7 +201,8 @@ void CQorNewFromXmlParametersFileDlg::P_fillDataFileList()
         Business_Processing::CQdfDataFile* file = m_project.F_findDataFile(F_resolve(folder, path));
         if (file == nullptr)
             return false;
-        auto* row = new QTreeWidgetItem(m_dataFiles, {QString::fromStdString(id), QString::fromStdString(file->F_getPath())});
+        auto* row = new QTreeWidgetItem(
+            m_dataFiles, {QString::fromStdString(id), QString::fromStdString(file->F_getPath())});
         row->setData(0, c_itemRole, QVariant::fromValue(static_cast<void*>(file)));
         return true;
     };
@@ -232,8 +237,9 @@ void CQorNewFromXmlParametersFileDlg::P_fillBaseStationList()
     const auto& gnss = m_project.F_getGnssParameters();
     for (const auto& station : gnss.F_getBaseStations())
     {
-        auto* row = new QTreeWidgetItem(m_baseStations, {QString::fromStdString(station->F_getId()),
-                                                         QString::fromStdString(gnss.F_getBaseStationDataFile(station.get()))});
+        auto* row = new QTreeWidgetItem(
+            m_baseStations, {QString::fromStdString(station->F_getId()),
+                             QString::fromStdString(gnss.F_getBaseStationDataFile(station.get()))});
         row->setData(0, c_itemRole, QVariant::fromValue(static_cast<void*>(station.get())));
     }
 }
@@ -243,14 +249,16 @@ void CQorNewFromXmlParametersFileDlg::P_browseRow(QTreeWidget* list, const char*
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     if (selected.size() != 1)
         return;
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), selected.front()->text(1), QString::fromLatin1(filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QString(), selected.front()->text(1), QString::fromLatin1(filter));
     if (!chosen.isEmpty())
         selected.front()->setText(1, chosen);
 }
 
 std::string CQorNewFromXmlParametersFileDlg::F_getProjectFilePath() const
 {
-    return CNewProjectCompletion::F_getProjectFilePath(m_folder->text().toStdString(), m_name->text().toStdString());
+    return CNewProjectCompletion::F_getProjectFilePath(m_folder->text().toStdString(),
+                                                       m_name->text().toStdString());
 }
 
 bool CQorNewFromXmlParametersFileDlg::F_fail(const std::string& text, QWidget* focus)
@@ -299,7 +307,8 @@ bool CQorNewFromXmlParametersFileDlg::F_apply()
     for (int row = 0; row < m_dataFiles->topLevelItemCount(); ++row)
     {
         QTreeWidgetItem* item = m_dataFiles->topLevelItem(row);
-        auto* file = static_cast<Business_Processing::CQdfDataFile*>(item->data(0, c_itemRole).value<void*>());
+        auto* file =
+            static_cast<Business_Processing::CQdfDataFile*>(item->data(0, c_itemRole).value<void*>());
         file->P_setPath(item->text(1).toStdString());
         if (row == 0)
             mainPath = file->F_getPath();
@@ -327,7 +336,8 @@ bool CQorNewFromXmlParametersFileDlg::F_apply()
     bool intermediate = false;
     for (const auto& output : m_project.F_getOutputs())
         intermediate = intermediate || output->F_isIntermediateTrajectory();
-    if (m_project.F_getVornaParameters().F_getAlgorithm() == c_optimizedAlgorithm && result != nullptr && intermediate)
+    if (m_project.F_getVornaParameters().F_getAlgorithm() == c_optimizedAlgorithm && result != nullptr &&
+        intermediate)
     {
         const fs::path resultPath(result->F_getPath());
         for (const char* suffix : {"-fw", "-bw"})

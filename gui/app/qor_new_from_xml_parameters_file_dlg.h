@@ -28,8 +28,8 @@ class CQorNewFromXmlParametersFileDlg : public QDialog
     Q_OBJECT
 
   public:
-    CQorNewFromXmlParametersFileDlg(const std::string& parametersFilePath, Business_Project::CCormalInsProject& project,
-                                    QWidget* parent = nullptr);
+    CQorNewFromXmlParametersFileDlg(const std::string& parametersFilePath,
+                                    Business_Project::CCormalInsProject& project, QWidget* parent = nullptr);
 
     // Fills the lists from the parameters file (shown by the dialog's start; callable again).
     void P_fillLists();

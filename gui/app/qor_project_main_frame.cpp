@@ -139,6 +139,35 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->P_prepareBatchProcessing();
             });
 
+    m_qkvToolTimer = new QTimer(this);
+    m_qkvToolTimer->setInterval(1000);
+    connect(m_qkvToolTimer, &QTimer::timeout, this,
+            [this]
+            {
+                if (m_document == nullptr || !m_document->F_watchQkvTools())
+                    m_qkvToolTimer->stop();
+            });
+    QMenu* parametersMenu = menuBar()->addMenu(QStringLiteral("Processing p&arameters"));
+    QAction* launchQkv = F_addAction(parametersMenu, "launchQkvAction", QStringLiteral("Launch the QKV"));
+    connect(launchQkv, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr && m_document->F_launchQkvTool() && !m_qkvToolTimer->isActive())
+                    m_qkvToolTimer->start();
+            });
+    QAction* loadReport =
+        F_addAction(parametersMenu, "loadQkvReportAction", QStringLiteral("Load a QKV report"));
+    connect(loadReport, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document == nullptr)
+                    return;
+                const QString path = QFileDialog::getOpenFileName(
+                    this, QString(), QString(), QStringLiteral("XML files (*.xml);;All files (*)"));
+                if (!path.isEmpty())
+                    m_document->F_loadQkvReport(path.toStdString());
+            });
+
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setAccessibleName(QStringLiteral("Progress bar"));
@@ -207,6 +236,10 @@ void CQorProjectMainFrame::P_updateCommands()
     F_getAction("prepareBatchProcessingAction")->setEnabled(hasProject);
     F_getAction("saveAction")->setEnabled(hasProject);
     F_getAction("saveAsAction")->setEnabled(hasProject && !processing);
+    F_getAction("launchQkvAction")->setEnabled(hasProject);
+    F_getAction("loadQkvReportAction")->setEnabled(hasProject);
+    if (m_document != nullptr && m_document->F_getQkvToolCount() == 0)
+        m_qkvToolTimer->stop();
 }
 
 void CQorProjectMainFrame::P_onProgress(float percent)

@@ -47,6 +47,7 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
 
     QProgressBar* F_getProgressBar() const { return m_progressBar; }
     QAction* F_getAction(const char* name) const;
+    QTimer* F_getQkvToolTimer() const { return m_qkvToolTimer; }
     // How many posted drains have run, of each kind.
     int F_getProgressDrainCount() const { return m_progressDrains; }
     int F_getMessageDrainCount() const { return m_messageDrains; }
@@ -66,6 +67,8 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     CQorDocument* m_document = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_idleTimer = nullptr;
+    // Runs every second while download tools of the document are watched.
+    QTimer* m_qkvToolTimer = nullptr;
     int m_progressDrains = 0;
     int m_messageDrains = 0;
 

@@ -397,6 +397,49 @@ TEST_F(QorDocumentTest, NewProjectFromAnEngineParametersFile)
     EXPECT_EQ(dialog.F_getNameEdit().text(), "broken");
 }
 
+// The tool's report is loaded when the tool ended, and only when it was written after the start.
+TEST_F(QorDocumentTest, DownloadToolReportIsLoadedOnlyWhenNew)
+{
+    P_loadJob();
+    const std::string tool = F_path("qkv tool");
+    // Arguments: /downloadFolder, the folder, and /roverFile with the rover only when there is one.
+    P_write(tool, "#!/bin/sh\n[ \"$3\" = /roverFile ] && exit 3\n[ -n \"$WRITE\" ] && "
+                  "echo '<?xml version=\"1.0\"?><qkvReport/>' > \"$2/qkvReport.xml\"\nexit 0\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    m_application->F_getCormalInsSettings()->process->qkvMmi->F_setString(tool);
+    int loaded = 0;
+    QObject::connect(m_document.get(), &CQorDocument::qkvReportLoaded,
+                     [&loaded](const std::string&) { ++loaded; });
+    auto watch = [this]
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_document->F_watchQkvTools() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+
+    // A report left by an earlier download is not taken for this one's.
+    P_write(F_path("qkvReport.xml"), "<?xml version=\"1.0\"?><qkvReport/>");
+    fs::last_write_time(F_path("qkvReport.xml"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(m_document->F_launchQkvTool()) << ::testing::PrintToString(m_document->m_messages);
+    EXPECT_EQ(m_document->F_getQkvToolCount(), 1u);
+    watch();
+    EXPECT_EQ(m_document->F_getQkvToolCount(), 0u);
+    EXPECT_EQ(loaded, 0);
+
+    ::setenv("WRITE", "1", 1);
+    ASSERT_TRUE(m_document->F_launchQkvTool());
+    ::unsetenv("WRITE");
+    watch();
+    EXPECT_EQ(loaded, 1) << ::testing::PrintToString(m_document->m_messages);
+
+    m_application->F_getCormalInsSettings()->process->qkvMmi->F_setString(F_path("missing tool"));
+    EXPECT_FALSE(m_document->F_launchQkvTool());
+    ASSERT_EQ(m_document->m_messages.size(), 1u);
+    EXPECT_NE(m_document->m_messages[0].find("Command line:\n" + F_path("missing tool") +
+                                             " /downloadFolder " + m_folder.string()),
+              std::string::npos);
+}
+
 TEST(QorDocument, EngineArgumentsPassPathsAsTheyStand)
 {
     const std::string parameters = "/tmp/a \"b\" c;rm -rf x.tmp";
