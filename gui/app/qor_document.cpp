@@ -4,10 +4,12 @@
 #include "business/plan_sheet.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/imu_settings_detection.h"
+#include "gui/app/load_qkv_report.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_qkv_report_import_dlg.h"
 #include "platform/format_message.h"
 #include "storage_xml/pelkor_ins_parameters_import.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
@@ -808,6 +810,8 @@ bool CQorDocument::F_watchQkvTools()
 
 bool CQorDocument::F_loadQkvReport(const std::string& path)
 {
+    if (!m_project)
+        return false;
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     std::unique_ptr<Business_Processing_Gnss::CQkvReport> report = Storage_Xml::F_loadQkvReport(path, error);
     if (!report)
@@ -816,7 +820,16 @@ bool CQorDocument::F_loadQkvReport(const std::string& path)
         return false;
     }
     emit qkvReportLoaded(path);
+    CQorQkvReportImportDlg dialog(*report, m_project->F_getGnssParameters(), m_mainFrame);
+    if (F_runQkvReportDialog(dialog) && !dialog.F_getAcceptedStations().empty())
+        F_doUserAction(std::make_unique<Application_CormalIns_UserActions::CLoadQkvReport>(
+            this, *report, dialog.F_getAcceptedStations()));
     return true;
+}
+
+bool CQorDocument::F_runQkvReportDialog(CQorQkvReportImportDlg& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }
 
 CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)

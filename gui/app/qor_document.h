@@ -130,6 +130,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
                                          const std::string& filter);
     virtual void P_appendOutput(const std::string& text);
+    // Shows the report's import dialog; true for OK.
+    virtual bool F_runQkvReportDialog(class CQorQkvReportImportDlg& dialog);
     // Shows the parameters file's dialog; true for OK.
     virtual bool F_runParametersDialog(class CQorNewFromXmlParametersFileDlg& dialog);
 

@@ -4,6 +4,7 @@
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_qkv_report_import_dlg.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
@@ -65,6 +66,12 @@ class CTestDocument : public CQorDocument
     {
         m_proposals.push_back(proposal);
         return m_savePath;
+    }
+    int m_reportDialogs = 0;
+    bool F_runQkvReportDialog(Application_CormalIns::CQorQkvReportImportDlg&) override
+    {
+        ++m_reportDialogs;
+        return false;
     }
     // What the parameters file's dialog showed: its rows and proposed name.
     std::vector<std::string> m_rows;
@@ -431,6 +438,7 @@ TEST_F(QorDocumentTest, DownloadToolReportIsLoadedOnlyWhenNew)
     ::unsetenv("WRITE");
     watch();
     EXPECT_EQ(loaded, 1) << ::testing::PrintToString(m_document->m_messages);
+    EXPECT_EQ(m_document->m_reportDialogs, 1);
 
     m_application->F_getCormalInsSettings()->process->qkvMmi->F_setString(F_path("missing tool"));
     EXPECT_FALSE(m_document->F_launchQkvTool());
