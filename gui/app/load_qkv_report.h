@@ -26,10 +26,10 @@ class CLoadQkvReport : public Tools_Application::CUserAction
     static constexpr int c_hintBaseStationAdded = 62;
     static constexpr int c_hintBaseStationChanged = 63;
 
-    CLoadQkvReport(Application_CormalIns::CQorDocument* document, const Business_Processing_Gnss::CQkvReport& report,
+    CLoadQkvReport(Application_CormalIns::CQorDocument* document,
+                   const Business_Processing_Gnss::CQkvReport& report,
                    std::vector<const Business_Gnss::CBaseStation*> stations)
-        : CUserAction(document), m_qorDocument(document),
-          m_report(report), m_stations(std::move(stations))
+        : CUserAction(document), m_qorDocument(document), m_report(report), m_stations(std::move(stations))
     {
     }
     bool F_do() override;

@@ -57,9 +57,9 @@ QTreeWidgetItem* F_child(QTreeWidgetItem* parent, const char* label, const std::
 }
 } // namespace
 
-CQorQkvReportImportDlg::CQorQkvReportImportDlg(const Business_Processing_Gnss::CQkvReport& report,
-                                               const Business_Processing_Gnss::CDazovProcessingParameters& parameters,
-                                               QWidget* parent)
+CQorQkvReportImportDlg::CQorQkvReportImportDlg(
+    const Business_Processing_Gnss::CQkvReport& report,
+    const Business_Processing_Gnss::CDazovProcessingParameters& parameters, QWidget* parent)
     : QDialog(parent), m_reportData(report), m_parameters(parameters), m_report(new QTreeWidget(this)),
       m_project(new QTreeWidget(this))
 {
@@ -67,7 +67,8 @@ CQorQkvReportImportDlg::CQorQkvReportImportDlg(const Business_Processing_Gnss::C
     setWindowTitle(QStringLiteral("QKV report import"));
     int width = 700;
     int height = 450;
-    if (const auto* application = dynamic_cast<const CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+    if (const auto* application =
+            dynamic_cast<const CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
         application != nullptr && application->F_getCormalInsSettings() != nullptr)
     {
         const auto& settings = *application->F_getCormalInsSettings()->qkvReportImportDlg;
@@ -97,7 +98,8 @@ CQorQkvReportImportDlg::CQorQkvReportImportDlg(const Business_Processing_Gnss::C
 
 CQorQkvReportImportDlg::~CQorQkvReportImportDlg()
 {
-    if (auto* application = dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+    if (auto* application =
+            dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
         application != nullptr && application->F_getCormalInsSettings() != nullptr)
     {
         auto& settings = *application->F_getCormalInsSettings()->qkvReportImportDlg;
@@ -112,15 +114,18 @@ QComboBox* CQorQkvReportImportDlg::F_getActionChoice(const Business_Gnss::CBaseS
     return found == m_actions.end() ? nullptr : found->second;
 }
 
-QTreeWidgetItem* CQorQkvReportImportDlg::F_addStation(QTreeWidget& grid, const Business_Gnss::CBaseStation& station,
+QTreeWidgetItem* CQorQkvReportImportDlg::F_addStation(QTreeWidget& grid,
+                                                      const Business_Gnss::CBaseStation& station,
                                                       const std::string& dataFile,
                                                       const Business_Gnss::CBaseStation* known,
                                                       const std::string& knownDataFile)
 {
     const QColor diff = F_colour(m_diffColor);
     const bool compare = known != nullptr;
-    auto* top = new QTreeWidgetItem(&grid, {QStringLiteral("Base station"), QString::fromStdString(station.F_getId())});
-    F_child(top, "Type", station.F_getKind() == Business_Gnss::CBaseStation::s_kindFromReport ? "Public" : "Custom",
+    auto* top = new QTreeWidgetItem(
+        &grid, {QStringLiteral("Base station"), QString::fromStdString(station.F_getId())});
+    F_child(top, "Type",
+            station.F_getKind() == Business_Gnss::CBaseStation::s_kindFromReport ? "Public" : "Custom",
             compare && known->F_getKind() != station.F_getKind(), diff);
     F_child(top, "Label", station.F_getLabel(), compare && known->F_getLabel() != station.F_getLabel(), diff);
     F_child(top, "Data file", dataFile, compare && knownDataFile != dataFile, diff);
@@ -139,7 +144,8 @@ QTreeWidgetItem* CQorQkvReportImportDlg::F_addStation(QTreeWidget& grid, const B
         const Business_UserInterface_Text::CNumericValueAdaptor* longitude =
             library != nullptr ? &library->F_getGeographicPositionAdaptor().F_getLongitudeAdaptor() : nullptr;
         const Business_UserInterface_Text::CNumericValueAdaptor* altitude =
-            library != nullptr ? library->F_getAdaptor(Business_Project::CAdaptorLibrary::E_altitude) : nullptr;
+            library != nullptr ? library->F_getAdaptor(Business_Project::CAdaptorLibrary::E_altitude)
+                               : nullptr;
         F_child(position, "Latitude", F_text(station.F_getLatitude(), latitude),
                 both && F_differs(known->F_getLatitude(), station.F_getLatitude()), diff);
         F_child(position, "Longitude", F_text(station.F_getLongitude(), longitude),
@@ -167,8 +173,9 @@ void CQorQkvReportImportDlg::P_fill()
         if (known == nullptr)
             top->setForeground(0, F_colour(m_addColor));
         const bool downloaded = m_reportData.F_getStatus(station.get()) == c_success;
-        auto* status = new QTreeWidgetItem({QStringLiteral("Download status"),
-                                            downloaded ? QStringLiteral("Success") : QStringLiteral("Error")});
+        auto* status =
+            new QTreeWidgetItem({QStringLiteral("Download status"),
+                                 downloaded ? QStringLiteral("Success") : QStringLiteral("Error")});
         top->insertChild(0, status);
         auto* action = new QComboBox(m_report);
         action->addItems({QStringLiteral("Import into the project"), QStringLiteral("Reject")});

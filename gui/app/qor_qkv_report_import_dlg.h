@@ -36,7 +36,10 @@ class CQorQkvReportImportDlg : public QDialog
     ~CQorQkvReportImportDlg() override;
 
     // After OK: the report's stations to import, in the report's order.
-    const std::vector<const Business_Gnss::CBaseStation*>& F_getAcceptedStations() const { return m_accepted; }
+    const std::vector<const Business_Gnss::CBaseStation*>& F_getAcceptedStations() const
+    {
+        return m_accepted;
+    }
     QTreeWidget& F_getReportGrid() const { return *m_report; }
     QTreeWidget& F_getProjectGrid() const { return *m_project; }
     // The action choice of a report station: 0 import, 1 reject.

@@ -103,9 +103,8 @@ TEST(LoadQkvReport, UpdatesKnownStationsAndAddsNewOnesWithTheirFiles)
     known->P_setKind(CBaseStation::s_kindFromReport);
     known->P_setId("EFGH");
     document.P_setProcessingChanged(false);
-    ASSERT_TRUE(document.F_doUserAction(
-        std::make_unique<Application_CormalIns_UserActions::CLoadQkvReport>(&document, report,
-                                                                             std::vector{fresh, changed})));
+    ASSERT_TRUE(document.F_doUserAction(std::make_unique<Application_CormalIns_UserActions::CLoadQkvReport>(
+        &document, report, std::vector{fresh, changed})));
     ASSERT_EQ(gnss.F_getBaseStations().size(), 2u);
     EXPECT_EQ(known->F_getLabel(), "station EFGH");
     EXPECT_EQ(gnss.F_getBaseStationDataFile(known), "/d/efgh-new.sbf");
