@@ -48,6 +48,8 @@ constexpr int c_hintOutputRenamed = 7;
 constexpr int c_dataFileMissing = 3;
 constexpr int c_dataFileAppeared = 0;
 constexpr const char* c_qkvReportName = "qkvReport.xml";
+constexpr int c_hintUtcOriginFound = 41;
+constexpr int c_hintTimeReferenceChanged = 42;
 
 CCormalInsApplication* F_getApplication()
 {
@@ -331,6 +333,54 @@ bool CQorDocument::F_getMainDataFilePeriod(Business_Processing::CProcessingPerio
         Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(first)),
         Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(last)));
     return true;
+}
+
+bool CQorDocument::F_isTimeOffsetChangeable(const Business_Processing::CQdfDataFile* dataFile,
+                                            const std::string&) const
+{
+    const std::vector<const Business_Processing::CQdfDataFile*> results = F_getResultFiles();
+    return std::find(results.begin(), results.end(), dataFile) == results.end();
+}
+
+void CQorDocument::P_onDataFileUtcTime(const std::string& path, const std::string&,
+                                       const Tools_DateTime::CDateTimeSpan& offset,
+                                       const Tools_DateTime::CDateTime& utcDateTime)
+{
+    if (!m_project || !offset.F_isValid() || !utcDateTime.F_isValid())
+        return;
+    Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(path);
+    if (file == nullptr || (file->F_isUtcOriginGiven() && file->F_getUtcOrigin().F_isValid()))
+        return;
+    file->P_setUtcOrigin(utcDateTime - offset);
+    file->P_setUtcOriginGiven(true);
+    Business_Processing::CProcessingTimeReference& reference = m_project->F_getTimeReference();
+    const Business_Processing::CQdfDataSource* ins = m_project->F_getInsDataSource();
+    if (!reference.F_getOrigin().F_isValid() && ins != nullptr && ins->F_getDataFile() == file)
+    {
+        reference.P_setOrigin(file->F_getUtcOrigin() - file->F_getTimeOffset());
+        P_updateAllViews(c_hintTimeReferenceChanged, nullptr);
+    }
+    P_updateAllViews(c_hintUtcOriginFound, file);
+}
+
+void CQorDocument::P_onDataFileAnalysisEnded(const std::string& path)
+{
+    if (!m_project)
+        return;
+    const Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(path);
+    std::error_code code;
+    if (file == nullptr || !fs::exists(path, code))
+        return;
+    const Business_Processing::CProcessingPeriod period = file->F_getProcessingPeriod();
+    const auto& start = period.F_getStart();
+    const auto& end = period.F_getEnd();
+    if (!start.F_isUsable() || !end.F_isUsable() ||
+        end.F_getElapsedTime().F_getTicks() <= start.F_getElapsedTime().F_getTicks())
+        return;
+    if (file->F_isUtcOriginGiven() || m_warnedUtcFiles.count(path) != 0)
+        return;
+    m_warnedUtcFiles[path] = true;
+    P_showMessage(Platform::F_formatMessage(c_missingUtc, {path}));
 }
 
 std::string CQorDocument::F_makeResultPath(const std::string& projectPath, const std::string& suffix)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,17 @@ class CQorDocument : public Application_Base::CBaseDocument
     bool F_detectImuSettings(int32_t& equipmentType, int32_t& generation, uint32_t& rate);
     // The period the main data file's IMU records cover.
     bool F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period);
+
+    // A result file's time offset is the engine's, never the user's.
+    bool F_isTimeOffsetChangeable(const Business_Processing::CQdfDataFile* dataFile,
+                                  const std::string& channel) const override;
+    // The analyser found the UTC time of a file's first timed record: the file's UTC origin, and the
+    // project's time reference when it has none and the file is the INS data's.
+    void P_onDataFileUtcTime(const std::string& path, const std::string& channel,
+                             const Tools_DateTime::CDateTimeSpan& offset,
+                             const Tools_DateTime::CDateTime& utcDateTime) override;
+    // The analysis of a file ended: a file with timed data but no UTC origin is warned about, once.
+    void P_onDataFileAnalysisEnded(const std::string& path) override;
 
     bool F_isProcessingChanged() const { return m_processingChanged; }
     void P_setProcessingChanged(bool changed) { m_processingChanged = changed; }
@@ -173,6 +185,7 @@ class CQorDocument : public Application_Base::CBaseDocument
     uint32_t m_stopPressCount = 0;
     std::chrono::steady_clock::time_point m_firstStopTime;
     std::vector<std::string> m_temporaryParameterFiles;
+    std::map<std::string, bool> m_warnedUtcFiles;
     std::vector<SResultBackup> m_resultBackups;
     SRunEnd m_lastRunEnd;
     struct SQkvTool

@@ -42,6 +42,8 @@ inline constexpr const char* c_qkvLaunchFailed = "Failed to launch the QKV. Plea
                                                  "line:\n%1";
 inline constexpr const char* c_qkvReportLoadFailed = "Failed to load the report: %1";
 inline constexpr const char* c_qkvReportLoadFailedUnknown = "Failed to load the report: unknown error";
+inline constexpr const char* c_missingUtc =
+    "Missing UTC synchronization data in the file %1.\n\nThe use of this file may be hazardous.";
 inline constexpr const char* c_newUnitsMerge =
     "This file contains new units, would you like to merge the content of this file with you preferences?";
 inline constexpr const char* c_imuDetectionFailedNew =

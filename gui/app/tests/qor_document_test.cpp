@@ -448,6 +448,45 @@ TEST_F(QorDocumentTest, DownloadToolReportIsLoadedOnlyWhenNew)
               std::string::npos);
 }
 
+// The analyser's findings: the first UTC time gives the file's origin and the project's time
+// reference once; a file with timed data but no UTC origin is warned about once.
+TEST_F(QorDocumentTest, AnalyserFindingsSetTheUtcOriginAndWarnOnce)
+{
+    P_loadJob();
+    std::vector<int> hints;
+    QObject::connect(m_document.get(), &CQorDocument::viewsUpdateRequested,
+                     [&hints](int hint, const void*) { hints.push_back(hint); });
+    Tools_DateTime::CDateTime utc;
+    utc.P_setDateAndSeconds(2024, 3, 5, 3600.0);
+    const Tools_DateTime::CDateTimeSpan offset(10 * App_Test::c_ticksPerSecond);
+    m_document->P_onDataFileUtcTime(F_path("mission.qdf"), "UTC", offset, utc);
+    const auto* file = m_document->F_getCormalInsProject()->F_findDataFile(F_path("mission.qdf"));
+    ASSERT_TRUE(file->F_isUtcOriginGiven());
+    EXPECT_EQ(file->F_getUtcOrigin().F_getTicks(), (utc - offset).F_getTicks());
+    EXPECT_TRUE(m_document->F_getCormalInsProject()->F_getTimeReference().F_getOrigin().F_isValid());
+    EXPECT_EQ(hints, (std::vector<int>{42, 41}));
+    Tools_DateTime::CDateTime later;
+    later.P_setDateAndSeconds(2024, 3, 6, 0.0);
+    m_document->P_onDataFileUtcTime(F_path("mission.qdf"), "UTC", offset, later);
+    EXPECT_EQ(file->F_getUtcOrigin().F_getTicks(), (utc - offset).F_getTicks());
+    EXPECT_EQ(hints.size(), 2u);
+
+    // The result file never takes a time offset from the user.
+    EXPECT_FALSE(
+        m_document->F_isTimeOffsetChangeable(m_document->F_getCormalInsProject()->F_getResultFile(), ""));
+    EXPECT_TRUE(m_document->F_isTimeOffsetChangeable(file, "IMU"));
+
+    P_write(F_path("other.qdf"), "x");
+    m_document->F_getCormalInsProject()->F_addDataFile(F_path("other.qdf"));
+    m_document->P_setChannelTimeRange(F_path("other.qdf"), "GPS", Tools_DateTime::CDateTimeSpan(0),
+                                      Tools_DateTime::CDateTimeSpan(App_Test::c_ticksPerSecond));
+    m_document->P_onDataFileAnalysisEnded(F_path("other.qdf"));
+    m_document->P_onDataFileAnalysisEnded(F_path("other.qdf"));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{"Missing UTC synchronization data in the file " + F_path("other.qdf") +
+                                       ".\n\nThe use of this file may be hazardous."});
+}
+
 TEST(QorDocument, EngineArgumentsPassPathsAsTheyStand)
 {
     const std::string parameters = "/tmp/a \"b\" c;rm -rf x.tmp";
