@@ -120,9 +120,24 @@ std::string CQorDocument::F_getTitle() const
     return m_pathName.empty() ? std::string("Untitled") : fs::path(m_pathName).filename().string();
 }
 
+void CQorDocument::P_watchDataFiles(bool watch)
+{
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    if (application == nullptr || !m_project)
+        return;
+    for (const auto& file : m_project->F_getDataFiles())
+    {
+        if (watch)
+            application->P_startDataFileAnalysis(file->F_getPath());
+        else
+            application->P_stopDataFileAnalysis(file->F_getPath());
+    }
+}
+
 void CQorDocument::DeleteContents()
 {
     P_forgetQkvTools();
+    P_watchDataFiles(false);
     m_project.reset();
     m_processingChanged = false;
     CBaseDocument::DeleteContents();
@@ -167,6 +182,7 @@ bool CQorDocument::F_openProject(const std::string& path)
     m_project->P_setImuReferenceFrame(generation);
     if (generation == 0)
         P_showMessage(c_firmwareTooOld);
+    P_watchDataFiles(true);
     emit titleChanged();
     return true;
 }
@@ -277,6 +293,7 @@ bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalIn
         P_showMessage(c_durakTypesUndefined);
     if (generation == 0)
         P_showMessage(c_firmwareTooOld);
+    P_watchDataFiles(true);
     Business_Processing::CProcessingPeriod period;
     if (F_getMainDataFilePeriod(period))
     {

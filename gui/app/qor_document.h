@@ -166,6 +166,8 @@ class CQorDocument : public Application_Base::CBaseDocument
         std::string backup;
     };
 
+    // Starts (or stops) the background analysis of every data file of the project.
+    void P_watchDataFiles(bool watch);
     bool F_makeParametersPath(std::string& path);
     bool F_writeParameters(const std::string& path);
     void P_renameResultFiles(const std::string& projectPath);

@@ -44,6 +44,11 @@ inline constexpr const char* c_qkvReportLoadFailed = "Failed to load the report:
 inline constexpr const char* c_qkvReportLoadFailedUnknown = "Failed to load the report: unknown error";
 inline constexpr const char* c_missingUtc =
     "Missing UTC synchronization data in the file %1.\n\nThe use of this file may be hazardous.";
+inline constexpr const char* c_userGuideFailed =
+    "Error while opening the user guide.\n\nPlease check that Adobe reader is installed on your workstation.";
+// Where the manual version check asks for the last-version document.
+inline constexpr const char* c_versionInformationAddress =
+    "https://www.morvane.example/cormalins/last-version.xml";
 inline constexpr const char* c_newUnitsMerge =
     "This file contains new units, would you like to merge the content of this file with you preferences?";
 inline constexpr const char* c_imuDetectionFailedNew =

@@ -1,5 +1,6 @@
 #include "gui/app/qor_project_main_frame.h"
 
+#include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
 #include "gui/framework/base_application.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,8 +17,10 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 namespace Application_CormalIns
@@ -168,6 +172,25 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_loadQkvReport(path.toStdString());
             });
 
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
+    connect(
+        userGuide, &QAction::triggered, this,
+        [this]
+        {
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(F_getUserGuidePath()))))
+                P_showWarning(Application_CormalIns_Text::c_userGuideFailed);
+        });
+    QAction* checkVersion =
+        F_addAction(helpMenu, "checkVersionAction", QStringLiteral("Check for new version..."));
+    connect(checkVersion, &QAction::triggered, this,
+            []
+            {
+                if (auto* application = Application_Base::CBaseApplication::F_getInstance())
+                    application->P_checkVersion(Application_CormalIns_Text::c_versionInformationAddress, true,
+                                                false);
+            });
+
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setAccessibleName(QStringLiteral("Progress bar"));
@@ -237,9 +260,21 @@ void CQorProjectMainFrame::P_updateCommands()
     F_getAction("saveAction")->setEnabled(hasProject);
     F_getAction("saveAsAction")->setEnabled(hasProject && !processing);
     F_getAction("launchQkvAction")->setEnabled(hasProject);
+    std::error_code code;
+    F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
     if (m_document != nullptr && m_document->F_getQkvToolCount() == 0)
         m_qkvToolTimer->stop();
+}
+
+std::string CQorProjectMainFrame::F_getUserGuidePath() const
+{
+    const auto* application =
+        dynamic_cast<const CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+    if (application == nullptr || application->F_getCormalInsSettings() == nullptr)
+        return {};
+    const std::string name = application->F_getCormalInsSettings()->general->userGuide->F_getString();
+    return (std::filesystem::path(application->F_getProgramFolder()) / name).lexically_normal().string();
 }
 
 void CQorProjectMainFrame::P_onProgress(float percent)

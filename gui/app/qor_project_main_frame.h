@@ -48,6 +48,8 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     QProgressBar* F_getProgressBar() const { return m_progressBar; }
     QAction* F_getAction(const char* name) const;
     QTimer* F_getQkvToolTimer() const { return m_qkvToolTimer; }
+    // The user guide beside the program (the general/userGuide setting).
+    std::string F_getUserGuidePath() const;
     // How many posted drains have run, of each kind.
     int F_getProgressDrainCount() const { return m_progressDrains; }
     int F_getMessageDrainCount() const { return m_messageDrains; }

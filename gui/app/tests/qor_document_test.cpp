@@ -487,6 +487,15 @@ TEST_F(QorDocumentTest, AnalyserFindingsSetTheUtcOriginAndWarnOnce)
                                        ".\n\nThe use of this file may be hazardous."});
 }
 
+TEST_F(QorDocumentTest, UserGuideIsOfferedOnlyWhenItIsBesideTheProgram)
+{
+    m_frame->P_updateCommands();
+    EXPECT_FALSE(m_frame->F_getAction("userGuideAction")->isEnabled());
+    P_write(F_path("Cormal INS 3.0 User Guide.pdf"), "%PDF");
+    m_frame->P_updateCommands();
+    EXPECT_TRUE(m_frame->F_getAction("userGuideAction")->isEnabled());
+}
+
 TEST(QorDocument, EngineArgumentsPassPathsAsTheyStand)
 {
     const std::string parameters = "/tmp/a \"b\" c;rm -rf x.tmp";
