@@ -1,6 +1,9 @@
 #include "gui/app/cormal_ins_application.h"
 
+#include "gui/app/qor_document.h"
 #include "platform/format_message.h"
+
+#include <algorithm>
 
 #include <filesystem>
 #include <system_error>
@@ -54,6 +57,61 @@ bool CCormalInsApplication::InitInstance()
     }
     P_loadSettings(*m_settingsFile);
     return true;
+}
+
+CCormalInsApplication::E_startAction
+CCormalInsApplication::F_getStartAction(const std::vector<std::string>& arguments, int startMode,
+                                        const std::vector<std::string>& recentFiles, std::string& path)
+{
+    using E_mode = Application_CormalIns_Configuration::CXmlConfigValueStartMode::E_startMode;
+    std::error_code code;
+    if (arguments.size() > 1)
+    {
+        path = arguments[1];
+        return std::filesystem::exists(path, code) ? E_startAction::E_open : E_startAction::E_nothing;
+    }
+    if (startMode == E_mode::E_newEmpty)
+        return E_startAction::E_nothing;
+    if (startMode == E_mode::E_openLast)
+    {
+        if (recentFiles.empty() || !std::filesystem::exists(recentFiles.front(), code))
+            return E_startAction::E_nothing;
+        path = recentFiles.front();
+        return E_startAction::E_open;
+    }
+    return E_startAction::E_newWizard;
+}
+
+void CCormalInsApplication::P_openAtStartUp(CQorDocument& document)
+{
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toStdString());
+    const int startMode = m_settingsFile
+                              ? m_settingsFile->general->startMode->F_getValue()
+                              : Application_CormalIns_Configuration::CXmlConfigValueStartMode::E_newWizard;
+    std::string path;
+    switch (F_getStartAction(arguments, startMode, m_recentFiles, path))
+    {
+    case E_startAction::E_open:
+        if (document.F_openProject(path))
+            P_addRecentFile(path);
+        break;
+    case E_startAction::E_newWizard:
+        if (m_newProjectRunner)
+            m_newProjectRunner(document);
+        break;
+    case E_startAction::E_nothing:
+        break;
+    }
+}
+
+void CCormalInsApplication::P_addRecentFile(const std::string& path)
+{
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > 4)
+        m_recentFiles.resize(4);
 }
 
 int CCormalInsApplication::ExitInstance()

@@ -3,11 +3,15 @@
 #include "gui/framework/base_application.h"
 #include "gui/framework/cormal_ins_config_file.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Application_CormalIns
 {
+class CQorDocument;
+
 // The application of CormalIns: its settings file beside the program, read at start-up and written
 // whole at exit.
 class CCormalInsApplication : public Application_Base::CBaseApplication
@@ -30,7 +34,32 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
         return m_settingsFile.get();
     }
 
+    // What start-up opens: a file named on the command line when it exists (nothing when it does
+    // not), else by the start mode: the wizard, nothing, or the most recent project when it exists.
+    enum class E_startAction
+    {
+        E_nothing,
+        E_open,
+        E_newWizard
+    };
+    static E_startAction F_getStartAction(const std::vector<std::string>& arguments, int startMode,
+                                          const std::vector<std::string>& recentFiles, std::string& path);
+    // Runs the start-up choice on the document.
+    void P_openAtStartUp(CQorDocument& document);
+    // The new-project wizard run at start-up; none is set until the wizard is available.
+    void P_setNewProjectRunner(std::function<void(CQorDocument&)> runner)
+    {
+        m_newProjectRunner = std::move(runner);
+    }
+
+    // The most recent projects, newest first (at most four).
+    const std::vector<std::string>& F_getRecentFiles() const { return m_recentFiles; }
+    void P_setRecentFiles(std::vector<std::string> files) { m_recentFiles = std::move(files); }
+    void P_addRecentFile(const std::string& path);
+
   private:
+    std::function<void(CQorDocument&)> m_newProjectRunner;
+    std::vector<std::string> m_recentFiles;
     std::string m_settingsPath;
     std::unique_ptr<Application_CormalIns_Configuration::CCormalInsConfigFile> m_settingsFile;
     // False when the file on disk did not read and could not be kept aside: it is never replaced.

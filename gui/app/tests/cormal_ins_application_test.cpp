@@ -77,4 +77,60 @@ TEST_F(CormalInsApplicationTest, WritesTheWholeFileAtExitAndKeepsADamagedOne)
     EXPECT_EQ(F_read(m_path.string() + ".bak"), damaged);
     EXPECT_NE(F_read(m_path).find("</configuration>"), std::string::npos);
 }
+TEST(CormalInsApplication, StartActionByCommandLineAndStartMode)
+{
+    using E_action = Application_CormalIns::CCormalInsApplication::E_startAction;
+    using E_mode = Application_CormalIns_Configuration::CXmlConfigValueStartMode::E_startMode;
+    const fs::path existing =
+        fs::temp_directory_path() / ("gui_app_start_" + std::to_string(::getpid()) + ".tkprjx");
+    std::ofstream(existing) << "x";
+    const std::string missing = existing.string() + ".gone";
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        int mode;
+        std::vector<std::string> recent;
+        E_action action;
+        std::string path;
+    } cases[] = {
+        {"a file named on the command line",
+         {"CormalIns", existing.string()},
+         E_mode::E_newEmpty,
+         {},
+         E_action::E_open,
+         existing.string()},
+        {"a named file that does not exist",
+         {"CormalIns", missing},
+         E_mode::E_newWizard,
+         {},
+         E_action::E_nothing,
+         missing},
+        {"open last with no recent file", {"CormalIns"}, E_mode::E_openLast, {}, E_action::E_nothing, ""},
+        {"open last whose project was deleted",
+         {"CormalIns"},
+         E_mode::E_openLast,
+         {missing},
+         E_action::E_nothing,
+         ""},
+        {"open last",
+         {"CormalIns"},
+         E_mode::E_openLast,
+         {existing.string(), missing},
+         E_action::E_open,
+         existing.string()},
+        {"new empty", {"CormalIns"}, E_mode::E_newEmpty, {existing.string()}, E_action::E_nothing, ""},
+        {"new wizard", {"CormalIns"}, E_mode::E_newWizard, {}, E_action::E_newWizard, ""},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        std::string path;
+        EXPECT_EQ(Application_CormalIns::CCormalInsApplication::F_getStartAction(test.arguments, test.mode,
+                                                                                 test.recent, path),
+                  test.action);
+        EXPECT_EQ(path, test.path);
+    }
+    fs::remove(existing);
+}
 } // namespace

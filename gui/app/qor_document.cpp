@@ -1,0 +1,927 @@
+#include "gui/app/qor_document.h"
+
+#include "business/1d_graphic_sheet.h"
+#include "business/plan_sheet.h"
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/imu_settings_detection.h"
+#include "gui/app/load_qkv_report.h"
+#include "gui/app/qor_messages.h"
+#include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
+#include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_qkv_report_import_dlg.h"
+#include "platform/format_message.h"
+#include "storage_xml/pelkor_ins_parameters_import.h"
+#include "storage_xml/pelkor_ins_parameters_writer.h"
+#include "storage_xml/project_storage.h"
+#include "storage_xml/qkv_report_file.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace Application_CormalIns
+{
+namespace fs = std::filesystem;
+using namespace Application_CormalIns_Text;
+using Application_Base::CBaseApplication;
+
+namespace
+{
+constexpr const char* c_projectFilter = "CORMAL INS Projects (*.tkprjx);;All files (*)";
+constexpr const char* c_parametersFilter = "XML file (*.xml);;All files (*)";
+constexpr const char* c_backupSuffix = ".previous";
+constexpr auto c_stopGrace = std::chrono::milliseconds(200);
+constexpr auto c_frozenAfter = std::chrono::seconds(5);
+constexpr int c_hintOutputRenamed = 7;
+constexpr int c_dataFileMissing = 3;
+constexpr int c_dataFileAppeared = 0;
+constexpr const char* c_qkvReportName = "qkvReport.xml";
+constexpr int c_hintUtcOriginFound = 41;
+constexpr int c_hintTimeReferenceChanged = 42;
+
+CCormalInsApplication* F_getApplication()
+{
+    return dynamic_cast<CCormalInsApplication*>(CBaseApplication::F_getInstance());
+}
+
+bool F_getExpertMode()
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    return application != nullptr && application->F_getSettings() != nullptr &&
+           application->F_getSettings()->general->expertMode->F_getBool();
+}
+
+bool F_getOutOfStraightness()
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    return application != nullptr && application->F_getSettings() != nullptr &&
+           application->F_getSettings()->general->outOfStraightness->F_getBool();
+}
+
+std::string F_errorText(const std::unique_ptr<Storage_Xml::CStorageXmlException>& error, const char* withText,
+                        const char* unknown)
+{
+    return error ? Platform::F_formatMessage(withText, {error->F_getMessage()}) : std::string(unknown);
+}
+
+// Copies through a name beside the target, so a failed copy never leaves a partial file at it.
+bool F_copyFile(const std::string& from, const std::string& to, std::string& error)
+{
+    const std::string part = to + ".part";
+    std::error_code code;
+    fs::copy_file(from, part, fs::copy_options::overwrite_existing, code);
+    if (!code)
+        fs::rename(part, to, code);
+    if (code)
+    {
+        fs::remove(part, code);
+        error = code.message();
+        if (error.empty())
+            error = "copy failed";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+CQorDocument::CQorDocument() = default;
+
+CQorDocument::~CQorDocument()
+{
+    std::error_code code;
+    for (const std::string& path : m_temporaryParameterFiles)
+        fs::remove(path, code);
+    m_engine.P_setNotification(nullptr);
+}
+
+void CQorDocument::P_setProject(std::unique_ptr<Business_Project::CCormalInsProject> project)
+{
+    DeleteContents();
+    m_project = std::move(project);
+    m_pathName.clear();
+    P_setModified(true);
+    emit titleChanged();
+}
+
+std::string CQorDocument::F_getTitle() const
+{
+    return m_pathName.empty() ? std::string("Untitled") : fs::path(m_pathName).filename().string();
+}
+
+void CQorDocument::P_watchDataFiles(bool watch)
+{
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    if (application == nullptr || !m_project)
+        return;
+    for (const auto& file : m_project->F_getDataFiles())
+    {
+        if (watch)
+            application->P_startDataFileAnalysis(file->F_getPath());
+        else
+            application->P_stopDataFileAnalysis(file->F_getPath());
+    }
+}
+
+void CQorDocument::DeleteContents()
+{
+    P_forgetQkvTools();
+    P_watchDataFiles(false);
+    m_project.reset();
+    m_processingChanged = false;
+    CBaseDocument::DeleteContents();
+}
+
+bool CQorDocument::F_openProject(const std::string& path)
+{
+    CBaseDocument::OnOpenDocument(path);
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    Business_Project::CAdaptorLibrary fileLibrary;
+    const std::string separator = application != nullptr && application->F_getAdaptorLibrary() != nullptr
+                                      ? application->F_getAdaptorLibrary()->F_getDecimalSeparator()
+                                      : std::string(".");
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::unique_ptr<Business_Project::CCormalInsProject> project =
+        Storage_Xml::F_loadProjectFile(error, fileLibrary, path, separator);
+    if (!project)
+    {
+        P_showMessage(F_errorText(error, c_projectLoadFailed, c_projectLoadFailedUnknown));
+        DeleteContents();
+        return false;
+    }
+    m_project = std::move(project);
+    m_pathName = path;
+    P_setModified(false);
+    if (application != nullptr && application->F_getSettings() != nullptr)
+        application->F_getSettings()->exportDialog->targetFolder->F_setString(
+            fs::path(path).parent_path().string());
+    int32_t equipmentType = 0;
+    int32_t generation = 0;
+    uint32_t rate = 0;
+    if (!F_detectImuSettings(equipmentType, generation, rate))
+    {
+        P_showMessage(c_imuDetectionFailedOpen);
+        DeleteContents();
+        m_pathName.clear();
+        emit titleChanged();
+        return false;
+    }
+    m_project->P_setImuFrequency(rate);
+    m_project->P_setInsEquipmentCode(equipmentType);
+    m_project->P_setImuReferenceFrame(generation);
+    if (generation == 0)
+        P_showMessage(c_firmwareTooOld);
+    P_watchDataFiles(true);
+    emit titleChanged();
+    return true;
+}
+
+void CQorDocument::P_prepareWizard(CQorNewProjectWizard& wizard) const
+{
+    const CCormalInsApplication* application = F_getApplication();
+    if (application == nullptr || application->F_getCormalInsSettings() == nullptr)
+        return;
+    const auto& settings = *application->F_getCormalInsSettings();
+    SCompletionSettings completion;
+    completion.defaultOutputRate = settings.general->defaultOutputRate->F_getDouble();
+    completion.elevationMask = settings.gnssProcessing->elevationMask->F_getDouble();
+    completion.commandsFile =
+        application->F_getAbsolutePath(settings.gnssProcessing->commandsFileName->F_getString());
+    wizard.P_setCompletionSettings(completion);
+}
+
+bool CQorDocument::F_newProject()
+{
+    if (F_isProcessing())
+    {
+        P_showMessage(c_stopProcessingFirst);
+        return false;
+    }
+    CQorNewProjectWizard wizard(m_mainFrame != nullptr ? static_cast<QWidget*>(m_mainFrame)
+                                                       : QApplication::activeWindow());
+    P_prepareWizard(wizard);
+    if (wizard.exec() != QDialog::Accepted)
+        return false;
+    return F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath());
+}
+
+void CQorDocument::P_beginNewProject()
+{
+    auto* wizard = new CQorNewProjectWizard(m_mainFrame);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->setWindowModality(Qt::ApplicationModal);
+    P_prepareWizard(*wizard);
+    connect(wizard, &QDialog::accepted, this,
+            [this, wizard] { F_adoptNewProject(wizard->F_takeProject(), wizard->F_getProjectFilePath()); });
+    wizard->show();
+}
+
+bool CQorDocument::F_newFromParametersFile(const std::string& parametersPath)
+{
+    if (F_isProcessing())
+    {
+        P_showMessage(c_stopProcessingFirst);
+        return false;
+    }
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::unique_ptr<Business_Project::CCormalInsProject> project =
+        Storage_Xml::F_importPelkorInsParameters(parametersPath, error);
+    if (!project)
+    {
+        P_showMessage(error ? Platform::F_formatMessage(c_parametersLoadFailed, {error->F_getMessage()})
+                            : std::string(c_parametersLoadFailedUnknown));
+        return false;
+    }
+    project->P_setSpatialReference(c_defaultSpatialReferenceName, c_proj4Syntax, c_defaultSpatialReference);
+    CQorNewFromXmlParametersFileDlg dialog(parametersPath, *project, m_mainFrame);
+    if (!F_runParametersDialog(dialog))
+        return false;
+    const std::string path = dialog.F_getProjectFilePath();
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    Business_Project::CAdaptorLibrary defaultLibrary;
+    const Business_Project::CAdaptorLibrary& library =
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? *application->F_getAdaptorLibrary()
+            : defaultLibrary;
+    if (!Storage_Xml::F_saveProjectFile(*project, path, library, error))
+    {
+        P_showMessage(F_errorText(error, c_projectSaveFailed, c_projectSaveFailedUnknown));
+        return false;
+    }
+    return F_openProject(path);
+}
+
+bool CQorDocument::F_runParametersDialog(CQorNewFromXmlParametersFileDlg& dialog)
+{
+    dialog.P_fillLists();
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CQorDocument::F_adoptNewProject(std::unique_ptr<Business_Project::CCormalInsProject> project,
+                                     const std::string& path)
+{
+    if (!project)
+        return false;
+    CBaseDocument::OnNewDocument();
+    m_project = std::move(project);
+    m_pathName.clear();
+    int32_t equipmentType = 0;
+    int32_t generation = 0;
+    uint32_t rate = 0;
+    if (!F_detectImuSettings(equipmentType, generation, rate))
+    {
+        P_showMessage(c_imuDetectionFailedNew);
+        DeleteContents();
+        return false;
+    }
+    m_project->P_setImuFrequency(rate);
+    m_project->P_setInsEquipmentCode(equipmentType);
+    m_project->P_setImuReferenceFrame(generation);
+    const bool durak = equipmentType == 6 || equipmentType == 20 || equipmentType == 24;
+    if (durak && m_project->F_getIns().F_getAccelerometer() == 0 && m_project->F_getIns().F_getGyro() == 0)
+        P_showMessage(c_durakTypesUndefined);
+    if (generation == 0)
+        P_showMessage(c_firmwareTooOld);
+    P_watchDataFiles(true);
+    Business_Processing::CProcessingPeriod period;
+    if (F_getMainDataFilePeriod(period))
+    {
+        if (m_project->F_getGraphicSheets().empty())
+            m_project->F_addGraphicSheet();
+        for (const auto& sheet : m_project->F_getGraphicSheets())
+            sheet->P_setPeriod(period);
+        for (const auto& sheet : m_project->F_getPlanSheets())
+            sheet->P_setPeriod(period);
+    }
+    return F_saveProject(path);
+}
+
+bool CQorDocument::F_detectImuSettings(int32_t& equipmentType, int32_t& generation, uint32_t& rate)
+{
+    const Business_Processing::CQdfDataSource* source = m_project ? m_project->F_getInsDataSource() : nullptr;
+    if (source == nullptr || source->F_getDataFile() == nullptr)
+        return false;
+    uint32_t minCount = 20;
+    uint32_t maxCount = 1000;
+    if (const CCormalInsApplication* application = F_getApplication();
+        application != nullptr && application->F_getCormalInsSettings() != nullptr)
+    {
+        const auto& detection = *application->F_getCormalInsSettings()->general->imuFrequencyDetection;
+        minCount = detection.minPacketCount->F_getUInt();
+        maxCount = detection.maxPacketCount->F_getUInt();
+    }
+    SImuSettings settings;
+    std::string message;
+    if (!CImuSettingsDetection::F_detect(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(),
+                                         minCount, maxCount, settings, message))
+    {
+        if (!message.empty() && m_mainFrame != nullptr)
+            m_mainFrame->P_appendOutputText(message + "\n");
+        return false;
+    }
+    equipmentType = settings.equipmentType;
+    generation = settings.generation;
+    rate = settings.rate;
+    return true;
+}
+
+bool CQorDocument::F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period)
+{
+    const Business_Processing::CQdfDataSource* source = m_project ? m_project->F_getInsDataSource() : nullptr;
+    if (source == nullptr || source->F_getDataFile() == nullptr)
+        return false;
+    int64_t first = 0;
+    int64_t last = 0;
+    if (!CImuSettingsDetection::F_getPeriod(source->F_getDataFile()->F_getPath(), source->F_getChannelLabel(),
+                                            first, last))
+        return false;
+    period = Business_Processing::CProcessingPeriod(
+        Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(first)),
+        Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(last)));
+    return true;
+}
+
+bool CQorDocument::F_isTimeOffsetChangeable(const Business_Processing::CQdfDataFile* dataFile,
+                                            const std::string&) const
+{
+    const std::vector<const Business_Processing::CQdfDataFile*> results = F_getResultFiles();
+    return std::find(results.begin(), results.end(), dataFile) == results.end();
+}
+
+void CQorDocument::P_onDataFileUtcTime(const std::string& path, const std::string&,
+                                       const Tools_DateTime::CDateTimeSpan& offset,
+                                       const Tools_DateTime::CDateTime& utcDateTime)
+{
+    if (!m_project || !offset.F_isValid() || !utcDateTime.F_isValid())
+        return;
+    Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(path);
+    if (file == nullptr || (file->F_isUtcOriginGiven() && file->F_getUtcOrigin().F_isValid()))
+        return;
+    file->P_setUtcOrigin(utcDateTime - offset);
+    file->P_setUtcOriginGiven(true);
+    Business_Processing::CProcessingTimeReference& reference = m_project->F_getTimeReference();
+    const Business_Processing::CQdfDataSource* ins = m_project->F_getInsDataSource();
+    if (!reference.F_getOrigin().F_isValid() && ins != nullptr && ins->F_getDataFile() == file)
+    {
+        reference.P_setOrigin(file->F_getUtcOrigin() - file->F_getTimeOffset());
+        P_updateAllViews(c_hintTimeReferenceChanged, nullptr);
+    }
+    P_updateAllViews(c_hintUtcOriginFound, file);
+}
+
+void CQorDocument::P_onDataFileAnalysisEnded(const std::string& path)
+{
+    if (!m_project)
+        return;
+    const Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(path);
+    std::error_code code;
+    if (file == nullptr || !fs::exists(path, code))
+        return;
+    const Business_Processing::CProcessingPeriod period = file->F_getProcessingPeriod();
+    const auto& start = period.F_getStart();
+    const auto& end = period.F_getEnd();
+    if (!start.F_isUsable() || !end.F_isUsable() ||
+        end.F_getElapsedTime().F_getTicks() <= start.F_getElapsedTime().F_getTicks())
+        return;
+    if (file->F_isUtcOriginGiven() || m_warnedUtcFiles.count(path) != 0)
+        return;
+    m_warnedUtcFiles[path] = true;
+    P_showMessage(Platform::F_formatMessage(c_missingUtc, {path}));
+}
+
+std::string CQorDocument::F_makeResultPath(const std::string& projectPath, const std::string& suffix)
+{
+    fs::path path(projectPath);
+    path.replace_extension();
+    return path.string() + suffix + ".qdf";
+}
+
+std::vector<const Business_Processing::CQdfDataFile*> CQorDocument::F_getResultFiles() const
+{
+    std::vector<const Business_Processing::CQdfDataFile*> files;
+    if (!m_project)
+        return files;
+    for (const Business_Processing::CQdfDataFile* file :
+         {m_project->F_getResultFile(), m_project->F_getForwardResultFile(),
+          m_project->F_getBackwardResultFile()})
+    {
+        if (file != nullptr)
+            files.push_back(file);
+    }
+    return files;
+}
+
+// The results follow the project's name. A result that exists under its former name is copied to
+// the new one, so the project never names a result that is not there while the former project
+// keeps its own; a result that cannot be copied keeps its former name.
+void CQorDocument::P_renameResultFiles(const std::string& projectPath)
+{
+    const struct
+    {
+        const Business_Processing::CQdfDataFile* file;
+        const char* suffix;
+    } results[] = {{m_project->F_getResultFile(), "-replay"},
+                   {m_project->F_getForwardResultFile(), "-replay-fw"},
+                   {m_project->F_getBackwardResultFile(), "-replay-bw"}};
+    for (const auto& result : results)
+    {
+        if (result.file == nullptr)
+            continue;
+        Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(result.file->F_getPath());
+        if (file == nullptr)
+            continue;
+        const std::string former = file->F_getPath();
+        const std::string renamed = F_makeResultPath(projectPath, result.suffix);
+        if (former == renamed)
+            continue;
+        std::error_code code;
+        std::string error;
+        if (fs::exists(former, code) && !F_copyFile(former, renamed, error))
+        {
+            P_appendOutput(CBaseApplication::F_formatOutputMessage(
+                CBaseApplication::E_warning,
+                Platform::F_formatMessage(c_resultCopyFailed, {former, renamed, error})));
+            continue;
+        }
+        file->P_setPath(renamed);
+        P_updateAllViews(c_hintOutputRenamed, file);
+    }
+}
+
+bool CQorDocument::F_saveProject(const std::string& path)
+{
+    if (!m_project)
+        return false;
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    Business_Project::CAdaptorLibrary defaultLibrary;
+    const Business_Project::CAdaptorLibrary& library =
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? *application->F_getAdaptorLibrary()
+            : defaultLibrary;
+    // The names are changed only once the file is written, so a failed save changes nothing.
+    std::vector<std::pair<Business_Processing::CQdfDataFile*, std::string>> formerPaths;
+    for (const Business_Processing::CQdfDataFile* result : F_getResultFiles())
+    {
+        if (Business_Processing::CQdfDataFile* file = m_project->F_findDataFile(result->F_getPath()))
+            formerPaths.emplace_back(file, file->F_getPath());
+    }
+    P_renameResultFiles(path);
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    if (!Storage_Xml::F_saveProjectFile(*m_project, path, library, error))
+    {
+        for (auto& [file, former] : formerPaths)
+            file->P_setPath(former);
+        P_showMessage(F_errorText(error, c_projectSaveFailed, c_projectSaveFailedUnknown));
+        return false;
+    }
+    m_pathName = path;
+    P_setModified(false);
+    m_processingChanged = false;
+    emit titleChanged();
+    return true;
+}
+
+bool CQorDocument::F_save()
+{
+    if (m_pathName.empty())
+        return F_saveAs();
+    return F_saveProject(m_pathName);
+}
+
+bool CQorDocument::F_saveAs()
+{
+    const bool processing = F_isProcessing();
+    // The tools keep running; their report would land in the former folder.
+    P_forgetQkvTools();
+    if (processing)
+    {
+        P_showMessage(c_stopProcessingFirst);
+        return false;
+    }
+    std::string proposal = m_pathName.empty() ? F_getTitle() + ".tkprjx" : m_pathName;
+    std::string path = F_chooseSavePath("Save As", proposal, c_projectFilter);
+    if (path.empty())
+        return false;
+    if (fs::path(path).extension().empty())
+        path += ".tkprjx";
+    return F_saveProject(path);
+}
+
+bool CQorDocument::F_isProcessing()
+{
+    if (m_engine.F_getProcessId() != 0 &&
+        m_engine.F_getExitCode() == Communication_Process::CProcess::c_stillActive)
+        return true;
+    if (m_runStarted)
+        P_closeRun();
+    return false;
+}
+
+bool CQorDocument::F_waitForEnd(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (F_isProcessing())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The run is over: its last lines are shown before its end, then the exit status decides whether
+// the new results stand or the previous ones come back.
+void CQorDocument::P_closeRun()
+{
+    m_runStarted = false;
+    m_engine.F_waitForReceivers(std::chrono::milliseconds(1000));
+    m_lastRunEnd.exitCode = m_engine.F_getExitCode();
+    m_lastRunEnd.signal = m_engine.F_getTerminationSignal();
+    m_engine.P_close();
+    if (m_mainFrame != nullptr)
+    {
+        m_mainFrame->P_drainProgress();
+        m_mainFrame->P_drainMessages();
+        m_mainFrame->P_hideProgressBar();
+    }
+    const bool succeeded = m_lastRunEnd.F_succeeded();
+    std::string report;
+    if (succeeded)
+        report = c_runSucceeded;
+    else if (m_lastRunEnd.signal != 0)
+        report = Platform::F_formatMessage(c_runCrashed, {std::to_string(m_lastRunEnd.signal)});
+    else if (m_lastRunEnd.exitCode == 3)
+        report = c_runStopped;
+    else
+        report = Platform::F_formatMessage(c_runFailed, {std::to_string(m_lastRunEnd.exitCode)});
+    if (succeeded)
+    {
+        P_dropBackups();
+    }
+    else if (!m_resultBackups.empty())
+    {
+        P_restoreResults();
+        report += std::string(" ") + c_previousResultsKept;
+    }
+    P_appendOutput(CBaseApplication::F_formatOutputMessage(
+        succeeded ? CBaseApplication::E_info : CBaseApplication::E_error, report));
+    if (m_mainFrame != nullptr)
+        m_mainFrame->P_showStatusText(report);
+    // The files at the result paths are new (or the previous ones again): the views read them anew.
+    for (const Business_Processing::CQdfDataFile* file : F_getResultFiles())
+    {
+        std::error_code code;
+        const std::string path = file->F_getPath();
+        P_onDataFileChanged(path, fs::exists(path, code) ? c_dataFileAppeared : c_dataFileMissing);
+    }
+    emit processingEnded(succeeded);
+}
+
+bool CQorDocument::F_checkProject()
+{
+    if (!m_project)
+        return false;
+    Business::_S_checkOptions options;
+    options.m_advancedParameters = F_getExpertMode();
+    Business::TRuleViolationList violations;
+    if (m_project->F_check(options, violations))
+        return true;
+    if (violations.empty())
+        return false;
+    std::reverse(violations.begin(), violations.end());
+    if (m_mainFrame != nullptr)
+        m_mainFrame->P_showOutputPane(false);
+    for (const Business::CRuleViolation& violation : violations)
+        P_appendOutput(violation.F_getMessage() + "\n");
+    P_showMessage(c_parametersNotValid);
+    return false;
+}
+
+void CQorDocument::P_startProcessing()
+{
+    if (F_isProcessing() || !m_project)
+        return;
+    if (m_mainFrame != nullptr)
+        m_mainFrame->P_showOutputPane(true);
+    if (!F_checkProject())
+        return;
+    if (m_processingChanged || m_pathName.empty())
+    {
+        const Business_Processing::CQdfDataFile* result = m_project->F_getResultFile();
+        std::error_code code;
+        if (result != nullptr && !fs::exists(result->F_getPath(), code))
+        {
+            if (!F_askOkCancel(c_saveBeforeProcessing) || !F_save())
+                return;
+        }
+        else
+        {
+            const E_answer answer = F_askYesNoCancel(c_resultExistsSaveBeforeProcessing);
+            if (answer == E_answer::E_cancel)
+                return;
+            if (!(answer == E_answer::E_yes ? F_save() : F_saveAs()))
+                return;
+        }
+    }
+    F_startEngine();
+}
+
+bool CQorDocument::F_makeParametersPath(std::string& path)
+{
+    const CCormalInsApplication* application = F_getApplication();
+    const auto* settings = application != nullptr ? application->F_getCormalInsSettings() : nullptr;
+    if (settings != nullptr && settings->general->insprocess->useFixedName->F_getBool())
+    {
+        path = application->F_getAbsolutePath(
+            settings->general->insprocess->fixedFileName->pelkorIns->F_getString());
+        return true;
+    }
+    std::error_code code;
+    fs::path folder = fs::temp_directory_path(code);
+    if (code)
+        folder = "/tmp";
+    std::string pattern = (folder / "CRMXXXXXX.tmp").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemps(buffer.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+    {
+        P_showMessage(c_temporaryNameFailed);
+        return false;
+    }
+    ::close(fd);
+    path = buffer.data();
+    m_temporaryParameterFiles.push_back(path);
+    return true;
+}
+
+bool CQorDocument::F_writeParameters(const std::string& path)
+{
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    if (Storage_Xml::F_savePelkorInsParameters(*m_project, path, F_getExpertMode(), F_getOutOfStraightness(),
+                                               error))
+        return true;
+    P_showMessage(F_errorText(error, c_parametersSaveFailed, c_parametersSaveFailedUnknown));
+    return false;
+}
+
+std::string CQorDocument::F_getEnginePath() const
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    if (application == nullptr || application->F_getSettings() == nullptr)
+        return "PelkorIns";
+    return application->F_getAbsolutePath(application->F_getSettings()->process->pelkorIns->F_getString());
+}
+
+std::vector<std::string> CQorDocument::F_makeEngineArguments(const std::string& program,
+                                                             const std::string& parametersPath)
+{
+    return {program, "/remote", parametersPath};
+}
+
+// The previous results are renamed, not deleted, until the run has shown what it made of them.
+bool CQorDocument::F_setResultsAside()
+{
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    for (const Business_Processing::CQdfDataFile* file : F_getResultFiles())
+    {
+        const std::string path = file->F_getPath();
+        std::error_code code;
+        if (!fs::exists(path, code))
+            continue;
+        if (application != nullptr)
+            application->P_stopDataFileAnalysis(path);
+        const std::string backup = path + c_backupSuffix;
+        fs::rename(path, backup, code);
+        if (code)
+        {
+            P_showMessage(Platform::F_formatMessage(c_resultSetAsideFailed, {path, code.message()}));
+            P_restoreResults();
+            return false;
+        }
+        m_resultBackups.push_back({path, backup});
+        P_onDataFileChanged(path, c_dataFileMissing);
+    }
+    return true;
+}
+
+void CQorDocument::P_restoreResults()
+{
+    for (const SResultBackup& backup : m_resultBackups)
+    {
+        std::error_code code;
+        fs::rename(backup.backup, backup.path, code);
+        if (code)
+            P_appendOutput(CBaseApplication::F_formatOutputMessage(
+                CBaseApplication::E_error,
+                Platform::F_formatMessage(c_resultRestoreFailed, {backup.path, code.message()})));
+    }
+    m_resultBackups.clear();
+}
+
+void CQorDocument::P_dropBackups()
+{
+    std::error_code code;
+    for (const SResultBackup& backup : m_resultBackups)
+        fs::remove(backup.backup, code);
+    m_resultBackups.clear();
+}
+
+bool CQorDocument::F_startEngine()
+{
+    if (!m_project)
+        return false;
+    std::string parametersPath;
+    if (!F_makeParametersPath(parametersPath) || !F_writeParameters(parametersPath))
+        return false;
+    if (m_engine.F_getProcessId() != 0)
+    {
+        m_engine.F_waitForReceivers(std::chrono::milliseconds(1000));
+        m_engine.P_close();
+    }
+    const std::string program = F_getEnginePath();
+    // A program that is not there fails before the previous results are touched.
+    const bool runnable = ::access(program.c_str(), X_OK) == 0;
+    if (!runnable || !F_setResultsAside())
+    {
+        if (!runnable)
+            P_showMessage(c_cannotStartProcess);
+        std::error_code code;
+        fs::remove(parametersPath, code);
+        return false;
+    }
+    m_engine.P_setNotification(m_mainFrame);
+    m_stopPressCount = 0;
+    if (!m_engine.F_startRemote(F_makeEngineArguments(program, parametersPath), false))
+    {
+        P_restoreResults();
+        P_showMessage(c_cannotStartProcess);
+        std::error_code code;
+        fs::remove(parametersPath, code);
+        return false;
+    }
+    m_engine.F_start();
+    m_runStarted = true;
+    emit processingStarted();
+    return true;
+}
+
+void CQorDocument::P_stopProcessing()
+{
+    if (!F_isProcessing())
+        return;
+    if (m_stopPressCount == 0)
+        m_firstStopTime = F_now();
+    m_engine.F_stop();
+    std::this_thread::sleep_for(c_stopGrace);
+    ++m_stopPressCount;
+    if (m_stopPressCount > 1 && F_now() - m_firstStopTime > c_frozenAfter && F_askOkCancel(c_processFrozen) &&
+        m_engine.F_isRunning())
+        m_engine.P_kill();
+}
+
+void CQorDocument::P_prepareBatchProcessing()
+{
+    if (!F_checkProject())
+        return;
+    const std::string title = F_getTitle();
+    const std::string proposal = title.substr(0, title.find('.')) + "-parameters.xml";
+    const std::string path = F_chooseSavePath("Prepare batch processing", proposal, c_parametersFilter);
+    if (!path.empty())
+        F_writeParameters(path);
+}
+
+std::vector<std::string> CQorDocument::F_makeQkvArguments(const std::string& tool,
+                                                          const std::string& projectFolder,
+                                                          const std::string& roverFile)
+{
+    std::vector<std::string> arguments{tool, "/downloadFolder", projectFolder};
+    if (!roverFile.empty())
+    {
+        arguments.emplace_back("/roverFile");
+        arguments.push_back(roverFile);
+    }
+    return arguments;
+}
+
+bool CQorDocument::F_launchQkvTool()
+{
+    if (!m_project)
+        return false;
+    const CCormalInsApplication* application = F_getApplication();
+    const std::string setting = application != nullptr && application->F_getCormalInsSettings() != nullptr
+                                    ? application->F_getCormalInsSettings()->process->qkvMmi->F_getString()
+                                    : std::string("Qkv/QKV_MMI");
+    const std::string tool = application != nullptr ? application->F_getAbsolutePath(setting) : setting;
+    std::error_code code;
+    std::string folder = fs::path(m_pathName).parent_path().string();
+    const fs::path canonical = fs::weakly_canonical(folder, code);
+    if (!code)
+        folder = canonical.string();
+    std::string rover = m_project->F_getGnssParameters().F_getRoverDataFile();
+    if (!rover.empty())
+    {
+        const fs::path roverPath = fs::weakly_canonical(rover, code);
+        if (!code)
+            rover = roverPath.string();
+    }
+    const std::vector<std::string> arguments = F_makeQkvArguments(tool, folder, rover);
+    SQkvTool started{std::make_unique<Communication_Process::CProcess>(), std::nullopt};
+    const fs::file_time_type previous = fs::last_write_time(fs::path(folder) / c_qkvReportName, code);
+    if (!code)
+        started.previousReport = previous;
+    if (!started.process->F_start(arguments, true))
+    {
+        std::string shown;
+        for (const std::string& argument : arguments)
+            shown += (shown.empty() ? "" : " ") + argument;
+        P_showMessage(Platform::F_formatMessage(c_qkvLaunchFailed, {shown}));
+        return false;
+    }
+    m_qkvToolProcesses.push_back(std::move(started));
+    return true;
+}
+
+bool CQorDocument::F_watchQkvTools()
+{
+    const fs::path report = fs::path(m_pathName).parent_path() / c_qkvReportName;
+    std::error_code code;
+    const fs::file_time_type written = fs::last_write_time(report, code);
+    bool fresh = false;
+    for (auto tool = m_qkvToolProcesses.begin(); tool != m_qkvToolProcesses.end();)
+    {
+        if (tool->process->F_isRunning())
+        {
+            ++tool;
+            continue;
+        }
+        fresh = fresh || (!code && (!tool->previousReport || *tool->previousReport != written));
+        tool = m_qkvToolProcesses.erase(tool);
+    }
+    if (fresh && !m_pathName.empty())
+        F_loadQkvReport(report.string());
+    return !m_qkvToolProcesses.empty();
+}
+
+bool CQorDocument::F_loadQkvReport(const std::string& path)
+{
+    if (!m_project)
+        return false;
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    std::unique_ptr<Business_Processing_Gnss::CQkvReport> report = Storage_Xml::F_loadQkvReport(path, error);
+    if (!report)
+    {
+        P_showMessage(F_errorText(error, c_qkvReportLoadFailed, c_qkvReportLoadFailedUnknown));
+        return false;
+    }
+    emit qkvReportLoaded(path);
+    CQorQkvReportImportDlg dialog(*report, m_project->F_getGnssParameters(), m_mainFrame);
+    if (F_runQkvReportDialog(dialog) && !dialog.F_getAcceptedStations().empty())
+        F_doUserAction(std::make_unique<Application_CormalIns_UserActions::CLoadQkvReport>(
+            this, *report, dialog.F_getAcceptedStations()));
+    return true;
+}
+
+bool CQorDocument::F_runQkvReportDialog(CQorQkvReportImportDlg& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)
+{
+    const auto button =
+        QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return button == QMessageBox::Yes  ? E_answer::E_yes
+           : button == QMessageBox::No ? E_answer::E_no
+                                       : E_answer::E_cancel;
+}
+
+std::string CQorDocument::F_chooseSavePath(const std::string& title, const std::string& proposal,
+                                           const std::string& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                        QString::fromStdString(proposal), QString::fromStdString(filter))
+        .toStdString();
+}
+
+void CQorDocument::P_appendOutput(const std::string& text)
+{
+    if (m_mainFrame != nullptr)
+        m_mainFrame->P_appendOutputText(text);
+    else if (CBaseApplication* application = CBaseApplication::F_getInstance())
+        application->P_outputText(text);
+}
+} // namespace Application_CormalIns

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "business/cormal_ins_project.h"
+#include "business/processing_period.h"
+#include "foundation/process_rizevarcessor.h"
+#include "gui/framework/base_document.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Application_CormalIns
+{
+class CQorProjectMainFrame;
+
+// The document of the processing project: it owns the project from its creation or opening to its
+// closing, saves it, and runs the engine PelkorIns on it as a child over the line protocol.
+class CQorDocument : public Application_Base::CBaseDocument
+{
+    Q_OBJECT
+
+  public:
+    enum class E_answer
+    {
+        E_yes,
+        E_no,
+        E_cancel
+    };
+
+    // How the last run ended: the child's exit code and the signal that ended it (0 for none).
+    struct SRunEnd
+    {
+        int exitCode = -1;
+        int signal = 0;
+        bool F_succeeded() const { return exitCode == 0 && signal == 0; }
+    };
+
+    CQorDocument();
+    // Deletes the temporary parameters files; a running engine is left running (its pipes close).
+    ~CQorDocument() override;
+
+    Business_Project::CProject* F_getProject() const override { return m_project.get(); }
+    Business_Project::CCormalInsProject* F_getCormalInsProject() const { return m_project.get(); }
+    // A project made elsewhere (the wizard, a parameters file), not yet saved.
+    void P_setProject(std::unique_ptr<Business_Project::CCormalInsProject> project);
+
+    const std::string& F_getPathName() const { return m_pathName; }
+    // The project file's name without its folder, or "Untitled".
+    std::string F_getTitle() const;
+
+    // New project: runs the wizard, then takes its project as F_adoptNewProject does.
+    bool F_newProject();
+    // The same without waiting: the wizard is shown and its project taken when it is accepted.
+    void P_beginNewProject();
+    // A new project from the wizard: its IMU settings detected (the project is refused when they
+    // cannot be), its sheets set to the IMU data's period, then saved at the path.
+    bool F_adoptNewProject(std::unique_ptr<Business_Project::CCormalInsProject> project,
+                           const std::string& path);
+
+    // A new project from an engine parameters file: read, completed by the user in its dialog,
+    // saved under the dialog's path and opened.
+    bool F_newFromParametersFile(const std::string& parametersPath);
+
+    // Opening and saving. A failed open leaves the document empty; a failed save leaves the file on
+    // disk and the result names as they were.
+    bool F_openProject(const std::string& path);
+    bool F_saveProject(const std::string& path);
+    // Save at the project's path (Save As when it has none); Save As asks for a new path.
+    bool F_save();
+    bool F_saveAs();
+    void DeleteContents() override;
+
+    // The IMU rate, equipment type and generation from the main data file's IMU channel; false,
+    // with the reason in the output pane when it was the rate, when they cannot be found.
+    bool F_detectImuSettings(int32_t& equipmentType, int32_t& generation, uint32_t& rate);
+    // The period the main data file's IMU records cover.
+    bool F_getMainDataFilePeriod(Business_Processing::CProcessingPeriod& period);
+
+    // A result file's time offset is the engine's, never the user's.
+    bool F_isTimeOffsetChangeable(const Business_Processing::CQdfDataFile* dataFile,
+                                  const std::string& channel) const override;
+    // The analyser found the UTC time of a file's first timed record: the file's UTC origin, and the
+    // project's time reference when it has none and the file is the INS data's.
+    void P_onDataFileUtcTime(const std::string& path, const std::string& channel,
+                             const Tools_DateTime::CDateTimeSpan& offset,
+                             const Tools_DateTime::CDateTime& utcDateTime) override;
+    // The analysis of a file ended: a file with timed data but no UTC origin is warned about, once.
+    void P_onDataFileAnalysisEnded(const std::string& path) override;
+
+    bool F_isProcessingChanged() const { return m_processingChanged; }
+    void P_setProcessingChanged(bool changed) { m_processingChanged = changed; }
+
+    // True while the engine runs. The first call after the engine ended closes the run: it reads
+    // the exit status, reports it and keeps or restores the previous result files.
+    bool F_isProcessing();
+    void P_startProcessing();
+    bool F_startEngine();
+    void P_stopProcessing();
+    // Writes the engine parameters file for a run outside the GUI, at a path the user chooses.
+    void P_prepareBatchProcessing();
+    // The project's check; violations go to the output pane, with a warning.
+    bool F_checkProject();
+    const SRunEnd& F_getLastRunEnd() const { return m_lastRunEnd; }
+    // Waits until the running engine ended and its run is closed, at most the timeout; true when it
+    // ended. For programs that wait for the end on purpose (tests, batch use).
+    bool F_waitForEnd(std::chrono::milliseconds timeout);
+
+    void P_setMainFrame(CQorProjectMainFrame* frame) { m_mainFrame = frame; }
+    CQorProjectMainFrame* F_getMainFrame() const { return m_mainFrame; }
+    const std::vector<std::string>& F_getTemporaryParameterFiles() const { return m_temporaryParameterFiles; }
+    // The argument vector of a run: the engine in remote mode on the parameters file. No shell reads
+    // it, so paths holding blanks or quotes need no quoting.
+    static std::vector<std::string> F_makeEngineArguments(const std::string& program,
+                                                          const std::string& parametersPath);
+    // The project path without its extension, followed by the suffix and ".qdf".
+    static std::string F_makeResultPath(const std::string& projectPath, const std::string& suffix);
+
+    // The GNSS download tool, started on the project's folder (and rover file) as a plain child.
+    // False, with the reason, when it could not be started.
+    bool F_launchQkvTool();
+    // The tools still watched; ended ones are forgotten. When one ended, the report it left in
+    // the project's folder is loaded, but only when that tool wrote it (a report that is as it was
+    // when the tool started is a stale one of an earlier download). True while a tool is watched.
+    bool F_watchQkvTools();
+    std::size_t F_getQkvToolCount() const { return m_qkvToolProcesses.size(); }
+    // Forgets the tools without ending them (they keep running on their own).
+    void P_forgetQkvTools() { m_qkvToolProcesses.clear(); }
+    // Reads a report of the tool and hands it to the import; false with the reason when it does
+    // not read.
+    bool F_loadQkvReport(const std::string& path);
+    static std::vector<std::string> F_makeQkvArguments(const std::string& tool,
+                                                       const std::string& projectFolder,
+                                                       const std::string& roverFile);
+
+    // The user's answers; tests replace them.
+    virtual E_answer F_askYesNoCancel(const std::string& text);
+    // A path to save to, empty when the user cancelled.
+    virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
+                                         const std::string& filter);
+    virtual void P_appendOutput(const std::string& text);
+    // Shows the report's import dialog; true for OK.
+    virtual bool F_runQkvReportDialog(class CQorQkvReportImportDlg& dialog);
+    // Shows the parameters file's dialog; true for OK.
+    virtual bool F_runParametersDialog(class CQorNewFromXmlParametersFileDlg& dialog);
+
+  signals:
+    // A report of the download tool was read (the import of its stations follows it).
+    void qkvReportLoaded(const std::string& path);
+
+    void processingStarted();
+    void processingEnded(bool succeeded);
+    void titleChanged();
+
+  protected:
+    virtual std::chrono::steady_clock::time_point F_now() const { return std::chrono::steady_clock::now(); }
+
+  private:
+    void P_prepareWizard(class CQorNewProjectWizard& wizard) const;
+    struct SResultBackup
+    {
+        std::string path;
+        std::string backup;
+    };
+
+    // Starts (or stops) the background analysis of every data file of the project.
+    void P_watchDataFiles(bool watch);
+    bool F_makeParametersPath(std::string& path);
+    bool F_writeParameters(const std::string& path);
+    void P_renameResultFiles(const std::string& projectPath);
+    bool F_setResultsAside();
+    void P_restoreResults();
+    void P_dropBackups();
+    void P_closeRun();
+    std::vector<const Business_Processing::CQdfDataFile*> F_getResultFiles() const;
+    std::string F_getEnginePath() const;
+
+    std::unique_ptr<Business_Project::CCormalInsProject> m_project;
+    std::string m_pathName;
+    Communication_Process::CProcessRizevarcessor m_engine;
+    CQorProjectMainFrame* m_mainFrame = nullptr;
+    bool m_processingChanged = false;
+    bool m_runStarted = false;
+    uint32_t m_stopPressCount = 0;
+    std::chrono::steady_clock::time_point m_firstStopTime;
+    std::vector<std::string> m_temporaryParameterFiles;
+    std::map<std::string, bool> m_warnedUtcFiles;
+    std::vector<SResultBackup> m_resultBackups;
+    SRunEnd m_lastRunEnd;
+    struct SQkvTool
+    {
+        std::unique_ptr<Communication_Process::CProcess> process;
+        // The report's time when the tool started; none when there was no report.
+        std::optional<std::filesystem::file_time_type> previousReport;
+    };
+    std::vector<SQkvTool> m_qkvToolProcesses;
+};
+} // namespace Application_CormalIns

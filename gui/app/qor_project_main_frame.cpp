@@ -1,0 +1,405 @@
+#include "gui/app/qor_project_main_frame.h"
+
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/qor_document.h"
+#include "gui/app/qor_messages.h"
+#include "gui/framework/base_application.h"
+#include "gui/framework/panel_output.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+namespace Application_CormalIns
+{
+namespace
+{
+// The application's common settings, when the program has loaded them.
+Application_Base_Configuration::CBaseConfigFile* F_getSettings()
+{
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
+    return application != nullptr ? application->F_getSettings() : nullptr;
+}
+
+constexpr int c_idleUpdateMilliseconds = 250;
+} // namespace
+
+CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFrame(F_getSettings(), parent)
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("CORMAL INS"));
+
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* newAction = F_addAction(fileMenu, "newAction", QStringLiteral("&New"));
+    newAction->setShortcut(QKeySequence::New);
+    connect(newAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document == nullptr)
+                    return;
+                if (m_document->F_isProcessing())
+                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+                else
+                    m_document->F_newProject();
+                P_updateCommands();
+            });
+    QAction* openAction = F_addAction(fileMenu, "openAction", QStringLiteral("&Open..."));
+    openAction->setShortcut(QKeySequence::Open);
+    connect(openAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document == nullptr)
+                    return;
+                if (m_document->F_isProcessing())
+                {
+                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+                    return;
+                }
+                const QString path = QFileDialog::getOpenFileName(
+                    this, QString(), QString(),
+                    QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
+                if (!path.isEmpty())
+                    m_document->F_openProject(path.toStdString());
+                P_updateCommands();
+            });
+    QAction* fromParametersAction =
+        F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
+    connect(fromParametersAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document == nullptr)
+                    return;
+                if (m_document->F_isProcessing())
+                {
+                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+                    return;
+                }
+                const QString path = QFileDialog::getOpenFileName(
+                    this, QString(), QString(), QStringLiteral("Xml file (*.xml);;All files (*)"));
+                if (!path.isEmpty())
+                    m_document->F_newFromParametersFile(path.toStdString());
+                P_updateCommands();
+            });
+    QAction* saveAction = F_addAction(fileMenu, "saveAction", QStringLiteral("&Save"));
+    saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->F_save();
+            });
+    QAction* saveAsAction = F_addAction(fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
+    connect(saveAsAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->F_saveAs();
+            });
+    fileMenu->addSeparator();
+    QAction* quitAction = F_addAction(fileMenu, "quitAction", QStringLiteral("E&xit"));
+    quitAction->setShortcut(QKeySequence::Quit);
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* processingMenu = menuBar()->addMenu(QStringLiteral("&Processing"));
+    QAction* startAction = F_addAction(processingMenu, "startProcessingAction", QStringLiteral("Start"));
+    startAction->setToolTip(QStringLiteral("Launch the processing if it is not already running"));
+    connect(startAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->P_startProcessing();
+                P_updateCommands();
+            });
+    QAction* stopAction = F_addAction(processingMenu, "stopProcessingAction", QStringLiteral("Stop"));
+    stopAction->setToolTip(QStringLiteral("Stop the processing if it is running"));
+    connect(stopAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->P_stopProcessing();
+                P_updateCommands();
+            });
+    QAction* batchAction = F_addAction(processingMenu, "prepareBatchProcessingAction",
+                                       QStringLiteral("Prepare batch processing"));
+    batchAction->setToolTip(QStringLiteral("Prepare an xml processing parameters file for batch processing"));
+    connect(batchAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->P_prepareBatchProcessing();
+            });
+
+    m_qkvToolTimer = new QTimer(this);
+    m_qkvToolTimer->setInterval(1000);
+    connect(m_qkvToolTimer, &QTimer::timeout, this,
+            [this]
+            {
+                if (m_document == nullptr || !m_document->F_watchQkvTools())
+                    m_qkvToolTimer->stop();
+            });
+    QMenu* parametersMenu = menuBar()->addMenu(QStringLiteral("Processing p&arameters"));
+    QAction* launchQkv = F_addAction(parametersMenu, "launchQkvAction", QStringLiteral("Launch the QKV"));
+    connect(launchQkv, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr && m_document->F_launchQkvTool() && !m_qkvToolTimer->isActive())
+                    m_qkvToolTimer->start();
+            });
+    QAction* loadReport =
+        F_addAction(parametersMenu, "loadQkvReportAction", QStringLiteral("Load a QKV report"));
+    connect(loadReport, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document == nullptr)
+                    return;
+                const QString path = QFileDialog::getOpenFileName(
+                    this, QString(), QString(), QStringLiteral("XML files (*.xml);;All files (*)"));
+                if (!path.isEmpty())
+                    m_document->F_loadQkvReport(path.toStdString());
+            });
+
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
+    connect(
+        userGuide, &QAction::triggered, this,
+        [this]
+        {
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(F_getUserGuidePath()))))
+                P_showWarning(Application_CormalIns_Text::c_userGuideFailed);
+        });
+    QAction* checkVersion =
+        F_addAction(helpMenu, "checkVersionAction", QStringLiteral("Check for new version..."));
+    connect(checkVersion, &QAction::triggered, this,
+            []
+            {
+                if (auto* application = Application_Base::CBaseApplication::F_getInstance())
+                    application->P_checkVersion(Application_CormalIns_Text::c_versionInformationAddress, true,
+                                                false);
+            });
+
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setAccessibleName(QStringLiteral("Progress bar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setFixedSize(120, 22);
+    statusBar()->addPermanentWidget(m_progressBar);
+    m_progressBar->setVisible(false);
+    statusBar()->showMessage(QStringLiteral("Ready"));
+
+    // Stands in for the idle update: the commands follow the run, and its end is noticed without
+    // any user action.
+    m_idleTimer = new QTimer(this);
+    connect(m_idleTimer, &QTimer::timeout, this, &CQorProjectMainFrame::P_updateCommands);
+    m_idleTimer->start(c_idleUpdateMilliseconds);
+    P_updateCommands();
+    resize(1024, 700);
+}
+
+CQorProjectMainFrame::~CQorProjectMainFrame()
+{
+    if (m_document != nullptr && m_document->F_getMainFrame() == this)
+        m_document->P_setMainFrame(nullptr);
+}
+
+QAction* CQorProjectMainFrame::F_addAction(QMenu* menu, const char* name, const QString& label)
+{
+    QAction* action = menu->addAction(label);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* CQorProjectMainFrame::F_getAction(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
+{
+    if (m_document != nullptr && m_document->F_getMainFrame() == this)
+        m_document->P_setMainFrame(nullptr);
+    m_document = document;
+    if (m_document != nullptr)
+    {
+        m_document->P_setMainFrame(this);
+        auto title = [this] {
+            setWindowTitle(
+                QStringLiteral("%1 - CORMAL INS").arg(QString::fromStdString(m_document->F_getTitle())));
+        };
+        connect(m_document, &CQorDocument::titleChanged, this, title);
+        connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_updateCommands);
+        connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
+        connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
+        connect(m_document, &QObject::destroyed, this, [this] { m_document = nullptr; });
+        title();
+    }
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_updateCommands()
+{
+    const bool hasProject = m_document != nullptr && m_document->F_getProject() != nullptr;
+    const bool processing = m_document != nullptr && m_document->F_isProcessing();
+    F_getAction("startProcessingAction")->setEnabled(hasProject && !processing);
+    F_getAction("stopProcessingAction")->setEnabled(processing);
+    F_getAction("prepareBatchProcessingAction")->setEnabled(hasProject);
+    F_getAction("saveAction")->setEnabled(hasProject);
+    F_getAction("saveAsAction")->setEnabled(hasProject && !processing);
+    F_getAction("launchQkvAction")->setEnabled(hasProject);
+    std::error_code code;
+    F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
+    F_getAction("loadQkvReportAction")->setEnabled(hasProject);
+    if (m_document != nullptr && m_document->F_getQkvToolCount() == 0)
+        m_qkvToolTimer->stop();
+}
+
+std::string CQorProjectMainFrame::F_getUserGuidePath() const
+{
+    const auto* application =
+        dynamic_cast<const CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+    if (application == nullptr || application->F_getCormalInsSettings() == nullptr)
+        return {};
+    const std::string name = application->F_getCormalInsSettings()->general->userGuide->F_getString();
+    return (std::filesystem::path(application->F_getProgramFolder()) / name).lexically_normal().string();
+}
+
+void CQorProjectMainFrame::P_onProgress(float percent)
+{
+    {
+        std::lock_guard lock(m_valueLock);
+        m_progress = percent;
+    }
+    bool post = false;
+    {
+        std::lock_guard lock(m_postingLock);
+        if (!m_progressPosted)
+            m_progressPosted = post = true;
+    }
+    if (post)
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { P_drainProgress(); }, Qt::QueuedConnection);
+        std::this_thread::yield();
+    }
+}
+
+void CQorProjectMainFrame::P_onMessage(int level, const std::string& text)
+{
+    {
+        std::lock_guard lock(m_valueLock);
+        m_messages.emplace_back(level, text);
+    }
+    bool post = false;
+    {
+        std::lock_guard lock(m_postingLock);
+        if (!m_messagePosted)
+            m_messagePosted = post = true;
+    }
+    if (post)
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { P_drainMessages(); }, Qt::QueuedConnection);
+        std::this_thread::yield();
+    }
+}
+
+// The flag is cleared before the value is read: a value arriving during the drain posts again.
+void CQorProjectMainFrame::P_drainProgress()
+{
+    bool wasPosted = false;
+    {
+        std::lock_guard lock(m_postingLock);
+        wasPosted = m_progressPosted;
+        m_progressPosted = false;
+    }
+    if (!wasPosted)
+        return;
+    ++m_progressDrains;
+    float percent = 0.0F;
+    {
+        std::lock_guard lock(m_valueLock);
+        percent = m_progress;
+    }
+    if (!m_progressBar->isVisible())
+        m_progressBar->setVisible(true);
+    m_progressBar->setValue(static_cast<int>(std::clamp(percent, 0.0F, 100.0F)));
+}
+
+void CQorProjectMainFrame::P_drainMessages()
+{
+    bool wasPosted = false;
+    {
+        std::lock_guard lock(m_postingLock);
+        wasPosted = m_messagePosted;
+        m_messagePosted = false;
+    }
+    if (!wasPosted)
+        return;
+    ++m_messageDrains;
+    for (;;)
+    {
+        std::pair<int, std::string> message;
+        {
+            std::lock_guard lock(m_valueLock);
+            if (m_messages.empty())
+                break;
+            message = std::move(m_messages.front());
+            m_messages.pop_front();
+        }
+        P_appendOutputText(
+            Application_Base::CBaseApplication::F_formatOutputMessage(message.first, message.second));
+    }
+}
+
+void CQorProjectMainFrame::P_hideProgressBar()
+{
+    if (m_progressBar->isVisible())
+        m_progressBar->setVisible(false);
+}
+
+void CQorProjectMainFrame::P_showOutputPane(bool activate)
+{
+    Application_Base::CPanelOutput& pane = F_getOutputPane();
+    pane.show();
+    if (activate)
+    {
+        pane.raise();
+        pane.setFocus();
+    }
+}
+
+void CQorProjectMainFrame::P_showStatusText(const std::string& text)
+{
+    statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_document != nullptr && m_document->F_isProcessing())
+    {
+        P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+        event->ignore();
+        return;
+    }
+    CBaseProjectMainFrame::closeEvent(event);
+}
+
+void CQorProjectMainFrame::P_showWarning(const std::string& text)
+{
+    QMessageBox::warning(this, QStringLiteral("CORMAL INS"), QString::fromStdString(text));
+}
+} // namespace Application_CormalIns

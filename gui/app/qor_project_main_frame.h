@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/process_interfaces.h"
+#include "gui/framework/base_project_main_frame.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace Application_CormalIns
+{
+class CQorDocument;
+
+// The main window of CormalIns: the output pane, the processing progress bar in the status bar and
+// the commands of the open project. It receives the engine's progress and messages on the engine's
+// receiver threads, queues them and hands them to the GUI thread with at most one posted call of
+// each kind in flight.
+class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
+                             public Communication_Interface::IRizevarcessorNotification
+{
+    Q_OBJECT
+
+  public:
+    explicit CQorProjectMainFrame(QWidget* parent = nullptr);
+    ~CQorProjectMainFrame() override;
+
+    // The document whose commands the frame offers; none closes nothing, it only detaches.
+    void P_setDocument(CQorDocument* document);
+    CQorDocument* F_getDocument() const { return m_document; }
+
+    // Receiver threads.
+    void P_onProgress(float percent) override;
+    void P_onMessage(int level, const std::string& text) override;
+
+    // GUI thread: moves what arrived to the progress bar and to the output pane.
+    void P_drainProgress();
+    void P_drainMessages();
+    void P_hideProgressBar();
+    void P_showOutputPane(bool activate);
+    void P_showStatusText(const std::string& text);
+
+    QProgressBar* F_getProgressBar() const { return m_progressBar; }
+    QAction* F_getAction(const char* name) const;
+    QTimer* F_getQkvToolTimer() const { return m_qkvToolTimer; }
+    // The user guide beside the program (the general/userGuide setting).
+    std::string F_getUserGuidePath() const;
+    // How many posted drains have run, of each kind.
+    int F_getProgressDrainCount() const { return m_progressDrains; }
+    int F_getMessageDrainCount() const { return m_messageDrains; }
+
+  public slots:
+    // The enabled state of the commands, and the end of a run noticed while idle.
+    void P_updateCommands();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The refusal of an operation; tests replace it.
+    virtual void P_showWarning(const std::string& text);
+
+  private:
+    QAction* F_addAction(QMenu* menu, const char* name, const QString& label);
+
+    CQorDocument* m_document = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QTimer* m_idleTimer = nullptr;
+    // Runs every second while download tools of the document are watched.
+    QTimer* m_qkvToolTimer = nullptr;
+    int m_progressDrains = 0;
+    int m_messageDrains = 0;
+
+    // Guards the two posted flags; never held with the value lock.
+    mutable std::mutex m_postingLock;
+    bool m_progressPosted = false;
+    bool m_messagePosted = false;
+    // Guards the progress value and the message queue.
+    std::mutex m_valueLock;
+    float m_progress = 0.0F;
+    std::deque<std::pair<int, std::string>> m_messages;
+};
+} // namespace Application_CormalIns

@@ -1,0 +1,151 @@
+#include "gui/app/qor_settings_dlg.h"
+
+#include "gui/framework/cormal_ins_config_file.h"
+
+#include <QTreeWidgetItem>
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace Application_CormalIns_Settings
+{
+namespace fs = std::filesystem;
+using Application_CormalIns_Configuration::CXmlConfigValueStartMode;
+
+namespace
+{
+// A real number that is the whole text ("C" locale).
+bool F_parse(const std::string& text, double& value)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t'))
+        --end;
+    if (begin < end && *begin == '+')
+        ++begin;
+    const auto result = std::from_chars(begin, end, value);
+    return begin < end && result.ec == std::errc() && result.ptr == end;
+}
+
+// Six decimals, as the settings file keeps these values.
+std::string F_fixed(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return std::string(buffer, result.ptr);
+}
+} // namespace
+
+CQorSettingsDlg::CQorSettingsDlg(Application_Base_Settings::S_preferences& preferences,
+                                 Business_Project::CAdaptorLibrary& library,
+                                 Application_Base::IHiddenMessageList& hidden,
+                                 Application_CormalIns_Configuration::CCormalInsConfigFile& settings,
+                                 std::string programFolder, QWidget* parent)
+    : CBaseSettingsDlg(preferences, library, hidden, parent), m_settings(settings),
+      m_programFolder(std::move(programFolder))
+{
+}
+
+std::string CQorSettingsDlg::F_absolute(const std::string& path) const
+{
+    if (path.empty() || fs::path(path).is_absolute() || m_programFolder.empty())
+        return path;
+    return (fs::path(m_programFolder) / path).lexically_normal().string();
+}
+
+void CQorSettingsDlg::F_buildGrid()
+{
+    CBaseSettingsDlg::F_buildGrid();
+    S_row& startMode = P_addSection(c_startMode);
+    startMode.kind = S_row::choice;
+    startMode.options = {"Open last", "New empty project", "New project wizard"};
+    startMode.index = m_settings.general->startMode->F_getValue();
+    S_row* general = F_findRow("General");
+    if (general == nullptr)
+        general = &P_addSection("General");
+    P_addEdit(*general, "Default output rate (s)",
+              F_fixed(m_settings.general->defaultOutputRate->F_getDouble()));
+    P_addColour(*general, "Bad parameter color", m_settings.viewProcessing->badParameterColor->F_getColor());
+    S_row& gnss = P_addSection("GNSS processing");
+    P_addEdit(gnss, "Default elevation mask (\u00b0)",
+              F_fixed(m_settings.gnssProcessing->elevationMask->F_getDouble()));
+    P_addEdit(gnss, "Default DAZOV commands file name",
+              F_absolute(m_settings.gnssProcessing->commandsFileName->F_getString()));
+}
+
+void CQorSettingsDlg::P_mark(S_row& row)
+{
+    for (S_row* marked = &row; marked != nullptr; marked = marked->parent)
+    {
+        marked->rejected = true;
+        if (marked->item != nullptr)
+            marked->item->setForeground(0, QColor(120, 0, 0));
+    }
+}
+
+bool CQorSettingsDlg::F_validate()
+{
+    bool valid = CBaseSettingsDlg::F_validate();
+    double value = 0.0;
+    if (S_row* rate = F_findRow(c_outputRate);
+        rate != nullptr && (!F_parse(rate->text, value) || value <= 0.0))
+    {
+        P_mark(*rate);
+        valid = false;
+    }
+    if (S_row* mask = F_findRow(c_elevationMask);
+        mask != nullptr && (!F_parse(mask->text, value) || value > 90.0))
+    {
+        P_mark(*mask);
+        valid = false;
+    }
+    if (S_row* commands = F_findRow(c_commandsFile); commands != nullptr && !commands->text.empty())
+    {
+        std::error_code code;
+        if (!fs::is_regular_file(F_absolute(commands->text), code))
+        {
+            P_mark(*commands);
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+bool CQorSettingsDlg::F_apply()
+{
+    const bool restart = CBaseSettingsDlg::F_apply();
+    if (const S_row* startMode = F_findRow(c_startMode))
+    {
+        const int index = startMode->index;
+        m_settings.general->startMode->F_setText(index == CXmlConfigValueStartMode::E_newEmpty ? "newEmpty"
+                                                 : index == CXmlConfigValueStartMode::E_newWizard
+                                                     ? "newWizard"
+                                                     : "openLast");
+    }
+    double value = 0.0;
+    if (const S_row* rate = F_findRow(c_outputRate);
+        rate != nullptr && F_parse(rate->text, value) && value > 0.0)
+        m_settings.general->defaultOutputRate->F_setText(F_fixed(value));
+    if (const S_row* mask = F_findRow(c_elevationMask);
+        mask != nullptr && F_parse(mask->text, value) && value <= 90.0)
+        m_settings.gnssProcessing->elevationMask->F_setText(F_fixed(value));
+    if (const S_row* commands = F_findRow(c_commandsFile))
+    {
+        std::string stored = commands->text;
+        if (!stored.empty() && !m_programFolder.empty())
+        {
+            const fs::path relative =
+                fs::path(F_absolute(stored)).lexically_relative(fs::path(m_programFolder).lexically_normal());
+            if (!relative.empty() && *relative.begin() != "..")
+                stored = relative.string();
+        }
+        m_settings.gnssProcessing->commandsFileName->F_setText(stored);
+    }
+    if (const S_row* colour = F_findRow(c_badParameterColor))
+        m_settings.viewProcessing->badParameterColor->F_setColor(0xFF000000U | colour->rgb);
+    return restart;
+}
+} // namespace Application_CormalIns_Settings

@@ -1,0 +1,99 @@
+#include "gui/app/qor_settings_dlg.h"
+
+#include "business/adaptor_library.h"
+#include "gui/framework/cormal_ins_config_file.h"
+#include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/gui_application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Application_CormalIns_Settings::CQorSettingsDlg;
+
+class QorSettingsDlgTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_folder / "commands");
+        std::ofstream(m_folder / "commands" / "kit.txt") << "set a\n";
+        m_dialog = std::make_unique<CQorSettingsDlg>(m_preferences, m_library, m_hidden, m_settings,
+                                                     m_folder.string());
+        m_dialog->F_buildGrid();
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        fs::remove_all(m_folder);
+    }
+    void P_set(const char* path, const std::string& text)
+    {
+        CQorSettingsDlg::S_row* row = m_dialog->F_findRow(path);
+        ASSERT_NE(row, nullptr) << path;
+        row->text = text;
+    }
+
+    int m_argc = 1;
+    char m_name[16] = "gui_app_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    Application::CGuiApplication m_application{m_argc, m_argv};
+    fs::path m_folder = fs::temp_directory_path() / ("gui_app_settings_" + std::to_string(::getpid()));
+    Application_Base_Settings::S_preferences m_preferences;
+    Business_Project::CAdaptorLibrary m_library;
+    Application_Base::CHiddenMessageList m_hidden;
+    Application_CormalIns_Configuration::CCormalInsConfigFile m_settings;
+    std::unique_ptr<CQorSettingsDlg> m_dialog;
+};
+
+TEST_F(QorSettingsDlgTest, RefusedValues)
+{
+    struct SCase
+    {
+        const char* path;
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {CQorSettingsDlg::c_outputRate, "0", false},
+        {CQorSettingsDlg::c_outputRate, "fast", false},
+        {CQorSettingsDlg::c_outputRate, "0.5", true},
+        {CQorSettingsDlg::c_elevationMask, "90", true},
+        {CQorSettingsDlg::c_elevationMask, "90.5", false},
+        {CQorSettingsDlg::c_elevationMask, "-5", true},
+        {CQorSettingsDlg::c_commandsFile, "", true},
+        {CQorSettingsDlg::c_commandsFile, "missing.txt", false},
+        {CQorSettingsDlg::c_commandsFile, "commands/kit.txt", true},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.path) + " = " + test.text);
+        P_set(test.path, test.text);
+        EXPECT_EQ(m_dialog->F_validate(), test.valid);
+        EXPECT_EQ(m_dialog->F_findRow(test.path)->rejected, !test.valid);
+        P_set(CQorSettingsDlg::c_outputRate, "1.0");
+        P_set(CQorSettingsDlg::c_elevationMask, "10");
+        P_set(CQorSettingsDlg::c_commandsFile, "");
+    }
+}
+
+TEST_F(QorSettingsDlgTest, AppliedValues)
+{
+    EXPECT_EQ(m_dialog->F_findRow(CQorSettingsDlg::c_startMode)->index, 2);
+    m_dialog->F_findRow(CQorSettingsDlg::c_startMode)->index = 1;
+    P_set(CQorSettingsDlg::c_outputRate, "0.25");
+    P_set(CQorSettingsDlg::c_commandsFile, (m_folder / "commands" / "kit.txt").string());
+    m_dialog->F_findRow(CQorSettingsDlg::c_badParameterColor)->rgb = 0x123456;
+    ASSERT_TRUE(m_dialog->F_validate());
+    m_dialog->F_apply();
+    EXPECT_EQ(m_settings.general->startMode->F_getText(), "newEmpty");
+    EXPECT_EQ(m_settings.general->defaultOutputRate->F_getText(), "0.250000");
+    // A file inside the program's folder is stored relative to it.
+    EXPECT_EQ(m_settings.gnssProcessing->commandsFileName->F_getText(), "commands/kit.txt");
+    EXPECT_EQ(m_settings.viewProcessing->badParameterColor->F_getColor(), 0xFF123456u);
+}
+} // namespace
