@@ -24,13 +24,6 @@ class CQorDocument : public Application_Base::CBaseDocument
     Q_OBJECT
 
   public:
-    enum class E_answer
-    {
-        E_yes,
-        E_no,
-        E_cancel
-    };
-
     // How the last run ended: the child's exit code and the signal that ended it (0 for none).
     struct SRunEnd
     {
@@ -137,7 +130,7 @@ class CQorDocument : public Application_Base::CBaseDocument
                                                        const std::string& roverFile);
 
     // The user's answers; tests replace them.
-    virtual E_answer F_askYesNoCancel(const std::string& text);
+    E_answer F_askYesNoCancel(const std::string& text) override;
     // A path to save to, empty when the user cancelled.
     virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
                                          const std::string& filter);
