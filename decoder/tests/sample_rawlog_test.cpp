@@ -281,7 +281,7 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
 
     using Storage_Qdf_Ins::CQdfGpsPacketV3;
     P_comparePackets<CQdfGpsPacketV3>(
-        mission, "GPS", result, "GPS_1",
+        mission, "GPS_1", result, "GPS_1",
         [&](const CQdfGpsPacketV3& expected, const CQdfGpsPacketV3& got, std::size_t)
         {
             EXPECT_EQ(F_date(got) + shift, F_date(expected));

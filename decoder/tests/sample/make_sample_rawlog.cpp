@@ -229,7 +229,7 @@ class CRawLogWriter
     std::string F_readGnss()
     {
         return PelkorSample::F_forEachPacket<Storage_Qdf_Ins::CQdfGpsPacketV3>(
-            m_mission, "GPS",
+            m_mission, "GPS_1",
             [&](const Storage_Qdf_Ins::CQdfGpsPacketV3& packet) -> std::string
             {
                 P::_S_insGpsV15 record;

@@ -41,6 +41,9 @@ constexpr double c_pitchPeriod = 6.5;
 
 // The increments are the body's own (the IMU packets' internal sensor frame "body").
 constexpr std::uint8_t c_bodyFrame = 2;
+// The IMU packets name a marine INS of the navigation grade ("quarn-90"), so that the filter is set up
+// for one and the INS's raw log names the same equipment.
+constexpr std::uint8_t c_equipment = 4;
 
 constexpr int c_utcYear = 2026;
 constexpr int c_utcMonth = 6;
@@ -156,7 +159,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
         return "cannot create " + path;
     const std::uint16_t imu = writer.F_addChannel<CQdfImuPacketV3>("IMU");
     const std::uint16_t utc = writer.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
-    const std::uint16_t gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS");
+    const std::uint16_t gps = writer.F_addChannel<CQdfGpsPacketV3>("GPS_1");
     const std::uint16_t navigation = writer.F_addChannel<CQdfInsNavPacketV4>("INS_NAV");
     if (!imu || !utc || !gps || !navigation)
         return "cannot declare the channels of " + path;
@@ -210,7 +213,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             acc[axis] = static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period +
                                            velocityWalk * normal(random));
         }
-        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, c_bodyFrame,
+        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), c_equipment, c_bodyFrame,
                                  fog, acc))
             return "cannot write the IMU packets of " + path;
         while (nextNavigation <= t1 && nextNavigation <= end)
@@ -307,7 +310,7 @@ std::string F_writeJob(const std::string& path)
     <dataSource path="file01.IMU"/>
   </ins>
   <gps label="GNSS" location="vehicle" enabled="yes">
-    <dataSource path="file01.GPS"/>
+    <dataSource path="file01.GPS_1"/>
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
   <insProcessing algorithm="optimized" initialDirection="forward" system="maritime" alignmentMode="gyrocompas" outOfStraightness="false">
