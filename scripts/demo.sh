@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Processes the bundled sample as a user would: a simulated mission (a five-minute alignment at rest,
-# then 25 minutes of figure-of-eight at sea; a 200 Hz navigation-grade IMU; 1 Hz GNSS fixes of 2 cm
-# with a one-minute outage) is written as the INS's raw log with its truth, decoded by PelkorDecode,
-# processed by PelkorIns in three passes (forward, backward, smoothing), compared with the truth,
-# exported as SBET (Trajex) and GeoJSON (Mapwright), and its quality-control report written
-# (Trackscan). Installs what it needs and builds a Release tree of its own (build-demo/).
+# Processes the bundled sample: a simulated mission (a five-minute alignment at rest, then 25 minutes
+# of figure-of-eight at sea; a 200 Hz navigation-grade IMU; 1 Hz GNSS fixes of 2 cm with a one-minute
+# outage) is written with its truth and as the INS's raw log, which PelkorDecode decodes; PelkorIns
+# processes the mission in three passes (forward, backward, smoothing); the result is compared with
+# the truth, exported as SBET (Trajex) and GeoJSON (Mapwright), and its quality-control report
+# written (Trackscan). Installs what it needs and builds a Release tree of its own (build-demo/).
 # Usage: scripts/demo.sh [OUTPUT_FOLDER]   (demo-output/ by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,15 +36,16 @@ echo "== decoding the raw log with PelkorDecode"
 mkdir -p "$out/decoded"
 "$bin/decoder/PelkorDecode" /f qdf /decipher no /o "$out/decoded/mission.qdf" "$out/mission.log" 0<>"$fifo"
 
-echo "== processing the decoded log with PelkorIns (forward, backward and smoothing passes)"
-(cd "$out" && "$bin/engine/PelkorIns" /file file01 "$out/decoded/mission-ins.qdf" job.xml 0<>"$fifo")
+echo "== processing the mission with PelkorIns (forward, backward and smoothing passes)"
+(cd "$out" && "$bin/engine/PelkorIns" job.xml 0<>"$fifo")
 
 echo "== errors against the truth (after the alignment; GNSS outage from 900 s to 960 s)"
 "$bin/engine/compare_with_truth" "$out/truth.csv" 300 900 960 \
   "forward=$out/result-fw.qdf:demo-nav" \
   "backward=$out/result-bw.qdf:demo-nav" \
   "smoothed=$out/result.qdf:demo-nav" \
-  "real-time=$out/decoded/mission-ins.qdf:INS_NAV"
+  "real-time=$out/mission.qdf:INS_NAV" \
+  "decoded=$out/decoded/mission-ins.qdf:INS_NAV"
 
 echo "== exporting the smoothed trajectory and writing its report"
 "$bin/exporters/trajex/Trajex" /remote /a /c demo-nav "$out/result.qdf" "$out/result.sbet" 0<>"$fifo" >/dev/null

@@ -41,9 +41,6 @@ constexpr double c_pitchPeriod = 6.5;
 
 // The increments are the body's own (the IMU packets' internal sensor frame "body").
 constexpr std::uint8_t c_bodyFrame = 2;
-// The IMU packets name a marine INS of the navigation grade ("quarn-90"), so that the filter is set up
-// for one and the INS's raw log names the same equipment.
-constexpr std::uint8_t c_equipment = 4;
 
 constexpr int c_utcYear = 2026;
 constexpr int c_utcMonth = 6;
@@ -213,7 +210,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             acc[axis] = static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period +
                                            velocityWalk * normal(random));
         }
-        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), c_equipment, c_bodyFrame,
+        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, c_bodyFrame,
                                  fog, acc))
             return "cannot write the IMU packets of " + path;
         while (nextNavigation <= t1 && nextNavigation <= end)
