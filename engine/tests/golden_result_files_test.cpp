@@ -48,7 +48,8 @@ class GoldenResultFiles : public ::testing::Test
         _S_resultFileIdentity identity{"PelkorIns processing engine", "2.0", 0, {}};
         identity.m_utcOrigin.P_setDateTime(2025, 6, 1, 0, 0, 0);
         {
-            auto file = F_createPassFile(path, identity, {&m_output}, {}, options, creator, m_notifier, m_channels);
+            auto file =
+                F_createPassFile(path, identity, {&m_output}, {}, options, creator, m_notifier, m_channels);
             ASSERT_NE(file, nullptr);
             ASSERT_TRUE(file->F_close());
         }

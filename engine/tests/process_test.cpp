@@ -113,13 +113,15 @@ std::size_t F_count(const std::string& text, const std::string& part)
 }
 
 // The figures of one solution in the comparison's table, in metres: horizontal RMS and maximum outside
-// the outage, then inside it.
+// the outage, then inside it, then the vertical RMS and maximum over the whole period.
 struct _S_figures
 {
     double rmsOut = 0.0;
     double maxOut = 0.0;
     double rmsIn = 0.0;
     double maxIn = 0.0;
+    double verticalRms = 0.0;
+    double verticalMax = 0.0;
 };
 
 std::map<std::string, _S_figures> F_parseComparison(const std::string& table)
@@ -131,10 +133,10 @@ std::map<std::string, _S_figures> F_parseComparison(const std::string& table)
     {
         std::istringstream fields(line);
         std::string name;
-        double all = 0.0, largest = 0.0;
+        double all = 0.0, largest = 0.0, headingRms = 0.0, headingMax = 0.0;
         _S_figures figures;
         if (fields >> name >> all >> largest >> figures.rmsOut >> figures.maxOut >> figures.rmsIn >>
-            figures.maxIn)
+            figures.maxIn >> headingRms >> headingMax >> figures.verticalRms >> figures.verticalMax)
             rows[name] = figures;
     }
     return rows;
@@ -183,6 +185,9 @@ TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBes
     EXPECT_LT(smoothed.rmsOut, forward.rmsOut) << table;
     EXPECT_LT(smoothed.rmsOut, backward.rmsOut) << table;
     EXPECT_LE(smoothed.maxIn, 0.25 * forward.maxIn) << table;
+    // The GNSS heights hold the vertical channel to centimetres too.
+    EXPECT_LT(smoothed.verticalRms, 0.05) << table;
+    EXPECT_LT(smoothed.verticalMax, 0.25) << table;
 }
 
 TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)

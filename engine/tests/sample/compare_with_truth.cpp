@@ -5,8 +5,9 @@
 //
 // Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
 // gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
-// outage, and the heading error's RMS and maximum. The channel's packets must have the fields "latitude" and
-// "longitude" (degrees, doubles) and may have "heading" (degrees, float or double).
+// outage, the heading error's RMS and maximum, and the vertical error's. The channel's packets must have
+// the fields "latitude" and "longitude" (degrees, doubles) and may have "heading" (degrees) and
+// "ellipsoidHeight" or "altitude" (metres).
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
@@ -32,12 +33,12 @@ constexpr double c_truthOriginSeconds = 10 * 3600.0; // the sample's UTC origin 
 
 struct _S_truthRow
 {
-    double t, latitude, longitude, heading;
+    double t, latitude, longitude, heading, height;
 };
 
 struct _S_errors
 {
-    std::vector<double> all, outside, inside, heading;
+    std::vector<double> all, outside, inside, heading, vertical;
 };
 
 bool F_parse(const std::string& text, double& value)
@@ -67,7 +68,7 @@ std::optional<std::vector<_S_truthRow>> F_readTruth(const std::string& path)
         }
         if (values.size() < 8)
             return std::nullopt;
-        rows.push_back({values[0], values[1], values[2], values[7]});
+        rows.push_back({values[0], values[1], values[2], values[7], values[3]});
     }
     if (rows.size() < 2)
         return std::nullopt;
@@ -100,7 +101,7 @@ bool F_truthAt(const std::vector<_S_truthRow>& truth, double t, _S_truthRow& out
     const _S_truthRow& b = *next;
     const double w = (t - a.t) / (b.t - a.t);
     out = {t, a.latitude + w * (b.latitude - a.latitude), a.longitude + w * (b.longitude - a.longitude),
-           a.heading + w * F_wrapDegrees(b.heading - a.heading)};
+           a.heading + w * F_wrapDegrees(b.heading - a.heading), a.height + w * (b.height - a.height)};
     return true;
 }
 
@@ -178,6 +179,10 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
     const auto latitude = F_findField(definition, "latitude");
     const auto longitude = F_findField(definition, "longitude");
     const auto heading = F_findField(definition, "heading");
+    // The height above the ellipsoid of a result, or the altitude of a real-time navigation record.
+    auto height = F_findField(definition, "ellipsoidHeight");
+    if (!height)
+        height = F_findField(definition, "altitude");
     if (!date || !latitude || !longitude)
         return "the channel " + channelName + " has no date, latitude or longitude";
     const double offset = F_fileOriginSeconds(file) - c_truthOriginSeconds;
@@ -206,6 +211,9 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
             return "a non-finite position at " + std::to_string(t) + " s";
         errors.all.push_back(horizontal);
         (t >= outageStart && t < outageEnd ? errors.inside : errors.outside).push_back(horizontal);
+        if (height)
+            errors.vertical.push_back(
+                std::fabs(F_field(packet, height->offset, height->type) - reference.height));
         if (heading)
             errors.heading.push_back(
                 F_wrapDegrees(F_field(packet, heading->offset, heading->type) - reference.heading));
@@ -259,10 +267,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "compare_with_truth: cannot read the truth file %s\n", argv[1]);
         return 2;
     }
-    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n", "solution", "hRMS m", "hMax m", "RMS out",
-                "Max out", "RMS in", "Max in", "hdgRMS", "hdgMax");
-    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "", "", "outage", "outage", "outage", "outage",
-                "deg", "deg");
+    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "solution", "hRMS m", "hMax m", "RMS out",
+                "Max out", "RMS in", "Max in", "hdgRMS", "hdgMax", "vRMS", "vMax");
+    std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "", "", "outage", "outage", "outage",
+                "outage", "deg", "deg", "m", "m");
     int status = 0;
     for (int i = 5; i < argc; ++i)
     {
@@ -284,11 +292,12 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s\n", argument.substr(0, equals).c_str(),
+        std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", argument.substr(0, equals).c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
                     F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
                     F_rms(errors.inside, 1.0).c_str(), F_max(errors.inside, 1.0).c_str(),
-                    F_rms(errors.heading, 1.0).c_str(), F_max(errors.heading, 1.0).c_str());
+                    F_rms(errors.heading, 1.0).c_str(), F_max(errors.heading, 1.0).c_str(),
+                    F_rms(errors.vertical, 1.0).c_str(), F_max(errors.vertical, 1.0).c_str());
     }
     return status;
 }

@@ -41,6 +41,8 @@ constexpr double c_pitchPeriod = 6.5;
 
 // The increments are the body's own (the IMU packets' internal sensor frame "body").
 constexpr std::uint8_t c_bodyFrame = 2;
+// The real-time status bit of the altitude taken from the GNSS receiver.
+constexpr std::uint32_t c_altitudeFromGnss = 0x10;
 
 constexpr int c_utcYear = 2026;
 constexpr int c_utcMonth = 6;
@@ -228,6 +230,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
                 [&](CQdfInsNavPacketV4& packet)
                 {
                     packet.F_setDate(Tools_DateTime::CDateTimeSpan(F_ticks(t)));
+                    // The INS takes its altitude from the GNSS receiver, as a vessel's INS with GNSS does.
+                    packet.F_set<"algoStatus1">(c_altitudeFromGnss);
                     packet.F_set<"latitude">(latitude / c_degree);
                     packet.F_set<"longitude">(longitude / c_degree);
                     packet.F_set<"altitude">(static_cast<float>(truth.height));
