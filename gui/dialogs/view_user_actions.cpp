@@ -33,11 +33,6 @@ namespace Application_Base_UserActions
 {
 namespace
 {
-bool F_sameSpan(const Tools_DateTime::CDateTimeSpan& a, const Tools_DateTime::CDateTimeSpan& b)
-{
-    return a.F_isValid() == b.F_isValid() && a.F_getTicks() == b.F_getTicks();
-}
-
 // Whether the graphic is one of its sheet's, in a sheet of the project.
 bool F_isInProject(const Business_Project::CProject& project, const Business_Graphics::C1DGraphic* graphic)
 {
@@ -48,70 +43,6 @@ bool F_isInProject(const Business_Project::CProject& project, const Business_Gra
     return false;
 }
 } // namespace
-
-CRemoveDataFile::CRemoveDataFile(Application_Base::CBaseDocument* document,
-                                 Business_Processing::CQdfDataFile* dataFile, bool deleteFile)
-    : CBaseUserAction(document), m_dataFile(dataFile), m_deleteFile(deleteFile)
-{
-}
-
-bool CRemoveDataFile::F_do()
-{
-    Application_Base::CBaseDocument& document = *F_getBaseDocument();
-    Business_Project::CProject* project = document.F_getProject();
-    if (project == nullptr || m_dataFile == nullptr || !project->F_isProjectDataFile(m_dataFile) ||
-        !project->F_canRemoveDataFile(m_dataFile))
-    {
-        document.P_showMessage("This file cannot be removed from the project.");
-        return false;
-    }
-    const std::string path = m_dataFile->F_getPath();
-    document.P_updateAllViews(E_hintDataFileAboutToBeRemoved, m_dataFile);
-    if (Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance())
-        application->P_stopDataFileAnalysis(path);
-    Application::CQdfFileCache& cache = document.F_getQdfFileCache();
-    cache.P_removeFirstPacketPositions(path);
-    cache.P_removeLastPacketPositions(path);
-    cache.P_removeTimeIndexes(path);
-    project->F_removeDataFile(m_dataFile);
-    m_dataFile = nullptr;
-    std::error_code error;
-    if (m_deleteFile && std::filesystem::exists(path, error) && !std::filesystem::remove(path, error))
-        document.P_showMessage("Failed to delete the file on the disk:\n\n" +
-                               error.message().substr(0, 1024));
-    return F_done(E_hintDataFileRemoved, nullptr);
-}
-
-CChangeFileTimeSynchro::CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
-                                               Business_Processing::CQdfDataFile* dataFile,
-                                               std::string channelName,
-                                               const Tools_DateTime::CDateTimeSpan& offset)
-    : CBaseUserAction(document), m_dataFile(dataFile), m_channelName(std::move(channelName)), m_offset(offset)
-{
-}
-
-bool CChangeFileTimeSynchro::F_do()
-{
-    Application_Base::CBaseDocument& document = *F_getBaseDocument();
-    if (m_dataFile == nullptr || !document.F_isTimeOffsetChangeable(m_dataFile, m_channelName))
-    {
-        document.P_showMessage("The time offset can not be changed for this file.");
-        return false;
-    }
-    if (m_channelName.empty())
-    {
-        if (F_sameSpan(m_dataFile->F_getTimeOffset(), m_offset))
-            return true;
-        m_dataFile->P_setTimeOffset(m_offset);
-        return F_done(E_hintFileTimeOffsetChanged, m_dataFile);
-    }
-    if (F_sameSpan(m_dataFile->F_getChannelTimeOffset(m_channelName), m_offset))
-        return true;
-    m_dataFile->P_setChannelTimeOffset(m_offset, m_channelName);
-    // The hint's object lives for the call only.
-    const Business_Processing::CQdfDataSource source(m_dataFile, m_channelName);
-    return F_done(E_hintChannelTimeOffsetChanged, &source);
-}
 
 CRemoveGraphic::CRemoveGraphic(Application_Base::CBaseDocument* document,
                                Business_Graphics::C1DGraphic* graphic)
@@ -218,35 +149,6 @@ bool CChangeGraphicHeight::F_do()
         return false;
     m_graphic->P_setHeight(static_cast<uint32_t>(m_height));
     return F_done(E_hintGraphicHeightChanged, m_graphic);
-}
-
-CChangeVerticalScale::CChangeVerticalScale(Application_Base::CBaseDocument* document,
-                                           Business_Graphics::C1DGraphicMeasure* graphic, double minimum,
-                                           double maximum)
-    : CBaseUserAction(document), m_graphic(graphic), m_minimum(minimum), m_maximum(maximum)
-{
-}
-
-bool CChangeVerticalScale::F_do()
-{
-    if (m_graphic == nullptr || !(m_maximum > m_minimum))
-        return false;
-    m_graphic->P_setVerticalScale(m_minimum, m_maximum);
-    return F_done(E_hintVerticalScaleChanged, m_graphic);
-}
-
-CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* document,
-                                               Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
-    : CBaseUserAction(document), m_sheet(sheet), m_placement(placement)
-{
-}
-
-bool CChangeLegendPlacement::F_do()
-{
-    if (m_sheet == nullptr)
-        return false;
-    m_sheet->P_setLegend(m_placement);
-    return F_done(E_hintLegendPlacementChanged, m_sheet);
 }
 
 CAdd1DCurve::CAdd1DCurve(Application_Base::CBaseDocument* document,
@@ -543,21 +445,6 @@ bool CAddInstantValueEnum::F_do()
         return false;
     }
     return F_done(E_hintInstantValueAdded, item);
-}
-
-CAddInstantValueGroup::CAddInstantValueGroup(Application_Base::CBaseDocument* document,
-                                             const Business_DataModel::CDataGroup* group)
-    : CBaseUserAction(document), m_group(group)
-{
-}
-
-bool CAddInstantValueGroup::F_do()
-{
-    Business_Project::CProject* project = F_getBaseDocument()->F_getProject();
-    if (project == nullptr || m_group == nullptr)
-        return true;
-    project->P_addGroupToInstantValues(*m_group);
-    return F_done(E_hintInstantValueGroupAdded, m_group);
 }
 
 } // namespace Application_Base_UserActions

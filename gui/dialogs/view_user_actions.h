@@ -63,36 +63,6 @@ enum E_viewHint
     E_hintStatisticsAboutToBeRemoved = 38
 };
 
-// Removes a data file from the project (and, when asked, from the disk); refused for a file the
-// project still needs.
-class CRemoveDataFile : public CBaseUserAction
-{
-  public:
-    CRemoveDataFile(Application_Base::CBaseDocument* document, Business_Processing::CQdfDataFile* dataFile,
-                    bool deleteFile);
-    bool F_do() override;
-
-  private:
-    Business_Processing::CQdfDataFile* m_dataFile;
-    bool m_deleteFile;
-};
-
-// The time offset of a whole data file (empty channel name) or of one of its channels; a zero
-// channel offset removes the channel's entry. An unchanged offset changes nothing.
-class CChangeFileTimeSynchro : public CBaseUserAction
-{
-  public:
-    CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
-                           Business_Processing::CQdfDataFile* dataFile, std::string channelName,
-                           const Tools_DateTime::CDateTimeSpan& offset);
-    bool F_do() override;
-
-  private:
-    Business_Processing::CQdfDataFile* m_dataFile;
-    std::string m_channelName;
-    Tools_DateTime::CDateTimeSpan m_offset;
-};
-
 class CRemoveGraphic : public CBaseUserAction
 {
   public:
@@ -135,32 +105,6 @@ class CChangeGraphicHeight : public CBaseUserAction
   private:
     Business_Graphics::C1DGraphic* m_graphic;
     int32_t m_height;
-};
-
-// Refused unless the maximum is above the minimum.
-class CChangeVerticalScale : public CBaseUserAction
-{
-  public:
-    CChangeVerticalScale(Application_Base::CBaseDocument* document,
-                         Business_Graphics::C1DGraphicMeasure* graphic, double minimum, double maximum);
-    bool F_do() override;
-
-  private:
-    Business_Graphics::C1DGraphicMeasure* m_graphic;
-    double m_minimum;
-    double m_maximum;
-};
-
-class CChangeLegendPlacement : public CBaseUserAction
-{
-  public:
-    CChangeLegendPlacement(Application_Base::CBaseDocument* document,
-                           Business_Graphics::C1DGraphicSheet* sheet, int32_t placement);
-    bool F_do() override;
-
-  private:
-    Business_Graphics::C1DGraphicSheet* m_sheet;
-    int32_t m_placement;
 };
 
 // A field dropped on a measure graphic: a curve, or a curve group when its layer has a grouping
@@ -310,18 +254,6 @@ class CAddInstantValueEnum : public CBaseUserAction
     std::string m_layerName;
     std::string m_enumName;
     std::string m_fieldName;
-};
-
-// Every field of a data-model group, nested groups included; one that cannot be added is passed over.
-class CAddInstantValueGroup : public CBaseUserAction
-{
-  public:
-    CAddInstantValueGroup(Application_Base::CBaseDocument* document,
-                          const Business_DataModel::CDataGroup* group);
-    bool F_do() override;
-
-  private:
-    const Business_DataModel::CDataGroup* m_group;
 };
 
 } // namespace Application_Base_UserActions

@@ -58,6 +58,11 @@ enum E_hint
     E_hintSpatialReference = 43
 };
 
+bool F_sameSpan(const Tools_DateTime::CDateTimeSpan& a, const Tools_DateTime::CDateTimeSpan& b)
+{
+    return a.F_isValid() == b.F_isValid() && a.F_getTicks() == b.F_getTicks();
+}
+
 std::string F_trim(const std::string& text)
 {
     const char* blanks = " \t\r\n";
@@ -178,14 +183,17 @@ bool CChangeFileTimeSynchro::F_do()
         document.P_showMessage(c_textOffsetFixed);
         return false;
     }
+    // An unchanged offset neither marks the document nor makes the views reload.
     if (m_dataSourceName.empty())
     {
-        if (m_dataFile->F_getTimeOffset().F_getTicks() != m_offset.F_getTicks())
-            m_dataFile->P_setTimeOffset(m_offset);
+        if (F_sameSpan(m_dataFile->F_getTimeOffset(), m_offset))
+            return true;
+        m_dataFile->P_setTimeOffset(m_offset);
         return F_done(E_hintDataFileTimeSynchro, m_dataFile);
     }
-    if (m_dataFile->F_getChannelTimeOffset(m_dataSourceName).F_getTicks() != m_offset.F_getTicks())
-        m_dataFile->P_setChannelTimeOffset(m_offset, m_dataSourceName);
+    if (F_sameSpan(m_dataFile->F_getChannelTimeOffset(m_dataSourceName), m_offset))
+        return true;
+    m_dataFile->P_setChannelTimeOffset(m_offset, m_dataSourceName);
     return F_done(E_hintDataSourceTimeSynchro, m_dataFile);
 }
 

@@ -8,26 +8,8 @@
 #include "business/data_measure_def.h"
 #include "gui/framework/base_document.h"
 
-#include <cmath>
-
 namespace Application_Base_UserActions
 {
-
-CChangeVerticalScale::CChangeVerticalScale(Application_Base::CBaseDocument* document,
-                                           Business_Graphics::C1DGraphicMeasure* graphic, double minimum,
-                                           double maximum)
-    : CBaseUserAction(document), m_graphic(graphic), m_minimum(minimum), m_maximum(maximum)
-{
-}
-
-bool CChangeVerticalScale::F_do()
-{
-    if (!m_graphic || !std::isfinite(m_minimum) || !std::isfinite(m_maximum) ||
-        !(m_maximum > m_minimum || m_maximum == m_minimum))
-        return false;
-    m_graphic->P_setVerticalScale(m_minimum, m_maximum);
-    return F_done(E_hintVerticalScale, m_graphic);
-}
 
 CChangeGraphicHeight::CChangeGraphicHeight(Application_Base::CBaseDocument* document,
                                            Business_Graphics::C1DGraphic* graphic, uint32_t height)
@@ -168,20 +150,6 @@ bool CChangeCurve::F_do()
     m_curve->F_getMarker().P_setLineColour(m_style.markerLineColour);
     m_curve->F_getMarker().P_setFillColour(m_style.markerFillColour);
     return F_done(E_hintCurveChanged, m_curve);
-}
-
-CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* document,
-                                               Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
-    : CBaseUserAction(document), m_sheet(sheet), m_placement(placement)
-{
-}
-
-bool CChangeLegendPlacement::F_do()
-{
-    if (!m_sheet || m_placement < 0 || m_placement > 2)
-        return false;
-    m_sheet->P_setLegend(m_placement);
-    return F_done(E_hintLegendPlacement, m_sheet);
 }
 
 } // namespace Application_Base_UserActions

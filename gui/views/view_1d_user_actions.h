@@ -39,20 +39,6 @@ enum E_view1DHint
     E_hintTimeCursor = 40,
 };
 
-// Refused unless the range is finite with maximum above minimum, or both are equal (automatic).
-class CChangeVerticalScale : public CBaseUserAction
-{
-  public:
-    CChangeVerticalScale(Application_Base::CBaseDocument* document,
-                         Business_Graphics::C1DGraphicMeasure* graphic, double minimum, double maximum);
-    bool F_do() override;
-
-  private:
-    Business_Graphics::C1DGraphicMeasure* m_graphic;
-    double m_minimum;
-    double m_maximum;
-};
-
 class CChangeGraphicHeight : public CBaseUserAction
 {
   public:
@@ -152,18 +138,6 @@ class CChangeCurve : public CBaseUserAction
   private:
     Business_Graphics::C1DCurve* m_curve;
     S_curveStyle m_style;
-};
-
-class CChangeLegendPlacement : public CBaseUserAction
-{
-  public:
-    CChangeLegendPlacement(Application_Base::CBaseDocument* document,
-                           Business_Graphics::C1DGraphicSheet* sheet, int32_t placement);
-    bool F_do() override;
-
-  private:
-    Business_Graphics::C1DGraphicSheet* m_sheet;
-    int32_t m_placement;
 };
 
 } // namespace Application_Base_UserActions
