@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/date_time_span.h"
 #include "gui/framework/base_user_actions.h"
 
 #include <cstdint>
@@ -11,17 +10,12 @@ namespace Business_Graphics
 {
 class C1DCurve;
 class C1DGraphic;
-class C1DGraphicMeasure;
-} // namespace Business_Graphics
-namespace Business_Graphics
-{
 class CGraphicMarker;
 class CGraphicPen;
 } // namespace Business_Graphics
 namespace Business_DataModel
 {
 class CDataEnumDef;
-class CDataGroup;
 class CDataMeasureDef;
 } // namespace Business_DataModel
 namespace Business_InstantValues
@@ -33,36 +27,11 @@ namespace Business_Plan
 class CPlanLayerQdfTrack;
 }
 
-// The view edits that the framework's family does not hold yet. A removal tells the views only
-// once the object is known to be removable, so that no view drops an object that stays.
+// The edits made from the views: time plots, plan layers, instant values and statistics. A removal
+// tells the views only once the object is known to be removable, so that no view drops an object
+// that stays.
 namespace Application_Base_UserActions
 {
-
-// The update hints of these actions.
-enum E_viewHint
-{
-    E_hintDataFileAboutToBeRemoved = 2,
-    E_hintDataFileRemoved = 3,
-    E_hintFileTimeOffsetChanged = 8,
-    E_hintChannelTimeOffsetChanged = 9,
-    E_hintCurveAdded = 13,
-    E_hintCurveGroupAdded = 14,
-    E_hintVerticalScaleChanged = 17,
-    E_hintGraphicHeightChanged = 18,
-    E_hintGraphicAboutToBeRemoved = 19,
-    E_hintCurveAboutToBeRemoved = 20,
-    E_hintGraphicAdded = 12,
-    E_hintLegendPlacementChanged = 22,
-    E_hintCurveChanged = 21,
-    E_hintPlanLayerAdded = 26,
-    E_hintPlanLayerChanged = 27,
-    E_hintPlanLayerAboutToBeRemoved = 28,
-    E_hintInstantValueAdded = 33,
-    E_hintInstantValueRemoved = 34,
-    E_hintInstantValueGroupAdded = 35,
-    E_hintStatisticsAboutToBeRemoved = 38
-};
-
 class CRemoveGraphic : public CBaseUserAction
 {
   public:
@@ -94,7 +63,7 @@ class CRemoveStatistics : public CBaseUserAction
     Business_Project::CStatistics* m_statistics;
 };
 
-// A height of 0 is refused.
+// A height of 0 or less is refused.
 class CChangeGraphicHeight : public CBaseUserAction
 {
   public:
@@ -121,19 +90,66 @@ class CAdd1DCurve : public CBaseUserAction
     const Business_DataModel::CDataMeasureDef* m_measure;
 };
 
-// A measure graphic of a dropped field, placed after the given graphic (at the end without one).
+// A measure graphic of a dropped field, inserted before the given graphic (at the end without one).
 class CAdd1DGraphicMeasure : public CBaseUserAction
 {
   public:
     CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
                          const Business_DataModel::CDataMeasureDef* measure,
-                         const Business_Graphics::C1DGraphic* after);
+                         const Business_Graphics::C1DGraphic* before);
     bool F_do() override;
 
   private:
     Business_Graphics::C1DGraphicSheet* m_sheet;
     const Business_DataModel::CDataMeasureDef* m_measure;
-    const Business_Graphics::C1DGraphic* m_after;
+    const Business_Graphics::C1DGraphic* m_before;
+};
+
+// An enumerated graphic of a dropped field, inserted before the given graphic (at the end without
+// one).
+class CAdd1DGraphicEnum : public CBaseUserAction
+{
+  public:
+    CAdd1DGraphicEnum(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
+                      const Business_DataModel::CDataEnumDef* enumeration,
+                      const Business_Graphics::C1DGraphic* before);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DGraphicSheet* m_sheet;
+    const Business_DataModel::CDataEnumDef* m_enumeration;
+    const Business_Graphics::C1DGraphic* m_before;
+};
+
+// A curve's display attributes, all given.
+struct S_curveStyle
+{
+    std::string label;
+    uint32_t colour = 0;
+    int32_t lineStyle = 1;
+    float lineWidth = 1.0f;
+    int32_t markerStyle = 0;
+    float markerSize = 9.0f;
+    uint32_t markerLineColour = 0;
+    uint32_t markerFillColour = 0;
+};
+S_curveStyle F_getCurveStyle(const Business_Graphics::C1DCurve& curve);
+
+// Every look of a curve at once, whichever one the user changed. Refused for a line or a marker
+// style outside 0..5, or a line width or a marker size that is not a positive number.
+class CChangeCurve : public CBaseUserAction
+{
+  public:
+    CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                 const S_curveStyle& style);
+    CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                 std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
+                 int32_t markerStyle, float markerSize, uint32_t markerLineColour, uint32_t markerFillColour);
+    bool F_do() override;
+
+  private:
+    Business_Graphics::C1DCurve* m_curve;
+    S_curveStyle m_style;
 };
 
 // A QDF track of a channel's positions, labelled with the channel's and the file's names.
@@ -194,53 +210,6 @@ class CAddInstantValueMeasure : public CBaseUserAction
     uint8_t m_nature;
 };
 
-// The views get the removed item's former address, as a key only.
-class CRemoveInstantValue : public CBaseUserAction
-{
-  public:
-    CRemoveInstantValue(Application_Base::CBaseDocument* document, Business_InstantValues::CIVItem* item);
-    bool F_do() override;
-
-  private:
-    Business_InstantValues::CIVItem* m_item;
-};
-
-// An enumerated graphic of a dropped field, placed after the given graphic (at the end without one).
-class CAdd1DGraphicEnum : public CBaseUserAction
-{
-  public:
-    CAdd1DGraphicEnum(Application_Base::CBaseDocument* document, Business_Graphics::C1DGraphicSheet* sheet,
-                      const Business_DataModel::CDataEnumDef* enumeration,
-                      const Business_Graphics::C1DGraphic* after);
-    bool F_do() override;
-
-  private:
-    Business_Graphics::C1DGraphicSheet* m_sheet;
-    const Business_DataModel::CDataEnumDef* m_enumeration;
-    const Business_Graphics::C1DGraphic* m_after;
-};
-
-// Every look of a curve at once, whichever one the user changed.
-class CChangeCurve : public CBaseUserAction
-{
-  public:
-    CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
-                 std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
-                 int32_t markerStyle, float markerSize, uint32_t markerLineColour, uint32_t markerFillColour);
-    bool F_do() override;
-
-  private:
-    Business_Graphics::C1DCurve* m_curve;
-    std::string m_label;
-    uint32_t m_lineColour;
-    int32_t m_lineStyle;
-    float m_lineWidth;
-    int32_t m_markerStyle;
-    float m_markerSize;
-    uint32_t m_markerLineColour;
-    uint32_t m_markerFillColour;
-};
-
 class CAddInstantValueEnum : public CBaseUserAction
 {
   public:
@@ -256,4 +225,14 @@ class CAddInstantValueEnum : public CBaseUserAction
     std::string m_fieldName;
 };
 
+// The views get the removed item's former address, as a key only.
+class CRemoveInstantValue : public CBaseUserAction
+{
+  public:
+    CRemoveInstantValue(Application_Base::CBaseDocument* document, Business_InstantValues::CIVItem* item);
+    bool F_do() override;
+
+  private:
+    Business_InstantValues::CIVItem* m_item;
+};
 } // namespace Application_Base_UserActions

@@ -1,4 +1,4 @@
-#include "gui/dialogs/view_user_actions.h"
+#include "gui/framework/view_user_actions.h"
 
 #include "business/1d_curve.h"
 #include "business/1d_curve_group.h"
@@ -148,7 +148,7 @@ bool CChangeGraphicHeight::F_do()
     if (m_graphic == nullptr || m_height <= 0)
         return false;
     m_graphic->P_setHeight(static_cast<uint32_t>(m_height));
-    return F_done(E_hintGraphicHeightChanged, m_graphic);
+    return F_done(E_hintGraphicHeight, m_graphic);
 }
 
 CAdd1DCurve::CAdd1DCurve(Application_Base::CBaseDocument* document,
@@ -167,9 +167,10 @@ bool CAdd1DCurve::F_do()
         document.P_showMessage("Curve creation failed");
         return false;
     }
+    // Curves name the packet's fields, as the duplicate check compares them.
     const std::string grouping = layer->F_getGroupingMeasures().empty()
                                      ? std::string()
-                                     : layer->F_getGroupingMeasures().front()->F_getName();
+                                     : layer->F_getGroupingMeasures().front()->F_getPacketFieldName();
     const auto same = [&](const auto& drawn)
     {
         return drawn.F_getDataFile() == layer->F_getDataFile() &&
@@ -186,7 +187,7 @@ bool CAdd1DCurve::F_do()
     if (grouping.empty())
     {
         Business_Graphics::C1DCurve* curve =
-            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getName(), label,
+            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(), label,
                                   m_measure->F_getNature());
         if (curve == nullptr)
         {
@@ -196,7 +197,7 @@ bool CAdd1DCurve::F_do()
         return F_done(E_hintCurveAdded, curve);
     }
     Business_Graphics::C1DCurveGroup* group =
-        m_graphic->F_addCurveGroup(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getName(),
+        m_graphic->F_addCurveGroup(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(),
                                    grouping, label, m_measure->F_getNature());
     if (group == nullptr)
     {
@@ -209,8 +210,8 @@ bool CAdd1DCurve::F_do()
 CAdd1DGraphicMeasure::CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document,
                                            Business_Graphics::C1DGraphicSheet* sheet,
                                            const Business_DataModel::CDataMeasureDef* measure,
-                                           const Business_Graphics::C1DGraphic* after)
-    : CBaseUserAction(document), m_sheet(sheet), m_measure(measure), m_after(after)
+                                           const Business_Graphics::C1DGraphic* before)
+    : CBaseUserAction(document), m_sheet(sheet), m_measure(measure), m_before(before)
 {
 }
 
@@ -223,21 +224,16 @@ bool CAdd1DGraphicMeasure::F_do()
         document.P_showMessage("Graphic creation failed");
         return false;
     }
-    // The sheet inserts before a graphic: the one that follows "after".
-    const Business_Graphics::C1DGraphic* before = nullptr;
-    const auto& graphics = m_sheet->F_getGraphics();
-    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
-        if (graphics[i].get() == m_after)
-            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
     const std::string label = layer->F_getDisplayName() + " - " + m_measure->F_getDisplayLabel();
     Business_Graphics::C1DGraphicMeasure* graphic =
         layer->F_getGroupingMeasures().empty()
             ? m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
-                                           m_measure->F_getName(), m_measure->F_getNature(), label, before)
+                                           m_measure->F_getPacketFieldName(), m_measure->F_getNature(), label,
+                                           m_before)
             : m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
-                                           m_measure->F_getName(),
+                                           m_measure->F_getPacketFieldName(),
                                            layer->F_getGroupingMeasures().front()->F_getPacketFieldName(),
-                                           m_measure->F_getNature(), label, before);
+                                           m_measure->F_getNature(), label, m_before);
     if (graphic == nullptr)
     {
         document.P_showMessage("Graphic creation failed");
@@ -296,7 +292,7 @@ bool CChangePlanLayerQdfTrack::F_do()
         return false;
     m_layer->F_getPen() = *m_pen;
     m_layer->F_getMarker() = *m_marker;
-    return F_done(E_hintPlanLayerChanged, m_layer);
+    return F_done(E_hintPlanLayer, m_layer);
 }
 
 CRemovePlanLayer::CRemovePlanLayer(Application_Base::CBaseDocument* document,
@@ -367,8 +363,8 @@ bool CRemoveInstantValue::F_do()
 CAdd1DGraphicEnum::CAdd1DGraphicEnum(Application_Base::CBaseDocument* document,
                                      Business_Graphics::C1DGraphicSheet* sheet,
                                      const Business_DataModel::CDataEnumDef* enumeration,
-                                     const Business_Graphics::C1DGraphic* after)
-    : CBaseUserAction(document), m_sheet(sheet), m_enumeration(enumeration), m_after(after)
+                                     const Business_Graphics::C1DGraphic* before)
+    : CBaseUserAction(document), m_sheet(sheet), m_enumeration(enumeration), m_before(before)
 {
 }
 
@@ -382,14 +378,9 @@ bool CAdd1DGraphicEnum::F_do()
         document.P_showMessage("Graphic creation failed");
         return false;
     }
-    const Business_Graphics::C1DGraphic* before = nullptr;
-    const auto& graphics = m_sheet->F_getGraphics();
-    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
-        if (graphics[i].get() == m_after)
-            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
     Business_Graphics::C1DGraphicEnum* graphic = m_sheet->F_addEnumGraphic(
         layer->F_getDisplayName() + " - " + m_enumeration->F_getDisplayLabel(), layer->F_getDataFile(),
-        layer->F_getName(), m_enumeration->F_getPacketFieldName(), m_enumeration->F_getName(), before);
+        layer->F_getName(), m_enumeration->F_getPacketFieldName(), m_enumeration->F_getName(), m_before);
     if (graphic == nullptr)
     {
         document.P_showMessage("Graphic creation failed");
@@ -398,28 +389,49 @@ bool CAdd1DGraphicEnum::F_do()
     return F_done(E_hintGraphicAdded, graphic);
 }
 
+S_curveStyle F_getCurveStyle(const Business_Graphics::C1DCurve& curve)
+{
+    S_curveStyle style;
+    style.label = curve.F_getLabel();
+    style.colour = curve.F_getPen().F_getColour();
+    style.lineStyle = curve.F_getPen().F_getStyle();
+    style.lineWidth = curve.F_getPen().F_getWidth();
+    style.markerStyle = curve.F_getMarker().F_getStyle();
+    style.markerSize = curve.F_getMarker().F_getSize();
+    style.markerLineColour = curve.F_getMarker().F_getLineColour();
+    style.markerFillColour = curve.F_getMarker().F_getFillColour();
+    return style;
+}
+
+CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                           const S_curveStyle& style)
+    : CBaseUserAction(document), m_curve(curve), m_style(style)
+{
+}
+
 CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
                            std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
                            int32_t markerStyle, float markerSize, uint32_t markerLineColour,
                            uint32_t markerFillColour)
-    : CBaseUserAction(document), m_curve(curve), m_label(std::move(label)), m_lineColour(lineColour),
-      m_lineStyle(lineStyle), m_lineWidth(lineWidth), m_markerStyle(markerStyle), m_markerSize(markerSize),
-      m_markerLineColour(markerLineColour), m_markerFillColour(markerFillColour)
+    : CChangeCurve(document, curve,
+                   S_curveStyle{std::move(label), lineColour, lineStyle, lineWidth, markerStyle, markerSize,
+                                markerLineColour, markerFillColour})
 {
 }
 
 bool CChangeCurve::F_do()
 {
-    if (m_curve == nullptr)
+    if (m_curve == nullptr || m_style.lineStyle < 0 || m_style.lineStyle > 5 || m_style.markerStyle < 0 ||
+        m_style.markerStyle > 5 || !(m_style.lineWidth > 0.0f) || !(m_style.markerSize > 0.0f))
         return false;
-    m_curve->P_setLabel(m_label);
-    m_curve->F_getPen().P_setColour(m_lineColour);
-    m_curve->F_getPen().P_setStyle(m_lineStyle);
-    m_curve->F_getPen().P_setWidth(m_lineWidth);
-    m_curve->F_getMarker().P_setStyle(m_markerStyle);
-    m_curve->F_getMarker().P_setSize(m_markerSize);
-    m_curve->F_getMarker().P_setLineColour(m_markerLineColour);
-    m_curve->F_getMarker().P_setFillColour(m_markerFillColour);
+    m_curve->P_setLabel(m_style.label);
+    m_curve->F_getPen().P_setColour(m_style.colour);
+    m_curve->F_getPen().P_setStyle(m_style.lineStyle);
+    m_curve->F_getPen().P_setWidth(m_style.lineWidth);
+    m_curve->F_getMarker().P_setStyle(m_style.markerStyle);
+    m_curve->F_getMarker().P_setSize(m_style.markerSize);
+    m_curve->F_getMarker().P_setLineColour(m_style.markerLineColour);
+    m_curve->F_getMarker().P_setFillColour(m_style.markerFillColour);
     return F_done(E_hintCurveChanged, m_curve);
 }
 
