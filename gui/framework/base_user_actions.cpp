@@ -33,30 +33,10 @@ constexpr int64_t c_minimumTimeScaleTicks = Tools_DateTime::c_ticksPerSecond / 1
 constexpr double c_defaultMinimumPlanScale = 0.0001;
 constexpr double c_defaultMaximumPlanScale = 50000.0;
 
-enum E_hint
+bool F_sameSpan(const Tools_DateTime::CDateTimeSpan& a, const Tools_DateTime::CDateTimeSpan& b)
 {
-    E_hintDataFileAdded = 1,
-    E_hintDataFileRemoving = 2,
-    E_hintDataFileRemoved = 3,
-    E_hintDataFileTimeSynchro = 8,
-    E_hintDataSourceTimeSynchro = 9,
-    E_hintDataFileLabel = 10,
-    E_hintSheetTitle = 11,
-    E_hintTimePlotSheetRemoved = 15,
-    E_hintSheetTimeScale = 16,
-    E_hintVerticalScale = 17,
-    E_hintLegendPlacement = 22,
-    E_hintPlanSheetRemoved = 24,
-    E_hintPlanLayerOrder = 25,
-    E_hintPlanLayer = 27,
-    E_hintPlanSheetTimeScale = 29,
-    E_hintPlanSheetPlacement = 30,
-    E_hintPlanSheetPosition = 31,
-    E_hintPlanSheetView = 32,
-    E_hintInstantValueGroup = 35,
-    E_hintStatisticsTitle = 37,
-    E_hintSpatialReference = 43
-};
+    return a.F_isValid() == b.F_isValid() && a.F_getTicks() == b.F_getTicks();
+}
 
 std::string F_trim(const std::string& text)
 {
@@ -131,7 +111,7 @@ bool CRemoveDataFile::F_do()
     }
     // The path outlives the data file: the threads, the cache and the disk are told by name.
     const std::string path = m_dataFile->F_getPath();
-    document.P_updateAllViews(E_hintDataFileRemoving, m_dataFile);
+    document.P_updateAllViews(E_hintDataFileAboutToBeRemoved, m_dataFile);
     if (Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance())
     {
         application->P_stopDataFileAnalysis(path);
@@ -178,15 +158,18 @@ bool CChangeFileTimeSynchro::F_do()
         document.P_showMessage(c_textOffsetFixed);
         return false;
     }
+    // An unchanged offset neither marks the document nor makes the views reload.
     if (m_dataSourceName.empty())
     {
-        if (m_dataFile->F_getTimeOffset().F_getTicks() != m_offset.F_getTicks())
-            m_dataFile->P_setTimeOffset(m_offset);
-        return F_done(E_hintDataFileTimeSynchro, m_dataFile);
+        if (F_sameSpan(m_dataFile->F_getTimeOffset(), m_offset))
+            return true;
+        m_dataFile->P_setTimeOffset(m_offset);
+        return F_done(E_hintDataFileTimeOffset, m_dataFile);
     }
-    if (m_dataFile->F_getChannelTimeOffset(m_dataSourceName).F_getTicks() != m_offset.F_getTicks())
-        m_dataFile->P_setChannelTimeOffset(m_offset, m_dataSourceName);
-    return F_done(E_hintDataSourceTimeSynchro, m_dataFile);
+    if (F_sameSpan(m_dataFile->F_getChannelTimeOffset(m_dataSourceName), m_offset))
+        return true;
+    m_dataFile->P_setChannelTimeOffset(m_offset, m_dataSourceName);
+    return F_done(E_hintChannelTimeOffset, m_dataFile);
 }
 
 CChangeVerticalScale::CChangeVerticalScale(Application_Base::CBaseDocument* document,
@@ -213,7 +196,7 @@ CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* 
 
 bool CChangeLegendPlacement::F_do()
 {
-    if (m_sheet == nullptr)
+    if (m_sheet == nullptr || m_placement < 0 || m_placement > 2)
         return false;
     m_sheet->P_setLegend(m_placement);
     return F_done(E_hintLegendPlacement, m_sheet);
@@ -231,7 +214,7 @@ bool CAddInstantValueGroup::F_do()
     if (project == nullptr || m_group == nullptr)
         return false;
     project->P_addGroupToInstantValues(*m_group);
-    return F_done(E_hintInstantValueGroup, m_group);
+    return F_done(E_hintInstantValueGroupAdded, m_group);
 }
 
 CChangeSpatialReference::CChangeSpatialReference(Application_Base::CBaseDocument* document)
@@ -290,7 +273,7 @@ bool CRemoveGraphicSheet::F_do()
     if (project == nullptr || m_sheet == nullptr)
         return false;
     // The views let go of the sheet before it is deleted.
-    F_getBaseDocument()->P_updateAllViews(E_hintTimePlotSheetRemoved, m_sheet);
+    F_getBaseDocument()->P_updateAllViews(E_hintTimePlotSheetAboutToBeRemoved, m_sheet);
     if (!project->F_removeGraphicSheet(m_sheet))
         return false;
     // The binding would otherwise outlive the sheet and could match a later one at its address.
@@ -439,7 +422,7 @@ bool CRemovePlanSheet::F_do()
     Business_Project::CProject* project = F_getBaseDocument()->F_getProject();
     if (project == nullptr || m_sheet == nullptr)
         return false;
-    F_getBaseDocument()->P_updateAllViews(E_hintPlanSheetRemoved, m_sheet);
+    F_getBaseDocument()->P_updateAllViews(E_hintPlanSheetAboutToBeRemoved, m_sheet);
     if (!project->F_removePlanSheet(m_sheet))
         return false;
     F_getBaseDocument()->P_forgetSheet(m_sheet);

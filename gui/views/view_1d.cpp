@@ -17,12 +17,12 @@
 #include "gui/framework/base_document.h"
 #include "gui/framework/dialogs/base_time_scale_dlg.h"
 #include "gui/framework/queries/async_query_manager.h"
+#include "gui/framework/view_user_actions.h"
 #include "gui/views/1d_graphic_data_source.h"
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/vertical_scale_dlg.h"
-#include "gui/views/view_1d_user_actions.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"
 
@@ -422,10 +422,10 @@ void CView1D::OnUpdate(int hint, const void* object)
         }
         break;
     }
-    case E_hintGraphicRemoved:
+    case E_hintGraphicAboutToBeRemoved:
         P_removeGraphicPortlet(static_cast<const Business_Graphics::C1DGraphic*>(object));
         break;
-    case E_hintCurveRemoved:
+    case E_hintCurveAboutToBeRemoved:
     {
         auto* curve =
             const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));

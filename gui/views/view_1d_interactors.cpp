@@ -1,10 +1,10 @@
 #include "gui/views/view_1d_interactors.h"
 
 #include "gui/framework/base_document.h"
+#include "gui/framework/view_user_actions.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/1d_graphic_portlet.h"
 #include "gui/views/view_1d.h"
-#include "gui/views/view_1d_user_actions.h"
 
 #include <cstdlib>
 
@@ -149,8 +149,7 @@ void CView1DInteractor::P_onLButtonUp(Qt::KeyboardModifiers, int, int, bool& han
     if (!m_resizing)
         return;
     Presentation_Graphics::C1DGraphicPortlet* frame = m_resizing;
-    const uint32_t height =
-        static_cast<uint32_t>(std::abs(frame->F_getRect().bottom - frame->F_getRect().top));
+    const int32_t height = static_cast<int32_t>(std::abs(frame->F_getRect().bottom - frame->F_getRect().top));
     m_resizing = nullptr;
     m_view.P_releaseCapture();
     if (Application_Base::CBaseDocument* document = m_view.F_getDocument())

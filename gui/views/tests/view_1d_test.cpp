@@ -6,12 +6,12 @@
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
 #include "gui/framework/queries/async_query_manager.h"
+#include "gui/framework/view_user_actions.h"
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/tests/view_test_support.h"
 #include "gui/views/view_1d.h"
-#include "gui/views/view_1d_user_actions.h"
 
 #include <QElapsedTimer>
 #include <QPdfWriter>
@@ -155,10 +155,10 @@ TEST_F(View1D, FramesStackInSheetOrder)
     view.OnUpdate(Application_Base_UserActions::E_hintGraphicAdded, inserted);
     EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 180, 340}));
     EXPECT_EQ(view.F_getSelectedPortlet(), view.F_getPortlet(inserted));
-    view.OnUpdate(Application_Base_UserActions::E_hintGraphicRemoved, inserted);
+    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAboutToBeRemoved, inserted);
     m_sheet->F_removeGraphic(inserted);
     EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 280}));
-    view.OnUpdate(Application_Base_UserActions::E_hintGraphicRemoved, first);
+    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAboutToBeRemoved, first);
     EXPECT_EQ(tops(), (std::vector<int32_t>{10, 170}));
 
     view.resize(800, 400);

@@ -1,4 +1,4 @@
-#include "gui/dialogs/view_user_actions.h"
+#include "gui/framework/view_user_actions.h"
 
 #include "business/1d_curve.h"
 #include "business/1d_curve_group.h"
@@ -33,11 +33,6 @@ namespace Application_Base_UserActions
 {
 namespace
 {
-bool F_sameSpan(const Tools_DateTime::CDateTimeSpan& a, const Tools_DateTime::CDateTimeSpan& b)
-{
-    return a.F_isValid() == b.F_isValid() && a.F_getTicks() == b.F_getTicks();
-}
-
 // Whether the graphic is one of its sheet's, in a sheet of the project.
 bool F_isInProject(const Business_Project::CProject& project, const Business_Graphics::C1DGraphic* graphic)
 {
@@ -48,70 +43,6 @@ bool F_isInProject(const Business_Project::CProject& project, const Business_Gra
     return false;
 }
 } // namespace
-
-CRemoveDataFile::CRemoveDataFile(Application_Base::CBaseDocument* document,
-                                 Business_Processing::CQdfDataFile* dataFile, bool deleteFile)
-    : CBaseUserAction(document), m_dataFile(dataFile), m_deleteFile(deleteFile)
-{
-}
-
-bool CRemoveDataFile::F_do()
-{
-    Application_Base::CBaseDocument& document = *F_getBaseDocument();
-    Business_Project::CProject* project = document.F_getProject();
-    if (project == nullptr || m_dataFile == nullptr || !project->F_isProjectDataFile(m_dataFile) ||
-        !project->F_canRemoveDataFile(m_dataFile))
-    {
-        document.P_showMessage("This file cannot be removed from the project.");
-        return false;
-    }
-    const std::string path = m_dataFile->F_getPath();
-    document.P_updateAllViews(E_hintDataFileAboutToBeRemoved, m_dataFile);
-    if (Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance())
-        application->P_stopDataFileAnalysis(path);
-    Application::CQdfFileCache& cache = document.F_getQdfFileCache();
-    cache.P_removeFirstPacketPositions(path);
-    cache.P_removeLastPacketPositions(path);
-    cache.P_removeTimeIndexes(path);
-    project->F_removeDataFile(m_dataFile);
-    m_dataFile = nullptr;
-    std::error_code error;
-    if (m_deleteFile && std::filesystem::exists(path, error) && !std::filesystem::remove(path, error))
-        document.P_showMessage("Failed to delete the file on the disk:\n\n" +
-                               error.message().substr(0, 1024));
-    return F_done(E_hintDataFileRemoved, nullptr);
-}
-
-CChangeFileTimeSynchro::CChangeFileTimeSynchro(Application_Base::CBaseDocument* document,
-                                               Business_Processing::CQdfDataFile* dataFile,
-                                               std::string channelName,
-                                               const Tools_DateTime::CDateTimeSpan& offset)
-    : CBaseUserAction(document), m_dataFile(dataFile), m_channelName(std::move(channelName)), m_offset(offset)
-{
-}
-
-bool CChangeFileTimeSynchro::F_do()
-{
-    Application_Base::CBaseDocument& document = *F_getBaseDocument();
-    if (m_dataFile == nullptr || !document.F_isTimeOffsetChangeable(m_dataFile, m_channelName))
-    {
-        document.P_showMessage("The time offset can not be changed for this file.");
-        return false;
-    }
-    if (m_channelName.empty())
-    {
-        if (F_sameSpan(m_dataFile->F_getTimeOffset(), m_offset))
-            return true;
-        m_dataFile->P_setTimeOffset(m_offset);
-        return F_done(E_hintFileTimeOffsetChanged, m_dataFile);
-    }
-    if (F_sameSpan(m_dataFile->F_getChannelTimeOffset(m_channelName), m_offset))
-        return true;
-    m_dataFile->P_setChannelTimeOffset(m_offset, m_channelName);
-    // The hint's object lives for the call only.
-    const Business_Processing::CQdfDataSource source(m_dataFile, m_channelName);
-    return F_done(E_hintChannelTimeOffsetChanged, &source);
-}
 
 CRemoveGraphic::CRemoveGraphic(Application_Base::CBaseDocument* document,
                                Business_Graphics::C1DGraphic* graphic)
@@ -217,36 +148,7 @@ bool CChangeGraphicHeight::F_do()
     if (m_graphic == nullptr || m_height <= 0)
         return false;
     m_graphic->P_setHeight(static_cast<uint32_t>(m_height));
-    return F_done(E_hintGraphicHeightChanged, m_graphic);
-}
-
-CChangeVerticalScale::CChangeVerticalScale(Application_Base::CBaseDocument* document,
-                                           Business_Graphics::C1DGraphicMeasure* graphic, double minimum,
-                                           double maximum)
-    : CBaseUserAction(document), m_graphic(graphic), m_minimum(minimum), m_maximum(maximum)
-{
-}
-
-bool CChangeVerticalScale::F_do()
-{
-    if (m_graphic == nullptr || !(m_maximum > m_minimum))
-        return false;
-    m_graphic->P_setVerticalScale(m_minimum, m_maximum);
-    return F_done(E_hintVerticalScaleChanged, m_graphic);
-}
-
-CChangeLegendPlacement::CChangeLegendPlacement(Application_Base::CBaseDocument* document,
-                                               Business_Graphics::C1DGraphicSheet* sheet, int32_t placement)
-    : CBaseUserAction(document), m_sheet(sheet), m_placement(placement)
-{
-}
-
-bool CChangeLegendPlacement::F_do()
-{
-    if (m_sheet == nullptr)
-        return false;
-    m_sheet->P_setLegend(m_placement);
-    return F_done(E_hintLegendPlacementChanged, m_sheet);
+    return F_done(E_hintGraphicHeight, m_graphic);
 }
 
 CAdd1DCurve::CAdd1DCurve(Application_Base::CBaseDocument* document,
@@ -265,9 +167,10 @@ bool CAdd1DCurve::F_do()
         document.P_showMessage("Curve creation failed");
         return false;
     }
+    // Curves name the packet's fields, as the duplicate check compares them.
     const std::string grouping = layer->F_getGroupingMeasures().empty()
                                      ? std::string()
-                                     : layer->F_getGroupingMeasures().front()->F_getName();
+                                     : layer->F_getGroupingMeasures().front()->F_getPacketFieldName();
     const auto same = [&](const auto& drawn)
     {
         return drawn.F_getDataFile() == layer->F_getDataFile() &&
@@ -284,7 +187,7 @@ bool CAdd1DCurve::F_do()
     if (grouping.empty())
     {
         Business_Graphics::C1DCurve* curve =
-            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getName(), label,
+            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(), label,
                                   m_measure->F_getNature());
         if (curve == nullptr)
         {
@@ -294,7 +197,7 @@ bool CAdd1DCurve::F_do()
         return F_done(E_hintCurveAdded, curve);
     }
     Business_Graphics::C1DCurveGroup* group =
-        m_graphic->F_addCurveGroup(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getName(),
+        m_graphic->F_addCurveGroup(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(),
                                    grouping, label, m_measure->F_getNature());
     if (group == nullptr)
     {
@@ -307,8 +210,8 @@ bool CAdd1DCurve::F_do()
 CAdd1DGraphicMeasure::CAdd1DGraphicMeasure(Application_Base::CBaseDocument* document,
                                            Business_Graphics::C1DGraphicSheet* sheet,
                                            const Business_DataModel::CDataMeasureDef* measure,
-                                           const Business_Graphics::C1DGraphic* after)
-    : CBaseUserAction(document), m_sheet(sheet), m_measure(measure), m_after(after)
+                                           const Business_Graphics::C1DGraphic* before)
+    : CBaseUserAction(document), m_sheet(sheet), m_measure(measure), m_before(before)
 {
 }
 
@@ -321,21 +224,16 @@ bool CAdd1DGraphicMeasure::F_do()
         document.P_showMessage("Graphic creation failed");
         return false;
     }
-    // The sheet inserts before a graphic: the one that follows "after".
-    const Business_Graphics::C1DGraphic* before = nullptr;
-    const auto& graphics = m_sheet->F_getGraphics();
-    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
-        if (graphics[i].get() == m_after)
-            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
     const std::string label = layer->F_getDisplayName() + " - " + m_measure->F_getDisplayLabel();
     Business_Graphics::C1DGraphicMeasure* graphic =
         layer->F_getGroupingMeasures().empty()
             ? m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
-                                           m_measure->F_getName(), m_measure->F_getNature(), label, before)
+                                           m_measure->F_getPacketFieldName(), m_measure->F_getNature(), label,
+                                           m_before)
             : m_sheet->F_addMeasureGraphic("", layer->F_getDataFile(), layer->F_getName(),
-                                           m_measure->F_getName(),
+                                           m_measure->F_getPacketFieldName(),
                                            layer->F_getGroupingMeasures().front()->F_getPacketFieldName(),
-                                           m_measure->F_getNature(), label, before);
+                                           m_measure->F_getNature(), label, m_before);
     if (graphic == nullptr)
     {
         document.P_showMessage("Graphic creation failed");
@@ -394,7 +292,7 @@ bool CChangePlanLayerQdfTrack::F_do()
         return false;
     m_layer->F_getPen() = *m_pen;
     m_layer->F_getMarker() = *m_marker;
-    return F_done(E_hintPlanLayerChanged, m_layer);
+    return F_done(E_hintPlanLayer, m_layer);
 }
 
 CRemovePlanLayer::CRemovePlanLayer(Application_Base::CBaseDocument* document,
@@ -465,8 +363,8 @@ bool CRemoveInstantValue::F_do()
 CAdd1DGraphicEnum::CAdd1DGraphicEnum(Application_Base::CBaseDocument* document,
                                      Business_Graphics::C1DGraphicSheet* sheet,
                                      const Business_DataModel::CDataEnumDef* enumeration,
-                                     const Business_Graphics::C1DGraphic* after)
-    : CBaseUserAction(document), m_sheet(sheet), m_enumeration(enumeration), m_after(after)
+                                     const Business_Graphics::C1DGraphic* before)
+    : CBaseUserAction(document), m_sheet(sheet), m_enumeration(enumeration), m_before(before)
 {
 }
 
@@ -480,14 +378,9 @@ bool CAdd1DGraphicEnum::F_do()
         document.P_showMessage("Graphic creation failed");
         return false;
     }
-    const Business_Graphics::C1DGraphic* before = nullptr;
-    const auto& graphics = m_sheet->F_getGraphics();
-    for (std::size_t i = 0; m_after != nullptr && i < graphics.size(); ++i)
-        if (graphics[i].get() == m_after)
-            before = i + 1 < graphics.size() ? graphics[i + 1].get() : nullptr;
     Business_Graphics::C1DGraphicEnum* graphic = m_sheet->F_addEnumGraphic(
         layer->F_getDisplayName() + " - " + m_enumeration->F_getDisplayLabel(), layer->F_getDataFile(),
-        layer->F_getName(), m_enumeration->F_getPacketFieldName(), m_enumeration->F_getName(), before);
+        layer->F_getName(), m_enumeration->F_getPacketFieldName(), m_enumeration->F_getName(), m_before);
     if (graphic == nullptr)
     {
         document.P_showMessage("Graphic creation failed");
@@ -496,28 +389,49 @@ bool CAdd1DGraphicEnum::F_do()
     return F_done(E_hintGraphicAdded, graphic);
 }
 
+S_curveStyle F_getCurveStyle(const Business_Graphics::C1DCurve& curve)
+{
+    S_curveStyle style;
+    style.label = curve.F_getLabel();
+    style.colour = curve.F_getPen().F_getColour();
+    style.lineStyle = curve.F_getPen().F_getStyle();
+    style.lineWidth = curve.F_getPen().F_getWidth();
+    style.markerStyle = curve.F_getMarker().F_getStyle();
+    style.markerSize = curve.F_getMarker().F_getSize();
+    style.markerLineColour = curve.F_getMarker().F_getLineColour();
+    style.markerFillColour = curve.F_getMarker().F_getFillColour();
+    return style;
+}
+
+CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
+                           const S_curveStyle& style)
+    : CBaseUserAction(document), m_curve(curve), m_style(style)
+{
+}
+
 CChangeCurve::CChangeCurve(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurve* curve,
                            std::string label, uint32_t lineColour, int32_t lineStyle, float lineWidth,
                            int32_t markerStyle, float markerSize, uint32_t markerLineColour,
                            uint32_t markerFillColour)
-    : CBaseUserAction(document), m_curve(curve), m_label(std::move(label)), m_lineColour(lineColour),
-      m_lineStyle(lineStyle), m_lineWidth(lineWidth), m_markerStyle(markerStyle), m_markerSize(markerSize),
-      m_markerLineColour(markerLineColour), m_markerFillColour(markerFillColour)
+    : CChangeCurve(document, curve,
+                   S_curveStyle{std::move(label), lineColour, lineStyle, lineWidth, markerStyle, markerSize,
+                                markerLineColour, markerFillColour})
 {
 }
 
 bool CChangeCurve::F_do()
 {
-    if (m_curve == nullptr)
+    if (m_curve == nullptr || m_style.lineStyle < 0 || m_style.lineStyle > 5 || m_style.markerStyle < 0 ||
+        m_style.markerStyle > 5 || !(m_style.lineWidth > 0.0f) || !(m_style.markerSize > 0.0f))
         return false;
-    m_curve->P_setLabel(m_label);
-    m_curve->F_getPen().P_setColour(m_lineColour);
-    m_curve->F_getPen().P_setStyle(m_lineStyle);
-    m_curve->F_getPen().P_setWidth(m_lineWidth);
-    m_curve->F_getMarker().P_setStyle(m_markerStyle);
-    m_curve->F_getMarker().P_setSize(m_markerSize);
-    m_curve->F_getMarker().P_setLineColour(m_markerLineColour);
-    m_curve->F_getMarker().P_setFillColour(m_markerFillColour);
+    m_curve->P_setLabel(m_style.label);
+    m_curve->F_getPen().P_setColour(m_style.colour);
+    m_curve->F_getPen().P_setStyle(m_style.lineStyle);
+    m_curve->F_getPen().P_setWidth(m_style.lineWidth);
+    m_curve->F_getMarker().P_setStyle(m_style.markerStyle);
+    m_curve->F_getMarker().P_setSize(m_style.markerSize);
+    m_curve->F_getMarker().P_setLineColour(m_style.markerLineColour);
+    m_curve->F_getMarker().P_setFillColour(m_style.markerFillColour);
     return F_done(E_hintCurveChanged, m_curve);
 }
 
@@ -543,21 +457,6 @@ bool CAddInstantValueEnum::F_do()
         return false;
     }
     return F_done(E_hintInstantValueAdded, item);
-}
-
-CAddInstantValueGroup::CAddInstantValueGroup(Application_Base::CBaseDocument* document,
-                                             const Business_DataModel::CDataGroup* group)
-    : CBaseUserAction(document), m_group(group)
-{
-}
-
-bool CAddInstantValueGroup::F_do()
-{
-    Business_Project::CProject* project = F_getBaseDocument()->F_getProject();
-    if (project == nullptr || m_group == nullptr)
-        return true;
-    project->P_addGroupToInstantValues(*m_group);
-    return F_done(E_hintInstantValueGroupAdded, m_group);
 }
 
 } // namespace Application_Base_UserActions

@@ -1,5 +1,4 @@
-#include "gui/dialogs/tests/dialog_test_support.h"
-#include "gui/dialogs/view_user_actions.h"
+#include "gui/framework/view_user_actions.h"
 
 #include "business/1d_curve.h"
 #include "business/1d_graphic_measure.h"
@@ -24,6 +23,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
+
+#include <stdlib.h>
 
 using namespace Application_Base_UserActions;
 using Tools_DateTime::CDateTimeSpan;
@@ -31,6 +34,25 @@ namespace fs = std::filesystem;
 
 namespace
 {
+class CScratchFolder
+{
+  public:
+    CScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "gui_view_actions_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a scratch folder");
+        m_path = pattern;
+    }
+    ~CScratchFolder() { fs::remove_all(m_path); }
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+    std::string F_path(const std::string& name) const { return (m_path / name).string(); }
+
+  private:
+    fs::path m_path;
+};
+
 class CTestDocument : public Application_Base::CBaseDocument
 {
   public:
@@ -86,7 +108,7 @@ class ViewUserActions : public ::testing::Test
         ASSERT_NE(m_graphic->F_addCurve(m_file, "USBL", "depth", "USBL - Depth", 0), nullptr);
         ASSERT_EQ(m_graphic->F_getCurves().size(), 2u);
     }
-    Dialogs_Test::CScratchFolder m_folder{"view_actions"};
+    CScratchFolder m_folder;
     CTestDocument m_document;
     Business_Processing::CQdfDataFile* m_file = nullptr;
     Business_Graphics::C1DGraphicSheet* m_sheet = nullptr;
@@ -128,8 +150,11 @@ TEST_F(ViewUserActions, CurvesAndGraphicsGoOnlyWhenTheyAreThere)
 
 TEST_F(ViewUserActions, GraphicEditsAreRefusedSilentlyWhenMeaningless)
 {
-    EXPECT_FALSE(m_document.F_doUserAction(new CChangeGraphicHeight(&m_document, m_graphic, 0)));
+    for (const int32_t height : {0, -5})
+        EXPECT_FALSE(m_document.F_doUserAction(new CChangeGraphicHeight(&m_document, m_graphic, height)));
     EXPECT_FALSE(m_document.F_doUserAction(new CChangeVerticalScale(&m_document, m_graphic, 2.0, 2.0)));
+    for (const int32_t placement : {-1, 3})
+        EXPECT_FALSE(m_document.F_doUserAction(new CChangeLegendPlacement(&m_document, m_sheet, placement)));
     EXPECT_TRUE(m_document.messages.empty());
     EXPECT_TRUE(m_document.hints.empty());
     ASSERT_TRUE(m_document.F_doUserAction(new CChangeGraphicHeight(&m_document, m_graphic, 220)));
@@ -194,20 +219,25 @@ TEST_F(ViewUserActions, ARemovedDataFileLeavesTheProjectAndTheDisk)
     EXPECT_TRUE(m_document.m_project->F_getDataFiles().empty());
 }
 
-TEST_F(ViewUserActions, MeasureGraphicsGoAfterTheGivenOne)
+TEST_F(ViewUserActions, MeasureGraphicsGoBeforeTheGivenOne)
 {
     Business_DataModel::CDataMeasureDef* depth =
         m_document.m_project->F_getDataModel().F_findMeasure(m_file, "USBL", "depth");
     ASSERT_NE(depth, nullptr);
     Business_Graphics::C1DGraphicMeasure* last =
         m_sheet->F_addMeasureGraphic("", m_file, "USBL", "range", 0, "last", nullptr);
-    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, m_graphic)));
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, last)));
     ASSERT_EQ(m_sheet->F_getGraphics().size(), 3u);
     EXPECT_EQ(m_sheet->F_getGraphics()[0].get(), m_graphic);
     EXPECT_EQ(m_sheet->F_getGraphics()[2].get(), last);
+    // Before the first graphic puts it at the front; without a graphic it goes last.
+    ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, m_graphic)));
+    EXPECT_NE(m_sheet->F_getGraphics()[0].get(), m_graphic);
     ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DGraphicMeasure(&m_document, m_sheet, depth, nullptr)));
-    EXPECT_NE(m_sheet->F_getGraphics()[3].get(), last) << "without a graphic to follow it goes last";
-    EXPECT_EQ(m_document.hints, (std::vector<int>{12, 12}));
+    ASSERT_EQ(m_sheet->F_getGraphics().size(), 5u);
+    EXPECT_NE(m_sheet->F_getGraphics()[4].get(), last);
+    EXPECT_EQ(m_sheet->F_getGraphics()[3].get(), last);
+    EXPECT_EQ(m_document.hints, (std::vector<int>{12, 12, 12}));
 }
 
 TEST_F(ViewUserActions, PlanLayersAndInstantValues)
@@ -259,4 +289,17 @@ TEST_F(ViewUserActions, ACurveTakesEveryLookAtOnce)
     EXPECT_EQ(curve->F_getMarker().F_getLineColour(), 0x445566u);
     EXPECT_EQ(curve->F_getMarker().F_getFillColour(), 0x778899u);
     EXPECT_EQ(m_document.hints, std::vector<int>{21});
+
+    // A style out of range or a size that is not positive leaves the curve as it is.
+    m_document.P_forget();
+    const S_curveStyle kept = F_getCurveStyle(*curve);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const S_curveStyle& bad :
+         {S_curveStyle{"x", 0, 6, 1.0F, 0, 9.0F, 0, 0}, S_curveStyle{"x", 0, -1, 1.0F, 0, 9.0F, 0, 0},
+          S_curveStyle{"x", 0, 1, 1.0F, 6, 9.0F, 0, 0}, S_curveStyle{"x", 0, 1, 0.0F, 0, 9.0F, 0, 0},
+          S_curveStyle{"x", 0, 1, 1.0F, 0, nan, 0, 0}})
+        EXPECT_FALSE(m_document.F_doUserAction(new CChangeCurve(&m_document, curve, bad)));
+    EXPECT_EQ(curve->F_getLabel(), kept.label);
+    EXPECT_EQ(curve->F_getPen().F_getStyle(), kept.lineStyle);
+    EXPECT_TRUE(m_document.hints.empty());
 }
