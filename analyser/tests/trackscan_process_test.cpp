@@ -281,7 +281,7 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
         {"serial number", "{id:'SSN',value:'INS-0042'},"},
         {"versions", "{id:'DSP',value:'4.2.1'},{id:'ALGO',value:'7.0'},"},
         {"processed file", "{id:'PPF',value:'yes'},"},
-        {"algorithm", "{id:'PPALGO',value:'Basic'},"},
+        {"no project: algorithm not known", "{id:'PPALGO',value:'Unknown'},"},
         {"northing criterion",
          criterion("NorthingSd", "1", "m", "0.8", northingWithin, afterAlignment, 0.8F)},
         {"heading criterion (two charts: each value twice)",
