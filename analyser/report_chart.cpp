@@ -278,20 +278,36 @@ std::string CReportChart::F_pointsToScript(std::size_t from, std::size_t to, con
 {
     std::vector<_S_point> part(m_points.begin() + static_cast<std::ptrdiff_t>(from),
                                m_points.begin() + static_cast<std::ptrdiff_t>(to));
+    // A projected track is simplified in metres, after the projection: decim is a distance on the
+    // map, and the degrees of a survey area would all fall within it. The points are kept relative
+    // to the first one so that the single-precision offsets stay exact to the millimetre.
+    const auto* projection = static_cast<const CUtmProjection*>(transformation);
+    double originX = 0.0;
+    double originY = 0.0;
+    if (projection != nullptr && !part.empty())
+    {
+        std::vector<std::pair<double, double>> projected;
+        projected.reserve(part.size());
+        for (const _S_point& point : part)
+        {
+            double x = point.m_x;
+            double y = point.m_y;
+            projection->F_apply(x, y);
+            projected.emplace_back(x, y);
+        }
+        originX = projected.front().first;
+        originY = projected.front().second;
+        for (std::size_t n = 0; n < part.size(); ++n)
+            part[n] = {static_cast<float>(projected[n].first - originX),
+                       static_cast<float>(projected[n].second - originY)};
+    }
     std::vector<_S_point> simplified = part;
     P_simplifyPolyline(part, simplified, m_decim);
     if (part.size() < 2)
         simplified.clear();
-    const auto* projection = static_cast<const CUtmProjection*>(transformation);
     std::string text;
     for (const _S_point& point : simplified)
-    {
-        double x = point.m_x;
-        double y = point.m_y;
-        if (projection != nullptr)
-            projection->F_apply(x, y);
-        text += "{x:" + F_fixed(x) + ",y:" + F_fixed(y) + "},";
-    }
+        text += "{x:" + F_fixed(originX + point.m_x) + ",y:" + F_fixed(originY + point.m_y) + "},";
     return text;
 }
 

@@ -101,6 +101,7 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
             project = Storage_Xml::F_loadProjectFile(exception, library, path, ".");
         }
     }
+    m_projectRead = project != nullptr;
     m_optimizedAlgorithm = project && project->F_getVornaParameters().F_getAlgorithm() == 1;
 
     bool answer = false;

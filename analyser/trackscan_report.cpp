@@ -396,8 +396,10 @@ CTrackscanWorkerThread::F_reportDataText(const _S_runState& run,
                "'},");
     add(3, "{id:'PRD',value:'" + F_scriptString(m_insInformation.m_equipment) + "'},");
     add(3, std::string("{id:'PPF',value:'") + (m_processedFile ? "yes" : "no") + "'},");
+    // Only the processing project tells the algorithm; a result without one does not claim either.
     add(3, std::string("{id:'PPALGO',value:'") +
                (!m_processedFile       ? "None"
+                : !m_projectRead       ? "Unknown"
                 : m_optimizedAlgorithm ? "Optimized"
                                        : "Basic") +
                "'},");

@@ -177,7 +177,7 @@ bool CTrackscanWorkerThread::F_runSteps(_S_analysis& analysis)
     m_channelsByKind.clear();
     m_channelKinds.clear();
     m_fieldAliases.clear();
-    m_processedFile = m_standardStatus = m_userStatus = m_optimizedAlgorithm = false;
+    m_processedFile = m_standardStatus = m_userStatus = m_optimizedAlgorithm = m_projectRead = false;
 
     if (!F_loadAdaptorLibrary())
         return false;

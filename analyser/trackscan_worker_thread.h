@@ -167,6 +167,8 @@ class CTrackscanWorkerThread : public Tools::CThread
     std::unique_ptr<Business_Project::CAdaptorLibrary> m_defaultAdaptorLibrary;
     std::unique_ptr<Business_Processing::CPelkorDecodeLog> m_decoderLog;
     bool m_optimizedAlgorithm = false;
+    // Whether a processing project was read: without one the algorithm is not known.
+    bool m_projectRead = false;
     std::string m_informationText;
     _S_insInformation m_insInformation;
     std::map<std::string, std::string> m_fieldAliases;

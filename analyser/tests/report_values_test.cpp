@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 
@@ -211,6 +212,39 @@ TEST(ReportChart, TracksAreSimplifiedAndProjected)
         EXPECT_GT(x, zone.m_minimum) << zone.m_longitude;
         EXPECT_LT(x, zone.m_maximum) << zone.m_longitude;
     }
+}
+
+TEST(ReportChart, ProjectedTrackIsSimplifiedInMetres)
+{
+    // A circle of 333 m radius: a 2 m tolerance keeps about 30 of its points, where the same
+    // tolerance in degrees would leave a straight line.
+    CReportChart track("Latitude", "scatter", "Latitude", 0);
+    track.P_setScatter();
+    track.P_setProjected(true);
+    track.P_setDecim(2.0);
+    for (int n = 0; n <= 720; ++n)
+    {
+        const double angle = static_cast<double>(n) * 3.14159265358979 / 360.0;
+        track.P_addPoint(static_cast<float>(-3.25 + 0.0045 * std::sin(angle)),
+                         static_cast<float>(47.5 + 0.003 * (1.0 - std::cos(angle))));
+    }
+    const std::string text = track.F_datasetToScript();
+    std::size_t points = 0;
+    double minimum = 1e9;
+    double maximum = -1e9;
+    for (std::size_t at = text.find("{x:"); at != std::string::npos; at = text.find("{x:", at + 1))
+    {
+        ++points;
+        const double x = std::stod(text.substr(at + 3));
+        minimum = std::min(minimum, x);
+        maximum = std::max(maximum, x);
+    }
+    EXPECT_GT(points, 20U) << text;
+    EXPECT_LT(points, 100U) << text;
+    // UTM zone 30 eastings, about 340 m either side of the centre.
+    EXPECT_GT(minimum, 480000.0);
+    EXPECT_LT(maximum, 482000.0);
+    EXPECT_GT(maximum - minimum, 600.0);
 }
 
 TEST(ReportChart, LinkedTrackSegmentsFollowTheColour)

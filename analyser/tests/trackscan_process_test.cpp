@@ -9,11 +9,15 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_file.h"
 #include "storage_xml/project_storage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +49,7 @@ std::string F_read(const fs::path& path)
 
 // Runs the program to its end with its standard input open; its outputs and exit code.
 _S_result F_run(const std::vector<std::string>& arguments, const fs::path& folder,
-                const std::string& commands = {})
+                const std::string& commands = {}, std::chrono::seconds timeout = std::chrono::seconds(60))
 {
     CProcessPipe input;
     CProcessPipe output;
@@ -75,7 +79,7 @@ _S_result F_run(const std::vector<std::string>& arguments, const fs::path& folde
         EXPECT_EQ(::write(input.F_getWriteEnd(), commands.data(), commands.size()),
                   static_cast<ssize_t>(commands.size()));
     }
-    Process_Test::P_expectEnd(process, std::chrono::seconds(60));
+    Process_Test::P_expectEnd(process, timeout);
     outputReader.join();
     errorReader.join();
     input.P_closeWriteEnd();
@@ -187,6 +191,133 @@ std::string F_share(uint32_t count, uint32_t total)
     return Application_Trackscan::F_toText(static_cast<float>(scaled / total) / 10000.0F);
 }
 
+#if defined(PELKOR_INS_PROGRAM) && defined(MAKE_SAMPLE_MISSION_PROGRAM)
+// The values of one float field of every packet of a channel.
+std::vector<float> F_readFloats(const std::string& path, const std::string& channelName,
+                                const std::string& field)
+{
+    std::vector<float> values;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+        return values;
+    Storage_Qdf::CQdfChannel* channel = file.F_getChannelByName(channelName);
+    std::uint16_t index = 0;
+    std::uint32_t offset = 0;
+    if (channel == nullptr || !channel->F_getPacketDef().F_getFieldIndex(field, index) ||
+        !channel->F_getPacketDef().F_getFieldOffset(index, offset))
+        return values;
+    std::vector<std::uint8_t> buffer(65536);
+    std::uint32_t size = 0;
+    while (channel->F_readNextPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), size))
+    {
+        float value = 0.0F;
+        std::memcpy(&value, buffer.data() + offset, sizeof value);
+        values.push_back(value);
+    }
+    return values;
+}
+
+// The smallest and largest x and y of the points of a dataset text.
+struct _S_extent
+{
+    std::size_t m_points = 0;
+    double m_minX = 1e300, m_maxX = -1e300, m_minY = 1e300, m_maxY = -1e300;
+};
+
+_S_extent F_extentOfPoints(const std::string& text)
+{
+    _S_extent extent;
+    for (std::size_t at = text.find("{x:"); at != std::string::npos; at = text.find("{x:", at + 1))
+    {
+        const double x = std::stod(text.substr(at + 3));
+        const double y = std::stod(text.substr(text.find(",y:", at) + 3));
+        ++extent.m_points;
+        extent.m_minX = std::min(extent.m_minX, x);
+        extent.m_maxX = std::max(extent.m_maxX, x);
+        extent.m_minY = std::min(extent.m_minY, y);
+        extent.m_maxY = std::max(extent.m_maxY, y);
+    }
+    return extent;
+}
+
+// The engine's own result of its simulated sample mission (rest, then a figure of eight of
+// 1200 x 600 m): the report's track covers the whole figure, the altitude deviations are the
+// file's own, and without a project the algorithm is not claimed.
+TEST(TrackscanEngineResult, ReportOfTheSampleMissionFollowsItsResult)
+{
+    const CSandbox sandbox(c_installedSettings);
+    const auto minutes = std::chrono::minutes(5);
+    ASSERT_EQ(F_run({MAKE_SAMPLE_MISSION_PROGRAM, sandbox.F_folder().string(), "10", "600"},
+                    sandbox.F_folder(), {}, minutes)
+                  .m_exitCode,
+              0);
+    const _S_result engine = F_run({PELKOR_INS_PROGRAM, "job.xml"}, sandbox.F_folder(), {}, minutes);
+    ASSERT_EQ(engine.m_exitCode, 0) << engine.m_output << engine.m_error;
+    const _S_result report = sandbox.F_run({"/remote", "result.qdf", "report.html"});
+    ASSERT_EQ(report.m_exitCode, 0) << report.m_output;
+    const std::string data = F_reportData(F_read(sandbox.F_path("report.html")));
+
+    // The truth's extent of the figure, in metres east and north (on a sphere: a few metres off at most).
+    std::ifstream truth(sandbox.F_path("truth.csv"));
+    std::string line;
+    std::getline(truth, line);
+    _S_extent figure;
+    while (std::getline(truth, line))
+    {
+        std::vector<double> columns;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');)
+            columns.push_back(std::stod(cell));
+        ASSERT_GE(columns.size(), 3U);
+        figure.m_minX = std::min(figure.m_minX, columns[2]);
+        figure.m_maxX = std::max(figure.m_maxX, columns[2]);
+        figure.m_minY = std::min(figure.m_minY, columns[1]);
+        figure.m_maxY = std::max(figure.m_maxY, columns[1]);
+    }
+    const double metresPerDegree = 6371000.0 * 3.14159265358979 / 180.0;
+    const double width = (figure.m_maxX - figure.m_minX) * metresPerDegree *
+                         std::cos((figure.m_minY + figure.m_maxY) * 0.5 * 3.14159265358979 / 180.0);
+    const double height = (figure.m_maxY - figure.m_minY) * metresPerDegree;
+    const std::size_t trackAt = data.find("title:'Track',");
+    ASSERT_NE(trackAt, std::string::npos) << data;
+    const _S_extent track = F_extentOfPoints(data.substr(trackAt, data.find("intervale", trackAt) - trackAt));
+
+    // The altitude chart's bins from the result's own height deviations.
+    const std::vector<float> heightSds =
+        F_readFloats(sandbox.F_path("result.qdf").string(), "demo-nav", "heightSd");
+    ASSERT_FALSE(heightSds.empty());
+    uint32_t bins[4] = {};
+    for (float sd : heightSds)
+        ++bins[sd <= 1.0F ? 0 : sd <= 2.0F ? 1 : sd <= 5.0F ? 2 : 3];
+    const auto total = static_cast<uint32_t>(heightSds.size());
+    const std::string altitudeChart =
+        "{id:'AltitudeSd',type:'bar',label:'Altitude Standard deviation',unit:'m',"
+        "dataset:[{value:" +
+        F_share(bins[0], total) + ",label:'\\u003C 1 m'},{value:" + F_share(bins[1], total) +
+        ",label:'1 to 2 m'},{value:" + F_share(bins[2], total) +
+        ",label:'2 to 5 m'},{value:" + F_share(bins[3], total) + ",label:'\\u003E 5 m'},]";
+
+    const struct
+    {
+        const char* m_what;
+        bool m_met;
+    } checks[] = {
+        {"the track keeps the shape of the figure", track.m_points > 50},
+        {"the track's width is the figure's", std::abs((track.m_maxX - track.m_minX) - width) < 20.0},
+        {"the track's height is the figure's", std::abs((track.m_maxY - track.m_minY) - height) < 20.0},
+        {"the altitude bins are the result's height deviations",
+         data.find(altitudeChart) != std::string::npos},
+        {"no project: the algorithm is not known",
+         data.find("{id:'PPALGO',value:'Unknown'},") != std::string::npos},
+        {"processed file", data.find("{id:'PPF',value:'yes'},") != std::string::npos},
+    };
+    for (const auto& check : checks)
+        EXPECT_TRUE(check.m_met) << check.m_what << " (figure " << width << " x " << height << " m)\n"
+                                 << altitudeChart << "\n"
+                                 << data.substr(0, 3000);
+}
+#endif
+
 TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
 {
     const CSandbox sandbox(c_missionSettings);
@@ -281,7 +412,7 @@ TEST(TrackscanMission, ReportDataMatchesTheSimulatedMission)
         {"serial number", "{id:'SSN',value:'INS-0042'},"},
         {"versions", "{id:'DSP',value:'4.2.1'},{id:'ALGO',value:'7.0'},"},
         {"processed file", "{id:'PPF',value:'yes'},"},
-        {"algorithm", "{id:'PPALGO',value:'Basic'},"},
+        {"no project: algorithm not known", "{id:'PPALGO',value:'Unknown'},"},
         {"northing criterion",
          criterion("NorthingSd", "1", "m", "0.8", northingWithin, afterAlignment, 0.8F)},
         {"heading criterion (two charts: each value twice)",
