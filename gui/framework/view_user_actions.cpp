@@ -187,8 +187,8 @@ bool CAdd1DCurve::F_do()
     if (grouping.empty())
     {
         Business_Graphics::C1DCurve* curve =
-            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(), label,
-                                  m_measure->F_getNature());
+            m_graphic->F_addCurve(layer->F_getDataFile(), layer->F_getName(),
+                                  m_measure->F_getPacketFieldName(), label, m_measure->F_getNature());
         if (curve == nullptr)
         {
             document.P_showMessage("Curve creation failed");
@@ -196,9 +196,9 @@ bool CAdd1DCurve::F_do()
         }
         return F_done(E_hintCurveAdded, curve);
     }
-    Business_Graphics::C1DCurveGroup* group =
-        m_graphic->F_addCurveGroup(layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(),
-                                   grouping, label, m_measure->F_getNature());
+    Business_Graphics::C1DCurveGroup* group = m_graphic->F_addCurveGroup(
+        layer->F_getDataFile(), layer->F_getName(), m_measure->F_getPacketFieldName(), grouping, label,
+        m_measure->F_getNature());
     if (group == nullptr)
     {
         document.P_showMessage("Curve creation failed");
