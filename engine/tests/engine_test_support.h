@@ -4,6 +4,9 @@
 
 #include "console/console_output.h"
 #include "foundation/process_interfaces.h"
+#include "vorna/vorna.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +20,21 @@
 
 namespace Engine_Test
 {
+
+// Starts the filter library with its defaults at 100 Hz, as the output and file tests use it.
+inline ::testing::AssertionResult F_startFilterLibrary()
+{
+    VORNA_InitStructure init{};
+    VORNA_ExtendedInitStructure extended{};
+    if (VORNA_PreInitialize() != VORNA_STATUS_OK ||
+        VORNA_InitializeInitStructure(&init, 0) != VORNA_STATUS_OK ||
+        VORNA_InitializeExtendedInitStructure(&extended) != VORNA_STATUS_OK)
+        return ::testing::AssertionFailure() << "the filter library's defaults were refused";
+    init.imuRate = 100;
+    if (VORNA_Initialize(&init, &extended) != VORNA_STATUS_OK)
+        return ::testing::AssertionFailure() << "the filter library did not start";
+    return ::testing::AssertionSuccess();
+}
 
 // A file in memory that a console writes to.
 class CMemoryFile

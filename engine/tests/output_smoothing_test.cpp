@@ -73,13 +73,7 @@ class OutputSmoothing : public ::testing::Test
   protected:
     void SetUp() override
     {
-        ASSERT_EQ(VORNA_PreInitialize(), VORNA_STATUS_OK);
-        VORNA_InitStructure init{};
-        VORNA_ExtendedInitStructure extended{};
-        ASSERT_EQ(VORNA_InitializeInitStructure(&init, 0), VORNA_STATUS_OK);
-        ASSERT_EQ(VORNA_InitializeExtendedInitStructure(&extended), VORNA_STATUS_OK);
-        init.imuRate = 100;
-        ASSERT_EQ(VORNA_Initialize(&init, &extended), VORNA_STATUS_OK);
+        ASSERT_TRUE(Engine_Test::F_startFilterLibrary());
         m_parameters.P_setUserSpeed(true);
         m_parameters.P_setHeave(true);
         // A packet every 0.02 s.
