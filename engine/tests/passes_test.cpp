@@ -4,6 +4,7 @@
 #include "engine/pelkor_ins_worker_thread.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/scripted_gnss_engine.h"
 #include "qdf/qdf_ins_packets.h"
 #include "vorna/vorna.h"
 
@@ -146,18 +147,31 @@ class CPassWorker : public CPelkorInsWorkerThread
     using CPelkorInsWorkerThread::F_getHeaveBuffers;
     using CPelkorInsWorkerThread::F_getPassOutputs;
     using CPelkorInsWorkerThread::F_getSmoothingOutputs;
+    using CPelkorInsWorkerThread::F_getStatusWriter;
+    using CPelkorInsWorkerThread::F_gnssEngineIsAvailable;
     using CPelkorInsWorkerThread::F_hasBackwardTemporaryFile;
     using CPelkorInsWorkerThread::F_openInputFiles;
     using CPelkorInsWorkerThread::F_prepareSmoothingData;
     using CPelkorInsWorkerThread::F_runForwardPass;
     using CPelkorInsWorkerThread::F_runSmoothingPass;
+    using CPelkorInsWorkerThread::F_startGnssWorker;
     using CPelkorInsWorkerThread::F_switchBackwardData;
     using CPelkorInsWorkerThread::P_deleteRunObjects;
     using CPelkorInsWorkerThread::P_requestStop;
     using CPelkorInsWorkerThread::P_setVornaInterface;
+    using CPelkorInsWorkerThread::P_stopGnssEngine;
+
+    // The GNSS engine of the run, when a test gives one.
+    Engine_Test::CScriptedEngine* m_gnss = nullptr;
 
   protected:
     std::string F_getSettingsPath() const override { return "/nonexistent/engine-passes.conf.xml"; }
+    std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine() override
+    {
+        auto engine = std::make_unique<Engine_Test::CScriptedEngine>();
+        m_gnss = engine.get();
+        return engine;
+    }
 };
 
 // One run of its own: files, worker, parameters and the library's state.
@@ -349,7 +363,7 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
     EXPECT_TRUE(run.m_worker.F_getSmoothingOutputs().empty());
     std::vector<std::int32_t> buffered;
     for (const auto& [slot, buffers] : run.m_worker.F_getHeaveBuffers())
-        if (buffers.first)
+        if (buffers.m_delayed)
             buffered.push_back(slot);
     EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 2, 3}));
     // The run's checks have passed: the earlier results under its names are gone.
@@ -375,6 +389,59 @@ TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "recorded data");
+}
+
+TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
+{
+    // start: the GNSS worker is started before the passes; stopStep: a stop follows that IMU step.
+    struct
+    {
+        const char* name;
+        bool start;
+        int stopStep;
+        bool succeeds;
+        std::vector<bool> runs; // the engine's runs, true backwards
+        std::size_t steps;
+    } const cases[] = {
+        {"both passes", true, 0, true, {false, true}, 18},
+        {"stopped forwards", true, 4, true, {false}, 4},
+        {"stopped backwards", true, 12, true, {false, true}, 12},
+        {"worker not ready", false, 0, false, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CScriptedVorna vorna(3);
+        CPassRun run;
+        run.m_parameters.F_getGnssProcessingParameters().P_setEnabled(true);
+        ASSERT_TRUE(run.m_worker.F_gnssEngineIsAvailable());
+        // The engine waits for the passes at every epoch it computes.
+        run.m_worker.m_gnss->m_mode = Engine_Test::CScriptedEngine::E_untilStop;
+        if (c.start)
+        {
+            ASSERT_TRUE(run.m_worker.F_startGnssWorker(0, true));
+        }
+        vorna.m_onStep = [&](int step)
+        {
+            if (step == c.stopStep)
+                run.m_worker.P_requestStop();
+        };
+        bool aborted = false;
+        EXPECT_EQ(run.F_run(vorna, 11, aborted), c.succeeds)
+            << ::testing::PrintToString(run.m_notifier.F_messages());
+        EXPECT_EQ(aborted, c.stopStep != 0);
+        EXPECT_EQ(vorna.m_steps.size(), c.steps);
+        EXPECT_EQ(run.m_worker.m_gnss->F_runs(), c.runs);
+        if (c.succeeds && c.stopStep == 0)
+        {
+            // Each direction's positions go beside its result; the engine is idle again.
+            EXPECT_EQ(*run.m_worker.m_gnss->F_getOutputFileName(), run.m_folder.F_path("result-bw.sbf"));
+            EXPECT_TRUE(run.m_worker.F_getGnssWorker()->F_isReady());
+            EXPECT_FALSE(Business_Processing_Gnss::IGnssEngine::F_pvtComputationIsEnabled());
+        }
+        run.m_worker.P_stopGnssEngine();
+        EXPECT_FALSE(run.m_worker.F_getGnssWorker()->F_isEngineStarted());
+    }
 }
 
 } // namespace
