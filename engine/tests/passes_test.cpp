@@ -145,6 +145,7 @@ class CPassWorker : public CPelkorInsWorkerThread
     using CPelkorInsWorkerThread::F_createOutputs;
     using CPelkorInsWorkerThread::F_createReaders;
     using CPelkorInsWorkerThread::F_getHeaveBuffers;
+    using CPelkorInsWorkerThread::F_getPassChannels;
     using CPelkorInsWorkerThread::F_getPassOutputs;
     using CPelkorInsWorkerThread::F_getSmoothingOutputs;
     using CPelkorInsWorkerThread::F_getStatusWriter;
@@ -163,9 +164,10 @@ class CPassWorker : public CPelkorInsWorkerThread
 
     // The GNSS engine of the run, when a test gives one.
     Engine_Test::CScriptedEngine* m_gnss = nullptr;
+    std::string m_settingsPath = "/nonexistent/engine-passes.conf.xml";
 
   protected:
-    std::string F_getSettingsPath() const override { return "/nonexistent/engine-passes.conf.xml"; }
+    std::string F_getSettingsPath() const override { return m_settingsPath; }
     std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine() override
     {
         auto engine = std::make_unique<Engine_Test::CScriptedEngine>();
@@ -441,6 +443,32 @@ TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
         }
         run.m_worker.P_stopGnssEngine();
         EXPECT_FALSE(run.m_worker.F_getGnssWorker()->F_isEngineStarted());
+    }
+}
+
+TEST(Passes, ZuptAndFilterChannelsAreWrittenInEachPassAndTheZuptMergedInTheSmoothing)
+{
+    for (const std::uint16_t cycle : {1, 3})
+    {
+        SCOPED_TRACE(::testing::Message() << "K " << cycle);
+        CScriptedVorna vorna(cycle);
+        CPassRun run;
+        run.m_worker.m_settingsPath = run.m_folder.F_path("engine.conf.xml");
+        std::ofstream(run.m_worker.m_settingsPath)
+            << "<?xml version=\"1.0\"?><configuration><general><outputZuptStatus>true</outputZuptStatus>"
+               "<outputRdData>true</outputRdData></general></configuration>";
+        run.m_worker.InitInstance();
+        // Both passes must keep a ZUPT record per cycle for the merge to pair them all.
+        ASSERT_TRUE(run.F_run(vorna, 3 * cycle + 2)) << ::testing::PrintToString(run.m_notifier.F_messages());
+        const auto& forward = run.m_worker.F_getPassChannels(0);
+        EXPECT_NE(forward.m_zuptStatus, nullptr);
+        EXPECT_FALSE(forward.m_vorna.m_everySample.empty() && forward.m_vorna.m_perCycle.empty());
+        ASSERT_NE(run.m_worker.F_getStatusWriter(), nullptr);
+        const CJynBufferedInput* zupt = run.m_worker.F_getStatusWriter()->F_getZuptBuffer();
+        ASSERT_NE(zupt, nullptr);
+        EXPECT_EQ(zupt->F_getForwardCount(), 3);
+        EXPECT_EQ(zupt->F_getBackwardCount(), 3);
+        EXPECT_FALSE(run.m_worker.F_getStatusWriter()->F_hasZuptMergeLeft());
     }
 }
 
