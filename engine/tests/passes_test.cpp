@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,7 @@ class CPassWorker : public CPelkorInsWorkerThread
     using CPelkorInsWorkerThread::F_runSmoothingPass;
     using CPelkorInsWorkerThread::F_startGnssWorker;
     using CPelkorInsWorkerThread::F_switchBackwardData;
+    using CPelkorInsWorkerThread::F_writeHeave;
     using CPelkorInsWorkerThread::P_deleteRunObjects;
     using CPelkorInsWorkerThread::P_requestStop;
     using CPelkorInsWorkerThread::P_setVornaInterface;
@@ -226,6 +228,7 @@ class CPassRun
         filter.P_setAlgorithm(::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized);
         auto* output = m_parameters.F_addOutput("OUT1");
         output->P_setIntermediateTrajectory(true);
+        output->P_setHeave(m_heave);
         m_worker.P_setVornaInterface(vorna);
         aborted = false;
         const CProcessingTime start(CDateTimeSpan(0));
@@ -246,6 +249,7 @@ class CPassRun
     Engine_Test::CRecordingNotifier m_notifier;
     CPassWorker m_worker{m_notifier, nullptr};
     CPelkorInsWorkerThread::TParameters m_parameters;
+    std::int32_t m_heave = 0; // the output's heave choice
 };
 
 TEST(Passes, StepsCyclesBlocksAndMergesForEachCycleLengthAndMissionLength)
@@ -469,6 +473,30 @@ TEST(Passes, ZuptAndFilterChannelsAreWrittenInEachPassAndTheZuptMergedInTheSmoot
         EXPECT_EQ(zupt->F_getForwardCount(), 3);
         EXPECT_EQ(zupt->F_getBackwardCount(), 3);
         EXPECT_FALSE(run.m_worker.F_getStatusWriter()->F_hasZuptMergeLeft());
+    }
+}
+
+TEST(Passes, TheHeaveGoesIntoTheSmoothedOutputAfterThePasses)
+{
+    const std::string delayed = "0     collecting heave data to output 'OUT1'";
+    for (const std::int32_t choice : {1, 2})
+    {
+        SCOPED_TRACE(::testing::Message() << "heave " << choice);
+        CScriptedVorna vorna(3);
+        CPassRun run;
+        run.m_parameters.P_setHeaveRequested(true);
+        run.m_heave = choice;
+        ASSERT_TRUE(run.F_run(vorna, 11)) << ::testing::PrintToString(run.m_notifier.F_messages());
+        ASSERT_EQ(run.m_worker.F_getHeaveBuffers().count(0), 1u);
+        // "both" adds the real-time heave buffer and its channel.
+        EXPECT_EQ(run.m_worker.F_getHeaveBuffers().at(0).m_realTime != nullptr, choice == 2);
+        EXPECT_TRUE(run.m_worker.F_writeHeave(run.m_parameters))
+            << ::testing::PrintToString(run.m_notifier.F_messages());
+        const auto messages = run.m_notifier.F_messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), delayed), messages.end())
+            << ::testing::PrintToString(messages);
+        // The slot's buffers are handed over and freed.
+        EXPECT_TRUE(run.m_worker.F_getHeaveBuffers().empty());
     }
 }
 
