@@ -153,6 +153,7 @@ class CPassWorker : public CPelkorInsWorkerThread
     using CPelkorInsWorkerThread::F_gnssEngineIsAvailable;
     using CPelkorInsWorkerThread::F_hasBackwardTemporaryFile;
     using CPelkorInsWorkerThread::F_openInputFiles;
+    using CPelkorInsWorkerThread::F_prepareSigilCollector;
     using CPelkorInsWorkerThread::F_prepareSmoothingData;
     using CPelkorInsWorkerThread::F_runForwardPass;
     using CPelkorInsWorkerThread::F_runSmoothingPass;
@@ -498,6 +499,51 @@ TEST(Passes, TheHeaveGoesIntoTheSmoothedOutputAfterThePasses)
         // The slot's buffers are handed over and freed.
         EXPECT_TRUE(run.m_worker.F_getHeaveBuffers().empty());
     }
+}
+
+// A filter that gives a SIGIL position and covariance at every epoch asked.
+class CSigilVorna : public CScriptedVorna
+{
+  public:
+    using CScriptedVorna::CScriptedVorna;
+    VORNA_Status VORNA_GetPrepareSigilData(VORNA_PrepareSigilData*) override { return VORNA_STATUS_OK; }
+    VORNA_Status VORNA_GetAllSigilOutput(VORNA_SensorCode, const double*, const double*,
+                                         const VORNA_PrepareSigilData*, double, double, double,
+                                         VORNA_SigilOutput* position,
+                                         VORNA_SigilCovOutput* covariance) override
+    {
+        ++m_collections;
+        position->valid = 1;
+        covariance->valid = 1;
+        return VORNA_STATUS_OK;
+    }
+    int m_collections = 0;
+};
+
+TEST(Passes, ACompleteSigilWindowLetsTheGnssEngineGoOnToItsNextEpoch)
+{
+    using Business_Processing_Gnss::IGnssEngine;
+    CSigilVorna vorna(3);
+    CPassRun run;
+    run.m_parameters.F_getGnssProcessingParameters().P_setEnabled(true);
+    ASSERT_TRUE(run.m_worker.F_gnssEngineIsAvailable());
+    run.m_worker.m_gnss->m_mode = Engine_Test::CScriptedEngine::E_untilStop;
+    ASSERT_TRUE(run.m_worker.F_startGnssWorker(0, true));
+    ASSERT_TRUE(run.m_worker.F_prepareSigilCollector(10.0, 1.0));
+    // The engine's epoch, as its position reader would date it, once in the forward pass.
+    vorna.m_onStep = [&](int step)
+    {
+        if (step == 2)
+            IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CDateTimeSpan(c_period)));
+    };
+    ASSERT_TRUE(run.F_run(vorna, 11)) << ::testing::PrintToString(run.m_notifier.F_messages());
+    // One window, collected and handed over: the engine's first epoch returned, its second was
+    // ended by the pass's end.
+    EXPECT_EQ(vorna.m_collections, 1);
+    EXPECT_EQ(run.m_worker.m_gnss->m_delivered, 1);
+    EXPECT_FALSE(IGnssEngine::F_getSigilCalculationStartDate()->F_isUsable());
+    EXPECT_EQ(run.m_worker.F_getSigilCollector().m_currentIndex, 0u);
+    run.m_worker.P_stopGnssEngine();
 }
 
 } // namespace
