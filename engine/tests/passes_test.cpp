@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 using namespace Application_PelkorIns;
 using Business_Processing::CProcessingTime;
@@ -530,17 +532,29 @@ TEST(Passes, ACompleteSigilWindowLetsTheGnssEngineGoOnToItsNextEpoch)
     run.m_worker.m_gnss->m_mode = Engine_Test::CScriptedEngine::E_untilStop;
     ASSERT_TRUE(run.m_worker.F_startGnssWorker(0, true));
     ASSERT_TRUE(run.m_worker.F_prepareSigilCollector(10.0, 1.0));
-    // The engine's epoch, as its position reader would date it, once in the forward pass.
+    // The engine's first epoch, taken and dated as its position reader would, in the forward pass.
+    int deliveredDuringPass = 0;
     vorna.m_onStep = [&](int step)
     {
-        if (step == 2)
-            IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CDateTimeSpan(c_period)));
+        if (step == 5)
+        {
+            // The window was handed over at step 2: the engine goes on while the pass runs.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (run.m_worker.m_gnss->m_delivered == 0 && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            deliveredDuringPass = run.m_worker.m_gnss->m_delivered;
+        }
+        if (step != 2)
+            return;
+        EXPECT_EQ(IGnssEngine::F_waitForAvailableComputedPvtData(),
+                  Business_Processing_Gnss::E_waitAwaitedEvent);
+        IGnssEngine::P_enablePVTcomputation(false);
+        IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CDateTimeSpan(c_period)));
     };
     ASSERT_TRUE(run.F_run(vorna, 11)) << ::testing::PrintToString(run.m_notifier.F_messages());
-    // One window, collected and handed over: the engine's first epoch returned, its second was
-    // ended by the pass's end.
+    // One window, collected and handed over: the engine's first epoch returned.
     EXPECT_EQ(vorna.m_collections, 1);
-    EXPECT_EQ(run.m_worker.m_gnss->m_delivered, 1);
+    EXPECT_EQ(deliveredDuringPass, 1);
     EXPECT_FALSE(IGnssEngine::F_getSigilCalculationStartDate()->F_isUsable());
     EXPECT_EQ(run.m_worker.F_getSigilCollector().m_currentIndex, 0u);
     run.m_worker.P_stopGnssEngine();
