@@ -65,6 +65,11 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     void P_setUserPeriods(const Business_Processing_Ins::CAidingSensorParameters& parameters);
     bool F_hasStatusOutput() const { return m_statusOutput; }
     CJynBufferedInput* F_getPassBuffer() const { return m_passBuffer.get(); }
+    // A stored pair of statuses is held or left to read for the smoothing pass.
+    bool F_hasMergeStatusLeft() const
+    {
+        return m_forward.time.F_isUsable() || (m_passBuffer && m_passBuffer->F_getRemaining() > 0);
+    }
     const Business_Inertial::CAidingSensor& F_getSensor() const { return m_sensor; }
     // The codes chosen by F_configure, in code order.
     const std::vector<VORNA_SensorCode>& F_getCodes() const { return m_codes; }

@@ -101,6 +101,11 @@ class CPassStatusWriter
     // records, when their time is the step's; a pair of another time waits for its step. False when
     // the buffer is exhausted or a write fails.
     bool F_writeZuptMergeStatus(const TTime& time, Storage_Qdf::CQdfChannel& channel, bool force);
+    // A pair of buffered records is held or left to read.
+    bool F_hasZuptMergeLeft() const
+    {
+        return m_zuptPairHeld || (m_zuptBuffer && m_zuptBuffer->F_getRemaining() > 0);
+    }
 
     // The position the filter made of the GNSS engine's fix, when the step fed one: an event of the
     // data file that stands for the GNSS engine (gnssEngineFile, the input "internal") on its

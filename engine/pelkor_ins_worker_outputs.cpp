@@ -82,15 +82,30 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
                 return false;
             m_smoothingOutputs.push_back(std::move(output));
         }
-        if (slot != CJynOutput::s_noHeaveSlot && (definition->F_isHeave() || optimized))
+        if (slot != CJynOutput::s_noHeaveSlot)
         {
-            auto buffer = std::make_unique<CJynHeaveBuffer>(m_notifier, slot, CJynHeaveBuffer::s_delayed);
-            buffer->P_setVornaInterface(F_getVorna());
-            if (!buffer->F_prepare(frequency))
+            const auto makeBuffer = [&](std::int32_t kind, std::unique_ptr<CJynHeaveBuffer>& into)
+            {
+                auto buffer = std::make_unique<CJynHeaveBuffer>(m_notifier, slot, kind);
+                buffer->P_setVornaInterface(F_getVorna());
+                if (!buffer->F_prepare(frequency))
+                    return false;
+                into = std::move(buffer);
+                return true;
+            };
+            if ((definition->F_isHeave() || optimized) &&
+                !makeBuffer(CJynHeaveBuffer::s_delayed, m_heaveBuffers[slot].m_delayed))
                 return false;
-            m_heaveBuffers[slot].first = std::move(buffer);
+            if (definition->F_getHeave() == definition->s_heaveBoth &&
+                !makeBuffer(CJynHeaveBuffer::s_realTime, m_heaveBuffers[slot].m_realTime))
+                return false;
         }
     }
+    m_statusWriter = std::make_unique<CPassStatusWriter>(m_notifier, F_getVorna());
+    if (optimized && m_settings->m_general.m_outputZuptStatus.F_getBool() &&
+        !m_statusWriter->F_openZuptBuffer(filter.F_getInitialDirection()))
+        return false;
+    m_gnssEngineFile = parameters.F_findInputFile("internal");
     m_creator = m_channelFactory.F_getCreator(*m_settings);
     if (!m_creator)
         return false;
@@ -142,6 +157,8 @@ std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFil
     options.m_zuptStatus = general.m_outputZuptStatus.F_getBool();
     options.m_gnssProcessing = parameters.F_getGnssProcessingParameters().F_isEnabled();
     options.m_sigil = general.m_gnssProcessing.m_outputSigilData.F_getBool();
+    options.m_rdData = general.m_outputRdData.F_getBool();
+    options.m_vorna = &F_getVorna();
     std::vector<CJynOutputFwBw*> outputs;
     for (const auto& output : m_passOutputs)
         outputs.push_back(output.get());
@@ -194,12 +211,26 @@ bool CPelkorInsWorkerThread::F_switchBackwardData()
 
 bool CPelkorInsWorkerThread::F_writeHeave(TParameters& parameters)
 {
-    // The heave collection rewrites the heave channels from the buffers; without a heave channel in
-    // any result there is nothing to rewrite.
-    for (const auto& definition : parameters.F_getOutputs())
-        if (definition->F_isHeave() && parameters.F_isHeaveRequested())
-            return F_reportMissingStep("heave output");
-    return true;
+    // The delayed heave is rewritten into the result files while they are still open: the pass
+    // outputs' forward file, or the smoothed file for the optimized algorithm.
+    const std::int32_t algorithm = parameters.F_getFilterParameters().F_getAlgorithm();
+    std::vector<_S_heaveTarget> targets;
+    if (algorithm == TFilterParameters::s_algorithmOptimized)
+    {
+        for (const auto& output : m_smoothingOutputs)
+        {
+            const auto* definition = output->F_getParameters();
+            targets.push_back({definition ? definition->F_getLabel() : std::string(),
+                               output->F_getHeaveSlot(), output->F_getHeaveChannel(),
+                               output->F_getRealTimeHeaveChannel()});
+        }
+    }
+    else
+    {
+        for (const auto& output : m_passOutputs)
+            targets.push_back(F_heaveTargetOf(*output));
+    }
+    return F_integrateHeave(algorithm, targets, m_heaveBuffers, m_notifier);
 }
 
 } // namespace Application_PelkorIns

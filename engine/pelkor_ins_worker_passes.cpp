@@ -3,6 +3,7 @@
 // needs stored on the way.
 #include "engine/pelkor_ins_worker_thread.h"
 
+#include "business/gnss_engine/gnss_engine.h"
 #include "engine/jyn_aiding_sensor.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace Application_PelkorIns
 {
 
 using Business_Processing::CProcessingTime;
+using Business_Processing_Gnss::IGnssEngine;
 using TFilterParameters = ::Business_Processing_Ins::CVornaProcessingParameters;
 
 namespace
@@ -38,15 +40,57 @@ double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
 
 } // namespace
 
-bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t /*pass*/, const CProcessingTime& /*time*/,
-                                               const CProcessingTime& /*lastKalmanTime*/, bool /*kalmanStep*/,
-                                               bool /*last*/)
+bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
+                                               const CProcessingTime& t1,
+                                               const CProcessingTime& lastKalmanTime, bool statusStep,
+                                               bool last, const std::vector<_S_sensorEvent>& events)
 {
+    CPassStatusWriter* writer = m_statusWriter.get();
+    if (!writer)
+        return true;
+    const _S_passFileChannels& channels = m_passChannels[pass != 0];
+    // The forward pass dates its step at its later end, the backward pass at its earlier one.
+    const CProcessingTime& time = pass == CPassStatusWriter::s_forward ? t1 : t0;
+    const bool smoothing = m_smoothingInput != nullptr;
+    if (channels.m_algoStatus && !writer->F_writeAlgoStatus(time, *channels.m_algoStatus, last, pass))
+        return false;
+    if (statusStep)
+    {
+        if (!writer->F_writeSensorStatuses(time, channels.m_status))
+            return false;
+        if (smoothing && !writer->F_saveSensorStatusesForSmoothing(lastKalmanTime, F_getAidingSensors()))
+            return false;
+    }
+    if (channels.m_zuptStatus && (statusStep || last) &&
+        !writer->F_writeZuptStatus(time, *channels.m_zuptStatus, last, pass))
+        return false;
+    if (smoothing && statusStep && writer->F_getZuptBuffer() &&
+        !writer->F_saveZuptStatusForSmoothing(lastKalmanTime))
+        return false;
+    if (channels.m_gnssPvt)
+        writer->F_writeProcessedGnssPvt(time, *channels.m_gnssPvt, events, m_gnssEngineFile,
+                                        m_gnssPositionCode, m_gnssAltitudeCode);
+    for (const _S_vornaChannel& entry : channels.m_vorna.m_everySample)
+        if (!writer->F_writeVornaPacket(*entry.m_channel, *entry.m_packet, t1))
+            return false;
+    if (statusStep)
+        for (const _S_vornaChannel& entry : channels.m_vorna.m_perCycle)
+            if (!writer->F_writeVornaPacket(*entry.m_channel, *entry.m_packet, time))
+                return false;
     return true;
 }
 
-bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& /*time*/, bool /*lastSlot*/)
+bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& time, bool lastSlot)
 {
+    for (const auto& [sensor, channel] : m_smoothingChannels.m_status)
+        if (channel && sensor->F_hasMergeStatusLeft() && !sensor->F_writeMergeStatus(*channel, time))
+            return false;
+    CPassStatusWriter* writer = m_statusWriter.get();
+    // The merged ZUPT status exists at the Kalman instants both passes kept; past the last pair
+    // there is nothing more to merge.
+    if (writer && m_smoothingChannels.m_zuptStatus && writer->F_hasZuptMergeLeft() &&
+        !writer->F_writeZuptMergeStatus(time, *m_smoothingChannels.m_zuptStatus, lastSlot))
+        return false;
     return true;
 }
 
@@ -233,6 +277,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     if (!m_plan.m_forwardPath.empty() &&
         !(m_forwardFile = F_createOutputFile(m_plan.m_forwardPath, parameters, 0)))
         return false;
+    _S_gnssPass gnss;
+    if (!F_startGnssPass(parameters, true, gnss))
+        return false;
 
     CJynSmoothingInput* store = m_smoothingInput.get();
     const Business_Processing::CQdfDataSource* imuSource = m_imuReader->F_getDataSource();
@@ -242,8 +289,12 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     const std::string liveKey = liveSource ? CJynOutput::F_makeDataSourceKey(*liveSource) : std::string();
     const double periodSeconds = F_seconds(start, end);
     auto progressTime = std::chrono::steady_clock::now();
+    if (m_statusWriter)
+        m_statusWriter->P_reset();
     P_sendMessage(E_info, c_forwardPass);
     m_notifier.P_onProgress(0.0F);
+    if (gnss.m_on)
+        IGnssEngine::P_enablePVTcomputation(true);
 
     std::uint32_t count = 0;
     std::uint16_t counter = 0;
@@ -271,6 +322,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             ok = false;
             break;
         }
+        P_fetchSigilBuffer(gnss);
         if (store && !endFlag && counter == 0 && !store->F_storeCovariance())
         {
             ok = false;
@@ -298,6 +350,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         ++count;
         counter = static_cast<std::uint16_t>((counter + 1) % cycle);
         events.push_back({t1, imuSource, imuKey, 0});
+        P_collectSigilWindow(gnss, true, t0, t1);
         const CProcessingTime& live = feed.F_getLiveTime();
         if (liveSource && live.F_isUsable() && !(live < t0) && live < t1)
             events.push_back({live, liveSource, liveKey, 0});
@@ -313,20 +366,22 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
                 break;
             }
         }
+        P_fillSigilWindow(gnss, 0);
         for (auto& [slot, buffers] : m_heaveBuffers)
         {
-            if (buffers.first && !buffers.first->F_appendRecord(t1))
+            if (buffers.m_delayed && !buffers.m_delayed->F_appendRecord(t1))
                 ok = false;
-            if (ok && buffers.second && !buffers.second->F_appendRecord(t1))
+            if (ok && buffers.m_realTime && !buffers.m_realTime->F_appendRecord(t1))
                 ok = false;
         }
         ok = ok && F_writePassOutputs(true, t0, t1, events) &&
-             F_writePassStatus(0, t1, lastKalman, kalman, false);
+             F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
         if (ok && store && !store->F_storeInformation(t0, t1, events))
             ok = false;
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
 
+    m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
     bool reversed = false;
     if (ok && !aborted && optimized)
@@ -352,6 +407,8 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
                     ok = false;
         }
     }
+    if (!F_endGnssPass(gnss))
+        ok = false;
     if (m_forwardFile)
         m_forwardFile->P_flush();
     if (ok && !aborted && optimized)
@@ -376,16 +433,27 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         store->P_setDirection(1);
     for (const auto& adapter : m_sensorAdapters)
         adapter->F_restartPass();
+    if (m_statusWriter)
+    {
+        m_statusWriter->P_reset();
+        if (CJynBufferedInput* zupt = m_statusWriter->F_getZuptBuffer())
+            zupt->P_setDirection(1);
+    }
 
     const Business_Processing::CQdfDataSource* imuSource = m_imuReader->F_getDataSource();
     const std::string imuKey = imuSource ? CJynOutput::F_makeDataSourceKey(*imuSource) : std::string();
     const Business_Processing::CQdfDataSource* liveSource =
         m_liveDataReader ? m_liveDataReader->F_getDataSource() : nullptr;
     const std::string liveKey = liveSource ? CJynOutput::F_makeDataSourceKey(*liveSource) : std::string();
+    _S_gnssPass gnss;
+    if (!F_startGnssPass(parameters, false, gnss))
+        return false;
     const double periodSeconds = F_seconds(start, end);
     auto progressTime = std::chrono::steady_clock::now();
     P_sendMessage(E_info, c_backwardPass);
     m_notifier.P_onProgress(0.0F);
+    if (gnss.m_on)
+        IGnssEngine::P_enablePVTcomputation(true);
 
     // count holds the forward record with the end flag: count - 1 records were integrated.
     std::uint32_t remaining = count;
@@ -415,6 +483,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
             ok = false;
             break;
         }
+        P_fetchSigilBuffer(gnss);
         if (store && counter == 1 % cycle && !store->F_storeCovariance())
         {
             ok = false;
@@ -434,6 +503,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         --remaining;
         counter = static_cast<std::uint16_t>(remaining % cycle);
         events.push_back({t1, imuSource, imuKey, 0});
+        P_collectSigilWindow(gnss, false, t0, t1);
         const CProcessingTime& live = feed.F_getLiveTime();
         if (liveSource && live.F_isUsable() && !(live < t0) && live < t1)
             events.push_back({live, liveSource, liveKey, 0});
@@ -450,12 +520,17 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
                 break;
             }
         }
+        P_fillSigilWindow(gnss, 1);
+        // The statuses of a cycle are written at the step where the counter wraps, as forwards: both
+        // passes then keep as many ZUPT records for the smoothing pass.
         ok = F_writePassOutputs(false, t0, t1, events) &&
-             F_writePassStatus(1, t0, lastKalman, kalman, remaining == 1);
+             F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }
     if (m_backwardFile)
         m_backwardFile->P_flush();
+    if (!F_endGnssPass(gnss))
+        ok = false;
     return ok;
 }
 
@@ -487,6 +562,12 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
     for (CJynAidingSensor* sensor : F_getAidingSensors())
         if (!sensor->F_flushBuffer())
             return false;
+    if (m_statusWriter)
+    {
+        m_statusWriter->P_reset();
+        if (m_smoothingChannels.m_zuptStatus && !m_statusWriter->F_prepareZuptMerge())
+            return false;
+    }
     const bool prepared = store->F_prepareSmoothing();
     P_sendMessage(E_info, c_smoothingPass);
     if (!prepared)

@@ -443,6 +443,8 @@ void CPelkorInsWorkerThread::P_deleteRunObjects()
     m_passOutputs.clear();
     m_smoothingOutputs.clear();
     m_heaveBuffers.clear();
+    m_statusWriter.reset();
+    m_gnssEngineFile = nullptr;
     // A backward file that was never rewritten is the run's own temporary.
     if (!m_backwardTemporaryPath.empty())
     {

@@ -229,6 +229,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         P_sendMessage(E_warning, MessageId::noGnssEngineSensor);
         run.m_gnss = false;
     }
+    if (m_gnssWorker)
+        m_gnssWorker->P_setEnabled(run.m_gnss);
     // 10. UTC synchronisation.
     if (!F_searchUtcSynchronisation(parameters, run.m_originDefaulted))
         return false;

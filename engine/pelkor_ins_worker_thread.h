@@ -5,12 +5,14 @@
 #include "engine/gnss_engine_worker_thread.h"
 #include "engine/jyn_external_data_feeder.h"
 #include "engine/jyn_heave_buffer.h"
+#include "engine/jyn_heave_collection.h"
 #include "engine/jyn_imu_fw_bw.h"
 #include "engine/jyn_output_fw_bw.h"
 #include "engine/jyn_output_smoothing.h"
 #include "engine/jyn_smoothing_input.h"
 #include "engine/output_channel_creator.h"
 #include "engine/pass_file_channels.h"
+#include "engine/pass_status_writer.h"
 #include "engine/pelkor_ins_config_file.h"
 #include "engine/pelkor_ins_messages.h"
 #include "engine/reader.h"
@@ -314,12 +316,13 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // Creates the smoothing output file and runs the smoothing pass.
     virtual bool F_runSmoothingPass(TParameters& parameters, bool& aborted);
     virtual bool F_writeHeave(TParameters& parameters);
-    // The status, ZUPT and filter user packets of one pass step (pass 0 forward, 1 backward) at time;
-    // kalmanStep tells that the step closed a Kalman cycle, last that it is the pass's last record.
-    // The writers of those packets connect here; false ends the pass.
-    virtual bool F_writePassStatus(std::int32_t pass, const Business_Processing::CProcessingTime& time,
+    // The status, ZUPT, GNSS position and filter user packets of one pass step (pass 0 forward, 1
+    // backward) over [t0, t1]; statusStep tells the step of the cycle that writes the sensor and
+    // per-cycle packets, last that it is the pass's last record. False ends the pass.
+    virtual bool F_writePassStatus(std::int32_t pass, const Business_Processing::CProcessingTime& t0,
+                                   const Business_Processing::CProcessingTime& t1,
                                    const Business_Processing::CProcessingTime& lastKalmanTime,
-                                   bool kalmanStep, bool last);
+                                   bool statusStep, bool last, const std::vector<_S_sensorEvent>& events);
     // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
     virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
 
@@ -331,10 +334,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     {
         return m_smoothingOutputs;
     }
-    // Heave slot -> its delayed (first) and real-time (second) heave buffers.
-    using THeaveBuffers =
-        std::map<std::int32_t, std::pair<std::unique_ptr<CJynHeaveBuffer>, std::unique_ptr<CJynHeaveBuffer>>>;
-    THeaveBuffers& F_getHeaveBuffers() { return m_heaveBuffers; }
+    // Heave slot -> its delayed and real-time heave buffers.
+    THeaveBufferMap& F_getHeaveBuffers() { return m_heaveBuffers; }
+    // The writer of the passes' status packets; none before the outputs are made.
+    CPassStatusWriter* F_getStatusWriter() const { return m_statusWriter.get(); }
     // The special channels of the forward (0) and backward (1) files, and those of the smoothed file.
     const _S_passFileChannels& F_getPassChannels(std::int32_t pass) const
     {
@@ -400,6 +403,33 @@ class CPelkorInsWorkerThread : public Tools::CThread
     void P_reportPassProgress(const Business_Processing::CProcessingTime& time,
                               const Business_Processing::CProcessingTime& start, double periodSeconds,
                               std::chrono::steady_clock::time_point& last, bool force = false);
+
+    // The GNSS side of one pass: whether it runs, the engine's SIGIL buffer once fetched and the
+    // state of the SIGIL window.
+    struct _S_gnssPass
+    {
+        bool m_on = false;
+        Business_Processing_Gnss::_S_sigilData* m_buffer = nullptr;
+        std::uint32_t m_capacity = 0;
+        bool m_firstWindow = true;
+        bool m_windowComplete = false;
+    };
+    // Names the engine's PVT output after the result and hands the direction to the GNSS worker;
+    // false, without a message, when the worker is not ready for it. Nothing without GNSS.
+    bool F_startGnssPass(const TParameters& parameters, bool forward, _S_gnssPass& gnss);
+    // The GNSS worker computes a pass and may be given SIGIL data.
+    bool F_isGnssWorkerInPass() const;
+    // The engine's SIGIL buffer, fetched while the engine waits for it.
+    void P_fetchSigilBuffer(_S_gnssPass& gnss);
+    // Collects the SIGIL sample of the step when the engine's window asks for it.
+    void P_collectSigilWindow(_S_gnssPass& gnss, bool forward, const Business_Processing::CProcessingTime& t0,
+                              const Business_Processing::CProcessingTime& t1);
+    // A complete window goes to the engine and to the pass file's SIGIL channels.
+    void P_fillSigilWindow(_S_gnssPass& gnss, std::int32_t pass);
+    // Ends the engine's computation of the pass and waits, bounded and watching the stop event,
+    // until the GNSS worker is ready again; false, worded, when the computation failed or did not
+    // end. A stopped run does not wait for the engine.
+    bool F_endGnssPass(_S_gnssPass& gnss);
 
     // Steps 1 to 25 of the run; false at the first that fails.
     bool F_runSteps(_S_run& run);
@@ -468,7 +498,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     COutputChannelCreator* m_creator = nullptr;
     std::vector<std::unique_ptr<CJynOutputFwBw>> m_passOutputs;
     std::vector<std::unique_ptr<CJynOutputSmoothing>> m_smoothingOutputs;
-    THeaveBuffers m_heaveBuffers;
+    THeaveBufferMap m_heaveBuffers;
+    std::unique_ptr<CPassStatusWriter> m_statusWriter;
+    // The data file that stands for the GNSS engine (the input "internal"), when the run has one.
+    const Business_Processing::CQdfDataFile* m_gnssEngineFile = nullptr;
     _S_passFileChannels m_passChannels[2];
     _S_smoothingFileChannels m_smoothingChannels;
     // After the outputs, whose channels they hold.

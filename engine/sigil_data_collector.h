@@ -36,6 +36,15 @@ class CSigilDataCollector
     // call changes nothing. False when no record could be had.
     bool F_allocate(double rate, double duration);
     bool F_isAllocated() const { return m_allocated; }
+    // Empties every record and the one being collected; the size stays.
+    void P_reset()
+    {
+        for (uint32_t i = 0; m_allocated && i < m_capacity; ++i)
+            m_records[i] = _S_sigilRecord{};
+        m_current = _S_sigilRecord{};
+        m_currentIndex = 0;
+        m_currentTime = 0;
+    }
     uint32_t F_getCapacity() const { return m_capacity; }
     double F_getRate() const { return m_rate; }
     double F_getDuration() const { return m_duration; }

@@ -4,14 +4,18 @@
 #include "engine/pelkor_ins_worker_thread.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/scripted_gnss_engine.h"
 #include "qdf/qdf_ins_packets.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 using namespace Application_PelkorIns;
 using Business_Processing::CProcessingTime;
@@ -144,20 +148,37 @@ class CPassWorker : public CPelkorInsWorkerThread
     using CPelkorInsWorkerThread::F_createOutputs;
     using CPelkorInsWorkerThread::F_createReaders;
     using CPelkorInsWorkerThread::F_getHeaveBuffers;
+    using CPelkorInsWorkerThread::F_getPassChannels;
     using CPelkorInsWorkerThread::F_getPassOutputs;
     using CPelkorInsWorkerThread::F_getSmoothingOutputs;
+    using CPelkorInsWorkerThread::F_getStatusWriter;
+    using CPelkorInsWorkerThread::F_gnssEngineIsAvailable;
     using CPelkorInsWorkerThread::F_hasBackwardTemporaryFile;
     using CPelkorInsWorkerThread::F_openInputFiles;
+    using CPelkorInsWorkerThread::F_prepareSigilCollector;
     using CPelkorInsWorkerThread::F_prepareSmoothingData;
     using CPelkorInsWorkerThread::F_runForwardPass;
     using CPelkorInsWorkerThread::F_runSmoothingPass;
+    using CPelkorInsWorkerThread::F_startGnssWorker;
     using CPelkorInsWorkerThread::F_switchBackwardData;
+    using CPelkorInsWorkerThread::F_writeHeave;
     using CPelkorInsWorkerThread::P_deleteRunObjects;
     using CPelkorInsWorkerThread::P_requestStop;
     using CPelkorInsWorkerThread::P_setVornaInterface;
+    using CPelkorInsWorkerThread::P_stopGnssEngine;
+
+    // The GNSS engine of the run, when a test gives one.
+    Engine_Test::CScriptedEngine* m_gnss = nullptr;
+    std::string m_settingsPath = "/nonexistent/engine-passes.conf.xml";
 
   protected:
-    std::string F_getSettingsPath() const override { return "/nonexistent/engine-passes.conf.xml"; }
+    std::string F_getSettingsPath() const override { return m_settingsPath; }
+    std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine() override
+    {
+        auto engine = std::make_unique<Engine_Test::CScriptedEngine>();
+        m_gnss = engine.get();
+        return engine;
+    }
 };
 
 // One run of its own: files, worker, parameters and the library's state.
@@ -210,6 +231,7 @@ class CPassRun
         filter.P_setAlgorithm(::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized);
         auto* output = m_parameters.F_addOutput("OUT1");
         output->P_setIntermediateTrajectory(true);
+        output->P_setHeave(m_heave);
         m_worker.P_setVornaInterface(vorna);
         aborted = false;
         const CProcessingTime start(CDateTimeSpan(0));
@@ -230,6 +252,7 @@ class CPassRun
     Engine_Test::CRecordingNotifier m_notifier;
     CPassWorker m_worker{m_notifier, nullptr};
     CPelkorInsWorkerThread::TParameters m_parameters;
+    std::int32_t m_heave = 0; // the output's heave choice
 };
 
 TEST(Passes, StepsCyclesBlocksAndMergesForEachCycleLengthAndMissionLength)
@@ -349,7 +372,7 @@ TEST(Passes, OutputsGetHeaveSlotsInOrderAndTheFilesTheirNames)
     EXPECT_TRUE(run.m_worker.F_getSmoothingOutputs().empty());
     std::vector<std::int32_t> buffered;
     for (const auto& [slot, buffers] : run.m_worker.F_getHeaveBuffers())
-        if (buffers.first)
+        if (buffers.m_delayed)
             buffered.push_back(slot);
     EXPECT_EQ(buffered, (std::vector<std::int32_t>{0, 2, 3}));
     // The run's checks have passed: the earlier results under its names are gone.
@@ -375,6 +398,166 @@ TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "recorded data");
+}
+
+TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
+{
+    // start: the GNSS worker is started before the passes; stopStep: a stop follows that IMU step.
+    struct
+    {
+        const char* name;
+        bool start;
+        int stopStep;
+        bool succeeds;
+        std::vector<bool> runs; // the engine's runs, true backwards
+        std::size_t steps;
+    } const cases[] = {
+        {"both passes", true, 0, true, {false, true}, 18},
+        {"stopped forwards", true, 4, true, {false}, 4},
+        {"stopped backwards", true, 12, true, {false, true}, 12},
+        {"worker not ready", false, 0, false, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CScriptedVorna vorna(3);
+        CPassRun run;
+        run.m_parameters.F_getGnssProcessingParameters().P_setEnabled(true);
+        ASSERT_TRUE(run.m_worker.F_gnssEngineIsAvailable());
+        // The engine waits for the passes at every epoch it computes.
+        run.m_worker.m_gnss->m_mode = Engine_Test::CScriptedEngine::E_untilStop;
+        if (c.start)
+        {
+            ASSERT_TRUE(run.m_worker.F_startGnssWorker(0, true));
+        }
+        vorna.m_onStep = [&](int step)
+        {
+            if (step == c.stopStep)
+                run.m_worker.P_requestStop();
+        };
+        bool aborted = false;
+        EXPECT_EQ(run.F_run(vorna, 11, aborted), c.succeeds)
+            << ::testing::PrintToString(run.m_notifier.F_messages());
+        EXPECT_EQ(aborted, c.stopStep != 0);
+        EXPECT_EQ(vorna.m_steps.size(), c.steps);
+        EXPECT_EQ(run.m_worker.m_gnss->F_runs(), c.runs);
+        if (c.succeeds && c.stopStep == 0)
+        {
+            // Each direction's positions go beside its result; the engine is idle again.
+            EXPECT_EQ(*run.m_worker.m_gnss->F_getOutputFileName(), run.m_folder.F_path("result-bw.sbf"));
+            EXPECT_TRUE(run.m_worker.F_getGnssWorker()->F_isReady());
+            EXPECT_FALSE(Business_Processing_Gnss::IGnssEngine::F_pvtComputationIsEnabled());
+        }
+        run.m_worker.P_stopGnssEngine();
+        EXPECT_FALSE(run.m_worker.F_getGnssWorker()->F_isEngineStarted());
+    }
+}
+
+TEST(Passes, ZuptAndFilterChannelsAreWrittenInEachPassAndTheZuptMergedInTheSmoothing)
+{
+    for (const std::uint16_t cycle : {1, 3})
+    {
+        SCOPED_TRACE(::testing::Message() << "K " << cycle);
+        CScriptedVorna vorna(cycle);
+        CPassRun run;
+        run.m_worker.m_settingsPath = run.m_folder.F_path("engine.conf.xml");
+        std::ofstream(run.m_worker.m_settingsPath)
+            << "<?xml version=\"1.0\"?><configuration><general><outputZuptStatus>true</outputZuptStatus>"
+               "<outputRdData>true</outputRdData></general></configuration>";
+        run.m_worker.InitInstance();
+        // Both passes must keep a ZUPT record per cycle for the merge to pair them all.
+        ASSERT_TRUE(run.F_run(vorna, 3 * cycle + 2)) << ::testing::PrintToString(run.m_notifier.F_messages());
+        const auto& forward = run.m_worker.F_getPassChannels(0);
+        EXPECT_NE(forward.m_zuptStatus, nullptr);
+        EXPECT_FALSE(forward.m_vorna.m_everySample.empty() && forward.m_vorna.m_perCycle.empty());
+        ASSERT_NE(run.m_worker.F_getStatusWriter(), nullptr);
+        const CJynBufferedInput* zupt = run.m_worker.F_getStatusWriter()->F_getZuptBuffer();
+        ASSERT_NE(zupt, nullptr);
+        EXPECT_EQ(zupt->F_getForwardCount(), 3);
+        EXPECT_EQ(zupt->F_getBackwardCount(), 3);
+        EXPECT_FALSE(run.m_worker.F_getStatusWriter()->F_hasZuptMergeLeft());
+    }
+}
+
+TEST(Passes, TheHeaveGoesIntoTheSmoothedOutputAfterThePasses)
+{
+    const std::string delayed = "0     collecting heave data to output 'OUT1'";
+    for (const std::int32_t choice : {1, 2})
+    {
+        SCOPED_TRACE(::testing::Message() << "heave " << choice);
+        CScriptedVorna vorna(3);
+        CPassRun run;
+        run.m_parameters.P_setHeaveRequested(true);
+        run.m_heave = choice;
+        ASSERT_TRUE(run.F_run(vorna, 11)) << ::testing::PrintToString(run.m_notifier.F_messages());
+        ASSERT_EQ(run.m_worker.F_getHeaveBuffers().count(0), 1u);
+        // "both" adds the real-time heave buffer and its channel.
+        EXPECT_EQ(run.m_worker.F_getHeaveBuffers().at(0).m_realTime != nullptr, choice == 2);
+        EXPECT_TRUE(run.m_worker.F_writeHeave(run.m_parameters))
+            << ::testing::PrintToString(run.m_notifier.F_messages());
+        const auto messages = run.m_notifier.F_messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), delayed), messages.end())
+            << ::testing::PrintToString(messages);
+        // The slot's buffers are handed over and freed.
+        EXPECT_TRUE(run.m_worker.F_getHeaveBuffers().empty());
+    }
+}
+
+// A filter that gives a SIGIL position and covariance at every epoch asked.
+class CSigilVorna : public CScriptedVorna
+{
+  public:
+    using CScriptedVorna::CScriptedVorna;
+    VORNA_Status VORNA_GetPrepareSigilData(VORNA_PrepareSigilData*) override { return VORNA_STATUS_OK; }
+    VORNA_Status VORNA_GetAllSigilOutput(VORNA_SensorCode, const double*, const double*,
+                                         const VORNA_PrepareSigilData*, double, double, double,
+                                         VORNA_SigilOutput* position,
+                                         VORNA_SigilCovOutput* covariance) override
+    {
+        ++m_collections;
+        position->valid = 1;
+        covariance->valid = 1;
+        return VORNA_STATUS_OK;
+    }
+    int m_collections = 0;
+};
+
+TEST(Passes, ACompleteSigilWindowLetsTheGnssEngineGoOnToItsNextEpoch)
+{
+    using Business_Processing_Gnss::IGnssEngine;
+    CSigilVorna vorna(3);
+    CPassRun run;
+    run.m_parameters.F_getGnssProcessingParameters().P_setEnabled(true);
+    ASSERT_TRUE(run.m_worker.F_gnssEngineIsAvailable());
+    run.m_worker.m_gnss->m_mode = Engine_Test::CScriptedEngine::E_untilStop;
+    ASSERT_TRUE(run.m_worker.F_startGnssWorker(0, true));
+    ASSERT_TRUE(run.m_worker.F_prepareSigilCollector(10.0, 1.0));
+    // The engine's first epoch, taken and dated as its position reader would, in the forward pass.
+    int deliveredDuringPass = 0;
+    vorna.m_onStep = [&](int step)
+    {
+        if (step == 5)
+        {
+            // The window was handed over at step 2: the engine goes on while the pass runs.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (run.m_worker.m_gnss->m_delivered == 0 && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            deliveredDuringPass = run.m_worker.m_gnss->m_delivered;
+        }
+        if (step != 2)
+            return;
+        EXPECT_EQ(IGnssEngine::F_waitForAvailableComputedPvtData(),
+                  Business_Processing_Gnss::E_waitAwaitedEvent);
+        IGnssEngine::P_enablePVTcomputation(false);
+        IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CDateTimeSpan(c_period)));
+    };
+    ASSERT_TRUE(run.F_run(vorna, 11)) << ::testing::PrintToString(run.m_notifier.F_messages());
+    // One window, collected and handed over: the engine's first epoch returned.
+    EXPECT_EQ(vorna.m_collections, 1);
+    EXPECT_EQ(deliveredDuringPass, 1);
+    EXPECT_FALSE(IGnssEngine::F_getSigilCalculationStartDate()->F_isUsable());
+    EXPECT_EQ(run.m_worker.F_getSigilCollector().m_currentIndex, 0u);
+    run.m_worker.P_stopGnssEngine();
 }
 
 } // namespace

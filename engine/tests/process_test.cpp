@@ -3,6 +3,8 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,24 @@ std::map<std::string, _S_figures> F_parseComparison(const std::string& table)
     return rows;
 }
 
+// Channel name -> number of packets of a result file, read back with the QDF reader.
+std::map<std::string, std::size_t> F_packetCounts(const std::string& path)
+{
+    std::map<std::string, std::size_t> counts;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+        return counts;
+    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
+        counts[channel->F_getName()] = 0;
+    Storage_Qdf::_S_qdfPacketHead head;
+    // The reader stops on each packet it finds: the next search starts past it.
+    while (file.F_readNextPacket(head) && head.size > 0 &&
+           file.F_setPosition(file.F_getPosition() + head.size))
+        if (const Storage_Qdf::CQdfChannel* channel = file.F_getChannel(head.channelId))
+            ++counts[channel->F_getName()];
+    return counts;
+}
+
 } // namespace
 
 TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBest)
@@ -166,6 +186,16 @@ TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBes
     }
     for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
         EXPECT_TRUE(std::filesystem::exists(folder.F_path(name))) << name;
+    // Both pass files carry the filter's algorithm status and the GNSS receiver's status beside the
+    // navigation.
+    for (const char* name : {"result-fw.qdf", "result-bw.qdf"})
+    {
+        const auto counts = F_packetCounts(folder.F_path(name));
+        EXPECT_GT(counts.count("demo-nav") ? counts.at("demo-nav") : 0u, 0u) << name;
+        for (const char* channel : {"ALGO_RD_STATUS", "GNSS-sst"})
+            EXPECT_GT(counts.count(channel) ? counts.at(channel) : 0u, 0u)
+                << name << " " << channel << " " << ::testing::PrintToString(counts);
+    }
 
     CChild compare({COMPARE_WITH_TRUTH_PROGRAM, folder.F_path("truth.csv"), "310", "900", "960",
                     "forward=" + folder.F_path("result-fw.qdf") + ":demo-nav",
