@@ -54,6 +54,8 @@ class C1DCurveGroup : public Business::CBusinessObject
     bool F_holdsCurve(const C1DCurve* curve) const;
     // Hides a value that no curve draws (once).
     void P_hideGroupingValue(int32_t value);
+    // Forgets every hidden value, so that new data may draw them again.
+    void P_clearHiddenGroupingValues() { m_hidden.clear(); }
 
   private:
     C1DGraphicMeasure* m_owner;

@@ -115,6 +115,11 @@ TEST_F(TimeView, CurveGroupsHideDrawAndRemoveValues)
     EXPECT_EQ(group->F_getHiddenGroupingValues(), (std::vector<int32_t>{5}));
     EXPECT_EQ(group->F_addCurve(5), nullptr);
     EXPECT_EQ(graphic->F_getCurves(), (std::vector<C1DCurve*>{one, two}));
+    group->P_clearHiddenGroupingValues();
+    EXPECT_TRUE(group->F_getHiddenGroupingValues().empty());
+    C1DCurve* five = group->F_addCurve(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_TRUE(group->F_removeCurve(five));
     EXPECT_EQ(graphic->F_findCurve(one), group);
 
     C1DCurve* free = graphic->F_addCurve(&m_file, "USBL", "depth", "all", s_immersion);

@@ -59,6 +59,7 @@ enum E_userActionHint
     E_hintCurveAboutToBeRemoved = 20,
     E_hintCurveChanged = 21,
     E_hintLegendPlacement = 22,
+    E_hintHiddenValuesShown = 23, // the curve group
     E_hintPlanSheetAboutToBeRemoved = 24,
     E_hintPlanLayerOrder = 25,
     E_hintPlanLayerAdded = 26,

@@ -459,4 +459,38 @@ bool CAddInstantValueEnum::F_do()
     return F_done(E_hintInstantValueAdded, item);
 }
 
+CShowHiddenValues::CShowHiddenValues(Application_Base::CBaseDocument* document,
+                                     Business_Graphics::C1DCurveGroup* group)
+    : CBaseUserAction(document), m_group(group)
+{
+}
+
+bool CShowHiddenValues::F_do()
+{
+    if (m_group == nullptr)
+        return false;
+    m_shown = m_group->F_getHiddenGroupingValues();
+    F_redo();
+    return true;
+}
+
+void CShowHiddenValues::F_undo()
+{
+    if (m_group == nullptr)
+        return;
+    const std::vector<int32_t> before = m_group->F_getHiddenGroupingValues();
+    for (int32_t value : m_shown)
+        m_group->P_hideGroupingValue(value);
+    if (m_group->F_getHiddenGroupingValues() != before)
+        F_done(E_hintHiddenValuesShown, m_group);
+}
+
+void CShowHiddenValues::F_redo()
+{
+    if (m_group == nullptr || m_group->F_getHiddenGroupingValues().empty())
+        return;
+    m_group->P_clearHiddenGroupingValues();
+    F_done(E_hintHiddenValuesShown, m_group);
+}
+
 } // namespace Application_Base_UserActions

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Business_Graphics
 {
 class C1DCurve;
+class C1DCurveGroup;
 class C1DGraphic;
 class CGraphicMarker;
 class CGraphicPen;
@@ -234,5 +236,22 @@ class CRemoveInstantValue : public CBaseUserAction
 
   private:
     Business_InstantValues::CIVItem* m_item;
+};
+
+// Lets new data draw the group's hidden values again. A group that hides nothing is left as it
+// is and the document stays unmodified.
+class CShowHiddenValues : public CBaseUserAction
+{
+  public:
+    CShowHiddenValues(Application_Base::CBaseDocument* document, Business_Graphics::C1DCurveGroup* group);
+    bool F_do() override;
+    // Hides again the values the action showed, save those a curve draws by now; then F_redo
+    // shows them once more.
+    void F_undo();
+    void F_redo();
+
+  private:
+    Business_Graphics::C1DCurveGroup* m_group;
+    std::vector<int32_t> m_shown;
 };
 } // namespace Application_Base_UserActions

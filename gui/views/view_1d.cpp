@@ -1660,6 +1660,15 @@ C1DGraphicMeasurePortlet* CView1D::F_selectedMeasure() const
     return dynamic_cast<C1DGraphicMeasurePortlet*>(m_selected);
 }
 
+Business_Graphics::C1DCurveGroup* CView1D::F_selectedCurveGroup() const
+{
+    const C1DGraphicMeasurePortlet* measure = F_selectedMeasure();
+    const Business_Graphics::C1DCurve* curve = measure ? measure->F_getSelectedCurve() : nullptr;
+    if (!curve || curve->F_getGroupingField().empty())
+        return nullptr;
+    return measure->F_getMeasureGraphic()->F_findCurve(curve);
+}
+
 void CView1D::P_setCurrentInteractor(CView1DInteractor* interactor)
 {
     if (interactor != F_getInteractor())
@@ -1701,6 +1710,11 @@ bool CView1D::F_isCommandEnabled(int command) const
     case E_cmdMarkerLineColour:
     case E_cmdMarkerFillColour:
         return F_selectedMeasure() && F_selectedMeasure()->F_getSelectedCurve();
+    case E_cmdShowHiddenValues:
+    {
+        const Business_Graphics::C1DCurveGroup* group = F_selectedCurveGroup();
+        return group && !group->F_getHiddenGroupingValues().empty();
+    }
     case E_cmdTimeSynchroTool:
     {
         const Business_Processing::CQdfDataFile* dataFile = nullptr;
@@ -1805,7 +1819,7 @@ std::vector<int> CView1D::F_getMenuCommands(int kind)
     if (kind == E_menuMeasure)
         add({0, E_cmdZeroDistance, 0, E_cmdDelete});
     else
-        add({0, E_cmdDelete});
+        add({0, E_cmdShowHiddenValues, E_cmdDelete});
     return commands;
 }
 
@@ -1853,6 +1867,7 @@ void CView1D::contextMenuEvent(QContextMenuEvent* event)
                                                      {E_cmdTimeScale, "&Time scale"},
                                                      {E_cmdVerticalScale, "&Vertical scale"},
                                                      {E_cmdZeroDistance, "&Set zero distance traveled"},
+                                                     {E_cmdShowHiddenValues, "Sho&w hidden values"},
                                                      {E_cmdDelete, "&Remove"}};
     QMenu menu(this);
     QMenu* legends = nullptr;
@@ -1906,6 +1921,12 @@ void CView1D::P_onCommand(int command)
         else
             m_document->F_doUserAction(new Application_Base_UserActions::CRemoveGraphic(
                 m_document, const_cast<Business_Graphics::C1DGraphic*>(m_selected->F_getGraphic())));
+        break;
+    case E_cmdShowHiddenValues:
+        if (m_document)
+            if (Business_Graphics::C1DCurveGroup* group = F_selectedCurveGroup())
+                m_document->F_doUserAction(
+                    new Application_Base_UserActions::CShowHiddenValues(m_document, group));
         break;
     case E_cmdRefresh:
         P_refresh();

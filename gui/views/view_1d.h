@@ -97,6 +97,7 @@ class CView1D : public Tools_Application::CInteractorView,
         E_cmdMarkerSizeLargest = 35594,
         E_cmdMarkerLineColour = 35600,
         E_cmdMarkerFillColour = 35601,
+        E_cmdShowHiddenValues = 35620,
         E_cmdTimeScale = 35027,
     };
     // The context menus: 0 default, 1 measure graphic, 2 measure graphic with a selected curve,
@@ -358,6 +359,8 @@ class CView1D : public Tools_Application::CInteractorView,
     void P_setChannelWarning(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel,
                              const std::string& warning);
     Presentation_Graphics::C1DGraphicMeasurePortlet* F_selectedMeasure() const;
+    // The group of the selected curve, when it has a grouping field; else null.
+    Business_Graphics::C1DCurveGroup* F_selectedCurveGroup() const;
     void P_onTimeCursor(const void* object);
     void P_changeCurve(int command);
     void P_reloadFile(const Business_Processing::CQdfDataFile* dataFile, const std::string* channel);

@@ -1,6 +1,7 @@
 #include "gui/framework/view_user_actions.h"
 
 #include "business/1d_curve.h"
+#include "business/1d_curve_group.h"
 #include "business/1d_graphic_measure.h"
 #include "business/1d_graphic_sheet.h"
 #include "business/cormal_ins_project.h"
@@ -302,4 +303,56 @@ TEST_F(ViewUserActions, ACurveTakesEveryLookAtOnce)
     EXPECT_EQ(curve->F_getLabel(), kept.label);
     EXPECT_EQ(curve->F_getPen().F_getStyle(), kept.lineStyle);
     EXPECT_TRUE(m_document.hints.empty());
+}
+
+TEST_F(ViewUserActions, HiddenValuesAreShownAndHiddenAgain)
+{
+    struct S_case
+    {
+        const char* name;
+        std::vector<int32_t> hidden;
+        std::vector<int32_t> drawnMeanwhile; // curves added between do and undo
+        std::vector<int32_t> afterUndo;
+    };
+    const S_case cases[] = {
+        {"nothing hidden", {}, {}, {}},
+        {"two hidden", {5, 7}, {}, {5, 7}},
+        {"one drawn since", {5, 7}, {5}, {7}},
+    };
+    for (const S_case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Business_Graphics::C1DGraphicMeasure* graphic =
+            m_sheet->F_addMeasureGraphic("", m_file, "USBL", "depth", "range", 0, "beacon", nullptr);
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_EQ(graphic->F_getCurveGroups().size(), 1u);
+        Business_Graphics::C1DCurveGroup* group = graphic->F_getCurveGroups()[0].get();
+        for (int32_t value : c.hidden)
+            group->P_hideGroupingValue(value);
+        const bool changes = !c.hidden.empty();
+        const std::vector<int> hint = changes ? std::vector<int>{23} : std::vector<int>{};
+        m_document.P_forget();
+
+        CShowHiddenValues action(&m_document, group);
+        ASSERT_TRUE(action.F_do());
+        EXPECT_TRUE(group->F_getHiddenGroupingValues().empty());
+        EXPECT_EQ(m_document.hints, hint);
+        EXPECT_EQ(m_document.F_isModified(), changes);
+
+        for (int32_t value : c.drawnMeanwhile)
+            ASSERT_NE(group->F_addCurve(value), nullptr);
+        m_document.P_forget();
+        action.F_undo();
+        EXPECT_EQ(group->F_getHiddenGroupingValues(), c.afterUndo);
+        EXPECT_EQ(m_document.hints, hint);
+        EXPECT_EQ(m_document.F_isModified(), changes);
+
+        m_document.P_forget();
+        action.F_redo();
+        EXPECT_TRUE(group->F_getHiddenGroupingValues().empty());
+        EXPECT_EQ(m_document.hints, hint);
+        EXPECT_EQ(m_document.F_isModified(), changes);
+        EXPECT_TRUE(m_sheet->F_removeGraphic(graphic));
+    }
+    EXPECT_FALSE(m_document.F_doUserAction(new CShowHiddenValues(&m_document, nullptr)));
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -276,12 +277,14 @@ TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
     view.P_setSelectedPortlet(frame);
     frame->F_getPlot().m_selected = frame->F_getSerieMap().at(group->F_getCurves().front().get());
     const int32_t hidden = group->F_getCurves().front()->F_getGroupingValue();
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdShowHiddenValues)) << "nothing hidden yet";
     view.P_onCommand(CView1D::E_cmdDelete);
     ASSERT_EQ(group->F_getCurves().size(), 1u);
     view.P_refresh();
     ASSERT_TRUE(F_waitForQueries());
     ASSERT_EQ(group->F_getCurves().size(), 1u);
     EXPECT_NE(group->F_getCurves().front()->F_getGroupingValue(), hidden);
+    frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlet(graphic));
 
     // A group added later takes its curves from the datasets still loaded (the hidden value's
     // went with its last user), without a query.
@@ -292,6 +295,21 @@ TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
     ASSERT_EQ(second->F_getCurves().size(), 1u);
     EXPECT_NE(second->F_getCurves().front()->F_getGroupingValue(), hidden);
     EXPECT_TRUE(view.F_getPendingQueries().empty());
+
+    // Shown again, the value gets its curve back when the channel loads again.
+    view.P_setSelectedPortlet(frame);
+    frame->F_getPlot().m_selected = frame->F_getSerieMap().at(group->F_getCurves().front().get());
+    ASSERT_TRUE(view.F_isCommandEnabled(CView1D::E_cmdShowHiddenValues));
+    m_document.P_setModified(false);
+    view.P_onCommand(CView1D::E_cmdShowHiddenValues);
+    EXPECT_TRUE(group->F_getHiddenGroupingValues().empty());
+    EXPECT_TRUE(m_document.F_isModified());
+    view.P_refresh();
+    ASSERT_TRUE(F_waitForQueries());
+    ASSERT_EQ(group->F_getCurves().size(), 2u);
+    EXPECT_TRUE(std::any_of(group->F_getCurves().begin(), group->F_getCurves().end(),
+                            [hidden](const auto& curve) { return curve->F_getGroupingValue() == hidden; }));
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdShowHiddenValues));
 }
 
 TEST_F(View1D, PartialReadWarns)
