@@ -1,6 +1,8 @@
 #include "gui/app/cormal_ins_application.h"
 
 #include "gui/app/qor_document.h"
+#include "gui/app/qor_settings_dlg.h"
+#include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
 
 #include <algorithm>
@@ -112,6 +114,26 @@ void CCormalInsApplication::P_addRecentFile(const std::string& path)
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > 4)
         m_recentFiles.resize(4);
+}
+
+int CCormalInsApplication::F_runSettings(QWidget* parent)
+{
+    // The base settings share the document of this application's file.
+    Application_Base_Configuration::CBaseConfigFile* base = F_getSettings();
+    if (!m_settingsFile || base == nullptr || F_getAdaptorLibrary() == nullptr)
+        return QDialog::Rejected;
+    Application_Base_Settings::S_preferences preferences = Application_Base::F_readPreferences(*base);
+    Application_Base::CSettingsHiddenMessageList hidden(*base->hiddenMessages);
+    Application_CormalIns_Settings::CQorSettingsDlg dialog(preferences, *F_getAdaptorLibrary(), hidden,
+                                                           *m_settingsFile, F_getProgramFolder(), parent);
+    const int result = dialog.DoModal();
+    if (result != QDialog::Accepted)
+        return result;
+    Application_Base::P_writePreferences(preferences, *base);
+    P_applyDrawingSettings();
+    if (m_saveSettings)
+        m_settingsFile->F_save(m_settingsPath);
+    return result;
 }
 
 int CCormalInsApplication::ExitInstance()

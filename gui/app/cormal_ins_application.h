@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace Application_CormalIns
 {
 class CQorDocument;
@@ -56,6 +58,11 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
     const std::vector<std::string>& F_getRecentFiles() const { return m_recentFiles; }
     void P_setRecentFiles(std::vector<std::string> files) { m_recentFiles = std::move(files); }
     void P_addRecentFile(const std::string& path);
+
+    // The settings dialog over the given window. OK writes back what the dialog shows (only what the
+    // user changed differs), redraws with the new drawing settings and saves the file at once;
+    // Cancel changes nothing. Answers the dialog's result; Rejected before the settings are loaded.
+    int F_runSettings(QWidget* parent);
 
   private:
     std::function<void(CQorDocument&)> m_newProjectRunner;

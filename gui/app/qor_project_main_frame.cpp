@@ -110,6 +110,20 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_saveAs();
             });
     fileMenu->addSeparator();
+    QAction* settingsAction = F_addAction(fileMenu, "settingsAction", QStringLiteral("Se&ttings..."));
+    connect(settingsAction, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr && m_document->F_isProcessing())
+                {
+                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+                    return;
+                }
+                if (auto* application = dynamic_cast<CCormalInsApplication*>(
+                        Application_Base::CBaseApplication::F_getInstance()))
+                    application->F_runSettings(this);
+            });
+    fileMenu->addSeparator();
     QAction* quitAction = F_addAction(fileMenu, "quitAction", QStringLiteral("E&xit"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);

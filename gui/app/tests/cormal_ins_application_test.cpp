@@ -1,5 +1,13 @@
 #include "gui/app/cormal_ins_application.h"
+#include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_settings_dlg.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,7 +43,9 @@ class CormalInsApplicationTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("gui_app_" + std::to_string(::getpid()));
+        m_folder =
+            fs::temp_directory_path() / ("gui_app_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_path = m_folder / "CormalIns.conf.xml";
@@ -77,6 +87,101 @@ TEST_F(CormalInsApplicationTest, WritesTheWholeFileAtExitAndKeepsADamagedOne)
     EXPECT_EQ(F_read(m_path.string() + ".bak"), damaged);
     EXPECT_NE(F_read(m_path).find("</configuration>"), std::string::npos);
 }
+// The Settings command of the main window: OK saves at once what the dialog showed with only the
+// edited value changed; Cancel leaves the file as it was, to the byte.
+TEST_F(CormalInsApplicationTest, SettingsCommandSavesOnlyTheEditOnOkAndNothingOnCancel)
+{
+    // The default commands file beside the program, or the dialog refuses OK.
+    std::ofstream(m_folder / "defaultDazovCommands.txt") << "";
+    ASSERT_TRUE(F_run().empty());
+    const std::string before = F_read(m_path);
+    const std::string edited = "<frequency>21</frequency>";
+    ASSERT_EQ(before.find(edited), std::string::npos) << "the stored value must differ from the edit";
+
+    int argc = 1;
+    char name[] = "gui_app_tests";
+    char* argv[] = {name, nullptr};
+    CTestApplication application(argc, argv);
+    application.P_setProgramFolder(m_folder.string());
+    application.P_setSettingsPath(m_path.string());
+    ASSERT_TRUE(application.InitInstance());
+    const int frequency = application.F_getSettings()->general->newVersionChecking->frequency->F_getInt();
+    {
+        Application_CormalIns::CQorProjectMainFrame frame;
+        QAction* settings = frame.F_getAction("settingsAction");
+        ASSERT_NE(settings, nullptr);
+        for (bool accept : {false, true})
+        {
+            SCOPED_TRACE(accept ? "OK" : "Cancel");
+            bool shown = false;
+            // The dialog answers once it is up, whatever events its start-up runs first.
+            QTimer answer;
+            answer.setInterval(10);
+            QObject::connect(&answer, &QTimer::timeout,
+                             [accept, &shown, &answer]
+                             {
+                                 auto* dialog =
+                                     dynamic_cast<Application_CormalIns_Settings::CQorSettingsDlg*>(
+                                         QApplication::activeModalWidget());
+                                 if (dialog == nullptr)
+                                     return;
+                                 answer.stop();
+                                 shown = true;
+                                 auto* row =
+                                     dialog->F_findRow("General/New version checking/Frequency (days)");
+                                 if (row != nullptr)
+                                     row->text = "21";
+                                 if (accept && row != nullptr)
+                                     dialog->OnOK();
+                                 else
+                                     dialog->reject();
+                             });
+            answer.start();
+            settings->trigger();
+            EXPECT_TRUE(shown);
+            if (!accept)
+            {
+                EXPECT_EQ(F_read(m_path), before);
+                EXPECT_EQ(application.F_getSettings()->general->newVersionChecking->frequency->F_getInt(),
+                          frequency);
+                continue;
+            }
+            std::string expected = before;
+            const std::string frequencyText = "<frequency>" + std::to_string(frequency) + "</frequency>";
+            const std::size_t at = expected.find(frequencyText);
+            ASSERT_NE(at, std::string::npos) << before;
+            expected.replace(at, frequencyText.size(), edited);
+            // Same values line by line; numbers and colours may be written in another form.
+            std::istringstream written(F_read(m_path));
+            std::istringstream wanted(expected);
+            std::string line;
+            std::string want;
+            while (std::getline(wanted, want))
+            {
+                ASSERT_TRUE(std::getline(written, line)) << want;
+                if (line == want)
+                    continue;
+                const auto value = [](const std::string& text)
+                {
+                    const std::size_t open = text.find('>');
+                    const std::size_t close = text.find('<', open);
+                    std::string inner = text.substr(open + 1, close - open - 1);
+                    double number = 0.0;
+                    const auto result = std::from_chars(inner.data(), inner.data() + inner.size(), number);
+                    if (result.ec == std::errc() && result.ptr == inner.data() + inner.size())
+                        return std::to_string(number);
+                    for (char& c : inner)
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    return text.substr(0, open) + inner;
+                };
+                EXPECT_EQ(value(line), value(want)) << line << " / " << want;
+            }
+            EXPECT_FALSE(std::getline(written, line)) << line;
+        }
+    }
+    EXPECT_EQ(application.ExitInstance(), 0);
+}
+
 TEST(CormalInsApplication, StartActionByCommandLineAndStartMode)
 {
     using E_action = Application_CormalIns::CCormalInsApplication::E_startAction;
