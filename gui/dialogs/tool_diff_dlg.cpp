@@ -11,6 +11,24 @@
 namespace Application_Base_Tool
 {
 
+namespace
+{
+
+// The data file of a side saved in the settings, when it is still offered and still has that channel.
+// Linux paths differ by case, so the saved path must match exactly.
+std::optional<std::size_t> F_findSavedChannel(const std::vector<S_exportDataFile>& dataFiles,
+                                              const std::string& path, const std::string& channelName)
+{
+    for (std::size_t i = 0; i < dataFiles.size(); ++i)
+        if (dataFiles[i].path == path)
+            for (const auto& channel : dataFiles[i].channels)
+                if (channel.name == channelName)
+                    return i;
+    return std::nullopt;
+}
+
+} // namespace
+
 CToolDiffDlg::CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
                            std::string leftChannel, QWidget* parent)
     : CToolDlg(parent), m_dataFiles(std::move(dataFiles))
@@ -24,18 +42,11 @@ CToolDiffDlg::CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optiona
 void CToolDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
                              const Application_Base_Configuration::CXmlConfigValue& channelName)
 {
-    const QString path = QString::fromStdString(fileName.F_getText());
-    for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
-        if (QString::fromStdString(m_dataFiles[i].path).compare(path, Qt::CaseInsensitive) == 0)
-        {
-            for (const auto& channel : m_dataFiles[i].channels)
-                if (channel.name == channelName.F_getText())
-                {
-                    side.file = i;
-                    side.channel = channel.name;
-                    return;
-                }
-        }
+    if (const auto file = F_findSavedChannel(m_dataFiles, fileName.F_getText(), channelName.F_getText()))
+    {
+        side.file = file;
+        side.channel = channelName.F_getText();
+    }
 }
 
 void CToolDiffDlg::P_initialize()
@@ -206,16 +217,11 @@ CToolNavDiffDlg::CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::o
 void CToolNavDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
                                 const Application_Base_Configuration::CXmlConfigValue& channelName)
 {
-    const QString path = QString::fromStdString(fileName.F_getText());
-    for (std::size_t i = 0; i < m_dataFiles.size(); ++i)
-        if (QString::fromStdString(m_dataFiles[i].path).compare(path, Qt::CaseInsensitive) == 0)
-            for (const auto& channel : m_dataFiles[i].channels)
-                if (channel.name == channelName.F_getText())
-                {
-                    side.file = i;
-                    side.channel = channel.name;
-                    return;
-                }
+    if (const auto file = F_findSavedChannel(m_dataFiles, fileName.F_getText(), channelName.F_getText()))
+    {
+        side.file = file;
+        side.channel = channelName.F_getText();
+    }
 }
 
 void CToolNavDiffDlg::P_initialize()
