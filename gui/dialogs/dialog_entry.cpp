@@ -21,6 +21,7 @@
 #include "qdf/qdf_layout_packet.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace Application_Base_Dialogs
@@ -236,25 +237,63 @@ bool F_runExportDialog(const S_dialogEnvironment& environment, const Business_Pr
     return true;
 }
 
+std::string F_proposeSeparationTarget(const Business_Project::CProject& project,
+                                      const std::string& projectFilePath)
+{
+    if (projectFilePath.empty())
+        return {};
+    const std::filesystem::path projectFile(projectFilePath);
+    for (int number = 1; number < 100; ++number)
+    {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-diff-%02d.qdf", number);
+        const std::string candidate =
+            (projectFile.parent_path() / (projectFile.stem().string() + suffix)).string();
+        if (!project.F_hasDataFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::CBaseDocument& document,
                      E_toolDialog kind, const std::string& dataFilePath, const std::string& channel,
                      QWidget* parent)
+{
+    S_toolSides sides;
+    sides.leftDataFile = dataFilePath;
+    sides.leftChannel = channel;
+    return F_runToolDialog(environment, document, kind, sides, parent);
+}
+
+bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::CBaseDocument& document,
+                     E_toolDialog kind, const S_toolSides& sides, QWidget* parent)
 {
     using namespace Application_Base_Tool;
     Business_Project::CProject* project = document.F_getProject();
     if (project == nullptr || environment.settings == nullptr)
         return false;
     std::vector<S_exportDataFile> files = F_exportDataFiles(*project);
-    const std::optional<std::size_t> index = F_fileIndex(files, dataFilePath);
+    const std::optional<std::size_t> left = F_fileIndex(files, sides.leftDataFile);
     std::unique_ptr<CToolDlg> dialog;
     if (kind == E_toolDialog::difference)
-        dialog = std::make_unique<CToolDiffDlg>(std::move(files), index, channel, parent);
+        dialog = std::make_unique<CToolDiffDlg>(std::move(files), left, sides.leftChannel, parent);
     else
     {
-        auto separation =
-            std::make_unique<CToolNavDiffDlg>(std::move(files), index, channel, std::nullopt, "", parent);
-        separation->P_setOnResult([&document](const std::string& path, const std::string& label)
-                                  { document.P_addDataFile(path, label); });
+        const std::optional<std::size_t> right = F_fileIndex(files, sides.rightDataFile);
+        auto separation = std::make_unique<CToolNavDiffDlg>(std::move(files), left, sides.leftChannel, right,
+                                                            sides.rightChannel, parent);
+        separation->P_setTargetPath(F_proposeSeparationTarget(*project, sides.projectFilePath));
+        separation->P_setOnResult(
+            [&document](const std::string& path, const std::string& label)
+            {
+                Business_Project::CProject* current = document.F_getProject();
+                if (current == nullptr)
+                    return;
+                if (Business_Processing::CQdfDataFile* existing = current->F_findDataFile(path))
+                    document.P_changeDataFileLabel(existing, label);
+                else
+                    document.P_addDataFile(path, label);
+            });
         dialog = std::move(separation);
     }
     dialog->P_setGuiFolder(environment.programFolder);
@@ -267,13 +306,14 @@ bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::C
     return true;
 }
 
-std::optional<std::string> F_runImportDialog(const S_dialogEnvironment& environment, E_importDialog kind,
-                                             const std::vector<std::string>& inputs, QWidget* parent,
-                                             const std::string& definitionPath)
+std::unique_ptr<Application_Base_Import::CImportDlg>
+F_createImportDialog(const S_dialogEnvironment& environment, E_importDialog kind,
+                     const std::vector<std::string>& inputs, QWidget* parent,
+                     const std::string& definitionPath)
 {
     using namespace Application_Base_Import;
     if (environment.settings == nullptr || inputs.empty())
-        return std::nullopt;
+        return nullptr;
     Application_Base_Configuration::CBaseConfigFile& settings = *environment.settings;
     const Business_UserInterface_Text::CDateTimeAdaptor* dates =
         environment.adaptors != nullptr
@@ -327,6 +367,18 @@ std::optional<std::string> F_runImportDialog(const S_dialogEnvironment& environm
     dialog->P_setGuiFolder(environment.programFolder);
     dialog->P_setOutputSink(F_sink(&Application_Base::CBaseApplication::P_outputImporterMessage));
     dialog->P_open();
+    return dialog;
+}
+
+std::optional<std::string> F_runImportDialog(const S_dialogEnvironment& environment, E_importDialog kind,
+                                             const std::vector<std::string>& inputs, QWidget* parent,
+                                             const std::string& definitionPath)
+{
+    using Application_Base_Import::CImportDlg;
+    const std::unique_ptr<CImportDlg> dialog =
+        F_createImportDialog(environment, kind, inputs, parent, definitionPath);
+    if (!dialog)
+        return std::nullopt;
     dialog->exec();
     if (dialog->F_outcome() != CImportDlg::E_outcome::succeeded)
         return std::nullopt;

@@ -4,6 +4,7 @@
 // what the dialogs need from the program (settings, units, the tool programs' folder) in one record.
 
 #include "gui/dialogs/export_dlg.h"
+#include "gui/dialogs/import_dlg.h"
 
 #include <memory>
 #include <optional>
@@ -77,12 +78,33 @@ enum class E_toolDialog
     trajectorySeparation // Twintrack, two navigation channels; its result joins the project
 };
 
-// Runs a comparison tool with its left side preselected (an empty path or channel for none). The
-// separation's result file is added to the document's project with the label the user gave.
-// False when the document has no project or the environment no settings.
+// What a comparison tool opens with; an empty path or channel preselects nothing on that side.
+struct S_toolSides
+{
+    std::string leftDataFile;
+    std::string leftChannel;
+    // A channel dropped on another: the target channel.
+    std::string rightDataFile;
+    std::string rightChannel;
+    // The project file's path, from which the separation's target is proposed; empty proposes none.
+    std::string projectFilePath;
+};
+
+// Runs a comparison tool. The separation's result file joins the document's project with the label
+// the user gave (a file the project already holds takes the label). False when the document has no
+// project or the environment no settings.
+bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::CBaseDocument& document,
+                     E_toolDialog kind, const S_toolSides& sides, QWidget* parent);
+// The same with the left side only and no proposed target.
 bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::CBaseDocument& document,
                      E_toolDialog kind, const std::string& dataFilePath, const std::string& channel,
                      QWidget* parent);
+
+// The separation's proposed target: the project file's folder and name without its extension, then
+// "-diff-NN.qdf" with the first number from 01 that names no data file of the project; empty
+// without a project file path.
+std::string F_proposeSeparationTarget(const Business_Project::CProject& project,
+                                      const std::string& projectFilePath);
 
 enum class E_importDialog
 {
@@ -95,6 +117,13 @@ enum class E_importDialog
     insDecoded,  // decapor (outside converter)
     waterProfile // salinor (outside converter) with a definition file
 };
+
+// Builds an import dialog on its inputs, ready to be run modally (for a caller that reads more of it
+// afterwards, such as the decoder's report); none without settings or inputs.
+std::unique_ptr<Application_Base_Import::CImportDlg>
+F_createImportDialog(const S_dialogEnvironment& environment, E_importDialog kind,
+                     const std::vector<std::string>& inputs, QWidget* parent,
+                     const std::string& definitionPath = {});
 
 // Runs an import dialog on its inputs; the converted file's path after a run that made it, none
 // when the user closed the dialog without one. definitionPath preselects the definition of the

@@ -1,6 +1,8 @@
 #include "gui/dialogs/dialog_entry.h"
+#include "gui/dialogs/import_dialogs.h"
 #include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
+#include "gui/dialogs/water_profile_import_dlg.h"
 
 #include "business/cormal_ins_project.h"
 #include "business/data_files/data_file_type.h"
@@ -152,4 +154,47 @@ TEST(DialogEntry, TheConvertibleFileTypesHaveTheirImportDialogs)
     };
     for (const auto& [type, dialog] : cases)
         EXPECT_EQ(F_importDialogOfFileType(type), dialog) << type;
+}
+
+TEST_F(DialogEntryTest, TheSeparationTargetIsTheFirstFreeNumberBesideTheProjectFile)
+{
+    const std::string project = m_folder.F_path("dive.cormal");
+    EXPECT_EQ(F_proposeSeparationTarget(m_project, project), m_folder.F_path("dive-diff-01.qdf"));
+    ASSERT_NE(m_project.F_addDataFile(m_folder.F_path("dive-diff-01.qdf")), nullptr);
+    EXPECT_EQ(F_proposeSeparationTarget(m_project, project), m_folder.F_path("dive-diff-02.qdf"));
+    EXPECT_EQ(F_proposeSeparationTarget(m_project, ""), "");
+}
+
+TEST_F(DialogEntryTest, EachImportKindOpensItsDialogOnTheInputs)
+{
+    using namespace Application_Base_Import;
+    const std::vector<std::string> inputs{m_folder.F_path("a.txt"), m_folder.F_path("b.txt")};
+    const std::pair<E_importDialog, bool (*)(const CImportDlg*)> cases[] = {
+        {E_importDialog::rawLog,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportRizeVarcessingDlg*>(d) != nullptr; }},
+        {E_importDialog::gpsNmea,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportGpsNmeaDlg*>(d) != nullptr; }},
+        {E_importDialog::usblPtsag,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportUsblPtsagDlg*>(d) != nullptr; }},
+        {E_importDialog::genericText,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportGenericTextDlg*>(d) != nullptr; }},
+        {E_importDialog::pd6Rdi,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportPd6RdiDlg*>(d) != nullptr; }},
+        {E_importDialog::grafnav,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportGrafnavDlg*>(d) != nullptr; }},
+        {E_importDialog::insDecoded,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportInsDecodedDlg*>(d) != nullptr; }},
+        {E_importDialog::waterProfile,
+         [](const CImportDlg* d) { return dynamic_cast<const CImportWaterProfileDlg*>(d) != nullptr; }},
+    };
+    for (const auto& [kind, isItsKind] : cases)
+    {
+        const auto dialog = F_createImportDialog(m_environment, kind, inputs, nullptr);
+        ASSERT_NE(dialog, nullptr) << static_cast<int>(kind);
+        EXPECT_TRUE(isItsKind(dialog.get())) << static_cast<int>(kind);
+        // Only the raw-log decoding takes several inputs.
+        EXPECT_EQ(dialog->F_inputs().size(), kind == E_importDialog::rawLog ? 2u : 1u)
+            << static_cast<int>(kind);
+    }
+    EXPECT_EQ(F_createImportDialog(m_environment, E_importDialog::gpsNmea, {}, nullptr), nullptr);
 }
