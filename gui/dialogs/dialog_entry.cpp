@@ -177,7 +177,10 @@ std::vector<S_exportDataFile> F_exportDataFiles(const Business_Project::CProject
             channel.timeOffset = dataFile->F_getChannelTimeOffset(channel.name).F_getSeconds();
             file.channels.push_back(std::move(channel));
         }
-        files.push_back(std::move(file));
+        // The dialogs offer the files of the project's channels: a file whose channels did not read
+        // is not offered.
+        if (!file.channels.empty())
+            files.push_back(std::move(file));
     }
     return files;
 }

@@ -45,7 +45,8 @@ struct S_dialogEnvironment
 // without an application.
 S_dialogEnvironment F_applicationEnvironment();
 
-// The project's data files with their channels (data-model layers) and fields, in project order.
+// The project's data files with their channels (data-model layers) and fields, in project order; a
+// file without channels is left out.
 std::vector<Application_Base_Export::S_exportDataFile>
 F_exportDataFiles(const Business_Project::CProject& project);
 

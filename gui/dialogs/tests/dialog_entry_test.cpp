@@ -162,6 +162,8 @@ TEST_F(DialogEntryTest, TheSeparationTargetIsTheFirstFreeNumberBesideTheProjectF
     EXPECT_EQ(F_proposeSeparationTarget(m_project, project), m_folder.F_path("dive-diff-01.qdf"));
     ASSERT_NE(m_project.F_addDataFile(m_folder.F_path("dive-diff-01.qdf")), nullptr);
     EXPECT_EQ(F_proposeSeparationTarget(m_project, project), m_folder.F_path("dive-diff-02.qdf"));
+    // A file whose channels do not read is not offered to the dialogs.
+    EXPECT_EQ(F_exportDataFiles(m_project).size(), 1u);
     EXPECT_EQ(F_proposeSeparationTarget(m_project, ""), "");
 }
 
