@@ -258,6 +258,28 @@ std::string F_proposeSeparationTarget(const Business_Project::CProject& project,
     return {};
 }
 
+void P_takeSeparationResult(Application_Base::CBaseDocument& document, const std::string& path,
+                            const std::string& label)
+{
+    Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return;
+    Business_Processing::CQdfDataFile* existing = project->F_findDataFile(path);
+    if (existing == nullptr)
+    {
+        document.P_addDataFile(path, label);
+        return;
+    }
+    // The run rewrote a file of the project: what was known of its old contents goes.
+    const std::string stored = existing->F_getPath();
+    Application::CQdfFileCache& cache = document.F_getQdfFileCache();
+    cache.P_removeFirstPacketPositions(stored);
+    cache.P_removeLastPacketPositions(stored);
+    cache.P_removeTimeIndexes(stored);
+    document.P_refreshDataFile(*existing);
+    document.P_changeDataFileLabel(existing, label);
+}
+
 bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::CBaseDocument& document,
                      E_toolDialog kind, const std::string& dataFilePath, const std::string& channel,
                      QWidget* parent)
@@ -286,17 +308,8 @@ bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::C
         auto separation = std::make_unique<CToolNavDiffDlg>(std::move(files), left, sides.leftChannel, right,
                                                             sides.rightChannel, parent);
         separation->P_setTargetPath(F_proposeSeparationTarget(*project, sides.projectFilePath));
-        separation->P_setOnResult(
-            [&document](const std::string& path, const std::string& label)
-            {
-                Business_Project::CProject* current = document.F_getProject();
-                if (current == nullptr)
-                    return;
-                if (Business_Processing::CQdfDataFile* existing = current->F_findDataFile(path))
-                    document.P_changeDataFileLabel(existing, label);
-                else
-                    document.P_addDataFile(path, label);
-            });
+        separation->P_setOnResult([&document](const std::string& path, const std::string& label)
+                                  { P_takeSeparationResult(document, path, label); });
         dialog = std::move(separation);
     }
     dialog->P_setGuiFolder(environment.programFolder);

@@ -101,6 +101,11 @@ bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::C
                      E_toolDialog kind, const std::string& dataFilePath, const std::string& channel,
                      QWidget* parent);
 
+// A separation's result file after a run that made it: added to the project with the label, or, when
+// the project holds it already, reloaded (the run rewrote it) and relabelled.
+void P_takeSeparationResult(Application_Base::CBaseDocument& document, const std::string& path,
+                            const std::string& label);
+
 // The separation's proposed target: the project file's folder and name without its extension, then
 // "-diff-NN.qdf" with the first number from 01 that names no data file of the project; empty
 // without a project file path.

@@ -8,9 +8,11 @@
 #include "business/data_files/data_file_type.h"
 #include "business/qdf_data_file.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/base_document.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
+#include "qdf/qdf_file_position.h"
 #include "qdf/qdf_fixed_size_packet.h"
 #include "qdf/qdf_layout_packet.h"
 
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Application_Base_Dialogs;
@@ -199,4 +202,50 @@ TEST_F(DialogEntryTest, EachImportKindOpensItsDialogOnTheInputs)
             << static_cast<int>(kind);
     }
     EXPECT_EQ(F_createImportDialog(m_environment, E_importDialog::gpsNmea, {}, nullptr), nullptr);
+}
+
+namespace
+{
+class CProjectDocument : public Application_Base::CBaseDocument
+{
+  public:
+    explicit CProjectDocument(Business_Project::CProject& project) : m_project(project)
+    {
+        connect(this, &CBaseDocument::viewsUpdateRequested, this,
+                [this](int hint, const void*) { hints.push_back(hint); });
+    }
+    Business_Project::CProject* F_getProject() const override { return &m_project; }
+    void P_showMessage(const std::string& text) override { messages.push_back(text); }
+
+    Business_Project::CProject& m_project;
+    std::vector<int> hints;
+    std::vector<std::string> messages;
+};
+} // namespace
+
+TEST_F(DialogEntryTest, ASeparationResultJoinsTheProjectOrRefreshesTheFileItHoldsAlready)
+{
+    CProjectDocument document(m_project);
+    const std::string result = m_folder.F_path("dive-diff-01.qdf");
+    P_writeNavigation(result);
+    P_takeSeparationResult(document, result, "first run");
+    Business_Processing::CQdfDataFile* file = m_project.F_findDataFile(result);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(m_project.F_getDataFileLabel(file), "first run");
+    EXPECT_TRUE(document.messages.empty());
+
+    // The next run rewrote it: no second entry, the old packet positions are forgotten, the views
+    // reload it, and it takes the new label.
+    Application::CQdfFileCache& cache = document.F_getQdfFileCache();
+    cache.P_setFirstPacketPosition(result, "NAV", Storage_Qdf::CQdfFilePosition());
+    document.hints.clear();
+    P_takeSeparationResult(document, result, "second run");
+    EXPECT_EQ(m_project.F_getDataFiles().size(), 2u);
+    EXPECT_EQ(m_project.F_findDataFile(result), file);
+    EXPECT_EQ(m_project.F_getDataFileLabel(file), "second run");
+    Storage_Qdf::CQdfFilePosition position;
+    EXPECT_FALSE(cache.F_getFirstPacketPosition(result, "NAV", position));
+    EXPECT_NE(std::find(document.hints.begin(), document.hints.end(),
+                        Application_Base::CBaseDocument::E_hintDataFileReloaded),
+              document.hints.end());
 }
