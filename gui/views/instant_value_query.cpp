@@ -46,8 +46,8 @@ CViewInstantValuesDataQuery::CViewInstantValuesDataQuery(Application::CQdfFileCa
     : CDataQuery(cache, dataFile, channelName), m_client(client), m_time(time), m_path(dataFile.F_getPath())
 {
     Business_Processing::CProcessingTime fileTime;
-    m_fileTimeValid = time.F_isUsable() && dataFile.F_toFileTime(time, &channelName, fileTime) &&
-                      fileTime.F_isUsable();
+    m_fileTimeValid =
+        time.F_isUsable() && dataFile.F_toFileTime(time, &channelName, fileTime) && fileTime.F_isUsable();
     m_fileTicks = fileTime.F_getElapsedTime().F_getTicks();
 }
 
@@ -91,6 +91,30 @@ bool CViewInstantValuesDataQuery::F_readAt(Storage_Qdf::CQdfChannel& channel,
     return F_readDateTicks(buffer, bound.ticks);
 }
 
+bool CViewInstantValuesDataQuery::F_seekEnd(Storage_Qdf::CQdfChannel& channel, bool first)
+{
+    // As the data query's own readers, on the path taken at construction: the data file object is
+    // the GUI thread's, and its path may change while the load runs.
+    const std::string& name = F_getChannelName();
+    Storage_Qdf::CQdfFilePosition cached;
+    if (first)
+    {
+        const bool known = m_cache.F_getFirstPacketPosition(m_path, name, cached);
+        if (known)
+            channel.P_setFirstPacketPosition(cached.F_get());
+        const bool found = channel.F_readFirstPacket();
+        if (found && !known)
+            m_cache.P_setFirstPacketPosition(m_path, name,
+                                             Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
+        return found;
+    }
+    const bool known = m_cache.F_getLastPacketPosition(m_path, name, cached);
+    const bool found = channel.F_readLastPacket();
+    if (found && (!known || cached.F_get() != channel.F_getPosition()))
+        m_cache.P_setLastPacketPosition(m_path, name, Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
+    return found;
+}
+
 bool CViewInstantValuesDataQuery::F_answerWith(Storage_Qdf::CQdfChannel& channel,
                                                Storage_Qdf::CQdfFixedSizePacket& buffer, uint32_t key)
 {
@@ -111,9 +135,9 @@ bool CViewInstantValuesDataQuery::F_search(Storage_Qdf::CQdfChannel& channel, bo
 
     S_bound first;
     S_bound last;
-    if (!F_readFirstPacket(channel) || !F_readAt(channel, buffer, first))
+    if (!F_seekEnd(channel, true) || !F_readAt(channel, buffer, first))
         return false;
-    if (!F_readLastPacket(channel) || !F_readAt(channel, buffer, last))
+    if (!F_seekEnd(channel, false) || !F_readAt(channel, buffer, last))
         return false;
     if (t > last.ticks || t < first.ticks)
         return true;
@@ -129,7 +153,7 @@ bool CViewInstantValuesDataQuery::F_search(Storage_Qdf::CQdfChannel& channel, bo
     uint32_t indexAfter = 0;
     Tools_DateTime::CDateTimeSpan dateBefore;
     Tools_DateTime::CDateTimeSpan dateAfter;
-    if (m_cache.F_findTimeBracket(F_getPath(), name, Tools_DateTime::CDateTimeSpan(t), indexBefore, dateBefore,
+    if (m_cache.F_findTimeBracket(m_path, name, Tools_DateTime::CDateTimeSpan(t), indexBefore, dateBefore,
                                   indexAfter, dateAfter))
         return F_answerWith(channel, buffer, indexBefore);
     // Only bounds that lie inside the channel's ends narrow the search (the index may be older than
@@ -154,7 +178,7 @@ bool CViewInstantValuesDataQuery::F_search(Storage_Qdf::CQdfChannel& channel, bo
         // A damaged or unordered file: the packet met is not the one between the bounds.
         if (probe.key <= lo.key || probe.key >= hi.key)
             return false;
-        m_cache.P_addTimePosition(F_getPath(), name, probe.key, Tools_DateTime::CDateTimeSpan(probe.ticks));
+        m_cache.P_addTimePosition(m_path, name, probe.key, Tools_DateTime::CDateTimeSpan(probe.ticks));
         if (t >= probe.ticks)
             lo = probe;
         else

@@ -83,6 +83,8 @@ class CViewInstantValuesDataQuery : public Application_Base::CDataQuery
     bool F_search(Storage_Qdf::CQdfChannel& channel, bool& canceled);
     bool F_readAt(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizePacket& buffer,
                   S_bound& bound);
+    // Puts the channel on its first or last packet, through the document's cache of positions.
+    bool F_seekEnd(Storage_Qdf::CQdfChannel& channel, bool first);
     bool F_answerWith(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizePacket& buffer,
                       uint32_t key);
 

@@ -11,6 +11,7 @@
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/tests/view_test_support.h"
+#include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 
 #include <QElapsedTimer>
@@ -553,6 +554,20 @@ TEST_F(View1D, VariablesDrop)
     ASSERT_EQ(view.F_getPortlets().size(), 2u);
     EXPECT_EQ(view.F_getPortlets().back()->F_getGraphic(), m_sheet->F_getGraphics().back().get());
     EXPECT_FALSE(view.F_drop(QPoint(100, 20), nullptr, CView1D::E_dropOther));
+
+    // From the variables view: fields only; the view stays registered while it lives.
+    Application_Base_View_Variables::CViewVariables variables(&m_document);
+    view.P_setVariablesView(&variables);
+    view.P_setVariablesView(&variables);
+    ASSERT_EQ(variables.F_getDropTargets().size(), 1u);
+    Application_Base_View_Variables::IViewVariablesDropTarget& target = view;
+    EXPECT_FALSE(target.F_canDrop(inGap, down->F_getLayer()));
+    EXPECT_FALSE(target.F_drop(inGap, down->F_getLayer()));
+    ASSERT_TRUE(target.F_canDrop(inGap, north));
+    ASSERT_TRUE(target.F_drop(inGap, north));
+    EXPECT_EQ(m_sheet->F_getGraphics().size(), 3u);
+    m_view.reset();
+    EXPECT_TRUE(variables.F_getDropTargets().empty());
 }
 
 TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
@@ -626,6 +641,14 @@ TEST_F(View1D, CurveAttributesAndMenus)
 
     EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdLegendNone));
     EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdSelectTool));
+    // The ribbon's tool button follows the current tool, inside a project main frame only; the time
+    // plots have no measure tool.
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CView1D::E_cmdSelectTool);
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdCurrentTool));
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdMeasureTool));
+    view.P_onCommand(CView1D::E_cmdPanTool);
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CView1D::E_cmdPanTool);
+    view.P_onCommand(CView1D::E_cmdSelectTool);
     view.m_timeScaleDialog = [](Business_Processing::CProcessingPeriod& period)
     {
         period = F_period(100, 200);
