@@ -111,13 +111,15 @@ std::string CViewFileTimeSynchro::F_channelLabel() const
 {
     Business_Project::CProject* project = F_getDocument() ? F_getDocument()->F_getProject() : nullptr;
     if (project)
-        if (const Business_DataModel::CDataLayer* layer = project->F_getDataModel().F_findLayer(m_dataFile, m_channel))
+        if (const Business_DataModel::CDataLayer* layer =
+                project->F_getDataModel().F_findLayer(m_dataFile, m_channel))
             if (!layer->F_getDisplayName().empty())
                 return layer->F_getDisplayName();
     return m_channel;
 }
 
-void CViewFileTimeSynchro::P_showDataFile(Business_Processing::CQdfDataFile* dataFile, const std::string& channel)
+void CViewFileTimeSynchro::P_showDataFile(Business_Processing::CQdfDataFile* dataFile,
+                                          const std::string& channel)
 {
     P_commitEdit();
     if (!dataFile)
@@ -163,7 +165,8 @@ void CViewFileTimeSynchro::P_showDataFile(Business_Processing::CQdfDataFile* dat
         text = F_formatWithoutAdaptor(seconds);
     m_offsetRow->P_setValueText(text);
     P_setOffsetColor(-1);
-    m_offsetRow->m_readOnly = F_getDocument() && !F_getDocument()->F_isTimeOffsetChangeable(dataFile, channel);
+    m_offsetRow->m_readOnly =
+        F_getDocument() && !F_getDocument()->F_isTimeOffsetChangeable(dataFile, channel);
     update();
 }
 
@@ -186,8 +189,8 @@ void CViewFileTimeSynchro::P_onChanged(void* context, CHGItem* item)
         return;
     double seconds = 0.0;
     const auto* adaptor = view->F_durationAdaptor();
-    if (!adaptor || !adaptor->F_parse(view->m_offsetRow->F_getValueText(), seconds) || !std::isfinite(seconds) ||
-        std::fabs(seconds) > 9.0e11)
+    if (!adaptor || !adaptor->F_parse(view->m_offsetRow->F_getValueText(), seconds) ||
+        !std::isfinite(seconds) || std::fabs(seconds) > 9.0e11)
     {
         // Not applied: shown in the bad-parameter colour until a readable offset is typed.
         view->P_setOffsetColor(view->m_badColor);
@@ -206,8 +209,9 @@ void CViewFileTimeSynchro::P_refreshFormats()
         return;
     double seconds = 0.0;
     std::string text;
-    if (const auto* adaptor = F_durationAdaptor();
-        adaptor && adaptor->F_parse(m_offsetRow->F_getValueText(), seconds) && adaptor->F_format(seconds, text))
+    if (const auto* adaptor = F_durationAdaptor(); adaptor &&
+                                                   adaptor->F_parse(m_offsetRow->F_getValueText(), seconds) &&
+                                                   adaptor->F_format(seconds, text))
         m_offsetRow->P_setValueText(text);
     update();
 }
@@ -224,7 +228,8 @@ void CViewFileTimeSynchro::OnUpdate(int hint, const void* object)
         {
             P_clear();
             P_commitEdit();
-            if (Application_Base::CBaseProjectMainFrame* frame = Application_Base::CBaseProjectMainFrame::F_find())
+            if (Application_Base::CBaseProjectMainFrame* frame =
+                    Application_Base::CBaseProjectMainFrame::F_find())
                 if (QWidget* pane = frame->F_getTimeSynchroPane(); pane && pane->isAncestorOf(this))
                     pane->hide();
         }

@@ -18,9 +18,11 @@ class CViewFileTimeSynchro : public Application_Base_View_Statistics::CGridPaneV
 
   public:
     // badParameterColor may be none: 0xFF780000 (dark red) is used.
-    CViewFileTimeSynchro(Application_Base::CBaseDocument* document, const Business_Project::CAdaptorLibrary* library,
+    CViewFileTimeSynchro(Application_Base::CBaseDocument* document,
+                         const Business_Project::CAdaptorLibrary* library,
                          Application::CXmlConfigValue* firstColumnWidth = nullptr,
-                         Application::CXmlConfigValue* badParameterColor = nullptr, QWidget* parent = nullptr);
+                         Application::CXmlConfigValue* badParameterColor = nullptr,
+                         QWidget* parent = nullptr);
     ~CViewFileTimeSynchro() override;
 
     // Shows the file and the channel (empty: the whole file).
@@ -34,7 +36,8 @@ class CViewFileTimeSynchro : public Application_Base_View_Statistics::CGridPaneV
     void OnUpdate(int hint, const void* object);
 
     // ITimeSynchroView
-    void P_setDataFile(Business_Processing::CQdfDataFile* dataFile, const std::string& dataSourceName) override
+    void P_setDataFile(Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& dataSourceName) override
     {
         P_showDataFile(dataFile, dataSourceName);
     }

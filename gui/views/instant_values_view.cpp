@@ -327,13 +327,14 @@ std::vector<CViewInstantValues::T_pair> CViewInstantValues::F_usedPairs() const
 bool CViewInstantValues::F_isNeeded(const Business_Processing::CQdfDataFile* dataFile,
                                     const std::string& channel) const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [&](const auto& entry) {
-        return entry.second.dataFile == dataFile && entry.second.channel == channel;
-    });
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const auto& entry)
+                       { return entry.second.dataFile == dataFile && entry.second.channel == channel; });
 }
 
-CViewInstantValues::S_loadedData* CViewInstantValues::F_findLoaded(const Business_Processing::CQdfDataFile* dataFile,
-                                                                   const std::string& channel)
+CViewInstantValues::S_loadedData*
+CViewInstantValues::F_findLoaded(const Business_Processing::CQdfDataFile* dataFile,
+                                 const std::string& channel)
 {
     for (S_loadedData& loaded : m_loaded)
         if (loaded.dataFile == dataFile && loaded.channel == channel)
@@ -389,9 +390,8 @@ void CViewInstantValues::P_cancelUnneededQueries()
 void CViewInstantValues::P_dropUnneededData()
 {
     m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(),
-                                  [this](const S_loadedData& loaded) {
-                                      return !F_isNeeded(loaded.dataFile, loaded.channel);
-                                  }),
+                                  [this](const S_loadedData& loaded)
+                                  { return !F_isNeeded(loaded.dataFile, loaded.channel); }),
                    m_loaded.end());
 }
 
@@ -479,7 +479,8 @@ void CViewInstantValues::P_reloadChannels(const Business_Processing::CQdfDataFil
         if (onlyChangedChannels)
         {
             const auto asked = m_askedOffsets.find(pair);
-            if (asked != m_askedOffsets.end() && asked->second == dataFile->F_getChannelTimeOffset(pair.second) &&
+            if (asked != m_askedOffsets.end() &&
+                asked->second == dataFile->F_getChannelTimeOffset(pair.second) &&
                 F_findLoaded(pair.first, pair.second))
                 continue;
         }
@@ -492,9 +493,8 @@ void CViewInstantValues::P_reloadChannels(const Business_Processing::CQdfDataFil
             if (&query->F_getDataFile() == dataFile && query->F_getChannelName() == channel)
                 P_cancelQuery(query);
         m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(),
-                                      [&](const S_loadedData& loaded) {
-                                          return loaded.dataFile == dataFile && loaded.channel == channel;
-                                      }),
+                                      [&](const S_loadedData& loaded)
+                                      { return loaded.dataFile == dataFile && loaded.channel == channel; }),
                        m_loaded.end());
     }
     P_rewriteValues();
@@ -555,8 +555,8 @@ void CViewInstantValues::P_rewriteValues()
         {
             Business_Processing::CProcessingTime time;
             if (layerRow.pair.first->F_toProcessingTime(
-                    Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(date)), &layerRow.pair.second,
-                    time))
+                    Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(date)),
+                    &layerRow.pair.second, time))
                 F_getLibrary().F_getProcessingTimeAdaptor().P_format(time, text);
         }
         layerRow.row->P_setValueText(text);
@@ -571,7 +571,8 @@ void CViewInstantValues::P_onChanged(void* context, CHGItem* item)
     auto* view = static_cast<CViewInstantValues*>(context);
     if (item != view->m_timeRow || !view->F_getDocument())
         return;
-    const Business_Project::CProcessingTimeAdaptor& adaptor = view->F_getLibrary().F_getProcessingTimeAdaptor();
+    const Business_Project::CProcessingTimeAdaptor& adaptor =
+        view->F_getLibrary().F_getProcessingTimeAdaptor();
     Business_Processing::CProcessingTime time;
     if (!adaptor.F_parse(view->m_timeRow->F_getValueText(), time) || !time.F_isUsable())
     {
@@ -601,8 +602,9 @@ bool CViewInstantValues::F_canDrop(const QPoint&, const Business::CBusinessObjec
     if (const auto* enumeration = dynamic_cast<const Business_DataModel::CDataEnumDef*>(object))
     {
         const Business_DataModel::CDataLayer* layer = enumeration->F_getLayer();
-        return layer && !settings.F_findEnumItem(layer->F_getDataFile(), layer->F_getName(),
-                                                 enumeration->F_getPacketFieldName(), enumeration->F_getName());
+        return layer &&
+               !settings.F_findEnumItem(layer->F_getDataFile(), layer->F_getName(),
+                                        enumeration->F_getPacketFieldName(), enumeration->F_getName());
     }
     return dynamic_cast<const Business_DataModel::CDataGroup*>(object) != nullptr;
 }
@@ -665,7 +667,8 @@ void CViewInstantValues::P_onCommand(int command)
             items.push_back(static_cast<Business_InstantValues::CIVItem*>(const_cast<void*>(key)));
     Application_Base::CBaseDocument* document = F_getDocument();
     for (Business_InstantValues::CIVItem* item : items)
-        document->F_doUserAction(std::make_unique<Application_Base_UserActions::CRemoveInstantValue>(document, item));
+        document->F_doUserAction(
+            std::make_unique<Application_Base_UserActions::CRemoveInstantValue>(document, item));
 }
 
 // Updates.
@@ -682,7 +685,8 @@ void CViewInstantValues::OnUpdate(int hint, const void* object)
     {
         const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
         m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(),
-                                      [dataFile](const S_loadedData& loaded) { return loaded.dataFile == dataFile; }),
+                                      [dataFile](const S_loadedData& loaded)
+                                      { return loaded.dataFile == dataFile; }),
                        m_loaded.end());
         P_removeRowsOfFile(dataFile);
         P_cancelUnneededQueries();
@@ -751,27 +755,30 @@ void CViewInstantValues::OnUpdate(int hint, const void* object)
             break;
         std::vector<const Business_InstantValues::CIVItem*> items;
         std::function<void(const Business_DataModel::CDataGroup&)> collect =
-            [&](const Business_DataModel::CDataGroup& current) {
-                for (const auto& child : current.F_getChildren())
-                {
-                    const Business_DataModel::CDataLayer* layer = child->F_getLayer();
-                    if (!layer)
-                        continue;
-                    const Business_InstantValues::CIVItem* item = nullptr;
-                    if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(child.get()))
-                        item = project->F_getInstantValues().F_findMeasureItem(
-                            layer->F_getDataFile(), layer->F_getName(), measure->F_getPacketFieldName());
-                    else if (const auto* enumeration =
-                                 dynamic_cast<const Business_DataModel::CDataEnumDef*>(child.get()))
-                        item = project->F_getInstantValues().F_findEnumItem(
-                            layer->F_getDataFile(), layer->F_getName(), enumeration->F_getPacketFieldName(),
-                            enumeration->F_getName());
-                    else if (const auto* nested = dynamic_cast<const Business_DataModel::CDataGroup*>(child.get()))
-                        collect(*nested);
-                    if (item)
-                        items.push_back(item);
-                }
-            };
+            [&](const Business_DataModel::CDataGroup& current)
+        {
+            for (const auto& child : current.F_getChildren())
+            {
+                const Business_DataModel::CDataLayer* layer = child->F_getLayer();
+                if (!layer)
+                    continue;
+                const Business_InstantValues::CIVItem* item = nullptr;
+                if (const auto* measure =
+                        dynamic_cast<const Business_DataModel::CDataMeasureDef*>(child.get()))
+                    item = project->F_getInstantValues().F_findMeasureItem(
+                        layer->F_getDataFile(), layer->F_getName(), measure->F_getPacketFieldName());
+                else if (const auto* enumeration =
+                             dynamic_cast<const Business_DataModel::CDataEnumDef*>(child.get()))
+                    item = project->F_getInstantValues().F_findEnumItem(
+                        layer->F_getDataFile(), layer->F_getName(), enumeration->F_getPacketFieldName(),
+                        enumeration->F_getName());
+                else if (const auto* nested =
+                             dynamic_cast<const Business_DataModel::CDataGroup*>(child.get()))
+                    collect(*nested);
+                if (item)
+                    items.push_back(item);
+            }
+        };
         collect(*group);
         for (const Business_InstantValues::CIVItem* item : items)
             if (F_getItemRow(item))

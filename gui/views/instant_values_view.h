@@ -110,9 +110,12 @@ class CViewInstantValues : public Application_Base_View_Statistics::CGridPaneVie
 
     Tools_Controls_HierarchicalGrid::CHGItmEdit* F_getTimeRow() const { return m_timeRow; }
     Tools_Controls_HierarchicalGrid::CHGItmEdit* F_getItemRow(const void* item) const;
-    Tools_Controls_HierarchicalGrid::CHGItem* F_getGroupRow(const Business_DataModel::CDataGroup* group) const;
-    Tools_Controls_HierarchicalGrid::CHGItmStatic* F_getLayerRow(const Business_DataModel::CDataLayer* layer) const;
-    Tools_Controls_HierarchicalGrid::CHGItem* F_getSectionRow(const Business_Processing::CQdfDataFile* file) const;
+    Tools_Controls_HierarchicalGrid::CHGItem*
+    F_getGroupRow(const Business_DataModel::CDataGroup* group) const;
+    Tools_Controls_HierarchicalGrid::CHGItmStatic*
+    F_getLayerRow(const Business_DataModel::CDataLayer* layer) const;
+    Tools_Controls_HierarchicalGrid::CHGItem*
+    F_getSectionRow(const Business_Processing::CQdfDataFile* file) const;
     const std::vector<CViewInstantValuesDataQuery*>& F_getPendingQueries() const { return m_pending; }
     const std::vector<CViewInstantValuesDataQuery*>& F_getCancelledQueries() const { return m_cancelled; }
     const std::vector<S_loadedData>& F_getLoadedData() const { return m_loaded; }

@@ -42,7 +42,8 @@ enum E_statisticsHint
 
 CGridPaneView::CGridPaneView(Application_Base::CBaseDocument* document,
                              const Business_Project::CAdaptorLibrary* library,
-                             Application::CXmlConfigValue* firstColumnWidth, int defaultWidth, QWidget* parent)
+                             Application::CXmlConfigValue* firstColumnWidth, int defaultWidth,
+                             QWidget* parent)
     : QWidget(parent), m_document(document), m_library(library), m_firstColumnWidth(firstColumnWidth),
       m_grid(new Tools_Controls_HierarchicalGrid::CHierarchicalGridControl(this))
 {
@@ -420,7 +421,8 @@ void CViewStatistics::OnUpdate(int hint, const void* object)
         break;
     }
     case E_hintStatisticsAdded:
-        P_addRows(const_cast<Business_Project::CStatistics*>(static_cast<const Business_Project::CStatistics*>(object)),
+        P_addRows(const_cast<Business_Project::CStatistics*>(
+                      static_cast<const Business_Project::CStatistics*>(object)),
                   true);
         update();
         break;

@@ -103,7 +103,8 @@ class CViewStatistics : public CGridPaneView
         E_cmdRefresh = 35640
     };
 
-    CViewStatistics(Application_Base::CBaseDocument* document, const Business_Project::CAdaptorLibrary* library,
+    CViewStatistics(Application_Base::CBaseDocument* document,
+                    const Business_Project::CAdaptorLibrary* library,
                     Application::CXmlConfigValue* firstColumnWidth = nullptr, QWidget* parent = nullptr);
     ~CViewStatistics() override;
 
@@ -117,8 +118,10 @@ class CViewStatistics : public CGridPaneView
     std::vector<int> F_getMenuCommands() const override;
 
     // The item row of a statistic, or none.
-    Tools_Controls_HierarchicalGrid::CHGItmEdit* F_getItemRow(const Business_Project::CStatistics* item) const;
-    Application_Base::CBaseStatisticsPSheet* F_getPropertySheet(const Business_Project::CStatistics* item) const;
+    Tools_Controls_HierarchicalGrid::CHGItmEdit*
+    F_getItemRow(const Business_Project::CStatistics* item) const;
+    Application_Base::CBaseStatisticsPSheet*
+    F_getPropertySheet(const Business_Project::CStatistics* item) const;
     // The selected row's statistic, or none.
     Business_Project::CStatistics* F_getSelectedStatistics() const;
 

@@ -79,9 +79,9 @@ void P_addChildren(QTreeWidgetItem* parent, const Business_DataModel::CDataChild
     {
         if (const auto* group = dynamic_cast<const Business_DataModel::CDataGroup*>(child.get()))
         {
-            QTreeWidgetItem* item = F_makeItem(static_cast<const Business::CBusinessObject*>(group),
-                                               CViewVariables::E_kindGroup, group->F_getDisplayLabel(),
-                                               group->F_getDescription());
+            QTreeWidgetItem* item =
+                F_makeItem(static_cast<const Business::CBusinessObject*>(group), CViewVariables::E_kindGroup,
+                           group->F_getDisplayLabel(), group->F_getDescription());
             parent->addChild(item);
             P_addChildren(item, group->F_getChildren(), layer);
         }
@@ -180,7 +180,8 @@ bool CViewVariables::F_hasData(const Business_Processing::CQdfDataFile* dataFile
     return std::any_of(layers.begin(), layers.end(), [](const auto* layer) { return layer->F_isMarked(); });
 }
 
-Business_Processing::CQdfDataFile* CViewVariables::F_dataFileOf(const Business_DataModel::CDataLayer* layer) const
+Business_Processing::CQdfDataFile*
+CViewVariables::F_dataFileOf(const Business_DataModel::CDataLayer* layer) const
 {
     Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
     if (!project || !layer)
@@ -219,7 +220,8 @@ void CViewVariables::P_rebuild()
         F_insertDataFile(dataFile.get(), topLevelItemCount());
 }
 
-void CViewVariables::P_insertLayer(QTreeWidgetItem* fileItem, int index, const Business_DataModel::CDataLayer& layer)
+void CViewVariables::P_insertLayer(QTreeWidgetItem* fileItem, int index,
+                                   const Business_DataModel::CDataLayer& layer)
 {
     QTreeWidgetItem* item = F_makeItem(static_cast<const Business::CBusinessObject*>(&layer), E_kindLayer,
                                        layer.F_getDisplayName(), layer.F_getDescription());
@@ -297,9 +299,10 @@ void CViewVariables::P_pruneDataFile(const Business_Processing::CQdfDataFile* da
     {
         // Compared by identity only: the layer the item names may be gone.
         const void* object = F_getObject(item->child(child));
-        const auto found = std::find_if(layers.begin(), layers.end(), [object](const auto* layer) {
-            return static_cast<const Business::CBusinessObject*>(layer) == object;
-        });
+        const auto found =
+            std::find_if(layers.begin(), layers.end(),
+                         [object](const auto* layer)
+                         { return static_cast<const Business::CBusinessObject*>(layer) == object; });
         if (found == layers.end() || !(*found)->F_isMarked())
         {
             QTreeWidgetItem* removed = item->takeChild(child);
@@ -371,9 +374,8 @@ IViewVariablesDropTarget* CViewVariables::F_findTargetAt(const QPoint& globalPoi
     QWidget* under = QApplication::widgetAt(globalPoint);
     if (!under)
         return nullptr;
-    auto inside = [&globalPoint](QWidget* window) {
-        return window->rect().contains(window->mapFromGlobal(globalPoint));
-    };
+    auto inside = [&globalPoint](QWidget* window)
+    { return window->rect().contains(window->mapFromGlobal(globalPoint)); };
     if (m_currentTarget && m_currentTarget->F_getWnd() == under && inside(under))
         return m_currentTarget;
     for (IViewVariablesDropTarget* target : m_dropTargets)
@@ -632,10 +634,10 @@ bool CViewVariables::F_getCommandTarget(int command, S_commandTarget& target) co
     QTreeWidgetItem* selected = currentItem();
     if (!selected)
         return false;
-    auto objectOf = [](const QTreeWidgetItem* item) {
-        return static_cast<const Business::CBusinessObject*>(F_getObject(item));
-    };
-    auto asFile = [&](const QTreeWidgetItem* item) {
+    auto objectOf = [](const QTreeWidgetItem* item)
+    { return static_cast<const Business::CBusinessObject*>(F_getObject(item)); };
+    auto asFile = [&](const QTreeWidgetItem* item)
+    {
         // The file the item names, as the project holds it.
         const auto* object = dynamic_cast<const Business_Processing::CQdfDataFile*>(objectOf(item));
         Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
@@ -770,7 +772,8 @@ void CViewVariables::P_onCommand(int command)
     case E_cmdTimeSynchronization:
         if (m_openDialog)
             m_openDialog(command, target);
-        else if (Application_Base::CBaseProjectMainFrame* frame = Application_Base::CBaseProjectMainFrame::F_find())
+        else if (Application_Base::CBaseProjectMainFrame* frame =
+                     Application_Base::CBaseProjectMainFrame::F_find())
             frame->P_showFileTimeSynchronization(target.dataFile,
                                                  target.layer ? target.layer->F_getName() : std::string());
         break;

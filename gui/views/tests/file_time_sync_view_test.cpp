@@ -49,15 +49,16 @@ class FileTimeSyncView : public ViewTest::CGuiTest
     {
         std::vector<std::string> labels;
         for (int index = 0; index < m_view->F_getGrid().topLevelItemCount(); ++index)
-            labels.push_back(
-                static_cast<Tools_Controls_HierarchicalGrid::CHGItmStatic*>(m_view->F_getGrid().topLevelItem(index))
-                    ->F_getLabel());
+            labels.push_back(static_cast<Tools_Controls_HierarchicalGrid::CHGItmStatic*>(
+                                 m_view->F_getGrid().topLevelItem(index))
+                                 ->F_getLabel());
         return labels;
     }
     std::string F_duration(double seconds) const
     {
         std::string text;
-        m_document.m_library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_duration)->F_format(seconds, text);
+        m_document.m_library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_duration)
+            ->F_format(seconds, text);
         return text;
     }
     void P_type(const std::string& text)

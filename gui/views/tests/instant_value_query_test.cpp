@@ -66,9 +66,9 @@ TEST_F(InstantValueQuery, FindsTheNearestPacketWithTiesToTheEarlierOne)
         int64_t ticks;
         double heading; // NaN: no packet
     } const cases[] = {
-        {start, 0},                        // the first packet's date
-        {start + 1000 * step, 1000},       // the last packet's date
-        {start + 500 * step, 500},         // an exact date inside
+        {start, 0},                           // the first packet's date
+        {start + 1000 * step, 1000},          // the last packet's date
+        {start + 500 * step, 500},            // an exact date inside
         {start + 314 * step + step / 2, 314}, // halfway: the earlier packet
         {start + 314 * step + step / 2 + 1, 315},
         {start + 314 * step + 1, 314},

@@ -53,8 +53,10 @@ class InstantValuesView : public ViewTest::CGuiTest
         m_other = m_layer->F_addEnum("status", 5, "low", "", 4, 0);
         m_view = std::make_unique<CViewInstantValues>(&m_document, &m_document.F_getQueryManager(),
                                                       &m_document.m_library);
-        m_view->m_echo = [this](const Business_Processing::CQdfDataFile*, const std::string&, const std::string& field,
-                                const Tools_DateTime::CDateTimeSpan& date, double value) {
+        m_view->m_echo = [this](const Business_Processing::CQdfDataFile*, const std::string&,
+                                const std::string& field, const Tools_DateTime::CDateTimeSpan& date,
+                                double value)
+        {
             m_echoes.push_back(field + "@" + std::to_string(date.F_getTicks() / c_second) + "=" +
                                std::to_string(static_cast<int>(value)));
         };

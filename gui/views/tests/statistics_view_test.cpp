@@ -41,8 +41,9 @@ class StatisticsView : public ViewTest::CGuiTest
         m_view = std::make_unique<CViewStatistics>(&m_document, &m_document.m_library);
         // The collector lives beside the dialogs: here the figures of the period, computed from the
         // samples written, come back the way the collector reports them.
-        m_view->m_updateStatistics = [this](Application_Base::CBaseDocument& document,
-                                            Business_Project::CStatistics& statistics) {
+        m_view->m_updateStatistics =
+            [this](Application_Base::CBaseDocument& document, Business_Project::CStatistics& statistics)
+        {
             std::vector<double> values;
             for (std::size_t i = 0; i < m_levels.size(); ++i)
                 if (ViewTest::F_time(static_cast<double>(i)) >= statistics.F_getFrom() &&
@@ -52,7 +53,8 @@ class StatisticsView : public ViewTest::CGuiTest
             std::copy(values.begin(), values.end(), copy.get());
             statistics.P_setValues(std::move(copy), static_cast<uint32_t>(values.size()));
             statistics.P_computeMedian();
-            const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+            const double mean =
+                std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
             double squares = 0.0;
             for (double value : values)
                 squares += (value - mean) * (value - mean);
@@ -72,8 +74,8 @@ class StatisticsView : public ViewTest::CGuiTest
     }
     Business_Project::CStatistics* F_add(const std::string& label, Business_Processing::CQdfDataFile* file)
     {
-        return m_document.m_project->F_addStatistics(ViewTest::F_time(10.5), ViewTest::F_time(40.5), label, file,
-                                                     "NAV", "level", "", 0);
+        return m_document.m_project->F_addStatistics(ViewTest::F_time(10.5), ViewTest::F_time(40.5), label,
+                                                     file, "NAV", "level", "", 0);
     }
     std::string F_child(const Business_Project::CStatistics* item, int index) const
     {
@@ -100,14 +102,16 @@ TEST_F(StatisticsView, RefreshShowsTheFiguresOfThePeriod)
 
     // The samples of 11 s to 40 s, computed here.
     std::vector<double> values(m_levels.begin() + 11, m_levels.begin() + 41);
-    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    const double mean =
+        std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
     double squares = 0.0;
     for (double value : values)
         squares += (value - mean) * (value - mean);
     std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     const double median = (sorted[14] + sorted[15]) / 2.0;
-    auto text = [](double value) {
+    auto text = [](double value)
+    {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%f", value);
         return std::string(buffer);

@@ -21,7 +21,10 @@ class CLoggingTarget : public QWidget, public IViewVariablesDropTarget
   public:
     CLoggingTarget(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
     bool F_canDrop(const QPoint&, const Business::CBusinessObject*) override { return true; }
-    void P_dragOver(const QPoint&, const Business::CBusinessObject*) override { m_log.push_back(m_name + " over"); }
+    void P_dragOver(const QPoint&, const Business::CBusinessObject*) override
+    {
+        m_log.push_back(m_name + " over");
+    }
     void P_dragLeave() override { m_log.push_back(m_name + " leave"); }
     bool F_drop(const QPoint&, const Business::CBusinessObject*) override
     {
@@ -45,9 +48,8 @@ class VariablesView : public ViewTest::CGuiTest
         ViewTest::P_writeMission(m_dir.F_file("survey.qdf"), {sample});
         m_file = m_document.m_project->F_addDataFile(m_dir.F_file("survey.qdf"));
         m_view = std::make_unique<CViewVariables>(&m_document);
-        m_view->m_openDialog = [this](int command, const CViewVariables::S_commandTarget& target) {
-            m_opened.emplace_back(command, target);
-        };
+        m_view->m_openDialog = [this](int command, const CViewVariables::S_commandTarget& target)
+        { m_opened.emplace_back(command, target); };
         m_view->m_openFile = [this](const std::string& path) { m_files.push_back(path); };
         m_view->OnInitialUpdate();
     }
@@ -57,7 +59,10 @@ class VariablesView : public ViewTest::CGuiTest
         CGuiTest::TearDown();
     }
     Business_DataModel::CDataModel& F_model() { return m_document.m_project->F_getDataModel(); }
-    Business_DataModel::CDataLayer* F_layer(const std::string& name) { return F_model().F_findLayer(m_file, name); }
+    Business_DataModel::CDataLayer* F_layer(const std::string& name)
+    {
+        return F_model().F_findLayer(m_file, name);
+    }
     // The item whose object is that one, anywhere in the tree.
     QTreeWidgetItem* F_item(const void* object) const
     {
