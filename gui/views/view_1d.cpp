@@ -36,6 +36,8 @@
 #include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
@@ -1731,6 +1733,8 @@ bool CView1D::F_isCommandEnabled(int command) const
     case E_cmdMeasureTool:
         // The time plots have no measure tool.
         return false;
+    case E_cmdPrintPreview:
+        return !m_portlets.empty();
     default:
         if ((command >= E_cmdLineStyleNone && command <= E_cmdLineStyleLast) ||
             (command >= E_cmdLineWidth1 && command <= E_cmdLineWidth5) ||
@@ -2066,6 +2070,14 @@ void CView1D::P_onCommand(int command)
     case E_cmdCopyData:
         P_copyData();
         break;
+    case E_cmdPrintPreview:
+        if (!m_portlets.empty())
+        {
+            QPrintPreviewDialog dialog(this);
+            P_attachPrintPreview(dialog);
+            dialog.exec();
+        }
+        break;
     case E_cmdLegendNone:
     case E_cmdLegendLeft:
     case E_cmdLegendRight:
@@ -2154,6 +2166,16 @@ std::vector<CView1D::S_printedPageInfo> CView1D::F_paginate(const std::vector<do
         ++count;
     }
     return pages;
+}
+
+void CView1D::P_attachPrintPreview(QPrintPreviewDialog& dialog)
+{
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer)
+            {
+                if (printer)
+                    P_print(*printer);
+            });
 }
 
 void CView1D::P_print(QPagedPaintDevice& device)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 class QScrollBar;
 
 namespace Application
@@ -109,6 +110,7 @@ class CView1D : public Tools_Application::CInteractorView,
         E_cmdTimeScale = 35027,
         // The ribbon's tool button: its state shows the current tool.
         E_cmdCurrentTool = 35030,
+        E_cmdPrintPreview = 57609,
         E_cmdMeasureTool = 35036,
     };
     // The context menus: 0 default, 1 measure graphic, 2 measure graphic with a selected curve,
@@ -304,6 +306,8 @@ class CView1D : public Tools_Application::CInteractorView,
     // height hc with spacing s between two frames.
     static std::vector<S_printedPageInfo> F_paginate(const std::vector<double>& heights, double hc, double s);
     void P_print(QPagedPaintDevice& device);
+    // The dialog previews the printed pages (command 57609 runs one modally).
+    void P_attachPrintPreview(QPrintPreviewDialog& dialog);
     // The tab-separated text of the selected measure frame's curve; false when nothing is copied.
     bool F_getCopyDataText(std::string& text) const;
     void P_copyData();

@@ -16,6 +16,8 @@
 
 #include <QElapsedTimer>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -504,6 +506,13 @@ TEST_F(View1D, PagesAndCopiedData)
         view.P_print(writer);
     }
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    // The preview draws the same pages.
+    QPrintPreviewDialog preview;
+    view.P_attachPrintPreview(preview);
+    auto* pages = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    pages->updatePreview();
+    EXPECT_GE(pages->pageCount(), 1);
 
     m_settings.collectExtremum = false;
     CView1D& plain = F_view(true);
