@@ -853,10 +853,17 @@ void CViewVariables::contextMenuEvent(QContextMenuEvent* event)
             if (id == command)
                 text = label;
         QAction* action = menu.addAction(text);
-        // 35060 is the document's and the frame's command.
-        action->setEnabled(command == E_cmdAddDataFile || F_isCommandEnabled(command));
-        if (command != E_cmdAddDataFile)
-            connect(action, &QAction::triggered, this, [this, command] { P_onCommand(command); });
+        // 35060 is the frame's command ("Add data file" asks for the files): the host takes it.
+        const bool add = command == E_cmdAddDataFile;
+        action->setEnabled(add ? static_cast<bool>(m_openDialog) : F_isCommandEnabled(command));
+        connect(action, &QAction::triggered, this,
+                [this, command, add]
+                {
+                    if (add)
+                        m_openDialog(command, S_commandTarget());
+                    else
+                        P_onCommand(command);
+                });
     }
     // From the keyboard: 5 pixels into the client area.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(QPoint(5, 5))
