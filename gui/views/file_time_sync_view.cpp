@@ -67,12 +67,6 @@ const Business_UserInterface_Text::CNumericValueAdaptor* CViewFileTimeSynchro::F
     return F_getLibrary().F_getAdaptor(Business_Project::CAdaptorLibrary::E_duration);
 }
 
-void CViewFileTimeSynchro::P_commitEdit()
-{
-    if (F_getGrid().isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
-}
-
 void CViewFileTimeSynchro::P_clear()
 {
     F_getGrid().P_deleteAllItems();

@@ -29,8 +29,6 @@ class CViewFileTimeSynchro : public Application_Base_View_Statistics::CGridPaneV
     void P_showDataFile(Business_Processing::CQdfDataFile* dataFile, const std::string& channel);
     // A trial offset of the time-synchronisation drag, shown without touching the file.
     void P_showTrialOffset(double seconds);
-    // Ends a pending in-place edit of the grid.
-    Q_INVOKABLE void P_commitEdit();
     void P_refreshFormats();
     void OnInitialUpdate();
     void OnUpdate(int hint, const void* object);

@@ -61,6 +61,15 @@ CGridPaneView::CGridPaneView(Application_Base::CBaseDocument* document,
     m_grid->P_setFirstColumnWidth(width);
     m_grid->viewport()->installEventFilter(this);
     m_grid->setContextMenuPolicy(Qt::NoContextMenu);
+    if (document)
+        connect(document, &Application_Base::CBaseDocument::pendingEditsCommitRequested, this,
+                &CGridPaneView::P_commitEdit);
+}
+
+void CGridPaneView::P_commitEdit()
+{
+    if (m_grid->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 CGridPaneView::~CGridPaneView()

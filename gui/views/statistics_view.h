@@ -55,6 +55,8 @@ class CGridPaneView : public QWidget
     ~CGridPaneView() override;
 
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl& F_getGrid() const { return *m_grid; }
+    // Ends a pending in-place edit of the grid (the document asks before it changes the project).
+    Q_INVOKABLE void P_commitEdit();
     Application_Base::CBaseDocument* F_getDocument() const { return m_document; }
 
     // The pane's own commands and the clipboard's.
