@@ -15,6 +15,7 @@
 #include "business/qdf_data_file.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_document.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/dialogs/base_time_scale_dlg.h"
 #include "gui/framework/queries/async_query_manager.h"
 #include "gui/framework/view_user_actions.h"
@@ -22,6 +23,7 @@
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
+#include "gui/views/variables_view.h"
 #include "gui/views/vertical_scale_dlg.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"
@@ -34,6 +36,8 @@
 #include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
@@ -150,6 +154,8 @@ CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQ
 
 CView1D::~CView1D()
 {
+    if (m_variables)
+        m_variables->P_removeDropTarget(this);
     P_removeAllQueries();
     m_zoomDrag.reset();
     m_panDrag.reset();
@@ -1721,6 +1727,14 @@ bool CView1D::F_isCommandEnabled(int command) const
         std::string channel;
         return m_timeSynchroTarget && m_timeSynchroTarget(dataFile, channel) && dataFile;
     }
+    case E_cmdCurrentTool:
+        return qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window()) != nullptr &&
+               F_getCurrentToolCommand() != 0;
+    case E_cmdMeasureTool:
+        // The time plots have no measure tool.
+        return false;
+    case E_cmdPrintPreview:
+        return !m_portlets.empty();
     default:
         if ((command >= E_cmdLineStyleNone && command <= E_cmdLineStyleLast) ||
             (command >= E_cmdLineWidth1 && command <= E_cmdLineWidth5) ||
@@ -1729,6 +1743,62 @@ bool CView1D::F_isCommandEnabled(int command) const
             return F_selectedMeasure() && F_selectedMeasure()->F_getSelectedCurve();
         return true;
     }
+}
+
+int CView1D::F_getCurrentToolCommand() const
+{
+    const CView1DInteractor* current = F_getCurrentInteractor();
+    const std::pair<int, const CView1DInteractor*> tools[] = {
+        {E_cmdSelectTool, &m_selectInteractor},
+        {E_cmdPanTool, &m_panInteractor},
+        {E_cmdZoomTool, &m_zoomInteractor},
+        {E_cmdTimeSynchroTool, &m_timeSynchroInteractor},
+        {E_cmdStatisticsTool, &m_statisticsInteractor}};
+    for (const auto& [tool, interactor] : tools)
+        if (current && current == interactor)
+            return tool;
+    return 0;
+}
+
+void CView1D::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
+{
+    if (m_variables)
+        m_variables->P_removeDropTarget(this);
+    m_variables = variables;
+    if (m_variables)
+        m_variables->P_addDropTarget(this);
+}
+
+namespace
+{
+// The field and its kind as the view's own drop operations take them.
+std::pair<const void*, int> F_dropObject(const Business::CBusinessObject* object)
+{
+    if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
+        return {measure, CView1D::E_dropMeasure};
+    if (const auto* enumeration = dynamic_cast<const Business_DataModel::CDataEnumDef*>(object))
+        return {enumeration, CView1D::E_dropEnum};
+    return {object, CView1D::E_dropOther};
+}
+} // namespace
+
+bool CView1D::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_dropObject(object);
+    return kind != E_dropOther && F_canDrop(point, field, kind);
+}
+
+void CView1D::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_dropObject(object);
+    if (kind != E_dropOther)
+        P_dragOver(point, field, kind);
+}
+
+bool CView1D::F_drop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_dropObject(object);
+    return kind != E_dropOther && F_drop(point, field, kind);
 }
 
 bool CView1D::F_isCommandChecked(int command) const
@@ -2000,6 +2070,14 @@ void CView1D::P_onCommand(int command)
     case E_cmdCopyData:
         P_copyData();
         break;
+    case E_cmdPrintPreview:
+        if (!m_portlets.empty())
+        {
+            QPrintPreviewDialog dialog(this);
+            P_attachPrintPreview(dialog);
+            dialog.exec();
+        }
+        break;
     case E_cmdLegendNone:
     case E_cmdLegendLeft:
     case E_cmdLegendRight:
@@ -2088,6 +2166,16 @@ std::vector<CView1D::S_printedPageInfo> CView1D::F_paginate(const std::vector<do
         ++count;
     }
     return pages;
+}
+
+void CView1D::P_attachPrintPreview(QPrintPreviewDialog& dialog)
+{
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer)
+            {
+                if (printer)
+                    P_print(*printer);
+            });
 }
 
 void CView1D::P_print(QPagedPaintDevice& device)

@@ -5,11 +5,13 @@
 #include "business/processing_time_adaptor.h"
 #include "gui/framework/interactor.h"
 #include "gui/views/portlet.h"
+#include "gui/views/variables_view_drop_target.h"
 #include "gui/views/view_1d_data_query.h"
 #include "gui/views/view_1d_interactors.h"
 #include "gui/views/view_1d_settings.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 class QScrollBar;
 
 namespace Application
@@ -47,6 +50,11 @@ class C1DGraphicMeasurePortlet;
 class C1DGraphicPortlet;
 } // namespace Presentation_Graphics
 
+namespace Application_Base_View_Variables
+{
+class CViewVariables;
+}
+
 namespace Application_Base_View_1D
 {
 
@@ -55,7 +63,8 @@ namespace Application_Base_View_1D
 // decimated to the plot's width and shared between the frames that draw it.
 class CView1D : public Tools_Application::CInteractorView,
                 public Presentation::IPortletContainer,
-                public IView1DDataQueryClient
+                public IView1DDataQueryClient,
+                public Application_Base_View_Variables::IViewVariablesDropTarget
 {
     Q_OBJECT
 
@@ -99,6 +108,10 @@ class CView1D : public Tools_Application::CInteractorView,
         E_cmdMarkerFillColour = 35601,
         E_cmdShowHiddenValues = 35620,
         E_cmdTimeScale = 35027,
+        // The ribbon's tool button: its state shows the current tool.
+        E_cmdCurrentTool = 35030,
+        E_cmdPrintPreview = 57609,
+        E_cmdMeasureTool = 35036,
     };
     // The context menus: 0 default, 1 measure graphic, 2 measure graphic with a selected curve,
     // 3 enumerated graphic.
@@ -293,6 +306,8 @@ class CView1D : public Tools_Application::CInteractorView,
     // height hc with spacing s between two frames.
     static std::vector<S_printedPageInfo> F_paginate(const std::vector<double>& heights, double hc, double s);
     void P_print(QPagedPaintDevice& device);
+    // The dialog previews the printed pages (command 57609 runs one modally).
+    void P_attachPrintPreview(QPrintPreviewDialog& dialog);
     // The tab-separated text of the selected measure frame's curve; false when nothing is copied.
     bool F_getCopyDataText(std::string& text) const;
     void P_copyData();
@@ -303,8 +318,19 @@ class CView1D : public Tools_Application::CInteractorView,
                         const Business_DataModel::CDataMeasureDef& definition) const;
     bool F_canDrop(const QPoint& point, const void* object, int kind) const;
     void P_dragOver(const QPoint& point, const void* object, int kind);
-    void P_dragLeave();
+    void P_dragLeave() override;
     bool F_drop(const QPoint& point, const void* object, int kind);
+    // The same for the objects dragged from the variables view: measure and enumerated fields.
+    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override;
+    void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) override;
+    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override;
+    QWidget* F_getWnd() override { return this; }
+    // Registers the view as a drop target of the variables view (and leaves the previous one); the
+    // view leaves it when destroyed.
+    void P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables);
+    // The command of the current tool (35031 to 35035) that the ribbon's tool button shows; 0 when
+    // none of the five tools is current.
+    int F_getCurrentToolCommand() const;
     enum E_dropKind
     {
         E_dropOther = 0,
@@ -367,6 +393,7 @@ class CView1D : public Tools_Application::CInteractorView,
 
     Application_Base::CBaseDocument* m_document;
     Application::CAsyncQueryManager* m_queries;
+    QPointer<Application_Base_View_Variables::CViewVariables> m_variables;
     S_view1DSettings m_settings;
     Business_Project::CProcessingTimeAdaptor m_ownTimeAdaptor;
     const Business_Project::CProcessingTimeAdaptor* m_timeAdaptor;

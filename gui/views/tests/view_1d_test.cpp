@@ -11,10 +11,13 @@
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/tests/view_test_support.h"
+#include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 
 #include <QElapsedTimer>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -503,6 +506,13 @@ TEST_F(View1D, PagesAndCopiedData)
         view.P_print(writer);
     }
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    // The preview draws the same pages.
+    QPrintPreviewDialog preview;
+    view.P_attachPrintPreview(preview);
+    auto* pages = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    pages->updatePreview();
+    EXPECT_GE(pages->pageCount(), 1);
 
     m_settings.collectExtremum = false;
     CView1D& plain = F_view(true);
@@ -553,6 +563,20 @@ TEST_F(View1D, VariablesDrop)
     ASSERT_EQ(view.F_getPortlets().size(), 2u);
     EXPECT_EQ(view.F_getPortlets().back()->F_getGraphic(), m_sheet->F_getGraphics().back().get());
     EXPECT_FALSE(view.F_drop(QPoint(100, 20), nullptr, CView1D::E_dropOther));
+
+    // From the variables view: fields only; the view stays registered while it lives.
+    Application_Base_View_Variables::CViewVariables variables(&m_document);
+    view.P_setVariablesView(&variables);
+    view.P_setVariablesView(&variables);
+    ASSERT_EQ(variables.F_getDropTargets().size(), 1u);
+    Application_Base_View_Variables::IViewVariablesDropTarget& target = view;
+    EXPECT_FALSE(target.F_canDrop(inGap, down->F_getLayer()));
+    EXPECT_FALSE(target.F_drop(inGap, down->F_getLayer()));
+    ASSERT_TRUE(target.F_canDrop(inGap, north));
+    ASSERT_TRUE(target.F_drop(inGap, north));
+    EXPECT_EQ(m_sheet->F_getGraphics().size(), 3u);
+    m_view.reset();
+    EXPECT_TRUE(variables.F_getDropTargets().empty());
 }
 
 TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
@@ -626,6 +650,14 @@ TEST_F(View1D, CurveAttributesAndMenus)
 
     EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdLegendNone));
     EXPECT_TRUE(view.F_isCommandChecked(CView1D::E_cmdSelectTool));
+    // The ribbon's tool button follows the current tool, inside a project main frame only; the time
+    // plots have no measure tool.
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CView1D::E_cmdSelectTool);
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdCurrentTool));
+    EXPECT_FALSE(view.F_isCommandEnabled(CView1D::E_cmdMeasureTool));
+    view.P_onCommand(CView1D::E_cmdPanTool);
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CView1D::E_cmdPanTool);
+    view.P_onCommand(CView1D::E_cmdSelectTool);
     view.m_timeScaleDialog = [](Business_Processing::CProcessingPeriod& period)
     {
         period = F_period(100, 200);

@@ -1,0 +1,874 @@
+#include "gui/views/variables_view.h"
+
+#include "business/data_enum_def.h"
+#include "business/data_group.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
+#include "business/data_model.h"
+#include "business/project.h"
+#include "business/qdf_data_file.h"
+#include "gui/framework/base_document.h"
+#include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/base_qdf_data_file_psheet.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace Application_Base_View_Variables
+{
+
+namespace
+{
+constexpr int c_objectRole = Qt::UserRole;
+constexpr int c_kindRole = Qt::UserRole + 1;
+constexpr int c_dimmedRole = Qt::UserRole + 2;
+
+enum E_hint
+{
+    E_hintDataFileAdded = 1,
+    E_hintDataFileAboutToBeRemoved = 2,
+    E_hintDataFileAnalysed = 4,
+    E_hintDataFileReloaded = 5,
+    E_hintDataFilePath = 7,
+    E_hintDataFileLabel = 10,
+};
+
+// One small picture per kind of item: any pictures that tell the kinds apart.
+QIcon F_kindIcon(int kind)
+{
+    static const QColor colours[] = {QColor(70, 110, 170), QColor(60, 150, 90), QColor(200, 160, 40),
+                                     QColor(180, 70, 60), QColor(130, 80, 160)};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[std::clamp(kind, 0, 4)]);
+    painter.setPen(Qt::NoPen);
+    if (kind == CViewVariables::E_kindDataFile || kind == CViewVariables::E_kindLayer)
+        painter.drawRect(2, 2, 12, 12);
+    else
+        painter.drawEllipse(3, 3, 10, 10);
+    return QIcon(pixmap);
+}
+
+QTreeWidgetItem* F_makeItem(const void* object, int kind, const std::string& text, const std::string& tip)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromStdString(text));
+    item->setToolTip(0, QString::fromStdString(tip));
+    item->setIcon(0, F_kindIcon(kind));
+    item->setData(0, c_objectRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(object)));
+    item->setData(0, c_kindRole, kind);
+    return item;
+}
+
+void P_addChildren(QTreeWidgetItem* parent, const Business_DataModel::CDataChildren::TChildren& children,
+                   const Business_DataModel::CDataLayer& layer)
+{
+    for (const auto& child : children)
+    {
+        if (const auto* group = dynamic_cast<const Business_DataModel::CDataGroup*>(child.get()))
+        {
+            QTreeWidgetItem* item =
+                F_makeItem(static_cast<const Business::CBusinessObject*>(group), CViewVariables::E_kindGroup,
+                           group->F_getDisplayLabel(), group->F_getDescription());
+            parent->addChild(item);
+            P_addChildren(item, group->F_getChildren(), layer);
+        }
+        else if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(child.get()))
+        {
+            QTreeWidgetItem* item = F_makeItem(static_cast<const Business::CBusinessObject*>(measure),
+                                               CViewVariables::E_kindMeasure, measure->F_getDisplayLabel(),
+                                               measure->F_getDescription());
+            const auto& grouping = layer.F_getGroupingMeasures();
+            if (std::find(grouping.begin(), grouping.end(), measure) != grouping.end())
+            {
+                // The grouping fields carry a mark.
+                QFont font = item->font(0);
+                font.setItalic(true);
+                item->setFont(0, font);
+            }
+            parent->addChild(item);
+        }
+        else if (const auto* enumeration = dynamic_cast<const Business_DataModel::CDataEnumDef*>(child.get()))
+            parent->addChild(F_makeItem(static_cast<const Business::CBusinessObject*>(enumeration),
+                                        CViewVariables::E_kindEnum, enumeration->F_getDisplayLabel(),
+                                        enumeration->F_getDescription()));
+    }
+}
+} // namespace
+
+CViewVariables::CViewVariables(Application_Base::CBaseDocument* document, QWidget* parent)
+    : QTreeWidget(parent), m_document(document)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setFrameShape(QFrame::NoFrame);
+    setAcceptDrops(true);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    if (document)
+        connect(document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,
+                [this](int hint, const void* object) { OnUpdate(hint, object); });
+}
+
+CViewVariables::~CViewVariables()
+{
+    P_removeDropTarget(this);
+}
+
+void CViewVariables::OnInitialUpdate()
+{
+    P_addDropTarget(this);
+    P_rebuild();
+}
+
+void CViewVariables::P_addDropTarget(IViewVariablesDropTarget* target)
+{
+    if (target && std::find(m_dropTargets.begin(), m_dropTargets.end(), target) == m_dropTargets.end())
+        m_dropTargets.push_back(target);
+}
+
+void CViewVariables::P_removeDropTarget(IViewVariablesDropTarget* target)
+{
+    m_dropTargets.erase(std::remove(m_dropTargets.begin(), m_dropTargets.end(), target), m_dropTargets.end());
+    if (m_currentTarget == target)
+        m_currentTarget = nullptr;
+}
+
+const void* CViewVariables::F_getObject(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<const void*>(item->data(0, c_objectRole).value<quintptr>()) : nullptr;
+}
+
+int CViewVariables::F_getKind(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, c_kindRole).toInt() : -1;
+}
+
+bool CViewVariables::F_isDimmed(const QTreeWidgetItem* item)
+{
+    return item && item->data(0, c_dimmedRole).toBool();
+}
+
+// Tree.
+
+std::vector<const Business_DataModel::CDataLayer*>
+CViewVariables::F_layersOf(const Business_Processing::CQdfDataFile* dataFile) const
+{
+    std::vector<const Business_DataModel::CDataLayer*> layers;
+    Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+    if (project)
+        for (const auto& layer : project->F_getDataModel().F_getLayers())
+            if (layer->F_getDataFile() == dataFile)
+                layers.push_back(layer.get());
+    return layers;
+}
+
+bool CViewVariables::F_hasData(const Business_Processing::CQdfDataFile* dataFile) const
+{
+    const auto layers = F_layersOf(dataFile);
+    return std::any_of(layers.begin(), layers.end(), [](const auto* layer) { return layer->F_isMarked(); });
+}
+
+Business_Processing::CQdfDataFile*
+CViewVariables::F_dataFileOf(const Business_DataModel::CDataLayer* layer) const
+{
+    Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+    if (!project || !layer)
+        return nullptr;
+    for (const auto& dataFile : project->F_getDataFiles())
+        if (dataFile.get() == layer->F_getDataFile())
+            return dataFile.get();
+    return nullptr;
+}
+
+void CViewVariables::P_setDimmed(QTreeWidgetItem* item, bool dimmed)
+{
+    item->setData(0, c_dimmedRole, dimmed);
+    item->setForeground(0, dimmed ? palette().brush(QPalette::Disabled, QPalette::Text)
+                                  : palette().brush(QPalette::Active, QPalette::Text));
+}
+
+void CViewVariables::P_setFileText(QTreeWidgetItem* item, const Business_Processing::CQdfDataFile& dataFile)
+{
+    Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+    std::string text = project ? project->F_getDataFileLabel(&dataFile) : std::string();
+    if (text.empty())
+        text = std::filesystem::path(dataFile.F_getPath()).filename().string();
+    item->setText(0, QString::fromStdString(text));
+    item->setToolTip(0, QString::fromStdString(dataFile.F_getPath()));
+}
+
+void CViewVariables::P_rebuild()
+{
+    clear();
+    m_dropHighlight = nullptr;
+    Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+    if (!project)
+        return;
+    for (const auto& dataFile : project->F_getDataFiles())
+        F_insertDataFile(dataFile.get(), topLevelItemCount());
+}
+
+void CViewVariables::P_insertLayer(QTreeWidgetItem* fileItem, int index,
+                                   const Business_DataModel::CDataLayer& layer)
+{
+    QTreeWidgetItem* item = F_makeItem(static_cast<const Business::CBusinessObject*>(&layer), E_kindLayer,
+                                       layer.F_getDisplayName(), layer.F_getDescription());
+    fileItem->insertChild(index, item);
+    P_addChildren(item, layer.F_getChildren(), layer);
+}
+
+QTreeWidgetItem* CViewVariables::F_insertDataFile(Business_Processing::CQdfDataFile* dataFile, int index)
+{
+    QTreeWidgetItem* item =
+        F_makeItem(static_cast<const Business::CBusinessObject*>(dataFile), E_kindDataFile, "", "");
+    P_setFileText(item, *dataFile);
+    insertTopLevelItem(index, item);
+    P_setDimmed(item, !F_hasData(dataFile));
+    for (const Business_DataModel::CDataLayer* layer : F_layersOf(dataFile))
+        if (layer->F_isMarked())
+            P_insertLayer(item, item->childCount(), *layer);
+    item->setExpanded(true);
+    return item;
+}
+
+QTreeWidgetItem* CViewVariables::F_findDataFileItem(const Business_Processing::CQdfDataFile* dataFile) const
+{
+    for (int index = 0; index < topLevelItemCount(); ++index)
+        if (F_getObject(topLevelItem(index)) == static_cast<const Business::CBusinessObject*>(dataFile))
+            return topLevelItem(index);
+    return nullptr;
+}
+
+void CViewVariables::P_refreshDataFile(Business_Processing::CQdfDataFile* dataFile)
+{
+    QTreeWidgetItem* item = F_findDataFileItem(dataFile);
+    if (!item)
+    {
+        // After the nearest preceding file of the project that has an item.
+        int index = 0;
+        Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+        if (project)
+            for (const auto& other : project->F_getDataFiles())
+            {
+                if (other.get() == dataFile)
+                    break;
+                if (QTreeWidgetItem* otherItem = F_findDataFileItem(other.get()))
+                    index = indexOfTopLevelItem(otherItem) + 1;
+            }
+        F_insertDataFile(dataFile, index);
+        return;
+    }
+    const bool wasDimmed = F_isDimmed(item);
+    const bool hasData = F_hasData(dataFile);
+    P_setDimmed(item, !hasData);
+    int child = 0;
+    for (const Business_DataModel::CDataLayer* layer : F_layersOf(dataFile))
+    {
+        if (child < item->childCount() &&
+            F_getObject(item->child(child)) == static_cast<const Business::CBusinessObject*>(layer))
+        {
+            ++child;
+            continue;
+        }
+        if (layer->F_isMarked())
+            P_insertLayer(item, child++, *layer);
+    }
+    if (wasDimmed && hasData)
+        item->setExpanded(true);
+}
+
+void CViewVariables::P_pruneDataFile(const Business_Processing::CQdfDataFile* dataFile)
+{
+    QTreeWidgetItem* item = F_findDataFileItem(dataFile);
+    if (!item)
+        return;
+    const auto layers = F_layersOf(dataFile);
+    for (int child = item->childCount() - 1; child >= 0; --child)
+    {
+        // Compared by identity only: the layer the item names may be gone.
+        const void* object = F_getObject(item->child(child));
+        const auto found =
+            std::find_if(layers.begin(), layers.end(),
+                         [object](const auto* layer)
+                         { return static_cast<const Business::CBusinessObject*>(layer) == object; });
+        if (found == layers.end() || !(*found)->F_isMarked())
+        {
+            QTreeWidgetItem* removed = item->takeChild(child);
+            if (m_dropHighlight && (m_dropHighlight == removed || m_dropHighlight->parent() == removed))
+                m_dropHighlight = nullptr;
+            delete removed;
+        }
+    }
+}
+
+void CViewVariables::OnUpdate(int hint, const void* object)
+{
+    auto* dataFile = static_cast<Business_Processing::CQdfDataFile*>(const_cast<void*>(object));
+    switch (hint)
+    {
+    case E_hintDataFileAdded:
+        if (dataFile && !F_findDataFileItem(dataFile))
+            F_insertDataFile(dataFile, topLevelItemCount());
+        break;
+    case E_hintDataFileAboutToBeRemoved:
+        if (QTreeWidgetItem* item = F_findDataFileItem(dataFile))
+        {
+            m_dropHighlight = nullptr;
+            delete takeTopLevelItem(indexOfTopLevelItem(item));
+        }
+        break;
+    case E_hintDataFileAnalysed:
+        if (dataFile)
+            P_refreshDataFile(dataFile);
+        break;
+    case E_hintDataFileReloaded:
+        if (dataFile)
+        {
+            P_pruneDataFile(dataFile);
+            P_refreshDataFile(dataFile);
+        }
+        break;
+    case E_hintDataFilePath:
+    case E_hintDataFileLabel:
+        if (QTreeWidgetItem* item = F_findDataFileItem(dataFile))
+            P_setFileText(item, *dataFile);
+        break;
+    default:
+        if (hint <= 0)
+            P_rebuild();
+        break;
+    }
+}
+
+// Drag and drop, this view as the source.
+
+bool CViewVariables::F_beginDrag(QTreeWidgetItem* item)
+{
+    if (m_dragged || !item)
+        return false;
+    const int kind = F_getKind(item);
+    if (kind != E_kindLayer && kind != E_kindGroup && kind != E_kindMeasure && kind != E_kindEnum)
+        return false;
+    setCurrentItem(item);
+    m_dragged = static_cast<const Business::CBusinessObject*>(F_getObject(item));
+    m_currentTarget = nullptr;
+    grabMouse();
+    setCursor(Qt::ForbiddenCursor);
+    return true;
+}
+
+IViewVariablesDropTarget* CViewVariables::F_findTargetAt(const QPoint& globalPoint) const
+{
+    QWidget* under = QApplication::widgetAt(globalPoint);
+    if (!under)
+        return nullptr;
+    auto inside = [&globalPoint](QWidget* window)
+    { return window->rect().contains(window->mapFromGlobal(globalPoint)); };
+    if (m_currentTarget && m_currentTarget->F_getWnd() == under && inside(under))
+        return m_currentTarget;
+    for (IViewVariablesDropTarget* target : m_dropTargets)
+    {
+        QWidget* window = target->F_getWnd();
+        for (QWidget* climb = under; climb; climb = climb->parentWidget())
+            if (climb == window)
+            {
+                if (inside(window))
+                    return target;
+                break;
+            }
+    }
+    return nullptr;
+}
+
+void CViewVariables::P_dragMoveTo(const QPoint& globalPoint)
+{
+    if (!m_dragged)
+        return;
+    IViewVariablesDropTarget* target = F_findTargetAt(globalPoint);
+    if (target != m_currentTarget && m_currentTarget)
+    {
+        m_currentTarget->P_dragLeave();
+        m_currentTarget = nullptr;
+        setCursor(Qt::ForbiddenCursor);
+    }
+    if (!target)
+        return;
+    const QPoint point = target->F_getWnd()->mapFromGlobal(globalPoint);
+    if (target->F_canDrop(point, m_dragged))
+    {
+        target->P_dragOver(point, m_dragged);
+        m_currentTarget = target;
+        setCursor(Qt::DragCopyCursor);
+    }
+    else if (m_currentTarget)
+    {
+        m_currentTarget->P_dragLeave();
+        m_currentTarget = nullptr;
+        setCursor(Qt::ForbiddenCursor);
+    }
+}
+
+void CViewVariables::P_endDrag()
+{
+    m_dragged = nullptr;
+    releaseMouse();
+    unsetCursor();
+}
+
+void CViewVariables::P_dragDropAt(const QPoint& globalPoint)
+{
+    if (!m_dragged)
+        return;
+    const Business::CBusinessObject* dragged = m_dragged;
+    if (m_currentTarget)
+        m_currentTarget->P_dragLeave();
+    m_currentTarget = nullptr;
+    P_endDrag();
+    if (IViewVariablesDropTarget* target = F_findTargetAt(globalPoint))
+    {
+        const QPoint point = target->F_getWnd()->mapFromGlobal(globalPoint);
+        if (target->F_canDrop(point, dragged))
+            target->F_drop(point, dragged);
+    }
+}
+
+void CViewVariables::P_cancelDrag()
+{
+    if (m_currentTarget)
+        m_currentTarget->P_dragLeave();
+    m_currentTarget = nullptr;
+    if (m_dragged)
+        P_endDrag();
+}
+
+void CViewVariables::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton)
+    {
+        // A right button press only selects.
+        if (item)
+            setCurrentItem(item);
+        return;
+    }
+    m_pressedItem = event->button() == Qt::LeftButton ? item : nullptr;
+    m_pressPoint = event->position().toPoint();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CViewVariables::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragged)
+    {
+        P_dragMoveTo(event->globalPosition().toPoint());
+        return;
+    }
+    if (m_pressedItem && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
+    {
+        QTreeWidgetItem* item = m_pressedItem;
+        m_pressedItem = nullptr;
+        if (F_beginDrag(item))
+            return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void CViewVariables::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressedItem = nullptr;
+    if (m_dragged && event->button() == Qt::LeftButton)
+    {
+        P_dragDropAt(event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CViewVariables::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the view's, with or without a drag.
+    if (event->key() == Qt::Key_Escape)
+    {
+        P_cancelDrag();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+// Files dropped from the desktop become data files of the project.
+
+void CViewVariables::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CViewVariables::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CViewVariables::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls() || !m_document)
+        return;
+    activateWindow();
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_document->P_addDataFile(url.toLocalFile().toStdString(), "");
+    event->acceptProposedAction();
+}
+
+// This view as a drop target.
+
+bool CViewVariables::F_isPositionChannel(const Business_DataModel::CDataLayer& layer)
+{
+    const auto& fields = layer.F_getMeasures();
+    for (std::size_t index = 0; index + 2 < fields.size(); ++index)
+    {
+        const uint8_t third = fields[index + 2]->F_getNature();
+        if (fields[index]->F_getNature() == 1 && fields[index + 1]->F_getNature() == 2 &&
+            (third == 13 || third == 14))
+            return true;
+    }
+    return false;
+}
+
+QTreeWidgetItem* CViewVariables::F_layerItemAt(const QPoint& point) const
+{
+    QTreeWidgetItem* item = itemAt(point);
+    return F_getKind(item) == E_kindLayer ? item : nullptr;
+}
+
+bool CViewVariables::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto* dragged = dynamic_cast<const Business_DataModel::CDataLayer*>(object);
+    QTreeWidgetItem* item = F_layerItemAt(point);
+    if (!dragged || !item)
+        return false;
+    const auto* target = static_cast<const Business_DataModel::CDataLayer*>(
+        static_cast<const Business::CBusinessObject*>(F_getObject(item)));
+    return target != dragged && F_isPositionChannel(*dragged) && F_isPositionChannel(*target);
+}
+
+void CViewVariables::P_dragOver(const QPoint& point, const Business::CBusinessObject*)
+{
+    QTreeWidgetItem* item = F_layerItemAt(point);
+    if (item == m_dropHighlight)
+        return;
+    P_dragLeave();
+    if (item)
+    {
+        item->setBackground(0, palette().highlight());
+        item->setForeground(0, palette().highlightedText());
+        m_dropHighlight = item;
+    }
+}
+
+void CViewVariables::P_dragLeave()
+{
+    if (!m_dropHighlight)
+        return;
+    m_dropHighlight->setBackground(0, QBrush());
+    m_dropHighlight->setForeground(0, QBrush());
+    m_dropHighlight = nullptr;
+}
+
+bool CViewVariables::F_drop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    if (!F_canDrop(point, object))
+        return false;
+    const auto* dragged = dynamic_cast<const Business_DataModel::CDataLayer*>(object);
+    const auto* target = static_cast<const Business_DataModel::CDataLayer*>(
+        static_cast<const Business::CBusinessObject*>(F_getObject(F_layerItemAt(point))));
+    S_commandTarget separation;
+    separation.dataFile = F_dataFileOf(dragged);
+    separation.layer = dragged;
+    separation.rightDataFile = F_dataFileOf(target);
+    separation.rightLayer = target;
+    separation.targetPath = F_proposeSeparationTarget();
+    if (m_openDialog)
+        m_openDialog(E_cmdTrajectorySeparation, separation);
+    return true;
+}
+
+// Commands.
+
+std::string CViewVariables::F_proposeSeparationTarget() const
+{
+    const std::string project = m_projectPath ? m_projectPath() : std::string();
+    Business_Project::CProject* model = m_document ? m_document->F_getProject() : nullptr;
+    if (project.empty() || !model)
+        return {};
+    const std::filesystem::path path(project);
+    const std::string base = path.stem().string();
+    for (int n = 1; n < 100000; ++n)
+    {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "-diff-%02d.qdf", n);
+        const std::string candidate = (path.parent_path() / (base + suffix)).string();
+        if (!model->F_findDataFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+bool CViewVariables::F_getCommandTarget(int command, S_commandTarget& target) const
+{
+    target = S_commandTarget();
+    QTreeWidgetItem* selected = currentItem();
+    if (!selected)
+        return false;
+    auto objectOf = [](const QTreeWidgetItem* item)
+    { return static_cast<const Business::CBusinessObject*>(F_getObject(item)); };
+    auto asFile = [&](const QTreeWidgetItem* item)
+    {
+        // The file the item names, as the project holds it.
+        const auto* object = dynamic_cast<const Business_Processing::CQdfDataFile*>(objectOf(item));
+        Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+        if (project)
+            for (const auto& dataFile : project->F_getDataFiles())
+                if (dataFile.get() == object)
+                    return dataFile.get();
+        return static_cast<Business_Processing::CQdfDataFile*>(nullptr);
+    };
+    switch (command)
+    {
+    case E_cmdExportText:
+    case E_cmdExportTemplate:
+    case E_cmdQaQcReport:
+    case E_cmdInsConfiguration:
+        // Up to a file or a channel.
+        for (QTreeWidgetItem* item = selected; item; item = item->parent())
+        {
+            if (F_getKind(item) == E_kindDataFile)
+            {
+                target.dataFile = asFile(item);
+                break;
+            }
+            if (F_getKind(item) == E_kindLayer)
+            {
+                target.layer = dynamic_cast<const Business_DataModel::CDataLayer*>(objectOf(item));
+                target.dataFile = F_dataFileOf(target.layer);
+                break;
+            }
+        }
+        break;
+    case E_cmdExportKml:
+    case E_cmdExportGis:
+    case E_cmdExportSbet:
+        // Up to a channel or a measure field.
+        for (QTreeWidgetItem* item = selected; item; item = item->parent())
+        {
+            if (F_getKind(item) == E_kindLayer)
+            {
+                target.layer = dynamic_cast<const Business_DataModel::CDataLayer*>(objectOf(item));
+                break;
+            }
+            if (F_getKind(item) == E_kindMeasure)
+            {
+                target.field = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(objectOf(item));
+                target.layer = target.field ? target.field->F_getLayer() : nullptr;
+                break;
+            }
+        }
+        target.dataFile = F_dataFileOf(target.layer);
+        // The SBET export takes the channel only.
+        if (command == E_cmdExportSbet)
+            target.field = nullptr;
+        if (!target.layer)
+            return false;
+        break;
+    case E_cmdTrajectorySeparation:
+    case E_cmdQdfDifferences:
+    case E_cmdTimeSynchronization:
+        if (F_getKind(selected) == E_kindDataFile)
+            target.dataFile = asFile(selected);
+        else if (F_getKind(selected) == E_kindLayer)
+        {
+            target.layer = dynamic_cast<const Business_DataModel::CDataLayer*>(objectOf(selected));
+            target.dataFile = F_dataFileOf(target.layer);
+        }
+        if (command == E_cmdTrajectorySeparation)
+            target.targetPath = F_proposeSeparationTarget();
+        break;
+    case E_cmdRemove:
+    case E_cmdRefreshContents:
+    case E_cmdProperties:
+        if (F_getKind(selected) == E_kindDataFile)
+            target.dataFile = asFile(selected);
+        break;
+    default:
+        return false;
+    }
+    return target.dataFile != nullptr || target.layer != nullptr;
+}
+
+bool CViewVariables::F_isCommandEnabled(int command) const
+{
+    S_commandTarget target;
+    if (!F_getCommandTarget(command, target))
+        return false;
+    const std::string path = target.dataFile ? target.dataFile->F_getPath() : std::string();
+    switch (command)
+    {
+    case E_cmdRemove:
+    {
+        Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+        return project && target.dataFile && project->F_canRemoveDataFile(target.dataFile);
+    }
+    case E_cmdQaQcReport:
+        return target.dataFile && path.find("-diff") == std::string::npos;
+    case E_cmdInsConfiguration:
+        return target.dataFile && path.find("-diff") == std::string::npos &&
+               path.find("-replay") == std::string::npos;
+    case E_cmdTimeSynchronization:
+        return m_document && target.dataFile &&
+               m_document->F_isTimeOffsetChangeable(target.dataFile,
+                                                    target.layer ? target.layer->F_getName() : std::string());
+    default:
+        return true;
+    }
+}
+
+void CViewVariables::P_onCommand(int command)
+{
+    if (!F_isCommandEnabled(command))
+        return;
+    S_commandTarget target;
+    F_getCommandTarget(command, target);
+    switch (command)
+    {
+    case E_cmdRemove:
+        m_document->F_removeDataFile(target.dataFile);
+        break;
+    case E_cmdRefreshContents:
+        m_document->P_refreshDataFile(*target.dataFile);
+        break;
+    case E_cmdInsConfiguration:
+    {
+        // The report beside the decoded file; whether it exists is the opener's business.
+        const std::string report =
+            std::filesystem::path(target.dataFile->F_getPath()).replace_extension(".conf.html").string();
+        if (m_openFile)
+            m_openFile(report);
+        break;
+    }
+    case E_cmdTimeSynchronization:
+        if (m_openDialog)
+            m_openDialog(command, target);
+        else if (Application_Base::CBaseProjectMainFrame* frame =
+                     Application_Base::CBaseProjectMainFrame::F_find())
+            frame->P_showFileTimeSynchronization(target.dataFile,
+                                                 target.layer ? target.layer->F_getName() : std::string());
+        break;
+    case E_cmdProperties:
+        if (m_openDialog)
+            m_openDialog(command, target);
+        else
+        {
+            Application_Base::CBaseQdfDataFilePSheet sheet(*m_document, *target.dataFile, this);
+            sheet.exec();
+        }
+        break;
+    case E_cmdExportKml:
+    case E_cmdExportGis:
+    case E_cmdExportSbet:
+        // Nothing for a channel without its data file.
+        if (target.dataFile && m_openDialog)
+            m_openDialog(command, target);
+        break;
+    default:
+        if (m_openDialog)
+            m_openDialog(command, target);
+        break;
+    }
+}
+
+std::vector<int> CViewVariables::F_getMenuCommands() const
+{
+    const std::vector<int> exports = {E_cmdExportText, E_cmdExportKml, E_cmdExportGis, E_cmdExportSbet,
+                                      E_cmdExportTemplate};
+    const std::vector<int> tools = {E_cmdQaQcReport, E_cmdInsConfiguration, E_cmdTrajectorySeparation,
+                                    E_cmdQdfDifferences};
+    std::vector<int> commands;
+    const bool dataFile = F_getKind(currentItem()) == E_kindDataFile;
+    if (dataFile)
+        commands = {E_cmdAddDataFile, E_cmdRemove, E_cmdRefreshContents, 0};
+    else
+        commands = {E_cmdAddDataFile, 0};
+    commands.insert(commands.end(), exports.begin(), exports.end());
+    commands.push_back(0);
+    commands.insert(commands.end(), tools.begin(), tools.end());
+    commands.push_back(0);
+    commands.push_back(E_cmdTimeSynchronization);
+    if (dataFile)
+        commands.push_back(E_cmdProperties);
+    return commands;
+}
+
+void CViewVariables::contextMenuEvent(QContextMenuEvent* event)
+{
+    static const std::pair<int, const char*> texts[] = {
+        {E_cmdAddDataFile, "Add data file"},
+        {E_cmdRemove, "Remove"},
+        {E_cmdRefreshContents, "Refresh contents"},
+        {E_cmdExportText, "Export as text"},
+        {E_cmdExportKml, "Export to Google Earth"},
+        {E_cmdExportGis, "Export to GIS"},
+        {E_cmdExportSbet, "Export to SBET"},
+        {E_cmdExportTemplate, "Export using a user defined template"},
+        {E_cmdQaQcReport, "Build a QA/QC report"},
+        {E_cmdInsConfiguration, "Export the INS configuration"},
+        {E_cmdTrajectorySeparation, "Compute trajectory separation"},
+        {E_cmdQdfDifferences, "Compute Qdf file differences"},
+        {E_cmdTimeSynchronization, "Time synchronization"},
+        {E_cmdProperties, "Properties"},
+    };
+    QMenu menu(this);
+    for (int command : F_getMenuCommands())
+    {
+        if (command == 0)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        const char* text = "";
+        for (const auto& [id, label] : texts)
+            if (id == command)
+                text = label;
+        QAction* action = menu.addAction(text);
+        // 35060 is the frame's command ("Add data file" asks for the files): the host takes it.
+        const bool add = command == E_cmdAddDataFile;
+        action->setEnabled(add ? static_cast<bool>(m_openDialog) : F_isCommandEnabled(command));
+        connect(action, &QAction::triggered, this,
+                [this, command, add]
+                {
+                    if (add)
+                        m_openDialog(command, S_commandTarget());
+                    else
+                        P_onCommand(command);
+                });
+    }
+    // From the keyboard: 5 pixels into the client area.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(QPoint(5, 5))
+                                                                     : event->globalPos();
+    menu.exec(at);
+}
+
+} // namespace Application_Base_View_Variables
