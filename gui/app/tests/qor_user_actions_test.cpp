@@ -34,7 +34,25 @@ class CTestDocument : public Application_CormalIns::CQorDocument
 {
   public:
     std::vector<std::string> m_messages;
+    std::vector<std::string> m_questions;
+    bool m_okAnswer = true;
+    std::string m_openPath;
+    // What the conversion makes of a text file; empty: the user cancelled it.
+    std::string m_convertedPath;
     void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string& text) override
+    {
+        m_questions.push_back(text);
+        return m_okAnswer;
+    }
+    std::string F_chooseOpenPath(const std::string&, const std::string&) override { return m_openPath; }
+    bool F_convertWaterProfile(std::string& path) override
+    {
+        if (m_convertedPath.empty())
+            return false;
+        path = m_convertedPath;
+        return true;
+    }
 };
 
 std::string F_read(const fs::path& path)
@@ -812,5 +830,110 @@ TEST_F(QorUserActionsTest, AWaterProfileDefinitionTakesTheProfilesSummary)
     EXPECT_TRUE(definition.F_getDateTime().F_getValue().F_isValid());
     EXPECT_EQ(definition.F_getLatitude().F_getValue(), 45.5);
     EXPECT_EQ(definition.F_getLongitude().F_getValue(), 5.25);
+}
+
+TEST_F(QorUserActionsTest, TheDocumentKeepsTheFilesTheProjectNeedsAndAsksBeforeClearingASource)
+{
+    CCormalInsProject& project = F_project();
+    Business_Processing::CQdfDataFile* result =
+        project.F_findDataFile(project.F_getResultFile()->F_getPath());
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(m_document->F_removeDataFile(result));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{
+                  "This file is in use as a data source at the project level, it cannot be removed."});
+    EXPECT_TRUE(m_document->m_questions.empty());
+    EXPECT_TRUE(project.F_isProjectDataFile(result));
+
+    ASSERT_TRUE(F_run(
+        std::make_unique<UA::CChangeAidingSensorDataSource>(m_document.get(), m_gps, m_auxiliary, "GPS")));
+    const std::vector<std::string> question{
+        "This file is used as data source. This action will clear the data source."};
+    m_document->m_okAnswer = false;
+    EXPECT_FALSE(m_document->F_removeDataFile(m_auxiliary));
+    EXPECT_EQ(m_document->m_questions, question);
+    EXPECT_TRUE(project.F_isProjectDataFile(m_auxiliary));
+    m_document->m_okAnswer = true;
+    m_document->m_questions.clear();
+    EXPECT_TRUE(m_document->F_removeDataFile(m_auxiliary));
+    EXPECT_EQ(m_document->m_questions, question);
+    EXPECT_FALSE(project.F_hasDataFile(F_path("aux.qdf")));
+    EXPECT_EQ(project.F_getAidingSensorDataSource(m_gps), nullptr);
+
+    // A file nothing reads goes without a question.
+    Business_Processing::CQdfDataFile* unused = project.F_addDataFile(F_path("unused.qdf"));
+    m_document->m_questions.clear();
+    EXPECT_TRUE(m_document->F_removeDataFile(unused));
+    EXPECT_TRUE(m_document->m_questions.empty());
+}
+
+TEST_F(QorUserActionsTest, ASensorIsRemovedOnlyOnceTheUserConfirmed)
+{
+    m_document->m_okAnswer = false;
+    EXPECT_FALSE(m_document->F_removeAidingSensor(m_water));
+    EXPECT_EQ(m_document->m_questions,
+              std::vector<std::string>{"Do you really want to delete this aiding sensor?"});
+    EXPECT_EQ(F_project().F_getAidingSensors().size(), 3u);
+    EXPECT_FALSE(m_document->F_isModified());
+    m_document->m_okAnswer = true;
+    EXPECT_TRUE(m_document->F_removeAidingSensor(m_water));
+    ASSERT_EQ(F_project().F_getAidingSensors().size(), 1u);
+    EXPECT_EQ(F_project().F_getAidingSensors().front().get(), m_gps);
+}
+
+TEST_F(QorUserActionsTest, AWaterProfileThatIsNoDatabaseIsOfferedToTheConversion)
+{
+    using Application_CormalIns::CQorDocument;
+    // The command needs a depth sensor.
+    EXPECT_FALSE(m_document->F_isProcessingCommandEnabled(CQorDocument::E_commandAddWaterProfileDefinition));
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddDepthSensor));
+    EXPECT_TRUE(m_document->F_isProcessingCommandEnabled(CQorDocument::E_commandAddWaterProfileDefinition));
+
+    std::ofstream(F_path("cast.txt")) << "depth\ttemperature\n1\t12\n";
+    m_document->m_openPath = F_path("cast.txt");
+    const auto& definitions = F_project().F_getVornaParameters().F_getWater().F_getProfileDefinitions();
+    const std::vector<std::string> offer{
+        "This file is not a valid CORMAL INS water profile, do you want to start the conversion tool?"};
+    m_document->m_okAnswer = false;
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddWaterProfileDefinition));
+    EXPECT_EQ(m_document->m_questions, offer);
+    EXPECT_TRUE(definitions.empty());
+
+    // The conversion gives a database, which is what the project references.
+    P_writeWaterProfiles(F_path("cast.db"), {"1, 'cast', '2021-01-02 03:04:05', 10, 20"});
+    m_document->m_okAnswer = true;
+    m_document->m_convertedPath = F_path("cast.db");
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddWaterProfileDefinition));
+    ASSERT_EQ(definitions.size(), 1u);
+    EXPECT_EQ(definitions.front()->F_getPath(), F_path("cast.db"));
+
+    // A database is added as it is, without the offer.
+    P_writeWaterProfiles(F_path("second.db"), {"1, 'second', '2021-01-02', 10, 20"});
+    m_document->m_questions.clear();
+    EXPECT_TRUE(m_document->F_addWaterProfileDefinition(F_path("second.db")));
+    EXPECT_TRUE(m_document->m_questions.empty());
+    EXPECT_EQ(definitions.size(), 2u);
+}
+
+TEST_F(QorUserActionsTest, TheUserPeriodsAreReadAgainFromTheirTexts)
+{
+    // As a project file may leave them: typed texts not read yet, a blank one, and one given by program.
+    m_altitudeMode->P_setFrom(TTimeInput("12.5"));
+    m_altitudeMode->P_setTo(TTimeInput(" "));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CAddOutputRate>(m_document.get(), m_output)));
+    Business_Processing_Ins::COutputRate& rate = *m_output->F_getOutputRates().back();
+    rate.P_setFrom(TTimeInput("not a time"));
+    m_document->P_refreshUserPeriods();
+
+    EXPECT_TRUE(m_altitudeMode->F_getFrom().F_isValid());
+    EXPECT_EQ(m_altitudeMode->F_getFrom().F_getText(), "12.5");
+    EXPECT_EQ(m_altitudeMode->F_getFrom().F_getValue().F_getElapsedTime().F_getTicks(),
+              125 * App_Test::c_ticksPerSecond / 10);
+    EXPECT_TRUE(m_altitudeMode->F_getTo().F_isValid());
+    EXPECT_TRUE(m_altitudeMode->F_getTo().F_getValue().F_isUndefined());
+    EXPECT_FALSE(rate.F_getFrom().F_isValid());
+    EXPECT_EQ(rate.F_getFrom().F_getText(), "not a time");
+    EXPECT_FALSE(rate.F_getTo().F_isSet());
+    EXPECT_TRUE(rate.F_getTo().F_getValue().F_isUndefined());
 }
 } // namespace
