@@ -645,6 +645,30 @@ std::vector<SRefusedCase> F_refusedCases()
              return std::make_unique<UA::CRemoveAltitudeMode>(t.m_document.get(), &foreign);
          },
          nullptr},
+        {"UnchangedLeverArm", none,
+         [](TFixture& t) -> TAction
+         {
+             const auto& arm = t.m_gps->F_getLeverArm();
+             return std::make_unique<UA::CChangeLeverArmAttributes>(t.m_document.get(),
+                                                                    &t.m_gps->F_getLeverArm(), arm.F_getXv1(),
+                                                                    arm.F_getXv2(), arm.F_getXv3());
+         },
+         nullptr},
+        {"UnchangedLabelAndLocation", none,
+         [](TFixture& t) -> TAction
+         {
+             return std::make_unique<UA::CChangeAidingSensorAttributes>(
+                 t.m_document.get(), t.m_water, t.m_water->F_getLabel(), t.m_water->F_getMountingLocation());
+         },
+         nullptr},
+        {"UnchangedAlgorithm", none,
+         [](TFixture& t) -> TAction
+         {
+             return std::make_unique<UA::CChangeVornaProcessingParametersAttributes>(
+                 t.m_document.get(),
+                 t.F_vornaAttributes(t.F_project().F_getVornaParameters().F_getAlgorithm()));
+         },
+         nullptr},
         {"WaterProfileDatabaseWithTwoProfiles",
          [](TFixture& t)
          {
