@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -959,5 +960,76 @@ TEST_F(QorUserActionsTest, TheUserPeriodsAreReadAgainFromTheirTexts)
     EXPECT_EQ(rate.F_getFrom().F_getText(), "not a time");
     EXPECT_FALSE(rate.F_getTo().F_isSet());
     EXPECT_TRUE(rate.F_getTo().F_getValue().F_isUndefined());
+}
+} // namespace
+
+namespace
+{
+TInput F_value(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return TInput(text, value);
+}
+
+// Values of one record that all differ, so a value written to the wrong place shows.
+TEST_F(QorUserActionsTest, RecordsOfSeveralValuesReachTheirOwnPlaces)
+{
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialPositionAttributes>(
+        m_document.get(),
+        UA::_S_initialPosition{1, F_value(1), F_value(2), F_value(3), F_value(4), F_value(5)})));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialAttitudeAttributes>(
+        m_document.get(),
+        UA::_S_initialAttitude{F_value(11), F_value(12), true, F_value(13), F_value(14), F_value(15)})));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialSpeedAttributes>(
+        m_document.get(),
+        UA::_S_initialSpeed{F_value(21), F_value(22), F_value(23), F_value(24), F_value(25), F_value(26)})));
+    EXPECT_EQ(m_hints, (THints{{47, nullptr}, {47, nullptr}, {47, nullptr}}));
+    const auto& conditions = F_project().F_getVornaParameters().F_getInitialConditions();
+    TInput a, b, c;
+    EXPECT_EQ(conditions.F_getPositionMode(), 1);
+    ASSERT_TRUE(conditions.F_getPosition(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 1);
+    EXPECT_EQ(b.F_getValue(), 2);
+    EXPECT_EQ(conditions.F_getHorizontalAccuracy().F_getValue(), 3);
+    EXPECT_EQ(c.F_getValue(), 4);
+    EXPECT_EQ(conditions.F_getVerticalAccuracy().F_getValue(), 5);
+    ASSERT_TRUE(conditions.F_getAttitude(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 11);
+    EXPECT_EQ(conditions.F_getHeadingAccuracy().F_getValue(), 12);
+    EXPECT_TRUE(conditions.F_getHeadingAccuracyOnAzimut().F_getValue());
+    EXPECT_FALSE(conditions.F_getHeadingAccuracyOnAzimut().F_isSet());
+    EXPECT_EQ(b.F_getValue(), 13);
+    EXPECT_EQ(c.F_getValue(), 14);
+    EXPECT_EQ(conditions.F_getRollPitchAccuracy().F_getValue(), 15);
+    ASSERT_TRUE(conditions.F_getSpeed(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 21);
+    EXPECT_EQ(b.F_getValue(), 23);
+    EXPECT_EQ(c.F_getValue(), 25);
+    ASSERT_TRUE(conditions.F_getSpeedSd(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 22);
+    EXPECT_EQ(b.F_getValue(), 24);
+    EXPECT_EQ(c.F_getValue(), 26);
+
+    ASSERT_TRUE(F_run(std::make_unique<UA::CAddBaseStation>(m_document.get(), F_path("base.sbf"))));
+    const auto& gnss = F_project().F_getGnssParameters();
+    Business_Gnss::CBaseStation* station = gnss.F_getBaseStations().back().get();
+    EXPECT_EQ(gnss.F_getBaseStationDataFile(station), F_path("base.sbf"));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeBaseStationAttributes>(
+        m_document.get(), station,
+        UA::_S_baseStationAttributes{0, "ABCD", "label", true, F_value(31), F_value(32), F_value(33),
+                                     "ITRF2014"})));
+    EXPECT_EQ(station->F_getKind(), 0);
+    EXPECT_EQ(station->F_getId(), "ABCD");
+    EXPECT_EQ(station->F_getLabel(), "label");
+    EXPECT_TRUE(station->F_isPositionGiven());
+    EXPECT_EQ(station->F_getLatitude().F_getValue(), 31);
+    EXPECT_EQ(station->F_getLongitude().F_getValue(), 32);
+    EXPECT_EQ(station->F_getAltitude().F_getValue(), 33);
+    EXPECT_EQ(station->F_getReferenceFrame(), "ITRF2014");
+    // A station the project does not hold is not written.
+    Business_Gnss::CBaseStation foreign;
+    EXPECT_FALSE(
+        F_run(std::make_unique<UA::CChangeBaseStationDataFile>(m_document.get(), &foreign, "x.sbf")));
 }
 } // namespace
