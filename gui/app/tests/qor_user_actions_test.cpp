@@ -479,6 +479,22 @@ std::vector<SActionCase> F_successfulCases()
              EXPECT_EQ(project.F_getVornaParameters().F_getAlgorithm(), 1);
          },
          "optimized"},
+        {"AlgorithmToOptimizedWithoutARequestAddsNoFile", none,
+         [](TFixture& t) -> TAction
+         {
+             return std::make_unique<UA::CChangeVornaProcessingParametersAttributes>(t.m_document.get(),
+                                                                                     t.F_vornaAttributes(1));
+         },
+         [](TFixture&) {
+             return THints{{46, nullptr}};
+         },
+         [](TFixture& t)
+         {
+             EXPECT_EQ(t.F_project().F_getForwardResultFile(), nullptr);
+             EXPECT_EQ(t.F_project().F_getBackwardResultFile(), nullptr);
+             EXPECT_EQ(t.F_project().F_getDataFiles().size(), 3u);
+         },
+         "algorithm=\"optimized\""},
         {"IntermediateTrajectoryOfAnOutputAddsTheIntermediateResults",
          [](TFixture& t) { t.F_project().F_getVornaParameters().P_setAlgorithm(1); },
          [](TFixture& t) -> TAction
