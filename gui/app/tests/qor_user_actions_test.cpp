@@ -1049,3 +1049,37 @@ TEST_F(QorUserActionsTest, RecordsOfSeveralValuesReachTheirOwnPlaces)
         F_run(std::make_unique<UA::CChangeBaseStationDataFile>(m_document.get(), &foreign, "x.sbf")));
 }
 } // namespace
+
+namespace
+{
+TEST_F(QorUserActionsTest, AnSbfFileBecomesTheDataFileOfANewBaseStationOnceAccepted)
+{
+    const auto& gnss = F_project().F_getGnssParameters();
+    const std::string path = F_path("base.sbf");
+    EXPECT_FALSE(m_document->F_addSbfBaseStation(path));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{
+                  "This operation can only be performed if the GNSS processing parameters are enabled."});
+    EXPECT_TRUE(m_document->m_questions.empty());
+
+    F_project().F_getGnssParameters().P_setEnabled(true);
+    m_document->m_okAnswer = false;
+    EXPECT_FALSE(m_document->F_addSbfBaseStation(path));
+    EXPECT_EQ(
+        m_document->m_questions,
+        std::vector<std::string>{"Do you want to add a GNSS base station using this file as data file?"});
+    EXPECT_TRUE(gnss.F_getBaseStations().empty());
+
+    m_document->m_okAnswer = true;
+    EXPECT_TRUE(m_document->F_addSbfBaseStation(path));
+    ASSERT_EQ(gnss.F_getBaseStations().size(), 1u);
+    EXPECT_EQ(gnss.F_getBaseStationDataFile(gnss.F_getBaseStations().front().get()), path);
+    EXPECT_EQ(m_hints, (THints{{62, gnss.F_getBaseStations().front().get()}}));
+
+    m_document->m_messages.clear();
+    EXPECT_FALSE(m_document->F_addSbfBaseStation(path));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{"This file is already associated with a GNSS base station."});
+    EXPECT_EQ(gnss.F_getBaseStations().size(), 1u);
+}
+} // namespace
