@@ -214,7 +214,7 @@ class CRibbonCategory : public QWidget
 // The top and bottom colours of the gradient of each Office 2007 style.
 constexpr QRgb c_office2007Gradients[4][2] = {
     {0xE3EFFF, 0xC7DCF7}, // blue
-    {0xF2F2F2, 0xC9C9C9}, // black
+    {0x5E5E5E, 0x3C3C3C}, // black: dark, under the white texts of its palette
     {0xF3F5F8, 0xD7DBE2}, // silver
     {0xEEF6F7, 0xC6E1E5}, // aqua
 };
