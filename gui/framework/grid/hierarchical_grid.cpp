@@ -422,11 +422,29 @@ CHierarchicalGridControl::CHierarchicalGridControl(QWidget* parent) : QTreeWidge
     setIndentation(18);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing on a selected row starts its editor with the typed character.
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::DoubleClicked);
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new CHGItemDelegate(*this));
     // The cursor shows the separator when the mouse passes over it.
     viewport()->setMouseTracking(true);
+    // A row that collapses over the selected row takes the selection.
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index)
+            {
+                CHGItem* collapsed = F_getItem(index);
+                const auto* selected = dynamic_cast<const CHGItem*>(currentItem());
+                if (collapsed != nullptr && selected != nullptr && selected->F_isDescendantOf(collapsed))
+                    P_selectItem(collapsed);
+            });
+}
+
+bool CHierarchicalGridControl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const CHGItem* item = F_getItem(index);
+    if (item != nullptr && index.column() == c_labelColumn && item->F_hasValue())
+        return QTreeWidget::edit(index.siblingAtColumn(c_valueColumn), trigger, event);
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 CHierarchicalGridControl::~CHierarchicalGridControl() = default;

@@ -200,6 +200,8 @@ class CHierarchicalGridControl : public QTreeWidget
     bool F_isOnSeparator(const QPoint& point) const;
 
   protected:
+    // The row stands for its value: an edit asked on the label opens the value's editor.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

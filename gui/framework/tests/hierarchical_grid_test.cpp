@@ -370,4 +370,40 @@ TEST_F(HierarchicalGridTest, NoSeparatorDragOnASectionRowOrBelowTheRows)
     P_mouse(*m_grid, QEvent::MouseMove, {120, section}, Qt::NoButton);
     EXPECT_EQ(m_grid->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
+
+TEST_F(HierarchicalGridTest, TypingOnASelectedRowStartsItsEditorWithTheCharacter)
+{
+    m_grid->setFocus();
+    m_grid->P_selectItem(m_rate);
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(m_grid.get(), &seven);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "7");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "7");
+
+    // F2 on a row selected by its label edits its value too.
+    m_grid->setCurrentItem(m_rate, 0);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(m_grid.get(), &f2);
+    QApplication::processEvents();
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "7");
+}
+
+TEST_F(HierarchicalGridTest, CollapsingOverTheSelectedRowSelectsTheCollapsedRow)
+{
+    m_grid->P_selectItem(m_mode);
+    m_section->setExpanded(false);
+    EXPECT_EQ(m_grid->currentItem(), m_section);
+    m_section->setExpanded(true);
+    m_grid->P_selectItem(m_section);
+    m_section->setExpanded(false);
+    EXPECT_EQ(m_grid->currentItem(), m_section);
+}
 } // namespace
