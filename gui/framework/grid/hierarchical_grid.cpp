@@ -9,9 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -421,6 +423,8 @@ CHierarchicalGridControl::CHierarchicalGridControl(QWidget* parent) : QTreeWidge
     header()->setMinimumSectionSize(1);
     setIndentation(18);
     setUniformRowHeights(true);
+    // Scrolling moves by whole rows.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Typing on a selected row starts its editor with the typed character.
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
@@ -664,6 +668,14 @@ void CHierarchicalGridControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CHierarchicalGridControl::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+    event->accept();
 }
 
 void CHierarchicalGridControl::focusOutEvent(QFocusEvent* event)

@@ -204,6 +204,9 @@ class CHierarchicalGridControl : public QTreeWidget
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // One row per whole wheel step (120), forward for a step towards the user; a smaller turn
+    // scrolls nothing.
+    void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // The lines between the rows and, on rows with a value column, the separator, in the grid's blue.
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -405,5 +407,31 @@ TEST_F(HierarchicalGridTest, CollapsingOverTheSelectedRowSelectsTheCollapsedRow)
     m_grid->P_selectItem(m_section);
     m_section->setExpanded(false);
     EXPECT_EQ(m_grid->currentItem(), m_section);
+}
+
+TEST_F(HierarchicalGridTest, TheWheelScrollsOneRowPerWholeStep)
+{
+    for (int i = 0; i < 40; ++i)
+        m_grid->F_insertItem(new CHGItmStatic("Row " + std::to_string(i), std::to_string(i)));
+    m_grid->resize(300, 120);
+    QApplication::processEvents();
+    QScrollBar& bar = *m_grid->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 4);
+    const auto wheel = [this](int delta)
+    {
+        QWheelEvent event(QPointF(50, 50), m_grid->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_grid->viewport(), &event);
+    };
+    const struct
+    {
+        int delta;
+        int top;
+    } steps[] = {{-119, 0}, {-120, 1}, {-360, 4}, {-60, 4}, {250, 2}, {600, 0}};
+    for (const auto& step : steps)
+    {
+        wheel(step.delta);
+        EXPECT_EQ(bar.value(), step.top) << step.delta;
+    }
 }
 } // namespace
