@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Application_Base_Configuration
 {
@@ -144,5 +145,35 @@ double F_clampPlanScale(const CBaseCnfViewPlan& viewPlan, double scale)
         return minimum;
     // A hand-edited pair in the wrong order must not make std::clamp undefined.
     return std::clamp(scale, std::min(minimum, maximum), std::max(minimum, maximum));
+}
+
+int32_t F_centimetresToPixels(double centimetres, double pixelsPerInch)
+{
+    const double pixels = centimetres * pixelsPerInch / 2.54;
+    // A hand-edited "nan" or "1e300" must not reach an undefined conversion.
+    if (std::isnan(pixels))
+        return 0;
+    return static_cast<int32_t>(std::clamp(pixels, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+SPrintLayout F_getPrintLayout(const CBaseCnfPrinting& printing, double dpiX, double dpiY, int32_t pageWidth,
+                              int32_t pageHeight)
+{
+    SPrintLayout layout;
+    layout.left = F_centimetresToPixels(printing.margins->left->F_getDouble(), dpiX);
+    layout.right = F_centimetresToPixels(printing.margins->right->F_getDouble(), dpiX);
+    layout.top = F_centimetresToPixels(printing.margins->top->F_getDouble(), dpiY);
+    layout.bottom = F_centimetresToPixels(printing.margins->bottom->F_getDouble(), dpiY);
+    layout.spacing = F_centimetresToPixels(printing.verticalSpacing->F_getDouble(), dpiY);
+    // In 64 bits: two large margins must not overflow.
+    const auto remaining = [](int32_t page, int32_t first, int32_t second)
+    {
+        const int64_t left = int64_t{page} - first - second;
+        return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
+    };
+    layout.width = remaining(pageWidth, layout.left, layout.right);
+    layout.height = remaining(pageHeight, layout.top, layout.bottom);
+    return layout;
 }
 } // namespace Application_Base_Configuration

@@ -162,4 +162,26 @@ STimePlotBuckets F_getTimePlotBuckets(int32_t width, int32_t barWidth, double sp
 
 // A plan-view scale request brought into the range of the settings.
 double F_clampPlanScale(const CBaseCnfViewPlan& viewPlan, double scale);
+
+// Centimetres in printer pixels at that resolution (pixels per inch), toward zero. A product that
+// is not a number gives 0; one beyond the pixel range gives the range's end.
+int32_t F_centimetresToPixels(double centimetres, double pixelsPerInch);
+
+// Where a sheet of time plots is printed on a page, in printer pixels.
+struct SPrintLayout
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+    // Between two consecutive plots.
+    int32_t spacing = 0;
+    // The page less the margins; 0 when the margins leave nothing.
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// Left and right margins at the horizontal resolution, top, bottom and spacing at the vertical one;
+// the page's size in pixels.
+SPrintLayout F_getPrintLayout(const CBaseCnfPrinting& printing, double dpiX, double dpiY, int32_t pageWidth,
+                              int32_t pageHeight);
 } // namespace Application_Base_Configuration

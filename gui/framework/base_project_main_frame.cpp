@@ -2,6 +2,7 @@
 
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/panel_output.h"
+#include "gui/framework/png_resource.h"
 
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_document.h"
@@ -12,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -174,6 +176,36 @@ void CRibbonColorButton::P_rebuildMenu()
     popup->addAction(action);
 }
 
+QRect F_getCategoryPictureRect(const QRect& category, const QSize& picture)
+{
+    const int right = category.x() + category.width();
+    const int bottom = category.y() + category.height();
+    const int left = right - picture.height() / 2 - picture.width();
+    const int top = category.y() + (bottom - category.y() - picture.height()) / 2;
+    return QRect(left, top, picture.width(), picture.height());
+}
+
+void P_drawCategoryPicture(QPainter& painter, const QRect& category)
+{
+    // Kept as an image: a pixmap must not outlive the application, which tests make more than once.
+    static const QImage picture = Tools::F_loadPngResource(6012).toImage();
+    if (picture.isNull())
+        return;
+    painter.drawImage(F_getCategoryPictureRect(category, picture.size()), picture);
+}
+
+void CCustomRibbonVS2007::P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const
+{
+    CRibbonVisualManagerOffice2007::P_drawCategory(painter, rect, palette);
+    P_drawCategoryPicture(painter, rect);
+}
+
+void CCustomRibbonVS2008::P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const
+{
+    CRibbonVisualManagerVS2008::P_drawCategory(painter, rect, palette);
+    P_drawCategoryPicture(painter, rect);
+}
+
 CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBaseConfigFile* settings,
                                              QWidget* parent)
     : CPanelMainFrameWnd(parent), m_settings(settings), m_output(new CPanelOutput(this))
@@ -226,6 +258,18 @@ void CBaseProjectMainFrame::P_setTimeSynchroPane(Tools_Application::CPanelWithVi
     m_timeSynchroPane = pane;
     if (m_timeSynchroPane != nullptr)
         m_timeSynchroPane->installEventFilter(this);
+}
+
+Tools_Application::CPanelWithView*
+CBaseProjectMainFrame::F_createTimeSynchroPane(Tools_Application::CPanelWithView::TViewFactory factory)
+{
+    auto* pane = new Tools_Application::CPanelWithView(QStringLiteral("File time synchronization"),
+                                                       std::move(factory), this);
+    pane->setObjectName(QStringLiteral("fileTimeSynchroPane"));
+    P_addPanel(pane, Qt::RightDockWidgetArea);
+    pane->hide();
+    P_setTimeSynchroPane(pane);
+    return pane;
 }
 
 bool CBaseProjectMainFrame::eventFilter(QObject* watched, QEvent* event)
@@ -428,5 +472,13 @@ void CBaseProjectMainFrame::P_setAppearance(unsigned appearance)
     setPalette(palette);
     if (m_settings != nullptr)
         m_settings->general->appearance->F_setValue(static_cast<int>(appearance));
+    using E_style = Tools_Application::CRibbonVisualManagerOffice2007::E_style;
+    constexpr E_style c_styles[] = {E_style::blue, E_style::blue, E_style::black, E_style::silver,
+                                    E_style::aqua};
+    if (appearance == 0)
+        Tools_Application::CRibbonVisualManager::P_setDefault(std::make_unique<CCustomRibbonVS2008>());
+    else
+        Tools_Application::CRibbonVisualManager::P_setDefault(
+            std::make_unique<CCustomRibbonVS2007>(c_styles[appearance]));
 }
 } // namespace Application_Base

@@ -37,6 +37,28 @@ class ITimeSynchroView
     virtual Business_Processing::CQdfDataFile* F_getDataFile(std::string& dataSourceName) const = 0;
 };
 
+// Where the program's picture goes in a ribbon category: its own size, vertically centred, its
+// right edge half its height in from the category's right (edges exclusive, integer halving).
+QRect F_getCategoryPictureRect(const QRect& category, const QSize& picture);
+// The program's picture (PNG resource 6012) drawn over a category at that place; nothing when the
+// resource is missing.
+void P_drawCategoryPicture(QPainter& painter, const QRect& category);
+
+// The ribbon looks of the appearances: the Office 2007 styles (blue, black, silver, aqua) and the
+// standard look, each with the program's picture in every category.
+class CCustomRibbonVS2007 : public Tools_Application::CRibbonVisualManagerOffice2007
+{
+  public:
+    using CRibbonVisualManagerOffice2007::CRibbonVisualManagerOffice2007;
+    void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
+};
+
+class CCustomRibbonVS2008 : public Tools_Application::CRibbonVisualManagerVS2008
+{
+  public:
+    void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
+};
+
 // A colour of the ribbon's colour buttons: red, green and blue bytes (0xRRGGBB) and its name.
 struct SNamedColour
 {
@@ -98,6 +120,10 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     Tools_Application::CPanelWithView* F_getTimeSynchroPane() const { return m_timeSynchroPane; }
     // The pane's close box is watched: its closing is told with timeSynchroPaneClosed.
     void P_setTimeSynchroPane(Tools_Application::CPanelWithView* pane);
+    // Makes the "File time synchronization" pane with the views of the factory: hidden, docked at
+    // the right, appended to the panes (so every opened document gives it a view) and set as above.
+    Tools_Application::CPanelWithView*
+    F_createTimeSynchroPane(Tools_Application::CPanelWithView::TViewFactory factory);
     // The pane's view shows the file (a docked pane floats first) and the pane is shown.
     void P_showFileTimeSynchronization(Business_Processing::CQdfDataFile* dataFile,
                                        const std::string& dataSourceName);

@@ -1,7 +1,10 @@
 #include "gui/framework/interactor.h"
 
+#include "gui/framework/png_resource.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWheelEvent>
 
 namespace Tools_Application
@@ -71,6 +74,16 @@ void CInteractor::P_onCaptureChanged(QWidget*, bool& handled)
 void CInteractor::P_onMouseLeave(bool& handled)
 {
     handled = false;
+}
+
+QCursor F_loadCursorResource(uint16_t cursorId, Qt::CursorShape fallback)
+{
+    Tools::P_initFrameworkResources();
+    QPixmap picture;
+    if (!picture.load(QStringLiteral(":/cursors/%1.png").arg(cursorId), "PNG"))
+        return QCursor(fallback);
+    // The "no drop" circle points with its centre; the others with their arrow's tip.
+    return cursorId == 6021 ? QCursor(picture, 16, 15) : QCursor(picture, 1, 1);
 }
 
 bool CCursorInteractor::F_onSetCursor(QWidget* window, bool inClient, bool& handled)

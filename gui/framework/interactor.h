@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
 #include <cstdint>
 
@@ -32,15 +33,21 @@ class CInteractor
     virtual void P_onMouseLeave(bool& handled);
 };
 
+// The program's cursor of that identifier (":/cursors/<id>.png", 32 by 32, its hot spot at the
+// arrow's tip, or at the centre for 6021); the fallback shape when there is none.
+QCursor F_loadCursorResource(uint16_t cursorId, Qt::CursorShape fallback = Qt::ArrowCursor);
+
 // Shows its cursor over the window's client area while it is the current tool.
 class CCursorInteractor : public CInteractor
 {
   public:
     explicit CCursorInteractor(Qt::CursorShape cursor) : m_cursor(cursor) {}
+    // A cursor among the program's cursors (F_loadCursorResource).
+    explicit CCursorInteractor(uint16_t cursorId) : m_cursor(F_loadCursorResource(cursorId)) {}
     bool F_onSetCursor(QWidget* window, bool inClient, bool& handled) override;
 
   private:
-    Qt::CursorShape m_cursor;
+    QCursor m_cursor;
 };
 
 // Hands one input event of the window to the interactor; true when the interactor took it (the

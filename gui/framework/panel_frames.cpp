@@ -2,10 +2,14 @@
 
 #include "gui/framework/document_ex.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QMdiArea>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -182,6 +186,82 @@ void CPanelChildFrameWnd::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
+namespace
+{
+std::unique_ptr<CRibbonVisualManager>& F_defaultManager()
+{
+    static std::unique_ptr<CRibbonVisualManager> manager;
+    return manager;
+}
+
+// A category page of a ribbon, drawn by the program's visual manager.
+class CRibbonCategory : public QWidget
+{
+  protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const CRibbonVisualManager* manager = CRibbonVisualManager::F_getDefault();
+        if (manager == nullptr)
+        {
+            QWidget::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        manager->P_drawCategory(painter, rect(), palette());
+    }
+};
+
+// The top and bottom colours of the gradient of each Office 2007 style.
+constexpr QRgb c_office2007Gradients[4][2] = {
+    {0xE3EFFF, 0xC7DCF7}, // blue
+    {0x5E5E5E, 0x3C3C3C}, // black: dark, under the white texts of its palette
+    {0xF3F5F8, 0xD7DBE2}, // silver
+    {0xEEF6F7, 0xC6E1E5}, // aqua
+};
+} // namespace
+
+void CRibbonVisualManager::P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const
+{
+    painter.fillRect(rect, palette.window());
+}
+
+const CRibbonVisualManager* CRibbonVisualManager::F_getDefault()
+{
+    return F_defaultManager().get();
+}
+
+void CRibbonVisualManager::P_setDefault(std::unique_ptr<CRibbonVisualManager> manager)
+{
+    F_defaultManager() = std::move(manager);
+    for (QWidget* widget : QApplication::allWidgets())
+    {
+        if (qobject_cast<CRibbonBar*>(widget) != nullptr || dynamic_cast<CRibbonCategory*>(widget) != nullptr)
+            widget->update();
+    }
+}
+
+void CRibbonVisualManagerOffice2007::P_drawCategory(QPainter& painter, const QRect& rect,
+                                                    const QPalette&) const
+{
+    const QRgb* colours = c_office2007Gradients[static_cast<int>(m_style)];
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0.0, QColor::fromRgb(colours[0]));
+    gradient.setColorAt(1.0, QColor::fromRgb(colours[1]));
+    painter.fillRect(rect, gradient);
+    painter.setPen(QColor::fromRgb(colours[1]).darker(125));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void CRibbonVisualManagerVS2008::P_drawCategory(QPainter& painter, const QRect& rect,
+                                                const QPalette& palette) const
+{
+    painter.fillRect(rect, palette.window());
+    painter.setPen(palette.light().color());
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.setPen(palette.mid().color());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
 CRibbonBar::CRibbonBar(QWidget* parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("ribbonBar"));
@@ -190,7 +270,7 @@ CRibbonBar::CRibbonBar(QWidget* parent) : QTabWidget(parent)
 
 QWidget* CRibbonBar::F_addCategory(const QString& name)
 {
-    auto* page = new QWidget;
+    auto* page = new CRibbonCategory;
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(4, 2, 4, 2);
     row->addStretch(1);

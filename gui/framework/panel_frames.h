@@ -6,10 +6,12 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QGroupBox;
 class QHBoxLayout;
+class QPainter;
 
 namespace Tools_Application
 {
@@ -121,6 +123,47 @@ class CPanelChildFrameWnd : public QMdiSubWindow
   private:
     CDocumentEx* m_document;
     bool m_closingDocument = false;
+};
+
+// How the ribbons of the program draw their categories; one for the whole program, chosen with the
+// appearance. The base draws a category as a plain page of the widget's palette.
+class CRibbonVisualManager
+{
+  public:
+    virtual ~CRibbonVisualManager() = default;
+    // The page of a category, its whole rectangle.
+    virtual void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const;
+
+    // The manager the ribbons draw with; none until one is set (the pages then draw as plain widgets).
+    static const CRibbonVisualManager* F_getDefault();
+    // Takes the manager over and repaints every ribbon.
+    static void P_setDefault(std::unique_ptr<CRibbonVisualManager> manager);
+};
+
+// The Office 2007 look: each category a vertical gradient in the colours of its style.
+class CRibbonVisualManagerOffice2007 : public CRibbonVisualManager
+{
+  public:
+    enum class E_style
+    {
+        blue,
+        black,
+        silver,
+        aqua
+    };
+    explicit CRibbonVisualManagerOffice2007(E_style style) : m_style(style) {}
+    E_style F_getStyle() const { return m_style; }
+    void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
+
+  private:
+    E_style m_style;
+};
+
+// The Visual Studio 2008 look: a flat page with a light top edge and a dark bottom one.
+class CRibbonVisualManagerVS2008 : public CRibbonVisualManager
+{
+  public:
+    void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
 };
 
 // A ribbon: tab pages (categories) of named groups of tool buttons.

@@ -2,15 +2,20 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace Tools_Controls_HierarchicalGrid
@@ -21,6 +26,10 @@ constexpr int c_labelColumn = 0;
 constexpr int c_valueColumn = 1;
 // The editor's property that holds the row it edits.
 constexpr const char* c_rowProperty = "hierarchicalGridRow";
+// The separator answers the mouse this close to it, and is kept this far from either edge.
+constexpr int c_separatorReach = 2;
+constexpr int c_separatorMargin = 10;
+const QColor c_linePen(0, 0, 255);
 
 QString F_qt(const std::string& text)
 {
@@ -410,12 +419,36 @@ CHierarchicalGridControl::CHierarchicalGridControl(QWidget* parent) : QTreeWidge
     setHeaderHidden(true);
     setColumnWidth(c_labelColumn, 120);
     header()->setStretchLastSection(true);
+    // The separator may come as close as 11 pixels to the left edge.
+    header()->setMinimumSectionSize(1);
     setIndentation(18);
     setUniformRowHeights(true);
+    // Scrolling moves by whole rows.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing on a selected row starts its editor with the typed character.
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::DoubleClicked);
+                    QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new CHGItemDelegate(*this));
+    // The cursor shows the separator when the mouse passes over it.
+    viewport()->setMouseTracking(true);
+    // A row that collapses over the selected row takes the selection.
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index)
+            {
+                CHGItem* collapsed = F_getItem(index);
+                const auto* selected = dynamic_cast<const CHGItem*>(currentItem());
+                if (collapsed != nullptr && selected != nullptr && selected->F_isDescendantOf(collapsed))
+                    P_selectItem(collapsed);
+            });
+}
+
+bool CHierarchicalGridControl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const CHGItem* item = F_getItem(index);
+    if (item != nullptr && index.column() == c_labelColumn && item->F_hasValue())
+        return QTreeWidget::edit(index.siblingAtColumn(c_valueColumn), trigger, event);
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 CHierarchicalGridControl::~CHierarchicalGridControl() = default;
@@ -543,5 +576,130 @@ void CHierarchicalGridControl::P_editColor(CHGItmColor& item)
 bool CHierarchicalGridControl::F_onItemBrowse(std::string& text, CHGItem* item)
 {
     return m_browseHandler != nullptr && m_browseHandler(m_browseContext, text, item);
+}
+
+bool CHierarchicalGridControl::F_isOnSeparator(const QPoint& point) const
+{
+    const CHGItem* item = dynamic_cast<const CHGItem*>(itemAt(point));
+    return item != nullptr && item->F_hasValue() &&
+           std::abs(point.x() - columnViewportPosition(c_valueColumn)) < c_separatorReach;
+}
+
+bool CHierarchicalGridControl::viewportEvent(QEvent* event)
+{
+    switch (event->type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (F_onSeparatorMouse(*static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+bool CHierarchicalGridControl::F_onSeparatorMouse(QMouseEvent& event)
+{
+    const QPoint point = event.position().toPoint();
+    if (!m_dragging)
+    {
+        const bool onSeparator = F_isOnSeparator(point);
+        if (event.type() == QEvent::MouseMove && event.buttons() == Qt::NoButton)
+        {
+            if (onSeparator)
+                viewport()->setCursor(Qt::SplitHCursor);
+            else
+                viewport()->unsetCursor();
+            return false;
+        }
+        if (event.type() != QEvent::MouseButtonPress || event.button() != Qt::LeftButton || !onSeparator)
+            return false;
+        setFocus(Qt::MouseFocusReason);
+        m_savedWidth = columnWidth(c_labelColumn);
+        // The rows keep the mouse until the button goes up, as for any press.
+        m_dragging = true;
+        return true;
+    }
+    switch (event.type())
+    {
+    case QEvent::MouseMove:
+        if (!(event.buttons() & Qt::LeftButton))
+        {
+            // The button went up where the grid did not see it: the drag ends where it was.
+            P_endSeparatorDrag(false);
+            return true;
+        }
+        if (point.x() > c_separatorMargin && point.x() < viewport()->width() - c_separatorMargin)
+        {
+            setColumnWidth(c_labelColumn, point.x() + horizontalOffset());
+            viewport()->update();
+        }
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (event.button() == Qt::LeftButton)
+            P_endSeparatorDrag(false);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CHierarchicalGridControl::P_endSeparatorDrag(bool restoreWidth)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    if (restoreWidth)
+        setColumnWidth(c_labelColumn, m_savedWidth);
+    m_savedWidth = 0;
+    viewport()->update();
+}
+
+void CHierarchicalGridControl::keyPressEvent(QKeyEvent* event)
+{
+    if (m_dragging && event->key() == Qt::Key_Escape)
+    {
+        P_endSeparatorDrag(true);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CHierarchicalGridControl::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+    event->accept();
+}
+
+void CHierarchicalGridControl::focusOutEvent(QFocusEvent* event)
+{
+    // Another window took the mouse and keyboard: the drag is given up.
+    P_endSeparatorDrag(true);
+    QTreeWidget::focusOutEvent(event);
+}
+
+void CHierarchicalGridControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    const QRect row = option.rect;
+    painter->save();
+    painter->setPen(c_linePen);
+    // One line between two rows: each row draws its bottom one.
+    painter->drawLine(0, row.bottom(), viewport()->width(), row.bottom());
+    const CHGItem* item = F_getItem(index);
+    if (item != nullptr && item->F_hasValue())
+    {
+        const int x = columnViewportPosition(c_valueColumn);
+        painter->drawLine(x, row.top(), x, row.bottom());
+    }
+    painter->restore();
 }
 } // namespace Tools_Controls_HierarchicalGrid

@@ -193,7 +193,32 @@ class CHierarchicalGridControl : public QTreeWidget
     TBrowseHandler m_browseHandler = nullptr;
     void* m_browseContext = nullptr;
 
+    // The column separator is dragged with the left button on a row with a value column, within
+    // 2 pixels of it; Escape or a lost focus during the drag puts the width back.
+    bool F_isDraggingSeparator() const { return m_dragging; }
+    // Whether the point (viewport coordinates) lies on the separator of a row with a value column.
+    bool F_isOnSeparator(const QPoint& point) const;
+
+  protected:
+    // The row stands for its value: an edit asked on the label opens the value's editor.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // One row per whole wheel step (120), forward for a step towards the user; a smaller turn
+    // scrolls nothing.
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The lines between the rows and, on rows with a value column, the separator, in the grid's blue.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+
   private:
+    bool F_onSeparatorMouse(QMouseEvent& event);
+    void P_endSeparatorDrag(bool restoreWidth);
+
     std::map<std::string, std::unique_ptr<CHGStringList>> m_stringLists;
+    bool m_dragging = false;
+    // The width when the drag began, put back when the drag is given up.
+    int m_savedWidth = 0;
 };
 } // namespace Tools_Controls_HierarchicalGrid

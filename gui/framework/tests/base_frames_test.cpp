@@ -227,6 +227,47 @@ TEST_F(BaseFramesTest, NewViewCommandsReachTheActiveDocument)
     EXPECT_EQ(m_frame->F_getAppearance(), 2u);
 }
 
+TEST_F(BaseFramesTest, TheAppearanceChoosesTheRibbonLookWithTheProgramsPicture)
+{
+    using Tools_Application::CRibbonVisualManager;
+    using Tools_Application::CRibbonVisualManagerOffice2007;
+    m_frame->P_setAppearance(3);
+    const auto* office =
+        dynamic_cast<const Application_Base::CCustomRibbonVS2007*>(CRibbonVisualManager::F_getDefault());
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(office->F_getStyle(), CRibbonVisualManagerOffice2007::E_style::silver);
+    m_frame->P_setAppearance(0);
+    EXPECT_NE(
+        dynamic_cast<const Application_Base::CCustomRibbonVS2008*>(CRibbonVisualManager::F_getDefault()),
+        nullptr);
+
+    // The picture at its own size, its right edge half its height in from the category's right,
+    // vertically centred with integer halving.
+    const struct
+    {
+        QRect category;
+        QSize picture;
+        QRect placed;
+    } cases[] = {
+        {{0, 0, 300, 80}, {40, 40}, {240, 20, 40, 40}},
+        {{10, 5, 101, 51}, {40, 41}, {51, 10, 40, 41}},
+        {{0, 0, 100, 20}, {40, 40}, {40, -10, 40, 40}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Application_Base::F_getCategoryPictureRect(c.category, c.picture), c.placed);
+
+    // A category drawn with the look shows the picture there: the red tip of its needle.
+    Tools_Application::CRibbonBar ribbon;
+    QWidget* home = ribbon.F_addCategory(QStringLiteral("Home"));
+    ribbon.resize(400, 120);
+    ribbon.show();
+    QCoreApplication::processEvents();
+    const QImage drawn = home->grab().toImage();
+    const QRect picture = Application_Base::F_getCategoryPictureRect(home->rect(), QSize(40, 40));
+    EXPECT_EQ(QColor(drawn.pixel(picture.topLeft() + QPoint(20, 8))), QColor(192, 80, 77));
+    EXPECT_EQ(QColor(drawn.pixel(5, home->height() / 2)), home->palette().window().color());
+}
+
 TEST_F(BaseFramesTest, DroppedFilesJoinTheProjectOnlyWhenAllAreQdfFiles)
 {
     const std::string qdf = (fs::path(QDF_FUZZ_CORPUS) / "single.qdf").string();
@@ -517,6 +558,20 @@ class CCommandView : public QWidget, public Tools_Application::ICommandTarget
     }
     int m_handled = 0;
 };
+
+TEST_F(BaseFramesTest, TheFrameMakesItsTimeSynchronisationPaneHidden)
+{
+    Tools_Application::CPanelWithView* pane =
+        m_frame->F_createTimeSynchroPane([](Tools_Application::CDocumentEx&) { return new CSynchroView; });
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(m_frame->F_getTimeSynchroPane(), pane);
+    EXPECT_EQ(pane->windowTitle(), "File time synchronization");
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(m_frame->F_getPanels().back(), pane);
+    ASSERT_NE(m_template->F_openNewDocument(), nullptr);
+    EXPECT_NE(pane->F_getCurrentView(), nullptr);
+    EXPECT_FALSE(m_frame->F_isFileTimeSynchroVisible());
+}
 
 TEST_F(BaseFramesTest, ACommandOnlyAPanesViewHandlesReachesItFromTheChildFrame)
 {

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -295,5 +298,140 @@ TEST_F(HierarchicalGridTest, AReadOnlyRowOpensAReadOnlyEditorThatNeverCommits)
     QApplication::processEvents();
     EXPECT_EQ(m_rate->F_getValueText(), "1.0");
     EXPECT_TRUE(log.changes.empty());
+}
+
+// A mouse event with the left button as given, sent straight to the grid's rows.
+void P_mouse(CHierarchicalGridControl& grid, QEvent::Type type, QPoint point,
+             Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(point), grid.viewport()->mapToGlobal(QPointF(point)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &event);
+}
+
+TEST_F(HierarchicalGridTest, TheSeparatorDragsWithinTheRowsThatHaveAValue)
+{
+    const int y = m_grid->visualItemRect(m_rate).center().y();
+    const int right = m_grid->viewport()->width();
+    ASSERT_EQ(m_grid->F_getFirstColumnWidth(), 120);
+    EXPECT_TRUE(m_grid->F_isOnSeparator({121, y}));
+    EXPECT_FALSE(m_grid->F_isOnSeparator({122, y}));
+
+    // Dragged to 200, then towards either edge: the last place more than 10 pixels in stays.
+    P_mouse(*m_grid, QEvent::MouseButtonPress, {119, y});
+    EXPECT_TRUE(m_grid->F_isDraggingSeparator());
+    P_mouse(*m_grid, QEvent::MouseMove, {200, y});
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 200);
+    P_mouse(*m_grid, QEvent::MouseMove, {10, y});
+    P_mouse(*m_grid, QEvent::MouseMove, {right - 10, y});
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 200);
+    P_mouse(*m_grid, QEvent::MouseMove, {11, y});
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 11);
+    P_mouse(*m_grid, QEvent::MouseButtonRelease, {11, y}, Qt::NoButton);
+    EXPECT_FALSE(m_grid->F_isDraggingSeparator());
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 11);
+    // The press began a drag, not a selection.
+    EXPECT_NE(m_grid->currentItem(), m_rate);
+
+    // Escape gives the drag up and puts the width back.
+    P_mouse(*m_grid, QEvent::MouseButtonPress, {11, y});
+    P_mouse(*m_grid, QEvent::MouseMove, {150, y});
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 150);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m_grid.get(), &escape);
+    EXPECT_FALSE(m_grid->F_isDraggingSeparator());
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 11);
+
+    // A button released out of the grid's sight ends the drag where it was.
+    P_mouse(*m_grid, QEvent::MouseButtonPress, {11, y});
+    P_mouse(*m_grid, QEvent::MouseMove, {90, y});
+    P_mouse(*m_grid, QEvent::MouseMove, {150, y}, Qt::NoButton);
+    EXPECT_FALSE(m_grid->F_isDraggingSeparator());
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 90);
+}
+
+TEST_F(HierarchicalGridTest, NoSeparatorDragOnASectionRowOrBelowTheRows)
+{
+    const int section = m_grid->visualItemRect(m_section).center().y();
+    const int below = m_grid->visualItemRect(m_color).bottom() + 40;
+    for (const int y : {below, section})
+    {
+        EXPECT_FALSE(m_grid->F_isOnSeparator({120, y})) << y;
+        P_mouse(*m_grid, QEvent::MouseButtonPress, {120, y});
+        EXPECT_FALSE(m_grid->F_isDraggingSeparator()) << y;
+        P_mouse(*m_grid, QEvent::MouseButtonRelease, {120, y}, Qt::NoButton);
+    }
+    // The section row took the click as a selection instead.
+    EXPECT_EQ(m_grid->currentItem(), m_section);
+    EXPECT_EQ(m_grid->F_getFirstColumnWidth(), 120);
+
+    // The cursor tells where a drag may begin.
+    P_mouse(*m_grid, QEvent::MouseMove, {120, m_grid->visualItemRect(m_rate).center().y()}, Qt::NoButton);
+    EXPECT_EQ(m_grid->viewport()->cursor().shape(), Qt::SplitHCursor);
+    P_mouse(*m_grid, QEvent::MouseMove, {120, section}, Qt::NoButton);
+    EXPECT_EQ(m_grid->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(HierarchicalGridTest, TypingOnASelectedRowStartsItsEditorWithTheCharacter)
+{
+    m_grid->setFocus();
+    m_grid->P_selectItem(m_rate);
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(m_grid.get(), &seven);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "7");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rate->F_getValueText(), "7");
+
+    // F2 on a row selected by its label edits its value too.
+    m_grid->setCurrentItem(m_rate, 0);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(m_grid.get(), &f2);
+    QApplication::processEvents();
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "7");
+}
+
+TEST_F(HierarchicalGridTest, CollapsingOverTheSelectedRowSelectsTheCollapsedRow)
+{
+    m_grid->P_selectItem(m_mode);
+    m_section->setExpanded(false);
+    EXPECT_EQ(m_grid->currentItem(), m_section);
+    m_section->setExpanded(true);
+    m_grid->P_selectItem(m_section);
+    m_section->setExpanded(false);
+    EXPECT_EQ(m_grid->currentItem(), m_section);
+}
+
+TEST_F(HierarchicalGridTest, TheWheelScrollsOneRowPerWholeStep)
+{
+    for (int i = 0; i < 40; ++i)
+        m_grid->F_insertItem(new CHGItmStatic("Row " + std::to_string(i), std::to_string(i)));
+    m_grid->resize(300, 120);
+    QApplication::processEvents();
+    QScrollBar& bar = *m_grid->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 4);
+    const auto wheel = [this](int delta)
+    {
+        QWheelEvent event(QPointF(50, 50), m_grid->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_grid->viewport(), &event);
+    };
+    const struct
+    {
+        int delta;
+        int top;
+    } steps[] = {{-119, 0}, {-120, 1}, {-360, 4}, {-60, 4}, {250, 2}, {600, 0}};
+    for (const auto& step : steps)
+    {
+        wheel(step.delta);
+        EXPECT_EQ(bar.value(), step.top) << step.delta;
+    }
 }
 } // namespace

@@ -76,5 +76,16 @@ TEST(Interactors, ForwardAndFallBackToTheWindow)
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
     cross.F_onSetCursor(&window, true, handled);
     EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
+
+    // The program's own cursors, pointing with the arrow's tip (the "no drop" circle with its centre).
+    for (const uint16_t id : {6020, 6021, 6022, 6023, 6024, 6025})
+    {
+        CCursorInteractor tool(id);
+        tool.F_onSetCursor(&window, true, handled);
+        EXPECT_EQ(window.cursor().shape(), Qt::BitmapCursor) << id;
+        EXPECT_EQ(window.cursor().pixmap().size(), QSize(32, 32)) << id;
+        EXPECT_EQ(window.cursor().hotSpot(), id == 6021 ? QPoint(16, 15) : QPoint(1, 1)) << id;
+    }
+    EXPECT_EQ(Tools_Application::F_loadCursorResource(6099, Qt::CrossCursor).shape(), Qt::CrossCursor);
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QOpenGLFunctions_1_1>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -74,5 +76,96 @@ TEST(OpenGLWindow, DrawsItsCompiledGraphics)
     EXPECT_EQ(window.m_compiled, 1);
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     EXPECT_TRUE(second.save(QStringLiteral(SCREENSHOT_DIR "/opengl-window.png")));
+}
+
+// Texts drawn in white from the bitmap lists, at (10, 10) from the bottom-left corner.
+class CTextWindow : public Tools_Application::COpenGLWnd
+{
+  public:
+    ~CTextWindow() override
+    {
+        makeCurrent();
+        m_formater.reset();
+    }
+    std::unique_ptr<Tools_Graphics3D::CG3DTextFormaterBitmap> m_formater;
+    std::string m_text;
+
+  protected:
+    void P_initializeGl(CG3DRenderingContext& context) override
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(24);
+        m_formater = std::make_unique<Tools_Graphics3D::CG3DTextFormaterBitmap>(context, font);
+    }
+    void P_draw(CG3DRenderingContext& context) override
+    {
+        QOpenGLFunctions_1_1& gl = *context.m_gl;
+        gl.glMatrixMode(GL_PROJECTION);
+        gl.glLoadIdentity();
+        gl.glOrtho(0, context.m_width, 0, context.m_height, -1, 1);
+        gl.glMatrixMode(GL_MODELVIEW);
+        gl.glLoadIdentity();
+        Tools_Graphics3D::P_setGlColor(context, Qt::white);
+        gl.glRasterPos2i(10, 10);
+        m_formater->P_drawText(context, m_text);
+    }
+};
+
+// The white pixels of the image.
+int F_countWhite(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) == QColor(Qt::white) ? 1 : 0;
+    return count;
+}
+
+TEST(OpenGLWindow, DrawsAndMeasuresBitmapTexts)
+{
+    int argc = 1;
+    char name[] = "gui_framework_tests";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "the offscreen platform has no OpenGL; the test runs on the virtual X server";
+    CTextWindow window;
+    window.resize(200, 60);
+    window.m_text = "ii";
+    window.show();
+    window.grabFramebuffer();
+    if (!window.F_hasContext())
+        GTEST_SKIP() << "no OpenGL context with the compatibility profile on this display";
+    ASSERT_NE(window.m_formater, nullptr);
+    ASSERT_NE(window.m_formater->F_getListBase(), 0u);
+
+    // The width is the ink of both letters, not their advances.
+    const Tools_Graphics3D::SG3DGlyphMetrics& i = window.m_formater->F_getGlyphMetrics('i');
+    float width = 0;
+    float height = 0;
+    window.m_formater->P_measureText("ii", width, height);
+    EXPECT_EQ(width, 2 * i.blackBoxX);
+    EXPECT_LT(width, 2 * i.cellIncX);
+    EXPECT_EQ(height, i.blackBoxY);
+    window.m_formater->P_measureText("", width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+
+    // The drawn text lies right of and above the raster position, the ink's own pixels.
+    const QImage drawn = window.grabFramebuffer();
+    const int white = F_countWhite(drawn);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(F_countWhite(drawn.copy(0, 0, 200, 60 - 10 - static_cast<int>(i.originY) - 1)), 0);
+    EXPECT_EQ(F_countWhite(drawn.copy(0, 0, 10, 60)), 0);
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    window.m_text = "N 45\xC2\xB0 12' Wij";
+    EXPECT_TRUE(window.grabFramebuffer().save(QStringLiteral(SCREENSHOT_DIR "/opengl-text.png")));
+
+    // Code 255 has no glyph list.
+    window.m_text = "\xC3\xBF";
+    EXPECT_EQ(F_countWhite(window.grabFramebuffer()), 0);
+    window.m_text = "\xC3\xBF"
+                    "ii";
+    EXPECT_EQ(F_countWhite(window.grabFramebuffer()), white);
 }
 } // namespace

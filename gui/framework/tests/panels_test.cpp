@@ -132,6 +132,10 @@ TEST_F(PanelsTest, TestWindowScreenshot)
 {
     Tools_Application::CPanelMainFrameWnd frame;
     frame.setWindowTitle(QStringLiteral("CormalIns toolkit"));
+    // The blue appearance's ribbon look, with the program's picture in the category.
+    Tools_Application::CRibbonVisualManager::P_setDefault(
+        std::make_unique<Application_Base::CCustomRibbonVS2007>(
+            Tools_Application::CRibbonVisualManagerOffice2007::E_style::blue));
     auto* ribbon = new Tools_Application::CRibbonBar;
     QWidget* home = ribbon->F_addCategory(QStringLiteral("Home"));
     ribbon->F_addCategory(QStringLiteral("View"));

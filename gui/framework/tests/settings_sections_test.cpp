@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -493,6 +494,47 @@ TEST(SettingsRules, ToolProgramsAndPlanScaleAndBuckets)
         EXPECT_EQ(buckets.count, test.count);
         EXPECT_NEAR(buckets.step, test.step, 1e-12);
     }
+}
+
+TEST(SettingsRules, PrintMarginsInPrinterPixels)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* left;
+        const char* top;
+        double dpiX;
+        double dpiY;
+        SPrintLayout layout;
+    };
+    constexpr int32_t c_max = std::numeric_limits<int32_t>::max();
+    // A4 at 600 pixels per inch: 4960 by 7016; right and bottom margins 2 cm, spacing 0.5 cm.
+    const std::vector<SCase> cases = {
+        {"defaults", "2.0", "2.0", 600, 600, {472, 472, 472, 472, 118, 4016, 6072}},
+        {"each axis its resolution", "2.0", "2.0", 300, 600, {236, 236, 472, 472, 118, 4488, 6072}},
+        {"one inch", "2.54", "0", 600, 600, {600, 472, 0, 472, 118, 3888, 6544}},
+        {"margins wider than the page", "30", "2.0", 600, 600, {7086, 472, 472, 472, 118, 0, 6072}},
+        {"unreadable: the default", "nan", "2.0", 600, 600, {472, 472, 472, 472, 118, 4016, 6072}},
+        {"beyond the pixel range", "1e300", "2.0", 600, 600, {c_max, 472, 472, 472, 118, 0, 6072}},
+        {"no resolution", "2.0", "2.0", 0, 0, {0, 0, 0, 0, 0, 4960, 7016}},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CBaseConfigFile file;
+        file.printing->margins->left->F_setText(test.left);
+        file.printing->margins->top->F_setText(test.top);
+        const SPrintLayout layout = F_getPrintLayout(*file.printing, test.dpiX, test.dpiY, 4960, 7016);
+        EXPECT_EQ(layout.left, test.layout.left);
+        EXPECT_EQ(layout.right, test.layout.right);
+        EXPECT_EQ(layout.top, test.layout.top);
+        EXPECT_EQ(layout.bottom, test.layout.bottom);
+        EXPECT_EQ(layout.spacing, test.layout.spacing);
+        EXPECT_EQ(layout.width, test.layout.width);
+        EXPECT_EQ(layout.height, test.layout.height);
+    }
+    EXPECT_EQ(F_centimetresToPixels(1.0, std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(F_centimetresToPixels(-1e308, 600), std::numeric_limits<int32_t>::min());
 }
 
 TEST(SettingsRules, AdaptorSettingsReachTheLibrary)
