@@ -69,11 +69,12 @@ void _S_trackChunk::P_append(double px, double py, int64_t t, uint8_t lineStart,
     ++count;
 }
 
-CBaseViewPlanDataQuery::CBaseViewPlanDataQuery(Application::CQdfFileCache& cache, IPlanDataQueryClient* client,
+CBaseViewPlanDataQuery::CBaseViewPlanDataQuery(Application::CQdfFileCache& cache,
+                                               IPlanDataQueryClient* client,
                                                const Business_Processing::CQdfDataFile& dataFile,
                                                S_planQueryRequest request)
     : CDataQuery(cache, dataFile, request.layer ? request.layer->F_getChannel() : std::string()),
-      m_client(client), m_request(std::move(request))
+      m_client(client), m_request(std::move(request)), m_path(dataFile.F_getPath())
 {
     if (m_request.layer)
     {
@@ -109,6 +110,12 @@ CBaseViewPlanDataQuery::CBaseViewPlanDataQuery(Application::CQdfFileCache& cache
 CBaseViewPlanDataQuery::~CBaseViewPlanDataQuery()
 {
     OGRCoordinateTransformation::DestroyCT(m_transformation);
+}
+
+void CBaseViewPlanDataQuery::P_describe(Application::S_asyncQueryRow& row) const
+{
+    row.file = m_path;
+    row.channel = F_getChannelName();
 }
 
 std::unique_ptr<_S_trackChunk> CBaseViewPlanDataQuery::F_popChunk()
@@ -188,7 +195,7 @@ bool CBaseViewPlanDataQuery::F_load(bool& canceled)
         return false;
     auto file = std::make_unique<Storage_Qdf::CQdfFile>(0, Storage_Qdf::E_qdfFileAccess::readOnly);
     bool result = false;
-    if (file->F_open(F_getPath(), 0) && file->F_readHeader())
+    if (file->F_open(m_path, 0) && file->F_readHeader())
     {
         Storage_Qdf::CQdfChannel* channel = file->F_getChannelByName(F_getChannelName());
         if (channel && F_makeTransformation())
@@ -199,6 +206,30 @@ bool CBaseViewPlanDataQuery::F_load(bool& canceled)
     OGRCoordinateTransformation::DestroyCT(m_transformation);
     m_transformation = nullptr;
     return result && !canceled;
+}
+
+bool CBaseViewPlanDataQuery::F_readFirst(Storage_Qdf::CQdfChannel& channel)
+{
+    Storage_Qdf::CQdfFilePosition cached;
+    const bool known = m_cache.F_getFirstPacketPosition(m_path, F_getChannelName(), cached);
+    if (known)
+        channel.P_setFirstPacketPosition(cached.F_get());
+    const bool found = channel.F_readFirstPacket();
+    if (found && !known)
+        m_cache.P_setFirstPacketPosition(m_path, F_getChannelName(),
+                                         Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
+    return found;
+}
+
+bool CBaseViewPlanDataQuery::F_readLast(Storage_Qdf::CQdfChannel& channel)
+{
+    Storage_Qdf::CQdfFilePosition cached;
+    const bool known = m_cache.F_getLastPacketPosition(m_path, F_getChannelName(), cached);
+    const bool found = channel.F_readLastPacket();
+    if (found && (!known || cached.F_get() != channel.F_getPosition()))
+        m_cache.P_setLastPacketPosition(m_path, F_getChannelName(),
+                                        Storage_Qdf::CQdfFilePosition(channel.F_getPosition()));
+    return found;
 }
 
 bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool& canceled)
@@ -238,10 +269,10 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
 
     int64_t firstDate = 0;
     int64_t lastDate = 0;
-    if (!F_readFirstPacket(channel) || !readPacket(firstDate))
+    if (!F_readFirst(channel) || !readPacket(firstDate))
         return false;
     const uint32_t firstIndex = head.index;
-    if (!F_readLastPacket(channel) || !readPacket(lastDate))
+    if (!F_readLast(channel) || !readPacket(lastDate))
         return false;
     const uint32_t lastIndex = head.index;
     const int64_t start = m_startDefined ? m_fileStart : firstDate;
@@ -251,12 +282,12 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
 
     if (start <= firstDate)
     {
-        if (!F_readFirstPacket(channel))
+        if (!F_readFirst(channel))
             return false;
     }
     else
     {
-        const std::string& path = F_getPath();
+        const std::string& path = m_path;
         const std::string& name = F_getChannelName();
         uint32_t lower = 0;
         uint32_t upper = 0;
@@ -281,7 +312,8 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
             }
             const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
             int64_t date = 0;
-            if (!channel.F_seekPacket(middle) || !readPacket(date) || head.index <= lower || head.index >= upper)
+            if (!channel.F_seekPacket(middle) || !readPacket(date) || head.index <= lower ||
+                head.index >= upper)
                 return false;
             m_cache.P_addTimePosition(path, name, middle, Tools_DateTime::CDateTimeSpan(date));
             if (date > start)
@@ -345,7 +377,8 @@ void CBaseViewPlanDataQuery::P_addSample(int64_t time, double latitude, double l
         if (m_hasRawPrevious)
         {
             double step = 0.0;
-            GeographicLib::Geodesic::WGS84().Inverse(m_rawLatitude, m_rawLongitude, latitude, longitude, step);
+            GeographicLib::Geodesic::WGS84().Inverse(m_rawLatitude, m_rawLongitude, latitude, longitude,
+                                                     step);
             if (std::isfinite(step))
                 m_rawTravelled += step;
         }
@@ -379,12 +412,14 @@ void CBaseViewPlanDataQuery::P_processBatch()
                     const std::string number = std::to_string(zone);
                     utm.P_setName("UTM-" + number);
                     utm.P_setSyntax(Business_Positioning::E_proj4);
-                    utm.P_setDefinition("+proj=utm +zone=" + number + " +ellps=WGS84 +datum=WGS84 +units=m +no_defs");
+                    utm.P_setDefinition("+proj=utm +zone=" + number +
+                                        " +ellps=WGS84 +datum=WGS84 +units=m +no_defs");
                 }
             }
             if (utm.F_isValid())
             {
-                const Business_Positioning::CSpatialReference wgs84("WGS84", Business_Positioning::E_proj4, c_wgs84);
+                const Business_Positioning::CSpatialReference wgs84("WGS84", Business_Positioning::E_proj4,
+                                                                    c_wgs84);
                 if (OGRCoordinateTransformation* replaced = F_createTransformation(wgs84, utm))
                 {
                     OGRCoordinateTransformation::DestroyCT(m_transformation);
@@ -470,9 +505,9 @@ void CBaseViewPlanDataQuery::P_emitPoint(double x, double y, int64_t time, doubl
     {
         const S_planQueryRequest& r = m_request;
         outside = x < r.clipXmin || x > r.clipXmax || y < r.clipYmin || y > r.clipYmax;
-        if (outside && !(m_hasPrevious && (!m_previousOutside ||
-                                           F_segmentMeetsRect(m_previousX, m_previousY, x, y, r.clipXmin,
-                                                              r.clipYmin, r.clipXmax, r.clipYmax))))
+        if (outside && !(m_hasPrevious &&
+                         (!m_previousOutside || F_segmentMeetsRect(m_previousX, m_previousY, x, y, r.clipXmin,
+                                                                   r.clipYmin, r.clipXmax, r.clipYmax))))
         {
             m_hasPrevious = true;
             m_previousEmitted = false;

@@ -105,6 +105,7 @@ class CBaseViewPlanDataQuery : public Application_Base::CDataQuery
     void P_onProcessed(bool success) override;
     void P_onCanceled() override;
     std::string F_getClassName() const override { return "CBaseViewPlanDataQuery"; }
+    void P_describe(Application::S_asyncQueryRow& row) const override;
 
     void P_setClient(IPlanDataQueryClient* client) { m_client = client; }
     const Business_Plan::CPlanLayerQdfTrack* F_getLayer() const { return m_request.layer; }
@@ -122,6 +123,9 @@ class CBaseViewPlanDataQuery : public Application_Base::CDataQuery
                                    double xmax, double ymax);
 
   private:
+    // The data file may leave the project while the load runs: the loader uses these copies.
+    bool F_readFirst(Storage_Qdf::CQdfChannel& channel);
+    bool F_readLast(Storage_Qdf::CQdfChannel& channel);
     bool F_readTrack(Storage_Qdf::CQdfChannel& channel, bool& canceled);
     bool F_makeTransformation();
     void P_addSample(int64_t time, double latitude, double longitude);
@@ -132,6 +136,7 @@ class CBaseViewPlanDataQuery : public Application_Base::CDataQuery
 
     IPlanDataQueryClient* m_client;
     S_planQueryRequest m_request;
+    std::string m_path;
     std::string m_latitudeField;
     std::string m_longitudeField;
     // The period in file ticks and the processing-time offset, converted at construction.

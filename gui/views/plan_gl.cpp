@@ -13,7 +13,8 @@ namespace Application_Base_View_Plan
 
 void P_glColour(QOpenGLFunctions_1_1& gl, uint32_t colour, double alpha)
 {
-    gl.glColor4d((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0, alpha);
+    gl.glColor4d((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0,
+                 alpha);
 }
 
 void S_glProjection::P_capture(QOpenGLFunctions_1_1& gl)
@@ -79,7 +80,7 @@ void P_drawDisk(QOpenGLFunctions_1_1& gl, double x, double y, double radius, int
 void P_drawMarkerShape(QOpenGLFunctions_1_1& gl, int32_t style, double x, double y, double h,
                        uint32_t fillColour, uint32_t lineColour)
 {
-    const auto loop = [&](GLenum mode, const double (*points)[2], int count)
+    const auto loop = [&](GLenum mode, const double(*points)[2], int count)
     {
         gl.glBegin(mode);
         for (int i = 0; i < count; ++i)

@@ -3,8 +3,8 @@
 #include "gui/views/plan_view.h"
 
 #include <QApplication>
-#include <QResizeEvent>
 #include <QOpenGLFunctions_1_1>
+#include <QResizeEvent>
 
 #include <cmath>
 #include <cstdlib>
@@ -305,7 +305,8 @@ void CBaseViewPlanOpenGlWnd::P_panExtent(int dx, int dy)
     if (!m_extent.valid)
         return;
     const double r = m_extent.resolution;
-    P_fitExtent(m_extent.xmin - dx * r, m_extent.xmax - dx * r, m_extent.ymin + dy * r, m_extent.ymax + dy * r);
+    P_fitExtent(m_extent.xmin - dx * r, m_extent.xmax - dx * r, m_extent.ymin + dy * r,
+                m_extent.ymax + dy * r);
 }
 
 void CBaseViewPlanOpenGlWnd::P_selectTool(int command)

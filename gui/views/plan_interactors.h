@@ -66,7 +66,10 @@ class CBaseViewPlanItrNavigation : public CBaseViewPlanItr
 class CBaseViewPlanItrMesure : public CBaseViewPlanItr
 {
   public:
-    explicit CBaseViewPlanItrMesure(CBaseViewPlanOpenGlWnd& window) : CBaseViewPlanItr(window, Qt::CrossCursor) {}
+    explicit CBaseViewPlanItrMesure(CBaseViewPlanOpenGlWnd& window)
+        : CBaseViewPlanItr(window, Qt::CrossCursor)
+    {
+    }
     void P_onKeyDown(int key, int repeatCount, Qt::KeyboardModifiers flags, bool& handled) override;
     void P_onLButtonDown(Qt::KeyboardModifiers flags, int x, int y, bool& handled) override;
     void P_onLButtonUp(Qt::KeyboardModifiers flags, int x, int y, bool& handled) override;
@@ -110,7 +113,10 @@ class CBaseViewPlanOpenGlWnd : public Tools_Application::COpenGLWnd
     void P_panExtent(int dx, int dy);
     void P_selectTool(int command);
     int F_getCurrentTool() const { return m_tool; }
-    CBaseViewPlanItr& F_getInteractor() { return m_tool == E_toolMesure ? static_cast<CBaseViewPlanItr&>(m_mesure) : m_navigation; }
+    CBaseViewPlanItr& F_getInteractor()
+    {
+        return m_tool == E_toolMesure ? static_cast<CBaseViewPlanItr&>(m_mesure) : m_navigation;
+    }
     // The clear colour, 0x00BBGGRR.
     void P_setClearColour(uint32_t colour)
     {

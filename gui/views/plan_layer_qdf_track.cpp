@@ -73,8 +73,9 @@ void CG3DPlanLayerQdfTrack::P_addChunk(std::unique_ptr<_S_trackChunk> chunk)
     entry.chunk = std::move(chunk);
     // After the last chunk that does not start later.
     const int64_t start = entry.chunk->time.front();
-    const auto position = std::upper_bound(m_chunks.begin(), m_chunks.end(), start,
-                                           [](int64_t t, const S_chunk& c) { return t < c.chunk->time.front(); });
+    const auto position =
+        std::upper_bound(m_chunks.begin(), m_chunks.end(), start,
+                         [](int64_t t, const S_chunk& c) { return t < c.chunk->time.front(); });
     m_chunks.insert(position, std::move(entry));
     // The cursor index may have moved.
     m_cursorChunk = nullptr;
@@ -131,7 +132,8 @@ bool CG3DPlanLayerQdfTrack::F_findBracket(int64_t t, S_bracket& bracket) const
         for (std::size_t index = 0; index < m_chunks.size(); ++index)
         {
             const _S_trackChunk& candidate = *m_chunks[index].chunk;
-            if (candidate.count > 0 && t >= candidate.time.front() && t <= candidate.time[candidate.count - 1])
+            if (candidate.count > 0 && t >= candidate.time.front() &&
+                t <= candidate.time[candidate.count - 1])
             {
                 chunk = &candidate;
                 bracket.chunk = index;
@@ -239,7 +241,8 @@ void CG3DPlanLayerQdfTrack::P_setDistanceOrigin(int64_t t)
 }
 
 void CG3DPlanLayerQdfTrack::P_drawChunk(Tools_Graphics3D::CG3DRenderingContext& context,
-                                        Tools_Graphics3D::CG3DCompiledGraphicDelegate& /*graphic*/, void* data)
+                                        Tools_Graphics3D::CG3DCompiledGraphicDelegate& /*graphic*/,
+                                        void* data)
 {
     // The list holds the lines only; the layer sets the pen before replaying it.
     const auto* chunk = static_cast<const _S_trackChunk*>(data);

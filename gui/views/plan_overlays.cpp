@@ -33,7 +33,8 @@ bool F_assign(std::string& target, const std::string& value)
 // One rounded corner of radius 8 as a fan, turned by quarter turns.
 void P_corner(QOpenGLFunctions_1_1& gl, double cx, double cy, int quarter)
 {
-    static const double points[7][2] = {{0, 0}, {-8, 0}, {-7.6, -2.4}, {-6.4, -4.8}, {-4.8, -6.4}, {-2.4, -7.6}, {0, -8}};
+    static const double points[7][2] = {{0, 0},       {-8, 0},      {-7.6, -2.4}, {-6.4, -4.8},
+                                        {-4.8, -6.4}, {-2.4, -7.6}, {0, -8}};
     const double c[4] = {1, 0, -1, 0};
     const double s[4] = {0, 1, 0, -1};
     gl.glBegin(GL_TRIANGLE_FAN);
@@ -53,14 +54,16 @@ void P_rect(QOpenGLFunctions_1_1& gl, double x0, double y0, double x1, double y1
 }
 } // namespace
 
-CG3DMapPositionPanel::CG3DMapPositionPanel(const Application_Base_View_Plan::CG3DTextFormaterBitmap* formatter)
+CG3DMapPositionPanel::CG3DMapPositionPanel(
+    const Application_Base_View_Plan::CG3DTextFormaterBitmap* formatter)
     : m_formatter(formatter)
 {
 }
 
 bool CG3DMapPositionPanel::F_setGeographicPosition(
     const Business_UserInterface_Text::CNumericValueAdaptor& latitudeAdaptor,
-    const Business_UserInterface_Text::CNumericValueAdaptor& longitudeAdaptor, double latitude, double longitude)
+    const Business_UserInterface_Text::CNumericValueAdaptor& longitudeAdaptor, double latitude,
+    double longitude)
 {
     bool changed = F_assign(m_firstColumn, "Lat: " + F_formatted(latitudeAdaptor, latitude));
     changed |= F_assign(m_secondColumn, "Lon: " + F_formatted(longitudeAdaptor, longitude));
@@ -69,9 +72,9 @@ bool CG3DMapPositionPanel::F_setGeographicPosition(
     return changed;
 }
 
-bool CG3DMapPositionPanel::F_setProjectedPosition(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor,
-                                                  double northing, double easting, const std::string& label,
-                                                  int labelWidth)
+bool CG3DMapPositionPanel::F_setProjectedPosition(
+    const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double northing, double easting,
+    const std::string& label, int labelWidth)
 {
     bool changed = F_assign(m_firstColumn, "N: " + F_formatted(adaptor, northing));
     changed |= F_assign(m_secondColumn, "E: " + F_formatted(adaptor, easting));
@@ -80,16 +83,18 @@ bool CG3DMapPositionPanel::F_setProjectedPosition(const Business_UserInterface_T
     return changed;
 }
 
-bool CG3DMapPositionPanel::F_setMeasure(const Business_UserInterface_Text::CNumericValueAdaptor& lengthAdaptor,
-                                        const Business_UserInterface_Text::CNumericValueAdaptor& angleAdaptor,
-                                        double total, double segment, double azimuth)
+bool CG3DMapPositionPanel::F_setMeasure(
+    const Business_UserInterface_Text::CNumericValueAdaptor& lengthAdaptor,
+    const Business_UserInterface_Text::CNumericValueAdaptor& angleAdaptor, double total, double segment,
+    double azimuth)
 {
-    return F_assign(m_measureText, F_formatted(lengthAdaptor, total) + " | " + F_formatted(lengthAdaptor, segment) +
-                                       " | " + F_formatted(angleAdaptor, azimuth));
+    return F_assign(m_measureText, F_formatted(lengthAdaptor, total) + " | " +
+                                       F_formatted(lengthAdaptor, segment) + " | " +
+                                       F_formatted(angleAdaptor, azimuth));
 }
 
-bool CG3DMapPositionPanel::F_setDistanceTravelled(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor,
-                                                  double distance)
+bool CG3DMapPositionPanel::F_setDistanceTravelled(
+    const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double distance)
 {
     return F_assign(m_distanceText, "DT: " + F_formatted(adaptor, distance));
 }
@@ -126,8 +131,7 @@ void CG3DMapPositionPanel::P_draw(Tools_Graphics3D::CG3DRenderingContext& contex
         double y = 8 + s / 4 + (m_measureShown ? s : 0) + (m_distanceShown ? s : 0);
         m_formatter->P_draw(gl, 8, y, m_prefix, m_textColour);
         m_formatter->P_draw(gl, 8 + m_prefixWidth, y, m_firstColumn, m_textColour);
-        m_formatter->P_draw(gl, 8 + m_prefixWidth + m_contentWidth / 2.0, y, m_secondColumn,
-                            m_textColour);
+        m_formatter->P_draw(gl, 8 + m_prefixWidth + m_contentWidth / 2.0, y, m_secondColumn, m_textColour);
         const auto separator = [&](double at)
         {
             gl.glDisable(GL_LINE_SMOOTH);

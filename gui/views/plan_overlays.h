@@ -31,12 +31,13 @@ class CG3DMapPositionPanel : public Tools_Graphics3D::CG3DObject
     bool F_setGeographicPosition(const Business_UserInterface_Text::CNumericValueAdaptor& latitudeAdaptor,
                                  const Business_UserInterface_Text::CNumericValueAdaptor& longitudeAdaptor,
                                  double latitude, double longitude);
-    bool F_setProjectedPosition(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double northing,
-                                double easting, const std::string& label, int labelWidth);
+    bool F_setProjectedPosition(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor,
+                                double northing, double easting, const std::string& label, int labelWidth);
     bool F_setMeasure(const Business_UserInterface_Text::CNumericValueAdaptor& lengthAdaptor,
                       const Business_UserInterface_Text::CNumericValueAdaptor& angleAdaptor, double total,
                       double segment, double azimuth);
-    bool F_setDistanceTravelled(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor, double distance);
+    bool F_setDistanceTravelled(const Business_UserInterface_Text::CNumericValueAdaptor& adaptor,
+                                double distance);
 
     // The number of lines shown.
     int F_getLineCount() const { return 1 + (m_measureShown ? 1 : 0) + (m_distanceShown ? 1 : 0); }

@@ -14,6 +14,7 @@
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/dialogs/base_time_scale_dlg.h"
 #include "gui/framework/view_user_actions.h"
+#include "gui/views/plan_layer_panel.h"
 #include "gui/views/plan_user_actions.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -76,6 +77,8 @@ CBaseViewPlan::CBaseViewPlan(Application_Base::CBaseDocument* document, QWidget*
 
 CBaseViewPlan::~CBaseViewPlan()
 {
+    if (m_layerPanel)
+        m_layerPanel->P_removeLayerGrid(this);
     P_withdrawAllQueries();
     P_withContext(
         [this]
@@ -86,6 +89,19 @@ CBaseViewPlan::~CBaseViewPlan()
     P_destroyTransformations();
     if (m_document)
         m_document->P_removeView(this);
+}
+
+void CBaseViewPlan::P_onActivateView(bool active)
+{
+    if (m_layerPanel && m_sheet)
+    {
+        if (active)
+            m_layerPanel->P_showLayerGrid(this);
+        else
+            m_layerPanel->P_hideLayerGrid(this);
+    }
+    if (active && m_usable)
+        m_window.setFocus();
 }
 
 template <typename F> void CBaseViewPlan::P_withContext(F&& function)
@@ -101,7 +117,8 @@ template <typename F> void CBaseViewPlan::P_withContext(F&& function)
 
 void CBaseViewPlan::P_readSettings()
 {
-    const Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance();
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
     const Application_Base_Configuration::CBaseConfigFile* settings =
         application ? application->F_getSettings() : nullptr;
     if (settings && settings->viewPlan)
@@ -134,7 +151,8 @@ void CBaseViewPlan::P_onSettingsChanged()
 
 const Business_Project::CAdaptorLibrary& CBaseViewPlan::F_getAdaptors() const
 {
-    const Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance();
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
     if (application && application->F_getAdaptorLibrary())
         return *application->F_getAdaptorLibrary();
     static const Business_Project::CAdaptorLibrary s_defaults;
@@ -172,7 +190,8 @@ void CBaseViewPlan::P_layoutPanel()
     const int w = width();
     const int h = height();
     const int panelWidth = m_panel->m_contentWidth + m_panel->m_prefixWidth;
-    m_panel->m_x = m_sheet->F_getPositionPanelPlacement() == Business_Plan::E_panelLeft ? 10 : w - panelWidth - 26;
+    m_panel->m_x =
+        m_sheet->F_getPositionPanelPlacement() == Business_Plan::E_panelLeft ? 10 : w - panelWidth - 26;
     m_panel->m_y = h - m_panel->m_contentHeight - 26;
 }
 
@@ -313,7 +332,8 @@ void CBaseViewPlan::P_removeLayerGraphic(const Business_Plan::CPlanLayer* layer)
     const auto found = m_layerMap.find(layer);
     if (found == m_layerMap.end())
         return;
-    m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), found->second.get()), m_drawOrder.end());
+    m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), found->second.get()),
+                      m_drawOrder.end());
     P_withContext([&] { m_layerMap.erase(found); });
 }
 
@@ -334,10 +354,12 @@ void CBaseViewPlan::P_cancelQuery(CBaseViewPlanDataQuery* query)
     // A retired query is cancelled and kept until the loader reports it; its result, should it
     // finish first, is dropped (it was made for another window, resolution or projection).
     const int state = query->F_getState();
-    if (m_document && (state == Application::CAsyncQuery::pending || state == Application::CAsyncQuery::processing) &&
+    if (m_document &&
+        (state == Application::CAsyncQuery::pending || state == Application::CAsyncQuery::processing) &&
         m_document->F_getQueryManager().F_getLoaderThread().F_cancelQuery(query))
         P_notifyQueries();
-    m_activeQueries.erase(std::remove(m_activeQueries.begin(), m_activeQueries.end(), query), m_activeQueries.end());
+    m_activeQueries.erase(std::remove(m_activeQueries.begin(), m_activeQueries.end(), query),
+                          m_activeQueries.end());
     m_obsoleteQueries.push_back(query);
 }
 
@@ -449,8 +471,10 @@ void CBaseViewPlan::P_onQueryLoaded(CBaseViewPlanDataQuery* query)
             graphic->P_setTime(m_document->F_getCurrentTime().F_getElapsedTime().F_getTicks());
         m_window.update();
     }
-    if (m_sheet && !m_sheet->F_isCentreSet() && hasExtent && xmin < xmax && ymin < ymax && width() > 0 && m_document)
-        m_document->F_changePlanSheetView(m_sheet, (xmax - xmin) / width(), (xmin + xmax) / 2.0, (ymin + ymax) / 2.0);
+    if (m_sheet && !m_sheet->F_isCentreSet() && hasExtent && xmin < xmax && ymin < ymax && width() > 0 &&
+        m_document)
+        m_document->F_changePlanSheetView(m_sheet, (xmax - xmin) / width(), (xmin + xmax) / 2.0,
+                                          (ymin + ymax) / 2.0);
     owned.reset();
     if (m_referencePending)
     {
@@ -466,7 +490,8 @@ void CBaseViewPlan::P_onQueryLoaded(CBaseViewPlanDataQuery* query)
 
 void CBaseViewPlan::P_onQueryCanceled(CBaseViewPlanDataQuery* query)
 {
-    m_activeQueries.erase(std::remove(m_activeQueries.begin(), m_activeQueries.end(), query), m_activeQueries.end());
+    m_activeQueries.erase(std::remove(m_activeQueries.begin(), m_activeQueries.end(), query),
+                          m_activeQueries.end());
     m_obsoleteQueries.erase(std::remove(m_obsoleteQueries.begin(), m_obsoleteQueries.end(), query),
                             m_obsoleteQueries.end());
     delete query;
@@ -603,7 +628,8 @@ bool CBaseViewPlan::F_zoomToLayer(const Business_Plan::CPlanLayer* layer)
         return false;
     const double rx = std::fabs(xmax - xmin) * 1.05 / width();
     const double ry = std::fabs(ymax - ymin) * 1.05 / height();
-    return m_document->F_changePlanSheetView(m_sheet, std::max(rx, ry), (xmin + xmax) / 2.0, (ymin + ymax) / 2.0);
+    return m_document->F_changePlanSheetView(m_sheet, std::max(rx, ry), (xmin + xmax) / 2.0,
+                                             (ymin + ymax) / 2.0);
 }
 
 void CBaseViewPlan::P_onSheetViewChanged()
@@ -643,9 +669,9 @@ void CBaseViewPlan::P_setPanelPosition(double x, double y)
             static_cast<int>(1.3 * w));
     }
     else
-        changed = m_panel->F_setGeographicPosition(adaptors.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor(),
-                                                   adaptors.F_getGeographicPositionAdaptor().F_getLongitudeAdaptor(),
-                                                   latitude, longitude);
+        changed = m_panel->F_setGeographicPosition(
+            adaptors.F_getGeographicPositionAdaptor().F_getLatitudeAdaptor(),
+            adaptors.F_getGeographicPositionAdaptor().F_getLongitudeAdaptor(), latitude, longitude);
     if (changed)
         m_window.update();
 }
@@ -705,7 +731,8 @@ void CBaseViewPlan::P_startMeasure(const QPoint& point)
     m_measureTotal = m_measureSegment = m_measureBearing = 0.0;
     const Business_Project::CAdaptorLibrary& adaptors = F_getAdaptors();
     m_panel->F_setMeasure(*adaptors.F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance),
-                          *adaptors.F_getAdaptor(Business_Project::CAdaptorLibrary::E_genericAngle), 0.0, 0.0, 0.0);
+                          *adaptors.F_getAdaptor(Business_Project::CAdaptorLibrary::E_genericAngle), 0.0, 0.0,
+                          0.0);
     m_window.update();
 }
 
@@ -723,8 +750,8 @@ void CBaseViewPlan::P_moveMeasure(const QPoint& point)
     m_measureTotal = m_measureCumulative + m_measureSegment;
     const Business_Project::CAdaptorLibrary& adaptors = F_getAdaptors();
     m_panel->F_setMeasure(*adaptors.F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance),
-                          *adaptors.F_getAdaptor(Business_Project::CAdaptorLibrary::E_genericAngle), m_measureTotal,
-                          m_measureSegment, m_measureBearing);
+                          *adaptors.F_getAdaptor(Business_Project::CAdaptorLibrary::E_genericAngle),
+                          m_measureTotal, m_measureSegment, m_measureBearing);
     m_window.update();
 }
 
@@ -855,6 +882,14 @@ void CBaseViewPlan::P_drawOverlay(Tools_Graphics3D::CG3DRenderingContext& contex
     }
 }
 
+CBaseViewPlanGridControl* CBaseViewPlan::F_getLayerGrid(const void* layer) const
+{
+    const auto* planLayer = static_cast<const Business_Plan::CPlanLayer*>(layer);
+    if (!m_layerPanel || !m_sheet || !planLayer || planLayer->F_getOwner() != m_sheet)
+        return nullptr;
+    return m_layerPanel->F_getGrid(this);
+}
+
 void CBaseViewPlan::P_onUpdate(int hint, const void* object)
 {
     using namespace Application_Base_UserActions;
@@ -864,6 +899,9 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         P_rebuild();
         break;
     case E_hintDataFileAboutToBeRemoved:
+        if (m_layerPanel)
+            m_layerPanel->P_removeDataFileItems(
+                static_cast<const Business_Processing::CQdfDataFile*>(object));
         if (m_sheet)
             for (const auto& layer : m_sheet->F_getLayers())
                 if (auto* track = dynamic_cast<Business_Plan::CPlanLayerQdfTrack*>(layer.get());
@@ -884,11 +922,15 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         if (object == m_sheet)
         {
             P_withdrawAllQueries();
+            if (m_layerPanel)
+                m_layerPanel->P_removeLayerGrid(this);
             m_sheet = nullptr;
             P_rebuild();
         }
         break;
     case E_hintPlanLayerOrder:
+        if (CBaseViewPlanGridControl* grid = F_getLayerGrid(object))
+            grid->P_moveLayerItem(static_cast<const Business_Plan::CPlanLayer*>(object));
         if (m_sheet && m_usable)
         {
             m_drawOrder.clear();
@@ -901,18 +943,25 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
     case E_hintPlanLayerAdded:
     {
         const auto* layer = static_cast<const Business_Plan::CPlanLayer*>(object);
+        if (CBaseViewPlanGridControl* grid = F_getLayerGrid(object))
+            grid->P_addLayerItem(const_cast<Business_Plan::CPlanLayer*>(layer));
         if (m_usable && layer && layer->F_getOwner() == m_sheet)
             P_addLayer(const_cast<Business_Plan::CPlanLayer*>(layer));
         break;
     }
     case E_hintPlanLayer:
-        if (CG3DPlanLayerQdfTrack* graphic = F_getGraphic(static_cast<const Business_Plan::CPlanLayer*>(object)))
+        if (CBaseViewPlanGridControl* grid = F_getLayerGrid(object))
+            grid->P_refreshLayerItem(static_cast<const Business_Plan::CPlanLayer*>(object));
+        if (CG3DPlanLayerQdfTrack* graphic =
+                F_getGraphic(static_cast<const Business_Plan::CPlanLayer*>(object)))
             P_withContext([&] { graphic->P_updateStyle(); });
         m_window.update();
         break;
     case E_hintPlanLayerAboutToBeRemoved:
     {
         const auto* layer = static_cast<const Business_Plan::CPlanLayer*>(object);
+        if (CBaseViewPlanGridControl* grid = F_getLayerGrid(object))
+            grid->P_removeLayerItem(layer);
         P_retireLayerQueries(layer);
         P_removeLayerGraphic(layer);
         m_window.update();
@@ -959,7 +1008,8 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         P_rebuild();
         break;
     case 44:
-        if (const auto* time = static_cast<const Business_Processing::CProcessingTime*>(object); time && time->F_isUsable())
+        if (const auto* time = static_cast<const Business_Processing::CProcessingTime*>(object);
+            time && time->F_isUsable())
             for (CG3DPlanLayerQdfTrack* graphic : m_drawOrder)
                 if (graphic->F_getLayer() && graphic->F_getLayer()->F_isVisible())
                     graphic->P_setDistanceOrigin(time->F_getElapsedTime().F_getTicks());
@@ -1102,8 +1152,9 @@ void CBaseViewPlan::P_onCommand(int command)
     case E_cmdAutomaticUtm:
         // A user action: the sheet changes and the document is marked modified.
         if (m_sheet && m_document)
-            m_document->F_doUserAction(std::make_unique<Application_Base_UserActions::CChangePlanSheetAutomaticUtm>(
-                m_document, m_sheet, !m_sheet->F_isAutomaticProjection()));
+            m_document->F_doUserAction(
+                std::make_unique<Application_Base_UserActions::CChangePlanSheetAutomaticUtm>(
+                    m_document, m_sheet, !m_sheet->F_isAutomaticProjection()));
         return;
     case E_cmdPositionWgs84:
     case E_cmdPositionProjected:
@@ -1114,8 +1165,8 @@ void CBaseViewPlan::P_onCommand(int command)
         m_distanceTravelledShown = !m_distanceTravelledShown;
         m_panel->m_distanceShown = m_distanceTravelledShown;
         m_panel->m_contentHeight = m_panel->m_lineHeight * m_panel->F_getLineCount();
-        m_panel->F_setDistanceTravelled(*F_getAdaptors().F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance),
-                                        0.0);
+        m_panel->F_setDistanceTravelled(
+            *F_getAdaptors().F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance), 0.0);
         P_layoutPanel();
         m_window.update();
         return;
@@ -1177,7 +1228,8 @@ void CBaseViewPlan::contextMenuEvent(QContextMenuEvent* event)
 
 bool CBaseViewPlan::F_findPair(const void* object, int kind, S_pair& pair)
 {
-    const auto pairAt = [&](const Business_DataModel::CDataLayer& layer, const Business_DataModel::CDataMeasureDef* wanted)
+    const auto pairAt =
+        [&](const Business_DataModel::CDataLayer& layer, const Business_DataModel::CDataMeasureDef* wanted)
     {
         const auto& children = layer.F_getChildren();
         const Business_DataModel::CDataMeasureDef* previous = nullptr;
@@ -1186,7 +1238,8 @@ bool CBaseViewPlan::F_findPair(const void* object, int kind, S_pair& pair)
             const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(children[i].get());
             // An adjacent latitude then longitude, the dragged field one of them.
             if (previous && measure && previous->F_getNature() == c_natureLatitude &&
-                measure->F_getNature() == c_natureLongitude && (!wanted || wanted == previous || wanted == measure))
+                measure->F_getNature() == c_natureLongitude &&
+                (!wanted || wanted == previous || wanted == measure))
             {
                 pair.latitude = previous;
                 pair.longitude = measure;
@@ -1215,7 +1268,8 @@ bool CBaseViewPlan::F_canDropPair(const S_pair& pair) const
     const Business_DataModel::CDataLayer& layer = *pair.latitude->F_getLayer();
     for (const auto& existing : m_sheet->F_getLayers())
         if (const auto* track = dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(existing.get()))
-            if (track->F_getDataFile() == layer.F_getDataFile() && track->F_getChannel() == layer.F_getName() &&
+            if (track->F_getDataFile() == layer.F_getDataFile() &&
+                track->F_getChannel() == layer.F_getName() &&
                 track->F_getLatitudeField() == pair.latitude->F_getPacketFieldName() &&
                 track->F_getLongitudeField() == pair.longitude->F_getPacketFieldName())
                 return false;
@@ -1245,8 +1299,8 @@ bool CBaseViewPlan::F_drop(const QPoint&, const void* object, int kind)
         return false;
     const Business_DataModel::CDataLayer& layer = *pair.latitude->F_getLayer();
     m_document->F_doUserAction(std::make_unique<Application_Base_UserActions::CAddPlanLayerQdfTrack>(
-        m_document, m_sheet, layer.F_getDataFile(), layer.F_getName(),
-        pair.latitude->F_getPacketFieldName(), pair.longitude->F_getPacketFieldName()));
+        m_document, m_sheet, layer.F_getDataFile(), layer.F_getName(), pair.latitude->F_getPacketFieldName(),
+        pair.longitude->F_getPacketFieldName()));
     return true;
 }
 

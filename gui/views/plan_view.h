@@ -39,6 +39,9 @@ class CDataLayer;
 namespace Application_Base_View_Plan
 {
 
+class CBasePanelViewPlanMgr;
+class CBaseViewPlanGridControl;
+
 // The plan view: one plan sheet as a map of its QDF tracks in a projected system, with a scale
 // bar, a position panel, the time cursor on each track and the measure tool. Tracks load off the
 // GUI thread, one query per layer; every change of the sheet is a user action of the document.
@@ -93,11 +96,20 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     void P_onSettingsChanged();
 
     Business_Plan::CPlanSheet* F_getSheet() const { return m_sheet; }
+    Application_Base::CBaseDocument* F_getDocument() const { return m_document; }
+    // The main frame's "Plan manager" pane, which lists the layers of the active plan view.
+    void P_setLayerPanel(CBasePanelViewPlanMgr* panel) { m_layerPanel = panel; }
+    // The view became active (its layers show in the pane) or lost the activation.
+    void P_onActivateView(bool active);
     bool F_isUsable() const { return m_usable; }
     CBaseViewPlanOpenGlWnd& F_getWindow() { return m_window; }
     bool F_getDataExtent(double& xmin, double& ymin, double& xmax, double& ymax) const;
-    Presentation_Graphics3D::CG3DPlanLayerQdfTrack* F_getGraphic(const Business_Plan::CPlanLayer* layer) const;
-    const std::vector<Presentation_Graphics3D::CG3DPlanLayerQdfTrack*>& F_getDrawOrder() const { return m_drawOrder; }
+    Presentation_Graphics3D::CG3DPlanLayerQdfTrack*
+    F_getGraphic(const Business_Plan::CPlanLayer* layer) const;
+    const std::vector<Presentation_Graphics3D::CG3DPlanLayerQdfTrack*>& F_getDrawOrder() const
+    {
+        return m_drawOrder;
+    }
     const std::vector<CBaseViewPlanDataQuery*>& F_getActiveQueries() const { return m_activeQueries; }
     const std::vector<CBaseViewPlanDataQuery*>& F_getObsoleteQueries() const { return m_obsoleteQueries; }
     const Business_Positioning::CSpatialReference F_getAutomaticReference() const;
@@ -142,7 +154,8 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     const Presentation_Graphics3D::CG3DMapPositionPanel& F_getPanel() const { return *m_panel; }
     // The geodesic distance (m) and the azimuth (degrees, -90 to 270, 0 north, 90 east) between two
     // absolute projected positions; the plane ones when they do not convert to geographic.
-    void P_measureBetween(double x0, double y0, double x1, double y1, double& distance, double& azimuth) const;
+    void P_measureBetween(double x0, double y0, double x1, double y1, double& distance,
+                          double& azimuth) const;
 
     // Commands.
     bool F_isCommandEnabled(int command) const;
@@ -176,9 +189,12 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
         const Business_DataModel::CDataMeasureDef* latitude = nullptr;
         const Business_DataModel::CDataMeasureDef* longitude = nullptr;
     };
+    // The pane's grid of this view when the layer is on its sheet.
+    CBaseViewPlanGridControl* F_getLayerGrid(const void* layer) const;
     static bool F_findPair(const void* object, int kind, S_pair& pair);
     bool F_canDropPair(const S_pair& pair) const;
-    const Business_Positioning::CSpatialReference* F_getReferenceInUse(Business_Positioning::CSpatialReference& copy) const;
+    const Business_Positioning::CSpatialReference*
+    F_getReferenceInUse(Business_Positioning::CSpatialReference& copy) const;
     const Business_Project::CAdaptorLibrary& F_getAdaptors() const;
     void P_setPanelPosition(double x, double y);
     void P_sizePanel();
@@ -192,6 +208,7 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     template <typename F> void P_withContext(F&& function);
 
     Application_Base::CBaseDocument* m_document;
+    CBasePanelViewPlanMgr* m_layerPanel = nullptr;
     Business_Plan::CPlanSheet* m_sheet = nullptr;
     CBaseViewPlanOpenGlWnd m_window;
     bool m_originSet = false;
@@ -205,7 +222,8 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     std::shared_ptr<S_automaticUtm> m_utm = std::make_shared<S_automaticUtm>();
     OGRCoordinateTransformation* m_toGeographic = nullptr;
     OGRCoordinateTransformation* m_fromGeographic = nullptr;
-    std::map<const Business_Plan::CPlanLayer*, std::unique_ptr<Presentation_Graphics3D::CG3DPlanLayerQdfTrack>>
+    std::map<const Business_Plan::CPlanLayer*,
+             std::unique_ptr<Presentation_Graphics3D::CG3DPlanLayerQdfTrack>>
         m_layerMap;
     std::vector<Presentation_Graphics3D::CG3DPlanLayerQdfTrack*> m_drawOrder;
     std::vector<CBaseViewPlanDataQuery*> m_activeQueries;

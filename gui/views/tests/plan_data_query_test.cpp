@@ -109,7 +109,8 @@ TEST(LineDecimator, KeepsEndsAndStaysWithinTolerance)
     cases.push_back({"circles", 1.0, circle});
     std::vector<S_point> zigzag;
     for (int64_t i = 0; i < 3000; ++i)
-        zigzag.push_back({static_cast<double>(i), (i / 50) % 2 == 0 ? static_cast<double>(i % 50) : 50.0 - i % 50, i});
+        zigzag.push_back(
+            {static_cast<double>(i), (i / 50) % 2 == 0 ? static_cast<double>(i % 50) : 50.0 - i % 50, i});
     cases.push_back({"zigzag", 3.0, zigzag});
     std::vector<S_point> backAndForth;
     for (int64_t i = 0; i < 3000; ++i)
@@ -175,7 +176,8 @@ class PlanDataQuery : public ::testing::Test
 
     std::unique_ptr<CBaseViewPlanDataQuery> F_run(S_planQueryRequest request, bool& success, bool& canceled)
     {
-        auto query = std::make_unique<CBaseViewPlanDataQuery>(m_cache, nullptr, m_dataFile, std::move(request));
+        auto query =
+            std::make_unique<CBaseViewPlanDataQuery>(m_cache, nullptr, m_dataFile, std::move(request));
         success = query->F_load(canceled);
         return query;
     }
@@ -196,7 +198,8 @@ class PlanDataQuery : public ::testing::Test
             proj_create_crs_to_crs(context, "+proj=longlat +ellps=WGS84 +datum=WGS84 +no_defs +type=crs",
                                    (std::string(PlanTest::c_mercator) + " +type=crs").c_str(), nullptr);
         ASSERT_NE(transformation, nullptr);
-        const PJ_COORD out = proj_trans(transformation, PJ_FWD, proj_coord(fix.longitude, fix.latitude, 0, 0));
+        const PJ_COORD out =
+            proj_trans(transformation, PJ_FWD, proj_coord(fix.longitude, fix.latitude, 0, 0));
         x = out.xy.x;
         y = out.xy.y;
         proj_destroy(transformation);
@@ -262,7 +265,8 @@ TEST_F(PlanDataQuery, LongTrackIsThinnedKeepingItsEndsAndTheBound)
     for (std::size_t i = 0; i < count; ++i)
     {
         const double a = static_cast<double>(i) * 0.001;
-        fixes.push_back({static_cast<int64_t>(i) * c_second, 10.0 + 0.01 * std::sin(a), 20.0 + 0.01 * std::cos(a)});
+        fixes.push_back(
+            {static_cast<int64_t>(i) * c_second, 10.0 + 0.01 * std::sin(a), 20.0 + 0.01 * std::cos(a)});
     }
     PlanTest::P_writeTrack(m_dataFile.F_getPath(), fixes);
     bool success = false;
@@ -298,7 +302,8 @@ TEST_F(PlanDataQuery, TrackCrossingTheWindowKeepsThePointsAroundTheCrossing)
 {
     // A long straight line far outside the window, a zigzag that jumps across it once, then again
     // far outside: only the two points around the crossing are kept, each starting a line.
-    std::vector<S_fix> fixes = PlanTest::F_line(CBaseViewPlanDataQuery::c_batchCapacity + 10, 0.0, 10.0, 0.0, 1e-3);
+    std::vector<S_fix> fixes =
+        PlanTest::F_line(CBaseViewPlanDataQuery::c_batchCapacity + 10, 0.0, 10.0, 0.0, 1e-3);
     const double tolerance = 1.0;
     S_planQueryRequest request = F_request(tolerance);
     double x0 = 0.0;
@@ -412,10 +417,14 @@ TEST_F(PlanDataQuery, PeriodSelectsThePackets)
 TEST_F(PlanDataQuery, RefusesWhatItCannotRead)
 {
     PlanTest::P_writeTrack(m_dataFile.F_getPath(), PlanTest::F_line(10, 45.0, 3.0, 1e-5, 1e-5));
-    Business_Plan::CPlanLayerQdfTrack* floatField = m_sheet.F_addQdfTrackLayer(&m_dataFile, "POS", "latitude", "quality");
-    Business_Plan::CPlanLayerQdfTrack* noChannel = m_sheet.F_addQdfTrackLayer(&m_dataFile, "GONE", "latitude", "longitude");
-    Business_Plan::CPlanLayerQdfTrack* noField = m_sheet.F_addQdfTrackLayer(&m_dataFile, "POS", "lat", "longitude");
-    Business_Plan::CPlanLayerQdfTrack* empty = m_sheet.F_addQdfTrackLayer(&m_dataFile, "NONE", "latitude", "longitude");
+    Business_Plan::CPlanLayerQdfTrack* floatField =
+        m_sheet.F_addQdfTrackLayer(&m_dataFile, "POS", "latitude", "quality");
+    Business_Plan::CPlanLayerQdfTrack* noChannel =
+        m_sheet.F_addQdfTrackLayer(&m_dataFile, "GONE", "latitude", "longitude");
+    Business_Plan::CPlanLayerQdfTrack* noField =
+        m_sheet.F_addQdfTrackLayer(&m_dataFile, "POS", "lat", "longitude");
+    Business_Plan::CPlanLayerQdfTrack* empty =
+        m_sheet.F_addQdfTrackLayer(&m_dataFile, "NONE", "latitude", "longitude");
     for (const Business_Plan::CPlanLayerQdfTrack* layer : {floatField, noChannel, noField, empty})
     {
         S_planQueryRequest request = F_request();
@@ -477,9 +486,10 @@ TEST(PlanSegmentMeetsRect, Cases)
         bool meets;
     };
     // The rectangle [0, 10] x [0, 10].
-    for (const S_case& c : {S_case{-5, 5, 15, 5, true}, S_case{5, -5, 5, 15, true}, S_case{-5, -5, -1, 20, false},
-                            S_case{-5, 8, 8, -5, true}, S_case{-5, 2, 2, -5, false}, S_case{-5, -1, 1, -5, false},
-                            S_case{-1, 12, 12, -1, true}, S_case{-3, 12, 2, 15, false}, S_case{5, 5, 50, 50, true}})
+    for (const S_case& c :
+         {S_case{-5, 5, 15, 5, true}, S_case{5, -5, 5, 15, true}, S_case{-5, -5, -1, 20, false},
+          S_case{-5, 8, 8, -5, true}, S_case{-5, 2, 2, -5, false}, S_case{-5, -1, 1, -5, false},
+          S_case{-1, 12, 12, -1, true}, S_case{-3, 12, 2, 15, false}, S_case{5, 5, 50, 50, true}})
         EXPECT_EQ(CBaseViewPlanDataQuery::F_segmentMeetsRect(c.px, c.py, c.qx, c.qy, 0, 0, 10, 10), c.meets)
             << c.px << "," << c.py << " " << c.qx << "," << c.qy;
 }

@@ -15,7 +15,8 @@ using Application_Base_View_Plan::_S_trackChunk;
 using Presentation_Graphics3D::CG3DPlanLayerQdfTrack;
 
 // A chunk of points (t, x) on the x axis, t in ticks; distance runs on from the given start.
-std::unique_ptr<_S_trackChunk> F_chunk(std::initializer_list<std::pair<int64_t, double>> points, double travelled)
+std::unique_ptr<_S_trackChunk> F_chunk(std::initializer_list<std::pair<int64_t, double>> points,
+                                       double travelled)
 {
     auto chunk = std::make_unique<_S_trackChunk>();
     double previous = points.begin()->second;
@@ -53,9 +54,10 @@ TEST_F(PlanTrackLayer, CursorFollowsTheTrackAcrossChunks)
         double x;
         double travelled;
     };
-    for (const S_case& c : {S_case{10, true, 100.0, 100.0}, S_case{15, true, 150.0, 150.0}, S_case{30, true, 300.0, 300.0},
-                            S_case{45, true, 450.0, 450.0}, S_case{12, true, 120.0, 120.0}, S_case{-1, false, 0.0, 0.0},
-                            S_case{51, false, 0.0, 0.0}, S_case{0, true, 0.0, 0.0}, S_case{50, true, 500.0, 500.0}})
+    for (const S_case& c :
+         {S_case{10, true, 100.0, 100.0}, S_case{15, true, 150.0, 150.0}, S_case{30, true, 300.0, 300.0},
+          S_case{45, true, 450.0, 450.0}, S_case{12, true, 120.0, 120.0}, S_case{-1, false, 0.0, 0.0},
+          S_case{51, false, 0.0, 0.0}, S_case{0, true, 0.0, 0.0}, S_case{50, true, 500.0, 500.0}})
     {
         SCOPED_TRACE(c.t);
         m_graphic->P_setTime(c.t);
@@ -119,9 +121,10 @@ TEST(PlanScaleBar, RoundLengths)
         int32_t value;
         const char* unit;
     };
-    for (const S_case& c : {S_case{3.0, 1000, 300, 90, "cm"}, S_case{500.0, 800, 320, 200, "m"},
-                            S_case{12345.0, 2000, 324, 2, "km"}, S_case{1000.0 / 0.3 * 1.0, 1000, 300, 1, "km"},
-                            S_case{0.01 / 0.3, 1000, 300, 1, "cm"}, S_case{0.005 / 0.3, 1000, 300, 5, "mm"}})
+    for (const S_case& c :
+         {S_case{3.0, 1000, 300, 90, "cm"}, S_case{500.0, 800, 320, 200, "m"},
+          S_case{12345.0, 2000, 324, 2, "km"}, S_case{1000.0 / 0.3 * 1.0, 1000, 300, 1, "km"},
+          S_case{0.01 / 0.3, 1000, 300, 1, "cm"}, S_case{0.005 / 0.3, 1000, 300, 5, "mm"}})
     {
         SCOPED_TRACE(c.span);
         Presentation_Graphics3D::S_scaleBar bar;
@@ -140,14 +143,17 @@ TEST(PlanPositionPanel, SettersReportChanges)
     const Business_Project::CAdaptorLibrary library;
     Presentation_Graphics3D::CG3DMapPositionPanel panel(nullptr);
     const auto& position = library.F_getGeographicPositionAdaptor();
-    EXPECT_TRUE(panel.F_setGeographicPosition(position.F_getLatitudeAdaptor(), position.F_getLongitudeAdaptor(), 45.0, 3.0));
-    EXPECT_FALSE(panel.F_setGeographicPosition(position.F_getLatitudeAdaptor(), position.F_getLongitudeAdaptor(), 45.0, 3.0));
+    EXPECT_TRUE(panel.F_setGeographicPosition(position.F_getLatitudeAdaptor(),
+                                              position.F_getLongitudeAdaptor(), 45.0, 3.0));
+    EXPECT_FALSE(panel.F_setGeographicPosition(position.F_getLatitudeAdaptor(),
+                                               position.F_getLongitudeAdaptor(), 45.0, 3.0));
     EXPECT_EQ(panel.m_firstColumn.substr(0, 5), "Lat: ");
     const auto& projected = *library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_projectedCoordinates);
     EXPECT_TRUE(panel.F_setProjectedPosition(projected, 5000.0, 300.0, "UTM-31: ", 40));
     EXPECT_EQ(panel.m_prefixWidth, 40);
     // Back to geographic: the prefix goes.
-    EXPECT_TRUE(panel.F_setGeographicPosition(position.F_getLatitudeAdaptor(), position.F_getLongitudeAdaptor(), 45.0, 3.0));
+    EXPECT_TRUE(panel.F_setGeographicPosition(position.F_getLatitudeAdaptor(),
+                                              position.F_getLongitudeAdaptor(), 45.0, 3.0));
     EXPECT_TRUE(panel.m_prefix.empty());
     EXPECT_EQ(panel.m_prefixWidth, 0);
     const auto& distance = *library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance);

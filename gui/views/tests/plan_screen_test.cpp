@@ -36,12 +36,15 @@ std::vector<PlanTest::S_fix> F_pass(int kind)
         if (second >= 900 && second <= 960)
         {
             const double into = (second - 900) / 60.0;
-            const double drift = kind == 0 ? 90.0 * into * into : kind == 1 ? 90.0 * (1 - into) * (1 - into) : 0.0;
+            const double drift = kind == 0   ? 90.0 * into * into
+                                 : kind == 1 ? 90.0 * (1 - into) * (1 - into)
+                                             : 0.0;
             north += (kind == 1 ? -1.0 : 1.0) * drift;
             east += (kind == 1 ? 0.6 : -0.6) * drift;
         }
-        fixes.push_back({static_cast<int64_t>(second) * PlanTest::c_second, latitude + north / metresPerDegree,
-                         longitude + east / (metresPerDegree * std::cos(latitude * std::numbers::pi / 180.0))});
+        fixes.push_back(
+            {static_cast<int64_t>(second) * PlanTest::c_second, latitude + north / metresPerDegree,
+             longitude + east / (metresPerDegree * std::cos(latitude * std::numbers::pi / 180.0))});
     }
     return fixes;
 }
@@ -86,7 +89,8 @@ TEST_F(PlanUnderXvfb, MissionTracksScreenshot)
         PlanTest::P_writeTrack(path, F_pass(kind));
         m_document->P_addDataFile(path, names[kind]);
         Business_Processing::CQdfDataFile* file = m_document->m_project->F_getDataFiles().back().get();
-        Business_Plan::CPlanLayerQdfTrack* layer = sheet.F_addQdfTrackLayer(file, "POS", "latitude", "longitude");
+        Business_Plan::CPlanLayerQdfTrack* layer =
+            sheet.F_addQdfTrackLayer(file, "POS", "latitude", "longitude");
         layer->F_getPen().P_setColour(colours[kind]);
         layer->F_getPen().P_setWidth(2.0f);
         layer->F_getMarker().P_setStyle(0);

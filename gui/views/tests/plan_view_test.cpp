@@ -152,8 +152,8 @@ TEST_F(PlanView, RetiredQueriesAreCancelledAndTheirResultsNeverInstalled)
     ASSERT_EQ(view.F_getObsoleteQueries().size(), 1u);
     EXPECT_EQ(view.F_getObsoleteQueries().front(), first);
     const int state = first->F_getState();
-    EXPECT_TRUE(state == Application::CAsyncQuery::canceled || state == Application::CAsyncQuery::processing ||
-                state == Application::CAsyncQuery::processed)
+    EXPECT_TRUE(state == Application::CAsyncQuery::canceled ||
+                state == Application::CAsyncQuery::processing || state == Application::CAsyncQuery::processed)
         << state;
     P_waitForQueries();
     // Framed on the UTM track (near the false easting), not on the Mercator one (near 334 km).
@@ -188,8 +188,9 @@ TEST_F(PlanView, MeasureIsGeodesic)
     Business_Plan::CPlanSheet& sheet = *view.F_getSheet();
     // A 10 km wide window at 60° north in Mercator, where projected metres are twice ground metres.
     PJ_CONTEXT* context = proj_context_create();
-    PJ* mercator = proj_create_crs_to_crs(context, "+proj=longlat +ellps=WGS84 +datum=WGS84 +no_defs +type=crs",
-                                          (std::string(PlanTest::c_mercator) + " +type=crs").c_str(), nullptr);
+    PJ* mercator =
+        proj_create_crs_to_crs(context, "+proj=longlat +ellps=WGS84 +datum=WGS84 +no_defs +type=crs",
+                               (std::string(PlanTest::c_mercator) + " +type=crs").c_str(), nullptr);
     ASSERT_NE(mercator, nullptr);
     const PJ_COORD centre = proj_trans(mercator, PJ_FWD, proj_coord(10.0, 60.0, 0, 0));
     ASSERT_TRUE(m_document->F_changePlanSheetView(&sheet, 10.0, centre.xy.x, centre.xy.y));
@@ -202,8 +203,8 @@ TEST_F(PlanView, MeasureIsGeodesic)
         double bearing;
     };
     // Window y grows downwards.
-    for (const S_case& c : {S_case{0, -100, 0.0}, S_case{100, 0, 90.0}, S_case{0, 100, 180.0}, S_case{-100, 0, -90.0},
-                            S_case{100, -100, 45.0}})
+    for (const S_case& c : {S_case{0, -100, 0.0}, S_case{100, 0, 90.0}, S_case{0, 100, 180.0},
+                            S_case{-100, 0, -90.0}, S_case{100, -100, 45.0}})
     {
         SCOPED_TRACE(c.bearing);
         const QPoint start(500, 400);
@@ -248,7 +249,8 @@ TEST_F(PlanView, DragsPanOrRestoreAndClicksDoNothing)
     CBaseViewPlanOpenGlWnd& window = view.F_getWindow();
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, QPointF(at), window.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(at), window.mapToGlobal(QPointF(at)), button, buttons,
+                          Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
     };
     // A click without movement: no pan.
