@@ -36,7 +36,8 @@ QPixmap F_sample(const Business_Plan::CPlanLayerQdfTrack& layer)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const Business_Graphics::CGraphicPen& pen = layer.F_getPen();
-    static const Qt::PenStyle styles[6] = {Qt::NoPen, Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    static const Qt::PenStyle styles[6] = {Qt::NoPen,   Qt::SolidLine,   Qt::DashLine,
+                                           Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
     const int style = pen.F_getStyle();
     QPen line(F_colour(pen.F_getColour()), static_cast<int>(pen.F_getWidth() + 0.5f),
               style >= 0 && style < 6 ? styles[style] : Qt::SolidLine, Qt::FlatCap);
@@ -51,13 +52,15 @@ QPixmap F_sample(const Business_Plan::CPlanLayerQdfTrack& layer)
     switch (marker.F_getStyle())
     {
     case 1:
-        painter.drawPolygon(QPolygon({QPoint(x - r, y), QPoint(x, y - r), QPoint(x + r, y), QPoint(x, y + r)}));
+        painter.drawPolygon(
+            QPolygon({QPoint(x - r, y), QPoint(x, y - r), QPoint(x + r, y), QPoint(x, y + r)}));
         break;
     case 2:
         painter.drawEllipse(QRect(x - r, y - r, 2 * r, 2 * r));
         break;
     case 3:
-        painter.drawPolygon(QPolygon({QPoint(x - r, y - r), QPoint(x + r, y - r), QPoint(x + r, y + r), QPoint(x - r, y + r)}));
+        painter.drawPolygon(QPolygon(
+            {QPoint(x - r, y - r), QPoint(x + r, y - r), QPoint(x + r, y + r), QPoint(x - r, y + r)}));
         break;
     case 4:
         painter.drawLine(x - r, y - r, x + r, y + r);
@@ -160,7 +163,8 @@ void CBaseViewPlanGridControl::P_addLayerItem(Business_Plan::CPlanLayer* layer)
 CBaseViewPlanItmLayer* CBaseViewPlanGridControl::F_findItem(const Business_Plan::CPlanLayer* layer) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i)
-        if (auto* item = dynamic_cast<CBaseViewPlanItmLayer*>(topLevelItem(i)); item && item->F_getLayer() == layer)
+        if (auto* item = dynamic_cast<CBaseViewPlanItmLayer*>(topLevelItem(i));
+            item && item->F_getLayer() == layer)
             return item;
     return nullptr;
 }
@@ -205,7 +209,8 @@ void CBaseViewPlanGridControl::P_removeDataFileLayerItems(const Business_Process
     std::vector<CBaseViewPlanItmLayer*> found;
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (auto* item = dynamic_cast<CBaseViewPlanItmLayerQdfTrack*>(topLevelItem(i)))
-            if (const auto* track = dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(item->F_getLayer());
+            if (const auto* track =
+                    dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(item->F_getLayer());
                 track && track->F_getDataFile() == dataFile)
                 found.push_back(item);
     for (CBaseViewPlanItmLayer* item : found)
@@ -361,8 +366,9 @@ bool CBasePanelViewPlanMgr::F_isCommandEnabled(int command) const
                ((command >= E_cmdLineStyleNone && command <= E_cmdLineStyleLast) ||
                 (command >= E_cmdLineWidth1 && command <= E_cmdLineWidth5) ||
                 (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast) ||
-                (command >= E_cmdMarkerSizeFirst && command <= E_cmdMarkerSizeLast) || command == E_cmdLineColour ||
-                command == E_cmdMarkerLineColour || command == E_cmdMarkerFillColour || command == 35580);
+                (command >= E_cmdMarkerSizeFirst && command <= E_cmdMarkerSizeLast) ||
+                command == E_cmdLineColour || command == E_cmdMarkerLineColour ||
+                command == E_cmdMarkerFillColour || command == 35580);
     }
 }
 
@@ -414,7 +420,8 @@ void CBasePanelViewPlanMgr::P_onCommand(int command)
         order(0);
         return;
     case E_cmdRemove:
-        document->F_doUserAction(std::make_unique<Application_Base_UserActions::CRemovePlanLayer>(document, layer));
+        document->F_doUserAction(
+            std::make_unique<Application_Base_UserActions::CRemovePlanLayer>(document, layer));
         return;
     case E_cmdZoomToExtent:
         m_view->F_zoomToLayer(layer);
@@ -447,14 +454,15 @@ void CBasePanelViewPlanMgr::P_onCommand(int command)
     const Business_Graphics::CGraphicPen& oldPen = track->F_getPen();
     const Business_Graphics::CGraphicMarker& oldMarker = track->F_getMarker();
     const bool same = pen.F_getStyle() == oldPen.F_getStyle() && pen.F_getWidth() == oldPen.F_getWidth() &&
-                      pen.F_getColour() == oldPen.F_getColour() && marker.F_getStyle() == oldMarker.F_getStyle() &&
+                      pen.F_getColour() == oldPen.F_getColour() &&
+                      marker.F_getStyle() == oldMarker.F_getStyle() &&
                       marker.F_getSize() == oldMarker.F_getSize() &&
                       marker.F_getLineColour() == oldMarker.F_getLineColour() &&
                       marker.F_getFillColour() == oldMarker.F_getFillColour();
     // A value already set runs no action.
     if (!same)
-        document->F_doUserAction(
-            std::make_unique<Application_Base_UserActions::CChangePlanLayerQdfTrack>(document, track, pen, marker));
+        document->F_doUserAction(std::make_unique<Application_Base_UserActions::CChangePlanLayerQdfTrack>(
+            document, track, pen, marker));
 }
 
 } // namespace Application_Base_View_Plan

@@ -1,6 +1,7 @@
 #include "gui/views/plan_view.h"
 
 #include "business/adaptor_library.h"
+#include "business/data_group.h"
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/plan_layer_qdf_track.h"
@@ -1228,15 +1229,14 @@ void CBaseViewPlan::contextMenuEvent(QContextMenuEvent* event)
 
 bool CBaseViewPlan::F_findPair(const void* object, int kind, S_pair& pair)
 {
-    const auto pairAt =
-        [&](const Business_DataModel::CDataLayer& layer, const Business_DataModel::CDataMeasureDef* wanted)
+    // An adjacent latitude then longitude in one list of fields; the dragged field one of them.
+    const auto pairIn = [&](const Business_DataModel::CDataChildren::TChildren& children,
+                            const Business_DataModel::CDataMeasureDef* wanted)
     {
-        const auto& children = layer.F_getChildren();
         const Business_DataModel::CDataMeasureDef* previous = nullptr;
-        for (std::size_t i = 0; i < children.size(); ++i)
+        for (const auto& child : children)
         {
-            const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(children[i].get());
-            // An adjacent latitude then longitude, the dragged field one of them.
+            const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(child.get());
             if (previous && measure && previous->F_getNature() == c_natureLatitude &&
                 measure->F_getNature() == c_natureLongitude &&
                 (!wanted || wanted == previous || wanted == measure))
@@ -1252,11 +1252,13 @@ bool CBaseViewPlan::F_findPair(const void* object, int kind, S_pair& pair)
     if (!object)
         return false;
     if (kind == E_dropLayer)
-        return pairAt(*static_cast<const Business_DataModel::CDataLayer*>(object), nullptr);
+        return pairIn(static_cast<const Business_DataModel::CDataLayer*>(object)->F_getChildren(), nullptr);
     if (kind == E_dropMeasure)
     {
         const auto* measure = static_cast<const Business_DataModel::CDataMeasureDef*>(object);
-        return measure->F_getLayer() && pairAt(*measure->F_getLayer(), measure);
+        if (const Business_DataModel::CDataGroup* group = measure->F_getParent())
+            return pairIn(group->F_getChildren(), measure);
+        return measure->F_getLayer() && pairIn(measure->F_getLayer()->F_getChildren(), measure);
     }
     return false;
 }

@@ -112,6 +112,7 @@ TEST_F(PlanUnderXvfb, MissionTracksScreenshot)
     m_document->P_setCurrentTime(ViewTest::F_time(930.0));
     m_view->P_onUpdate(40, nullptr);
     m_view->P_onCommand(CBaseViewPlan::E_cmdDistanceTravelled);
+    m_view->P_onCommand(CBaseViewPlan::E_cmdTimeCursorPosition);
     timer.restart();
     while (timer.elapsed() < 500)
         QGuiApplication::processEvents(QEventLoop::AllEvents, 20);

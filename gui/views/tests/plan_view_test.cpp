@@ -2,6 +2,8 @@
 #include "gui/views/tests/plan_test_support.h"
 #include "gui/views/tests/view_test_support.h"
 
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
 #include "business/plan_layer_qdf_track.h"
 #include "business/plan_sheet.h"
 #include "business/qdf_data_file.h"
@@ -353,4 +355,37 @@ TEST_F(PlanView, CommandsAndTools)
     EXPECT_EQ(view.F_getPanel().m_distanceText.substr(0, 4), "DT: ");
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(PlanView, DropsTakeAdjacentPositionPairsOnce)
+{
+    Business_Processing::CQdfDataFile* file = F_addTrack(PlanTest::F_line(10, 45.0, 3.0, 1e-5, 1e-5));
+    CTestPlanView& view = F_view();
+    Business_DataModel::CDataLayer layer(file, 1, "POS", "positions", 7, 1);
+    Business_DataModel::CDataMeasureDef* heading = layer.F_addMeasure("heading", 1, "Heading", "", 16);
+    Business_DataModel::CDataMeasureDef* latitude = layer.F_addMeasure("latitude", 2, "Latitude", "", 1);
+    Business_DataModel::CDataMeasureDef* longitude = layer.F_addMeasure("longitude", 3, "Longitude", "", 2);
+    Business_DataModel::CDataLayer split(file, 2, "SPLIT", "positions", 7, 1);
+    Business_DataModel::CDataMeasureDef* alone = split.F_addMeasure("latitude", 1, "Latitude", "", 1);
+    split.F_addMeasure("quality", 2, "Quality", "", 0);
+    split.F_addMeasure("longitude", 3, "Longitude", "", 2);
+
+    EXPECT_FALSE(view.F_canDrop({}, heading, CBaseViewPlan::E_dropMeasure));
+    EXPECT_FALSE(view.F_canDrop({}, alone, CBaseViewPlan::E_dropMeasure));
+    EXPECT_FALSE(view.F_canDrop({}, &split, CBaseViewPlan::E_dropLayer));
+    EXPECT_TRUE(view.F_canDrop({}, longitude, CBaseViewPlan::E_dropMeasure));
+    ASSERT_TRUE(view.F_drop({}, latitude, CBaseViewPlan::E_dropMeasure));
+    ASSERT_EQ(view.F_getSheet()->F_getLayers().size(), 1u);
+    const auto* track = dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(
+        view.F_getSheet()->F_getLayers().front().get());
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->F_getLatitudeField(), "latitude");
+    EXPECT_EQ(track->F_getLongitudeField(), "longitude");
+    // The same pair again is refused.
+    EXPECT_FALSE(view.F_canDrop({}, &layer, CBaseViewPlan::E_dropLayer));
+    EXPECT_FALSE(view.F_drop({}, &layer, CBaseViewPlan::E_dropLayer));
+    P_waitForQueries();
+}
 } // namespace
