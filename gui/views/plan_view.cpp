@@ -278,6 +278,9 @@ void CBaseViewPlan::P_updateTransformations()
 
 void CBaseViewPlan::P_rebuild()
 {
+    // Loads made for the former graphics, origin or projection are of no use any more.
+    while (!m_activeQueries.empty())
+        P_cancelQuery(m_activeQueries.front());
     m_originSet = false;
     m_usable = false;
     P_withContext(

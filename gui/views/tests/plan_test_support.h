@@ -65,5 +65,6 @@ inline std::vector<S_fix> F_line(std::size_t count, double latitude, double long
     return fixes;
 }
 
-inline const char* c_mercator = "+proj=merc +lon_0=0 +k=1 +x_0=0 +y_0=0 +ellps=WGS84 +datum=WGS84 +units=m +no_defs";
+inline const char* c_mercator =
+    "+proj=merc +lon_0=0 +k=1 +x_0=0 +y_0=0 +ellps=WGS84 +datum=WGS84 +units=m +no_defs";
 } // namespace PlanTest
