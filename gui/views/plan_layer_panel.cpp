@@ -7,6 +7,8 @@
 #include "gui/framework/view_user_actions.h"
 #include "gui/views/plan_view.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -316,6 +318,32 @@ void CBasePanelViewPlanMgr::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     P_layoutGrids();
+}
+
+void CBasePanelViewPlanMgr::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    const std::pair<int, const char*> entries[] = {{E_cmdBringToFront, "Bring to front"},
+                                                   {E_cmdSendToBack, "Send to back"},
+                                                   {E_cmdBringForward, "Bring forward"},
+                                                   {E_cmdSendBackward, "Send backward"},
+                                                   {0, nullptr},
+                                                   {E_cmdZoomToExtent, "Zoom to extent"},
+                                                   {0, nullptr},
+                                                   {E_cmdRemove, "Remove"}};
+    for (const auto& [command, text] : entries)
+    {
+        if (!text)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(text);
+        action->setEnabled(F_isCommandEnabled(command));
+        connect(action, &QAction::triggered, this, [this, command = command] { P_onCommand(command); });
+    }
+    menu.exec(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5))
+                                                             : event->globalPos());
 }
 
 void CBasePanelViewPlanMgr::P_layoutGrids()

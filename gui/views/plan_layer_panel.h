@@ -133,6 +133,7 @@ class CBasePanelViewPlanMgr : public QWidget
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void P_layoutGrids();
