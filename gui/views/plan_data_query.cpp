@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace Application_Base_View_Plan
 {
@@ -137,6 +138,31 @@ bool CBaseViewPlanDataQuery::F_getExtent(double& xmin, double& ymin, double& xma
     xmax = m_xmax;
     ymax = m_ymax;
     return true;
+}
+
+double CBaseViewPlanDataQuery::F_geodesicStep(double latitude0, double longitude0, double latitude1,
+                                              double longitude1)
+{
+    const double dLatitude = latitude1 - latitude0;
+    const double dLongitude = longitude1 - longitude0;
+    const double middle = (latitude0 + latitude1) / 2.0;
+    if (std::fabs(dLatitude) < 0.01 && std::fabs(dLongitude) < 0.01 && std::fabs(middle) < 89.0)
+    {
+        constexpr double a = 6378137.0;
+        constexpr double f = 1.0 / 298.257223563;
+        constexpr double e2 = f * (2.0 - f);
+        constexpr double radian = std::numbers::pi / 180.0;
+        const double sine = std::sin(middle * radian);
+        const double w2 = 1.0 - e2 * sine * sine;
+        const double w = std::sqrt(w2);
+        const double meridian = a * (1.0 - e2) / (w2 * w);
+        const double normal = a / w;
+        return std::hypot(meridian * dLatitude * radian,
+                          normal * std::cos(middle * radian) * dLongitude * radian);
+    }
+    double distance = 0.0;
+    GeographicLib::Geodesic::WGS84().Inverse(latitude0, longitude0, latitude1, longitude1, distance);
+    return distance;
 }
 
 int CBaseViewPlanDataQuery::F_utmZone(double longitude)
@@ -280,6 +306,7 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
     if (start >= lastDate || end <= firstDate)
         return false;
 
+    uint64_t nextIndex = firstIndex;
     if (start <= firstDate)
     {
         if (!F_readFirst(channel))
@@ -323,6 +350,7 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
         }
         if (!channel.F_seekPacket(lower))
             return false;
+        nextIndex = lower;
     }
 
     m_latitudes.resize(c_batchCapacity);
@@ -330,21 +358,41 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
     m_times.resize(c_batchCapacity);
     m_success.resize(c_batchCapacity);
     m_travelled.resize(c_batchCapacity);
-    for (;;)
+    // Packets are read in batches straight from the file's read window.
+    constexpr uint32_t c_readBatch = 1024;
+    std::vector<uint8_t> packets(static_cast<std::size_t>(size) * c_readBatch);
+    bool reachedEnd = false;
+    while (!reachedEnd)
     {
         if (F_isBreakRequested())
         {
             canceled = true;
             return false;
         }
+        const uint32_t read = channel.F_readNextPackets(packets.data(), size, c_readBatch);
+        for (uint32_t i = 0; i < read && !reachedEnd; ++i)
+        {
+            const uint8_t* packet = packets.data() + static_cast<std::size_t>(i) * size;
+            const int64_t date = static_cast<int64_t>(Storage_Qdf::F_getLe64(packet + dateOffset));
+            P_addSample(m_offset + date, F_readDouble(packet + latitudeOffset),
+                        F_readDouble(packet + longitudeOffset));
+            // The packet that reaches or passes the end is the last one read.
+            reachedEnd = date >= end;
+        }
+        nextIndex += read;
+        if (reachedEnd || read == c_readBatch)
+            continue;
+        // Short of a full batch: the channel's last packet, or one the batch read does not take,
+        // which the single read then takes or refuses (the load fails).
+        if (nextIndex > lastIndex)
+            break;
         int64_t date = 0;
         if (!readPacket(date))
             return false;
         P_addSample(m_offset + date, F_readDouble(buffer.data() + latitudeOffset),
                     F_readDouble(buffer.data() + longitudeOffset));
-        // The packet that reaches or passes the end is the last one read.
-        if (date >= end || head.distanceForward == 0)
-            break;
+        nextIndex = static_cast<uint64_t>(head.index) + 1;
+        reachedEnd = date >= end || head.distanceForward == 0;
     }
     P_processBatch();
     if (m_decimating)
@@ -376,9 +424,7 @@ void CBaseViewPlanDataQuery::P_addSample(int64_t time, double latitude, double l
     {
         if (m_hasRawPrevious)
         {
-            double step = 0.0;
-            GeographicLib::Geodesic::WGS84().Inverse(m_rawLatitude, m_rawLongitude, latitude, longitude,
-                                                     step);
+            const double step = F_geodesicStep(m_rawLatitude, m_rawLongitude, latitude, longitude);
             if (std::isfinite(step))
                 m_rawTravelled += step;
         }

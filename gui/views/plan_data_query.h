@@ -116,6 +116,10 @@ class CBaseViewPlanDataQuery : public Application_Base::CDataQuery
     bool F_isDecimated() const { return m_decimating; }
     bool F_isClipSet() const { return m_request.clipSet; }
 
+    // The geodesic distance in metres between two positions in degrees on the WGS84 ellipsoid.
+    // Steps under about a kilometre take the ellipsoid's local radii (within a hundred-millionth
+    // of the step); longer ones the full inverse problem.
+    static double F_geodesicStep(double latitude0, double longitude0, double latitude1, double longitude1);
     // The UTM zone of a longitude in degrees, 1 to 60; 0 when it has none.
     static int F_utmZone(double longitude);
     // Whether the segment from P to Q meets the rectangle.

@@ -495,3 +495,31 @@ TEST(PlanSegmentMeetsRect, Cases)
 }
 
 } // namespace
+
+namespace
+{
+TEST(PlanGeodesicStep, MatchesTheInverseProblem)
+{
+    // Steps from a centimetre to tens of kilometres, at the equator, mid and high latitudes, across
+    // the antimeridian.
+    struct S_case
+    {
+        double latitude;
+        double longitude;
+        double dLatitude;
+        double dLongitude;
+    };
+    for (const S_case& c :
+         {S_case{0.0, 0.0, 1e-7, 1e-7}, S_case{45.0, 3.0, 1e-4, -2e-4}, S_case{60.0, 10.0, 0.009, 0.009},
+          S_case{-75.0, -120.0, -0.009, 0.005}, S_case{88.9, 0.0, 0.001, 0.009}, S_case{45.0, 3.0, 0.2, 0.3},
+          S_case{10.0, 179.999, 0.0, -359.998}})
+    {
+        double expected = 0.0;
+        GeographicLib::Geodesic::WGS84().Inverse(c.latitude, c.longitude, c.latitude + c.dLatitude,
+                                                 c.longitude + c.dLongitude, expected);
+        const double step = CBaseViewPlanDataQuery::F_geodesicStep(
+            c.latitude, c.longitude, c.latitude + c.dLatitude, c.longitude + c.dLongitude);
+        EXPECT_NEAR(step, expected, 1e-6 + expected * 1e-8) << c.latitude << " " << c.dLatitude;
+    }
+}
+} // namespace
