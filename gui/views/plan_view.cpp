@@ -223,7 +223,7 @@ void CBaseViewPlan::P_initialUpdate(Business_Plan::CPlanSheet* sheet)
     update();
 }
 
-const Business_Positioning::CSpatialReference CBaseViewPlan::F_getAutomaticReference() const
+Business_Positioning::CSpatialReference CBaseViewPlan::F_getAutomaticReference() const
 {
     std::lock_guard<std::mutex> guard(m_utm->lock);
     return m_utm->reference;
@@ -999,6 +999,8 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         break;
     case E_hintTimeCursor:
     {
+        if (!m_document)
+            break;
         const Business_Processing::CProcessingTime& time = m_document->F_getCurrentTime();
         const int64_t ticks =
             time.F_isUsable() ? time.F_getElapsedTime().F_getTicks() : std::numeric_limits<int64_t>::min();

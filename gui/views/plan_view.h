@@ -112,7 +112,7 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     }
     const std::vector<CBaseViewPlanDataQuery*>& F_getActiveQueries() const { return m_activeQueries; }
     const std::vector<CBaseViewPlanDataQuery*>& F_getObsoleteQueries() const { return m_obsoleteQueries; }
-    const Business_Positioning::CSpatialReference F_getAutomaticReference() const;
+    Business_Positioning::CSpatialReference F_getAutomaticReference() const;
     bool F_hasOrigin() const { return m_originSet; }
     double F_getOriginX() const { return m_originX; }
     double F_getOriginY() const { return m_originY; }
