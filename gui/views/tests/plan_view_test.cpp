@@ -389,3 +389,74 @@ TEST_F(PlanView, DropsTakeAdjacentPositionPairsOnce)
     P_waitForQueries();
 }
 } // namespace
+
+namespace
+{
+TEST_F(PlanView, MeasureToolFollowsTheMouse)
+{
+    CTestPlanView& view = F_view(1000, 800);
+    Business_Plan::CPlanSheet& sheet = *view.F_getSheet();
+    ASSERT_TRUE(m_document->F_changePlanSheetView(&sheet, 1.0, 0.0, 0.0));
+    view.P_onCommand(35036);
+    CBaseViewPlanOpenGlWnd& window = view.F_getWindow();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), window.mapToGlobal(QPointF(at)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    };
+    // A click alone measures nothing.
+    send(QEvent::MouseButtonPress, {500, 400}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {500, 400}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.F_getMeasure(), nullptr);
+
+    send(QEvent::MouseButtonPress, {500, 400}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {600, 400}, Qt::NoButton, Qt::LeftButton);
+    ASSERT_NE(view.F_getMeasure(), nullptr);
+    EXPECT_TRUE(view.F_getMeasure()->m_circleShown);
+    EXPECT_NEAR(view.F_getMeasureBearing(), 90.0, 0.1);
+    send(QEvent::MouseButtonPress, {600, 400}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    send(QEvent::MouseMove, {600, 300}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view.F_getMeasure()->m_points.size(), 3u);
+    send(QEvent::MouseButtonRelease, {600, 300}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view.F_getMeasure()->m_circleShown);
+    EXPECT_GT(view.F_getMeasureTotal(), view.F_getMeasureSegment());
+    EXPECT_EQ(view.F_getPanel().F_getLineCount(), 2);
+}
+
+TEST_F(PlanView, PointerAndCursorPositionsFillThePanel)
+{
+    Business_Processing::CQdfDataFile* file = F_addTrack(PlanTest::F_line(100, 45.0, 3.0, 1e-4, 1e-4));
+    CTestPlanView& view = F_view(1000, 800);
+    Business_Plan::CPlanSheet& sheet = *view.F_getSheet();
+    sheet.F_addQdfTrackLayer(file, "POS", "latitude", "longitude");
+    view.P_rebuild();
+    P_waitForQueries();
+    // Projected positions carry the reference's name.
+    view.P_showPointerPosition(333958.0, 5621521.0);
+    EXPECT_EQ(view.F_getPanel().m_prefix, "WGS84 / World mercator: ");
+    EXPECT_EQ(view.F_getPanel().m_firstColumn.substr(0, 3), "N: ");
+    view.P_onCommand(CBaseViewPlan::E_cmdPositionWgs84);
+    view.P_showPointerPosition(333958.0, 5621521.0);
+    EXPECT_TRUE(view.F_getPanel().m_prefix.empty());
+    EXPECT_EQ(view.F_getPanel().m_firstColumn.substr(0, 5), "Lat: ");
+
+    // The time cursor on the track: its position and the distance travelled.
+    m_document->P_setCurrentTime(ViewTest::F_time(50.0));
+    view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    const CG3DPlanLayerQdfTrack* graphic = view.F_getGraphic(sheet.F_getLayers().front().get());
+    ASSERT_TRUE(graphic->F_hasCursor());
+    double expected = 0.0;
+    GeographicLib::Geodesic::WGS84().Inverse(45.0, 3.0, 45.005, 3.005, expected);
+    EXPECT_NEAR(graphic->F_getDistanceTravelled(), expected, 1e-3);
+    // Zero distance at the cursor time.
+    const Business_Processing::CProcessingTime origin = ViewTest::F_time(50.0);
+    view.P_onUpdate(44, &origin);
+    view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    EXPECT_NEAR(graphic->F_getDistanceTravelled(), 0.0, 1e-9);
+    // Before the track: no cursor.
+    m_document->P_setCurrentTime(ViewTest::F_time(-5.0));
+    view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    EXPECT_FALSE(graphic->F_hasCursor());
+}
+} // namespace
