@@ -28,10 +28,10 @@ class CQdfFile;
 namespace Application_Base_View_Plan
 {
 
-// One piece of a loaded track, in time order: absolute projected coordinates (the view makes them
+// One chunk of a loaded track, in time order: absolute projected coordinates (the view makes them
 // relative to its origin), the processing time of each point, the line breaks, and the geodesic
 // distance travelled along the raw track from the first sample the query read (so that it does not
-// depend on the thinning, the clipping, nor the piece the point falls in).
+// depend on the thinning, the clipping, nor the chunk the point falls in).
 struct _S_trackChunk
 {
     static constexpr uint16_t c_capacity = 8192;

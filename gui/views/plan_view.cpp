@@ -66,6 +66,8 @@ CBaseViewPlan::CBaseViewPlan(Application_Base::CBaseDocument* document, QWidget*
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_window.setGeometry(rect());
+    // The keyboard goes to the drawing window, where the tools take it.
+    setFocusProxy(&m_window);
     m_window.P_fitExtent(-2500.0, 2500.0, -2500.0, 2500.0);
     m_formatter = std::make_unique<CG3DTextFormaterBitmap>(QApplication::font());
     m_panel = std::make_unique<Presentation_Graphics3D::CG3DMapPositionPanel>(m_formatter.get());
