@@ -39,9 +39,9 @@ class DazovCommandsEditorTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("gui_app_commands_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_app_commands_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "Doc");
     }
@@ -126,5 +126,81 @@ TEST_F(DazovCommandsEditorTest, TheFontIsFixedPitchWithAFaceOfAtMost31Characters
     CRecordingEditor editor("", nullptr, &F_settings(), m_folder.string());
     EXPECT_EQ(editor.F_getEdit()->font().family().toStdString(), face.substr(0, 31));
     EXPECT_TRUE(editor.F_getEdit()->font().fixedPitch());
+}
+} // namespace
+
+// The GNSS processing rows.
+#include "business/dazov_processing_parameters.h"
+#include "gui/app/tests/qor_itm_test_support.h"
+#include "gui/app/view_processing/qor_itm_base_station.h"
+#include "gui/app/view_processing/qor_itm_gnss.h"
+
+namespace
+{
+using namespace Qor_Items_Test;
+using namespace Application_CormalIns_View_Processing;
+using TInput = CQorItmNumericValueEdit::TInput;
+
+class QorItmGnssTest : public QorItemsTest
+{
+  protected:
+    Business_Processing_Gnss::CDazovProcessingParameters& F_gnss()
+    {
+        return m_project->F_getGnssParameters();
+    }
+    CQorItmDazovProcessingParameters* F_showGnss()
+    {
+        return F_show(new CQorItmDazovProcessingParameters(&F_gnss(), m_view.get(), F_grid()));
+    }
+};
+
+TEST_F(QorItmGnssTest, DisabledProcessingStillShowsItsRowsAndEnablingChangesOnlyTheFlag)
+{
+    F_gnss().P_setRoverDataFile("/d/rover.sbf");
+    F_gnss().P_setElevationMask(TInput(10.0));
+    F_gnss().P_setCommands("set, a");
+    F_gnss().P_setOutputGnssPvt(false);
+    F_gnss().F_addBaseStation()->P_setId("ABCD");
+    CQorItmDazovProcessingParameters* item = F_showGnss();
+    EXPECT_EQ(F_value(item), "Disabled");
+    EXPECT_EQ(F_childLabels(item),
+              (std::vector<std::string>{"Rover", "Elevation mask", "Additional commands", "Base station"}));
+    EXPECT_EQ(F_value(item->F_getRoverFileRow()), "/d/rover.sbf");
+
+    P_choose(item, 0);
+    EXPECT_TRUE(F_gnss().F_isEnabled());
+    EXPECT_EQ(F_gnss().F_getRoverDataFile(), "/d/rover.sbf");
+    EXPECT_DOUBLE_EQ(F_gnss().F_getElevationMask().F_getValue(), 10.0);
+    EXPECT_EQ(F_gnss().F_getCommands(), "set, a");
+    EXPECT_FALSE(F_gnss().F_isOutputGnssPvt());
+}
+
+TEST_F(QorItmGnssTest, TheCommandsAndTheMaskReachTheirPlacesAndAMaskOutOfRangeIsRefused)
+{
+    CQorItmDazovProcessingParameters* item = F_showGnss();
+    ASSERT_TRUE(F_edit(item->F_getCommandsRow(), "setSatelliteUsage, GPS"));
+    EXPECT_EQ(F_gnss().F_getCommands(), "setSatelliteUsage, GPS");
+    ASSERT_TRUE(F_edit(item->F_getElevationMaskRow(), "15"));
+    EXPECT_DOUBLE_EQ(F_gnss().F_getElevationMask().F_getValue(), 15.0);
+    EXPECT_EQ(F_gnss().F_getCommands(), "setSatelliteUsage, GPS");
+
+    EXPECT_FALSE(F_edit(item->F_getElevationMaskRow(), "95"));
+    ASSERT_EQ(m_view->m_refusals.size(), 1U);
+    EXPECT_DOUBLE_EQ(F_gnss().F_getElevationMask().F_getValue(), 15.0);
+}
+
+TEST_F(QorItmGnssTest, BaseStationItemsComeAndGoWithTheirHints)
+{
+    CQorItmDazovProcessingParameters* item = F_showGnss();
+    Business_Gnss::CBaseStation* first = F_gnss().F_addBaseStation();
+    Business_Gnss::CBaseStation* second = F_gnss().F_addBaseStation();
+    ASSERT_TRUE(item->F_addChildFor(CQorViewProcessing::E_hintBaseStationAdded, first));
+    ASSERT_TRUE(item->F_addChildFor(CQorViewProcessing::E_hintBaseStationAdded, second));
+    ASSERT_EQ(item->F_getBaseStationItems().size(), 2U);
+    EXPECT_EQ(item->F_getBaseStationItems()[1]->F_getStation(), second);
+    EXPECT_TRUE(item->F_removeChildFor(CQorViewProcessing::E_hintBaseStationRemoved, first));
+    ASSERT_EQ(item->F_getBaseStationItems().size(), 1U);
+    EXPECT_EQ(item->F_getBaseStationItems()[0]->F_getStation(), second);
+    EXPECT_FALSE(item->F_removeChildFor(CQorViewProcessing::E_hintBaseStationRemoved, first));
 }
 } // namespace

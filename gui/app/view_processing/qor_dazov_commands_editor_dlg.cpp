@@ -29,7 +29,8 @@ constexpr const char* c_defaultHelp = "Doc/DAZOV-v1.1.0 Command Line Interface R
 
 CCormalInsCnfDazovCommandsEditor* F_applicationSettings()
 {
-    auto* application = dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+    auto* application =
+        dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
     if (application == nullptr || application->F_getCormalInsSettings() == nullptr)
         return nullptr;
     return application->F_getCormalInsSettings()->dazovCommandsEditor;

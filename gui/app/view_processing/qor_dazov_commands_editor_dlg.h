@@ -22,8 +22,8 @@ class CDazovCommandsEditorDlg : public QDialog
 
   public:
     static constexpr const char* c_caption = "DAZOV Commands editor";
-    static constexpr const char* c_helpFailed =
-        "Error while opening the online help.\n\nPlease check that Adobe reader is installed on your workstation.";
+    static constexpr const char* c_helpFailed = "Error while opening the online help.\n\nPlease check that "
+                                                "Adobe reader is installed on your workstation.";
     // The longest font face name taken from the settings.
     static constexpr std::size_t c_maxFaceLength = 31;
 
