@@ -355,7 +355,8 @@ void CQorItmProcessingTimeEdit::P_showInput(const TInput& input)
     {
         const Business_Project::CProcessingTimeAdaptor& adaptor = library->F_getProcessingTimeAdaptor();
         if (m_absolute && adaptor.F_getMode() == Business_Project::E_elapsedTime && adaptor.F_hasUtcOrigin())
-            adaptor.P_formatWithPrecision(adaptor.F_getDateAdaptor().F_getDecimals(), m_input.F_getValue(), text);
+            adaptor.P_formatWithPrecision(adaptor.F_getDateAdaptor().F_getDecimals(), m_input.F_getValue(),
+                                          text);
         else
             adaptor.P_format(m_input.F_getValue(), text);
     }
@@ -366,7 +367,8 @@ CQorItmProcessingTimeEdit::TInput CQorItmProcessingTimeEdit::F_parse(const std::
 {
     if (text.empty())
     {
-        TInput cleared(std::string(), Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+        TInput cleared(std::string(), Business_Processing::CProcessingTime(
+                                          Business_Processing::CProcessingTime::E_undefined));
         return cleared;
     }
     const Business_Project::CAdaptorLibrary* library = F_library(F_getView());
@@ -444,7 +446,8 @@ std::string CQorItmQdfDataSource::F_text() const
         return m_automaticAllowed ? "Automatic" : "Null";
     const Business_Processing::CQdfDataFile* dataFile = m_own->F_getDataFile();
     if (m_showFile)
-        return dataFile != nullptr ? std::filesystem::path(dataFile->F_getPath()).filename().string() : std::string();
+        return dataFile != nullptr ? std::filesystem::path(dataFile->F_getPath()).filename().string()
+                                   : std::string();
     const CQorViewProcessing* view = F_getView();
     const Business_Project::CCormalInsProject* project = view != nullptr ? view->F_getProject() : nullptr;
     if (project != nullptr && dataFile != nullptr)
@@ -531,9 +534,10 @@ CQorItmAxisUserProcessingPeriod::CQorItmAxisUserProcessingPeriod(
     : CQorItmUserProcessingPeriod(view, period, label), m_axisItem(nullptr)
 {
     namespace Axis = Business_Processing_Ins::SensorAxis;
-    static const std::pair<int32_t, const char*> axes[] = {{Axis::all, "All"}, {Axis::horizontal, "Horizontal"},
-                                                           {Axis::vertical, "Vertical"}, {Axis::xs1, "XS1"},
-                                                           {Axis::xs2, "XS2"}, {Axis::xs3, "XS3"}};
+    static const std::pair<int32_t, const char*> axes[] = {
+        {Axis::all, "All"},           {Axis::horizontal, "Horizontal"},
+        {Axis::vertical, "Vertical"}, {Axis::xs1, "XS1"},
+        {Axis::xs2, "XS2"},           {Axis::xs3, "XS3"}};
     for (const auto& [code, text] : axes)
     {
         if (axisOwner == nullptr || axisOwner->F_isAxisAllowed(code))
@@ -550,7 +554,8 @@ CQorItmAxisUserProcessingPeriod::CQorItmAxisUserProcessingPeriod(
 int32_t CQorItmAxisUserProcessingPeriod::F_getSelectedAxis() const
 {
     const int index = m_axisItem->F_getCurSel();
-    return index >= 0 && index < static_cast<int>(m_codes.size()) ? m_codes[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && index < static_cast<int>(m_codes.size()) ? m_codes[static_cast<std::size_t>(index)]
+                                                                  : 0;
 }
 
 void CQorItmAxisUserProcessingPeriod::P_selectAxis(int32_t axis)

@@ -81,7 +81,40 @@ class IQorItmDropTarget
     // False for a read-only sensor: the drop is then taken and changes nothing.
     virtual bool F_acceptsDrop() const = 0;
     // Builds and executes the data-source change of the item's object.
-    virtual void P_dropChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) = 0;
+    virtual void P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
+                               const std::string& channel) = 0;
+    // "Clear data source": whether the item's source may be cleared now, and the change that does it.
+    virtual bool F_canClearSource() const = 0;
+    virtual void P_clearSource() = 0;
+};
+
+// What the view's context menu and commands ask of a row.
+class IQorItmCommandRow
+{
+  public:
+    enum E_popup
+    {
+        E_popupNone = -1,
+        E_popupDefault = 0,
+        E_popupDazovRover = 1,
+        E_popupDazovBaseStation = 2,
+        E_popupGps = 3,
+        E_popupAidingSensor = 4,
+        E_popupOutputParameters = 5,
+        E_popupSynchronizedOutput = 6,
+        E_popupAtmosphericPressureParameters = 7
+    };
+    virtual ~IQorItmCommandRow() = default;
+    // The popup this row opens; none lets its parent decide.
+    virtual int F_getPopup() const { return E_popupNone; }
+    // "&Remove" on this very row: the removal of its object, none when it is not removable.
+    virtual Tools_Application::CUserAction* F_createRemoveAction() { return nullptr; }
+    // An aiding-sensor row: its sensor (the periods' commands and "Connect to GNSS processing").
+    virtual const void* F_getAidingSensor() const { return nullptr; }
+    virtual bool F_isSensorReadOnly() const { return false; }
+    // A row of an SBF file of the GNSS processing: the file (empty when none) and whether it is the
+    // rover's (the rover's layouts) or a base station's.
+    virtual bool F_getSbfFile(std::string& /*path*/, bool& /*rover*/) const { return false; }
 };
 
 // The base forms shared by the three bases: ask every direct child of the three kinds (even after
@@ -190,7 +223,8 @@ class CQorItmNumericValueEdit : public CQorItmEdit
   public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
     // One of the rules of business/input_rules.h, with the code of its violation.
-    using TRule = bool (*)(const TInput&, uint32_t, Business::TRuleViolationList&, const Business::CBusinessObject&);
+    using TRule = bool (*)(const TInput&, uint32_t, Business::TRuleViolationList&,
+                           const Business::CBusinessObject&);
 
     CQorItmNumericValueEdit(CQorViewProcessing* view, const std::string& label, const TInput& input,
                             Business_UserInterface_Text::CNumericValueAdaptor* adaptor);
@@ -296,7 +330,8 @@ class CQorItmQdfDataSource : public CQorItmEdit
 {
   public:
     CQorItmQdfDataSource(CQorViewProcessing* view, const std::string& label,
-                         const Business_Processing::CQdfDataSource* source, bool showFile, bool automaticAllowed);
+                         const Business_Processing::CQdfDataSource* source, bool showFile,
+                         bool automaticAllowed);
     ~CQorItmQdfDataSource() override;
 
     void P_showSource(const Business_Processing::CQdfDataSource* source);
@@ -351,7 +386,8 @@ class CQorItmUserProcessingPeriod : public CQorItmSection
 class CQorItmAxisUserProcessingPeriod : public CQorItmUserProcessingPeriod
 {
   public:
-    CQorItmAxisUserProcessingPeriod(CQorViewProcessing* view, Business_Processing::CUserProcessingPeriod* period,
+    CQorItmAxisUserProcessingPeriod(CQorViewProcessing* view,
+                                    Business_Processing::CUserProcessingPeriod* period,
                                     const Business_Processing_Ins::CAidingSensorParameters* axisOwner,
                                     const std::string& label, int32_t axis);
 

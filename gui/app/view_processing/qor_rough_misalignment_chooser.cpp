@@ -19,7 +19,7 @@ namespace
 {
 using S = CRoughMisalignmentChooser;
 
-const char* const c_marineTexts[S::E_sideCount] = {"Upward", "Downward", "Right (starboard)",
+const char* const c_marineTexts[S::E_sideCount] = {"Upward",           "Downward",    "Right (starboard)",
                                                    "Left (port side)", "Front (bow)", "Back (stern)"};
 const char* const c_plainTexts[S::E_sideCount] = {"Upward", "Downward", "Right", "Left", "Front", "Back"};
 
@@ -31,22 +31,20 @@ bool F_isOneOf(int32_t code, std::initializer_list<int32_t> codes)
 
 const CRoughMisalignmentChooser::TTable& CRoughMisalignmentChooser::F_getTable(bool tableA)
 {
-    static const TTable a = {{{E_upward, E_back},    {E_left, E_back},       {E_downward, E_back},
-                              {E_right, E_back},     {E_upward, E_front},    {E_left, E_front},
-                              {E_downward, E_front}, {E_right, E_front},     {E_upward, E_left},
-                              {E_left, E_downward},  {E_downward, E_right},  {E_right, E_upward},
-                              {E_upward, E_right},   {E_left, E_upward},     {E_downward, E_left},
-                              {E_right, E_downward}, {E_front, E_right},     {E_front, E_upward},
-                              {E_front, E_left},     {E_front, E_downward},  {E_back, E_left},
-                              {E_back, E_downward},  {E_back, E_right},      {E_back, E_upward}}};
-    static const TTable b = {{{E_front, E_upward},   {E_front, E_left},      {E_front, E_downward},
-                              {E_front, E_right},    {E_back, E_upward},     {E_back, E_left},
-                              {E_back, E_downward},  {E_back, E_right},      {E_right, E_upward},
-                              {E_upward, E_left},    {E_left, E_downward},   {E_downward, E_right},
-                              {E_left, E_upward},    {E_downward, E_left},   {E_right, E_downward},
-                              {E_upward, E_right},   {E_left, E_front},      {E_downward, E_front},
-                              {E_right, E_front},    {E_upward, E_front},    {E_right, E_back},
-                              {E_upward, E_back},    {E_left, E_back},       {E_downward, E_back}}};
+    static const TTable a = {
+        {{E_upward, E_back},  {E_left, E_back},     {E_downward, E_back},  {E_right, E_back},
+         {E_upward, E_front}, {E_left, E_front},    {E_downward, E_front}, {E_right, E_front},
+         {E_upward, E_left},  {E_left, E_downward}, {E_downward, E_right}, {E_right, E_upward},
+         {E_upward, E_right}, {E_left, E_upward},   {E_downward, E_left},  {E_right, E_downward},
+         {E_front, E_right},  {E_front, E_upward},  {E_front, E_left},     {E_front, E_downward},
+         {E_back, E_left},    {E_back, E_downward}, {E_back, E_right},     {E_back, E_upward}}};
+    static const TTable b = {
+        {{E_front, E_upward}, {E_front, E_left},     {E_front, E_downward}, {E_front, E_right},
+         {E_back, E_upward},  {E_back, E_left},      {E_back, E_downward},  {E_back, E_right},
+         {E_right, E_upward}, {E_upward, E_left},    {E_left, E_downward},  {E_downward, E_right},
+         {E_left, E_upward},  {E_downward, E_left},  {E_right, E_downward}, {E_upward, E_right},
+         {E_left, E_front},   {E_downward, E_front}, {E_right, E_front},    {E_upward, E_front},
+         {E_right, E_back},   {E_upward, E_back},    {E_left, E_back},      {E_downward, E_back}}};
     return tableA ? a : b;
 }
 
@@ -65,7 +63,7 @@ int CRoughMisalignmentChooser::F_fitConnector(int logoSide, int connectorSide)
 }
 
 CRoughMisalignmentChooser::SConfiguration CRoughMisalignmentChooser::F_getConfiguration(int32_t model,
-                                                                                         int32_t surveyMode)
+                                                                                        int32_t surveyMode)
 {
     if (F_isOneOf(model, {1, 2}))
         return {661, 2024, true, true};
@@ -106,7 +104,8 @@ CRoughMisalignmentChooser::CRoughMisalignmentChooser(QWidget* parent)
     auto* connectorLayout = new QVBoxLayout(connectorBox);
     for (int side = 0; side < E_sideCount; ++side)
     {
-        m_logo[static_cast<std::size_t>(side)] = new QRadioButton(QString::fromLatin1(c_marineTexts[side]), logoBox);
+        m_logo[static_cast<std::size_t>(side)] =
+            new QRadioButton(QString::fromLatin1(c_marineTexts[side]), logoBox);
         m_connector[static_cast<std::size_t>(side)] =
             new QRadioButton(QString::fromLatin1(c_marineTexts[side]), connectorBox);
         m_logoGroup->addButton(m_logo[static_cast<std::size_t>(side)], side);
@@ -179,7 +178,8 @@ void CRoughMisalignmentChooser::P_updatePicture()
 {
     if (m_configuration.background == c_backgroundVessel || m_configuration.background == c_backgroundAuv)
         m_configuration.background = m_auv->isChecked() ? c_backgroundAuv : c_backgroundVessel;
-    const int index = F_findIndex(m_configuration.tableA, F_checkedSide(m_logoGroup), F_checkedSide(m_connectorGroup));
+    const int index =
+        F_findIndex(m_configuration.tableA, F_checkedSide(m_logoGroup), F_checkedSide(m_connectorGroup));
     if (index < 0)
     {
         m_pictureId = -1;
@@ -208,7 +208,8 @@ void CRoughMisalignmentChooser::P_updatePicture()
 
 void CRoughMisalignmentChooser::accept()
 {
-    const int index = F_findIndex(m_configuration.tableA, F_checkedSide(m_logoGroup), F_checkedSide(m_connectorGroup));
+    const int index =
+        F_findIndex(m_configuration.tableA, F_checkedSide(m_logoGroup), F_checkedSide(m_connectorGroup));
     if (index < 0)
         return;
     m_index = index;

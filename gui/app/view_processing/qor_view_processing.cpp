@@ -15,13 +15,22 @@
 #include "business/usbl.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
+#include "gui/app/qor_user_actions.h"
+#include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_itm_base.h"
+#include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/framework/user_action.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
 #include <QResizeEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <filesystem>
 
 namespace Application_CormalIns_View_Processing
 {
@@ -69,7 +78,8 @@ CQorViewProcessing::~CQorViewProcessing()
     // The rows leave the registry while the view still exists.
     P_clear();
     if (auto* settings = F_settings())
-        settings->viewProcessing->firstColumnWidth->F_setUInt(static_cast<uint32_t>(m_grid->F_getFirstColumnWidth()));
+        settings->viewProcessing->firstColumnWidth->F_setUInt(
+            static_cast<uint32_t>(m_grid->F_getFirstColumnWidth()));
     if (m_ownLibrary == nullptr)
     {
         // The application's time adaptor no longer shows this project's times.
@@ -100,7 +110,8 @@ Business_Project::CAdaptorLibrary* CQorViewProcessing::F_getAdaptorLibrary() con
 
 bool CQorViewProcessing::F_isExpertMode()
 {
-    const Application_Base::CBaseApplication* application = Application_Base::CBaseApplication::F_getInstance();
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
     return application != nullptr && application->F_getSettings() != nullptr &&
            application->F_getSettings()->general->expertMode->F_getBool();
 }
@@ -399,7 +410,8 @@ CHGItem* CQorViewProcessing::F_findHostOf(int hint, const void* object) const
     case E_hintOutputRateAdded:
         return F_findItem(static_cast<const Business_Processing_Ins::COutputRate*>(object)->F_getOwner());
     case E_hintSynchronizedOutputAdded:
-        return F_findItem(static_cast<const Business_Processing_Ins::CSynchronizedOutput*>(object)->F_getOwner());
+        return F_findItem(
+            static_cast<const Business_Processing_Ins::CSynchronizedOutput*>(object)->F_getOwner());
     case E_hintOperatingModeAdded:
     case E_hintUserSdAdded:
     case E_hintMinimumSdAdded:
@@ -478,8 +490,7 @@ void CQorViewProcessing::OnUpdate(int hint, const void* object)
         P_refresh(m_insItem);
         break;
     case E_hintOutputAdded:
-        P_addOutputItem(static_cast<Business_Processing_Ins::COutputParameters*>(
-                            const_cast<void*>(object)),
+        P_addOutputItem(static_cast<Business_Processing_Ins::COutputParameters*>(const_cast<void*>(object)),
                         true);
         break;
     case E_hintOutputChanged:
@@ -582,5 +593,339 @@ bool CQorViewProcessing::F_drop(CHGItem* row, const Business_DataModel::CDataLay
         }
     }
     return true;
+}
+
+// ---- context menu and commands
+
+CHGItem* CQorViewProcessing::F_getSelectedRow() const
+{
+    return dynamic_cast<CHGItem*>(m_grid->currentItem());
+}
+
+template <class T> T* CQorViewProcessing::F_findSelected(bool includeSelf) const
+{
+    CHGItem* row = F_getSelectedRow();
+    for (CHGItem* item = includeSelf ? row : (row != nullptr ? row->F_getParentItem() : nullptr);
+         item != nullptr; item = item->F_getParentItem())
+    {
+        if (auto* found = dynamic_cast<T*>(item))
+            return found;
+    }
+    return nullptr;
+}
+
+int CQorViewProcessing::F_getPopupFor(CHGItem* row) const
+{
+    for (CHGItem* item = row; item != nullptr; item = item->F_getParentItem())
+    {
+        const auto* commandRow = dynamic_cast<const IQorItmCommandRow*>(item);
+        if (commandRow != nullptr && commandRow->F_getPopup() != IQorItmCommandRow::E_popupNone)
+            return commandRow->F_getPopup();
+    }
+    return IQorItmCommandRow::E_popupDefault;
+}
+
+std::string CQorViewProcessing::F_getSbfFile(bool& rover) const
+{
+    std::string path;
+    for (CHGItem* item = F_getSelectedRow(); item != nullptr; item = item->F_getParentItem())
+    {
+        const auto* commandRow = dynamic_cast<const IQorItmCommandRow*>(item);
+        if (commandRow != nullptr && commandRow->F_getSbfFile(path, rover))
+            return path;
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> CQorViewProcessing::F_getLayouts(bool rover) const
+{
+    std::vector<std::pair<std::string, std::string>> layouts;
+    const auto* settings = F_settings();
+    if (settings == nullptr)
+        return layouts;
+    const auto P_collect = [&layouts](const auto& collection)
+    {
+        for (const auto& layout : collection.F_getItems())
+            layouts.emplace_back(layout->label->F_getString(), layout->path->F_getString());
+    };
+    if (rover)
+        P_collect(*settings->sbfAnalyzer->roverLayout);
+    else
+        P_collect(*settings->sbfAnalyzer->baseStationLayout);
+    if (layouts.size() > 10)
+        layouts.resize(10);
+    return layouts;
+}
+
+std::string CQorViewProcessing::F_getSbfAnalyzerPath() const
+{
+    const auto* settings = F_settings();
+    const std::string program = settings != nullptr ? settings->process->sbfAnalyzer->F_getString()
+                                                    : std::string("RxTools/bin/sbfanalyzer.exe");
+    const auto* application = Application_Base::CBaseApplication::F_getInstance();
+    return application != nullptr ? application->F_getAbsolutePath(program) : program;
+}
+
+bool CQorViewProcessing::F_isCommandEnabled(int command) const
+{
+    CCormalInsProject* project = F_getProject();
+    if (project == nullptr)
+        return false;
+    const IQorItmCommandRow* sensor = nullptr;
+    for (CHGItem* item = F_getSelectedRow(); item != nullptr && sensor == nullptr;
+         item = item->F_getParentItem())
+    {
+        const auto* row = dynamic_cast<const IQorItmCommandRow*>(item);
+        if (row != nullptr && row->F_getAidingSensor() != nullptr)
+            sensor = row;
+    }
+    auto* sourceRow = dynamic_cast<CQorItmQdfDataSource*>(F_getSelectedRow());
+    switch (command)
+    {
+    case E_commandAddOutputRate:
+    case E_commandAddSynchronizedOutput:
+        return F_findSelected<CQorItmOutputParameters>() != nullptr;
+    case E_commandAddOperatingMode:
+    case E_commandAddUserSd:
+    case E_commandAddMinimumSd:
+        return sensor != nullptr && !sensor->F_isSensorReadOnly();
+    case E_commandClearDataSource:
+    {
+        if (sourceRow == nullptr)
+            return false;
+        auto* target = dynamic_cast<IQorItmDropTarget*>(sourceRow->F_getParentItem());
+        return target != nullptr && target->F_canClearSource();
+    }
+    case E_commandConnectToGnss:
+    {
+        if (sourceRow == nullptr || sensor == nullptr || sensor->F_isSensorReadOnly() ||
+            F_getPopupFor(sourceRow) != IQorItmCommandRow::E_popupGps)
+            return false;
+        const auto* source = project->F_getAidingSensorDataSource(
+            static_cast<const Business_Inertial::CAidingSensor*>(sensor->F_getAidingSensor()));
+        return source == nullptr || !source->F_isGnssEngineDataSource();
+    }
+    case E_commandAnalyzeSbfFile:
+    {
+        bool rover = false;
+        const std::string path = F_getSbfFile(rover);
+        return !path.empty() && std::filesystem::exists(path);
+    }
+    case E_commandRemove:
+    {
+        auto* row = dynamic_cast<IQorItmCommandRow*>(F_getSelectedRow());
+        if (row == nullptr)
+            return false;
+        std::unique_ptr<Tools_Application::CUserAction> probe(row->F_createRemoveAction());
+        return probe != nullptr;
+    }
+    default:
+        break;
+    }
+    if (command >= E_commandSbfReportFirst && command <= E_commandSbfReportLast)
+    {
+        bool rover = false;
+        const std::string path = F_getSbfFile(rover);
+        return !path.empty() && std::filesystem::exists(path) &&
+               static_cast<std::size_t>(command - E_commandSbfReportFirst) < F_getLayouts(rover).size();
+    }
+    return m_document != nullptr && m_document->F_isCommandEnabled(command);
+}
+
+void CQorViewProcessing::P_endPendingEdit()
+{
+    // The editor commits (or cancels) as on any focus loss.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && m_grid->isAncestorOf(focus) && focus != m_grid)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus();
+    }
+}
+
+bool CQorViewProcessing::F_onCommand(int command)
+{
+    CCormalInsProject* project = F_getProject();
+    if (project == nullptr || !F_isCommandEnabled(command))
+        return false;
+    namespace Actions = Application_CormalIns_UserActions;
+    if (command != E_commandRemove)
+        P_endPendingEdit();
+    const IQorItmCommandRow* sensor = nullptr;
+    for (CHGItem* item = F_getSelectedRow(); item != nullptr && sensor == nullptr;
+         item = item->F_getParentItem())
+    {
+        const auto* row = dynamic_cast<const IQorItmCommandRow*>(item);
+        if (row != nullptr && row->F_getAidingSensor() != nullptr)
+            sensor = row;
+    }
+    const auto* sensorObject =
+        sensor != nullptr ? static_cast<const Business_Inertial::CAidingSensor*>(sensor->F_getAidingSensor())
+                          : nullptr;
+    switch (command)
+    {
+    case E_commandAddOutputRate:
+        F_execute(new Actions::CAddOutputRate(m_document,
+                                              F_findSelected<CQorItmOutputParameters>()->F_getOutput()));
+        return true;
+    case E_commandAddSynchronizedOutput:
+        F_execute(new Actions::CAddSynchronizedOutput(
+            m_document, F_findSelected<CQorItmOutputParameters>()->F_getOutput()));
+        return true;
+    case E_commandAddOperatingMode:
+        F_execute(new Actions::CAddOperatingMode(m_document, sensorObject));
+        return true;
+    case E_commandAddUserSd:
+        F_execute(new Actions::CAddUserSd(m_document, sensorObject));
+        return true;
+    case E_commandAddMinimumSd:
+        F_execute(new Actions::CAddMinimumSd(m_document, sensorObject));
+        return true;
+    case E_commandClearDataSource:
+        dynamic_cast<IQorItmDropTarget*>(F_getSelectedRow()->F_getParentItem())->P_clearSource();
+        return true;
+    case E_commandConnectToGnss:
+        F_execute(new Actions::CConnectToGnssEngineDataSource(m_document, sensorObject));
+        return true;
+    case E_commandRemove:
+        F_execute(dynamic_cast<IQorItmCommandRow*>(F_getSelectedRow())->F_createRemoveAction());
+        return true;
+    default:
+        break;
+    }
+    bool rover = false;
+    const std::string sbfFile = F_getSbfFile(rover);
+    const std::string program = F_getSbfAnalyzerPath();
+    std::vector<std::string> arguments;
+    if (command == E_commandAnalyzeSbfFile)
+        arguments = {std::filesystem::weakly_canonical(sbfFile).string()};
+    else if (command >= E_commandSbfReportFirst && command <= E_commandSbfReportLast)
+    {
+        const auto layout = F_getLayouts(rover)[static_cast<std::size_t>(command - E_commandSbfReportFirst)];
+        const auto* application = Application_Base::CBaseApplication::F_getInstance();
+        const std::string layoutPath =
+            application != nullptr ? application->F_getAbsolutePath(layout.second) : layout.second;
+        if (!std::filesystem::exists(layoutPath))
+        {
+            P_warn("The SbfAnalyzer layout '" + layout.second +
+                   "' does not exist. Please check the content of the application configuration file.");
+            return true;
+        }
+        const std::string report = F_chooseReportPath();
+        if (report.empty())
+            return true;
+        arguments = {"-f",
+                     std::filesystem::weakly_canonical(sbfFile).string(),
+                     "-l",
+                     std::filesystem::weakly_canonical(layoutPath).string(),
+                     "-s",
+                     "-o",
+                     std::filesystem::weakly_canonical(report).string()};
+    }
+    else
+        return m_document != nullptr && m_document->F_onCommand(command);
+    if (!F_startProgram(program, arguments))
+    {
+        std::string commandLine = program;
+        for (const std::string& argument : arguments)
+            commandLine += " " + argument;
+        P_warn("Failed to launch SbfAnalyzer. Please check the sbfanalyzer entry in the application "
+               "configuration "
+               "file.\n\nCommand line:\n" +
+               commandLine);
+    }
+    return true;
+}
+
+bool CQorViewProcessing::F_startProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+std::string CQorViewProcessing::F_chooseReportPath()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        window(), QString(), QString(),
+        QStringLiteral("Portable Document Format files (*.pdf);;All files (*.*)"));
+    if (path.isEmpty())
+        return {};
+    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
+               ? path.toStdString()
+               : (path + QStringLiteral(".pdf")).toStdString();
+}
+
+void CQorViewProcessing::P_warn(const std::string& text)
+{
+    QMessageBox::warning(this, QString(), QString::fromStdString(text));
+}
+
+QMenu* CQorViewProcessing::F_createContextMenu()
+{
+    const int popup = F_getPopupFor(F_getSelectedRow());
+    auto* menu = new QMenu(this);
+    const auto P_add = [this](QMenu* target, int command, const QString& text)
+    {
+        QAction* action = target->addAction(text);
+        action->setData(command);
+        action->setEnabled(F_isCommandEnabled(command));
+        connect(action, &QAction::triggered, this, [this, command] { F_onCommand(command); });
+    };
+    bool rover = popup == IQorItmCommandRow::E_popupDazovRover;
+    if (popup == IQorItmCommandRow::E_popupDazovRover || popup == IQorItmCommandRow::E_popupDazovBaseStation)
+    {
+        P_add(menu, E_commandAnalyzeSbfFile, QStringLiteral("Analyze SBF file..."));
+        QMenu* reports = menu->addMenu(QStringLiteral("Create SBF file report"));
+        const auto layouts = F_getLayouts(rover);
+        for (std::size_t index = 0; index < layouts.size(); ++index)
+            P_add(reports, E_commandSbfReportFirst + static_cast<int>(index),
+                  QStringLiteral("Using layout '%1'").arg(QString::fromStdString(layouts[index].first)));
+    }
+    P_add(menu, E_commandAddAltitudeMode, QStringLiteral("Add altitude mode"));
+    P_add(menu, E_commandAddCalibrationMode, QStringLiteral("Add calibration mode"));
+    P_add(menu, E_commandAddZupt, QStringLiteral("Add ZUPT"));
+    P_add(menu, E_commandAddBaseStation, QStringLiteral("Add base station"));
+    QMenu* sensors = menu->addMenu(QStringLiteral("Add aiding sensor"));
+    const char* sensorNames[] = {"GPS", "DVL", "depth sensor", "range meter", "USBL", "EM log", "DMI"};
+    for (int index = 0; index < 7; ++index)
+        P_add(sensors, E_commandAddGps + index, QString::fromLatin1(sensorNames[index]));
+    P_add(menu, E_commandAddOutput, QStringLiteral("Add output"));
+    switch (popup)
+    {
+    case IQorItmCommandRow::E_popupGps:
+    case IQorItmCommandRow::E_popupAidingSensor:
+        P_add(menu, E_commandAddOperatingMode, QStringLiteral("Add operating mode"));
+        P_add(menu, E_commandAddUserSd, QStringLiteral("Add user sd"));
+        P_add(menu, E_commandAddMinimumSd, QStringLiteral("Add minimum sd"));
+        if (popup == IQorItmCommandRow::E_popupGps)
+            P_add(menu, E_commandConnectToGnss, QStringLiteral("Connect to GNSS processing"));
+        P_add(menu, E_commandClearDataSource, QStringLiteral("Clear data source"));
+        break;
+    case IQorItmCommandRow::E_popupOutputParameters:
+    case IQorItmCommandRow::E_popupSynchronizedOutput:
+        P_add(menu, E_commandAddOutputRate, QStringLiteral("Add output rate"));
+        P_add(menu, E_commandAddSynchronizedOutput, QStringLiteral("Add synchronized output"));
+        if (popup == IQorItmCommandRow::E_popupSynchronizedOutput)
+            P_add(menu, E_commandClearDataSource, QStringLiteral("Clear data source"));
+        break;
+    case IQorItmCommandRow::E_popupAtmosphericPressureParameters:
+        P_add(menu, E_commandClearDataSource, QStringLiteral("Clear data source"));
+        return menu;
+    default:
+        break;
+    }
+    P_add(menu, E_commandRemove, QStringLiteral("&Remove"));
+    return menu;
+}
+
+void CQorViewProcessing::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(F_createContextMenu());
+    // From the keyboard the menu opens just inside the view's top-left corner.
+    const QPoint where =
+        event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : event->globalPos();
+    menu->exec(where);
 }
 } // namespace Application_CormalIns_View_Processing

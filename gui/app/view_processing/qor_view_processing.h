@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class QMenu;
+class QContextMenuEvent;
+
 namespace Application_CormalIns
 {
 class CQorDocument;
@@ -153,7 +156,10 @@ class CQorViewProcessing : public QWidget
     void P_registerItem(const void* object, CHGItem* item);
     void P_unregisterItem(const void* object, const CHGItem* item);
     CHGItem* F_findItem(const void* object) const;
-    template <class T> T* F_findItemOf(const void* object) const { return dynamic_cast<T*>(F_findItem(object)); }
+    template <class T> T* F_findItemOf(const void* object) const
+    {
+        return dynamic_cast<T*>(F_findItem(object));
+    }
 
     // Hands an action to the document's executor (which takes it over); false without a document
     // or when the action failed.
@@ -175,6 +181,42 @@ class CQorViewProcessing : public QWidget
     // The group of a sensor's kind.
     static E_group F_getGroupOf(const Business_Inertial::CAidingSensor& sensor);
 
+    // The context menu's commands.
+    enum E_command
+    {
+        E_commandRemove = 35000,
+        E_commandAddAltitudeMode = 36000,
+        E_commandAddZupt = 36001,
+        E_commandAddBaseStation = 36002,
+        E_commandAddOutput = 36003,
+        E_commandAddOutputRate = 36004,
+        E_commandAddSynchronizedOutput = 36005,
+        E_commandAddGps = 36006,
+        E_commandAddDmi = 36012,
+        E_commandAddOperatingMode = 36013,
+        E_commandAddUserSd = 36014,
+        E_commandAddMinimumSd = 36015,
+        E_commandClearDataSource = 36016,
+        E_commandConnectToGnss = 36017,
+        E_commandAnalyzeSbfFile = 36018,
+        E_commandAddCalibrationMode = 36022,
+        E_commandSbfReportFirst = 36030,
+        E_commandSbfReportLast = 36039
+    };
+    // The popup of the selected row: the first row from it up that names one (Default when none).
+    int F_getPopupFor(CHGItem* row) const;
+    // The context menu of the selected row, its entries enabled as the commands are; the caller owns it.
+    QMenu* F_createContextMenu();
+    bool F_isCommandEnabled(int command) const;
+    // Runs a command on the selected row; false for a command the view does not handle.
+    bool F_onCommand(int command);
+    // SBF Analyzer started on a file, or on a file with a layout into a report: the argument vector
+    // (no shell reads it). False when the program could not be started. Tests replace it.
+    virtual bool F_startProgram(const std::string& program, const std::vector<std::string>& arguments);
+    // The PDF report's path, empty when cancelled. Tests replace it.
+    virtual std::string F_chooseReportPath();
+    virtual void P_warn(const std::string& text);
+
     // Dropping a channel of the variables view on a data-source row.
     bool F_canDrop(CHGItem* row, const Business_DataModel::CDataLayer* layer) const;
     bool F_drop(CHGItem* row, const Business_DataModel::CDataLayer* layer);
@@ -184,8 +226,10 @@ class CQorViewProcessing : public QWidget
     static CHGItem* F_buildFilterItem(CQorViewProcessing& view);
     static CHGItem* F_buildGnssItem(CQorViewProcessing& view);
     static CHGItem* F_buildInsItem(CQorViewProcessing& view);
-    static CHGItem* F_buildSensorItem(CQorViewProcessing& view, const Business_Inertial::CAidingSensor& sensor);
-    static CHGItem* F_buildOutputItem(CQorViewProcessing& view, Business_Processing_Ins::COutputParameters& output);
+    static CHGItem* F_buildSensorItem(CQorViewProcessing& view,
+                                      const Business_Inertial::CAidingSensor& sensor);
+    static CHGItem* F_buildOutputItem(CQorViewProcessing& view,
+                                      Business_Processing_Ins::COutputParameters& output);
     // The installation sections of an output (and of the INS and the sensors).
     static CHGItem* F_buildLeverArmItem(CQorViewProcessing& view, Business_Installation::CLeverArm& leverArm,
                                         const std::string& label);
@@ -197,6 +241,7 @@ class CQorViewProcessing : public QWidget
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void P_clear();
@@ -213,6 +258,14 @@ class CQorViewProcessing : public QWidget
     CHGItem* F_findHostOf(int hint, const void* object) const;
     CHGItem* F_lastTopItemBefore(int group) const;
     void P_showNew(CHGItem* item);
+    // The first row from the selection up that is of that kind.
+    template <class T> T* F_findSelected(bool includeSelf = true) const;
+    CHGItem* F_getSelectedRow() const;
+    std::string F_getSbfFile(bool& rover) const;
+    std::vector<std::pair<std::string, std::string>> F_getLayouts(bool rover) const;
+    std::string F_getSbfAnalyzerPath() const;
+    // Ends an edit in place: the focus leaves the grid, which commits or cancels it.
+    void P_endPendingEdit();
 
     Application_CormalIns::CQorDocument* m_document;
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* m_grid;

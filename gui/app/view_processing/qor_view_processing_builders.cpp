@@ -1,4 +1,6 @@
 // Which rows the view builds for each parameter family.
+#include "business/output_parameters.h"
+#include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 
 namespace Application_CormalIns_View_Processing
@@ -29,19 +31,22 @@ CHGItem* CQorViewProcessing::F_buildLeverArmItem(CQorViewProcessing&, Business_I
     return nullptr;
 }
 
-CHGItem* CQorViewProcessing::F_buildMisalignmentItem(CQorViewProcessing&, Business_Installation::CMisalignment&,
+CHGItem* CQorViewProcessing::F_buildMisalignmentItem(CQorViewProcessing&,
+                                                     Business_Installation::CMisalignment&,
                                                      const std::string&)
 {
     return nullptr;
 }
 
-CHGItem* CQorViewProcessing::F_buildOutputItem(CQorViewProcessing&, Business_Processing_Ins::COutputParameters&)
+CHGItem* CQorViewProcessing::F_buildOutputItem(CQorViewProcessing& view,
+                                               Business_Processing_Ins::COutputParameters& output)
 {
-    return nullptr;
+    return new CQorItmOutputParameters(&view, &output);
 }
 
-const void* CQorViewProcessing::F_getOutputOf(const CHGItem*)
+const void* CQorViewProcessing::F_getOutputOf(const CHGItem* item)
 {
-    return nullptr;
+    const auto* output = dynamic_cast<const CQorItmOutputParameters*>(item);
+    return output != nullptr ? output->F_getOutput() : nullptr;
 }
 } // namespace Application_CormalIns_View_Processing
