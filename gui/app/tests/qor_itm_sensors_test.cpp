@@ -182,4 +182,28 @@ TEST_F(QorItmSensorsTest, AnEmLogShowsItsBiasInExpertModeOnlyAndKeepsEachValueIn
     EXPECT_DOUBLE_EQ(log->F_getBias().F_getValue(), 0.1);
     EXPECT_DOUBLE_EQ(log->F_getScaleFactor().F_getValue(), 1.0);
 }
+// A channel dropped on a sensor becomes its source; "Clear data source" and "&Remove" act on it.
+TEST_F(QorItmSensorsTest, DropClearAndRemoveActOnTheSensorOfTheRow)
+{
+    Inertial::CGps* gps = F_addSensor<Inertial::CGps>("gps1");
+    const Business_Processing::CQdfDataFile* file =
+        m_project->F_addDataFile((m_folder / "main.qdf").string());
+    ASSERT_NE(file, nullptr);
+    auto* item = dynamic_cast<CQorItmAidingSensor*>(F_showSensor(gps));
+    EXPECT_EQ(item->F_getPopup(), IQorItmCommandRow::E_popupGps);
+    EXPECT_FALSE(item->F_canClearSource());
+    item->P_dropChannel(file, "GPS.1");
+    const Business_Processing::CQdfDataSource* source = m_project->F_getAidingSensorDataSource(gps);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(item->F_canClearSource());
+    item->P_clearSource();
+    EXPECT_EQ(m_project->F_getAidingSensorDataSource(gps), nullptr);
+
+    item->P_setReadOnly(true);
+    EXPECT_FALSE(item->F_acceptsDrop());
+    EXPECT_TRUE(item->F_isSensorReadOnly());
+    item->P_setReadOnly(false);
+    ASSERT_TRUE(m_view->F_execute(item->F_createRemoveAction()));
+    EXPECT_TRUE(m_project->F_getAidingSensors().empty());
+}
 } // namespace

@@ -14,6 +14,7 @@
 #include "foundation/date_time_span_adaptor.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
+#include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/app/view_processing/qor_itm_water.h"
@@ -88,6 +89,11 @@ void CQorItmAltitudeMode::P_notifyChildChanged(CHGItem* child)
                                     Qor_Items::F_getDocument(*this), m_altitudeMode, mode, bounds));
 }
 
+Tools_Application::CUserAction* CQorItmAltitudeMode::F_createRemoveAction()
+{
+    return new Actions::CRemoveAltitudeMode(Qor_Items::F_getDocument(*this), m_altitudeMode);
+}
+
 void CQorItmAltitudeMode::P_update()
 {
     CQorItmUserProcessingPeriod::P_update();
@@ -116,6 +122,11 @@ void CQorItmCalibrationMode::P_notifyChildChanged(CHGItem* child)
     P_update();
     Qor_Items::F_execute(*this, std::make_unique<Actions::CChangeCalibrationModeAttributes>(
                                     Qor_Items::F_getDocument(*this), m_calibrationMode, mode, bounds));
+}
+
+Tools_Application::CUserAction* CQorItmCalibrationMode::F_createRemoveAction()
+{
+    return new Actions::CRemoveCalibrationMode(Qor_Items::F_getDocument(*this), m_calibrationMode);
 }
 
 void CQorItmCalibrationMode::P_update()
@@ -203,6 +214,25 @@ CQorItmAtmosphericPressureParameters::CQorItmAtmosphericPressureParameters(
     F_insertChild(m_dataFile);
     F_insertChild(m_channel);
     P_register(parameters, this);
+}
+
+void CQorItmAtmosphericPressureParameters::P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
+                                                         const std::string& channel)
+{
+    Qor_Items::F_execute(*this, std::make_unique<Actions::CChangeAtmosphericPressureDataSource>(
+                                    Qor_Items::F_getDocument(*this), dataFile, channel));
+}
+
+bool CQorItmAtmosphericPressureParameters::F_canClearSource() const
+{
+    const Business_Project::CCormalInsProject* project = Qor_Items::F_getProject(*this);
+    return project != nullptr && project->F_getAtmosphericPressureDataSource() != nullptr;
+}
+
+void CQorItmAtmosphericPressureParameters::P_clearSource()
+{
+    Qor_Items::F_execute(*this, std::make_unique<Actions::CChangeAtmosphericPressureDataSource>(
+                                    Qor_Items::F_getDocument(*this), nullptr, std::string()));
 }
 
 void CQorItmAtmosphericPressureParameters::P_notifyChildChanged(CHGItem* child)

@@ -35,9 +35,10 @@ extern const std::vector<std::string> c_calibrationModes;
 std::string F_durationText(double seconds);
 } // namespace Filter_Tables
 
-class CQorItmAltitudeMode : public CQorItmUserProcessingPeriod
+class CQorItmAltitudeMode : public CQorItmUserProcessingPeriod, public IQorItmCommandRow
 {
   public:
+    Tools_Application::CUserAction* F_createRemoveAction() override;
     CQorItmAltitudeMode(Business_Processing_Ins::CAltitudeMode* period, CQorViewProcessing* view,
                         Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid);
     void P_notifyChildChanged(CHGItem* child) override;
@@ -49,9 +50,10 @@ class CQorItmAltitudeMode : public CQorItmUserProcessingPeriod
     CQorItmCombo* m_mode;
 };
 
-class CQorItmCalibrationMode : public CQorItmUserProcessingPeriod
+class CQorItmCalibrationMode : public CQorItmUserProcessingPeriod, public IQorItmCommandRow
 {
   public:
+    Tools_Application::CUserAction* F_createRemoveAction() override;
     CQorItmCalibrationMode(Business_Processing_Ins::CCalibrationMode* period, CQorViewProcessing* view,
                            Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid);
     void P_notifyChildChanged(CHGItem* child) override;
@@ -80,9 +82,14 @@ class CQorItmCurrentModeling : public CQorItmSection
     std::array<CQorItmNumericValueEdit*, 3> m_rows{};
 };
 
-class CQorItmAtmosphericPressureParameters : public CQorItmSection
+class CQorItmAtmosphericPressureParameters : public CQorItmSection, public IQorItmDropTarget
 {
   public:
+    bool F_acceptsDrop() const override { return true; }
+    void P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& channel) override;
+    bool F_canClearSource() const override;
+    void P_clearSource() override;
     CQorItmAtmosphericPressureParameters(Business_Processing_Ins::CAtmosphericPressureParameters* parameters,
                                          CQorViewProcessing* view);
     void P_notifyChildChanged(CHGItem* child) override;

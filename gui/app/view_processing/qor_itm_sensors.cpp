@@ -15,6 +15,7 @@
 #include "business/usbl.h"
 #include "business/user_sd.h"
 #include "business/vorna_processing_parameters.h"
+#include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/app/view_processing/qor_view_processing.h"
@@ -333,6 +334,37 @@ bool CQorItmAidingSensor::F_displayRuleViolations(const Business::TRuleViolation
     return any || own;
 }
 
+void CQorItmAidingSensor::P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
+                                        const std::string& channel)
+{
+    Qor_Items::F_execute(*this, std::make_unique<Actions::CChangeAidingSensorDataSource>(
+                                    Qor_Items::F_getDocument(*this), m_sensor, dataFile, channel));
+}
+
+bool CQorItmAidingSensor::F_canClearSource() const
+{
+    return !m_readOnly && F_sourceOf(F_getView(), m_sensor) != nullptr;
+}
+
+void CQorItmAidingSensor::P_clearSource()
+{
+    Qor_Items::F_execute(*this, std::make_unique<Actions::CChangeAidingSensorDataSource>(
+                                    Qor_Items::F_getDocument(*this), m_sensor, nullptr, std::string()));
+}
+
+int CQorItmAidingSensor::F_getPopup() const
+{
+    return m_sensor->F_isKindOf<Inertial::CGps>() ? E_popupGps : E_popupAidingSensor;
+}
+
+Tools_Application::CUserAction* CQorItmAidingSensor::F_createRemoveAction()
+{
+    Application_CormalIns::CQorDocument* document = Qor_Items::F_getDocument(*this);
+    if (auto* dvl = dynamic_cast<Inertial::CDvl*>(m_sensor))
+        return new Actions::CRemoveDvl(document, dvl);
+    return new Actions::CRemoveAidingSensor(document, m_sensor);
+}
+
 void CQorItmAidingSensor::P_setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -603,6 +635,11 @@ CQorItmDvl::CQorItmDvl(Inertial::CDvl* dvl, CQorViewProcessing* view, CHierarchi
         F_insertChild(m_water);
     }
     P_setBold(true);
+}
+
+Tools_Application::CUserAction* CQorItmDvl::F_createRemoveAction()
+{
+    return new Actions::CRemoveDvl(Qor_Items::F_getDocument(*this), F_firstTrack());
 }
 
 Inertial::CDvl* CQorItmDvl::F_firstTrack() const

@@ -45,9 +45,23 @@ extern const std::vector<std::string> c_depthSources;      // "Automatic" (0), "
 // processing; its children show the label, the data source, the mounting location, the sensor's own
 // values and its processing periods. The part form (one track of a DVL) has no label and no
 // mounting location.
-class CQorItmAidingSensor : public CQorItmCombo, public IQorItmChildHost
+class CQorItmAidingSensor : public CQorItmCombo,
+                            public IQorItmChildHost,
+                            public IQorItmDropTarget,
+                            public IQorItmCommandRow
 {
   public:
+    // A channel dropped on the data-source rows, and "Clear data source".
+    bool F_acceptsDrop() const override { return !m_readOnly; }
+    void P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& channel) override;
+    bool F_canClearSource() const override;
+    void P_clearSource() override;
+    // The menu of a GPS or of another sensor; "&Remove" takes the sensor away (a DVL with both tracks).
+    int F_getPopup() const override;
+    Tools_Application::CUserAction* F_createRemoveAction() override;
+    const void* F_getAidingSensor() const override { return m_sensor; }
+    bool F_isSensorReadOnly() const override { return m_readOnly; }
     void P_notifyChanged() override;
     void P_notifyChildChanged(CHGItem* child) override;
     bool F_displayRuleViolations(const Business::TRuleViolationList& violations) override;
@@ -233,9 +247,11 @@ class CQorItmDvlPart : public CQorItmAidingSensor
 };
 
 // A DVL: the values its two tracks share, then one part item per track.
-class CQorItmDvl : public CQorItmSection, public IQorItmChildHost
+class CQorItmDvl : public CQorItmSection, public IQorItmChildHost, public IQorItmCommandRow
 {
   public:
+    int F_getPopup() const override { return E_popupAidingSensor; }
+    Tools_Application::CUserAction* F_createRemoveAction() override;
     CQorItmDvl(Business_Inertial::CDvl* dvl, CQorViewProcessing* view,
                Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid);
 
