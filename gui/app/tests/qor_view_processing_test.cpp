@@ -462,3 +462,23 @@ TEST_F(QorViewProcessingTest, SbfAnalyzerGetsAnArgumentVector)
     EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandAnalyzeSbfFile));
 }
 } // namespace
+
+namespace
+{
+// Each bound edited reaches its own place in the period, the other bound as it was.
+TEST_F(QorViewProcessingTest, PeriodBoundsReachTheirOwnPlaces)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    Business_Processing_Ins::COutputRate* period = rate->F_getRate();
+    const std::string from = period->F_getFrom().F_getText();
+    rate->F_getToItem()->P_setValueText("1200");
+    rate->F_getToItem()->P_notifyChanged();
+    EXPECT_DOUBLE_EQ(period->F_getTo().F_getValue().F_getElapsedTime().F_getSeconds(), 1200.0);
+    EXPECT_EQ(period->F_getFrom().F_getText(), from);
+    rate->F_getFromItem()->P_setValueText("60");
+    rate->F_getFromItem()->P_notifyChanged();
+    EXPECT_DOUBLE_EQ(period->F_getFrom().F_getValue().F_getElapsedTime().F_getSeconds(), 60.0);
+    EXPECT_DOUBLE_EQ(period->F_getTo().F_getValue().F_getElapsedTime().F_getSeconds(), 1200.0);
+    EXPECT_DOUBLE_EQ(period->F_getValue().F_getValue(), 10.0);
+}
+} // namespace
