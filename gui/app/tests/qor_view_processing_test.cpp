@@ -321,7 +321,11 @@ TEST_F(QorViewProcessingTest, ModeCodesOfTheChoiceLists)
 TEST_F(QorViewProcessingTest, ScreenshotWithEveryGroupExpanded)
 {
     m_view->show();
-    m_view->F_getGrid()->expandAll();
+    auto* grid = m_view->F_getGrid();
+    grid->expandAll();
+    // Tall enough for every row.
+    const int rowHeight = grid->visualItemRect(grid->topLevelItem(0)).height();
+    m_view->resize(760, rowHeight * (grid->F_getVisibleItemCount() + 1) + 2 * grid->frameWidth());
     QApplication::processEvents();
     QDir().mkpath(SCREENSHOT_DIR);
     const QImage image = m_view->grab().toImage();
