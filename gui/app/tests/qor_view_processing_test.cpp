@@ -486,3 +486,20 @@ TEST_F(QorViewProcessingTest, PeriodBoundsReachTheirOwnPlaces)
     EXPECT_DOUBLE_EQ(period->F_getValue().F_getValue(), 10.0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, AnotherProjectRebuildsTheRows)
+{
+    auto project = std::make_unique<Business_Project::CCormalInsProject>();
+    Business_Processing_Ins::COutputParameters* output = project->F_addOutput("ONLY");
+    m_document->P_setProject(std::move(project));
+    ASSERT_EQ(m_view->F_getOutputItems().size(), 1u);
+    EXPECT_EQ(F_outputItem(0)->F_getOutput(), output);
+
+    // Without a project the tree is empty, and a row kept from before changes nothing.
+    m_document->P_setProject(nullptr);
+    EXPECT_EQ(m_view->F_getGrid()->topLevelItemCount(), 0);
+    EXPECT_FALSE(m_view->F_execute(nullptr));
+}
+} // namespace
