@@ -111,7 +111,8 @@ TEST_F(QorItmBaseTest, ProcessingTimeRow)
 TEST_F(QorItmBaseTest, DataSourceRowTexts)
 {
     const Business_Processing::CProcessingTimeReference reference;
-    const Business_Processing::CQdfDataFile dataFile("/data/run/main.qdf", Tools_DateTime::CDateTimeSpan(), reference);
+    const Business_Processing::CQdfDataFile dataFile("/data/run/main.qdf", Tools_DateTime::CDateTimeSpan(),
+                                                     reference);
     const Business_Processing::CQdfDataSource source(&dataFile, "GPS.1");
     struct SCase
     {
@@ -129,7 +130,8 @@ TEST_F(QorItmBaseTest, DataSourceRowTexts)
     };
     for (const SCase& test : cases)
     {
-        auto* row = P_add(new CQorItmQdfDataSource(&m_view, "Channel", test.source, test.showFile, test.automatic));
+        auto* row =
+            P_add(new CQorItmQdfDataSource(&m_view, "Channel", test.source, test.showFile, test.automatic));
         EXPECT_EQ(row->F_getValueText(), test.text);
         // The row keeps its own copy of a file source, the shared GNSS source itself.
         if (test.source != nullptr && test.source->F_isGnssEngineDataSource())
@@ -212,7 +214,8 @@ TEST_F(QorItmBaseTest, AxisRowOffersTheSensorsAxes)
     Business_Processing::CUserProcessingPeriod period;
     auto* item = P_add(new CQorItmAxisUserProcessingPeriod(&m_view, &period, &parameters, "Mode", 2));
     ASSERT_EQ(item->child(0), item->F_getAxisItem());
-    EXPECT_EQ(item->F_getAxisItem()->m_list->F_getStrings(), (std::vector<std::string>{"Horizontal", "Vertical"}));
+    EXPECT_EQ(item->F_getAxisItem()->m_list->F_getStrings(),
+              (std::vector<std::string>{"Horizontal", "Vertical"}));
     EXPECT_EQ(item->F_getAxisItem()->F_getValueText(), "Vertical");
     EXPECT_EQ(item->F_getSelectedAxis(), 2);
     // An axis the sensor lacks selects the first one offered.
@@ -226,7 +229,10 @@ TEST_F(QorItmBaseTest, RegistryFollowsTheRows)
 {
     struct CItem : CQorItmSection
     {
-        CItem(CQorViewProcessing* view, const void* object) : CQorItmSection(view, "Item") { P_register(object, this); }
+        CItem(CQorViewProcessing* view, const void* object) : CQorItmSection(view, "Item")
+        {
+            P_register(object, this);
+        }
     };
     int object = 0;
     auto* item = P_add(new CItem(&m_view, &object));

@@ -45,9 +45,9 @@ TEST(QorRoughMisalignmentTables, ConfigurationByModel)
         bool tableA;
         bool marineNames;
     } cases[] = {
-        {1, 0, 661, 2024, true, true},  {27, 0, 661, 2072, true, true}, {31, 0, 669, 2096, true, true},
+        {1, 0, 661, 2024, true, true},   {27, 0, 661, 2072, true, true},  {31, 0, 669, 2096, true, true},
         {11, 0, 664, 2120, false, true}, {26, 0, 664, 2144, false, true}, {14, 0, 663, 2000, true, false},
-        {30, 0, 662, 2048, true, false}, {18, 2, 661, 2096, true, true}, {18, 4, 663, 2000, true, false},
+        {30, 0, 662, 2048, true, false}, {18, 2, 661, 2096, true, true},  {18, 4, 663, 2000, true, false},
         {18, 3, 662, 2048, true, false}, {99, 0, 661, 2096, true, true},
     };
     for (const SCase& test : cases)

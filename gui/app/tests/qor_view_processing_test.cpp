@@ -6,9 +6,11 @@
 #include "business/adaptor_library.h"
 #include "business/aiding_sensor_parameters.h"
 #include "business/cormal_ins_project.h"
+#include "business/data_layer.h"
 #include "business/gps.h"
 #include "business/output_parameters.h"
 #include "business/output_rate.h"
+#include "business/qdf_data_file.h"
 #include "business/user_sd.h"
 #include "business/zupt.h"
 #include "gui/app/cormal_ins_application.h"
@@ -21,9 +23,11 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace
@@ -45,9 +49,9 @@ class QorViewProcessingTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("gui_app_view_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_app_view_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_application = std::make_unique<Application_CormalIns::CCormalInsApplication>(m_argc, m_argv);
@@ -57,7 +61,8 @@ class QorViewProcessingTest : public ::testing::Test
         m_document = std::make_unique<CTestDocument>();
         Business_Project::CAdaptorLibrary library;
         std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-        auto project = Storage_Xml::F_loadProjectFile(error, library, STORAGE_XML_TEST_DATA_DIR "/project_full.tkprjx", ".");
+        auto project = Storage_Xml::F_loadProjectFile(error, library,
+                                                      STORAGE_XML_TEST_DATA_DIR "/project_full.tkprjx", ".");
         ASSERT_TRUE(project) << (error ? error->F_getMessage() : "");
         m_document->P_setProject(std::move(project));
         m_document->P_setModified(false);
@@ -133,7 +138,8 @@ TEST_F(QorViewProcessingTest, OutputsShowTheirRowsInOrder)
         expected.push_back(label);
     // The lever-arm and misalignment sections come with the installation rows.
     std::vector<std::string> labels = F_labels(nav);
-    labels.erase(std::remove_if(labels.begin(), labels.end(), [](const std::string& label)
+    labels.erase(std::remove_if(labels.begin(), labels.end(),
+                                [](const std::string& label)
                                 { return label == "Lever arm" || label == "Misalignment"; }),
                  labels.end());
     EXPECT_EQ(labels, expected);
@@ -200,7 +206,8 @@ TEST_F(QorViewProcessingTest, RateRowsFollowTheHints)
 {
     CQorItmOutputParameters* nav = F_outputItem(0);
     Business_Processing_Ins::COutputParameters& output = *F_project().F_getOutputs()[0];
-    Business_Processing_Ins::COutputRate* rate = output.F_addOutputRate(Business_Processing::CUserProcessingPeriod(), Business_Processing_Ins::COutputRate::TInput(1.0));
+    Business_Processing_Ins::COutputRate* rate = output.F_addOutputRate(
+        Business_Processing::CUserProcessingPeriod(), Business_Processing_Ins::COutputRate::TInput(1.0));
     ASSERT_NE(rate, nullptr);
     m_view->OnUpdate(CQorViewProcessing::E_hintOutputRateAdded, rate);
     ASSERT_EQ(nav->F_getRateItems().size(), 3u);
@@ -237,11 +244,13 @@ TEST_F(QorViewProcessingTest, UserSdValueRowFollowsItsMode)
     const Business_Inertial::CAidingSensor* gps = F_project().F_getAidingSensors().front().get();
     auto* parameters = F_project().F_getVornaParameters().F_getAidingSensorParameters(gps);
     ASSERT_NE(parameters, nullptr);
-    Business_Processing_Ins::CUserSd* sd = parameters->F_addUserSd(0, Business_Processing::CUserProcessingPeriod());
+    Business_Processing_Ins::CUserSd* sd =
+        parameters->F_addUserSd(0, Business_Processing::CUserProcessingPeriod());
     ASSERT_NE(sd, nullptr);
     sd->P_setMode(Business_Processing_Ins::CUserSd::s_modeRawData);
-    auto* item = new CQorItmUserSd(m_view.get(), sd, parameters,
-                                   m_view->F_getAdaptorLibrary()->F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance));
+    auto* item = new CQorItmUserSd(
+        m_view.get(), sd, parameters,
+        m_view->F_getAdaptorLibrary()->F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance));
     m_view->F_getGrid()->F_insertItem(item);
     EXPECT_EQ(item->F_getValueItem(), nullptr);
 
@@ -259,7 +268,9 @@ TEST_F(QorViewProcessingTest, UserSdValueRowFollowsItsMode)
     item->F_getModeItem()->P_notifyChanged();
     EXPECT_EQ(sd->F_getMode(), 2);
     double scale = 0.0;
-    ASSERT_TRUE(m_view->F_getAdaptorLibrary()->F_getAdaptor(Business_Project::CAdaptorLibrary::E_scaleFactor)->F_parse("2", scale));
+    ASSERT_TRUE(m_view->F_getAdaptorLibrary()
+                    ->F_getAdaptor(Business_Project::CAdaptorLibrary::E_scaleFactor)
+                    ->F_parse("2", scale));
     EXPECT_DOUBLE_EQ(sd->F_getValue().F_getValue(), scale);
     EXPECT_TRUE(sd->F_getValue().F_isValid());
 
@@ -310,11 +321,185 @@ TEST_F(QorViewProcessingTest, ModeCodesOfTheChoiceLists)
 TEST_F(QorViewProcessingTest, ScreenshotWithEveryGroupExpanded)
 {
     m_view->show();
-    m_view->F_getGrid()->expandAll();
+    auto* grid = m_view->F_getGrid();
+    grid->expandAll();
+    // Tall enough for every row.
+    const int rowHeight = grid->visualItemRect(grid->topLevelItem(0)).height();
+    m_view->resize(760, rowHeight * (grid->F_getVisibleItemCount() + 1) + 2 * grid->frameWidth());
     QApplication::processEvents();
     QDir().mkpath(SCREENSHOT_DIR);
     const QImage image = m_view->grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/processing_view.png")));
+}
+} // namespace
+
+namespace
+{
+std::vector<std::string> F_entries(const QMenu& menu)
+{
+    std::vector<std::string> entries;
+    for (const QAction* action : menu.actions())
+    {
+        if (!action->text().isEmpty())
+            entries.push_back(action->text().toStdString());
+    }
+    return entries;
+}
+
+TEST_F(QorViewProcessingTest, PopupFollowsTheSelectedRow)
+{
+    CQorItmOutputParameters* nav = F_outputItem(0);
+    CQorItmSynchronizedOutput* synchronized = nav->F_getSynchronizedItems().at(0);
+    struct SCase
+    {
+        CHGItem* row;
+        int popup;
+    } cases[] = {
+        {nullptr, IQorItmCommandRow::E_popupDefault},
+        {nav->F_getRateItems().at(0)->F_getValueItem(), IQorItmCommandRow::E_popupOutputParameters},
+        {nav, IQorItmCommandRow::E_popupOutputParameters},
+        {synchronized->F_getChannelItem(), IQorItmCommandRow::E_popupSynchronizedOutput},
+    };
+    for (const SCase& test : cases)
+        EXPECT_EQ(m_view->F_getPopupFor(test.row), test.popup);
+
+    m_view->F_getGrid()->P_selectItem(synchronized->F_getChannelItem());
+    std::unique_ptr<QMenu> menu(m_view->F_createContextMenu());
+    const std::vector<std::string> entries = F_entries(*menu);
+    const std::vector<std::string> tail(entries.end() - 4, entries.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Add output rate", "Add synchronized output",
+                                              "Clear data source", "&Remove"}));
+}
+
+TEST_F(QorViewProcessingTest, CommandsOnTheSelectedRow)
+{
+    CQorItmOutputParameters* nav = F_outputItem(0);
+    Business_Processing_Ins::COutputParameters& output = *F_project().F_getOutputs()[0];
+    auto* grid = m_view->F_getGrid();
+
+    // "Add output rate" from a row inside the output: the action's hint adds and selects the row.
+    grid->P_selectItem(nav->F_getLabelItem());
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandRemove));
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandAddOutputRate));
+    ASSERT_EQ(output.F_getOutputRates().size(), 3u);
+    ASSERT_EQ(nav->F_getRateItems().size(), 3u);
+    EXPECT_EQ(grid->currentItem(), nav->F_getRateItems()[2]);
+
+    // "&Remove" on the rate row itself, never on one of its rows.
+    grid->P_selectItem(nav->F_getRateItems()[2]->F_getValueItem());
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandRemove));
+    grid->P_selectItem(nav->F_getRateItems()[2]);
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandRemove));
+    EXPECT_EQ(output.F_getOutputRates().size(), 2u);
+    EXPECT_EQ(nav->F_getRateItems().size(), 2u);
+
+    // "Clear data source" on the synchronized output's channel row.
+    CQorItmSynchronizedOutput* synchronized = nav->F_getSynchronizedItems().at(0);
+    grid->P_selectItem(synchronized->F_getChannelItem());
+    ASSERT_TRUE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandClearDataSource));
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandClearDataSource));
+    EXPECT_EQ(synchronized->F_getSynchronizedOutput()->F_getDataSource(), nullptr);
+    EXPECT_EQ(synchronized->F_getChannelItem()->F_getValueText(), "Null");
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandClearDataSource));
+}
+
+TEST_F(QorViewProcessingTest, ChannelDroppedOnASynchronizedOutput)
+{
+    CQorItmSynchronizedOutput* synchronized = F_outputItem(0)->F_getSynchronizedItems().at(0);
+    const Business_Processing::CQdfDataFile* dataFile = F_project().F_getDataFiles().front().get();
+    const Business_DataModel::CDataLayer layer(dataFile, 3, "INS", "", 1, 1);
+    EXPECT_FALSE(m_view->F_canDrop(synchronized, &layer));
+    EXPECT_FALSE(m_view->F_canDrop(synchronized->F_getChannelItem(), nullptr));
+    ASSERT_TRUE(m_view->F_canDrop(synchronized->F_getChannelItem(), &layer));
+    EXPECT_TRUE(m_view->F_drop(synchronized->F_getChannelItem(), &layer));
+    const Business_Processing::CQdfDataSource* source =
+        synchronized->F_getSynchronizedOutput()->F_getDataSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->F_getDataFile(), dataFile);
+    EXPECT_EQ(source->F_getChannelLabel(), "INS");
+    EXPECT_EQ(synchronized->F_getChannelItem()->F_getValueText(), "INS");
+}
+
+TEST_F(QorViewProcessingTest, SbfAnalyzerGetsAnArgumentVector)
+{
+    // A row that names an SBF file (the GNSS rows do): the path goes as one argument, blanks and all.
+    struct CRoverRow : CQorItmSection, IQorItmCommandRow
+    {
+        CRoverRow(CQorViewProcessing* view, std::string path)
+            : CQorItmSection(view, "Rover"), path(std::move(path))
+        {
+        }
+        int F_getPopup() const override { return E_popupDazovRover; }
+        bool F_getSbfFile(std::string& file, bool& rover) const override
+        {
+            file = path;
+            rover = true;
+            return true;
+        }
+        std::string path;
+    };
+    struct CView : CQorViewProcessing
+    {
+        using CQorViewProcessing::CQorViewProcessing;
+        bool F_startProgram(const std::string& program, const std::vector<std::string>& arguments) override
+        {
+            started.emplace_back(program, arguments);
+            return true;
+        }
+        std::vector<std::pair<std::string, std::vector<std::string>>> started;
+    } view(m_document.get());
+    view.OnInitialUpdate();
+    const fs::path sbf = m_folder / "rover \"one\".sbf";
+    std::ofstream(sbf) << "sbf";
+    auto* rover = new CRoverRow(&view, sbf.string());
+    view.F_getGrid()->F_insertItem(rover);
+    view.F_getGrid()->P_selectItem(rover);
+    EXPECT_EQ(view.F_getPopupFor(rover), IQorItmCommandRow::E_popupDazovRover);
+    // Without layouts the report sub-menu has no entries.
+    EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandSbfReportFirst));
+    ASSERT_TRUE(view.F_onCommand(CQorViewProcessing::E_commandAnalyzeSbfFile));
+    ASSERT_EQ(view.started.size(), 1u);
+    EXPECT_EQ(view.started[0].second, std::vector<std::string>{sbf.string()});
+
+    rover->path = (m_folder / "missing.sbf").string();
+    EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandAnalyzeSbfFile));
+}
+} // namespace
+
+namespace
+{
+// Each bound edited reaches its own place in the period, the other bound as it was.
+TEST_F(QorViewProcessingTest, PeriodBoundsReachTheirOwnPlaces)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    Business_Processing_Ins::COutputRate* period = rate->F_getRate();
+    const std::string from = period->F_getFrom().F_getText();
+    rate->F_getToItem()->P_setValueText("1200");
+    rate->F_getToItem()->P_notifyChanged();
+    EXPECT_DOUBLE_EQ(period->F_getTo().F_getValue().F_getElapsedTime().F_getSeconds(), 1200.0);
+    EXPECT_EQ(period->F_getFrom().F_getText(), from);
+    rate->F_getFromItem()->P_setValueText("60");
+    rate->F_getFromItem()->P_notifyChanged();
+    EXPECT_DOUBLE_EQ(period->F_getFrom().F_getValue().F_getElapsedTime().F_getSeconds(), 60.0);
+    EXPECT_DOUBLE_EQ(period->F_getTo().F_getValue().F_getElapsedTime().F_getSeconds(), 1200.0);
+    EXPECT_DOUBLE_EQ(period->F_getValue().F_getValue(), 10.0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, AnotherProjectRebuildsTheRows)
+{
+    auto project = std::make_unique<Business_Project::CCormalInsProject>();
+    Business_Processing_Ins::COutputParameters* output = project->F_addOutput("ONLY");
+    m_document->P_setProject(std::move(project));
+    ASSERT_EQ(m_view->F_getOutputItems().size(), 1u);
+    EXPECT_EQ(F_outputItem(0)->F_getOutput(), output);
+
+    // Without a project the tree is empty, and a row kept from before changes nothing.
+    m_document->P_setProject(nullptr);
+    EXPECT_EQ(m_view->F_getGrid()->topLevelItemCount(), 0);
+    EXPECT_FALSE(m_view->F_execute(nullptr));
 }
 } // namespace

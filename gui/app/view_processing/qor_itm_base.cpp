@@ -455,7 +455,7 @@ std::string CQorItmQdfDataSource::F_text() const
         // The label the project's channel catalogue gives the channel, else its own name.
         if (const Business_DataModel::CDataLayer* layer =
                 project->F_getDataModel().F_findLayer(dataFile, m_own->F_getChannelLabel()))
-            return layer->F_getName();
+            return layer->F_getDisplayName();
     }
     return m_own->F_getChannelLabel();
 }

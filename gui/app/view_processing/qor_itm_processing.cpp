@@ -12,10 +12,10 @@
 #include "business/synchronized_output.h"
 #include "business/user_sd.h"
 #include "business/zupt.h"
+#include "foundation/physical_value_adaptor.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
-#include "foundation/physical_value_adaptor.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 
 #include <algorithm>
@@ -53,8 +53,9 @@ int F_zuptIndex(int32_t mode)
 
 int32_t F_zuptModeOf(int index)
 {
-    return index >= 0 && index < static_cast<int>(c_zuptModes.size()) ? c_zuptModes[static_cast<std::size_t>(index)]
-                                                                      : -1;
+    return index >= 0 && index < static_cast<int>(c_zuptModes.size())
+               ? c_zuptModes[static_cast<std::size_t>(index)]
+               : -1;
 }
 } // namespace ProcessingCodes
 
@@ -64,7 +65,8 @@ CHGStringList* F_getProcessingList(CQorViewProcessing* view, const std::string& 
         {"operatingMode", {"Live", "On", "Forced", "Off"}},
         {"userSdMode", {"Raw data", "Fixed", "Scaled"}},
         {"zuptMode",
-         {"Live", "None", "10 m/s", "0.1 m/s", "0.01 m/s auto", "No rotation", "Car model", "Position", "Tr ZUPT"}},
+         {"Live", "None", "10 m/s", "0.1 m/s", "0.01 m/s auto", "No rotation", "Car model", "Position",
+          "Tr ZUPT"}},
         {"yesNo", {"Yes", "No"}},
         {"altitudeReference", {"Geoid", "Ellipsoid"}},
         {"outputRateSource", {"UTC", "IMU"}},
@@ -122,8 +124,8 @@ bool F_colourOwnCodes(const Business::TRuleViolationList& violations, const void
 
 // The typed value of a user SD read by the adaptor of its new mode. The unit the former reading
 // added to the text is not the new one's: the number alone is read then, in the new current unit.
-static Business_UserInterface_Text::CNumericalInput<double> F_readAgain(const std::string& text,
-                                                                 const Business_UserInterface_Text::CNumericValueAdaptor& adaptor)
+static Business_UserInterface_Text::CNumericalInput<double>
+F_readAgain(const std::string& text, const Business_UserInterface_Text::CNumericValueAdaptor& adaptor)
 {
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
     double number = 0.0;
@@ -132,7 +134,8 @@ static Business_UserInterface_Text::CNumericalInput<double> F_readAgain(const st
     std::size_t end = 0;
     if (!adaptor.Business_UserInterface_Text::CNumericValueAdaptor::F_parse(text, number, &end))
         return TInput(text);
-    const std::string bare = Business_UserInterface_Text::CNumericValueAdaptor::F_trimBlanks(text.substr(0, end));
+    const std::string bare =
+        Business_UserInterface_Text::CNumericValueAdaptor::F_trimBlanks(text.substr(0, end));
     const auto* physical = dynamic_cast<const Business_UserInterface_Text::CPhysicalValueAdaptor*>(&adaptor);
     if (!adaptor.F_parse(bare, number))
         return TInput(text);
@@ -141,12 +144,12 @@ static Business_UserInterface_Text::CNumericalInput<double> F_readAgain(const st
 
 // ---- operating modes
 
-CQorItmOperatingMode::CQorItmOperatingMode(CQorViewProcessing* view, Business_Processing_Ins::COperatingMode* period,
+CQorItmOperatingMode::CQorItmOperatingMode(CQorViewProcessing* view,
+                                           Business_Processing_Ins::COperatingMode* period,
                                            const Business_Processing_Ins::CAidingSensorParameters* parameters)
     : CQorItmAxisUserProcessingPeriod(view, period, parameters, "Operating Mode", period->F_getAxis()),
-      m_period(period),
-      m_mode(new CQorItmCombo(view, F_getProcessingList(view, "operatingMode"), "Mode",
-                              ProcessingCodes::F_operatingModeIndex(period->F_getMode())))
+      m_period(period), m_mode(new CQorItmCombo(view, F_getProcessingList(view, "operatingMode"), "Mode",
+                                                ProcessingCodes::F_operatingModeIndex(period->F_getMode())))
 {
     insertChild(0, m_mode);
     P_register(period, this);
@@ -175,8 +178,8 @@ void CQorItmOperatingMode::P_update()
 CQorItmUserSd::CQorItmUserSd(CQorViewProcessing* view, Business_Processing_Ins::CUserSd* period,
                              const Business_Processing_Ins::CAidingSensorParameters* parameters,
                              Business_UserInterface_Text::CNumericValueAdaptor* adaptor)
-    : CQorItmAxisUserProcessingPeriod(view, period, parameters, "User sd", period->F_getAxis()), m_period(period),
-      m_adaptor(adaptor),
+    : CQorItmAxisUserProcessingPeriod(view, period, parameters, "User sd", period->F_getAxis()),
+      m_period(period), m_adaptor(adaptor),
       m_mode(new CQorItmCombo(view, F_getProcessingList(view, "userSdMode"), "Mode", period->F_getMode()))
 {
     insertChild(0, m_mode);
@@ -186,8 +189,9 @@ CQorItmUserSd::CQorItmUserSd(CQorViewProcessing* view, Business_Processing_Ins::
 
 Business_UserInterface_Text::CNumericValueAdaptor* CQorItmUserSd::F_adaptorFor(int32_t mode) const
 {
-    return mode == Business_Processing_Ins::CUserSd::s_modeScaled ? F_adaptor(F_getView(), CAdaptorLibrary::E_scaleFactor)
-                                                                  : m_adaptor;
+    return mode == Business_Processing_Ins::CUserSd::s_modeScaled
+               ? F_adaptor(F_getView(), CAdaptorLibrary::E_scaleFactor)
+               : m_adaptor;
 }
 
 void CQorItmUserSd::P_setValueRule(int32_t mode)
@@ -292,7 +296,8 @@ void CQorItmMinimumSd::P_update()
 bool CQorItmMinimumSd::F_displayRuleViolations(const Business::TRuleViolationList& violations)
 {
     bool shown = CQorItmAxisUserProcessingPeriod::F_displayRuleViolations(violations);
-    shown = F_colourOwnCodes(violations, m_period, {{Business::RuleCode::minimumSdInvalid, {m_value}}}) || shown;
+    shown =
+        F_colourOwnCodes(violations, m_period, {{Business::RuleCode::minimumSdInvalid, {m_value}}}) || shown;
     P_setViolationColour(shown ? 1 : 0);
     return shown;
 }
@@ -312,7 +317,8 @@ void CQorItmZupt::P_notifyChildChanged(CHGItem* child)
 {
     if (child != m_mode && !F_isPeriodRow(child))
         return CQorItmUserProcessingPeriod::P_notifyChildChanged(child);
-    const int32_t mode = child == m_mode ? ProcessingCodes::F_zuptModeOf(m_mode->F_getCurSel()) : m_period->F_getMode();
+    const int32_t mode =
+        child == m_mode ? ProcessingCodes::F_zuptModeOf(m_mode->F_getCurSel()) : m_period->F_getMode();
     const Actions::_S_periodInput bounds = F_bounds(*this, child);
     P_update();
     F_execute(new Actions::CChangeZuptAttributes(F_document(*this), m_period, mode, bounds));
@@ -348,7 +354,8 @@ void CQorItmOutputRate::P_notifyChildChanged(CHGItem* child)
     if (child != m_value && (child != m_source || m_source == nullptr) && !F_isPeriodRow(child))
         return CQorItmUserProcessingPeriod::P_notifyChildChanged(child);
     const auto value = child == m_value ? m_value->F_getInput() : m_period->F_getValue();
-    const int32_t source = child == m_source && m_source != nullptr ? m_source->F_getCurSel() : m_period->F_getSource();
+    const int32_t source =
+        child == m_source && m_source != nullptr ? m_source->F_getCurSel() : m_period->F_getSource();
     const Actions::_S_periodInput bounds = F_bounds(*this, child);
     P_update();
     F_execute(new Actions::CChangeOutputRateAttributes(F_document(*this), m_period, value, source, bounds));
@@ -365,7 +372,8 @@ void CQorItmOutputRate::P_update()
 bool CQorItmOutputRate::F_displayRuleViolations(const Business::TRuleViolationList& violations)
 {
     bool shown = CQorItmUserProcessingPeriod::F_displayRuleViolations(violations);
-    shown = F_colourOwnCodes(violations, m_period, {{Business::RuleCode::outputRateInvalid, {m_value}}}) || shown;
+    shown =
+        F_colourOwnCodes(violations, m_period, {{Business::RuleCode::outputRateInvalid, {m_value}}}) || shown;
     P_setViolationColour(shown ? 1 : 0);
     return shown;
 }
@@ -390,27 +398,31 @@ void CQorItmSynchronizedOutput::P_notifyChildChanged(CHGItem* child)
     if (child != m_dataFile && child != m_channel && child != m_label && !F_isPeriodRow(child))
         return CQorItmUserProcessingPeriod::P_notifyChildChanged(child);
     const Business_Processing::CQdfDataSource* current = m_period->F_getDataSource();
-    const Business_Processing::CQdfDataFile* dataFile = current != nullptr ? current->F_getDataFile() : nullptr;
+    const Business_Processing::CQdfDataFile* dataFile =
+        current != nullptr ? current->F_getDataFile() : nullptr;
     std::string channel = current != nullptr ? current->F_getChannelLabel() : std::string();
     if (child == m_dataFile || child == m_channel)
     {
         // The edited row's own source decides; the shared GNSS source is no file source.
-        const Business_Processing::CQdfDataSource* source = static_cast<CQorItmQdfDataSource*>(child)->F_getDataSource();
-        const bool fileSource = source != nullptr && !source->F_isGnssEngineDataSource() && source->F_getDataFile();
+        const Business_Processing::CQdfDataSource* source =
+            static_cast<CQorItmQdfDataSource*>(child)->F_getDataSource();
+        const bool fileSource =
+            source != nullptr && !source->F_isGnssEngineDataSource() && source->F_getDataFile();
         dataFile = fileSource ? source->F_getDataFile() : nullptr;
         channel = fileSource ? source->F_getChannelLabel() : std::string();
     }
     const std::string label = child == m_label ? m_label->F_getValueText() : m_period->F_getUserLabel();
     const Actions::_S_periodInput bounds = F_bounds(*this, child);
     P_update();
-    F_execute(new Actions::CChangeSynchronizedOutputAttributes(F_document(*this), m_period, dataFile, channel, label,
-                                                               bounds));
+    F_execute(new Actions::CChangeSynchronizedOutputAttributes(F_document(*this), m_period, dataFile, channel,
+                                                               label, bounds));
 }
 
 void CQorItmSynchronizedOutput::P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
                                               const std::string& channel)
 {
-    F_execute(new Actions::CChangeSynchronizedOutputDataSource(F_document(*this), m_period, dataFile, channel));
+    F_execute(
+        new Actions::CChangeSynchronizedOutputDataSource(F_document(*this), m_period, dataFile, channel));
 }
 
 void CQorItmSynchronizedOutput::P_update()
@@ -436,7 +448,8 @@ bool CQorItmSynchronizedOutput::F_displayRuleViolations(const Business::TRuleVio
 
 CQorItmOutputParameters::CQorItmOutputParameters(CQorViewProcessing* view,
                                                  Business_Processing_Ins::COutputParameters* output)
-    : CQorItmSection(view, "Output"), m_output(output), m_label(new CQorItmEdit(view, "Label", output->F_getLabel())),
+    : CQorItmSection(view, "Output"), m_output(output),
+      m_label(new CQorItmEdit(view, "Label", output->F_getLabel())),
       m_heave(new CQorItmCombo(view, F_getProcessingList(view, "yesNo"), "Heave",
                                ProcessingCodes::F_yesNoIndex(output->F_isHeave()))),
       m_userSpeed(new CQorItmCombo(view, F_getProcessingList(view, "yesNo"), "User speed",
@@ -482,7 +495,8 @@ bool CQorItmOutputParameters::F_wantsGnssPvtRow() const
     const CQorViewProcessing* view = F_getView();
     const auto* project = view != nullptr ? view->F_getProject() : nullptr;
     return project != nullptr && project->F_getGnssParameters().F_isEnabled() &&
-           (project->F_getVornaParameters().F_getAlgorithm() != 1 || project->F_isIntermediateTrajectoryRequested());
+           (project->F_getVornaParameters().F_getAlgorithm() != 1 ||
+            project->F_isIntermediateTrajectoryRequested());
 }
 
 void CQorItmOutputParameters::P_followProject()
@@ -490,9 +504,9 @@ void CQorItmOutputParameters::P_followProject()
     // The rows that exist only while the project asks for them.
     if (F_wantsIntermediateRow() && m_intermediate == nullptr)
     {
-        m_intermediate = new CQorItmCombo(F_getView(), F_getProcessingList(F_getView(), "yesNo"),
-                                          "Intermediate trajectory",
-                                          ProcessingCodes::F_yesNoIndex(m_output->F_isIntermediateTrajectory()));
+        m_intermediate = new CQorItmCombo(
+            F_getView(), F_getProcessingList(F_getView(), "yesNo"), "Intermediate trajectory",
+            ProcessingCodes::F_yesNoIndex(m_output->F_isIntermediateTrajectory()));
         F_insertChild(m_intermediate, m_userSpeed);
     }
     else if (!F_wantsIntermediateRow() && m_intermediate != nullptr)
@@ -505,8 +519,9 @@ void CQorItmOutputParameters::P_followProject()
     const auto* project = view != nullptr ? view->F_getProject() : nullptr;
     if (F_wantsGnssPvtRow() && m_gnssPvt == nullptr)
     {
-        m_gnssPvt = new CQorItmCombo(F_getView(), F_getProcessingList(F_getView(), "yesNo"), "GNSS PVT",
-                                     ProcessingCodes::F_yesNoIndex(project->F_getGnssParameters().F_isOutputGnssPvt()));
+        m_gnssPvt = new CQorItmCombo(
+            F_getView(), F_getProcessingList(F_getView(), "yesNo"), "GNSS PVT",
+            ProcessingCodes::F_yesNoIndex(project->F_getGnssParameters().F_isOutputGnssPvt()));
         F_insertChild(m_gnssPvt, m_intermediate != nullptr ? m_intermediate : m_userSpeed);
     }
     else if (!F_wantsGnssPvtRow() && m_gnssPvt != nullptr)
@@ -579,7 +594,8 @@ bool CQorItmOutputParameters::F_removeChildFor(int hint, const void* object)
         return false;
     };
     if (hint == CQorViewProcessing::E_hintOutputRateRemoved)
-        return P_remove(m_rates, [object](const CQorItmOutputRate* item) { return item->F_getRate() == object; });
+        return P_remove(m_rates,
+                        [object](const CQorItmOutputRate* item) { return item->F_getRate() == object; });
     if (hint == CQorViewProcessing::E_hintSynchronizedOutputRemoved)
         return P_remove(m_synchronized, [object](const CQorItmSynchronizedOutput* item)
                         { return item->F_getSynchronizedOutput() == object; });
@@ -615,8 +631,8 @@ void CQorItmOutputParameters::P_notifyChildChanged(CHGItem* child)
     attributes.intermediateTrajectory = child == m_intermediate && m_intermediate != nullptr
                                             ? m_intermediate->F_getCurSel() == 0
                                             : m_output->F_isIntermediateTrajectory();
-    attributes.altitudeReference =
-        child == m_altitudeReference ? m_altitudeReference->F_getCurSel() : m_output->F_getAltitudeReference();
+    attributes.altitudeReference = child == m_altitudeReference ? m_altitudeReference->F_getCurSel()
+                                                                : m_output->F_getAltitudeReference();
     P_update();
     F_execute(new Actions::CChangeOutputParametersAttributes(F_document(*this), m_output, attributes));
 }
@@ -634,7 +650,8 @@ void CQorItmOutputParameters::P_update()
     const CQorViewProcessing* view = F_getView();
     const auto* project = view != nullptr ? view->F_getProject() : nullptr;
     if (m_gnssPvt != nullptr && project != nullptr)
-        m_gnssPvt->P_setCurSel(ProcessingCodes::F_yesNoIndex(project->F_getGnssParameters().F_isOutputGnssPvt()));
+        m_gnssPvt->P_setCurSel(
+            ProcessingCodes::F_yesNoIndex(project->F_getGnssParameters().F_isOutputGnssPvt()));
 }
 
 bool CQorItmOutputParameters::F_displayRuleViolations(const Business::TRuleViolationList& violations)
@@ -692,6 +709,7 @@ bool CQorItmSynchronizedOutput::F_canClearSource() const
 
 void CQorItmSynchronizedOutput::P_clearSource()
 {
-    F_execute(new Actions::CChangeSynchronizedOutputDataSource(F_document(*this), m_period, nullptr, std::string()));
+    F_execute(new Actions::CChangeSynchronizedOutputDataSource(F_document(*this), m_period, nullptr,
+                                                               std::string()));
 }
 } // namespace Application_CormalIns_View_Processing

@@ -37,7 +37,8 @@ inline int F_yesNoIndex(bool flag)
 } // namespace ProcessingCodes
 
 // The choice lists of these rows, registered in the grid by name.
-Tools_Controls_HierarchicalGrid::CHGStringList* F_getProcessingList(CQorViewProcessing* view, const std::string& name);
+Tools_Controls_HierarchicalGrid::CHGStringList* F_getProcessingList(CQorViewProcessing* view,
+                                                                    const std::string& name);
 
 // An operating-mode period of an aiding sensor: "Mode", "Axis", "From", "To".
 class CQorItmOperatingMode : public CQorItmAxisUserProcessingPeriod, public IQorItmCommandRow
@@ -150,7 +151,8 @@ class CQorItmSynchronizedOutput : public CQorItmUserProcessingPeriod,
     void P_update() override;
     bool F_displayRuleViolations(const Business::TRuleViolationList& violations) override;
     bool F_acceptsDrop() const override { return true; }
-    void P_dropChannel(const Business_Processing::CQdfDataFile* dataFile, const std::string& channel) override;
+    void P_dropChannel(const Business_Processing::CQdfDataFile* dataFile,
+                       const std::string& channel) override;
     Business_Processing_Ins::CSynchronizedOutput* F_getSynchronizedOutput() const { return m_period; }
     CQorItmQdfDataSource* F_getDataFileItem() const { return m_dataFile; }
     CQorItmQdfDataSource* F_getChannelItem() const { return m_channel; }

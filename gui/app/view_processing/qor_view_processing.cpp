@@ -69,8 +69,20 @@ CQorViewProcessing::CQorViewProcessing(Application_CormalIns::CQorDocument* docu
         width = settings->viewProcessing->firstColumnWidth->F_getUInt();
     m_grid->P_setFirstColumnWidth(static_cast<int>(width));
     if (m_document != nullptr)
+    {
         connect(m_document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,
                 [this](int hint, const void* object) { OnUpdate(hint, object); });
+        connect(m_document, &Application_Base::CBaseDocument::pendingEditsCommitRequested, this,
+                [this] { P_endPendingEdit(); });
+        // A new, opened or closed project: the rows must not point into the former one.
+        const auto P_follow = [this]
+        {
+            if (F_isStale())
+                P_rebuildTree();
+        };
+        connect(m_document, &Application_CormalIns::CQorDocument::titleChanged, this, P_follow);
+        connect(m_document, &Tools_Application::CDocumentEx::documentClosed, this, P_follow);
+    }
 }
 
 CQorViewProcessing::~CQorViewProcessing()
@@ -142,9 +154,12 @@ CHGItem* CQorViewProcessing::F_findItem(const void* object) const
 
 bool CQorViewProcessing::F_execute(Tools_Application::CUserAction* action)
 {
-    if (m_document == nullptr)
+    if (m_document == nullptr || F_getProject() == nullptr || F_isStale())
     {
         delete action;
+        // Deferred: the row that built the action may be the one whose edit is ending now.
+        QMetaObject::invokeMethod(
+            this, [this] { P_rebuildTree(); }, Qt::QueuedConnection);
         return false;
     }
     return m_document->F_doUserAction(action);
@@ -197,6 +212,8 @@ void CQorViewProcessing::P_rebuildTree()
 {
     P_clear();
     CCormalInsProject* project = F_getProject();
+    m_shownProject = project;
+    m_treeBuilt = true;
     if (project == nullptr)
         return;
     // The time rows show this project's times (its UTC origin).
@@ -443,6 +460,11 @@ void CQorViewProcessing::OnUpdate(int hint, const void* object)
     {
         P_rebuildTree();
         m_grid->viewport()->update();
+        return;
+    }
+    if (F_isStale())
+    {
+        P_rebuildTree();
         return;
     }
     if (F_getProject() == nullptr)

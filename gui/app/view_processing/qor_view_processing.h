@@ -141,6 +141,8 @@ class CQorViewProcessing : public QWidget
     void P_onSettingsChanged();
 
     void P_rebuildTree();
+    // Ends an edit in place: the focus leaves the grid, which commits or cancels it.
+    void P_endPendingEdit();
     void P_addAidingSensorItem(const Business_Inertial::CAidingSensor* sensor);
     void P_checkAndShowViolations();
 
@@ -162,7 +164,8 @@ class CQorViewProcessing : public QWidget
     }
 
     // Hands an action to the document's executor (which takes it over); false without a document
-    // or when the action failed.
+    // or when the action failed. An action built on rows of a project the document no longer holds
+    // is dropped (the tree is built again on the current one).
     bool F_execute(Tools_Application::CUserAction* action);
 
     // An edit refused in place: the message beside the row (the editor keeps the typed text).
@@ -245,6 +248,8 @@ class CQorViewProcessing : public QWidget
 
   private:
     void P_clear();
+    // The tree was built on another project than the document's.
+    bool F_isStale() const { return m_treeBuilt && F_getProject() != m_shownProject; }
     void P_onViewsUpdate(int hint, const void* object);
     void P_refresh(CHGItem* item);
     void P_refreshRegistered(const void* object);
@@ -264,10 +269,11 @@ class CQorViewProcessing : public QWidget
     std::string F_getSbfFile(bool& rover) const;
     std::vector<std::pair<std::string, std::string>> F_getLayouts(bool rover) const;
     std::string F_getSbfAnalyzerPath() const;
-    // Ends an edit in place: the focus leaves the grid, which commits or cancels it.
-    void P_endPendingEdit();
 
     Application_CormalIns::CQorDocument* m_document;
+    // The project the rows show (they point into it), once the tree was built.
+    const void* m_shownProject = nullptr;
+    bool m_treeBuilt = false;
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* m_grid;
     std::multimap<const void*, CHGItem*> m_registry;
     CHGItem* m_filterItem = nullptr;

@@ -1,5 +1,8 @@
 // Which rows the view builds for each parameter family.
+#include "business/cormal_ins_project.h"
 #include "business/output_parameters.h"
+#include "gui/app/view_processing/qor_itm_gnss.h"
+#include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 
@@ -10,14 +13,18 @@ CHGItem* CQorViewProcessing::F_buildFilterItem(CQorViewProcessing&)
     return nullptr;
 }
 
-CHGItem* CQorViewProcessing::F_buildGnssItem(CQorViewProcessing&)
+CHGItem* CQorViewProcessing::F_buildGnssItem(CQorViewProcessing& view)
 {
-    return nullptr;
+    Business_Project::CCormalInsProject* project = view.F_getProject();
+    return project != nullptr ? new CQorItmDazovProcessingParameters(&project->F_getGnssParameters(), &view,
+                                                                     view.F_getGrid())
+                              : nullptr;
 }
 
-CHGItem* CQorViewProcessing::F_buildInsItem(CQorViewProcessing&)
+CHGItem* CQorViewProcessing::F_buildInsItem(CQorViewProcessing& view)
 {
-    return nullptr;
+    Business_Project::CCormalInsProject* project = view.F_getProject();
+    return project != nullptr ? new CQorItmIns(&project->F_getIns(), &view, view.F_getGrid()) : nullptr;
 }
 
 CHGItem* CQorViewProcessing::F_buildSensorItem(CQorViewProcessing&, const Business_Inertial::CAidingSensor&)
@@ -25,17 +32,18 @@ CHGItem* CQorViewProcessing::F_buildSensorItem(CQorViewProcessing&, const Busine
     return nullptr;
 }
 
-CHGItem* CQorViewProcessing::F_buildLeverArmItem(CQorViewProcessing&, Business_Installation::CLeverArm&,
-                                                 const std::string&)
+CHGItem* CQorViewProcessing::F_buildLeverArmItem(CQorViewProcessing& view,
+                                                 Business_Installation::CLeverArm& leverArm,
+                                                 const std::string& label)
 {
-    return nullptr;
+    return new CQorItmLeverArm(&view, label, &leverArm);
 }
 
-CHGItem* CQorViewProcessing::F_buildMisalignmentItem(CQorViewProcessing&,
-                                                     Business_Installation::CMisalignment&,
-                                                     const std::string&)
+CHGItem* CQorViewProcessing::F_buildMisalignmentItem(CQorViewProcessing& view,
+                                                     Business_Installation::CMisalignment& misalignment,
+                                                     const std::string& label)
 {
-    return nullptr;
+    return new CQorItmMisalignment(&view, label, &misalignment);
 }
 
 CHGItem* CQorViewProcessing::F_buildOutputItem(CQorViewProcessing& view,
