@@ -1,0 +1,505 @@
+// The processing-parameter view over a full project: the rows it builds, an edit in place that
+// reaches the project through its action, an invalid value refused in place, and the rows that
+// follow the update hints.
+#include "gui/app/view_processing/qor_view_processing.h"
+
+#include "business/adaptor_library.h"
+#include "business/aiding_sensor_parameters.h"
+#include "business/cormal_ins_project.h"
+#include "business/data_layer.h"
+#include "business/gps.h"
+#include "business/output_parameters.h"
+#include "business/output_rate.h"
+#include "business/qdf_data_file.h"
+#include "business/user_sd.h"
+#include "business/zupt.h"
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/qor_document.h"
+#include "gui/app/view_processing/qor_itm_processing.h"
+#include "storage_xml/project_storage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace Application_CormalIns_View_Processing;
+using Tools_Controls_HierarchicalGrid::CHGItmStatic;
+
+class CTestDocument : public Application_CormalIns::CQorDocument
+{
+  public:
+    std::vector<std::string> m_messages;
+    void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+};
+
+// A scratch folder with the program's settings and the full project of the storage tests.
+class QorViewProcessingTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_folder =
+            fs::temp_directory_path() / ("gui_app_view_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_application = std::make_unique<Application_CormalIns::CCormalInsApplication>(m_argc, m_argv);
+        m_application->P_setProgramFolder(m_folder.string());
+        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
+        ASSERT_TRUE(m_application->InitInstance());
+        m_document = std::make_unique<CTestDocument>();
+        Business_Project::CAdaptorLibrary library;
+        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+        auto project = Storage_Xml::F_loadProjectFile(error, library,
+                                                      STORAGE_XML_TEST_DATA_DIR "/project_full.tkprjx", ".");
+        ASSERT_TRUE(project) << (error ? error->F_getMessage() : "");
+        m_document->P_setProject(std::move(project));
+        m_document->P_setModified(false);
+        m_view = std::make_unique<CQorViewProcessing>(m_document.get());
+        m_view->resize(700, 900);
+        m_view->OnInitialUpdate();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_document.reset();
+        if (m_application)
+            m_application->ExitInstance();
+        m_application.reset();
+        fs::remove_all(m_folder);
+    }
+
+    Business_Project::CCormalInsProject& F_project() const { return *m_document->F_getCormalInsProject(); }
+    CQorItmOutputParameters* F_outputItem(std::size_t index) const
+    {
+        return dynamic_cast<CQorItmOutputParameters*>(m_view->F_getOutputItems().at(index));
+    }
+    static std::vector<std::string> F_labels(const CHGItem* item)
+    {
+        std::vector<std::string> labels;
+        for (int index = 0; index < item->childCount(); ++index)
+            labels.push_back(item->child(index)->text(0).toStdString());
+        return labels;
+    }
+    // Opens the row's in-place editor, types the text and presses Enter; answers the editor when it
+    // stayed open.
+    QLineEdit* F_typeInPlace(CHGItem* row, const std::string& text)
+    {
+        auto* grid = m_view->F_getGrid();
+        m_view->show();
+        grid->P_ensureVisible(row);
+        grid->setCurrentItem(row, 1);
+        grid->editItem(row, 1);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor == nullptr)
+            editor = grid->viewport()->findChild<QLineEdit*>();
+        EXPECT_NE(editor, nullptr);
+        if (editor == nullptr)
+            return nullptr;
+        editor->setText(QString::fromStdString(text));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return grid->viewport()->findChild<QLineEdit*>();
+    }
+
+    int m_argc = 1;
+    char m_name[16] = "gui_app_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    fs::path m_folder;
+    std::unique_ptr<Application_CormalIns::CCormalInsApplication> m_application;
+    std::unique_ptr<CTestDocument> m_document;
+    std::unique_ptr<CQorViewProcessing> m_view;
+};
+
+TEST_F(QorViewProcessingTest, OutputsShowTheirRowsInOrder)
+{
+    ASSERT_EQ(m_view->F_getOutputItems().size(), 2u);
+    const CQorItmOutputParameters* nav = F_outputItem(0);
+    EXPECT_EQ(nav->F_getOutput(), F_project().F_getOutputs()[0].get());
+    EXPECT_FALSE(nav->isExpanded());
+    std::vector<std::string> expected = {"Label", "Heave", "User speed", "Intermediate trajectory"};
+    if (nav->F_getGnssPvtItem() != nullptr)
+        expected.push_back("GNSS PVT");
+    for (const char* label : {"Altitude reference", "Rate", "Rate", "Synchronized"})
+        expected.push_back(label);
+    // The lever-arm and misalignment sections come with the installation rows.
+    std::vector<std::string> labels = F_labels(nav);
+    labels.erase(std::remove_if(labels.begin(), labels.end(),
+                                [](const std::string& label)
+                                { return label == "Lever arm" || label == "Misalignment"; }),
+                 labels.end());
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(nav->F_getLabelItem()->F_getValueText(), "NAV");
+    EXPECT_EQ(nav->F_getHeaveItem()->F_getValueText(), "Yes");
+    EXPECT_EQ(nav->F_getAltitudeReferenceItem()->F_getValueText(), "Geoid");
+    // The period rows of a rate: From, To, Value (and Source in expert mode only).
+    EXPECT_EQ(F_labels(nav->F_getRateItems().at(0)), (std::vector<std::string>{"From", "To", "Value"}));
+    EXPECT_EQ(F_labels(nav->F_getSynchronizedItems().at(0)),
+              (std::vector<std::string>{"From", "To", "Data file", "Channel", "User label"}));
+    EXPECT_EQ(nav->F_getSynchronizedItems().at(0)->F_getLabelItem()->F_getValueText(), "sync one");
+}
+
+TEST_F(QorViewProcessingTest, EditInPlaceChangesTheProjectThroughItsAction)
+{
+    CQorItmOutputParameters* second = F_outputItem(1);
+    const bool modified = m_document->F_isModified();
+    EXPECT_EQ(F_typeInPlace(second->F_getLabelItem(), "THIRD"), nullptr);
+    EXPECT_EQ(F_project().F_getOutputs()[1]->F_getLabel(), "THIRD");
+    EXPECT_TRUE(m_document->F_isModified());
+    EXPECT_FALSE(modified);
+    // The hint brought the stored value back to the row.
+    EXPECT_EQ(second->F_getLabelItem()->F_getValueText(), "THIRD");
+
+    // A combo row: the new choice is stored as its code.
+    second->F_getAltitudeReferenceItem()->P_setCurSel(0);
+    second->F_getAltitudeReferenceItem()->P_notifyChanged();
+    EXPECT_EQ(F_project().F_getOutputs()[1]->F_getAltitudeReference(), 0);
+}
+
+TEST_F(QorViewProcessingTest, InvalidValueRefusedInPlaceWithTheRulesMessage)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    const std::string before = rate->F_getRate()->F_getValue().F_getText();
+    QLineEdit* editor = F_typeInPlace(rate->F_getValueItem(), "fast");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "fast");
+    EXPECT_EQ(m_view->F_getLastRefusal(), "The 'value' member of the output rate is invalid.");
+    EXPECT_EQ(rate->F_getRate()->F_getValue().F_getText(), before);
+    EXPECT_FALSE(m_document->F_isModified());
+
+    // A value the rule takes goes through, with the unit the adaptor adds.
+    editor->setText("5");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(rate->F_getRate()->F_getValue().F_getValue(), 5.0);
+    EXPECT_TRUE(rate->F_getRate()->F_getValue().F_isValid());
+}
+
+TEST_F(QorViewProcessingTest, DuplicateLabelColoursTheLabelRow)
+{
+    CQorItmOutputParameters* second = F_outputItem(1);
+    F_project().F_getOutputs()[1]->P_setLabel("NAV");
+    m_view->P_checkAndShowViolations();
+    EXPECT_TRUE(second->F_getLabelItem()->data(0, Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(second->data(0, Qt::ForegroundRole).isValid());
+    F_project().F_getOutputs()[1]->P_setLabel("OTHER");
+    m_view->P_checkAndShowViolations();
+    EXPECT_FALSE(second->F_getLabelItem()->data(0, Qt::ForegroundRole).isValid());
+}
+
+TEST_F(QorViewProcessingTest, RateRowsFollowTheHints)
+{
+    CQorItmOutputParameters* nav = F_outputItem(0);
+    Business_Processing_Ins::COutputParameters& output = *F_project().F_getOutputs()[0];
+    Business_Processing_Ins::COutputRate* rate = output.F_addOutputRate(
+        Business_Processing::CUserProcessingPeriod(), Business_Processing_Ins::COutputRate::TInput(1.0));
+    ASSERT_NE(rate, nullptr);
+    m_view->OnUpdate(CQorViewProcessing::E_hintOutputRateAdded, rate);
+    ASSERT_EQ(nav->F_getRateItems().size(), 3u);
+    // The new rate goes after the last one, before the synchronized outputs, and is selected.
+    EXPECT_EQ(nav->indexOfChild(nav->F_getRateItems()[2]), nav->indexOfChild(nav->F_getRateItems()[1]) + 1);
+    EXPECT_EQ(m_view->F_getGrid()->currentItem(), nav->F_getRateItems()[2]);
+
+    // The removal hint names an object already deleted: it is found by identity only.
+    ASSERT_TRUE(output.F_removeOutputRate(rate));
+    m_view->OnUpdate(CQorViewProcessing::E_hintOutputRateRemoved, rate);
+    EXPECT_EQ(nav->F_getRateItems().size(), 2u);
+    EXPECT_EQ(m_view->F_findItem(rate), nullptr);
+}
+
+TEST_F(QorViewProcessingTest, AlgorithmDecidesTheIntermediateTrajectoryRow)
+{
+    auto& vorna = F_project().F_getVornaParameters();
+    vorna.P_setAlgorithm(0);
+    m_view->OnUpdate(CQorViewProcessing::E_hintVornaParameters, nullptr);
+    EXPECT_EQ(F_outputItem(0)->F_getIntermediateTrajectoryItem(), nullptr);
+    EXPECT_EQ(F_outputItem(1)->F_getIntermediateTrajectoryItem(), nullptr);
+    vorna.P_setAlgorithm(1);
+    m_view->OnUpdate(CQorViewProcessing::E_hintVornaParameters, nullptr);
+    ASSERT_NE(F_outputItem(0)->F_getIntermediateTrajectoryItem(), nullptr);
+    EXPECT_EQ(F_outputItem(0)->F_getIntermediateTrajectoryItem()->F_getValueText(), "Yes");
+    // It sits right after "User speed".
+    EXPECT_EQ(F_outputItem(0)->indexOfChild(F_outputItem(0)->F_getIntermediateTrajectoryItem()),
+              F_outputItem(0)->indexOfChild(F_outputItem(0)->F_getUserSpeedItem()) + 1);
+}
+
+// The period items of the sensors and the filter, built over the project's own periods.
+TEST_F(QorViewProcessingTest, UserSdValueRowFollowsItsMode)
+{
+    const Business_Inertial::CAidingSensor* gps = F_project().F_getAidingSensors().front().get();
+    auto* parameters = F_project().F_getVornaParameters().F_getAidingSensorParameters(gps);
+    ASSERT_NE(parameters, nullptr);
+    Business_Processing_Ins::CUserSd* sd =
+        parameters->F_addUserSd(0, Business_Processing::CUserProcessingPeriod());
+    ASSERT_NE(sd, nullptr);
+    sd->P_setMode(Business_Processing_Ins::CUserSd::s_modeRawData);
+    auto* item = new CQorItmUserSd(
+        m_view.get(), sd, parameters,
+        m_view->F_getAdaptorLibrary()->F_getAdaptor(Business_Project::CAdaptorLibrary::E_distance));
+    m_view->F_getGrid()->F_insertItem(item);
+    EXPECT_EQ(item->F_getValueItem(), nullptr);
+
+    // "Fixed": the action stores the mode, its hint brings the Value row.
+    item->F_getModeItem()->P_setCurSel(1);
+    item->F_getModeItem()->P_notifyChanged();
+    EXPECT_EQ(sd->F_getMode(), 1);
+    ASSERT_NE(item->F_getValueItem(), nullptr);
+    EXPECT_EQ(item->indexOfChild(item->F_getValueItem()), item->indexOfChild(item->F_getAxisItem()) + 1);
+
+    // A typed 2 switched to "Scaled" stays 2, now a scale factor.
+    item->F_getValueItem()->P_setValueText("2");
+    item->F_getValueItem()->P_notifyChanged();
+    item->F_getModeItem()->P_setCurSel(2);
+    item->F_getModeItem()->P_notifyChanged();
+    EXPECT_EQ(sd->F_getMode(), 2);
+    double scale = 0.0;
+    ASSERT_TRUE(m_view->F_getAdaptorLibrary()
+                    ->F_getAdaptor(Business_Project::CAdaptorLibrary::E_scaleFactor)
+                    ->F_parse("2", scale));
+    EXPECT_DOUBLE_EQ(sd->F_getValue().F_getValue(), scale);
+    EXPECT_TRUE(sd->F_getValue().F_isValid());
+
+    item->F_getModeItem()->P_setCurSel(0);
+    item->F_getModeItem()->P_notifyChanged();
+    EXPECT_EQ(item->F_getValueItem(), nullptr);
+}
+
+TEST_F(QorViewProcessingTest, ModeCodesOfTheChoiceLists)
+{
+    // Both ways through the ZUPT table; a code without an entry shows no choice.
+    struct SCase
+    {
+        int32_t mode;
+        int index;
+    } cases[] = {{-1, 0}, {0, 1}, {5, 6}, {7, 7}, {100, 8}, {6, -1}, {8, -1}};
+    for (const SCase& test : cases)
+    {
+        EXPECT_EQ(ProcessingCodes::F_zuptIndex(test.mode), test.index) << test.mode;
+        if (test.index >= 0)
+        {
+            EXPECT_EQ(ProcessingCodes::F_zuptModeOf(test.index), test.mode);
+        }
+    }
+    EXPECT_EQ(ProcessingCodes::F_zuptModeOf(-1), -1);
+
+    auto& vorna = F_project().F_getVornaParameters();
+    ASSERT_FALSE(vorna.F_getZupts().empty());
+    Business_Processing_Ins::CZupt* zupt = vorna.F_getZupts().front().get();
+    zupt->P_setMode(6);
+    auto* item = new CQorItmZupt(m_view.get(), zupt);
+    m_view->F_getGrid()->F_insertItem(item);
+    EXPECT_EQ(item->F_getModeItem()->F_getValueText(), "");
+    item->F_getModeItem()->P_setCurSel(8);
+    item->F_getModeItem()->P_notifyChanged();
+    EXPECT_EQ(zupt->F_getMode(), 100);
+    // The period's bounds go to the action in their own places.
+    const auto from = zupt->F_getFrom();
+    const auto to = zupt->F_getTo();
+    item->F_getModeItem()->P_setCurSel(0);
+    item->F_getModeItem()->P_notifyChanged();
+    EXPECT_EQ(zupt->F_getMode(), -1);
+    EXPECT_EQ(zupt->F_getFrom().F_getText(), from.F_getText());
+    EXPECT_EQ(zupt->F_getTo().F_getText(), to.F_getText());
+}
+
+// The whole view, every row expanded, as a picture kept with the test results.
+TEST_F(QorViewProcessingTest, ScreenshotWithEveryGroupExpanded)
+{
+    m_view->show();
+    auto* grid = m_view->F_getGrid();
+    grid->expandAll();
+    // Tall enough for every row.
+    const int rowHeight = grid->visualItemRect(grid->topLevelItem(0)).height();
+    m_view->resize(760, rowHeight * (grid->F_getVisibleItemCount() + 1) + 2 * grid->frameWidth());
+    QApplication::processEvents();
+    QDir().mkpath(SCREENSHOT_DIR);
+    const QImage image = m_view->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/processing_view.png")));
+}
+} // namespace
+
+namespace
+{
+std::vector<std::string> F_entries(const QMenu& menu)
+{
+    std::vector<std::string> entries;
+    for (const QAction* action : menu.actions())
+    {
+        if (!action->text().isEmpty())
+            entries.push_back(action->text().toStdString());
+    }
+    return entries;
+}
+
+TEST_F(QorViewProcessingTest, PopupFollowsTheSelectedRow)
+{
+    CQorItmOutputParameters* nav = F_outputItem(0);
+    CQorItmSynchronizedOutput* synchronized = nav->F_getSynchronizedItems().at(0);
+    struct SCase
+    {
+        CHGItem* row;
+        int popup;
+    } cases[] = {
+        {nullptr, IQorItmCommandRow::E_popupDefault},
+        {nav->F_getRateItems().at(0)->F_getValueItem(), IQorItmCommandRow::E_popupOutputParameters},
+        {nav, IQorItmCommandRow::E_popupOutputParameters},
+        {synchronized->F_getChannelItem(), IQorItmCommandRow::E_popupSynchronizedOutput},
+    };
+    for (const SCase& test : cases)
+        EXPECT_EQ(m_view->F_getPopupFor(test.row), test.popup);
+
+    m_view->F_getGrid()->P_selectItem(synchronized->F_getChannelItem());
+    std::unique_ptr<QMenu> menu(m_view->F_createContextMenu());
+    const std::vector<std::string> entries = F_entries(*menu);
+    const std::vector<std::string> tail(entries.end() - 4, entries.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Add output rate", "Add synchronized output",
+                                              "Clear data source", "&Remove"}));
+}
+
+TEST_F(QorViewProcessingTest, CommandsOnTheSelectedRow)
+{
+    CQorItmOutputParameters* nav = F_outputItem(0);
+    Business_Processing_Ins::COutputParameters& output = *F_project().F_getOutputs()[0];
+    auto* grid = m_view->F_getGrid();
+
+    // "Add output rate" from a row inside the output: the action's hint adds and selects the row.
+    grid->P_selectItem(nav->F_getLabelItem());
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandRemove));
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandAddOutputRate));
+    ASSERT_EQ(output.F_getOutputRates().size(), 3u);
+    ASSERT_EQ(nav->F_getRateItems().size(), 3u);
+    EXPECT_EQ(grid->currentItem(), nav->F_getRateItems()[2]);
+
+    // "&Remove" on the rate row itself, never on one of its rows.
+    grid->P_selectItem(nav->F_getRateItems()[2]->F_getValueItem());
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandRemove));
+    grid->P_selectItem(nav->F_getRateItems()[2]);
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandRemove));
+    EXPECT_EQ(output.F_getOutputRates().size(), 2u);
+    EXPECT_EQ(nav->F_getRateItems().size(), 2u);
+
+    // "Clear data source" on the synchronized output's channel row.
+    CQorItmSynchronizedOutput* synchronized = nav->F_getSynchronizedItems().at(0);
+    grid->P_selectItem(synchronized->F_getChannelItem());
+    ASSERT_TRUE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandClearDataSource));
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandClearDataSource));
+    EXPECT_EQ(synchronized->F_getSynchronizedOutput()->F_getDataSource(), nullptr);
+    EXPECT_EQ(synchronized->F_getChannelItem()->F_getValueText(), "Null");
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandClearDataSource));
+}
+
+TEST_F(QorViewProcessingTest, ChannelDroppedOnASynchronizedOutput)
+{
+    CQorItmSynchronizedOutput* synchronized = F_outputItem(0)->F_getSynchronizedItems().at(0);
+    const Business_Processing::CQdfDataFile* dataFile = F_project().F_getDataFiles().front().get();
+    const Business_DataModel::CDataLayer layer(dataFile, 3, "INS", "", 1, 1);
+    EXPECT_FALSE(m_view->F_canDrop(synchronized, &layer));
+    EXPECT_FALSE(m_view->F_canDrop(synchronized->F_getChannelItem(), nullptr));
+    ASSERT_TRUE(m_view->F_canDrop(synchronized->F_getChannelItem(), &layer));
+    EXPECT_TRUE(m_view->F_drop(synchronized->F_getChannelItem(), &layer));
+    const Business_Processing::CQdfDataSource* source =
+        synchronized->F_getSynchronizedOutput()->F_getDataSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->F_getDataFile(), dataFile);
+    EXPECT_EQ(source->F_getChannelLabel(), "INS");
+    EXPECT_EQ(synchronized->F_getChannelItem()->F_getValueText(), "INS");
+}
+
+TEST_F(QorViewProcessingTest, SbfAnalyzerGetsAnArgumentVector)
+{
+    // A row that names an SBF file (the GNSS rows do): the path goes as one argument, blanks and all.
+    struct CRoverRow : CQorItmSection, IQorItmCommandRow
+    {
+        CRoverRow(CQorViewProcessing* view, std::string path)
+            : CQorItmSection(view, "Rover"), path(std::move(path))
+        {
+        }
+        int F_getPopup() const override { return E_popupDazovRover; }
+        bool F_getSbfFile(std::string& file, bool& rover) const override
+        {
+            file = path;
+            rover = true;
+            return true;
+        }
+        std::string path;
+    };
+    struct CView : CQorViewProcessing
+    {
+        using CQorViewProcessing::CQorViewProcessing;
+        bool F_startProgram(const std::string& program, const std::vector<std::string>& arguments) override
+        {
+            started.emplace_back(program, arguments);
+            return true;
+        }
+        std::vector<std::pair<std::string, std::vector<std::string>>> started;
+    } view(m_document.get());
+    view.OnInitialUpdate();
+    const fs::path sbf = m_folder / "rover \"one\".sbf";
+    std::ofstream(sbf) << "sbf";
+    auto* rover = new CRoverRow(&view, sbf.string());
+    view.F_getGrid()->F_insertItem(rover);
+    view.F_getGrid()->P_selectItem(rover);
+    EXPECT_EQ(view.F_getPopupFor(rover), IQorItmCommandRow::E_popupDazovRover);
+    // Without layouts the report sub-menu has no entries.
+    EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandSbfReportFirst));
+    ASSERT_TRUE(view.F_onCommand(CQorViewProcessing::E_commandAnalyzeSbfFile));
+    ASSERT_EQ(view.started.size(), 1u);
+    EXPECT_EQ(view.started[0].second, std::vector<std::string>{sbf.string()});
+
+    rover->path = (m_folder / "missing.sbf").string();
+    EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandAnalyzeSbfFile));
+}
+} // namespace
+
+namespace
+{
+// Each bound edited reaches its own place in the period, the other bound as it was.
+TEST_F(QorViewProcessingTest, PeriodBoundsReachTheirOwnPlaces)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    Business_Processing_Ins::COutputRate* period = rate->F_getRate();
+    const std::string from = period->F_getFrom().F_getText();
+    rate->F_getToItem()->P_setValueText("1200");
+    rate->F_getToItem()->P_notifyChanged();
+    EXPECT_DOUBLE_EQ(period->F_getTo().F_getValue().F_getElapsedTime().F_getSeconds(), 1200.0);
+    EXPECT_EQ(period->F_getFrom().F_getText(), from);
+    rate->F_getFromItem()->P_setValueText("60");
+    rate->F_getFromItem()->P_notifyChanged();
+    EXPECT_DOUBLE_EQ(period->F_getFrom().F_getValue().F_getElapsedTime().F_getSeconds(), 60.0);
+    EXPECT_DOUBLE_EQ(period->F_getTo().F_getValue().F_getElapsedTime().F_getSeconds(), 1200.0);
+    EXPECT_DOUBLE_EQ(period->F_getValue().F_getValue(), 10.0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, AnotherProjectRebuildsTheRows)
+{
+    auto project = std::make_unique<Business_Project::CCormalInsProject>();
+    Business_Processing_Ins::COutputParameters* output = project->F_addOutput("ONLY");
+    m_document->P_setProject(std::move(project));
+    ASSERT_EQ(m_view->F_getOutputItems().size(), 1u);
+    EXPECT_EQ(F_outputItem(0)->F_getOutput(), output);
+
+    // Without a project the tree is empty, and a row kept from before changes nothing.
+    m_document->P_setProject(nullptr);
+    EXPECT_EQ(m_view->F_getGrid()->topLevelItemCount(), 0);
+    EXPECT_FALSE(m_view->F_execute(nullptr));
+}
+} // namespace
