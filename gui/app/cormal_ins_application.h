@@ -54,10 +54,13 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
         m_newProjectRunner = std::move(runner);
     }
 
-    // The most recent projects, newest first (at most four).
+    // The most recent projects, newest first (at most four). The list is the user's: read from the
+    // user's settings at start-up and written back at each change, so it survives a restart or a crash.
     const std::vector<std::string>& F_getRecentFiles() const { return m_recentFiles; }
     void P_setRecentFiles(std::vector<std::string> files) { m_recentFiles = std::move(files); }
     void P_addRecentFile(const std::string& path);
+    void P_loadRecentFiles();
+    void P_saveRecentFiles() const;
 
     // The settings dialog over the given window. OK writes back what the dialog shows (only what the
     // user changed differs), redraws with the new drawing settings and saves the file at once;

@@ -131,6 +131,8 @@ class CQorDocument : public Application_Base::CBaseDocument
 
     // The user's answers; tests replace them.
     E_answer F_askYesNoCancel(const std::string& text) override;
+    // A Yes/No question with the warning icon; true for Yes.
+    virtual bool F_askYesNo(const std::string& text);
     // A path to save to, empty when the user cancelled.
     virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
                                          const std::string& filter);
@@ -147,8 +149,13 @@ class CQorDocument : public Application_Base::CBaseDocument
     void processingStarted();
     void processingEnded(bool succeeded);
     void titleChanged();
+    // The project is about to go (new, open, close): what shows it must let go of it now.
+    void contentsDeleting();
 
   protected:
+    // The program's import dialogs convert an added data file (none in the program: refused).
+    bool F_convertDataFile(int type, std::string& path) override;
+    bool F_importGenericText(const std::string& definitionPath, std::string& path) override;
     virtual std::chrono::steady_clock::time_point F_now() const { return std::chrono::steady_clock::now(); }
 
   private:

@@ -3,7 +3,10 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
+#include "gui/app/qor_program_hooks.h"
 #include "gui/framework/base_application.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 
 #include <QAction>
@@ -11,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -36,6 +40,46 @@ Application_Base_Configuration::CBaseConfigFile* F_getSettings()
 }
 
 constexpr int c_idleUpdateMilliseconds = 250;
+
+// A time-plot frame of the project: closing the last one closes the project, so none closes during a
+// run.
+class CQorSheetChildFrame : public Application_Base::CBaseSheetChildFrame
+{
+  public:
+    CQorSheetChildFrame(CQorDocument* document, QWidget* view, std::function<void()> refuse)
+        : CBaseSheetChildFrame(document, view), m_qorDocument(document), m_refuse(std::move(refuse))
+    {
+    }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_qorDocument != nullptr && m_qorDocument->F_getCormalInsProject() != nullptr &&
+            m_qorDocument->F_isProcessing())
+        {
+            m_refuse();
+            event->ignore();
+            return;
+        }
+        m_closing = true;
+        CBaseSheetChildFrame::closeEvent(event);
+        m_closing = event->isAccepted();
+    }
+
+  public:
+    // Inside its own closing (it deletes itself once that ends).
+    bool F_isClosing() const { return m_closing; }
+
+  private:
+    bool m_closing = false;
+    QPointer<CQorDocument> m_qorDocument;
+    std::function<void()> m_refuse;
+};
+
+CCormalInsApplication* F_getCormalInsApplication()
+{
+    return dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+}
 } // namespace
 
 CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFrame(F_getSettings(), parent)
@@ -43,7 +87,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("CORMAL INS"));
 
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* fileMenu = m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* newAction = F_addAction(fileMenu, "newAction", QStringLiteral("&New"));
     newAction->setShortcut(QKeySequence::New);
     connect(newAction, &QAction::triggered, this,
@@ -73,8 +117,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     this, QString(), QString(),
                     QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
                 if (!path.isEmpty())
-                    m_document->F_openProject(path.toStdString());
-                P_updateCommands();
+                    P_openProjectFile(path.toStdString());
             });
     QAction* fromParametersAction =
         F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
@@ -109,6 +152,9 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (m_document != nullptr)
                     m_document->F_saveAs();
             });
+    fileMenu->addSeparator();
+    m_recentMenu = fileMenu->addMenu(QStringLiteral("Recent projects"));
+    m_recentMenu->setObjectName(QStringLiteral("recentFilesMenu"));
     fileMenu->addSeparator();
     QAction* settingsAction = F_addAction(fileMenu, "settingsAction", QStringLiteral("Se&ttings..."));
     connect(settingsAction, &QAction::triggered, this,
@@ -186,7 +232,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_loadQkvReport(path.toStdString());
             });
 
-    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* helpMenu = m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
     connect(
         userGuide, &QAction::triggered, this,
@@ -215,6 +261,19 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     m_progressBar->setVisible(false);
     statusBar()->showMessage(QStringLiteral("Ready"));
 
+    m_processingPane = new Tools_Application::CPanelWithView(
+        QStringLiteral("Processing"),
+        [](Tools_Application::CDocumentEx& document) -> QWidget*
+        {
+            auto* qorDocument = dynamic_cast<CQorDocument*>(&document);
+            const auto& factory = F_getProgramHooks().processingView;
+            return qorDocument != nullptr && factory ? factory(*qorDocument) : nullptr;
+        },
+        this);
+    m_processingPane->setObjectName(QStringLiteral("processingPane"));
+    P_addPanel(m_processingPane, Qt::LeftDockWidgetArea);
+    P_updateRecentFilesMenu();
+
     // Stands in for the idle update: the commands follow the run, and its end is noticed without
     // any user action.
     m_idleTimer = new QTimer(this);
@@ -226,6 +285,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
 
 CQorProjectMainFrame::~CQorProjectMainFrame()
 {
+    P_releaseProject();
     if (m_document != nullptr && m_document->F_getMainFrame() == this)
         m_document->P_setMainFrame(nullptr);
 }
@@ -244,8 +304,13 @@ QAction* CQorProjectMainFrame::F_getAction(const char* name) const
 
 void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
 {
-    if (m_document != nullptr && m_document->F_getMainFrame() == this)
-        m_document->P_setMainFrame(nullptr);
+    P_releaseProject();
+    if (m_document != nullptr)
+    {
+        disconnect(m_document, nullptr, this, nullptr);
+        if (m_document->F_getMainFrame() == this)
+            m_document->P_setMainFrame(nullptr);
+    }
     m_document = document;
     if (m_document != nullptr)
     {
@@ -259,7 +324,30 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &QObject::destroyed, this, [this] { m_document = nullptr; });
+        connect(m_document, &CQorDocument::contentsDeleting, this, &CQorProjectMainFrame::P_releaseProject);
+        connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_showProject);
+        // A project opened or saved under a path becomes the most recent one.
+        connect(m_document, &CQorDocument::titleChanged, this,
+                [this]
+                {
+                    CCormalInsApplication* application = F_getCormalInsApplication();
+                    if (application == nullptr || m_document->F_getPathName().empty())
+                        return;
+                    const std::vector<std::string>& recent = application->F_getRecentFiles();
+                    if (recent.empty() || recent.front() != m_document->F_getPathName())
+                    {
+                        application->P_addRecentFile(m_document->F_getPathName());
+                        P_updateRecentFilesMenu();
+                    }
+                });
+        connect(m_document, &Application_Base::CBaseDocument::sheetFrameRequested, this,
+                [this](bool plan)
+                {
+                    if (!plan)
+                        P_addSheetFrame();
+                });
         title();
+        P_showProject();
     }
     P_updateCommands();
 }
@@ -277,8 +365,138 @@ void CQorProjectMainFrame::P_updateCommands()
     std::error_code code;
     F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
+    for (const SProgramCommand& command : m_programCommands)
+        command.action->setEnabled(!command.needsProject || hasProject);
+    // A project set without a title change (a failed save of a new one) is shown all the same.
+    if (hasProject && m_document->F_getCormalInsProject() != m_shownProject)
+        P_showProject();
     if (m_document != nullptr && m_document->F_getQkvToolCount() == 0)
         m_qkvToolTimer->stop();
+}
+
+void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
+{
+    if (m_document == nullptr)
+        return;
+    if (m_document->F_isProcessing())
+    {
+        P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+        return;
+    }
+    m_document->F_openProject(path);
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_updateRecentFilesMenu()
+{
+    m_recentMenu->clear();
+    const CCormalInsApplication* application = F_getCormalInsApplication();
+    const std::vector<std::string> files =
+        application != nullptr ? application->F_getRecentFiles() : std::vector<std::string>();
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+        action->setObjectName(QStringLiteral("recentFileAction%1").arg(i + 1));
+        const std::string path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { P_openProjectFile(path); });
+    }
+    m_recentMenu->setEnabled(!files.empty());
+}
+
+QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const char* name,
+                                                   const QString& label,
+                                                   std::function<void(CQorDocument& document)> run,
+                                                   bool needsProject)
+{
+    QMenu* target = nullptr;
+    for (QAction* action : menuBar()->actions())
+    {
+        if (action->menu() != nullptr && action->text() == menu)
+            target = action->menu();
+    }
+    if (target == nullptr)
+    {
+        target = new QMenu(menu, menuBar());
+        menuBar()->insertMenu(m_helpMenu->menuAction(), target);
+    }
+    QAction* action = F_addAction(target, name, label);
+    connect(action, &QAction::triggered, this,
+            [this, run = std::move(run)]
+            {
+                if (m_document != nullptr)
+                    run(*m_document);
+                P_updateCommands();
+            });
+    m_programCommands.push_back({action, needsProject});
+    P_updateCommands();
+    return action;
+}
+
+std::vector<Application_Base::CBaseSheetChildFrame*> CQorProjectMainFrame::F_getSheetFrames() const
+{
+    std::vector<Application_Base::CBaseSheetChildFrame*> frames;
+    for (const auto& frame : m_sheetFrames)
+    {
+        if (!frame.isNull() && frame->widget() != nullptr)
+            frames.push_back(frame.data());
+    }
+    return frames;
+}
+
+void CQorProjectMainFrame::P_showProject()
+{
+    const Business_Project::CCormalInsProject* project =
+        m_document != nullptr ? m_document->F_getCormalInsProject() : nullptr;
+    if (project == nullptr || project == m_shownProject)
+        return;
+    P_releaseProject();
+    m_shownProject = project;
+    m_processingPane->P_attach(*m_document);
+    // One frame per sheet; the first view of a project without any sheet makes one.
+    const std::size_t count = std::max<std::size_t>(1, project->F_getGraphicSheets().size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!P_addSheetFrame())
+            break;
+    }
+}
+
+bool CQorProjectMainFrame::P_addSheetFrame()
+{
+    const auto& factory = F_getProgramHooks().timePlotView;
+    QMdiArea* area = F_getMdiArea();
+    if (m_document == nullptr || m_shownProject == nullptr || !factory || area == nullptr)
+        return false;
+    QWidget* view = factory(*m_document);
+    if (view == nullptr)
+        return false;
+    auto* frame = new CQorSheetChildFrame(
+        m_document, view, [this] { P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst); });
+    area->addSubWindow(frame);
+    frame->showMaximized();
+    frame->P_refreshTitle();
+    m_sheetFrames.emplace_back(frame);
+    return true;
+}
+
+// The views go at once, while the project they point into is still there, and so do their frames,
+// except the one whose closing (the last frame closes the document) got here: it deletes itself.
+void CQorProjectMainFrame::P_releaseProject()
+{
+    for (const auto& frame : m_sheetFrames)
+    {
+        if (frame.isNull())
+            continue;
+        delete frame->widget();
+        const auto* own = dynamic_cast<const CQorSheetChildFrame*>(frame.data());
+        if (own == nullptr || !own->F_isClosing())
+            delete frame.data();
+    }
+    m_sheetFrames.clear();
+    if (m_document != nullptr)
+        m_processingPane->P_detach(*m_document);
+    m_shownProject = nullptr;
 }
 
 std::string CQorProjectMainFrame::F_getUserGuidePath() const

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Application_CormalIns
+{
+class CQorProjectMainFrame;
+}
+
+namespace Application_CormalIns_Program
+{
+// Puts the views and the dialogs into the application: the time-plot view of the main window's
+// sheet frames, the import dialogs of the new-project wizard's conversions. Call once, before the
+// first project opens.
+void P_installProgramHooks();
+// The menu commands of the main window that open dialogs.
+void P_addDialogCommands(Application_CormalIns::CQorProjectMainFrame& frame);
+} // namespace Application_CormalIns_Program
