@@ -1,6 +1,8 @@
 #include "gui/dialogs/child_dlg.h"
 
+#include "business/adaptor_library.h"
 #include "gui/dialogs/export_command.h"
+#include "gui/framework/base_cnf_general.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +24,26 @@ namespace Application_Base_Export
 namespace
 {
 constexpr int c_pollPeriodMs = 500;
+
+// The tool programs' names as a new settings file has them.
+const Application_Base_Configuration::CBaseCnfProcess& F_defaultProcess()
+{
+    struct S_defaults
+    {
+        Application::CXmlConfigFile file;
+        Application_Base_Configuration::CBaseCnfProcess process{file};
+    };
+    static const S_defaults defaults;
+    return defaults.process;
+}
+} // namespace
+
+std::string F_toolProgram(const Application_Base_Configuration::CBaseCnfProcess* process, T_programKey key,
+                          const std::string& guiFolder)
+{
+    const Application_Base_Configuration::CBaseCnfProcess& section =
+        process != nullptr ? *process : F_defaultProcess();
+    return F_programPath(guiFolder, (section.*key)->F_getString());
 }
 
 bool F_parseTimeBound(const QString& typed, std::optional<double>& bound)
@@ -36,6 +58,44 @@ bool F_parseTimeBound(const QString& typed, std::optional<double>& bound)
         return false;
     bound = value;
     return true;
+}
+
+bool F_parseProcessingTime(const Business_Project::CAdaptorLibrary* library, const QString& typed,
+                           std::optional<Business_Processing::CProcessingTime>& bound)
+{
+    const std::string text = typed.trimmed().toStdString();
+    bound.reset();
+    if (text.empty())
+        return true;
+    if (library != nullptr)
+    {
+        Business_Processing::CProcessingTime time;
+        if (!library->F_getProcessingTimeAdaptor().F_parse(text, time) || !time.F_isUsable())
+            return false;
+        bound = time;
+        return true;
+    }
+    std::optional<double> seconds;
+    if (!F_parseTimeBound(typed, seconds) || !seconds)
+        return false;
+    Tools_DateTime::CDateTimeSpan span;
+    span.P_setSeconds(*seconds);
+    if (!span.F_isValid())
+        return false;
+    bound = Business_Processing::CProcessingTime(span);
+    return true;
+}
+
+QString F_showProcessingTime(const Business_Project::CAdaptorLibrary* library,
+                             const std::optional<Business_Processing::CProcessingTime>& bound)
+{
+    if (!bound)
+        return {};
+    if (library == nullptr)
+        return QString::fromStdString(F_fixed(bound->F_getElapsedTime().F_getSeconds(), 3));
+    std::string text;
+    library->F_getProcessingTimeAdaptor().P_format(*bound, text);
+    return QString::fromStdString(text);
 }
 
 CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)

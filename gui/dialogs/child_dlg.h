@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/processing_time.h"
 #include "gui/dialogs/child_runner.h"
 
 #include <QDialog>
@@ -18,14 +19,44 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
+namespace Application
+{
+class CXmlConfigValue;
+}
+namespace Application_Base_Configuration
+{
+class CBaseCnfProcess;
+}
+namespace Business_Project
+{
+class CAdaptorLibrary;
+}
+
 namespace Application_Base_Export
 {
+
+// A key of the tool programs' settings section ("process").
+using T_programKey = Application::CXmlConfigValue* Application_Base_Configuration::CBaseCnfProcess::*;
+// The program a dialog starts: the GUI's folder joined with the file name the key holds (the key's
+// default without settings); an absolute name stands as it is.
+std::string F_toolProgram(const Application_Base_Configuration::CBaseCnfProcess* process, T_programKey key,
+                          const std::string& guiFolder);
 
 // Receives the child's messages (the output pane): level 0 info, 1 warning, 2 error.
 using T_outputSink = std::function<void(int level, const std::string& text)>;
 
 // A bound as typed, in seconds; empty text leaves it unset. False when the text does not parse.
 bool F_parseTimeBound(const QString& typed, std::optional<double>& bound);
+
+// A period bound as typed: a processing time read by the library's processing-time adaptor (a span,
+// seconds, or a date in the project's UTC scale), or plain seconds without a library. Empty text
+// leaves it unset; false when the text does not parse.
+bool F_parseProcessingTime(const Business_Project::CAdaptorLibrary* library, const QString& typed,
+                           std::optional<Business_Processing::CProcessingTime>& bound);
+// A bound as the library's processing-time adaptor writes it (seconds with three decimals without a
+// library); empty when unset.
+QString F_showProcessingTime(const Business_Project::CAdaptorLibrary* library,
+                             const std::optional<Business_Processing::CProcessingTime>& bound);
 
 // What the dialogs that run a console program as a child have in common: the property groups,
 // Start/Stop, progress, "Close window at the end of process", the polling of the child, the stop and

@@ -1,5 +1,7 @@
 #include "gui/dialogs/export_dialogs.h"
 
+#include "gui/framework/base_cnf_general.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,6 +15,7 @@
 
 namespace Application_Base_Export
 {
+using Application_Base_Configuration::CBaseCnfProcess;
 
 // ---- shared items
 
@@ -236,8 +239,11 @@ bool CExportGisDlg::F_validate()
 std::optional<std::vector<std::string>> CExportGisDlg::F_getArguments()
 {
     S_gisExport e = m_settings;
-    e.period = F_period();
-    return F_gisArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+    const std::optional<S_period> period = F_filePeriod(&e.channel);
+    if (!period)
+        return std::nullopt;
+    e.period = *period;
+    return F_gisArguments(F_program(&CBaseCnfProcess::mapwright), F_dataFile()->path, F_targetPath(), e);
 }
 
 std::vector<std::string> CExportGisDlg::F_outputFiles(const std::string& target)
@@ -333,8 +339,11 @@ bool CExportSbetDlg::F_validate()
 std::optional<std::vector<std::string>> CExportSbetDlg::F_getArguments()
 {
     S_sbetExport e = m_settings;
-    e.period = F_period();
-    return F_sbetArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+    const std::optional<S_period> period = F_filePeriod(&e.channel);
+    if (!period)
+        return std::nullopt;
+    e.period = *period;
+    return F_sbetArguments(F_program(&CBaseCnfProcess::trajex), F_dataFile()->path, F_targetPath(), e);
 }
 
 std::vector<std::string> CExportSbetDlg::F_outputFiles(const std::string& target)
@@ -448,8 +457,12 @@ bool CExportTxtDlg::F_validate()
 std::optional<std::vector<std::string>> CExportTxtDlg::F_getArguments()
 {
     S_textExport e = m_settings;
-    e.period = F_period();
-    return F_textArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+    const bool byChannel = e.method != E_channelSelection::all && !e.channel.empty();
+    const std::optional<S_period> period = F_filePeriod(byChannel ? &e.channel : nullptr);
+    if (!period)
+        return std::nullopt;
+    e.period = *period;
+    return F_textArguments(F_program(&CBaseCnfProcess::scribant), F_dataFile()->path, F_targetPath(), e);
 }
 
 // ---- template
@@ -684,8 +697,11 @@ std::optional<std::vector<std::string>> CExportUdtDlg::F_getArguments()
                 binding.file = i;
                 break;
             }
-    return F_udtArguments(F_program(m_program), m_templatePath, files, bindings, m_parameters, F_targetPath(),
-                          F_period());
+    const std::optional<S_period> period = F_filePeriod(nullptr);
+    if (!period)
+        return std::nullopt;
+    return F_udtArguments(F_program(&CBaseCnfProcess::templex), m_templatePath, files, bindings, m_parameters,
+                          F_targetPath(), *period);
 }
 
 // ---- QA/QC report
@@ -698,7 +714,11 @@ CTrackscanDlg::CTrackscanDlg(std::vector<S_exportDataFile> dataFiles, std::size_
 
 std::optional<std::vector<std::string>> CTrackscanDlg::F_getArguments()
 {
-    return F_reportArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), F_period());
+    const std::optional<S_period> period = F_filePeriod(nullptr);
+    if (!period)
+        return std::nullopt;
+    return F_reportArguments(F_program(&CBaseCnfProcess::trackscan), F_dataFile()->path, F_targetPath(),
+                             *period);
 }
 
 } // namespace Application_Base_Export

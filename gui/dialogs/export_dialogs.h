@@ -63,7 +63,6 @@ class CExportGisDlg : public CExportChannelDlg
     S_gisExport& F_settings() { return m_settings; }
     QComboBox* F_formatItem() const { return m_formatItem; }
     QCheckBox* F_timeReferenceItem() const { return m_timeReferenceItem; }
-    std::string m_program = "mapwright";
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
@@ -93,7 +92,6 @@ class CExportSbetDlg : public CExportChannelDlg
     QComboBox* F_timestampingItem() const { return m_timestampingItem; }
     QCheckBox* F_accuracyItem() const { return m_accuracyItem; }
     QComboBox* F_conventionItem() const { return m_conventionItem; }
-    std::string m_program = "trajex";
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
@@ -123,7 +121,6 @@ class CExportTxtDlg : public CExportDlg
     QCheckBox* F_headerItem() const { return m_headerItem; }
     QComboBox* F_methodItem() const { return m_methodItem; }
     QComboBox* F_channelItem() const { return m_channelItem; }
-    std::string m_program = "scribant";
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
@@ -153,7 +150,6 @@ class CExportUdtDlg : public CExportDlg
     CExportUdtDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, std::string channel,
                   QWidget* parent = nullptr);
     ~CExportUdtDlg() override;
-    std::string m_program = "templex";
 
     QLineEdit* F_templateItem() const { return m_templateItem; }
     // Per data source, in template order: its File and Channel items.
@@ -193,7 +189,6 @@ class CTrackscanDlg : public CExportDlg
 
   public:
     CTrackscanDlg(std::vector<S_exportDataFile> dataFiles, std::size_t dataFile, QWidget* parent = nullptr);
-    std::string m_program = "Trackscan";
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;

@@ -1,5 +1,7 @@
 #include "gui/dialogs/export_dlg.h"
 
+#include "business/qdf_data_file.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -89,10 +91,11 @@ void CExportDlg::P_initialize()
         F_closeAtEndItem()->setChecked(m_settings->closeAtEnd->F_getBool());
         m_targetFolder = m_settings->targetFolder->F_getText();
         // A bound that no longer parses opens as empty.
-        if (!F_parseTimeBound(QString::fromStdString(m_settings->from->F_getText()), m_period.from))
-            m_period.from.reset();
-        if (!F_parseTimeBound(QString::fromStdString(m_settings->to->F_getText()), m_period.to))
-            m_period.to.reset();
+        if (!F_parseProcessingTime(m_adaptors, QString::fromStdString(m_settings->from->F_getText()),
+                                   m_fromTime))
+            m_fromTime.reset();
+        if (!F_parseProcessingTime(m_adaptors, QString::fromStdString(m_settings->to->F_getText()), m_toTime))
+            m_toTime.reset();
     }
     if (const S_exportDataFile* file = F_dataFile())
         m_targetPath = F_getDefaultTarget(file->path);
@@ -126,8 +129,8 @@ void CExportDlg::P_fillProperties()
             });
 
     QFormLayout* period = F_addGroup("Period", "Restrict export to a defined period.");
-    m_from = new QLineEdit(m_period.from ? QString::fromStdString(F_fixed(*m_period.from, 3)) : QString());
-    m_to = new QLineEdit(m_period.to ? QString::fromStdString(F_fixed(*m_period.to, 3)) : QString());
+    m_from = new QLineEdit(F_showProcessingTime(m_adaptors, m_fromTime));
+    m_to = new QLineEdit(F_showProcessingTime(m_adaptors, m_toTime));
     period->addRow("From", m_from);
     period->addRow("To", m_to);
 }
@@ -137,9 +140,9 @@ const S_exportDataFile* CExportDlg::F_dataFile() const
     return m_dataFile < m_dataFiles.size() ? &m_dataFiles[m_dataFile] : nullptr;
 }
 
-std::string CExportDlg::F_program(const std::string& fileName) const
+std::string CExportDlg::F_program(T_programKey key) const
 {
-    return F_programPath(m_guiFolder, fileName);
+    return F_toolProgram(m_process, key, m_guiFolder);
 }
 
 bool CExportDlg::F_validate()
@@ -160,16 +163,38 @@ bool CExportDlg::F_validate()
     for (const S_exportDataFile& file : m_dataFiles)
         if (std::filesystem::equivalent(file.path, target, error))
             return F_refuse(m_target, "The target file must not be a source file.");
-    if (!F_parseTimeBound(m_from->text(), m_period.from))
+    if (!F_parseProcessingTime(m_adaptors, m_from->text(), m_fromTime))
         return F_refuse(m_from, "Invalid processing time.");
-    if (!F_parseTimeBound(m_to->text(), m_period.to))
+    if (!F_parseProcessingTime(m_adaptors, m_to->text(), m_toTime))
         return F_refuse(m_to, "Invalid processing time.");
     if (m_settings != nullptr)
     {
-        m_settings->from->F_setText(m_period.from ? m_from->text().trimmed().toStdString() : "");
-        m_settings->to->F_setText(m_period.to ? m_to->text().trimmed().toStdString() : "");
+        m_settings->from->F_setText(m_fromTime ? m_from->text().trimmed().toStdString() : "");
+        m_settings->to->F_setText(m_toTime ? m_to->text().trimmed().toStdString() : "");
     }
     return true;
+}
+
+std::optional<S_period> CExportDlg::F_filePeriod(const std::string* channel)
+{
+    const S_exportDataFile* file = F_dataFile();
+    S_period period;
+    const std::pair<const std::optional<Business_Processing::CProcessingTime>*, QLineEdit*> bounds[] = {
+        {&m_fromTime, m_from}, {&m_toTime, m_to}};
+    for (const auto& [bound, item] : bounds)
+    {
+        if (!*bound)
+            continue;
+        Business_Processing::CProcessingTime fileTime = **bound;
+        if (file != nullptr && file->source != nullptr &&
+            !file->source->F_toFileTime(**bound, channel, fileTime))
+        {
+            F_refuse(item, "Invalid processing time.");
+            return std::nullopt;
+        }
+        (bound == &m_fromTime ? period.from : period.to) = fileTime.F_getElapsedTime().F_getSeconds();
+    }
+    return period;
 }
 
 std::optional<std::vector<std::string>> CExportDlg::F_prepareRun(std::vector<std::string>& files)

@@ -23,6 +23,19 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
+namespace Application_Base_Configuration
+{
+class CBaseCnfProcess;
+}
+namespace Business_Processing
+{
+class CQdfDataFile;
+}
+namespace Business_Project
+{
+class CAdaptorLibrary;
+}
+
 namespace Application_Base_Export
 {
 
@@ -72,6 +85,9 @@ struct S_exportDataFile
     double timeOffset = 0.0;
     // The file's UTC origin, yyyy-mm-ddThh:mm:ss.sss; empty when it has none.
     std::string utcOrigin;
+    // The project's data file, which converts processing times to the file's own time; without it
+    // a period bound is taken as a time of the file itself.
+    const Business_Processing::CQdfDataFile* source = nullptr;
 };
 
 // The frame of the dialogs that export one data file through an exporter run as a child: General
@@ -97,6 +113,14 @@ class CExportDlg : public CChildDlg
     {
         m_settings = settings;
     }
+    // The names of the tool programs; none starts each exporter by its default name.
+    void P_setProcessSettings(const Application_Base_Configuration::CBaseCnfProcess* process)
+    {
+        m_process = process;
+    }
+    // The units values are shown and typed in, and the format of processing times; none shows values
+    // in their stored units and times as seconds.
+    void P_setAdaptorLibrary(const Business_Project::CAdaptorLibrary* library) { m_adaptors = library; }
 
     // The items, for the owner and the tests.
     QComboBox* F_sourceItem() const { return m_source; }
@@ -118,14 +142,18 @@ class CExportDlg : public CChildDlg
     // The files the run is going to write.
     virtual std::vector<std::string> F_outputFiles(const std::string& target) { return {target}; }
 
-    // The program of a settings key's file name, in the GUI's folder.
-    std::string F_program(const std::string& fileName) const;
+    // The program of a key of the tool programs' settings.
+    std::string F_program(T_programKey key) const;
 
     const S_exportDataFile* F_dataFile() const;
     const std::vector<S_exportDataFile>& F_dataFiles() const { return m_dataFiles; }
     std::size_t F_dataFileIndex() const { return m_dataFile; }
     Application_Base_Configuration::CBaseCnfExportDialog* F_settingsSection() const { return m_settings; }
-    const S_period& F_period() const { return m_period; }
+    const Application_Base_Configuration::CBaseCnfProcess* F_processSettings() const { return m_process; }
+    const Business_Project::CAdaptorLibrary* F_adaptorLibrary() const { return m_adaptors; }
+    // The period in the data file's own time, each bound converted with the channel's offset when a
+    // channel is named; nothing, with the refusal shown, when a bound has no time in the file.
+    std::optional<S_period> F_filePeriod(const std::string* channel);
 
   private:
     std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) override;
@@ -137,6 +165,8 @@ class CExportDlg : public CChildDlg
     std::string m_guiFolder;
     std::string m_targetFolder;
     Application_Base_Configuration::CBaseCnfExportDialog* m_settings = nullptr;
+    const Application_Base_Configuration::CBaseCnfProcess* m_process = nullptr;
+    const Business_Project::CAdaptorLibrary* m_adaptors = nullptr;
 
     QComboBox* m_source = nullptr;
     QLineEdit* m_target = nullptr;
@@ -144,7 +174,9 @@ class CExportDlg : public CChildDlg
     QLineEdit* m_to = nullptr;
     QCheckBox* m_openAtEnd = nullptr;
     std::string m_targetPath;
-    S_period m_period;
+    // The period as typed, in processing time.
+    std::optional<Business_Processing::CProcessingTime> m_fromTime;
+    std::optional<Business_Processing::CProcessingTime> m_toTime;
 };
 
 } // namespace Application_Base_Export

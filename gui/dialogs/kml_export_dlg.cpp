@@ -1,5 +1,8 @@
 #include "gui/dialogs/kml_export_dlg.h"
 
+#include "business/adaptor_library.h"
+#include "gui/framework/base_cnf_general.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 
 namespace Application_Base_Export
 {
+using Application_Base_Configuration::CBaseCnfProcess;
 namespace
 {
 
@@ -194,10 +198,12 @@ void CExportKmlDlg::P_fillProperties()
     m_pointsColorItem = new CColorItem(m_pointsColor);
     m_pointsColorItem->setToolTip("User defined color for the points.");
     m_points->addRow("Color", m_pointsColorItem);
-    m_lowThresholdItem = new QLineEdit(F_shown(m_settings.lowThreshold));
+    m_lowThresholdItem =
+        F_addAdaptedItem(Business_Project::CAdaptorLibrary::E_positionSd, m_settings.lowThreshold);
     m_lowThresholdItem->setToolTip("Low standard deviation threshold");
     m_points->addRow("Low SD threshold", m_lowThresholdItem);
-    m_highThresholdItem = new QLineEdit(F_shown(m_settings.highThreshold));
+    m_highThresholdItem =
+        F_addAdaptedItem(Business_Project::CAdaptorLibrary::E_positionSd, m_settings.highThreshold);
     m_highThresholdItem->setToolTip("High standard deviation threshold");
     m_points->addRow("High SD threshold", m_highThresholdItem);
     connect(m_pointsItem, &QCheckBox::toggled, this, [this] { P_updatePoints(); });
@@ -225,10 +231,11 @@ void CExportKmlDlg::P_fillProperties()
         {"Clamp to ground", "Absolute", "Clamp to sea floor", "Relative to ground", "Relative to sea floor"});
     m_altitudeModeItem->setCurrentIndex(static_cast<int>(m_settings.altitudeMode));
     m_height->addRow("Altitude mode", m_altitudeModeItem);
-    m_scaleFactorItem = new QLineEdit(F_shown(m_settings.altitudeScaleFactor));
+    m_scaleFactorItem =
+        F_addAdaptedItem(Business_Project::CAdaptorLibrary::E_scaleFactor, m_settings.altitudeScaleFactor);
     m_scaleFactorItem->setToolTip("Scale factor to apply on heights (%).");
     m_height->addRow("Scale factor", m_scaleFactorItem);
-    m_offsetItem = new QLineEdit(F_shown(m_settings.altitudeOffset));
+    m_offsetItem = F_addAdaptedItem(Business_Project::CAdaptorLibrary::E_altitude, m_settings.altitudeOffset);
     m_offsetItem->setToolTip("Offset to add to heights (m).");
     m_height->addRow("Offset", m_offsetItem);
     connect(m_altitudeModeItem, &QComboBox::currentIndexChanged, this, [this] { P_updateHeight(); });
@@ -284,6 +291,39 @@ void CExportKmlDlg::P_updateHeight()
     const bool on = m_altitudeModeItem->currentIndex() > 0;
     P_show(m_height, m_scaleFactorItem, on);
     P_show(m_height, m_offsetItem, on);
+}
+
+QLineEdit* CExportKmlDlg::F_addAdaptedItem(int kind, double value)
+{
+    QString shown = F_shown(value);
+    if (F_adaptorLibrary() != nullptr)
+        if (const auto* adaptor = F_adaptorLibrary()->F_getAdaptor(kind))
+        {
+            std::string text;
+            adaptor->F_format(value, text);
+            shown = QString::fromStdString(text);
+        }
+    auto* item = new QLineEdit(shown);
+    m_adapted[item] = {kind, value, shown};
+    return item;
+}
+
+std::optional<double> CExportKmlDlg::F_readAdapted(QLineEdit* item) const
+{
+    const auto found = m_adapted.find(item);
+    if (found == m_adapted.end())
+        return F_parseReal(item->text());
+    if (item->text() == found->second.shown)
+        return found->second.value;
+    if (F_adaptorLibrary() != nullptr)
+        if (const auto* adaptor = F_adaptorLibrary()->F_getAdaptor(found->second.kind))
+        {
+            double value = 0.0;
+            if (!adaptor->F_parse(item->text().toStdString(), value))
+                return std::nullopt;
+            return value;
+        }
+    return F_parseReal(item->text());
 }
 
 bool CExportKmlDlg::F_hasEnumeratedField() const
@@ -385,12 +425,12 @@ bool CExportKmlDlg::F_validate()
         else if (m_settings.colorMode == E_pointColorMode::standardDeviation)
         {
             // Both are read, so a bad high value is reported with a bad low one.
-            const std::optional<double> low = F_parseReal(m_lowThresholdItem->text());
+            const std::optional<double> low = F_readAdapted(m_lowThresholdItem);
             if (!low)
                 F_refuse(m_lowThresholdItem, "Please enter a numeric value.");
             else if (kml != nullptr)
                 kml->minDeviationThreshold->F_setDouble(*low);
-            const std::optional<double> high = F_parseReal(m_highThresholdItem->text());
+            const std::optional<double> high = F_readAdapted(m_highThresholdItem);
             if (!high)
                 return F_refuse(m_highThresholdItem, "Please enter a numeric value.");
             if (kml != nullptr)
@@ -426,13 +466,13 @@ bool CExportKmlDlg::F_validate()
         kml->altitudeMode->F_setText(g_altitudeModes[mode]);
     if (m_settings.altitudeMode != E_altitudeMode::clampToGround)
     {
-        const std::optional<double> factor = F_parseReal(m_scaleFactorItem->text());
+        const std::optional<double> factor = F_readAdapted(m_scaleFactorItem);
         if (!factor)
             return F_refuse(m_scaleFactorItem, "Please enter a numeric value.");
         m_settings.altitudeScaleFactor = *factor;
         if (kml != nullptr)
             kml->altitudeScaleFactor->F_setDouble(*factor);
-        const std::optional<double> offset = F_parseReal(m_offsetItem->text());
+        const std::optional<double> offset = F_readAdapted(m_offsetItem);
         if (!offset)
             return F_refuse(m_offsetItem, "Please enter a numeric value.");
         m_settings.altitudeOffset = *offset;
@@ -461,8 +501,11 @@ bool CExportKmlDlg::F_validate()
 std::optional<std::vector<std::string>> CExportKmlDlg::F_getArguments()
 {
     S_kmlExport e = m_settings;
-    e.period = F_period();
-    return F_kmlArguments(F_program(m_program), F_dataFile()->path, F_targetPath(), e);
+    const std::optional<S_period> period = F_filePeriod(&e.channel);
+    if (!period)
+        return std::nullopt;
+    e.period = *period;
+    return F_kmlArguments(F_program(&CBaseCnfProcess::earthpin), F_dataFile()->path, F_targetPath(), e);
 }
 
 } // namespace Application_Base_Export

@@ -40,7 +40,6 @@ class CExportKmlDlg : public CExportChannelDlg
     S_kmlExport& F_settings() { return m_settings; }
     std::uint32_t F_pointsColor() const { return m_pointsColor; }
     std::uint32_t F_linesColor() const { return m_linesColor; }
-    std::string m_program = "earthpin";
 
     QCheckBox* F_compressItem() const { return m_compressItem; }
     QCheckBox* F_timeReferenceItem() const { return m_timeReferenceItem; }
@@ -79,6 +78,11 @@ class CExportKmlDlg : public CExportChannelDlg
     bool F_hasEnumeratedField() const;
     void P_onCompressChanged(bool compress);
     void P_show(QFormLayout* form, QWidget* item, bool shown);
+    // A text item of a value typed in the display unit of an adaptor kind of the library.
+    QLineEdit* F_addAdaptedItem(int kind, double value);
+    // The item's value in its stored unit; nothing when the text does not parse. A text left as it
+    // was shown gives the value back unchanged (the shown decimals would round it).
+    std::optional<double> F_readAdapted(QLineEdit* item) const;
 
     S_kmlExport m_settings;
     std::uint32_t m_pointsColor = 0x55AAFFU;
@@ -86,6 +90,13 @@ class CExportKmlDlg : public CExportChannelDlg
     std::vector<std::string> m_groupingFields;
     // Whether each optional item is shown; the hidden ones stand for items that do not apply.
     std::map<QWidget*, bool> m_shown;
+    struct S_adaptedValue
+    {
+        int kind = 0;
+        double value = 0.0;
+        QString shown;
+    };
+    std::map<const QLineEdit*, S_adaptedValue> m_adapted;
 
     QCheckBox* m_compressItem = nullptr;
     QCheckBox* m_timeReferenceItem = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/dialogs/tool_diff_dlg.h"
 
+#include "gui/framework/base_cnf_general.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,6 +12,7 @@
 
 namespace Application_Base_Tool
 {
+using Application_Base_Configuration::CBaseCnfProcess;
 
 namespace
 {
@@ -184,7 +187,7 @@ bool CToolDiffDlg::F_validate()
 
 std::optional<std::vector<std::string>> CToolDiffDlg::F_getArguments()
 {
-    std::vector<std::string> arguments{F_program(m_program), "/remote"};
+    std::vector<std::string> arguments{F_program(&CBaseCnfProcess::twinmark), "/remote"};
     Application_Base_Export::P_appendPeriod(arguments, F_period());
     if (!m_sides[0].channel.empty() && !m_sides[1].channel.empty())
         arguments.insert(arguments.end(), {"/c", m_sides[0].channel, m_sides[1].channel});
@@ -414,7 +417,7 @@ double CToolNavDiffDlg::F_timeOffset(const S_side& side) const
 
 std::optional<std::vector<std::string>> CToolNavDiffDlg::F_getArguments()
 {
-    std::vector<std::string> arguments{F_program(m_program), "/remote"};
+    std::vector<std::string> arguments{F_program(&CBaseCnfProcess::twintrack), "/remote"};
     Application_Base_Export::P_appendPeriod(arguments, F_period());
     const auto named = [](const S_side& side)
     { return side.field.empty() ? side.channel : side.channel + "." + side.field; };

@@ -20,7 +20,6 @@ class CToolDiffDlg : public CToolDlg
     // The left side is the given data file (an index into the files, or none) and channel.
     CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
                  std::string leftChannel, QWidget* parent = nullptr);
-    std::string m_program = "twinmark";
 
     QLineEdit* F_targetItem() const { return m_targetItem; }
     QComboBox* F_joinItem() const { return m_joinItem; }
@@ -69,7 +68,6 @@ class CToolNavDiffDlg : public CToolDlg
     CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
                     std::string leftChannel, std::optional<std::size_t> rightFile, std::string rightChannel,
                     QWidget* parent = nullptr);
-    std::string m_program = "twintrack";
 
     void P_setTargetPath(const std::string& path) { m_targetPath = path; }
     // Called with the target and the label after a successful run that left the target in place.

@@ -6,8 +6,8 @@
 
 namespace Application_Base_Tool
 {
-using Application_Base_Export::F_fixed;
-using Application_Base_Export::F_parseTimeBound;
+using Application_Base_Export::F_parseProcessingTime;
+using Application_Base_Export::F_showProcessingTime;
 
 CToolDlg::CToolDlg(QWidget* parent) : CChildDlg(parent)
 {
@@ -38,20 +38,20 @@ void CToolDlg::P_initialize()
     resize(m_settings->width->F_getInt(), m_settings->height->F_getInt());
     F_closeAtEndItem()->setChecked(m_settings->closeAtEnd->F_getBool());
     // A bound that no longer parses opens as empty.
-    if (!F_parseTimeBound(QString::fromStdString(m_settings->from->F_getText()), m_period.from))
-        m_period.from.reset();
-    if (!F_parseTimeBound(QString::fromStdString(m_settings->to->F_getText()), m_period.to))
-        m_period.to.reset();
+    if (!F_parseProcessingTime(m_adaptors, QString::fromStdString(m_settings->from->F_getText()), m_fromTime))
+        m_fromTime.reset();
+    if (!F_parseProcessingTime(m_adaptors, QString::fromStdString(m_settings->to->F_getText()), m_toTime))
+        m_toTime.reset();
 }
 
 void CToolDlg::P_fillProperties()
 {
     m_general = F_addGroup("General", "");
     QFormLayout* period = F_addGroup("Period", "Restrict the process to a defined period.");
-    m_from = new QLineEdit(m_period.from ? QString::fromStdString(F_fixed(*m_period.from, 3)) : QString());
+    m_from = new QLineEdit(F_showProcessingTime(m_adaptors, m_fromTime));
     m_from->setToolTip(
         "Beginning of the period to be processed. Leave blank to export from the begining of the file.");
-    m_to = new QLineEdit(m_period.to ? QString::fromStdString(F_fixed(*m_period.to, 3)) : QString());
+    m_to = new QLineEdit(F_showProcessingTime(m_adaptors, m_toTime));
     m_to->setToolTip("End of the period to be processed. Leave blank to export to the end of the file.");
     period->addRow("From", m_from);
     period->addRow("To", m_to);
@@ -59,21 +59,27 @@ void CToolDlg::P_fillProperties()
 
 bool CToolDlg::F_validate()
 {
-    if (!F_parseTimeBound(m_from->text(), m_period.from))
+    if (!F_parseProcessingTime(m_adaptors, m_from->text(), m_fromTime))
         return F_refuse(m_from, "Invalid processing time.");
-    if (!F_parseTimeBound(m_to->text(), m_period.to))
+    if (!F_parseProcessingTime(m_adaptors, m_to->text(), m_toTime))
         return F_refuse(m_to, "Invalid processing time.");
+    // The tools take processing times as they are, in seconds.
+    m_period = {};
+    if (m_fromTime)
+        m_period.from = m_fromTime->F_getElapsedTime().F_getSeconds();
+    if (m_toTime)
+        m_period.to = m_toTime->F_getElapsedTime().F_getSeconds();
     if (m_settings != nullptr)
     {
-        m_settings->from->F_setText(m_period.from ? m_from->text().trimmed().toStdString() : "");
-        m_settings->to->F_setText(m_period.to ? m_to->text().trimmed().toStdString() : "");
+        m_settings->from->F_setText(m_fromTime ? m_from->text().trimmed().toStdString() : "");
+        m_settings->to->F_setText(m_toTime ? m_to->text().trimmed().toStdString() : "");
     }
     return true;
 }
 
-std::string CToolDlg::F_program(const std::string& fileName) const
+std::string CToolDlg::F_program(Application_Base_Export::T_programKey key) const
 {
-    return Application_Base_Export::F_programPath(m_guiFolder, fileName);
+    return Application_Base_Export::F_toolProgram(m_process, key, m_guiFolder);
 }
 
 std::optional<std::vector<std::string>> CToolDlg::F_prepareRun(std::vector<std::string>& files)

@@ -6,6 +6,15 @@
 
 class QLineEdit;
 
+namespace Application_Base_Configuration
+{
+class CBaseCnfProcess;
+}
+namespace Business_Project
+{
+class CAdaptorLibrary;
+}
+
 namespace Application_Base_Tool
 {
 using Application_Base_Export::S_childEnd;
@@ -30,6 +39,13 @@ class CToolDlg : public Application_Base_Export::CChildDlg
     {
         m_settings = settings;
     }
+    // The names of the tool programs; none starts each tool by its default name.
+    void P_setProcessSettings(const Application_Base_Configuration::CBaseCnfProcess* process)
+    {
+        m_process = process;
+    }
+    // The format of processing times; none takes times as seconds.
+    void P_setAdaptorLibrary(const Business_Project::CAdaptorLibrary* library) { m_adaptors = library; }
 
     QLineEdit* F_fromItem() const { return m_from; }
     QLineEdit* F_toItem() const { return m_to; }
@@ -45,19 +61,25 @@ class CToolDlg : public Application_Base_Export::CChildDlg
 
     QFormLayout* F_generalGroup() const { return m_general; }
     // The program of a settings key's file name, in the GUI's folder.
-    std::string F_program(const std::string& fileName) const;
+    std::string F_program(Application_Base_Export::T_programKey key) const;
     const S_period& F_period() const { return m_period; }
     Application_Base_Configuration::CBaseCnfToolDialog* F_settingsSection() const { return m_settings; }
+    const Application_Base_Configuration::CBaseCnfProcess* F_processSettings() const { return m_process; }
+    const Business_Project::CAdaptorLibrary* F_adaptorLibrary() const { return m_adaptors; }
 
   private:
     std::optional<std::vector<std::string>> F_prepareRun(std::vector<std::string>& files) override;
 
     std::string m_guiFolder;
     Application_Base_Configuration::CBaseCnfToolDialog* m_settings = nullptr;
+    const Application_Base_Configuration::CBaseCnfProcess* m_process = nullptr;
+    const Business_Project::CAdaptorLibrary* m_adaptors = nullptr;
     QFormLayout* m_general = nullptr;
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
     S_period m_period;
+    std::optional<Business_Processing::CProcessingTime> m_fromTime;
+    std::optional<Business_Processing::CProcessingTime> m_toTime;
 };
 
 } // namespace Application_Base_Tool

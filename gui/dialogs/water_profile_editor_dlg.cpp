@@ -10,9 +10,11 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +99,31 @@ CWaterProfileDefinitionEditorDlg::~CWaterProfileDefinitionEditorDlg()
     m_settings.waterProfileEditorDialog->height->F_setInt(height());
 }
 
+void CWaterProfileDefinitionEditorDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    P_layoutBody();
+}
+
+void CWaterProfileDefinitionEditorDlg::P_layoutBody()
+{
+    if (m_grid == nullptr || m_previewControl == nullptr || layout() == nullptr)
+        return;
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = std::max(m_body->spacing(), 0);
+    const int previewWidth = width() - margins.left() - margins.right() - c_gridWidth - spacing;
+    const bool shown = previewWidth >= c_minPreviewWidth;
+    m_previewControl->setVisible(shown);
+    if (shown)
+        m_grid->setFixedWidth(c_gridWidth);
+    else
+    {
+        m_grid->setMinimumWidth(0);
+        m_grid->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    m_body->setStretchFactor(m_grid, shown ? 0 : 1);
+}
+
 void CWaterProfileDefinitionEditorDlg::P_open()
 {
     resize(m_settings.waterProfileEditorDialog->width->F_getInt(),
@@ -122,7 +149,7 @@ void CWaterProfileDefinitionEditorDlg::P_open()
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    auto* body = new QHBoxLayout;
+    m_body = new QHBoxLayout;
     m_grid = new CHierarchicalGridControl(this);
     m_grid->P_setFirstColumnWidth(130);
     m_grid->m_changeHandler = &CWaterProfileDefinitionEditorDlg::P_onGridChanged;
@@ -136,9 +163,10 @@ void CWaterProfileDefinitionEditorDlg::P_open()
     m_previewControl->markerDefine(QsciScintilla::Minus, c_skippedMarker);
     m_previewControl->setMarkerForegroundColor(QColor(200, 0, 0), c_skippedMarker);
     m_previewControl->setMarkerBackgroundColor(QColor(200, 0, 0), c_skippedMarker);
-    body->addWidget(m_grid, 1);
-    body->addWidget(m_previewControl, 2);
-    layout->addLayout(body, 1);
+    m_body->addWidget(m_grid, 0);
+    m_body->addWidget(m_previewControl, 1);
+    layout->addLayout(m_body, 1);
+    P_layoutBody();
 
     m_filling = true;
     m_linesToSkip = new CHGItmEdit("Lines to skip", "");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QHBoxLayout;
 class QToolButton;
 
 namespace Application_Base_Configuration
@@ -77,7 +78,13 @@ class CWaterProfileDefinitionEditorDlg : public QDialog
     static int F_separatorChoice(const std::string& separator);
     static const char* F_separatorValue(int choice);
 
+    // The grid's width beside the preview; a preview that would be narrower than c_minPreviewWidth is
+    // hidden and the grid takes the whole width.
+    static constexpr int c_gridWidth = 260;
+    static constexpr int c_minPreviewWidth = 100;
+
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     // The user's answers and file choices; the tests replace them.
     virtual void P_warn(const QString& text);
     // Yes (0), No (1) or Cancel (2).
@@ -100,6 +107,7 @@ class CWaterProfileDefinitionEditorDlg : public QDialog
     void P_updateTitle();
     void P_markSkippedLines();
     void P_reset();
+    void P_layoutBody();
 
     Application_Base_Configuration::CBaseConfigFile& m_settings;
     std::unique_ptr<Business_Project::CAdaptorLibrary> m_ownLibrary;
@@ -110,6 +118,7 @@ class CWaterProfileDefinitionEditorDlg : public QDialog
     CHGItmEdit* m_separatorValue = nullptr;
     std::array<CImportItmColumnDefinition*, 6> m_columns{};
     Tools_Controls_Scintilla::CScintillaCtrl* m_previewControl = nullptr;
+    QHBoxLayout* m_body = nullptr;
     std::string m_definitionPath;
     std::string m_previewPath;
     bool m_modified = false;

@@ -2,6 +2,10 @@
 #include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
 
+#include "business/adaptor_library.h"
+#include "business/qdf_data_file.h"
+#include "gui/framework/base_config_file.h"
+
 #include <QApplication>
 
 #include <QCheckBox>
@@ -74,6 +78,12 @@ std::string F_folderOf(const std::string& program)
 {
     return std::filesystem::path(program).parent_path().string();
 }
+// The value after an option of an argument vector; empty when the option is absent.
+std::string F_option(const std::vector<std::string>& arguments, const std::string& option)
+{
+    const auto found = std::find(arguments.begin(), arguments.end(), option);
+    return found == arguments.end() || found + 1 == arguments.end() ? std::string() : *(found + 1);
+}
 std::string F_nameOf(const std::string& program)
 {
     return std::filesystem::path(program).filename().string();
@@ -117,7 +127,10 @@ TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
     // A file of the other accuracy convention is not the run's and must survive it.
     std::ofstream(folder.F_path("smrmsg_result.qdf.out")) << "mine";
     CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
-    dialog.m_program = F_nameOf(TRAJEX_PROGRAM);
+    // The program is the one the settings name.
+    Application_Base_Configuration::CBaseConfigFile settings;
+    settings.process->trajex->F_setText(F_nameOf(TRAJEX_PROGRAM));
+    dialog.P_setProcessSettings(settings.process);
     dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
     EXPECT_EQ(dialog.F_targetPath(), source + ".out");
     dialog.F_accuracyItem()->setChecked(true);
@@ -144,7 +157,6 @@ TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)
     ASSERT_TRUE(F_writeDemoResult(source, 30));
     // The channel is offered but the file holds no such channel: the exporter ends with an error.
     CRecorded<CExportSbetDlg> dialog({{source, {{"other-nav", "other", {}, 0.0}}, 0.0, ""}}, 0, "other-nav");
-    dialog.m_program = F_nameOf(TRAJEX_PROGRAM);
     dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
     dialog.F_openAtEndItem()->setChecked(true);
     dialog.F_startButton()->click();
@@ -194,6 +206,41 @@ TEST_F(ExportDlgTest, ClosingIsRefusedWhileRunningAndDestroyingLeavesNoPartialTa
     }
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(std::filesystem::exists(source));
+}
+
+TEST_F(ExportDlgTest, PeriodBoundsAreProcessingTimesPassedInTheFilesOwnTime)
+{
+    CScratchFolder folder("period");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    using Tools_DateTime::c_ticksPerSecond;
+    using Tools_DateTime::CDateTimeSpan;
+    const Business_Processing::CProcessingTimeReference reference;
+    Business_Processing::CQdfDataFile qdf(source, CDateTimeSpan(2 * c_ticksPerSecond), reference);
+    qdf.P_setChannelTimeOffset(CDateTimeSpan(c_ticksPerSecond / 2), "NAV");
+    const Business_Project::CAdaptorLibrary library;
+    const std::vector<S_exportDataFile> files{{source, {F_navigation("NAV", 1)}, 2.0, "", &qdf}};
+
+    // With a channel: the file's and the channel's offsets are taken off.
+    CRecorded<CExportGisDlg> gis(files, 0, "NAV", "");
+    gis.P_setAdaptorLibrary(&library);
+    gis.P_prepare("/gui");
+    gis.F_fromItem()->setText("100");
+    gis.F_toItem()->setText("200.25");
+    auto arguments = gis.F_arguments();
+    ASSERT_TRUE(arguments);
+    EXPECT_EQ(F_option(*arguments, "/from"), "97.500");
+    EXPECT_EQ(F_option(*arguments, "/to"), "197.750");
+
+    // All channels: the file's own offset only.
+    CRecorded<CExportTxtDlg> text(files, 0, "");
+    text.P_setAdaptorLibrary(&library);
+    text.P_prepare("/gui");
+    text.F_fromItem()->setText("100");
+    arguments = text.F_arguments();
+    ASSERT_TRUE(arguments);
+    EXPECT_EQ(F_option(*arguments, "/from"), "98.000");
+    EXPECT_EQ(F_option(*arguments, "/to"), "");
 }
 
 TEST_F(ExportDlgTest, ValidationRefusesBadItems)
@@ -257,7 +304,7 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     dialog.F_fromItem()->setText("10");
     EXPECT_EQ(
         dialog.F_arguments(),
-        (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l", "lat1",
+        (std::vector<std::string>{"/gui/Mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l", "lat1",
                                   "/toffset", "1.250000", "/from", "10.000", source, source + ".geojson"}));
 
     // One triple only: "Automatic" alone, and no field on the line.
@@ -265,7 +312,7 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     EXPECT_EQ(dialog.F_fieldItem()->count(), 1);
     dialog.F_timeReferenceItem()->setChecked(false);
     EXPECT_EQ(dialog.F_arguments(),
-              (std::vector<std::string>{"/gui/mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from",
+              (std::vector<std::string>{"/gui/Mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from",
                                         "10.000", source, source + ".geojson"}));
 
     // A new source lists its own channels and gives a new default target.
@@ -274,6 +321,32 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "Y (display)");
     EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), other + ".geojson");
     dialog.P_screenshot("export-gis");
+}
+
+TEST_F(ExportDlgTest, TheProgramsAreThoseTheSettingsName)
+{
+    CScratchFolder folder("programs");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    Application_Base_Configuration::CBaseConfigFile settings;
+    settings.process->mapwright->F_setText("gis/MyMapwright");
+    settings.process->scribant->F_setText("/opt/tools/scribant2");
+    const std::vector<S_exportDataFile> files{{source, {F_navigation("NAV", 1)}, 0.0, ""}};
+
+    CRecorded<CExportGisDlg> gis(files, 0, "NAV", "");
+    gis.P_setProcessSettings(settings.process);
+    gis.P_prepare("/gui");
+    const auto gisArguments = gis.F_arguments();
+    ASSERT_TRUE(gisArguments);
+    EXPECT_EQ(gisArguments->front(), "/gui/gis/MyMapwright");
+
+    // An absolute name stands as it is.
+    CRecorded<CExportTxtDlg> text(files, 0, "NAV");
+    text.P_setProcessSettings(settings.process);
+    text.P_prepare("/gui");
+    const auto textArguments = text.F_arguments();
+    ASSERT_TRUE(textArguments);
+    EXPECT_EQ(textArguments->front(), "/opt/tools/scribant2");
 }
 
 TEST_F(ExportDlgTest, TextDialogKeepsTheChannelAcrossSources)
@@ -370,7 +443,6 @@ TEST_F(ExportDlgTest, ReportDialogRunsTheAnalyserBesideTheSource)
     EXPECT_FALSE(F_offersReport("/d/dive3-diff-01.qdf"));
     CRecorded<CTrackscanDlg> dialog({{source, {}, 0.0, ""}}, 0);
     dialog.P_setTargetFolder(folder.F_path(""));
-    dialog.m_program = F_nameOf(TRACKSCAN_PROGRAM);
     dialog.P_prepare(F_folderOf(TRACKSCAN_PROGRAM));
     EXPECT_EQ(dialog.windowTitle(), "QA/QC report");
     EXPECT_EQ(dialog.F_arguments(),
@@ -398,7 +470,6 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
          {other, {}, 0.0, ""}},
         0, "");
     dialog.P_setSettings(file.exportDialog);
-    dialog.m_program = F_nameOf(TEMPLEX_PROGRAM);
     dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
     EXPECT_EQ(dialog.F_targetPath(), source + ".lat");
     ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
@@ -631,4 +702,69 @@ TEST_F(ExportDlgTest, KmlDialogRestoresAndSavesItsSettings)
     EXPECT_DOUBLE_EQ(kml.altitudeOffset->F_getDouble(), -2.5);
     // The channel has no enumerated field: group output keeps its value.
     EXPECT_TRUE(kml.groupBy->F_getBool());
+}
+
+TEST_F(ExportDlgTest, KmlValuesAreTypedInTheDisplayUnitsAndStoredInTheirOwn)
+{
+    CScratchFolder folder("kml_units");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    using Library = Business_Project::CAdaptorLibrary;
+    Library library;
+    ASSERT_TRUE(library.F_getAdaptor(Library::E_altitude)->F_selectUnit("cm"));
+    ASSERT_TRUE(library.F_getAdaptor(Library::E_positionSd)->F_selectUnit("cm"));
+    library.F_getAdaptor(Library::E_altitude)->P_setDecimals(0);
+    CSettingsFile file;
+    auto& kml = *file.exportDialog->kml;
+    kml.userPointsColor->F_setText("standardDeviation");
+    kml.altitudeMode->F_setText("absolute");
+    // More digits than the altitude's display shows.
+    kml.altitudeOffset->F_setDouble(1.23456789);
+    kml.altitudeScaleFactor->F_setDouble(1.0);
+
+    {
+        // Shown in the display units, and left as shown the stored values come back unchanged.
+        CRecorded<CExportKmlDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
+        dialog.P_setSettings(file.exportDialog);
+        dialog.P_setAdaptorLibrary(&library);
+        dialog.P_prepare("/gui");
+        EXPECT_TRUE(dialog.F_offsetItem()->text().endsWith(" cm"))
+            << dialog.F_offsetItem()->text().toStdString();
+        EXPECT_TRUE(dialog.F_scaleFactorItem()->text().startsWith("100"))
+            << dialog.F_scaleFactorItem()->text().toStdString();
+        EXPECT_TRUE(dialog.F_lowThresholdItem()->text().endsWith(" cm"));
+        const auto arguments = dialog.F_arguments();
+        ASSERT_TRUE(arguments);
+        EXPECT_EQ(F_option(*arguments, "/ao"), "1.234568");
+        EXPECT_EQ(F_option(*arguments, "/asf"), "1.000000");
+        EXPECT_EQ(F_option(*arguments, "/tmin"), "1.000000");
+        EXPECT_EQ(F_option(*arguments, "/tmax"), "5.000000");
+        EXPECT_EQ(kml.altitudeOffset->F_getDouble(), 1.23456789);
+    }
+    {
+        // Typed in the display units (or with another unit's symbol), passed and stored in the stored ones.
+        CRecorded<CExportKmlDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
+        dialog.P_setSettings(file.exportDialog);
+        dialog.P_setAdaptorLibrary(&library);
+        dialog.P_prepare("/gui");
+        dialog.F_offsetItem()->setText("-250");
+        dialog.F_scaleFactorItem()->setText("50");
+        dialog.F_lowThresholdItem()->setText("20 cm");
+        dialog.F_highThresholdItem()->setText("0.5 m");
+        const auto arguments = dialog.F_arguments();
+        ASSERT_TRUE(arguments);
+        EXPECT_EQ(F_option(*arguments, "/ao"), "-2.500000");
+        EXPECT_EQ(F_option(*arguments, "/asf"), "0.500000");
+        EXPECT_EQ(F_option(*arguments, "/tmin"), "0.200000");
+        EXPECT_EQ(F_option(*arguments, "/tmax"), "0.500000");
+        EXPECT_EQ(kml.altitudeOffset->F_getDouble(), -2.5);
+        EXPECT_EQ(kml.altitudeScaleFactor->F_getDouble(), 0.5);
+        EXPECT_EQ(kml.minDeviationThreshold->F_getDouble(), 0.2);
+        EXPECT_EQ(kml.maxDeviationThreshold->F_getDouble(), 0.5);
+
+        // A symbol the adaptor does not know is no number.
+        dialog.F_offsetItem()->setText("3 ft");
+        EXPECT_FALSE(dialog.F_arguments());
+        EXPECT_EQ(dialog.warnings, std::vector<QString>{"Please enter a numeric value."});
+    }
 }

@@ -316,6 +316,29 @@ TEST_F(WaterProfileTest, EditorOpensEditsAndSavesDefinitions)
     EXPECT_FALSE(editor.isVisible());
 }
 
+TEST_F(WaterProfileTest, EditorHidesThePreviewInANarrowWindow)
+{
+    CRecordedEditor editor(m_settings);
+    editor.P_open();
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.F_previewControl()->isHidden());
+    EXPECT_EQ(editor.F_grid()->width(), CWaterProfileDefinitionEditorDlg::c_gridWidth);
+
+    // Narrower than the grid and the smallest preview: the grid takes the whole width.
+    editor.setMinimumSize(0, 0);
+    editor.resize(CWaterProfileDefinitionEditorDlg::c_gridWidth + 60, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.F_previewControl()->isHidden());
+    EXPECT_GT(editor.F_grid()->width(), CWaterProfileDefinitionEditorDlg::c_gridWidth);
+
+    editor.resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.F_previewControl()->isHidden());
+    EXPECT_EQ(editor.F_grid()->width(), CWaterProfileDefinitionEditorDlg::c_gridWidth);
+    editor.hide();
+}
+
 TEST_F(WaterProfileTest, ImportDialogBuildsTheConvertersCommandAndRegistersDefinitions)
 {
     CScratchFolder folder("wpd_import");
