@@ -5,6 +5,7 @@
 #include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
 
+#include <QPrinter>
 #include <QSettings>
 
 #include <algorithm>
@@ -147,6 +148,13 @@ void CCormalInsApplication::P_saveRecentFiles() const
         settings.setValue(QStringLiteral("File%1").arg(i + 1), QString::fromStdString(m_recentFiles[i]));
     settings.endGroup();
     settings.sync();
+}
+
+QPrinter& CCormalInsApplication::F_getPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
 }
 
 int CCormalInsApplication::F_runSettings(QWidget* parent)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace Application_CormalIns
@@ -62,6 +63,9 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
     void P_loadRecentFiles();
     void P_saveRecentFiles() const;
 
+    // The printer of every print command, as the print setup left it (made on first use).
+    QPrinter& F_getPrinter();
+
     // The settings dialog over the given window. OK writes back what the dialog shows (only what the
     // user changed differs), redraws with the new drawing settings and saves the file at once;
     // Cancel changes nothing. Answers the dialog's result; Rejected before the settings are loaded.
@@ -72,6 +76,7 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
     std::vector<std::string> m_recentFiles;
     std::string m_settingsPath;
     std::unique_ptr<Application_CormalIns_Configuration::CCormalInsConfigFile> m_settingsFile;
+    std::unique_ptr<QPrinter> m_printer;
     // False when the file on disk did not read and could not be kept aside: it is never replaced.
     bool m_saveSettings = true;
 };

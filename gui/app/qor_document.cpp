@@ -101,6 +101,8 @@ CQorDocument::CQorDocument() = default;
 
 CQorDocument::~CQorDocument()
 {
+    // What shows the project lets go of it while the document is still whole.
+    emit contentsDeleting();
     std::error_code code;
     for (const std::string& path : m_temporaryParameterFiles)
         fs::remove(path, code);

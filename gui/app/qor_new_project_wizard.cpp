@@ -361,7 +361,19 @@ bool CQorNewProjectWizard::F_build()
             return F_fail(Platform::F_formatMessage(c_textUnknownType, {m_inputs.additionalDataFile}),
                           m_additional);
         if (kind != Storage::E_qdfDataFile)
-            return F_fail(c_textConversionUnavailable, m_additional);
+        {
+            // Converted or not, the user confirms again with the file the field then shows.
+            const bool convertible = kind == Storage::E_gpsNmeaFile || kind == Storage::E_usblNmeaFile ||
+                                     kind == Storage::E_gnssProcessedFile || kind == Storage::E_rdiPd6File;
+            const auto& convert = F_getProgramHooks().convertDataFile;
+            if (!convertible || !convert)
+                return F_fail(c_textConversionUnavailable, m_additional);
+            const std::string produced = convert(kind, m_inputs.additionalDataFile, this);
+            if (!produced.empty())
+                m_additional->setText(QString::fromStdString(produced));
+            m_additional->setFocus();
+            return false;
+        }
     }
     if (!m_inputs.gnssRoverFile.empty())
     {

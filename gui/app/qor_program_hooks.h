@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QPagedPaintDevice;
 class QWidget;
 
 namespace Business_Processing
@@ -26,6 +27,8 @@ struct SQorProgramHooks
     std::function<QWidget*(CQorDocument& document)> timePlotView;
     // The view of the main window's "Processing" pane; none leaves the pane empty.
     std::function<QWidget*(CQorDocument& document)> processingView;
+    // Prints a view of a sheet frame on the device; false when it is not a view it prints.
+    std::function<bool(QWidget* view, QPagedPaintDevice& device)> printView;
     // Decodes raw INS logs into QDF files: the decoder's report after a clean run, none when the
     // user cancelled or the run failed (the dialog has told why).
     std::function<std::unique_ptr<Business_Processing::CPelkorDecodeLog>(

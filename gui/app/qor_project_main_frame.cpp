@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -151,6 +154,31 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
             {
                 if (m_document != nullptr)
                     m_document->F_saveAs();
+            });
+    fileMenu->addSeparator();
+    QAction* printAction = F_addAction(fileMenu, "printAction", QStringLiteral("&Print..."));
+    printAction->setShortcut(QKeySequence::Print);
+    connect(printAction, &QAction::triggered, this,
+            [this]
+            {
+                CCormalInsApplication* application = F_getCormalInsApplication();
+                if (application == nullptr)
+                    return;
+                QPrintDialog dialog(&application->F_getPrinter(), this);
+                dialog.setObjectName(QStringLiteral("printDialog"));
+                if (dialog.exec() == QDialog::Accepted)
+                    F_printActiveView(application->F_getPrinter());
+            });
+    QAction* printSetupAction = F_addAction(fileMenu, "printSetupAction", QStringLiteral("P&rint setup..."));
+    connect(printSetupAction, &QAction::triggered, this,
+            [this]
+            {
+                CCormalInsApplication* application = F_getCormalInsApplication();
+                if (application == nullptr)
+                    return;
+                QPageSetupDialog dialog(&application->F_getPrinter(), this);
+                dialog.setObjectName(QStringLiteral("printSetupDialog"));
+                dialog.exec();
             });
     fileMenu->addSeparator();
     m_recentMenu = fileMenu->addMenu(QStringLiteral("Recent projects"));
@@ -365,6 +393,10 @@ void CQorProjectMainFrame::P_updateCommands()
     std::error_code code;
     F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
+    F_getAction("printSetupAction")->setEnabled(F_getCormalInsApplication() != nullptr);
+    F_getAction("printAction")
+        ->setEnabled(F_getCormalInsApplication() != nullptr && F_getProgramHooks().printView &&
+                     !F_getSheetFrames().empty());
     for (const SProgramCommand& command : m_programCommands)
         command.action->setEnabled(!command.needsProject || hasProject);
     // A project set without a title change (a failed save of a new one) is shown all the same.
@@ -431,6 +463,22 @@ QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const ch
     m_programCommands.push_back({action, needsProject});
     P_updateCommands();
     return action;
+}
+
+bool CQorProjectMainFrame::F_printActiveView(QPagedPaintDevice& device)
+{
+    const auto& print = F_getProgramHooks().printView;
+    const std::vector<Application_Base::CBaseSheetChildFrame*> frames = F_getSheetFrames();
+    if (!print || frames.empty())
+        return false;
+    // The active frame, else the first.
+    QWidget* view = frames.front()->widget();
+    for (Application_Base::CBaseSheetChildFrame* frame : frames)
+    {
+        if (frame == F_getActiveChildFrame())
+            view = frame->widget();
+    }
+    return print(view, device);
 }
 
 std::vector<Application_Base::CBaseSheetChildFrame*> CQorProjectMainFrame::F_getSheetFrames() const

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QProgressBar;
 class QTimer;
 
@@ -73,6 +74,8 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     // document; enabled only with a project when it needs one.
     QAction* F_addProgramCommand(const QString& menu, const char* name, const QString& label,
                                  std::function<void(CQorDocument& document)> run, bool needsProject);
+    // Prints the active time plot on the device; false without one or without the program's printing.
+    bool F_printActiveView(QPagedPaintDevice& device);
     // The File menu's recent projects, newest first, from the application's list.
     void P_updateRecentFilesMenu();
     // How many posted drains have run, of each kind.

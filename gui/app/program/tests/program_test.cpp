@@ -1,5 +1,8 @@
 // The composed program: the menus open the dialogs, the wizard converts a raw recording through the
 // decoder's import dialog, and the main window shows the project's time plots, also after a run.
+#include "business/1d_graphic_sheet.h"
+#include "business/qdf_data_file.h"
+#include "business/qdf_data_source.h"
 #include "foundation/path_list.h"
 #include "foundation/process.h"
 #include "gui/app/cormal_ins_application.h"
@@ -9,7 +12,10 @@
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/tests/imu_file_writer.h"
+#include "gui/dialogs/export_dlg.h"
 #include "gui/dialogs/import_dialogs.h"
+#include "gui/dialogs/kml_export_dlg.h"
+#include "gui/dialogs/tool_diff_dlg.h"
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
@@ -22,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -88,25 +96,6 @@ bool F_saveShot(QWidget& widget, const char* name)
     return !image.isNull() && image.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
 }
 
-bool F_waitFor(const std::function<bool()>& done, int timeoutMs = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-template <typename T> T* F_findTopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-    {
-        if (auto* found = dynamic_cast<T*>(widget); found != nullptr && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
-
 // Each test with its own application and scratch folder, the hooks set as the program sets them.
 class ProgramTest : public ::testing::Test
 {
@@ -163,24 +152,69 @@ class ProgramEndToEnd : public ProgramTest
 {
 };
 
-TEST_F(ProgramTest, MenuCommandOpensItsDialog)
+// Each command of the menus opens its dialog over the main window (found among the top-level
+// widgets while it runs, then closed); the project's commands wait for a project.
+TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
 {
-    CQorProjectMainFrame frame;
+    CTestFrame frame;
     Application_CormalIns_Program::P_addDialogCommands(frame);
     CTestDocument document;
     frame.P_setDocument(&document);
     frame.show();
-    QAction* command = frame.F_getAction("waterProfileEditorAction");
-    ASSERT_NE(command, nullptr);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
-    auto* dialog = F_findTopLevel<Application_Base_Import::CWaterProfileDefinitionEditorDlg>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->parentWidget(), &frame);
-    dialog->close();
-    EXPECT_TRUE(F_waitFor(
-        [] { return F_findTopLevel<Application_Base_Import::CWaterProfileDefinitionEditorDlg>() == nullptr; },
-        5000));
+    EXPECT_FALSE(frame.F_getAction("exportTextAction")->isEnabled());
+    EXPECT_FALSE(frame.F_getAction("differenceToolAction")->isEnabled());
+    EXPECT_TRUE(frame.F_getAction("waterProfileEditorAction")->isEnabled());
+    P_makeProject(frame, document);
+    frame.P_updateCommands();
+
+    struct SCase
+    {
+        const char* action;
+        std::function<bool(QWidget*)> isIt;
+    };
+    const SCase cases[] = {
+        {"waterProfileEditorAction", [](QWidget* w)
+         { return dynamic_cast<Application_Base_Import::CWaterProfileDefinitionEditorDlg*>(w); }},
+        {"exportTextAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base_Export::CExportDlg*>(w); }},
+        {"exportKmlAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base_Export::CExportKmlDlg*>(w); }},
+        {"printSetupAction", [](QWidget* w) { return dynamic_cast<QPageSetupDialog*>(w); }},
+        {"differenceToolAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base_Tool::CToolDiffDlg*>(w); }},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.action);
+        QAction* command = frame.F_getAction(test.action);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        bool found = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout,
+                         [&]
+                         {
+                             for (QWidget* widget : QApplication::topLevelWidgets())
+                             {
+                                 auto* dialog = dynamic_cast<QDialog*>(widget);
+                                 if (dialog == nullptr || !dialog->isVisible())
+                                     continue;
+                                 // A dialog of another kind ends the run too, after 10 s at the latest.
+                                 if (test.isIt(dialog))
+                                     found = dialog->parentWidget() == &frame;
+                                 else if (clock.elapsed() < 10000)
+                                     continue;
+                                 dialog->reject();
+                             }
+                         });
+        closer.start();
+        command->trigger();
+        closer.stop();
+        EXPECT_TRUE(found);
+    }
     frame.P_setDocument(nullptr);
 }
 
@@ -281,7 +315,22 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     ASSERT_EQ(frames.size(), 1u);
     view = dynamic_cast<Application_Base_View_1D::CView1D*>(frames[0]->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->F_getSheet(), document.F_getCormalInsProject()->F_getGraphicSheets().front().get());
+    Business_Graphics::C1DGraphicSheet* sheet =
+        document.F_getCormalInsProject()->F_getGraphicSheets().front().get();
+    EXPECT_EQ(view->F_getSheet(), sheet);
+    // A plot of the recording's frame counter, loaded on the document's loader thread.
+    const Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    ASSERT_NE(sheet->F_addMeasureGraphic("Frame counter", recording, "IMU", "frameCounter", 0,
+                                         "Frame counter", nullptr),
+              nullptr);
+    view->P_rebuildPortlets();
+    ASSERT_EQ(view->F_getPortlets().size(), 1u);
+    QElapsedTimer clock;
+    clock.start();
+    while (!view->F_getPendingQueries().empty() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(view->F_getPendingQueries().empty());
 
     frame.F_getAction("startProcessingAction")->trigger();
     ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
@@ -289,6 +338,13 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.F_getSheetFrames().size(), 1u);
     EXPECT_TRUE(F_saveShot(frame, "CormalIns-main-frame-time-plot.png"));
+    // The print command's path: the active time plot printed on a paged device.
+    const std::string printed = F_path("printed.pdf");
+    {
+        QPdfWriter pdf(QString::fromStdString(printed));
+        EXPECT_TRUE(frame.F_printActiveView(pdf));
+    }
+    EXPECT_GT(fs::file_size(printed), 0u);
 
     // Closing the project's last time plot closes the project; the views are gone first.
     EXPECT_EQ(frame.F_getSheetFrames()[0], frames[0]);
@@ -297,6 +353,22 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     EXPECT_EQ(document.F_getCormalInsProject(), nullptr);
     EXPECT_TRUE(frame.F_getSheetFrames().empty());
     frame.P_setDocument(nullptr);
+}
+
+// A document that goes before the window takes its views with it: the window stays usable.
+TEST_F(ProgramTest, DocumentGoneBeforeTheWindowTakesItsViews)
+{
+    CTestFrame frame;
+    frame.show();
+    {
+        CTestDocument document;
+        frame.P_setDocument(&document);
+        P_makeProject(frame, document);
+        ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    }
+    EXPECT_TRUE(frame.F_getSheetFrames().empty());
+    EXPECT_EQ(frame.F_getDocument(), nullptr);
+    QCoreApplication::processEvents();
 }
 
 // Closing the last time plot would close the project under the running engine: refused.
