@@ -1,6 +1,7 @@
 #include "gui/app/qor_document.h"
 
 #include "business/1d_graphic_sheet.h"
+#include "business/dvl.h"
 #include "business/plan_sheet.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/imu_settings_detection.h"
@@ -11,6 +12,8 @@
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_qkv_report_import_dlg.h"
+#include "gui/app/qor_user_actions.h"
+#include "gui/app/water_profile_summary_query.h"
 #include "platform/format_message.h"
 #include "storage_xml/pelkor_ins_parameters_import.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
@@ -51,6 +54,22 @@ constexpr int c_dataFileAppeared = 0;
 constexpr const char* c_qkvReportName = "qkvReport.xml";
 constexpr int c_hintUtcOriginFound = 41;
 constexpr int c_hintTimeReferenceChanged = 42;
+constexpr const char* c_reportFilter = "XML files (*.xml);;All files (*)";
+constexpr const char* c_waterProfileFilter =
+    "Water profile (*.db *.csv *.txt *.log);;Comma separated value file "
+    "(*.csv);;Text file (*.txt);;Log file (*.log);;All files (*)";
+constexpr const char* c_confirmSensorRemoval = "Do you really want to delete this aiding sensor?";
+constexpr const char* c_fileIsProjectSource =
+    "This file is in use as a data source at the project level, it cannot be removed.";
+constexpr const char* c_fileIsDataSource =
+    "This file is used as data source. This action will clear the data source.";
+constexpr const char* c_gnssProcessingDisabled =
+    "This operation can only be performed if the GNSS processing parameters are enabled.";
+constexpr const char* c_fileOfABaseStation = "This file is already associated with a GNSS base station.";
+constexpr const char* c_offerBaseStation =
+    "Do you want to add a GNSS base station using this file as data file?";
+constexpr const char* c_offerWaterProfileConversion =
+    "This file is not a valid CORMAL INS water profile, do you want to start the conversion tool?";
 
 CCormalInsApplication* F_getApplication()
 {
@@ -97,7 +116,11 @@ bool F_copyFile(const std::string& from, const std::string& to, std::string& err
 }
 } // namespace
 
-CQorDocument::CQorDocument() = default;
+CQorDocument::CQorDocument()
+{
+    // Every new document numbers its outputs from output-01 again.
+    Application_CormalIns_UserActions::CAddOutputParameters::P_resetLabelCounter();
+}
 
 CQorDocument::~CQorDocument()
 {
@@ -190,6 +213,7 @@ bool CQorDocument::F_openProject(const std::string& path)
     m_project->P_setImuReferenceFrame(generation);
     if (generation == 0)
         P_showMessage(c_firmwareTooOld);
+    P_refreshUserPeriods();
     P_watchDataFiles(true);
     emit titleChanged();
     return true;
@@ -383,6 +407,7 @@ void CQorDocument::P_onDataFileUtcTime(const std::string& path, const std::strin
     if (!reference.F_getOrigin().F_isValid() && ins != nullptr && ins->F_getDataFile() == file)
     {
         reference.P_setOrigin(file->F_getUtcOrigin() - file->F_getTimeOffset());
+        P_refreshUserPeriods();
         P_updateAllViews(c_hintTimeReferenceChanged, nullptr);
     }
     P_updateAllViews(c_hintUtcOriginFound, file);
@@ -931,6 +956,217 @@ bool CQorDocument::F_askYesNo(const std::string& text)
 {
     return QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text),
                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool CQorDocument::F_onProcessingCommand(int command)
+{
+    namespace UA = Application_CormalIns_UserActions;
+    if (command < E_commandAddAltitudeMode || command > E_commandAddCalibrationMode)
+        return false;
+    emit pendingEditsCommitRequested();
+    switch (command)
+    {
+    case E_commandAddAltitudeMode:
+        F_runUserAction<UA::CAddAltitudeMode>();
+        return true;
+    case E_commandAddZupt:
+        F_runUserAction<UA::CAddZupt>();
+        return true;
+    case E_commandAddBaseStation:
+        F_runUserAction<UA::CAddBaseStation>(std::string());
+        return true;
+    case E_commandAddOutputParameters:
+        F_runUserAction<UA::CAddOutputParameters>();
+        return true;
+    case E_commandAddGps:
+        F_runUserAction<UA::CAddGps>();
+        return true;
+    case E_commandAddDvl:
+        F_runUserAction<UA::CAddDvl>();
+        return true;
+    case E_commandAddDepthSensor:
+        F_runUserAction<UA::CAddDepthSensor>();
+        return true;
+    case E_commandAddRangeMeter:
+        F_runUserAction<UA::CAddRangeMeter>();
+        return true;
+    case E_commandAddUsbl:
+        F_runUserAction<UA::CAddUsbl>();
+        return true;
+    case E_commandAddEmLog:
+        F_runUserAction<UA::CAddEmLog>();
+        return true;
+    case E_commandAddDmi:
+        F_runUserAction<UA::CAddDmi>();
+        return true;
+    case E_commandLaunchQkv:
+        F_launchQkvTool();
+        return true;
+    case E_commandLoadQkvReport:
+        if (const std::string path = F_chooseOpenPath("Load a QKV report", c_reportFilter); !path.empty())
+            F_loadQkvReport(path);
+        return true;
+    case E_commandAddWaterProfileDefinition:
+        if (!F_isProcessingCommandEnabled(command))
+            return true;
+        if (const std::string path = F_chooseOpenPath("Add water profile", c_waterProfileFilter);
+            !path.empty())
+            F_addWaterProfileDefinition(path);
+        return true;
+    case E_commandAddCalibrationMode:
+        F_runUserAction<UA::CAddCalibrationMode>();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQorDocument::F_isProcessingCommandEnabled(int command) const
+{
+    if (command == E_commandAddWaterProfileDefinition)
+        return m_project && m_project->F_hasDepthSensor();
+    return true;
+}
+
+bool CQorDocument::F_removeAidingSensor(const Business_Inertial::CAidingSensor* sensor)
+{
+    namespace UA = Application_CormalIns_UserActions;
+    if (!m_project || sensor == nullptr || !F_askOkCancel(c_confirmSensorRemoval))
+        return false;
+    if (const auto* dvl = dynamic_cast<const Business_Inertial::CDvl*>(sensor))
+        return F_runUserAction<UA::CRemoveDvl>(dvl);
+    return F_runUserAction<UA::CRemoveAidingSensor>(sensor);
+}
+
+bool CQorDocument::F_addWaterProfileDefinition(const std::string& path)
+{
+    if (!m_project)
+        return false;
+    std::string database = path;
+    // A file that reads as a profile database, even one the action then refuses, is not converted.
+    _S_waterProfileSummary summary;
+    if (!F_readWaterProfileSummary(database, summary))
+    {
+        if (!F_askOkCancel(c_offerWaterProfileConversion) || !F_convertWaterProfile(database))
+            return false;
+    }
+    return F_runUserAction<Application_CormalIns_UserActions::CAddWaterProfileDefinition>(database);
+}
+
+bool CQorDocument::F_addSbfBaseStation(const std::string& path)
+{
+    if (!m_project)
+        return false;
+    const Business_Processing_Gnss::CDazovProcessingParameters& gnss = m_project->F_getGnssParameters();
+    if (!gnss.F_isEnabled())
+    {
+        P_showMessage(c_gnssProcessingDisabled);
+        return false;
+    }
+    if (gnss.F_isBaseStationDataFile(path))
+    {
+        P_showMessage(c_fileOfABaseStation);
+        return false;
+    }
+    return F_askOkCancel(c_offerBaseStation) &&
+           F_runUserAction<Application_CormalIns_UserActions::CAddBaseStation>(path);
+}
+
+bool CQorDocument::F_removeDataFile(Business_Processing::CQdfDataFile* dataFile)
+{
+    if (!m_project || dataFile == nullptr)
+        return false;
+    if (!m_project->F_canRemoveDataFile(dataFile))
+    {
+        P_showMessage(c_fileIsProjectSource);
+        return false;
+    }
+    const auto reads = [dataFile](const Business_Processing::CQdfDataSource* source)
+    { return source != nullptr && source->F_getDataFile() == dataFile; };
+    bool feedsSource =
+        reads(m_project->F_getInsDataSource()) || reads(m_project->F_getGyroStabilizedMountDataSource());
+    for (const auto& sensor : m_project->F_getAidingSensors())
+        feedsSource = feedsSource || reads(m_project->F_getAidingSensorDataSource(sensor.get()));
+    if (feedsSource && !F_askOkCancel(c_fileIsDataSource))
+        return false;
+    return CBaseDocument::F_removeDataFile(dataFile);
+}
+
+namespace
+{
+// The text of a bound read again; an input without a text (given by program) stays as it is.
+void P_reparse(const Business_Project::CProcessingTimeAdaptor& adaptor,
+               Business_Processing::CUserProcessingPeriod::TTimeInput& input)
+{
+    using TTimeInput = Business_Processing::CUserProcessingPeriod::TTimeInput;
+    const std::string& text = input.F_getText();
+    if (text.empty())
+        return;
+    if (text.find_first_not_of(" \t") == std::string::npos)
+    {
+        input = TTimeInput(
+            text, Business_Processing::CProcessingTime(Business_Processing::CProcessingTime::E_undefined));
+        return;
+    }
+    Business_Processing::CProcessingTime time;
+    input = adaptor.F_parse(text, time) ? TTimeInput(text, time) : TTimeInput(text);
+}
+
+void P_reparse(const Business_Project::CProcessingTimeAdaptor& adaptor,
+               Business_Processing::CUserProcessingPeriod& period)
+{
+    Business_Processing::CUserProcessingPeriod::TTimeInput from = period.F_getFrom();
+    Business_Processing::CUserProcessingPeriod::TTimeInput to = period.F_getTo();
+    P_reparse(adaptor, from);
+    P_reparse(adaptor, to);
+    period.P_setFrom(from);
+    period.P_setTo(to);
+}
+} // namespace
+
+void CQorDocument::P_refreshUserPeriods()
+{
+    if (!m_project)
+        return;
+    CBaseApplication* application = CBaseApplication::F_getInstance();
+    Business_Project::CProcessingTimeAdaptor adaptor =
+        application != nullptr && application->F_getAdaptorLibrary() != nullptr
+            ? application->F_getAdaptorLibrary()->F_getProcessingTimeAdaptor()
+            : Business_Project::CProcessingTimeAdaptor();
+    adaptor.P_setTimeReference(&m_project->F_getTimeReference());
+    Business_Processing_Ins::CVornaProcessingParameters& parameters = m_project->F_getVornaParameters();
+    Business_Processing::CUserProcessingPeriod processingPeriod = parameters.F_getProcessingPeriod();
+    P_reparse(adaptor, processingPeriod);
+    parameters.P_setProcessingPeriod(processingPeriod);
+    for (const auto& period : parameters.F_getAltitudeModes())
+        P_reparse(adaptor, *period);
+    for (const auto& period : parameters.F_getCalibrationModes())
+        P_reparse(adaptor, *period);
+    for (const auto& period : parameters.F_getZupts())
+        P_reparse(adaptor, *period);
+    for (const auto& [sensor, sensorParameters] : parameters.F_getAllAidingSensorParameters())
+    {
+        for (const auto& period : sensorParameters->F_getOperatingModes())
+            P_reparse(adaptor, *period);
+        for (const auto& period : sensorParameters->F_getUserSds())
+            P_reparse(adaptor, *period);
+        for (const auto& period : sensorParameters->F_getMinimumSds())
+            P_reparse(adaptor, *period);
+    }
+    for (const auto& output : m_project->F_getOutputs())
+    {
+        for (const auto& period : output->F_getOutputRates())
+            P_reparse(adaptor, *period);
+        for (const auto& period : output->F_getSynchronizedOutputs())
+            P_reparse(adaptor, *period);
+    }
+}
+
+std::string CQorDocument::F_chooseOpenPath(const std::string& title, const std::string& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                        QString(), QString::fromStdString(filter))
+        .toStdString();
 }
 
 CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)

@@ -11,7 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace Business_Inertial
+{
+class CAidingSensor;
+}
 
 namespace Application_CormalIns
 {
@@ -129,10 +135,61 @@ class CQorDocument : public Application_Base::CBaseDocument
                                                        const std::string& projectFolder,
                                                        const std::string& roverFile);
 
+    // The additions of the "Processing parameters" commands; each first ends the pending in-place
+    // edits. False for a command the document does not handle.
+    enum E_processingCommand
+    {
+        E_commandAddAltitudeMode = 36000,
+        E_commandAddZupt = 36001,
+        E_commandAddBaseStation = 36002,
+        E_commandAddOutputParameters = 36003,
+        E_commandAddGps = 36006,
+        E_commandAddDvl = 36007,
+        E_commandAddDepthSensor = 36008,
+        E_commandAddRangeMeter = 36009,
+        E_commandAddUsbl = 36010,
+        E_commandAddEmLog = 36011,
+        E_commandAddDmi = 36012,
+        E_commandLaunchQkv = 36019,
+        E_commandLoadQkvReport = 36020,
+        E_commandAddWaterProfileDefinition = 36021,
+        E_commandAddCalibrationMode = 36022
+    };
+    bool F_onProcessingCommand(int command);
+    // Every one is enabled but the water profile, which needs a depth sensor.
+    bool F_isProcessingCommandEnabled(int command) const;
+
+    // The factory of the project edits: builds the action on this document and runs it at once.
+    // The executor's answer: whether the project changed.
+    template <class TAction, class... TArguments> bool F_runUserAction(TArguments&&... arguments)
+    {
+        return F_doUserAction(std::make_unique<TAction>(this, std::forward<TArguments>(arguments)...));
+    }
+    // Removes the sensor (both tracks of a DVL) once the user confirmed; false on Cancel.
+    bool F_removeAidingSensor(const Business_Inertial::CAidingSensor* sensor);
+    // A file that is not a water-profile database is offered to the conversion first; the
+    // database is then added as a water-profile definition.
+    bool F_addWaterProfileDefinition(const std::string& path);
+    // The project keeps its result files and the INS data: their removal is refused. Removing the
+    // file of a data source asks first, since the source goes with it.
+    bool F_removeDataFile(Business_Processing::CQdfDataFile* dataFile);
+    // An SBF file the user adds is offered as the data file of a new GNSS base station; refused
+    // while the GNSS processing is off and for a file a station uses already. The data-file
+    // addition of the frame is to hand SBF files here.
+    bool F_addSbfBaseStation(const std::string& path);
+    // Reads the bound texts of every user period again: they depend on the time reference (a UTC
+    // text needs its origin), so this follows an open and a new time reference.
+    void P_refreshUserPeriods();
+
     // The user's answers; tests replace them.
     E_answer F_askYesNoCancel(const std::string& text) override;
     // A Yes/No question with the warning icon; true for Yes.
     virtual bool F_askYesNo(const std::string& text);
+    // A file to open, empty when the user cancelled.
+    virtual std::string F_chooseOpenPath(const std::string& title, const std::string& filter);
+    // Converts a water-profile text file into a database (the import dialog, which the frame's side
+    // of the program supplies); path becomes the database. Without it nothing is converted.
+    virtual bool F_convertWaterProfile(std::string& /*path*/) { return false; }
     // A path to save to, empty when the user cancelled.
     virtual std::string F_chooseSavePath(const std::string& title, const std::string& proposal,
                                          const std::string& filter);
