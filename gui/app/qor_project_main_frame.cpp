@@ -1,5 +1,6 @@
 #include "gui/app/qor_project_main_frame.h"
 
+#include "business/data_files/data_file_type.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
@@ -416,6 +417,31 @@ void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
         return;
     }
     m_document->F_openProject(path);
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_openDroppedFiles(const std::vector<std::string>& paths)
+{
+    if (m_document == nullptr)
+        return;
+    for (const std::string& path : paths)
+    {
+        if (std::filesystem::path(path).extension() == ".tkprjx")
+        {
+            P_openProjectFile(path);
+            return;
+        }
+    }
+    if (m_document->F_getProject() == nullptr)
+        return;
+    for (const std::string& path : paths)
+    {
+        Storage::E_dataFileType kind = Storage::E_unknownDataFile;
+        if (Storage::F_detectDataFileType(path, kind) && kind == Storage::E_sbfOrWaterProfileFile)
+            m_document->F_addSbfBaseStation(path);
+        else
+            m_document->P_addDataFile(path, {});
+    }
     P_updateCommands();
 }
 

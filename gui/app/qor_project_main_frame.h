@@ -76,6 +76,10 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
                                  std::function<void(CQorDocument& document)> run, bool needsProject);
     // Prints the active time plot on the device; false without one or without the program's printing.
     bool F_printActiveView(QPagedPaintDevice& device);
+    // Dropped files that are not all QDF files: a project file opens (the first one); with a project,
+    // an SBF file is offered as a GNSS base station's data file, any other file is added as a data
+    // file (through its conversion).
+    void P_openDroppedFiles(const std::vector<std::string>& paths) override;
     // The File menu's recent projects, newest first, from the application's list.
     void P_updateRecentFilesMenu();
     // How many posted drains have run, of each kind.

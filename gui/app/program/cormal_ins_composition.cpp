@@ -75,6 +75,15 @@ std::string F_commandDataFile(const CQorDocument& document)
 }
 } // namespace
 
+bool CCormalInsDocument::F_convertWaterProfile(std::string& path)
+{
+    const std::string produced = F_runImport(E_importDialog::waterProfile, {path}, F_getMainFrame());
+    if (produced.empty())
+        return false;
+    path = produced;
+    return true;
+}
+
 void P_installProgramHooks()
 {
     Application_CormalIns::SQorProgramHooks& hooks = Application_CormalIns::F_getProgramHooks();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "gui/app/qor_document.h"
+
+#include <string>
+
 namespace Application_CormalIns
 {
 class CQorProjectMainFrame;
@@ -7,6 +11,14 @@ class CQorProjectMainFrame;
 
 namespace Application_CormalIns_Program
 {
+// The program's processing-project document: the application's, with what only the program can
+// give it (the water-profile conversion of the import dialogs).
+class CCormalInsDocument : public Application_CormalIns::CQorDocument
+{
+  protected:
+    bool F_convertWaterProfile(std::string& path) override;
+};
+
 // Puts the views and the dialogs into the application: the time-plot view of the main window's
 // sheet frames, the import dialogs of the new-project wizard's conversions. Call once, before the
 // first project opens.

@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     Application_CormalIns_Program::P_installProgramHooks();
     int code = 0;
     {
-        Application_CormalIns::CQorDocument document;
+        Application_CormalIns_Program::CCormalInsDocument document;
         // The frame goes before the document: its views point into the document's project.
         Application_CormalIns::CQorProjectMainFrame frame;
         Application_CormalIns_Program::P_addDialogCommands(frame);

@@ -17,6 +17,7 @@
 #include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tool_diff_dlg.h"
 #include "gui/dialogs/water_profile_editor_dlg.h"
+#include "gui/dialogs/water_profile_import_dlg.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/property_grid_items.h"
@@ -36,6 +37,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -352,6 +354,92 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     QCoreApplication::processEvents();
     EXPECT_EQ(document.F_getCormalInsProject(), nullptr);
     EXPECT_TRUE(frame.F_getSheetFrames().empty());
+    frame.P_setDocument(nullptr);
+}
+
+// Files dropped on the window: an SBF file is offered as a GNSS base station's data file (refused
+// while the GNSS processing is off); a project file opens.
+TEST_F(ProgramTest, DroppedFilesGoWhereTheirKindSays)
+{
+    CTestFrame frame;
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    // Three SBF block heads of 8 bytes.
+    const std::string sbf = F_path("base.sbf");
+    {
+        std::ofstream file(sbf, std::ios::binary);
+        for (int block = 0; block < 3; ++block)
+            file.write("$@\x01\x02\x03\x04\x08\x00", 8);
+    }
+    const auto& gnss = document.F_getCormalInsProject()->F_getGnssParameters();
+    document.m_messages.clear();
+    frame.P_openDroppedFiles({sbf});
+    EXPECT_EQ(document.m_messages,
+              std::vector<std::string>{
+                  "This operation can only be performed if the GNSS processing parameters are enabled."});
+    EXPECT_TRUE(gnss.F_getBaseStations().empty());
+    document.F_getCormalInsProject()->F_getGnssParameters().P_setEnabled(true);
+    frame.P_openDroppedFiles({sbf});
+    ASSERT_EQ(gnss.F_getBaseStations().size(), 1u);
+    EXPECT_EQ(gnss.F_getBaseStationDataFile(gnss.F_getBaseStations().front().get()), sbf);
+
+    ASSERT_TRUE(document.F_save());
+    document.P_setProject(nullptr);
+    ASSERT_EQ(document.F_getProject(), nullptr);
+    frame.P_openDroppedFiles({sbf, F_path("survey.tkprjx")});
+    ASSERT_NE(document.F_getProject(), nullptr);
+    EXPECT_EQ(document.F_getPathName(), F_path("survey.tkprjx"));
+    frame.P_setDocument(nullptr);
+}
+
+// A water-profile text file added to the project goes through the program's water-profile import
+// dialog; closing the dialog adds nothing.
+TEST_F(ProgramTest, WaterProfileTextGoesThroughItsImportDialog)
+{
+    class CProgramDocument : public Application_CormalIns_Program::CCormalInsDocument
+    {
+      public:
+        void P_showMessage(const std::string&) override {}
+        bool F_askOkCancel(const std::string&) override { return true; }
+    };
+    CTestFrame frame;
+    CProgramDocument document;
+    frame.P_setDocument(&document);
+    {
+        const std::string recording = F_path("mission.qdf");
+        {
+            App_Test::CImuFileWriter writer(recording);
+            ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
+        }
+        CTestWizard wizard(&frame);
+        wizard.P_setChosenInsFiles({recording});
+        ASSERT_TRUE(wizard.F_build());
+        ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+    }
+    const std::string profile = F_path("profile.csv");
+    std::ofstream(profile) << "depth;velocity\n0;1500\n";
+    bool shown = false;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         for (QWidget* widget : QApplication::topLevelWidgets())
+                         {
+                             if (auto* dialog =
+                                     dynamic_cast<Application_Base_Import::CImportWaterProfileDlg*>(widget);
+                                 dialog != nullptr && dialog->isVisible())
+                             {
+                                 shown = true;
+                                 dialog->reject();
+                             }
+                         }
+                     });
+    closer.start();
+    EXPECT_FALSE(document.F_addWaterProfileDefinition(profile));
+    closer.stop();
+    EXPECT_TRUE(shown);
     frame.P_setDocument(nullptr);
 }
 
