@@ -261,6 +261,52 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_loadQkvReport(path.toStdString());
             });
 
+    // The additions to the project, run by the document.
+    parametersMenu->addSeparator();
+    struct SAddition
+    {
+        const char* name;
+        const char* label;
+        int command;
+        bool aidingSensor;
+    };
+    static constexpr SAddition c_additions[] = {
+        {"addAltitudeModeAction", "Add altitude mode", CQorDocument::E_commandAddAltitudeMode, false},
+        {"addCalibrationModeAction", "Add calibration mode", CQorDocument::E_commandAddCalibrationMode,
+         false},
+        {"addZuptAction", "Add ZUPT", CQorDocument::E_commandAddZupt, false},
+        {"addBaseStationAction", "Add base station", CQorDocument::E_commandAddBaseStation, false},
+        {"addOutputAction", "Add output", CQorDocument::E_commandAddOutputParameters, false},
+        {"addGpsAction", "GPS", CQorDocument::E_commandAddGps, true},
+        {"addDvlAction", "DVL", CQorDocument::E_commandAddDvl, true},
+        {"addDepthSensorAction", "Depth sensor", CQorDocument::E_commandAddDepthSensor, true},
+        {"addRangeMeterAction", "Range meter", CQorDocument::E_commandAddRangeMeter, true},
+        {"addUsblAction", "USBL", CQorDocument::E_commandAddUsbl, true},
+        {"addEmLogAction", "EM Log", CQorDocument::E_commandAddEmLog, true},
+        {"addDmiAction", "DMI", CQorDocument::E_commandAddDmi, true},
+        {"addWaterProfileAction", "Add water profile", CQorDocument::E_commandAddWaterProfileDefinition,
+         false},
+    };
+    QMenu* sensorsMenu = nullptr;
+    for (const SAddition& addition : c_additions)
+    {
+        if (addition.aidingSensor && sensorsMenu == nullptr)
+            sensorsMenu = parametersMenu->addMenu(QStringLiteral("Add aiding sensor"));
+        QAction* action = F_addAction(addition.aidingSensor ? sensorsMenu : parametersMenu, addition.name,
+                                      QString::fromLatin1(addition.label));
+        const int command = addition.command;
+        connect(action, &QAction::triggered, this,
+                [this, command]
+                {
+                    if (m_document != nullptr && m_document->F_getProject() != nullptr)
+                        m_document->F_onProcessingCommand(command);
+                    P_updateCommands();
+                });
+        m_additions.emplace_back(action, command);
+    }
+
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+
     QMenu* helpMenu = m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
     connect(
@@ -301,6 +347,15 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         this);
     m_processingPane->setObjectName(QStringLiteral("processingPane"));
     P_addPanel(m_processingPane, Qt::LeftDockWidgetArea);
+    // The panes' toggles: shown when hidden, hidden when shown, checked while visible.
+    QAction* processingPanel = m_processingPane->toggleViewAction();
+    processingPanel->setText(QStringLiteral("Processing panel"));
+    processingPanel->setObjectName(QStringLiteral("processingPanelAction"));
+    viewMenu->addAction(processingPanel);
+    QAction* outputPanel = F_getOutputPane().toggleViewAction();
+    outputPanel->setText(QStringLiteral("Output panel"));
+    outputPanel->setObjectName(QStringLiteral("outputPanelAction"));
+    viewMenu->addAction(outputPanel);
     P_updateRecentFilesMenu();
 
     // Stands in for the idle update: the commands follow the run, and its end is noticed without
@@ -398,6 +453,8 @@ void CQorProjectMainFrame::P_updateCommands()
     F_getAction("printAction")
         ->setEnabled(F_getCormalInsApplication() != nullptr && F_getProgramHooks().printView &&
                      !F_getSheetFrames().empty());
+    for (const auto& [action, command] : m_additions)
+        action->setEnabled(hasProject && m_document->F_isProcessingCommandEnabled(command));
     for (const SProgramCommand& command : m_programCommands)
         command.action->setEnabled(!command.needsProject || hasProject);
     // A project set without a title change (a failed save of a new one) is shown all the same.

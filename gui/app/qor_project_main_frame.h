@@ -120,6 +120,8 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     QMenu* m_recentMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     std::vector<SProgramCommand> m_programCommands;
+    // The project additions' actions with the document's command of each.
+    std::vector<std::pair<QAction*, int>> m_additions;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_idleTimer = nullptr;
     // Runs every second while download tools of the document are watched.
