@@ -306,6 +306,14 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     }
 
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* newTimeView = F_addAction(viewMenu, "newTimeViewAction", QStringLiteral("New time view"));
+    connect(newTimeView, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->F_onCommand(Application_Base::CBaseDocument::E_commandNewTimeView);
+            });
+    viewMenu->addSeparator();
 
     QMenu* helpMenu = m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
@@ -449,6 +457,8 @@ void CQorProjectMainFrame::P_updateCommands()
     std::error_code code;
     F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
+    F_getAction("newTimeViewAction")
+        ->setEnabled(hasProject && F_getProgramHooks().timePlotView && m_shownProject != nullptr);
     F_getAction("printSetupAction")->setEnabled(F_getCormalInsApplication() != nullptr);
     F_getAction("printAction")
         ->setEnabled(F_getCormalInsApplication() != nullptr && F_getProgramHooks().printView &&
@@ -569,7 +579,8 @@ std::vector<Application_Base::CBaseSheetChildFrame*> CQorProjectMainFrame::F_get
     std::vector<Application_Base::CBaseSheetChildFrame*> frames;
     for (const auto& frame : m_sheetFrames)
     {
-        if (!frame.isNull() && frame->widget() != nullptr)
+        // A closed frame is hidden until its deletion.
+        if (!frame.isNull() && frame->widget() != nullptr && !frame->isHidden())
             frames.push_back(frame.data());
     }
     return frames;

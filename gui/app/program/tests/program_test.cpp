@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -340,6 +341,21 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.F_getSheetFrames().size(), 1u);
     EXPECT_TRUE(F_saveShot(frame, "CormalIns-main-frame-time-plot.png"));
+    // A new time view: a new sheet in a frame of its own, beside the first.
+    const std::size_t sheets = document.F_getCormalInsProject()->F_getGraphicSheets().size();
+    ASSERT_TRUE(frame.F_getAction("newTimeViewAction")->isEnabled());
+    frame.F_getAction("newTimeViewAction")->trigger();
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 2u);
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getGraphicSheets().size(), sheets + 1);
+    auto* second = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[1]->widget());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->F_getSheet(), document.F_getCormalInsProject()->F_getGraphicSheets().back().get());
+    // Closing one of two frames closes only that frame, with its sheet.
+    frame.F_getSheetFrames()[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getGraphicSheets().size(), sheets);
+    frame.F_getMdiArea()->setActiveSubWindow(frames[0]);
     // The print command's path: the active time plot printed on a paged device.
     const std::string printed = F_path("printed.pdf");
     {
