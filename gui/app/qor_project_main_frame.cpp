@@ -45,8 +45,8 @@ Application_Base_Configuration::CBaseConfigFile* F_getSettings()
 
 constexpr int c_idleUpdateMilliseconds = 250;
 
-// A time-plot frame of the project: closing the last one closes the project, so none closes during a
-// run.
+// A time-plot frame of the project: closing the last one closes the project, so the last one does
+// not close during a run.
 class CQorSheetChildFrame : public Application_Base::CBaseSheetChildFrame
 {
   public:
@@ -59,7 +59,7 @@ class CQorSheetChildFrame : public Application_Base::CBaseSheetChildFrame
     void closeEvent(QCloseEvent* event) override
     {
         if (m_qorDocument != nullptr && m_qorDocument->F_getCormalInsProject() != nullptr &&
-            m_qorDocument->F_isProcessing())
+            F_getSiblingFrames().empty() && m_qorDocument->F_isProcessing())
         {
             m_refuse();
             event->ignore();
