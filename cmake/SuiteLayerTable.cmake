@@ -4,13 +4,14 @@
 #
 # From the bottom: platform; foundation; console and qdf; business, then its file services and the
 # template data engine of the analyser and the exporters; parameters; storage_xml; the programs' folders and
-# the GUI's framework, with the GUI's other folders above the framework. vorna stands alone; only the
+# the GUI's framework, with the GUI's other folders above the framework, and the GUI program's own
+# folder above those. vorna stands alone; only the
 # engine links it.
 
 set(SUITE_LAYER_FOLDERS
   platform foundation console qdf business business/data_files business/data_io business/gnss_engine
   parameters storage_xml vorna engine skylane decoder analyser importers exporters
-  gui/framework gui/app gui/views gui/dialogs)
+  gui/framework gui/app gui/views gui/dialogs gui/app/program)
 
 set(SUITE_LAYER_BELOW_platform "")
 set(SUITE_LAYER_BELOW_foundation platform)
@@ -36,6 +37,8 @@ set(SUITE_LAYER_BELOW_engine business/gnss_engine vorna storage_xml ${SUITE_LAYE
 foreach(gui_folder gui/app gui/views gui/dialogs)
   set(SUITE_LAYER_BELOW_${gui_folder} gui/framework ${SUITE_LAYER_BELOW_gui/framework})
 endforeach()
+# The program CormalIns composes the three GUI folders above the framework.
+set(SUITE_LAYER_BELOW_gui/app/program gui/app gui/views gui/dialogs gui/framework ${SUITE_LAYER_BELOW_gui/framework})
 
 # The layer folder that holds a path relative to the repository's root (the longest folder of the
 # table that begins it), or "" when no layer holds it (bench/, cmake/, a program's own headers).

@@ -139,7 +139,10 @@ function(suite_layer_tests)
     "business_data_io storage_xml business"
     "vorna_core foundation vorna"
     "foundation vorna foundation"
-    "gui_framework gui/views gui/framework")
+    "gui_framework gui/views gui/framework"
+    "gui_app gui/views gui/app"
+    "gui_app gui/app/program gui/app"
+    "gui_dialogs gui/app gui/dialogs")
   foreach(case IN LISTS cases)
     string(REPLACE " " ";" case "${case}")
     list(GET case 0 library)
@@ -155,6 +158,14 @@ function(suite_layer_tests)
     suite_layer_probe(${library}_${above_name} LINKS ${library} HEADER "${above_header}")
     if(NOT TARGET layer_probe_${library}_${below_name})
       suite_layer_probe(${library}_${below_name} LINKS ${library} HEADER "${below_header}" REACHES)
+    endif()
+  endforeach()
+  # The program's folder reaches all three GUI folders above the framework.
+  foreach(below gui/app gui/views gui/dialogs)
+    _suite_first_header("${below}" below_header)
+    string(REPLACE "/" "_" below_name "${below}")
+    if(NOT below_header STREQUAL "")
+      suite_layer_probe(cormal_ins_program_${below_name} LINKS cormal_ins_program HEADER "${below_header}" REACHES)
     endif()
   endforeach()
 endfunction()

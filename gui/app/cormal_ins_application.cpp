@@ -5,6 +5,9 @@
 #include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
 
+#include <QPrinter>
+#include <QSettings>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -15,6 +18,10 @@ namespace Application_CormalIns
 namespace
 {
 constexpr const char* c_settingsExtension = ".conf.xml";
+constexpr std::size_t c_recentFileCount = 4;
+// The user's settings (organisation "Morvane", application "CormalIns"): one key per entry, "File1"
+// the newest.
+constexpr const char* c_recentFilesGroup = "Recent File List";
 constexpr const char* c_textSettingsKept = "The settings file %1 could not be read:\n\n%2\n\nIt was kept as "
                                            "%3 and the program starts with the default "
                                            "settings.";
@@ -58,6 +65,7 @@ bool CCormalInsApplication::InitInstance()
                       Platform::F_formatMessage(c_textSettingsNotKept, {m_settingsPath, load.error}));
     }
     P_loadSettings(*m_settingsFile);
+    P_loadRecentFiles();
     return true;
 }
 
@@ -112,8 +120,41 @@ void CCormalInsApplication::P_addRecentFile(const std::string& path)
 {
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
     m_recentFiles.insert(m_recentFiles.begin(), path);
-    if (m_recentFiles.size() > 4)
-        m_recentFiles.resize(4);
+    if (m_recentFiles.size() > c_recentFileCount)
+        m_recentFiles.resize(c_recentFileCount);
+    P_saveRecentFiles();
+}
+
+void CCormalInsApplication::P_loadRecentFiles()
+{
+    QSettings settings;
+    settings.beginGroup(QString::fromLatin1(c_recentFilesGroup));
+    m_recentFiles.clear();
+    for (std::size_t i = 1; i <= c_recentFileCount; ++i)
+    {
+        const std::string path = settings.value(QStringLiteral("File%1").arg(i)).toString().toStdString();
+        if (!path.empty() &&
+            std::find(m_recentFiles.begin(), m_recentFiles.end(), path) == m_recentFiles.end())
+            m_recentFiles.push_back(path);
+    }
+}
+
+void CCormalInsApplication::P_saveRecentFiles() const
+{
+    QSettings settings;
+    settings.remove(QString::fromLatin1(c_recentFilesGroup));
+    settings.beginGroup(QString::fromLatin1(c_recentFilesGroup));
+    for (std::size_t i = 0; i < m_recentFiles.size(); ++i)
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), QString::fromStdString(m_recentFiles[i]));
+    settings.endGroup();
+    settings.sync();
+}
+
+QPrinter& CCormalInsApplication::F_getPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
 }
 
 int CCormalInsApplication::F_runSettings(QWidget* parent)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace Application_CormalIns
@@ -54,10 +55,16 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
         m_newProjectRunner = std::move(runner);
     }
 
-    // The most recent projects, newest first (at most four).
+    // The most recent projects, newest first (at most four). The list is the user's: read from the
+    // user's settings at start-up and written back at each change, so it survives a restart or a crash.
     const std::vector<std::string>& F_getRecentFiles() const { return m_recentFiles; }
     void P_setRecentFiles(std::vector<std::string> files) { m_recentFiles = std::move(files); }
     void P_addRecentFile(const std::string& path);
+    void P_loadRecentFiles();
+    void P_saveRecentFiles() const;
+
+    // The printer of every print command, as the print setup left it (made on first use).
+    QPrinter& F_getPrinter();
 
     // The settings dialog over the given window. OK writes back what the dialog shows (only what the
     // user changed differs), redraws with the new drawing settings and saves the file at once;
@@ -69,6 +76,7 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
     std::vector<std::string> m_recentFiles;
     std::string m_settingsPath;
     std::unique_ptr<Application_CormalIns_Configuration::CCormalInsConfigFile> m_settingsFile;
+    std::unique_ptr<QPrinter> m_printer;
     // False when the file on disk did not read and could not be kept aside: it is never replaced.
     bool m_saveSettings = true;
 };

@@ -9,6 +9,7 @@
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 #include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_qkv_report_import_dlg.h"
 #include "gui/app/qor_user_actions.h"
@@ -123,6 +124,8 @@ CQorDocument::CQorDocument()
 
 CQorDocument::~CQorDocument()
 {
+    // What shows the project lets go of it while the document is still whole.
+    emit contentsDeleting();
     std::error_code code;
     for (const std::string& path : m_temporaryParameterFiles)
         fs::remove(path, code);
@@ -159,6 +162,7 @@ void CQorDocument::P_watchDataFiles(bool watch)
 
 void CQorDocument::DeleteContents()
 {
+    emit contentsDeleting();
     P_forgetQkvTools();
     P_watchDataFiles(false);
     m_project.reset();
@@ -186,6 +190,10 @@ bool CQorDocument::F_openProject(const std::string& path)
     m_project = std::move(project);
     m_pathName = path;
     P_setModified(false);
+    if (Business_Project::CAdaptorLibrary* library =
+            application != nullptr ? application->F_getAdaptorLibrary() : nullptr;
+        library != nullptr && fileLibrary.F_hasNewUnits(*library) && F_askYesNo(c_mergeNewUnits))
+        fileLibrary.P_mergeUnitsInto(*library);
     if (application != nullptr && application->F_getSettings() != nullptr)
         application->F_getSettings()->exportDialog->targetFolder->F_setString(
             fs::path(path).parent_path().string());
@@ -922,6 +930,32 @@ bool CQorDocument::F_loadQkvReport(const std::string& path)
 bool CQorDocument::F_runQkvReportDialog(CQorQkvReportImportDlg& dialog)
 {
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool CQorDocument::F_convertDataFile(int type, std::string& path)
+{
+    const auto& convert = F_getProgramHooks().convertDataFile;
+    const std::string produced = convert ? convert(type, path, m_mainFrame) : std::string();
+    if (produced.empty())
+        return false;
+    path = produced;
+    return true;
+}
+
+bool CQorDocument::F_importGenericText(const std::string& definitionPath, std::string& path)
+{
+    const auto& import = F_getProgramHooks().importGenericText;
+    const std::string produced = import ? import(definitionPath, path, m_mainFrame) : std::string();
+    if (produced.empty())
+        return false;
+    path = produced;
+    return true;
+}
+
+bool CQorDocument::F_askYesNo(const std::string& text)
+{
+    return QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text),
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool CQorDocument::F_onProcessingCommand(int command)

@@ -183,6 +183,8 @@ class CQorDocument : public Application_Base::CBaseDocument
 
     // The user's answers; tests replace them.
     E_answer F_askYesNoCancel(const std::string& text) override;
+    // A Yes/No question with the warning icon; true for Yes.
+    virtual bool F_askYesNo(const std::string& text);
     // A file to open, empty when the user cancelled.
     virtual std::string F_chooseOpenPath(const std::string& title, const std::string& filter);
     // Converts a water-profile text file into a database (the import dialog, which the frame's side
@@ -204,8 +206,13 @@ class CQorDocument : public Application_Base::CBaseDocument
     void processingStarted();
     void processingEnded(bool succeeded);
     void titleChanged();
+    // The project is about to go (new, open, close): what shows it must let go of it now.
+    void contentsDeleting();
 
   protected:
+    // The program's import dialogs convert an added data file (none in the program: refused).
+    bool F_convertDataFile(int type, std::string& path) override;
+    bool F_importGenericText(const std::string& definitionPath, std::string& path) override;
     virtual std::chrono::steady_clock::time_point F_now() const { return std::chrono::steady_clock::now(); }
 
   private:

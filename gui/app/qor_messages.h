@@ -25,6 +25,8 @@ inline constexpr const char* c_resultExistsSaveBeforeProcessing =
 inline constexpr const char* c_projectSaveFailed = "Failed to save the project: %1";
 inline constexpr const char* c_projectSaveFailedUnknown = "Failed to save the project: unknown error";
 inline constexpr const char* c_projectLoadFailed = "Failed to load the project: %1";
+inline constexpr const char* c_mergeNewUnits =
+    "This file contains new units, would you like to merge the content of this file with you preferences?";
 inline constexpr const char* c_projectLoadFailedUnknown = "Failed to load the project: unknown error";
 inline constexpr const char* c_parametersLoadFailed = "Error while loading the parameters file: %1\n\nPlease "
                                                       "check this file is a valid PelkorIns xml parameters "

@@ -2,8 +2,11 @@
 
 #include "business/adaptor_library.h"
 #include "business/data_files/data_file_type.h"
+#include "business/pelkor_decode_log.h"
 #include "foundation/path_list.h"
 #include "gui/app/project_builders.h"
+#include "gui/app/qor_ins_segment_data_chooser_dlg.h"
+#include "gui/app/qor_program_hooks.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/folder_dialog.h"
 #include "gui/framework/property_grid_items.h"
@@ -51,6 +54,9 @@ constexpr const char* c_textUnrecognized =
     "Unrecognized data file format.\n\nIn case of raw data file check that the serial port settings are "
     "correct "
     "(baud rate, parity and stop bits).\n\nDo you want to try to process this file as a raw INS data file?";
+constexpr const char* c_textNoInsData =
+    "This post-processing file does not contain any INS data, it cannot be "
+    "used as the main data file for the project.";
 constexpr const char* c_textNotSbf = "The file %1 is not a valid SBF file.";
 constexpr const char* c_textOverwrite =
     "A project with the same name already exists in this folder. Do you want to overwrite it?";
@@ -337,10 +343,15 @@ bool CQorNewProjectWizard::F_build()
     }
     if (mainKind != Storage::E_qdfDataFile)
     {
+        // The conversion ends the press: the user checks its outcome and presses OK again.
         const bool known =
             mainKind == Storage::E_dollarFramedFile || mainKind == Storage::E_insTelegramLogFile;
-        if (F_askOkCancel(known ? c_textConvertFirst : c_textUnrecognized))
-            P_showWarning(c_textConversionUnavailable);
+        if (!F_askOkCancel(known ? c_textConvertFirst : c_textUnrecognized))
+            return false;
+        if (mainKind == Storage::E_insTelegramLogFile)
+            P_convertDecodedText();
+        else
+            P_decodeRawLogs();
         return false;
     }
     if (!m_inputs.additionalDataFile.empty())
@@ -350,7 +361,19 @@ bool CQorNewProjectWizard::F_build()
             return F_fail(Platform::F_formatMessage(c_textUnknownType, {m_inputs.additionalDataFile}),
                           m_additional);
         if (kind != Storage::E_qdfDataFile)
-            return F_fail(c_textConversionUnavailable, m_additional);
+        {
+            // Converted or not, the user confirms again with the file the field then shows.
+            const bool convertible = kind == Storage::E_gpsNmeaFile || kind == Storage::E_usblNmeaFile ||
+                                     kind == Storage::E_gnssProcessedFile || kind == Storage::E_rdiPd6File;
+            const auto& convert = F_getProgramHooks().convertDataFile;
+            if (!convertible || !convert)
+                return F_fail(c_textConversionUnavailable, m_additional);
+            const std::string produced = convert(kind, m_inputs.additionalDataFile, this);
+            if (!produced.empty())
+                m_additional->setText(QString::fromStdString(produced));
+            m_additional->setFocus();
+            return false;
+        }
     }
     if (!m_inputs.gnssRoverFile.empty())
     {
@@ -373,6 +396,59 @@ bool CQorNewProjectWizard::F_build()
     if (!completion.F_complete(*project, m_inputs, sensorSources, syncSources))
         return F_fail(c_textNoImuChannel, m_insFiles);
     m_project = std::move(project);
+    return true;
+}
+
+void CQorNewProjectWizard::P_decodeRawLogs()
+{
+    const auto& decode = F_getProgramHooks().decodeRawLogs;
+    if (!decode)
+    {
+        P_showWarning(c_textConversionUnavailable);
+        return;
+    }
+    const std::unique_ptr<Business_Processing::CPelkorDecodeLog> log = decode(m_inputs.insFiles, this);
+    if (!log)
+        return;
+    const std::vector<Business_Processing::CPelkorDecodeLog::_S_entry>& entries = log->F_getInsEntries();
+    if (entries.empty())
+    {
+        F_fail(c_textNoInsData, m_insFiles);
+        return;
+    }
+    std::size_t chosen = 0;
+    if (entries.size() > 1 && !F_chooseSegment(*log, chosen))
+        return;
+    if (chosen >= entries.size())
+        return;
+    m_insFiles->setText(QString::fromStdString(Tools::F_joinPathList({entries[chosen].m_dataFile})));
+    if (m_configuration->text().isEmpty())
+        m_configuration->setText(QString::fromStdString(entries[chosen].m_configurationFile));
+    m_insFiles->setFocus();
+}
+
+void CQorNewProjectWizard::P_convertDecodedText()
+{
+    const auto& convert = F_getProgramHooks().importDecodedText;
+    if (!convert)
+    {
+        P_showWarning(c_textConversionUnavailable);
+        return;
+    }
+    const std::string produced = convert(m_inputs.insFiles.front(), this);
+    if (produced.empty())
+        return;
+    m_insFiles->setText(QString::fromStdString(Tools::F_joinPathList({produced})));
+    m_insFiles->setFocus();
+}
+
+bool CQorNewProjectWizard::F_chooseSegment(const Business_Processing::CPelkorDecodeLog& log,
+                                           std::size_t& chosen)
+{
+    CQorInsSegmentDataChooserDlg dialog(log, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.F_getChosenIndex();
     return true;
 }
 

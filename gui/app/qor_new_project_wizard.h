@@ -10,6 +10,11 @@
 
 class QLineEdit;
 
+namespace Business_Processing
+{
+class CPelkorDecodeLog;
+}
+
 namespace Tools_Controls_EditFileName
 {
 class CEditFileName;
@@ -54,6 +59,8 @@ class CQorNewProjectWizard : public QDialog
     virtual void P_showWarning(const std::string& text);
     virtual bool F_askOkCancel(const std::string& text);
     virtual void P_appendOutput(const std::string& text);
+    // The segment chooser over the decoder's report; false on Cancel.
+    virtual bool F_chooseSegment(const Business_Processing::CPelkorDecodeLog& log, std::size_t& chosen);
 
   private:
     bool F_checkInputs();
@@ -63,6 +70,11 @@ class CQorNewProjectWizard : public QDialog
     void P_browseInsFiles();
     void P_browseFile(QLineEdit* edit, const char* filter);
     void P_browseFolder();
+    // The conversions of a main file that is not a QDF file, through the program's import dialogs:
+    // the file they produced replaces the INS files (and a decoded recording's configuration log
+    // fills an empty configuration field).
+    void P_decodeRawLogs();
+    void P_convertDecodedText();
 
     Tools_Controls_EditFileName::CEditFileName* m_insFiles;
     Tools_Controls_EditFileName::CEditFileName* m_configuration;

@@ -1,9 +1,13 @@
 #include "gui/app/qor_project_main_frame.h"
 
+#include "business/data_files/data_file_type.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
+#include "gui/app/qor_program_hooks.h"
 #include "gui/framework/base_application.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 
 #include <QAction>
@@ -11,9 +15,13 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -36,6 +44,46 @@ Application_Base_Configuration::CBaseConfigFile* F_getSettings()
 }
 
 constexpr int c_idleUpdateMilliseconds = 250;
+
+// A time-plot frame of the project: closing the last one closes the project, so the last one does
+// not close during a run.
+class CQorSheetChildFrame : public Application_Base::CBaseSheetChildFrame
+{
+  public:
+    CQorSheetChildFrame(CQorDocument* document, QWidget* view, std::function<void()> refuse)
+        : CBaseSheetChildFrame(document, view), m_qorDocument(document), m_refuse(std::move(refuse))
+    {
+    }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (m_qorDocument != nullptr && m_qorDocument->F_getCormalInsProject() != nullptr &&
+            F_getSiblingFrames().empty() && m_qorDocument->F_isProcessing())
+        {
+            m_refuse();
+            event->ignore();
+            return;
+        }
+        m_closing = true;
+        CBaseSheetChildFrame::closeEvent(event);
+        m_closing = event->isAccepted();
+    }
+
+  public:
+    // Inside its own closing (it deletes itself once that ends).
+    bool F_isClosing() const { return m_closing; }
+
+  private:
+    bool m_closing = false;
+    QPointer<CQorDocument> m_qorDocument;
+    std::function<void()> m_refuse;
+};
+
+CCormalInsApplication* F_getCormalInsApplication()
+{
+    return dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
+}
 } // namespace
 
 CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFrame(F_getSettings(), parent)
@@ -43,7 +91,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("CORMAL INS"));
 
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* fileMenu = m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* newAction = F_addAction(fileMenu, "newAction", QStringLiteral("&New"));
     newAction->setShortcut(QKeySequence::New);
     connect(newAction, &QAction::triggered, this,
@@ -73,8 +121,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     this, QString(), QString(),
                     QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
                 if (!path.isEmpty())
-                    m_document->F_openProject(path.toStdString());
-                P_updateCommands();
+                    P_openProjectFile(path.toStdString());
             });
     QAction* fromParametersAction =
         F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
@@ -109,6 +156,34 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (m_document != nullptr)
                     m_document->F_saveAs();
             });
+    fileMenu->addSeparator();
+    QAction* printAction = F_addAction(fileMenu, "printAction", QStringLiteral("&Print..."));
+    printAction->setShortcut(QKeySequence::Print);
+    connect(printAction, &QAction::triggered, this,
+            [this]
+            {
+                CCormalInsApplication* application = F_getCormalInsApplication();
+                if (application == nullptr)
+                    return;
+                QPrintDialog dialog(&application->F_getPrinter(), this);
+                dialog.setObjectName(QStringLiteral("printDialog"));
+                if (dialog.exec() == QDialog::Accepted)
+                    F_printActiveView(application->F_getPrinter());
+            });
+    QAction* printSetupAction = F_addAction(fileMenu, "printSetupAction", QStringLiteral("P&rint setup..."));
+    connect(printSetupAction, &QAction::triggered, this,
+            [this]
+            {
+                CCormalInsApplication* application = F_getCormalInsApplication();
+                if (application == nullptr)
+                    return;
+                QPageSetupDialog dialog(&application->F_getPrinter(), this);
+                dialog.setObjectName(QStringLiteral("printSetupDialog"));
+                dialog.exec();
+            });
+    fileMenu->addSeparator();
+    m_recentMenu = fileMenu->addMenu(QStringLiteral("Recent projects"));
+    m_recentMenu->setObjectName(QStringLiteral("recentFilesMenu"));
     fileMenu->addSeparator();
     QAction* settingsAction = F_addAction(fileMenu, "settingsAction", QStringLiteral("Se&ttings..."));
     connect(settingsAction, &QAction::triggered, this,
@@ -186,7 +261,61 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_loadQkvReport(path.toStdString());
             });
 
-    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    // The additions to the project, run by the document.
+    parametersMenu->addSeparator();
+    struct SAddition
+    {
+        const char* name;
+        const char* label;
+        int command;
+        bool aidingSensor;
+    };
+    static constexpr SAddition c_additions[] = {
+        {"addAltitudeModeAction", "Add altitude mode", CQorDocument::E_commandAddAltitudeMode, false},
+        {"addCalibrationModeAction", "Add calibration mode", CQorDocument::E_commandAddCalibrationMode,
+         false},
+        {"addZuptAction", "Add ZUPT", CQorDocument::E_commandAddZupt, false},
+        {"addBaseStationAction", "Add base station", CQorDocument::E_commandAddBaseStation, false},
+        {"addOutputAction", "Add output", CQorDocument::E_commandAddOutputParameters, false},
+        {"addGpsAction", "GPS", CQorDocument::E_commandAddGps, true},
+        {"addDvlAction", "DVL", CQorDocument::E_commandAddDvl, true},
+        {"addDepthSensorAction", "Depth sensor", CQorDocument::E_commandAddDepthSensor, true},
+        {"addRangeMeterAction", "Range meter", CQorDocument::E_commandAddRangeMeter, true},
+        {"addUsblAction", "USBL", CQorDocument::E_commandAddUsbl, true},
+        {"addEmLogAction", "EM Log", CQorDocument::E_commandAddEmLog, true},
+        {"addDmiAction", "DMI", CQorDocument::E_commandAddDmi, true},
+        {"addWaterProfileAction", "Add water profile", CQorDocument::E_commandAddWaterProfileDefinition,
+         false},
+    };
+    QMenu* sensorsMenu = nullptr;
+    for (const SAddition& addition : c_additions)
+    {
+        if (addition.aidingSensor && sensorsMenu == nullptr)
+            sensorsMenu = parametersMenu->addMenu(QStringLiteral("Add aiding sensor"));
+        QAction* action = F_addAction(addition.aidingSensor ? sensorsMenu : parametersMenu, addition.name,
+                                      QString::fromLatin1(addition.label));
+        const int command = addition.command;
+        connect(action, &QAction::triggered, this,
+                [this, command]
+                {
+                    if (m_document != nullptr && m_document->F_getProject() != nullptr)
+                        m_document->F_onProcessingCommand(command);
+                    P_updateCommands();
+                });
+        m_additions.emplace_back(action, command);
+    }
+
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* newTimeView = F_addAction(viewMenu, "newTimeViewAction", QStringLiteral("New time view"));
+    connect(newTimeView, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->F_onCommand(Application_Base::CBaseDocument::E_commandNewTimeView);
+            });
+    viewMenu->addSeparator();
+
+    QMenu* helpMenu = m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
     connect(
         userGuide, &QAction::triggered, this,
@@ -215,6 +344,28 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     m_progressBar->setVisible(false);
     statusBar()->showMessage(QStringLiteral("Ready"));
 
+    m_processingPane = new Tools_Application::CPanelWithView(
+        QStringLiteral("Processing"),
+        [](Tools_Application::CDocumentEx& document) -> QWidget*
+        {
+            auto* qorDocument = dynamic_cast<CQorDocument*>(&document);
+            const auto& factory = F_getProgramHooks().processingView;
+            return qorDocument != nullptr && factory ? factory(*qorDocument) : nullptr;
+        },
+        this);
+    m_processingPane->setObjectName(QStringLiteral("processingPane"));
+    P_addPanel(m_processingPane, Qt::LeftDockWidgetArea);
+    // The panes' toggles: shown when hidden, hidden when shown, checked while visible.
+    QAction* processingPanel = m_processingPane->toggleViewAction();
+    processingPanel->setText(QStringLiteral("Processing panel"));
+    processingPanel->setObjectName(QStringLiteral("processingPanelAction"));
+    viewMenu->addAction(processingPanel);
+    QAction* outputPanel = F_getOutputPane().toggleViewAction();
+    outputPanel->setText(QStringLiteral("Output panel"));
+    outputPanel->setObjectName(QStringLiteral("outputPanelAction"));
+    viewMenu->addAction(outputPanel);
+    P_updateRecentFilesMenu();
+
     // Stands in for the idle update: the commands follow the run, and its end is noticed without
     // any user action.
     m_idleTimer = new QTimer(this);
@@ -226,6 +377,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
 
 CQorProjectMainFrame::~CQorProjectMainFrame()
 {
+    P_releaseProject();
     if (m_document != nullptr && m_document->F_getMainFrame() == this)
         m_document->P_setMainFrame(nullptr);
 }
@@ -244,8 +396,13 @@ QAction* CQorProjectMainFrame::F_getAction(const char* name) const
 
 void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
 {
-    if (m_document != nullptr && m_document->F_getMainFrame() == this)
-        m_document->P_setMainFrame(nullptr);
+    P_releaseProject();
+    if (m_document != nullptr)
+    {
+        disconnect(m_document, nullptr, this, nullptr);
+        if (m_document->F_getMainFrame() == this)
+            m_document->P_setMainFrame(nullptr);
+    }
     m_document = document;
     if (m_document != nullptr)
     {
@@ -259,7 +416,30 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &QObject::destroyed, this, [this] { m_document = nullptr; });
+        connect(m_document, &CQorDocument::contentsDeleting, this, &CQorProjectMainFrame::P_releaseProject);
+        connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_showProject);
+        // A project opened or saved under a path becomes the most recent one.
+        connect(m_document, &CQorDocument::titleChanged, this,
+                [this]
+                {
+                    CCormalInsApplication* application = F_getCormalInsApplication();
+                    if (application == nullptr || m_document->F_getPathName().empty())
+                        return;
+                    const std::vector<std::string>& recent = application->F_getRecentFiles();
+                    if (recent.empty() || recent.front() != m_document->F_getPathName())
+                    {
+                        application->P_addRecentFile(m_document->F_getPathName());
+                        P_updateRecentFilesMenu();
+                    }
+                });
+        connect(m_document, &Application_Base::CBaseDocument::sheetFrameRequested, this,
+                [this](bool plan)
+                {
+                    if (!plan)
+                        P_addSheetFrame();
+                });
         title();
+        P_showProject();
     }
     P_updateCommands();
 }
@@ -277,8 +457,188 @@ void CQorProjectMainFrame::P_updateCommands()
     std::error_code code;
     F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
+    F_getAction("newTimeViewAction")
+        ->setEnabled(hasProject && F_getProgramHooks().timePlotView && m_shownProject != nullptr);
+    F_getAction("printSetupAction")->setEnabled(F_getCormalInsApplication() != nullptr);
+    F_getAction("printAction")
+        ->setEnabled(F_getCormalInsApplication() != nullptr && F_getProgramHooks().printView &&
+                     !F_getSheetFrames().empty());
+    for (const auto& [action, command] : m_additions)
+        action->setEnabled(hasProject && m_document->F_isProcessingCommandEnabled(command));
+    for (const SProgramCommand& command : m_programCommands)
+        command.action->setEnabled(!command.needsProject || hasProject);
+    // A project set without a title change (a failed save of a new one) is shown all the same.
+    if (hasProject && m_document->F_getCormalInsProject() != m_shownProject)
+        P_showProject();
     if (m_document != nullptr && m_document->F_getQkvToolCount() == 0)
         m_qkvToolTimer->stop();
+}
+
+void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
+{
+    if (m_document == nullptr)
+        return;
+    if (m_document->F_isProcessing())
+    {
+        P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+        return;
+    }
+    m_document->F_openProject(path);
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_openDroppedFiles(const std::vector<std::string>& paths)
+{
+    if (m_document == nullptr)
+        return;
+    for (const std::string& path : paths)
+    {
+        if (std::filesystem::path(path).extension() == ".tkprjx")
+        {
+            P_openProjectFile(path);
+            return;
+        }
+    }
+    if (m_document->F_getProject() == nullptr)
+        return;
+    for (const std::string& path : paths)
+    {
+        Storage::E_dataFileType kind = Storage::E_unknownDataFile;
+        if (Storage::F_detectDataFileType(path, kind) && kind == Storage::E_sbfOrWaterProfileFile)
+            m_document->F_addSbfBaseStation(path);
+        else
+            m_document->P_addDataFile(path, {});
+    }
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_updateRecentFilesMenu()
+{
+    m_recentMenu->clear();
+    const CCormalInsApplication* application = F_getCormalInsApplication();
+    const std::vector<std::string> files =
+        application != nullptr ? application->F_getRecentFiles() : std::vector<std::string>();
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+        action->setObjectName(QStringLiteral("recentFileAction%1").arg(i + 1));
+        const std::string path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { P_openProjectFile(path); });
+    }
+    m_recentMenu->setEnabled(!files.empty());
+}
+
+QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const char* name,
+                                                   const QString& label,
+                                                   std::function<void(CQorDocument& document)> run,
+                                                   bool needsProject)
+{
+    QMenu* target = nullptr;
+    for (QAction* action : menuBar()->actions())
+    {
+        if (action->menu() != nullptr && action->text() == menu)
+            target = action->menu();
+    }
+    if (target == nullptr)
+    {
+        target = new QMenu(menu, menuBar());
+        menuBar()->insertMenu(m_helpMenu->menuAction(), target);
+    }
+    QAction* action = F_addAction(target, name, label);
+    connect(action, &QAction::triggered, this,
+            [this, run = std::move(run)]
+            {
+                if (m_document != nullptr)
+                    run(*m_document);
+                P_updateCommands();
+            });
+    m_programCommands.push_back({action, needsProject});
+    P_updateCommands();
+    return action;
+}
+
+bool CQorProjectMainFrame::F_printActiveView(QPagedPaintDevice& device)
+{
+    const auto& print = F_getProgramHooks().printView;
+    const std::vector<Application_Base::CBaseSheetChildFrame*> frames = F_getSheetFrames();
+    if (!print || frames.empty())
+        return false;
+    // The active frame, else the first.
+    QWidget* view = frames.front()->widget();
+    for (Application_Base::CBaseSheetChildFrame* frame : frames)
+    {
+        if (frame == F_getActiveChildFrame())
+            view = frame->widget();
+    }
+    return print(view, device);
+}
+
+std::vector<Application_Base::CBaseSheetChildFrame*> CQorProjectMainFrame::F_getSheetFrames() const
+{
+    std::vector<Application_Base::CBaseSheetChildFrame*> frames;
+    for (const auto& frame : m_sheetFrames)
+    {
+        // A closed frame is hidden until its deletion.
+        if (!frame.isNull() && frame->widget() != nullptr && !frame->isHidden())
+            frames.push_back(frame.data());
+    }
+    return frames;
+}
+
+void CQorProjectMainFrame::P_showProject()
+{
+    const Business_Project::CCormalInsProject* project =
+        m_document != nullptr ? m_document->F_getCormalInsProject() : nullptr;
+    if (project == nullptr || project == m_shownProject)
+        return;
+    P_releaseProject();
+    m_shownProject = project;
+    m_processingPane->P_attach(*m_document);
+    // One frame per sheet; the first view of a project without any sheet makes one.
+    const std::size_t count = std::max<std::size_t>(1, project->F_getGraphicSheets().size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!P_addSheetFrame())
+            break;
+    }
+}
+
+bool CQorProjectMainFrame::P_addSheetFrame()
+{
+    const auto& factory = F_getProgramHooks().timePlotView;
+    QMdiArea* area = F_getMdiArea();
+    if (m_document == nullptr || m_shownProject == nullptr || !factory || area == nullptr)
+        return false;
+    QWidget* view = factory(*m_document);
+    if (view == nullptr)
+        return false;
+    auto* frame = new CQorSheetChildFrame(
+        m_document, view, [this] { P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst); });
+    area->addSubWindow(frame);
+    frame->showMaximized();
+    frame->P_refreshTitle();
+    m_sheetFrames.emplace_back(frame);
+    return true;
+}
+
+// The views go at once, while the project they point into is still there, and so do their frames,
+// except the one whose closing (the last frame closes the document) got here: it deletes itself.
+void CQorProjectMainFrame::P_releaseProject()
+{
+    for (const auto& frame : m_sheetFrames)
+    {
+        if (frame.isNull())
+            continue;
+        delete frame->widget();
+        const auto* own = dynamic_cast<const CQorSheetChildFrame*>(frame.data());
+        if (own == nullptr || !own->F_isClosing())
+            delete frame.data();
+    }
+    m_sheetFrames.clear();
+    if (m_document != nullptr)
+        m_processingPane->P_detach(*m_document);
+    m_shownProject = nullptr;
 }
 
 std::string CQorProjectMainFrame::F_getUserGuidePath() const

@@ -3,15 +3,30 @@
 #include "foundation/process_interfaces.h"
 #include "gui/framework/base_project_main_frame.h"
 
+#include <QPointer>
+
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
+class QPagedPaintDevice;
 class QProgressBar;
 class QTimer;
+
+namespace Application_Base
+{
+class CBaseSheetChildFrame;
+}
+namespace Tools_Application
+{
+class CPanelWithView;
+}
 
 namespace Application_CormalIns
 {
@@ -50,6 +65,23 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     QTimer* F_getQkvToolTimer() const { return m_qkvToolTimer; }
     // The user guide beside the program (the general/userGuide setting).
     std::string F_getUserGuidePath() const;
+    // The time-plot frames of the open project, one per time-plot sheet, each with the program's
+    // time-plot view; none without that view or without a project.
+    std::vector<Application_Base::CBaseSheetChildFrame*> F_getSheetFrames() const;
+    // The "Processing" pane; its view is the program's (the pane stays empty without one).
+    Tools_Application::CPanelWithView* F_getProcessingPane() const { return m_processingPane; }
+    // A command of the program in the named menu (made on first use, before Help) that runs with the
+    // document; enabled only with a project when it needs one.
+    QAction* F_addProgramCommand(const QString& menu, const char* name, const QString& label,
+                                 std::function<void(CQorDocument& document)> run, bool needsProject);
+    // Prints the active time plot on the device; false without one or without the program's printing.
+    bool F_printActiveView(QPagedPaintDevice& device);
+    // Dropped files that are not all QDF files: a project file opens (the first one); with a project,
+    // an SBF file is offered as a GNSS base station's data file, any other file is added as a data
+    // file (through its conversion).
+    void P_openDroppedFiles(const std::vector<std::string>& paths) override;
+    // The File menu's recent projects, newest first, from the application's list.
+    void P_updateRecentFilesMenu();
     // How many posted drains have run, of each kind.
     int F_getProgressDrainCount() const { return m_progressDrains; }
     int F_getMessageDrainCount() const { return m_messageDrains; }
@@ -65,8 +97,31 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
 
   private:
     QAction* F_addAction(QMenu* menu, const char* name, const QString& label);
+    // Opens a project chosen by the user or from the recent list; refused during a run.
+    void P_openProjectFile(const std::string& path);
+    // The views follow the document's project: made when one is there, gone before it goes.
+    void P_showProject();
+    void P_releaseProject();
+    // One more time-plot frame (a new sheet or the next free one); false when none could be made.
+    bool P_addSheetFrame();
+
+    struct SProgramCommand
+    {
+        QAction* action;
+        bool needsProject;
+    };
 
     CQorDocument* m_document = nullptr;
+    // The project the views were made for; none once they let it go.
+    const void* m_shownProject = nullptr;
+    std::vector<QPointer<Application_Base::CBaseSheetChildFrame>> m_sheetFrames;
+    Tools_Application::CPanelWithView* m_processingPane = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    std::vector<SProgramCommand> m_programCommands;
+    // The project additions' actions with the document's command of each.
+    std::vector<std::pair<QAction*, int>> m_additions;
     QProgressBar* m_progressBar = nullptr;
     QTimer* m_idleTimer = nullptr;
     // Runs every second while download tools of the document are watched.

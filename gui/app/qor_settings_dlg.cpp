@@ -1,5 +1,6 @@
 #include "gui/app/qor_settings_dlg.h"
 
+#include "business/adaptor_library.h"
 #include "gui/framework/cormal_ins_config_file.h"
 
 #include <QTreeWidgetItem>
@@ -36,6 +37,44 @@ std::string F_fixed(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     return std::string(buffer, result.ptr);
+}
+
+using Business_Project::CAdaptorLibrary;
+// The data kinds the processing application shows, with their unit rows' captions, in row order.
+constexpr std::pair<const char*, int32_t> c_unitKinds[] = {
+    {"Altitude", CAdaptorLibrary::E_altitude},
+    {"Angular speed", CAdaptorLibrary::E_angularSpeed},
+    {"Attitude", CAdaptorLibrary::E_attitude},
+    {"Attitude standard deviation", CAdaptorLibrary::E_attitudeSd},
+    {"Cross variance", CAdaptorLibrary::E_crossVariance},
+    {"Density", CAdaptorLibrary::E_density},
+    {"Distance", CAdaptorLibrary::E_distance},
+    {"Duration", CAdaptorLibrary::E_duration},
+    {"Angle", CAdaptorLibrary::E_genericAngle},
+    {"Lever arm", CAdaptorLibrary::E_leverArm},
+    {"Linear acceleration", CAdaptorLibrary::E_linearAcceleration},
+    {"Linear speed", CAdaptorLibrary::E_linearSpeed},
+    {"Linear speed standard deviation", CAdaptorLibrary::E_linearSpeedSd},
+    {"Misalignment", CAdaptorLibrary::E_misalignment},
+    {"Position standard deviation", CAdaptorLibrary::E_positionSd},
+    {"Pressure", CAdaptorLibrary::E_pressure},
+    {"Range", CAdaptorLibrary::E_range},
+    {"Range standard deviation", CAdaptorLibrary::E_rangeSd},
+    {"Raw Acc measurement", CAdaptorLibrary::E_rawAccMeasurement},
+    {"Raw Fog measurement", CAdaptorLibrary::E_rawFogMeasurement},
+    {"Scale factor", CAdaptorLibrary::E_scaleFactor},
+    {"Speed bias", CAdaptorLibrary::E_speedBias},
+    {"Time drift", CAdaptorLibrary::E_timeDrift},
+};
+constexpr int32_t c_maxDecimals = 12;
+
+// A whole number of decimals the values can be shown with.
+bool F_parseDecimals(const std::string& text, int32_t& decimals)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, decimals);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && decimals >= 0 &&
+           decimals <= c_maxDecimals;
 }
 } // namespace
 
@@ -74,6 +113,26 @@ void CQorSettingsDlg::F_buildGrid()
               F_fixed(m_settings.gnssProcessing->elevationMask->F_getDouble()));
     P_addEdit(gnss, "Default DAZOV commands file name",
               F_absolute(m_settings.gnssProcessing->commandsFileName->F_getString()));
+
+    // The unit and the decimals of each data kind, applied to the application's adaptors.
+    S_row& units = P_addSection(c_units);
+    for (const auto& [caption, kind] : c_unitKinds)
+    {
+        const Business_UserInterface_Text::CPhysicalValueAdaptor* adaptor = m_library.F_getAdaptor(kind);
+        if (adaptor == nullptr)
+            continue;
+        S_row& row = P_addSection(caption, &units);
+        std::vector<std::string> options;
+        int current = -1;
+        for (const auto& [symbol, unit] : adaptor->F_getUnits())
+        {
+            if (symbol == adaptor->F_getCurrentUnit().m_symbol)
+                current = static_cast<int>(options.size());
+            options.push_back(unit.m_label + " (" + unit.m_symbol + ")");
+        }
+        P_addChoice(row, "Unit", std::move(options), current);
+        P_addEdit(row, "Decimals", std::to_string(adaptor->F_getDecimals()));
+    }
 }
 
 void CQorSettingsDlg::P_mark(S_row& row)
@@ -108,6 +167,17 @@ bool CQorSettingsDlg::F_validate()
         if (!fs::is_regular_file(F_absolute(commands->text), code))
         {
             P_mark(*commands);
+            valid = false;
+        }
+    }
+    for (const auto& [caption, kind] : c_unitKinds)
+    {
+        const std::string path = std::string(c_units) + "/" + caption + "/";
+        int32_t decimals = 0;
+        if (S_row* row = F_findRow(path + "Decimals");
+            row != nullptr && !F_parseDecimals(row->text, decimals))
+        {
+            P_mark(*row);
             valid = false;
         }
     }
@@ -146,6 +216,25 @@ bool CQorSettingsDlg::F_apply()
     }
     if (const S_row* colour = F_findRow(c_badParameterColor))
         m_settings.viewProcessing->badParameterColor->F_setColor(0xFF000000U | colour->rgb);
+    for (const auto& [caption, kind] : c_unitKinds)
+    {
+        Business_UserInterface_Text::CPhysicalValueAdaptor* adaptor = m_library.F_getAdaptor(kind);
+        if (adaptor == nullptr)
+            continue;
+        const std::string path = std::string(c_units) + "/" + caption + "/";
+        if (const S_row* row = F_findRow(path + "Unit"); row != nullptr && row->index >= 0)
+        {
+            auto unit = adaptor->F_getUnits().begin();
+            for (int i = 0; i < row->index && unit != adaptor->F_getUnits().end(); ++i)
+                ++unit;
+            if (unit != adaptor->F_getUnits().end())
+                adaptor->F_selectUnit(unit->first);
+        }
+        int32_t decimals = 0;
+        if (const S_row* row = F_findRow(path + "Decimals");
+            row != nullptr && F_parseDecimals(row->text, decimals))
+            adaptor->P_setDecimals(decimals);
+    }
     return restart;
 }
 } // namespace Application_CormalIns_Settings

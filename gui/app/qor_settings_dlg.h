@@ -12,8 +12,8 @@ class CCormalInsConfigFile;
 namespace Application_CormalIns_Settings
 {
 // The settings dialog of the processing application: the framework's preferences and the start
-// mode, the default output rate, the colour of invalid processing parameters and the GNSS
-// processing defaults.
+// mode, the default output rate, the colour of invalid processing parameters, the GNSS
+// processing defaults and the unit of each data kind.
 class CQorSettingsDlg : public Application_Base_Settings::CBaseSettingsDlg
 {
   public:
@@ -32,6 +32,8 @@ class CQorSettingsDlg : public Application_Base_Settings::CBaseSettingsDlg
     static constexpr const char* c_badParameterColor = "General/Bad parameter color";
     static constexpr const char* c_elevationMask = "GNSS processing/Default elevation mask (\u00b0)";
     static constexpr const char* c_commandsFile = "GNSS processing/Default DAZOV commands file name";
+    // One section per data kind under it, each with "Unit" and "Decimals".
+    static constexpr const char* c_units = "Units";
 
   private:
     std::string F_absolute(const std::string& path) const;

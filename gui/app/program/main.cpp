@@ -1,8 +1,7 @@
 #include "gui/app/cormal_ins_application.h"
+#include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_project_main_frame.h"
-
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -10,10 +9,13 @@ int main(int argc, char* argv[])
     application.P_quitOnTerminationSignals();
     if (!application.InitInstance())
         return 1;
+    Application_CormalIns_Program::P_installProgramHooks();
     int code = 0;
     {
-        Application_CormalIns::CQorDocument document;
+        Application_CormalIns_Program::CCormalInsDocument document;
+        // The frame goes before the document: its views point into the document's project.
         Application_CormalIns::CQorProjectMainFrame frame;
+        Application_CormalIns_Program::P_addDialogCommands(frame);
         frame.P_setDocument(&document);
         application.P_setNewProjectRunner([](Application_CormalIns::CQorDocument& opened)
                                           { opened.P_beginNewProject(); });

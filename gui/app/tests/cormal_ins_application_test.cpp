@@ -239,3 +239,50 @@ TEST(CormalInsApplication, StartActionByCommandLineAndStartMode)
     fs::remove(existing);
 }
 } // namespace
+
+// The recent projects are the user's: a second start-up (a new application object, as after a
+// restart) reads what the first left, newest first, four at most, and the File menu offers them.
+TEST_F(CormalInsApplicationTest, RecentProjectsSurviveARestart)
+{
+    const QByteArray formerConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((m_folder / "config").string()));
+    int argc = 1;
+    char name[] = "gui_app_tests";
+    char* argv[] = {name, nullptr};
+    const std::vector<std::string> added = {"/data/a.tkprjx", "/data/b b.tkprjx", "/data/c.tkprjx",
+                                            "/data/a.tkprjx", "/data/d.tkprjx",   "/data/e.tkprjx"};
+    {
+        CTestApplication application(argc, argv);
+        application.P_setProgramFolder(m_folder.string());
+        application.P_setSettingsPath(m_path.string());
+        ASSERT_TRUE(application.InitInstance());
+        EXPECT_TRUE(application.F_getRecentFiles().empty());
+        for (const std::string& path : added)
+            application.P_addRecentFile(path);
+        // No orderly exit: each change is on disk already.
+    }
+    const std::vector<std::string> expected = {"/data/e.tkprjx", "/data/d.tkprjx", "/data/a.tkprjx",
+                                               "/data/c.tkprjx"};
+    {
+        CTestApplication application(argc, argv);
+        application.P_setProgramFolder(m_folder.string());
+        application.P_setSettingsPath(m_path.string());
+        ASSERT_TRUE(application.InitInstance());
+        EXPECT_EQ(application.F_getRecentFiles(), expected);
+        Application_CormalIns::CQorProjectMainFrame frame;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            auto* entry = frame.findChild<QAction*>(QStringLiteral("recentFileAction%1").arg(i + 1));
+            ASSERT_NE(entry, nullptr) << i;
+            EXPECT_TRUE(entry->text().endsWith(QString::fromStdString(expected[i])))
+                << entry->text().toStdString();
+        }
+        EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("recentFileAction5")), nullptr);
+        EXPECT_EQ(application.ExitInstance(), 0);
+    }
+    EXPECT_TRUE(fs::exists(m_folder / "config" / "Morvane" / "CormalIns.conf"));
+    if (formerConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", formerConfig);
+}

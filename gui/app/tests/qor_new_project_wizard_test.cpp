@@ -1,12 +1,14 @@
 // The new-project wizard's checks and the completion of the project it builds.
 #include "business/1d_graphic_sheet.h"
 #include "business/aiding_sensor.h"
+#include "business/data_files/data_file_type.h"
 #include "business/output_parameters.h"
 #include "business/qdf_data_source.h"
 #include "business/spatial_reference.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_program_hooks.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/property_grid_items.h"
 
@@ -75,6 +77,7 @@ class QorNewProjectWizardTest : public ::testing::Test
     }
     void TearDown() override
     {
+        Application_CormalIns::F_getProgramHooks() = Application_CormalIns::SQorProgramHooks();
         m_application->ExitInstance();
         m_application.reset();
         fs::remove_all(m_folder);
@@ -252,3 +255,57 @@ TEST_F(QorNewProjectWizardTest, AConfigurationFileOfAnotherKindIsRefused)
     EXPECT_EQ(wizard.focusWidget(), &wizard.F_getConfigurationEdit());
 }
 } // namespace
+
+namespace
+{
+// A Doppler log's PD6 ensemble: a kind the program's import dialogs convert.
+const char* const c_pd6Ensemble =
+    ":SA,+02.50,-01.25,123.45\r\n:TS,21030800000000,35.0,+12.5,   5.0,1500.0,   0\r\n"
+    ":WI,-123,456,-7,32768,A\r\n:BI,100,200,-30,5,A\r\n:BS,1,2,3,A\r\n:BE,1,2,3,A\r\n"
+    ":BD,10.5,-3.2,0.1,12.34,0.5\r\n";
+} // namespace
+
+// An additional data file that is not a QDF file goes through the program's conversion; its result
+// takes the field's place, and no project is built in that press: the user confirms again.
+TEST_F(QorNewProjectWizardTest, AnAdditionalFileIsConvertedBeforeAnyProjectIsBuilt)
+{
+    std::ofstream(F_path("dvl.pd6"), std::ios::binary) << c_pd6Ensemble;
+    P_writeImuFile("dvl.qdf");
+    struct SCase
+    {
+        const char* name;
+        std::string produced; // what the conversion gives ("" when the user cancelled it)
+        std::string field;    // the field afterwards
+    } cases[] = {
+        {"converted", F_path("dvl.qdf"), F_path("dvl.qdf")},
+        {"cancelled", "", F_path("dvl.pd6")},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        std::vector<std::pair<int, std::string>> conversions;
+        Application_CormalIns::F_getProgramHooks().convertDataFile =
+            [&](int kind, const std::string& input, QWidget*)
+        {
+            conversions.emplace_back(kind, input);
+            return test.produced;
+        };
+        CTestWizard wizard;
+        P_fill(wizard, {}, F_path("dvl.pd6"));
+        EXPECT_FALSE(wizard.F_build());
+        EXPECT_EQ(wizard.F_takeProject(), nullptr);
+        EXPECT_TRUE(wizard.m_warnings.empty()) << ::testing::PrintToString(wizard.m_warnings);
+        ASSERT_EQ(conversions.size(), 1u);
+        EXPECT_EQ(conversions[0].first, Storage::E_rdiPd6File);
+        EXPECT_EQ(conversions[0].second, F_path("dvl.pd6"));
+        EXPECT_EQ(wizard.F_getAdditionalEdit().text().toStdString(), test.field);
+        EXPECT_EQ(wizard.focusWidget(), &wizard.F_getAdditionalEdit());
+    }
+    // Without the program's conversion the file is refused with the reason.
+    Application_CormalIns::F_getProgramHooks() = Application_CormalIns::SQorProgramHooks();
+    CTestWizard wizard;
+    P_fill(wizard, {}, F_path("dvl.pd6"));
+    EXPECT_FALSE(wizard.F_build());
+    ASSERT_EQ(wizard.m_warnings.size(), 1u);
+    EXPECT_NE(wizard.m_warnings[0].find("not available"), std::string::npos);
+}

@@ -1,5 +1,8 @@
+#include "business/cormal_ins_project.h"
+#include "gui/app/qor_document.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
 
@@ -86,5 +89,46 @@ TEST(QorProjectMainFrame, EngineNotificationsReachTheWindowInOneDrainEach)
     EXPECT_EQ(frame.F_getProgressBar()->value(), 12);
     frame.P_hideProgressBar();
     EXPECT_FALSE(frame.F_getProgressBar()->isVisible());
+}
+} // namespace
+
+namespace
+{
+// The additions of the "Processing parameters" menu run as the document's commands; adding a water
+// profile waits for a depth sensor. The View menu's pane toggles follow the panes.
+TEST(QorProjectMainFrame, AdditionsAndPaneTogglesOfTheMenus)
+{
+    int argc = 1;
+    char name[] = "gui_app_tests";
+    char* argv[] = {name, nullptr};
+    Application::CGuiApplication application(argc, argv);
+    Application_CormalIns::CQorDocument document;
+    CQorProjectMainFrame frame;
+    frame.P_setDocument(&document);
+    frame.show();
+    EXPECT_FALSE(frame.F_getAction("addGpsAction")->isEnabled());
+    document.P_setProject(std::make_unique<Business_Project::CCormalInsProject>());
+    frame.P_updateCommands();
+    const auto& sensors = document.F_getCormalInsProject()->F_getAidingSensors();
+    ASSERT_TRUE(frame.F_getAction("addGpsAction")->isEnabled());
+    EXPECT_FALSE(frame.F_getAction("addWaterProfileAction")->isEnabled());
+    frame.F_getAction("addGpsAction")->trigger();
+    EXPECT_EQ(sensors.size(), 1u);
+    frame.F_getAction("addDepthSensorAction")->trigger();
+    EXPECT_EQ(sensors.size(), 2u);
+    EXPECT_TRUE(frame.F_getAction("addWaterProfileAction")->isEnabled());
+    const std::size_t outputs = document.F_getCormalInsProject()->F_getOutputs().size();
+    frame.F_getAction("addOutputAction")->trigger();
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getOutputs().size(), outputs + 1);
+
+    QAction* processingPanel = frame.F_getAction("processingPanelAction");
+    ASSERT_NE(processingPanel, nullptr);
+    EXPECT_TRUE(processingPanel->isChecked());
+    processingPanel->trigger();
+    EXPECT_FALSE(frame.F_getProcessingPane()->isVisible());
+    EXPECT_FALSE(processingPanel->isChecked());
+    processingPanel->trigger();
+    EXPECT_TRUE(frame.F_getProcessingPane()->isVisible());
+    frame.P_setDocument(nullptr);
 }
 } // namespace

@@ -96,4 +96,41 @@ TEST_F(QorSettingsDlgTest, AppliedValues)
     EXPECT_EQ(m_settings.gnssProcessing->commandsFileName->F_getText(), "commands/kit.txt");
     EXPECT_EQ(m_settings.viewProcessing->badParameterColor->F_getColor(), 0xFF123456u);
 }
+
+// A unit row per data kind: the chosen unit and decimals reach the application's adaptor on OK only;
+// decimals that are not a small whole number are refused.
+TEST_F(QorSettingsDlgTest, UnitRowsApplyToTheAdaptors)
+{
+    // No commands file beside this test's program: the only other row that could refuse.
+    P_set(CQorSettingsDlg::c_commandsFile, "");
+    const std::string unitPath = std::string(CQorSettingsDlg::c_units) + "/Altitude/Unit";
+    const std::string decimalsPath = std::string(CQorSettingsDlg::c_units) + "/Altitude/Decimals";
+    ASSERT_NE(m_dialog->F_findRow(std::string(CQorSettingsDlg::c_units) + "/Time drift/Unit"), nullptr);
+    CQorSettingsDlg::S_row* unit = m_dialog->F_findRow(unitPath);
+    ASSERT_NE(unit, nullptr);
+    auto* altitude = m_library.F_getAdaptor(Business_Project::CAdaptorLibrary::E_altitude);
+    ASSERT_GE(unit->options.size(), 2u);
+    ASSERT_GE(unit->index, 0);
+    const std::string before = altitude->F_getCurrentUnit().m_symbol;
+    const int chosen = (unit->index + 1) % static_cast<int>(unit->options.size());
+    unit->index = chosen;
+
+    for (const char* refused : {"-1", "x", "13", "2.5", ""})
+    {
+        SCOPED_TRACE(refused);
+        P_set(decimalsPath.c_str(), refused);
+        EXPECT_FALSE(m_dialog->F_validate());
+        EXPECT_TRUE(m_dialog->F_findRow(decimalsPath)->rejected);
+        m_dialog->F_findRow(decimalsPath)->rejected = false;
+    }
+    EXPECT_EQ(altitude->F_getCurrentUnit().m_symbol, before);
+    P_set(decimalsPath.c_str(), "4");
+    ASSERT_TRUE(m_dialog->F_validate());
+    m_dialog->F_apply();
+    EXPECT_NE(altitude->F_getCurrentUnit().m_symbol, before);
+    EXPECT_NE(unit->options[static_cast<std::size_t>(chosen)].find(
+                  "(" + altitude->F_getCurrentUnit().m_symbol + ")"),
+              std::string::npos);
+    EXPECT_EQ(altitude->F_getDecimals(), 4);
+}
 } // namespace

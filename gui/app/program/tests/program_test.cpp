@@ -1,0 +1,502 @@
+// The composed program: the menus open the dialogs, the wizard converts a raw recording through the
+// decoder's import dialog, and the main window shows the project's time plots, also after a run.
+#include "business/1d_graphic_sheet.h"
+#include "business/qdf_data_file.h"
+#include "business/qdf_data_source.h"
+#include "foundation/path_list.h"
+#include "foundation/process.h"
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/program/cormal_ins_composition.h"
+#include "gui/app/qor_document.h"
+#include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_program_hooks.h"
+#include "gui/app/qor_project_main_frame.h"
+#include "gui/app/tests/imu_file_writer.h"
+#include "gui/dialogs/export_dlg.h"
+#include "gui/dialogs/import_dialogs.h"
+#include "gui/dialogs/kml_export_dlg.h"
+#include "gui/dialogs/tool_diff_dlg.h"
+#include "gui/dialogs/water_profile_editor_dlg.h"
+#include "gui/dialogs/water_profile_import_dlg.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/panel_frames.h"
+#include "gui/framework/property_grid_items.h"
+#include "gui/views/view_1d.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace Application_CormalIns;
+
+class CTestApplication : public CCormalInsApplication
+{
+  public:
+    using CCormalInsApplication::CCormalInsApplication;
+    std::vector<std::string> m_messages;
+
+  protected:
+    void P_showMessage(E_messageKind, const std::string& text) override { m_messages.push_back(text); }
+};
+
+class CTestDocument : public CQorDocument
+{
+  public:
+    std::vector<std::string> m_messages;
+    void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string&) override { return true; }
+};
+
+class CTestWizard : public CQorNewProjectWizard
+{
+  public:
+    using CQorNewProjectWizard::CQorNewProjectWizard;
+    std::vector<std::string> m_warnings;
+    std::vector<std::string> m_questions;
+
+  protected:
+    void P_showWarning(const std::string& text) override { m_warnings.push_back(text); }
+    bool F_askOkCancel(const std::string& text) override
+    {
+        m_questions.push_back(text);
+        return true;
+    }
+    void P_appendOutput(const std::string&) override {}
+};
+
+class CTestFrame : public CQorProjectMainFrame
+{
+  public:
+    std::vector<std::string> m_warnings;
+
+  protected:
+    void P_showWarning(const std::string& text) override { m_warnings.push_back(text); }
+};
+
+bool F_saveShot(QWidget& widget, const char* name)
+{
+    QDir().mkpath(SCREENSHOT_DIR);
+    const QImage image = widget.grab().toImage();
+    return !image.isNull() && image.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
+}
+
+// Each test with its own application and scratch folder, the hooks set as the program sets them.
+class ProgramTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_folder =
+            fs::temp_directory_path() / ("gui_program_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "data");
+        m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
+        m_application->P_setProgramFolder(m_folder.string());
+        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
+        ASSERT_TRUE(m_application->InitInstance());
+        Application_CormalIns_Program::P_installProgramHooks();
+    }
+    void TearDown() override
+    {
+        F_getProgramHooks() = SQorProgramHooks();
+        if (m_application)
+            m_application->ExitInstance();
+        m_application.reset();
+        fs::remove_all(m_folder);
+    }
+    std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
+
+    // A project made by the wizard on a QDF recording, adopted by the document.
+    void P_makeProject(CQorProjectMainFrame& frame, CTestDocument& document)
+    {
+        const std::string recording = F_path("mission.qdf");
+        {
+            App_Test::CImuFileWriter writer(recording);
+            ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
+        }
+        CTestWizard wizard(&frame);
+        wizard.P_setChosenInsFiles({recording});
+        wizard.F_getNameEdit().setText(QStringLiteral("survey"));
+        ASSERT_TRUE(wizard.F_build()) << ::testing::PrintToString(wizard.m_warnings);
+        ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CTestApplication> m_application;
+
+  private:
+    int m_argc = 1;
+    char m_name[18] = "gui_program_tests";
+    char* m_argv[2] = {m_name, nullptr};
+};
+
+// The run with the real engine, offscreen and under Xvfb (its screenshot kept as a test artefact).
+class ProgramEndToEnd : public ProgramTest
+{
+};
+
+// Each command of the menus opens its dialog over the main window (found among the top-level
+// widgets while it runs, then closed); the project's commands wait for a project.
+TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
+{
+    CTestFrame frame;
+    Application_CormalIns_Program::P_addDialogCommands(frame);
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    frame.show();
+    EXPECT_FALSE(frame.F_getAction("exportTextAction")->isEnabled());
+    EXPECT_FALSE(frame.F_getAction("differenceToolAction")->isEnabled());
+    EXPECT_TRUE(frame.F_getAction("waterProfileEditorAction")->isEnabled());
+    P_makeProject(frame, document);
+    frame.P_updateCommands();
+
+    struct SCase
+    {
+        const char* action;
+        std::function<bool(QWidget*)> isIt;
+    };
+    const SCase cases[] = {
+        {"waterProfileEditorAction", [](QWidget* w)
+         { return dynamic_cast<Application_Base_Import::CWaterProfileDefinitionEditorDlg*>(w); }},
+        {"exportTextAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base_Export::CExportDlg*>(w); }},
+        {"exportKmlAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base_Export::CExportKmlDlg*>(w); }},
+        {"printSetupAction", [](QWidget* w) { return dynamic_cast<QPageSetupDialog*>(w); }},
+        {"differenceToolAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base_Tool::CToolDiffDlg*>(w); }},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.action);
+        QAction* command = frame.F_getAction(test.action);
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        bool found = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout,
+                         [&]
+                         {
+                             for (QWidget* widget : QApplication::topLevelWidgets())
+                             {
+                                 auto* dialog = dynamic_cast<QDialog*>(widget);
+                                 if (dialog == nullptr || !dialog->isVisible())
+                                     continue;
+                                 // A dialog of another kind ends the run too, after 10 s at the latest.
+                                 if (test.isIt(dialog))
+                                     found = dialog->parentWidget() == &frame;
+                                 else if (clock.elapsed() < 10000)
+                                     continue;
+                                 dialog->reject();
+                             }
+                         });
+        closer.start();
+        command->trigger();
+        closer.stop();
+        EXPECT_TRUE(found);
+    }
+    frame.P_setDocument(nullptr);
+}
+
+// A raw recording is decoded by the real decoder through its import dialog: the decoded QDF file and
+// its configuration log take the place of the raw log, and the next OK builds the project from them.
+TEST_F(ProgramTest, WizardDecodesARawLogThroughTheDecoder)
+{
+    const std::string rawLog = F_path("mission 1.log");
+    {
+        Communication_Process::CProcess writer;
+        ASSERT_TRUE(writer.F_start({PELKOR_FIXTURE_LOG_PROGRAM, rawLog}, false));
+        while (writer.F_isRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(writer.F_getExitCode(), 0);
+    }
+    m_application->F_getSettings()->process->pelkorDecode->F_setString(PELKOR_DECODE_PROGRAM);
+
+    CTestWizard wizard;
+    wizard.P_setChosenInsFiles({rawLog});
+    wizard.show();
+    // The decoder's dialog is modal over the wizard: start it once it is up; it ends itself.
+    int starts = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* dialog = dynamic_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(
+                             QApplication::activeModalWidget());
+                         if (dialog != nullptr && starts == 0)
+                         {
+                             ++starts;
+                             dialog->F_startButton()->click();
+                         }
+                     });
+    driver.start();
+    EXPECT_FALSE(wizard.F_build());
+    driver.stop();
+    EXPECT_EQ(starts, 1);
+    ASSERT_EQ(wizard.m_questions.size(), 1u);
+    EXPECT_NE(wizard.m_questions[0].find("convert this file"), std::string::npos);
+    EXPECT_TRUE(wizard.m_warnings.empty()) << ::testing::PrintToString(wizard.m_warnings);
+
+    // The field holds a path list: the decoded file's name has a blank, so it is quoted.
+    std::vector<std::string> insFiles;
+    ASSERT_TRUE(Tools::F_parsePathList(insFiles, wizard.F_getInsFilesEdit().text().toStdString()));
+    ASSERT_EQ(insFiles.size(), 1u);
+    const std::string decoded = insFiles[0];
+    EXPECT_NE(decoded, rawLog);
+    EXPECT_EQ(fs::path(decoded).extension(), ".qdf") << decoded;
+    EXPECT_TRUE(fs::exists(decoded)) << decoded;
+
+    EXPECT_TRUE(wizard.F_build()) << ::testing::PrintToString(wizard.m_warnings);
+    EXPECT_NE(wizard.F_takeProject(), nullptr);
+}
+
+// Without the program's import dialogs the conversion is refused with a reason, never taken as done.
+TEST_F(ProgramTest, WizardWithoutTheDecoderSaysSo)
+{
+    const std::string rawLog = F_path("raw.log");
+    {
+        Communication_Process::CProcess writer;
+        ASSERT_TRUE(writer.F_start({PELKOR_FIXTURE_LOG_PROGRAM, rawLog}, false));
+        while (writer.F_isRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    F_getProgramHooks().decodeRawLogs = nullptr;
+    CTestWizard wizard;
+    wizard.P_setChosenInsFiles({rawLog});
+    EXPECT_FALSE(wizard.F_build());
+    ASSERT_EQ(wizard.m_warnings.size(), 1u);
+    EXPECT_NE(wizard.m_warnings[0].find("not available"), std::string::npos);
+    EXPECT_EQ(wizard.F_getInsFilesEdit().text().toStdString(), rawLog);
+}
+
+// The project's time plot is in the main window from the opening to the closing of the project; a
+// new project replaces it, and it stays through a processing run.
+TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
+{
+    m_application->F_getSettings()->process->pelkorIns->F_setString(PELKOR_INS_PROGRAM);
+    CTestFrame frame;
+    frame.show();
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    EXPECT_TRUE(frame.F_getSheetFrames().empty());
+    P_makeProject(frame, document);
+    std::vector<Application_Base::CBaseSheetChildFrame*> frames = frame.F_getSheetFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    auto* view = dynamic_cast<Application_Base_View_1D::CView1D*>(frames[0]->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->F_getSheet(), document.F_getCormalInsProject()->F_getGraphicSheets().front().get());
+
+    // Opening the saved project again makes new views on the new project.
+    const std::string projectPath = F_path("survey.tkprjx");
+    ASSERT_TRUE(document.F_openProject(projectPath)) << ::testing::PrintToString(document.m_messages);
+    QCoreApplication::processEvents();
+    frames = frame.F_getSheetFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    view = dynamic_cast<Application_Base_View_1D::CView1D*>(frames[0]->widget());
+    ASSERT_NE(view, nullptr);
+    Business_Graphics::C1DGraphicSheet* sheet =
+        document.F_getCormalInsProject()->F_getGraphicSheets().front().get();
+    EXPECT_EQ(view->F_getSheet(), sheet);
+    // A plot of the recording's frame counter, loaded on the document's loader thread.
+    const Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    ASSERT_NE(sheet->F_addMeasureGraphic("Frame counter", recording, "IMU", "frameCounter", 0,
+                                         "Frame counter", nullptr),
+              nullptr);
+    view->P_rebuildPortlets();
+    ASSERT_EQ(view->F_getPortlets().size(), 1u);
+    QElapsedTimer clock;
+    clock.start();
+    while (!view->F_getPendingQueries().empty() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(view->F_getPendingQueries().empty());
+
+    frame.F_getAction("startProcessingAction")->trigger();
+    ASSERT_TRUE(document.F_isProcessing()) << ::testing::PrintToString(document.m_messages);
+    ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(120)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.F_getSheetFrames().size(), 1u);
+    EXPECT_TRUE(F_saveShot(frame, "CormalIns-main-frame-time-plot.png"));
+    // A new time view: a new sheet in a frame of its own, beside the first.
+    const std::size_t sheets = document.F_getCormalInsProject()->F_getGraphicSheets().size();
+    ASSERT_TRUE(frame.F_getAction("newTimeViewAction")->isEnabled());
+    frame.F_getAction("newTimeViewAction")->trigger();
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 2u);
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getGraphicSheets().size(), sheets + 1);
+    auto* second = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[1]->widget());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->F_getSheet(), document.F_getCormalInsProject()->F_getGraphicSheets().back().get());
+    // Closing one of two frames closes only that frame, with its sheet.
+    frame.F_getSheetFrames()[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getGraphicSheets().size(), sheets);
+    frame.F_getMdiArea()->setActiveSubWindow(frames[0]);
+    // The print command's path: the active time plot printed on a paged device.
+    const std::string printed = F_path("printed.pdf");
+    {
+        QPdfWriter pdf(QString::fromStdString(printed));
+        EXPECT_TRUE(frame.F_printActiveView(pdf));
+    }
+    EXPECT_GT(fs::file_size(printed), 0u);
+
+    // Closing the project's last time plot closes the project; the views are gone first.
+    EXPECT_EQ(frame.F_getSheetFrames()[0], frames[0]);
+    frame.F_getSheetFrames()[0]->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.F_getCormalInsProject(), nullptr);
+    EXPECT_TRUE(frame.F_getSheetFrames().empty());
+    frame.P_setDocument(nullptr);
+}
+
+// Files dropped on the window: an SBF file is offered as a GNSS base station's data file (refused
+// while the GNSS processing is off); a project file opens.
+TEST_F(ProgramTest, DroppedFilesGoWhereTheirKindSays)
+{
+    CTestFrame frame;
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    // Three SBF block heads of 8 bytes.
+    const std::string sbf = F_path("base.sbf");
+    {
+        std::ofstream file(sbf, std::ios::binary);
+        for (int block = 0; block < 3; ++block)
+            file.write("$@\x01\x02\x03\x04\x08\x00", 8);
+    }
+    const auto& gnss = document.F_getCormalInsProject()->F_getGnssParameters();
+    document.m_messages.clear();
+    frame.P_openDroppedFiles({sbf});
+    EXPECT_EQ(document.m_messages,
+              std::vector<std::string>{
+                  "This operation can only be performed if the GNSS processing parameters are enabled."});
+    EXPECT_TRUE(gnss.F_getBaseStations().empty());
+    document.F_getCormalInsProject()->F_getGnssParameters().P_setEnabled(true);
+    frame.P_openDroppedFiles({sbf});
+    ASSERT_EQ(gnss.F_getBaseStations().size(), 1u);
+    EXPECT_EQ(gnss.F_getBaseStationDataFile(gnss.F_getBaseStations().front().get()), sbf);
+
+    ASSERT_TRUE(document.F_save());
+    document.P_setProject(nullptr);
+    ASSERT_EQ(document.F_getProject(), nullptr);
+    frame.P_openDroppedFiles({sbf, F_path("survey.tkprjx")});
+    ASSERT_NE(document.F_getProject(), nullptr);
+    EXPECT_EQ(document.F_getPathName(), F_path("survey.tkprjx"));
+    frame.P_setDocument(nullptr);
+}
+
+// A water-profile text file added to the project goes through the program's water-profile import
+// dialog; closing the dialog adds nothing.
+TEST_F(ProgramTest, WaterProfileTextGoesThroughItsImportDialog)
+{
+    class CProgramDocument : public Application_CormalIns_Program::CCormalInsDocument
+    {
+      public:
+        void P_showMessage(const std::string&) override {}
+        bool F_askOkCancel(const std::string&) override { return true; }
+    };
+    CTestFrame frame;
+    CProgramDocument document;
+    frame.P_setDocument(&document);
+    {
+        const std::string recording = F_path("mission.qdf");
+        {
+            App_Test::CImuFileWriter writer(recording);
+            ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
+        }
+        CTestWizard wizard(&frame);
+        wizard.P_setChosenInsFiles({recording});
+        ASSERT_TRUE(wizard.F_build());
+        ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+    }
+    const std::string profile = F_path("profile.csv");
+    std::ofstream(profile) << "depth;velocity\n0;1500\n";
+    bool shown = false;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         for (QWidget* widget : QApplication::topLevelWidgets())
+                         {
+                             if (auto* dialog =
+                                     dynamic_cast<Application_Base_Import::CImportWaterProfileDlg*>(widget);
+                                 dialog != nullptr && dialog->isVisible())
+                             {
+                                 shown = true;
+                                 dialog->reject();
+                             }
+                         }
+                     });
+    closer.start();
+    EXPECT_FALSE(document.F_addWaterProfileDefinition(profile));
+    closer.stop();
+    EXPECT_TRUE(shown);
+    frame.P_setDocument(nullptr);
+}
+
+// A document that goes before the window takes its views with it: the window stays usable.
+TEST_F(ProgramTest, DocumentGoneBeforeTheWindowTakesItsViews)
+{
+    CTestFrame frame;
+    frame.show();
+    {
+        CTestDocument document;
+        frame.P_setDocument(&document);
+        P_makeProject(frame, document);
+        ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    }
+    EXPECT_TRUE(frame.F_getSheetFrames().empty());
+    EXPECT_EQ(frame.F_getDocument(), nullptr);
+    QCoreApplication::processEvents();
+}
+
+// Closing the last time plot would close the project under the running engine: refused.
+TEST_F(ProgramTest, LastTimePlotStaysOpenDuringARun)
+{
+    CTestFrame frame;
+    frame.show();
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    m_application->F_getSettings()->process->pelkorIns->F_setString(PELKOR_INS_STUB_PROGRAM);
+    ::setenv("PELKOR_STUB_PASS_MS", "60000", 1);
+    const bool started = document.F_startEngine();
+    ::unsetenv("PELKOR_STUB_PASS_MS");
+    ASSERT_TRUE(started) << ::testing::PrintToString(document.m_messages);
+    frame.F_getSheetFrames()[0]->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.F_getSheetFrames().size(), 1u);
+    EXPECT_NE(document.F_getCormalInsProject(), nullptr);
+    EXPECT_EQ(frame.m_warnings,
+              std::vector<std::string>{"You must stop the processing before doing this operation"});
+    document.P_stopProcessing();
+    ASSERT_TRUE(document.F_waitForEnd(std::chrono::seconds(30)));
+    frame.P_setDocument(nullptr);
+}
+} // namespace
