@@ -131,6 +131,9 @@ TEST_F(QorViewProcessingTest, OutputsShowTheirRowsInOrder)
     const CQorItmOutputParameters* nav = F_outputItem(0);
     EXPECT_EQ(nav->F_getOutput(), F_project().F_getOutputs()[0].get());
     EXPECT_FALSE(nav->isExpanded());
+    ASSERT_NE(nav->F_getLeverArmItem(), nullptr);
+    EXPECT_FALSE(nav->F_getLeverArmItem()->isExpanded());
+    EXPECT_FALSE(nav->F_getMisalignmentItem()->isExpanded());
     std::vector<std::string> expected = {"Label", "Heave", "User speed", "Intermediate trajectory"};
     if (nav->F_getGnssPvtItem() != nullptr)
         expected.push_back("GNSS PVT");

@@ -307,7 +307,10 @@ void CQorViewProcessing::P_addOutputItem(Business_Processing_Ins::COutputParamet
         return;
     CHGItem* after = !m_outputItems.empty() ? m_outputItems.back() : F_lastTopItemBefore(E_groupDmi);
     m_grid->F_insertItem(item, after);
-    item->setExpanded(false);
+    if (auto* outputItem = dynamic_cast<CQorItmOutputParameters*>(item))
+        outputItem->P_collapse();
+    else
+        item->setExpanded(false);
     m_outputItems.push_back(item);
     if (select)
         P_showNew(item);
