@@ -62,6 +62,11 @@ constexpr const char* c_fileIsProjectSource =
     "This file is in use as a data source at the project level, it cannot be removed.";
 constexpr const char* c_fileIsDataSource =
     "This file is used as data source. This action will clear the data source.";
+constexpr const char* c_gnssProcessingDisabled =
+    "This operation can only be performed if the GNSS processing parameters are enabled.";
+constexpr const char* c_fileOfABaseStation = "This file is already associated with a GNSS base station.";
+constexpr const char* c_offerBaseStation =
+    "Do you want to add a GNSS base station using this file as data file?";
 constexpr const char* c_offerWaterProfileConversion =
     "This file is not a valid CORMAL INS water profile, do you want to start the conversion tool?";
 
@@ -1012,6 +1017,25 @@ bool CQorDocument::F_addWaterProfileDefinition(const std::string& path)
             return false;
     }
     return F_runUserAction<Application_CormalIns_UserActions::CAddWaterProfileDefinition>(database);
+}
+
+bool CQorDocument::F_addSbfBaseStation(const std::string& path)
+{
+    if (!m_project)
+        return false;
+    const Business_Processing_Gnss::CDazovProcessingParameters& gnss = m_project->F_getGnssParameters();
+    if (!gnss.F_isEnabled())
+    {
+        P_showMessage(c_gnssProcessingDisabled);
+        return false;
+    }
+    if (gnss.F_isBaseStationDataFile(path))
+    {
+        P_showMessage(c_fileOfABaseStation);
+        return false;
+    }
+    return F_askOkCancel(c_offerBaseStation) &&
+           F_runUserAction<Application_CormalIns_UserActions::CAddBaseStation>(path);
 }
 
 bool CQorDocument::F_removeDataFile(Business_Processing::CQdfDataFile* dataFile)

@@ -173,6 +173,10 @@ class CQorDocument : public Application_Base::CBaseDocument
     // The project keeps its result files and the INS data: their removal is refused. Removing the
     // file of a data source asks first, since the source goes with it.
     bool F_removeDataFile(Business_Processing::CQdfDataFile* dataFile);
+    // An SBF file the user adds is offered as the data file of a new GNSS base station; refused
+    // while the GNSS processing is off and for a file a station uses already. The data-file
+    // addition of the frame is to hand SBF files here.
+    bool F_addSbfBaseStation(const std::string& path);
     // Reads the bound texts of every user period again: they depend on the time reference (a UTC
     // text needs its origin), so this follows an open and a new time reference.
     void P_refreshUserPeriods();

@@ -42,7 +42,8 @@ class CWaterProfileDefinition;
 // The edits of the processing project. Every action runs once through the document's executor and
 // is then destroyed: there is no undo. An action that answers false has changed nothing, neither the
 // project nor the document's modified flags; a successful one marks the document modified and its
-// processing changed, then tells the views with its hint.
+// processing changed, then tells the views with its hint. A change that would leave its object as
+// it is answers false too, so the document is marked modified exactly when the project changed.
 namespace Application_CormalIns_UserActions
 {
 // The hints of the processing project's edits; the object each one names follows the name.

@@ -49,6 +49,35 @@ bool F_isResultFile(const CCormalInsProject& project, const CQdfDataFile* dataFi
             dataFile == project.F_getBackwardResultFile());
 }
 
+// Equal in everything the input keeps: what was typed, whether it was, and what it reads as.
+template <class T>
+bool F_same(const Business_UserInterface_Text::CNumericalInput<T>& left,
+            const Business_UserInterface_Text::CNumericalInput<T>& right)
+{
+    return left.F_getText() == right.F_getText() && left.F_isSet() == right.F_isSet() &&
+           left.F_isValid() == right.F_isValid() && left.F_getValue() == right.F_getValue();
+}
+
+bool F_same(const Business_Processing::CUserProcessingPeriod& period, const _S_periodInput& bounds)
+{
+    return F_same(period.F_getFrom(), bounds.from) && F_same(period.F_getTo(), bounds.to);
+}
+
+template <class TValues> bool F_same(const TValues& target, const TInput (&values)[3])
+{
+    return F_same(target.F_getValue(0), values[0]) && F_same(target.F_getValue(1), values[1]) &&
+           F_same(target.F_getValue(2), values[2]);
+}
+
+// The source is already that channel of that file (or already none).
+bool F_sameSource(const Business_Processing::CQdfDataSource* source, const CQdfDataFile* dataFile,
+                  const std::string& channel)
+{
+    if (dataFile == nullptr)
+        return source == nullptr;
+    return source != nullptr && source->F_getDataFile() == dataFile && source->F_getChannelLabel() == channel;
+}
+
 void P_setPeriod(Business_Processing::CUserProcessingPeriod& period, const _S_periodInput& bounds)
 {
     period.P_setFrom(bounds.from);
@@ -214,6 +243,8 @@ bool CChangeAidingSensorAttributes::F_do()
         if (partner != nullptr)
             partner->P_setLabel(partnerLabel);
     }
+    if (label == m_sensor->F_getLabel() && m_location == m_sensor->F_getMountingLocation())
+        return false;
     m_sensor->P_setLabel(label);
     m_sensor->P_setMountingLocation(m_location);
     return F_commit(E_hintAidingSensorChanged, m_sensor);
@@ -229,6 +260,8 @@ CChangeAidingSensorParametersAttributes::CChangeAidingSensorParametersAttributes
 bool CChangeAidingSensorParametersAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_parameters == nullptr)
+        return false;
+    if (m_parameters->F_isEnabled() == m_enabled)
         return false;
     m_parameters->P_setEnabled(m_enabled);
     return F_commit(E_hintAidingSensorParametersChanged, m_parameters);
@@ -252,6 +285,8 @@ bool CChangeAidingSensorDataSource::F_do()
         P_warn(c_resultFeedsSensor);
         return false;
     }
+    if (F_sameSource(project->F_getAidingSensorDataSource(m_sensor), m_dataFile, m_channel))
+        return false;
     if (m_dataFile == nullptr)
         project->P_removeAidingSensorDataSource(m_sensor);
     else if (!project->F_isProjectDataFile(m_dataFile) ||
@@ -286,6 +321,8 @@ bool CChangeDepthSensorAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_sensor == nullptr)
         return false;
+    if (F_same(m_sensor->F_getDepthOffset(), m_offset) && m_sensor->F_getDepthSource() == m_source)
+        return false;
     m_sensor->P_setDepthOffset(m_offset);
     m_sensor->P_setDepthSource(m_source);
     return F_commit(E_hintAidingSensorChanged, m_sensor);
@@ -301,6 +338,8 @@ bool CChangeDmiAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_sensor == nullptr)
         return false;
+    if (F_same(m_sensor->F_getScaleFactor(), m_scaleFactor))
+        return false;
     m_sensor->P_setScaleFactor(m_scaleFactor);
     return F_commit(E_hintAidingSensorChanged, m_sensor);
 }
@@ -314,6 +353,8 @@ CChangeDvlAttributes::CChangeDvlAttributes(Application_CormalIns::CQorDocument* 
 bool CChangeDvlAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_sensor == nullptr)
+        return false;
+    if (F_same(m_sensor->F_getScaleFactor(), m_scaleFactor))
         return false;
     m_sensor->P_setScaleFactor(m_scaleFactor);
     return F_commit(E_hintAidingSensorChanged, m_sensor);
@@ -329,6 +370,8 @@ CChangeEmLogAttributes::CChangeEmLogAttributes(Application_CormalIns::CQorDocume
 bool CChangeEmLogAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_sensor == nullptr)
+        return false;
+    if (F_same(m_sensor->F_getScaleFactor(), m_scaleFactor) && F_same(m_sensor->F_getBias(), m_bias))
         return false;
     m_sensor->P_setScaleFactor(m_scaleFactor);
     m_sensor->P_setBias(m_bias);
@@ -365,6 +408,8 @@ bool CChangeLeverArmAttributes::F_do()
     CCormalInsProject* project = F_getProject();
     if (project == nullptr || m_leverArm == nullptr)
         return false;
+    if (F_same(*m_leverArm, m_values))
+        return false;
     P_setValues(*m_leverArm, m_values);
     P_copyToDvlPartner(*project, m_leverArm, m_values,
                        [](Business_Inertial::CDvl& dvl) -> Business_Installation::CLeverArm&
@@ -383,6 +428,8 @@ bool CChangeMisalignmentAttributes::F_do()
 {
     CCormalInsProject* project = F_getProject();
     if (project == nullptr || m_misalignment == nullptr)
+        return false;
+    if (F_same(*m_misalignment, m_values))
         return false;
     P_setValues(*m_misalignment, m_values);
     P_copyToDvlPartner(*project, m_misalignment, m_values,
@@ -404,6 +451,8 @@ bool CChangeSpeedBiasAttributes::F_do()
     CCormalInsProject* project = F_getProject();
     if (project == nullptr || m_speedBias == nullptr)
         return false;
+    if (F_same(*m_speedBias, m_values))
+        return false;
     P_setValues(*m_speedBias, m_values);
     P_copyToDvlPartner(*project, m_speedBias, m_values,
                        [](Business_Inertial::CDvl& dvl) -> Business_Inertial::CSpeedBias&
@@ -423,6 +472,10 @@ bool CChangeInsAttributes::F_do()
     if (project == nullptr)
         return false;
     Business_Inertial::CIns& ins = project->F_getIns();
+    if (ins.F_getRoughMisalignment() == m_attributes.roughMisalignment &&
+        ins.F_getEquipment() == m_attributes.equipment &&
+        ins.F_getAccelerometer() == m_attributes.accelerometer && ins.F_getGyro() == m_attributes.gyro)
+        return false;
     ins.P_setRoughMisalignment(m_attributes.roughMisalignment);
     ins.P_setEquipment(m_attributes.equipment);
     ins.P_setAccelerometer(m_attributes.accelerometer);
@@ -443,6 +496,15 @@ bool CChangeVornaProcessingParametersAttributes::F_do()
         return false;
     Business_Processing_Ins::CVornaProcessingParameters& parameters = project->F_getVornaParameters();
     constexpr int32_t optimized = Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized;
+    if (parameters.F_getAlgorithm() == m_attributes.algorithm &&
+        parameters.F_getInitialDirection() == m_attributes.initialDirection &&
+        parameters.F_getSystem() == m_attributes.system &&
+        parameters.F_getApplication() == m_attributes.application &&
+        parameters.F_getSaturation() == m_attributes.saturation &&
+        F_same(parameters.F_getSmoothingTime(), m_attributes.smoothingTime) &&
+        parameters.F_getAlignmentMode() == m_attributes.alignmentMode &&
+        F_same(parameters.F_getProcessingPeriod(), m_attributes.processingPeriod))
+        return false;
     const int32_t previous = parameters.F_getAlgorithm();
     CIntermediateFiles files(*F_getQorDocument(), *project);
     if (m_attributes.algorithm == optimized && previous != optimized)
@@ -479,6 +541,9 @@ bool CChangeVornaAdvancedParameter::F_do()
     CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
+    std::string current;
+    if (project->F_getVornaParameters().F_getAdvancedParameter(m_name, current) && current == m_value)
+        return false;
     project->F_getVornaParameters().P_setAdvancedParameter(m_name, m_value);
     return F_commit(E_hintAdvancedParameter, &m_name);
 }
@@ -496,6 +561,13 @@ bool CChangeInitialPositionAttributes::F_do()
         return false;
     Business_Processing_Ins::CInitialConditions& conditions =
         project->F_getVornaParameters().F_getInitialConditions();
+    TInput latitude, longitude, altitude;
+    if (conditions.F_getPosition(latitude, longitude, altitude) &&
+        conditions.F_getPositionMode() == m_position.mode && F_same(latitude, m_position.latitude) &&
+        F_same(longitude, m_position.longitude) && F_same(altitude, m_position.altitude) &&
+        F_same(conditions.F_getHorizontalAccuracy(), m_position.horizontalAccuracy) &&
+        F_same(conditions.F_getVerticalAccuracy(), m_position.verticalAccuracy))
+        return false;
     conditions.P_setPositionMode(m_position.mode);
     conditions.P_setPosition(m_position.latitude, m_position.longitude, m_position.altitude);
     conditions.P_setHorizontalAccuracy(m_position.horizontalAccuracy);
@@ -516,6 +588,15 @@ bool CChangeInitialAttitudeAttributes::F_do()
         return false;
     Business_Processing_Ins::CInitialConditions& conditions =
         project->F_getVornaParameters().F_getInitialConditions();
+    const Business_Processing_Ins::CInitialConditions::TFlagInput onAzimuth(
+        m_attitude.headingAccuracyOnAzimuth);
+    TInput heading, roll, pitch;
+    if (conditions.F_getAttitude(heading, roll, pitch) && F_same(heading, m_attitude.heading) &&
+        F_same(roll, m_attitude.roll) && F_same(pitch, m_attitude.pitch) &&
+        F_same(conditions.F_getHeadingAccuracy(), m_attitude.headingAccuracy) &&
+        F_same(conditions.F_getHeadingAccuracyOnAzimut(), onAzimuth) &&
+        F_same(conditions.F_getRollPitchAccuracy(), m_attitude.rollPitchAccuracy))
+        return false;
     conditions.P_setAttitude(m_attitude.heading, m_attitude.roll, m_attitude.pitch);
     conditions.P_setHeadingAccuracy(m_attitude.headingAccuracy);
     conditions.P_setHeadingAccuracyOnAzimut(
@@ -537,6 +618,12 @@ bool CChangeInitialSpeedAttributes::F_do()
         return false;
     Business_Processing_Ins::CInitialConditions& conditions =
         project->F_getVornaParameters().F_getInitialConditions();
+    TInput north, east, up, northSd, eastSd, upSd;
+    if (conditions.F_getSpeed(north, east, up) && conditions.F_getSpeedSd(northSd, eastSd, upSd) &&
+        F_same(north, m_speed.north) && F_same(east, m_speed.east) && F_same(up, m_speed.up) &&
+        F_same(northSd, m_speed.northAccuracy) && F_same(eastSd, m_speed.eastAccuracy) &&
+        F_same(upSd, m_speed.upAccuracy))
+        return false;
     conditions.P_setSpeed(m_speed.north, m_speed.east, m_speed.up);
     conditions.P_setSpeedSd(m_speed.northAccuracy, m_speed.eastAccuracy, m_speed.upAccuracy);
     return F_commit(E_hintInitialConditions, nullptr);
@@ -555,6 +642,10 @@ bool CChangeCurrentModelingAttributes::F_do()
         return false;
     Business_Processing_Ins::CCurrentModeling& modeling =
         project->F_getVornaParameters().F_getCurrentModeling();
+    if (F_same(modeling.F_getAmplitude(), m_modeling.amplitude) &&
+        F_same(modeling.F_getTime(), m_modeling.time) &&
+        F_same(modeling.F_getDistance(), m_modeling.distance))
+        return false;
     modeling.P_setAmplitude(m_modeling.amplitude);
     modeling.P_setTime(m_modeling.time);
     modeling.P_setDistance(m_modeling.distance);
@@ -571,6 +662,9 @@ bool CChangeAtmosphericPressureParametersAttributes::F_do()
 {
     CCormalInsProject* project = F_getProject();
     if (project == nullptr)
+        return false;
+    if (F_same(project->F_getVornaParameters().F_getAtmosphericPressure().F_getDefaultValue(),
+               m_defaultValue))
         return false;
     project->F_getVornaParameters().F_getAtmosphericPressure().P_setDefaultValue(m_defaultValue);
     return F_commit(E_hintAtmosphericPressure, nullptr);
@@ -592,6 +686,8 @@ bool CChangeAtmosphericPressureDataSource::F_do()
         P_warn(c_resultFeedsSensor);
         return false;
     }
+    if (F_sameSource(project->F_getAtmosphericPressureDataSource(), m_dataFile, m_channel))
+        return false;
     if (m_dataFile == nullptr)
         project->P_removeAtmosphericPressureDataSource();
     else if (!project->F_isProjectDataFile(m_dataFile) ||
@@ -612,6 +708,11 @@ bool CChangeWaterParametersAttributes::F_do()
     if (project == nullptr)
         return false;
     Business_Processing_Ins::CWaterParameters& water = project->F_getVornaParameters().F_getWater();
+    if (water.F_getMethod() == m_attributes.method &&
+        water.F_getProfileSelection() == m_attributes.profileSelection &&
+        water.F_isInterpolateProfiles() == m_attributes.interpolateProfiles &&
+        F_same(water.F_getDensity(), m_attributes.averageDensity))
+        return false;
     water.P_setMethod(m_attributes.method);
     water.P_setProfileSelection(m_attributes.profileSelection);
     water.P_setInterpolateProfiles(m_attributes.interpolateProfiles);
@@ -629,6 +730,11 @@ CChangeWaterProfileDefinitionAttributes::CChangeWaterProfileDefinitionAttributes
 bool CChangeWaterProfileDefinitionAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_definition == nullptr)
+        return false;
+    if (m_definition->F_getPath() == m_attributes.path && m_definition->F_getLabel() == m_attributes.label &&
+        F_same(m_definition->F_getDateTime(), m_attributes.dateTime) &&
+        F_same(m_definition->F_getLatitude(), m_attributes.latitude) &&
+        F_same(m_definition->F_getLongitude(), m_attributes.longitude))
         return false;
     m_definition->P_setPath(m_attributes.path);
     m_definition->P_setLabel(m_attributes.label);
@@ -649,6 +755,8 @@ bool CChangeAltitudeModeAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_period == nullptr)
         return false;
+    if (m_period->F_getMode() == m_mode && F_same(*m_period, m_bounds))
+        return false;
     m_period->P_setMode(m_mode);
     P_setPeriod(*m_period, m_bounds);
     return F_commit(E_hintAltitudeModeChanged, m_period);
@@ -664,6 +772,8 @@ CChangeCalibrationModeAttributes::CChangeCalibrationModeAttributes(
 bool CChangeCalibrationModeAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_period == nullptr)
+        return false;
+    if (m_period->F_getMode() == m_mode && F_same(*m_period, m_bounds))
         return false;
     m_period->P_setMode(m_mode);
     P_setPeriod(*m_period, m_bounds);
@@ -681,6 +791,8 @@ bool CChangeZuptAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_period == nullptr)
         return false;
+    if (m_period->F_getMode() == m_mode && F_same(*m_period, m_bounds))
+        return false;
     m_period->P_setMode(m_mode);
     P_setPeriod(*m_period, m_bounds);
     return F_commit(E_hintZuptChanged, m_period);
@@ -696,6 +808,8 @@ CChangeOperatingModeAttributes::CChangeOperatingModeAttributes(
 bool CChangeOperatingModeAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_period == nullptr)
+        return false;
+    if (m_period->F_getMode() == m_mode && m_period->F_getAxis() == m_axis && F_same(*m_period, m_bounds))
         return false;
     m_period->P_setMode(m_mode);
     m_period->P_setAxis(m_axis);
@@ -720,6 +834,9 @@ bool CChangeUserSdAttributes::F_do()
     // A scale factor nobody typed yet starts at 1: the raw deviations as they are.
     if (m_mode == scaled && m_period->F_getMode() != scaled && value.F_isBlank())
         value = TInput(1.0);
+    if (m_period->F_getMode() == m_mode && m_period->F_getAxis() == m_axis &&
+        F_same(m_period->F_getValue(), value) && F_same(*m_period, m_bounds))
+        return false;
     m_period->P_setMode(m_mode);
     m_period->P_setAxis(m_axis);
     m_period->P_setValue(value);
@@ -738,6 +855,9 @@ CChangeMinimumSdAttributes::CChangeMinimumSdAttributes(Application_CormalIns::CQ
 bool CChangeMinimumSdAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_period == nullptr)
+        return false;
+    if (m_period->F_getAxis() == m_axis && F_same(m_period->F_getValue(), m_value) &&
+        F_same(*m_period, m_bounds))
         return false;
     m_period->P_setAxis(m_axis);
     m_period->P_setValue(m_value);
@@ -777,6 +897,10 @@ bool CChangeOutputParametersAttributes::F_do()
     if (project == nullptr || m_output == nullptr)
         return false;
     const _S_outputAttributes previous = F_readAttributes(*m_output);
+    if (previous.label == m_attributes.label && previous.userSpeed == m_attributes.userSpeed &&
+        previous.intermediateTrajectory == m_attributes.intermediateTrajectory &&
+        previous.heave == m_attributes.heave && previous.altitudeReference == m_attributes.altitudeReference)
+        return false;
     P_writeAttributes(*m_output, m_attributes);
     // The request is judged on the new attributes; a failed file step puts the old ones back.
     CIntermediateFiles files(*F_getQorDocument(), *project);
@@ -801,6 +925,9 @@ CChangeOutputRateAttributes::CChangeOutputRateAttributes(Application_CormalIns::
 bool CChangeOutputRateAttributes::F_do()
 {
     if (F_getProject() == nullptr || m_period == nullptr)
+        return false;
+    if (F_same(m_period->F_getValue(), m_value) && m_period->F_getSource() == m_source &&
+        F_same(*m_period, m_bounds))
         return false;
     m_period->P_setValue(m_value);
     m_period->P_setSource(m_source);
@@ -837,6 +964,9 @@ bool CChangeSynchronizedOutputAttributes::F_do()
     if (project == nullptr || m_period == nullptr ||
         !F_acceptsSynchronizationSource(*project, m_dataFile, *F_getQorDocument()))
         return false;
+    if (F_sameSource(m_period->F_getDataSource(), m_dataFile, m_channel) &&
+        m_period->F_getUserLabel() == m_userLabel && F_same(*m_period, m_bounds))
+        return false;
     m_period->F_setDataSource(m_dataFile, m_channel);
     m_period->P_setUserLabel(m_userLabel);
     P_setPeriod(*m_period, m_bounds);
@@ -856,6 +986,8 @@ bool CChangeSynchronizedOutputDataSource::F_do()
     if (project == nullptr || m_period == nullptr ||
         !F_acceptsSynchronizationSource(*project, m_dataFile, *F_getQorDocument()))
         return false;
+    if (F_sameSource(m_period->F_getDataSource(), m_dataFile, m_channel))
+        return false;
     m_period->F_setDataSource(m_dataFile, m_channel);
     return F_commit(E_hintSynchronizedOutputChanged, m_period);
 }
@@ -872,6 +1004,12 @@ bool CChangeDazovProcessingParametersAttributes::F_do()
     if (project == nullptr)
         return false;
     Business_Processing_Gnss::CDazovProcessingParameters& gnss = project->F_getGnssParameters();
+    if (gnss.F_isEnabled() == m_attributes.enabled &&
+        gnss.F_getRoverDataFile() == m_attributes.roverDataFile &&
+        gnss.F_isOutputGnssPvt() == m_attributes.outputGnssPvt &&
+        F_same(gnss.F_getElevationMask(), m_attributes.elevationMask) &&
+        gnss.F_getCommands() == m_attributes.commands)
+        return false;
     gnss.P_setEnabled(m_attributes.enabled);
     gnss.P_setRoverDataFile(m_attributes.roverDataFile);
     gnss.P_setOutputGnssPvt(m_attributes.outputGnssPvt);
@@ -891,6 +1029,14 @@ bool CChangeBaseStationAttributes::F_do()
 {
     CCormalInsProject* project = F_getProject();
     if (project == nullptr || !F_isProjectStation(*project, m_station))
+        return false;
+    if (m_station->F_getKind() == m_attributes.kind && m_station->F_getId() == m_attributes.siteId &&
+        m_station->F_getLabel() == m_attributes.label &&
+        m_station->F_isPositionGiven() == m_attributes.positionGiven &&
+        F_same(m_station->F_getLatitude(), m_attributes.latitude) &&
+        F_same(m_station->F_getLongitude(), m_attributes.longitude) &&
+        F_same(m_station->F_getAltitude(), m_attributes.altitude) &&
+        m_station->F_getReferenceFrame() == m_attributes.referenceFrame)
         return false;
     m_station->P_setKind(m_attributes.kind);
     m_station->P_setId(m_attributes.siteId);
@@ -912,6 +1058,8 @@ bool CChangeBaseStationDataFile::F_do()
 {
     CCormalInsProject* project = F_getProject();
     if (project == nullptr || !F_isProjectStation(*project, m_station))
+        return false;
+    if (project->F_getGnssParameters().F_getBaseStationDataFile(m_station) == m_path)
         return false;
     project->F_getGnssParameters().P_setBaseStationDataFile(m_station, m_path);
     return F_commit(E_hintBaseStationChanged, m_station);

@@ -92,4 +92,18 @@ TEST_F(QorItmBaseStationTest, ADuplicateSiteIdColoursTheStationRowNotItsChildren
     EXPECT_FALSE(F_isColoured(item->F_getTypeRow()));
     EXPECT_FALSE(F_isColoured(item->F_getDataFileRow()));
 }
+TEST_F(QorItmBaseStationTest, TheStationRowNamesItsSbfFileAndRemovesItsStation)
+{
+    CBaseStation* station = F_gnss().F_addBaseStation();
+    F_gnss().P_setBaseStationDataFile(station, "/d/base.sbf");
+    CQorItmBaseStation* item = F_showStation(station);
+    std::string path;
+    bool rover = true;
+    ASSERT_TRUE(item->F_getSbfFile(path, rover));
+    EXPECT_EQ(path, "/d/base.sbf");
+    EXPECT_FALSE(rover);
+    EXPECT_EQ(item->F_getPopup(), IQorItmCommandRow::E_popupDazovBaseStation);
+    ASSERT_TRUE(m_view->F_execute(item->F_createRemoveAction()));
+    EXPECT_TRUE(F_gnss().F_getBaseStations().empty());
+}
 } // namespace

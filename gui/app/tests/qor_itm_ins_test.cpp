@@ -196,4 +196,47 @@ TEST_F(QorItmInsTest, AnInvalidHorizontalAccuracyColoursItsRowItsSectionAndTheIt
     EXPECT_FALSE(F_isColoured(item->F_getPositionRow(2)));
     EXPECT_FALSE(F_isColoured(item));
 }
+class CChosenRoughRow : public CQorItmRoughMisalignment
+{
+  public:
+    using CQorItmRoughMisalignment::CQorItmRoughMisalignment;
+    bool m_ok = true;
+    int32_t m_chosen = 0;
+    int32_t m_offered = -1;
+
+  protected:
+    bool F_chooseCode(int32_t& code) override
+    {
+        m_offered = code;
+        code = m_chosen;
+        return m_ok;
+    }
+};
+
+// The chooser's OK shows the chosen code's side; the commit then stores it in the INS.
+TEST_F(QorItmInsTest, TheRoughMisalignmentChangesThroughItsChooserOnly)
+{
+    Business_Inertial::CIns& insObject = m_project->F_getIns();
+    insObject.P_setEquipment(7);
+    CChosenRoughRow row(3, 2, m_view.get(), &insObject, "Vehicle XV2 (left)", 7);
+    EXPECT_FALSE(row.m_typingAllowed);
+    row.m_chosen = 23;
+    std::string text;
+    ASSERT_TRUE(row.F_browse(text));
+    EXPECT_EQ(row.m_offered, 3);
+    EXPECT_EQ(row.F_getCode(), 23);
+    EXPECT_EQ(text, "Right side");
+    row.m_ok = false;
+    EXPECT_FALSE(row.F_browse(text));
+    EXPECT_EQ(row.F_getCode(), 23);
+
+    insObject.P_setGyro(2);
+    CQorItmIns* ins = F_showIns();
+    ins->F_getRoughRow(3)->P_setCode(23);
+    ins->F_getRoughRow(3)->P_notifyChanged();
+    EXPECT_EQ(insObject.F_getRoughMisalignment(), 23);
+    EXPECT_EQ(insObject.F_getGyro(), 2);
+    ins->P_update();
+    EXPECT_EQ(F_value(ins->F_getRoughRow(1)), "Bottom side");
+}
 } // namespace

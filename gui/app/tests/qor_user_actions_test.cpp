@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,7 +35,25 @@ class CTestDocument : public Application_CormalIns::CQorDocument
 {
   public:
     std::vector<std::string> m_messages;
+    std::vector<std::string> m_questions;
+    bool m_okAnswer = true;
+    std::string m_openPath;
+    // What the conversion makes of a text file; empty: the user cancelled it.
+    std::string m_convertedPath;
     void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string& text) override
+    {
+        m_questions.push_back(text);
+        return m_okAnswer;
+    }
+    std::string F_chooseOpenPath(const std::string&, const std::string&) override { return m_openPath; }
+    bool F_convertWaterProfile(std::string& path) override
+    {
+        if (m_convertedPath.empty())
+            return false;
+        path = m_convertedPath;
+        return true;
+    }
 };
 
 std::string F_read(const fs::path& path)
@@ -460,6 +479,22 @@ std::vector<SActionCase> F_successfulCases()
              EXPECT_EQ(project.F_getVornaParameters().F_getAlgorithm(), 1);
          },
          "optimized"},
+        {"AlgorithmToOptimizedWithoutARequestAddsNoFile", none,
+         [](TFixture& t) -> TAction
+         {
+             return std::make_unique<UA::CChangeVornaProcessingParametersAttributes>(t.m_document.get(),
+                                                                                     t.F_vornaAttributes(1));
+         },
+         [](TFixture&) {
+             return THints{{46, nullptr}};
+         },
+         [](TFixture& t)
+         {
+             EXPECT_EQ(t.F_project().F_getForwardResultFile(), nullptr);
+             EXPECT_EQ(t.F_project().F_getBackwardResultFile(), nullptr);
+             EXPECT_EQ(t.F_project().F_getDataFiles().size(), 3u);
+         },
+         "algorithm=\"optimized\""},
         {"IntermediateTrajectoryOfAnOutputAddsTheIntermediateResults",
          [](TFixture& t) { t.F_project().F_getVornaParameters().P_setAlgorithm(1); },
          [](TFixture& t) -> TAction
@@ -625,6 +660,30 @@ std::vector<SRefusedCase> F_refusedCases()
          {
              static Business_Processing_Ins::CAltitudeMode foreign;
              return std::make_unique<UA::CRemoveAltitudeMode>(t.m_document.get(), &foreign);
+         },
+         nullptr},
+        {"UnchangedLeverArm", none,
+         [](TFixture& t) -> TAction
+         {
+             const auto& arm = t.m_gps->F_getLeverArm();
+             return std::make_unique<UA::CChangeLeverArmAttributes>(t.m_document.get(),
+                                                                    &t.m_gps->F_getLeverArm(), arm.F_getXv1(),
+                                                                    arm.F_getXv2(), arm.F_getXv3());
+         },
+         nullptr},
+        {"UnchangedLabelAndLocation", none,
+         [](TFixture& t) -> TAction
+         {
+             return std::make_unique<UA::CChangeAidingSensorAttributes>(
+                 t.m_document.get(), t.m_water, t.m_water->F_getLabel(), t.m_water->F_getMountingLocation());
+         },
+         nullptr},
+        {"UnchangedAlgorithm", none,
+         [](TFixture& t) -> TAction
+         {
+             return std::make_unique<UA::CChangeVornaProcessingParametersAttributes>(
+                 t.m_document.get(),
+                 t.F_vornaAttributes(t.F_project().F_getVornaParameters().F_getAlgorithm()));
          },
          nullptr},
         {"WaterProfileDatabaseWithTwoProfiles",
@@ -812,5 +871,215 @@ TEST_F(QorUserActionsTest, AWaterProfileDefinitionTakesTheProfilesSummary)
     EXPECT_TRUE(definition.F_getDateTime().F_getValue().F_isValid());
     EXPECT_EQ(definition.F_getLatitude().F_getValue(), 45.5);
     EXPECT_EQ(definition.F_getLongitude().F_getValue(), 5.25);
+}
+
+TEST_F(QorUserActionsTest, TheDocumentKeepsTheFilesTheProjectNeedsAndAsksBeforeClearingASource)
+{
+    CCormalInsProject& project = F_project();
+    Business_Processing::CQdfDataFile* result =
+        project.F_findDataFile(project.F_getResultFile()->F_getPath());
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(m_document->F_removeDataFile(result));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{
+                  "This file is in use as a data source at the project level, it cannot be removed."});
+    EXPECT_TRUE(m_document->m_questions.empty());
+    EXPECT_TRUE(project.F_isProjectDataFile(result));
+
+    ASSERT_TRUE(F_run(
+        std::make_unique<UA::CChangeAidingSensorDataSource>(m_document.get(), m_gps, m_auxiliary, "GPS")));
+    const std::vector<std::string> question{
+        "This file is used as data source. This action will clear the data source."};
+    m_document->m_okAnswer = false;
+    EXPECT_FALSE(m_document->F_removeDataFile(m_auxiliary));
+    EXPECT_EQ(m_document->m_questions, question);
+    EXPECT_TRUE(project.F_isProjectDataFile(m_auxiliary));
+    m_document->m_okAnswer = true;
+    m_document->m_questions.clear();
+    EXPECT_TRUE(m_document->F_removeDataFile(m_auxiliary));
+    EXPECT_EQ(m_document->m_questions, question);
+    EXPECT_FALSE(project.F_hasDataFile(F_path("aux.qdf")));
+    EXPECT_EQ(project.F_getAidingSensorDataSource(m_gps), nullptr);
+
+    // A file nothing reads goes without a question.
+    Business_Processing::CQdfDataFile* unused = project.F_addDataFile(F_path("unused.qdf"));
+    m_document->m_questions.clear();
+    EXPECT_TRUE(m_document->F_removeDataFile(unused));
+    EXPECT_TRUE(m_document->m_questions.empty());
+}
+
+TEST_F(QorUserActionsTest, ASensorIsRemovedOnlyOnceTheUserConfirmed)
+{
+    m_document->m_okAnswer = false;
+    EXPECT_FALSE(m_document->F_removeAidingSensor(m_water));
+    EXPECT_EQ(m_document->m_questions,
+              std::vector<std::string>{"Do you really want to delete this aiding sensor?"});
+    EXPECT_EQ(F_project().F_getAidingSensors().size(), 3u);
+    EXPECT_FALSE(m_document->F_isModified());
+    m_document->m_okAnswer = true;
+    EXPECT_TRUE(m_document->F_removeAidingSensor(m_water));
+    ASSERT_EQ(F_project().F_getAidingSensors().size(), 1u);
+    EXPECT_EQ(F_project().F_getAidingSensors().front().get(), m_gps);
+}
+
+TEST_F(QorUserActionsTest, AWaterProfileThatIsNoDatabaseIsOfferedToTheConversion)
+{
+    using Application_CormalIns::CQorDocument;
+    // The command needs a depth sensor.
+    EXPECT_FALSE(m_document->F_isProcessingCommandEnabled(CQorDocument::E_commandAddWaterProfileDefinition));
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddDepthSensor));
+    EXPECT_TRUE(m_document->F_isProcessingCommandEnabled(CQorDocument::E_commandAddWaterProfileDefinition));
+
+    std::ofstream(F_path("cast.txt")) << "depth\ttemperature\n1\t12\n";
+    m_document->m_openPath = F_path("cast.txt");
+    const auto& definitions = F_project().F_getVornaParameters().F_getWater().F_getProfileDefinitions();
+    const std::vector<std::string> offer{
+        "This file is not a valid CORMAL INS water profile, do you want to start the conversion tool?"};
+    m_document->m_okAnswer = false;
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddWaterProfileDefinition));
+    EXPECT_EQ(m_document->m_questions, offer);
+    EXPECT_TRUE(definitions.empty());
+
+    // The conversion gives a database, which is what the project references.
+    P_writeWaterProfiles(F_path("cast.db"), {"1, 'cast', '2021-01-02 03:04:05', 10, 20"});
+    m_document->m_okAnswer = true;
+    m_document->m_convertedPath = F_path("cast.db");
+    ASSERT_TRUE(m_document->F_onProcessingCommand(CQorDocument::E_commandAddWaterProfileDefinition));
+    ASSERT_EQ(definitions.size(), 1u);
+    EXPECT_EQ(definitions.front()->F_getPath(), F_path("cast.db"));
+
+    // A database is added as it is, without the offer.
+    P_writeWaterProfiles(F_path("second.db"), {"1, 'second', '2021-01-02', 10, 20"});
+    m_document->m_questions.clear();
+    EXPECT_TRUE(m_document->F_addWaterProfileDefinition(F_path("second.db")));
+    EXPECT_TRUE(m_document->m_questions.empty());
+    EXPECT_EQ(definitions.size(), 2u);
+}
+
+TEST_F(QorUserActionsTest, TheUserPeriodsAreReadAgainFromTheirTexts)
+{
+    // As a project file may leave them: typed texts not read yet, a blank one, and one given by program.
+    m_altitudeMode->P_setFrom(TTimeInput("12.5"));
+    m_altitudeMode->P_setTo(TTimeInput(" "));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CAddOutputRate>(m_document.get(), m_output)));
+    Business_Processing_Ins::COutputRate& rate = *m_output->F_getOutputRates().back();
+    rate.P_setFrom(TTimeInput("not a time"));
+    m_document->P_refreshUserPeriods();
+
+    EXPECT_TRUE(m_altitudeMode->F_getFrom().F_isValid());
+    EXPECT_EQ(m_altitudeMode->F_getFrom().F_getText(), "12.5");
+    EXPECT_EQ(m_altitudeMode->F_getFrom().F_getValue().F_getElapsedTime().F_getTicks(),
+              125 * App_Test::c_ticksPerSecond / 10);
+    EXPECT_TRUE(m_altitudeMode->F_getTo().F_isValid());
+    EXPECT_TRUE(m_altitudeMode->F_getTo().F_getValue().F_isUndefined());
+    EXPECT_FALSE(rate.F_getFrom().F_isValid());
+    EXPECT_EQ(rate.F_getFrom().F_getText(), "not a time");
+    EXPECT_FALSE(rate.F_getTo().F_isSet());
+    EXPECT_TRUE(rate.F_getTo().F_getValue().F_isUndefined());
+}
+} // namespace
+
+namespace
+{
+TInput F_value(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return TInput(text, value);
+}
+
+// Values of one record that all differ, so a value written to the wrong place shows.
+TEST_F(QorUserActionsTest, RecordsOfSeveralValuesReachTheirOwnPlaces)
+{
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialPositionAttributes>(
+        m_document.get(),
+        UA::_S_initialPosition{1, F_value(1), F_value(2), F_value(3), F_value(4), F_value(5)})));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialAttitudeAttributes>(
+        m_document.get(),
+        UA::_S_initialAttitude{F_value(11), F_value(12), true, F_value(13), F_value(14), F_value(15)})));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialSpeedAttributes>(
+        m_document.get(),
+        UA::_S_initialSpeed{F_value(21), F_value(22), F_value(23), F_value(24), F_value(25), F_value(26)})));
+    EXPECT_EQ(m_hints, (THints{{47, nullptr}, {47, nullptr}, {47, nullptr}}));
+    const auto& conditions = F_project().F_getVornaParameters().F_getInitialConditions();
+    TInput a, b, c;
+    EXPECT_EQ(conditions.F_getPositionMode(), 1);
+    ASSERT_TRUE(conditions.F_getPosition(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 1);
+    EXPECT_EQ(b.F_getValue(), 2);
+    EXPECT_EQ(conditions.F_getHorizontalAccuracy().F_getValue(), 3);
+    EXPECT_EQ(c.F_getValue(), 4);
+    EXPECT_EQ(conditions.F_getVerticalAccuracy().F_getValue(), 5);
+    ASSERT_TRUE(conditions.F_getAttitude(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 11);
+    EXPECT_EQ(conditions.F_getHeadingAccuracy().F_getValue(), 12);
+    EXPECT_TRUE(conditions.F_getHeadingAccuracyOnAzimut().F_getValue());
+    EXPECT_FALSE(conditions.F_getHeadingAccuracyOnAzimut().F_isSet());
+    EXPECT_EQ(b.F_getValue(), 13);
+    EXPECT_EQ(c.F_getValue(), 14);
+    EXPECT_EQ(conditions.F_getRollPitchAccuracy().F_getValue(), 15);
+    ASSERT_TRUE(conditions.F_getSpeed(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 21);
+    EXPECT_EQ(b.F_getValue(), 23);
+    EXPECT_EQ(c.F_getValue(), 25);
+    ASSERT_TRUE(conditions.F_getSpeedSd(a, b, c));
+    EXPECT_EQ(a.F_getValue(), 22);
+    EXPECT_EQ(b.F_getValue(), 24);
+    EXPECT_EQ(c.F_getValue(), 26);
+
+    ASSERT_TRUE(F_run(std::make_unique<UA::CAddBaseStation>(m_document.get(), F_path("base.sbf"))));
+    const auto& gnss = F_project().F_getGnssParameters();
+    Business_Gnss::CBaseStation* station = gnss.F_getBaseStations().back().get();
+    EXPECT_EQ(gnss.F_getBaseStationDataFile(station), F_path("base.sbf"));
+    ASSERT_TRUE(F_run(std::make_unique<UA::CChangeBaseStationAttributes>(
+        m_document.get(), station,
+        UA::_S_baseStationAttributes{0, "ABCD", "label", true, F_value(31), F_value(32), F_value(33),
+                                     "ITRF2014"})));
+    EXPECT_EQ(station->F_getKind(), 0);
+    EXPECT_EQ(station->F_getId(), "ABCD");
+    EXPECT_EQ(station->F_getLabel(), "label");
+    EXPECT_TRUE(station->F_isPositionGiven());
+    EXPECT_EQ(station->F_getLatitude().F_getValue(), 31);
+    EXPECT_EQ(station->F_getLongitude().F_getValue(), 32);
+    EXPECT_EQ(station->F_getAltitude().F_getValue(), 33);
+    EXPECT_EQ(station->F_getReferenceFrame(), "ITRF2014");
+    // A station the project does not hold is not written.
+    Business_Gnss::CBaseStation foreign;
+    EXPECT_FALSE(
+        F_run(std::make_unique<UA::CChangeBaseStationDataFile>(m_document.get(), &foreign, "x.sbf")));
+}
+} // namespace
+
+namespace
+{
+TEST_F(QorUserActionsTest, AnSbfFileBecomesTheDataFileOfANewBaseStationOnceAccepted)
+{
+    const auto& gnss = F_project().F_getGnssParameters();
+    const std::string path = F_path("base.sbf");
+    EXPECT_FALSE(m_document->F_addSbfBaseStation(path));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{
+                  "This operation can only be performed if the GNSS processing parameters are enabled."});
+    EXPECT_TRUE(m_document->m_questions.empty());
+
+    F_project().F_getGnssParameters().P_setEnabled(true);
+    m_document->m_okAnswer = false;
+    EXPECT_FALSE(m_document->F_addSbfBaseStation(path));
+    EXPECT_EQ(
+        m_document->m_questions,
+        std::vector<std::string>{"Do you want to add a GNSS base station using this file as data file?"});
+    EXPECT_TRUE(gnss.F_getBaseStations().empty());
+
+    m_document->m_okAnswer = true;
+    EXPECT_TRUE(m_document->F_addSbfBaseStation(path));
+    ASSERT_EQ(gnss.F_getBaseStations().size(), 1u);
+    EXPECT_EQ(gnss.F_getBaseStationDataFile(gnss.F_getBaseStations().front().get()), path);
+    EXPECT_EQ(m_hints, (THints{{62, gnss.F_getBaseStations().front().get()}}));
+
+    m_document->m_messages.clear();
+    EXPECT_FALSE(m_document->F_addSbfBaseStation(path));
+    EXPECT_EQ(m_document->m_messages,
+              std::vector<std::string>{"This file is already associated with a GNSS base station."});
+    EXPECT_EQ(gnss.F_getBaseStations().size(), 1u);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "business/dazov_processing_parameters.h"
 #include "business/input_rules.h"
 #include "business/rule_codes.h"
+#include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_view_processing.h"
@@ -65,6 +66,18 @@ void CQorItmBaseStation::P_createPositionRows()
     for (auto* row : m_values)
         m_position->F_insertChild(row);
     m_position->F_insertChild(m_frame);
+}
+
+Tools_Application::CUserAction* CQorItmBaseStation::F_createRemoveAction()
+{
+    return new Actions::CRemoveBaseStation(Qor_Items::F_getDocument(*this), m_station);
+}
+
+bool CQorItmBaseStation::F_getSbfFile(std::string& path, bool& rover) const
+{
+    path = F_dataFile();
+    rover = false;
+    return true;
 }
 
 void CQorItmBaseStation::P_setViolationColour(int flag)

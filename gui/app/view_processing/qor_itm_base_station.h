@@ -24,9 +24,13 @@ inline constexpr const char* c_dataFileFilter =
 
 // One GNSS base station: the row's value is its site ID, its children the type, label, data file
 // and position.
-class CQorItmBaseStation : public CQorItmEdit
+class CQorItmBaseStation : public CQorItmEdit, public IQorItmCommandRow
 {
   public:
+    int F_getPopup() const override { return E_popupDazovBaseStation; }
+    Tools_Application::CUserAction* F_createRemoveAction() override;
+    // The station's data file.
+    bool F_getSbfFile(std::string& path, bool& rover) const override;
     CQorItmBaseStation(Business_Gnss::CBaseStation* station, CQorViewProcessing* view,
                        Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid);
 

@@ -64,6 +64,19 @@ bool CQorItmDazovCommandsEdit::F_editCommands(std::string& text)
     return true;
 }
 
+CQorItmDazovRover::CQorItmDazovRover(CQorViewProcessing* view,
+                                     const Business_Processing_Gnss::CDazovProcessingParameters* parameters)
+    : CQorItmSection(view, "Rover"), m_parameters(parameters)
+{
+}
+
+bool CQorItmDazovRover::F_getSbfFile(std::string& path, bool& rover) const
+{
+    path = m_parameters->F_getRoverDataFile();
+    rover = true;
+    return true;
+}
+
 CQorItmDazovProcessingParameters::CQorItmDazovProcessingParameters(
     Business_Processing_Gnss::CDazovProcessingParameters* parameters, CQorViewProcessing* view,
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid)
@@ -74,7 +87,7 @@ CQorItmDazovProcessingParameters::CQorItmDazovProcessingParameters(
       m_parameters(parameters), m_grid(grid)
 {
     P_setBold(true);
-    m_rover = new CQorItmSection(view, "Rover");
+    m_rover = new CQorItmDazovRover(view, parameters);
     m_roverFile = new CQorItmPathEdit(view, "Data file", parameters->F_getRoverDataFile(),
                                       Gnss_Tables::c_roverFileFilter, false);
     m_rover->F_insertChild(m_roverFile);

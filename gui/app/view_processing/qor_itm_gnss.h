@@ -39,6 +39,19 @@ class CQorItmDazovCommandsEdit : public CQorItmEdit
     virtual bool F_editCommands(std::string& text);
 };
 
+// The "Rover" section: the rover file's menu.
+class CQorItmDazovRover : public CQorItmSection, public IQorItmCommandRow
+{
+  public:
+    CQorItmDazovRover(CQorViewProcessing* view,
+                      const Business_Processing_Gnss::CDazovProcessingParameters* parameters);
+    int F_getPopup() const override { return E_popupDazovRover; }
+    bool F_getSbfFile(std::string& path, bool& rover) const override;
+
+  private:
+    const Business_Processing_Gnss::CDazovProcessingParameters* m_parameters;
+};
+
 // The second top-level row: whether GNSS processing is enabled, then its rover file, elevation mask,
 // commands and base stations.
 class CQorItmDazovProcessingParameters : public CQorItmCombo, public IQorItmChildHost

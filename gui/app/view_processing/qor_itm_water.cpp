@@ -5,6 +5,7 @@
 #include "business/rule_codes.h"
 #include "business/water_parameters.h"
 #include "business/water_profile_definition.h"
+#include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_view_processing.h"
@@ -230,6 +231,11 @@ CQorItmWaterProfileDefinition::CQorItmWaterProfileDefinition(
     F_insertChild(m_latitude);
     F_insertChild(m_longitude);
     P_register(definition, this);
+}
+
+Tools_Application::CUserAction* CQorItmWaterProfileDefinition::F_createRemoveAction()
+{
+    return new Actions::CRemoveWaterProfileDefinition(Qor_Items::F_getDocument(*this), m_definition);
 }
 
 void CQorItmWaterProfileDefinition::P_notifyChildChanged(CHGItem* child)

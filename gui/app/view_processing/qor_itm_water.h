@@ -61,9 +61,10 @@ class CQorItmWaterParameters : public CQorItmCombo, public IQorItmChildHost
 };
 
 // One water profile taken from a profile database; its data file is shown, not edited.
-class CQorItmWaterProfileDefinition : public CQorItmSection
+class CQorItmWaterProfileDefinition : public CQorItmSection, public IQorItmCommandRow
 {
   public:
+    Tools_Application::CUserAction* F_createRemoveAction() override;
     CQorItmWaterProfileDefinition(Business_Processing_Ins::CWaterProfileDefinition* definition,
                                   CQorViewProcessing* view);
 
