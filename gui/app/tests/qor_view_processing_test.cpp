@@ -506,3 +506,39 @@ TEST_F(QorViewProcessingTest, AnotherProjectRebuildsTheRows)
     EXPECT_FALSE(m_view->F_execute(nullptr));
 }
 } // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, SensorRowsInGroupsAfterTheIns)
+{
+    auto* grid = m_view->F_getGrid();
+    // The groups follow one another in their fixed order, right after the INS.
+    int position = grid->indexOfTopLevelItem(m_view->F_getInsItem());
+    ASSERT_GE(position, 0);
+    for (int group = 0; group < CQorViewProcessing::E_groupCount; ++group)
+    {
+        for (CHGItem* item : m_view->F_getGroup(static_cast<CQorViewProcessing::E_group>(group)))
+            EXPECT_EQ(grid->indexOfTopLevelItem(item), ++position) << group;
+    }
+    EXPECT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 3u);
+    // Each sensor row is selected as it is added: the last sensor's stays selected after the build.
+    EXPECT_EQ(grid->currentItem(), m_view->F_findItem(F_project().F_getAidingSensors().back().get()));
+
+    // A new GPS goes after the last GPS and is selected; its removal takes its row away.
+    auto gps = std::make_unique<Business_Inertial::CGps>();
+    gps->P_setLabel("NEW");
+    const Business_Inertial::CGps* added = gps.get();
+    F_project().P_addAidingSensor(std::move(gps));
+    m_view->OnUpdate(CQorViewProcessing::E_hintSensorAdded, added);
+    ASSERT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 4u);
+    CHGItem* row = m_view->F_getGroup(CQorViewProcessing::E_groupGps).back();
+    EXPECT_EQ(m_view->F_findItem(added), row);
+    EXPECT_EQ(grid->indexOfTopLevelItem(row) + 1,
+              grid->indexOfTopLevelItem(m_view->F_getGroup(CQorViewProcessing::E_groupDvl).front()));
+    EXPECT_EQ(grid->currentItem(), row);
+    ASSERT_TRUE(F_project().F_removeAidingSensor(added));
+    m_view->OnUpdate(CQorViewProcessing::E_hintSensorRemoved, added);
+    EXPECT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 3u);
+    EXPECT_EQ(m_view->F_findItem(added), nullptr);
+}
+} // namespace
