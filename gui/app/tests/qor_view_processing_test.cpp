@@ -19,6 +19,7 @@
 #include "storage_xml/project_storage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -540,5 +541,22 @@ TEST_F(QorViewProcessingTest, SensorRowsInGroupsAfterTheIns)
     m_view->OnUpdate(CQorViewProcessing::E_hintSensorRemoved, added);
     EXPECT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 3u);
     EXPECT_EQ(m_view->F_findItem(added), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, CopyTakesTheTypedText)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    auto* grid = m_view->F_getGrid();
+    grid->P_selectItem(rate->F_getValueItem());
+    // The typed text (with its unit), not the formatted value.
+    EXPECT_EQ(rate->F_getValueItem()->F_getValueText(), "10.000 s");
+    EXPECT_EQ(m_view->F_getCopyText(), rate->F_getRate()->F_getValue().F_getText());
+    grid->P_selectItem(F_outputItem(0)->F_getLabelItem());
+    EXPECT_EQ(m_view->F_getCopyText(), "NAV");
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandCopy));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "NAV");
 }
 } // namespace
