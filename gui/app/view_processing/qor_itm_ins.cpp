@@ -446,7 +446,7 @@ bool CQorItmRoughMisalignment::F_chooseCode(int32_t& code)
 CQorItmIns::CQorItmIns(Business_Inertial::CIns* ins, CQorViewProcessing* view, CHierarchicalGridControl* grid)
     : CQorItmSection(view, "INS"), m_ins(ins)
 {
-    const Business_Project::CCormalInsProject* project = Qor_Items::F_getProject(*this);
+    Business_Project::CCormalInsProject* project = Qor_Items::F_getProject(*this);
     const int32_t detected = project != nullptr ? project->F_getInsEquipmentCode() : 0;
     const uint32_t frequency = project != nullptr ? project->F_getImuFrequency() : 0;
     const int32_t generation = project != nullptr ? project->F_getImuReferenceFrame() : 0;
@@ -511,12 +511,9 @@ CQorItmIns::CQorItmIns(Business_Inertial::CIns* ins, CQorViewProcessing* view, C
         F_insertChild(m_fineMisalignment);
         Qor_Items::P_collapse(m_fineMisalignment);
     }
-    Business_Installation::CLeverArm* cog = project != nullptr
-                                                ? &const_cast<Business_Project::CCormalInsProject*>(project)
-                                                       ->F_getVornaParameters()
-                                                       .F_getHeaveCalculation()
-                                                       .F_getCogLeverArm()
-                                                : nullptr;
+    Business_Installation::CLeverArm* cog =
+        project != nullptr ? &project->F_getVornaParameters().F_getHeaveCalculation().F_getCogLeverArm()
+                           : nullptr;
     if (cog != nullptr)
     {
         m_leverArm = new CQorItmLeverArm(view, "Vehicle center of gravity lever arm", cog);
