@@ -194,6 +194,34 @@ TEST_F(QorViewProcessingTest, InvalidValueRefusedInPlaceWithTheRulesMessage)
     EXPECT_TRUE(rate->F_getRate()->F_getValue().F_isValid());
 }
 
+TEST_F(QorViewProcessingTest, EditorOpensOnTheTypedTextAndEscapeShowsTheFormattedValue)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    CHGItem* row = rate->F_getValueItem();
+    auto* edit = dynamic_cast<CQorItmNumericValueEdit*>(row);
+    ASSERT_NE(edit, nullptr);
+    edit->P_setValueText("2.5");
+    const std::string typed = edit->F_getInput().F_getText();
+    const std::string shown = edit->F_getValueText();
+    ASSERT_NE(typed, shown);
+
+    auto* grid = m_view->F_getGrid();
+    m_view->show();
+    grid->P_ensureVisible(row);
+    grid->setCurrentItem(row, 1);
+    grid->editItem(row, 1);
+    QApplication::processEvents();
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), typed);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &escape);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(edit->F_getValueText(), shown);
+}
+
 TEST_F(QorViewProcessingTest, DuplicateLabelColoursTheLabelRow)
 {
     CQorItmOutputParameters* second = F_outputItem(1);

@@ -239,6 +239,10 @@ class CQorItmNumericValueEdit : public CQorItmEdit
     // current unit's symbol), any other an invalid input that keeps the typed text.
     void P_setValueText(const std::string& text) override;
     void P_update() override { P_showInput(m_input); }
+    // The editor opens on the text as typed (without the unit or decimals formatting adds); a
+    // cancelled edit shows the formatted value again.
+    bool F_beginEdit() override;
+    bool F_notify(bool cancelled, const std::string& text) override;
 
     Business_UserInterface_Text::CNumericValueAdaptor* F_getAdaptor() const { return m_adaptor; }
     void P_setAdaptor(Business_UserInterface_Text::CNumericValueAdaptor* adaptor) { m_adaptor = adaptor; }
@@ -273,6 +277,10 @@ class CQorItmDateTimeValueEdit : public CQorItmEdit
     const TInput& F_getInput() const { return m_input; }
     void P_setValueText(const std::string& text) override;
     void P_update() override { P_showInput(m_input); }
+    // The editor opens on the text as typed (without the unit or decimals formatting adds); a
+    // cancelled edit shows the formatted value again.
+    bool F_beginEdit() override;
+    bool F_notify(bool cancelled, const std::string& text) override;
 
   private:
     Business_UserInterface_Text::CDateTimeAdaptor* m_adaptor;
@@ -292,6 +300,10 @@ class CQorItmProcessingTimeEdit : public CQorItmEdit
     const TInput& F_getInput() const { return m_input; }
     void P_setValueText(const std::string& text) override;
     void P_update() override { P_showInput(m_input); }
+    // The editor opens on the text as typed (without the unit or decimals formatting adds); a
+    // cancelled edit shows the formatted value again.
+    bool F_beginEdit() override;
+    bool F_notify(bool cancelled, const std::string& text) override;
     // Absolute: shown as a UTC date whenever the project's time reference has a UTC origin.
     void P_setAbsolute(bool absolute)
     {

@@ -97,7 +97,7 @@ class CHGItemDelegate : public QStyledItemDelegate
     {
         CHGItem* item = m_grid.F_getItem(index);
         if (item == nullptr || index.column() != c_valueColumn || !item->F_isEditable() ||
-            !item->F_isEnabled())
+            !item->F_isEnabled() || !item->F_beginEdit())
             return nullptr;
         if (dynamic_cast<CHGItmColor*>(item) != nullptr)
         {
@@ -173,7 +173,19 @@ class CHGItemDelegate : public QStyledItemDelegate
         if (text == item->F_getValueText() || (!approved && !item->F_notify(false, text)) ||
             !item->F_textToValue(text))
             return;
+        m_committedItem = item;
         item->P_notifyChanged();
+    }
+
+    // An edit that ends without a change (Escape, or the text left as it was) is a cancelled one:
+    // the row may show its formatted value again.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* item = dynamic_cast<CHGItmStatic*>(m_grid.F_getItem(index));
+        if (item != nullptr && item != m_committedItem)
+            item->F_notify(true, F_editorText(editor));
+        m_committedItem = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
     // Enter on a text the owner refuses keeps the editor open with that text.
@@ -218,6 +230,8 @@ class CHGItemDelegate : public QStyledItemDelegate
     CHierarchicalGridControl& m_grid;
     mutable CHGItmStatic* m_approvedItem = nullptr;
     mutable std::string m_approvedText;
+    // The row whose edit was taken, compared only (it may be gone when its editor closes).
+    mutable const CHGItmStatic* m_committedItem = nullptr;
 };
 } // namespace
 

@@ -43,6 +43,9 @@ class CHGItem : public QTreeWidgetItem
     virtual bool F_hasValue() const { return false; }
     virtual bool F_isEditable() const { return false; }
     virtual bool F_isEnabled() const { return true; }
+    // The in-place editor is about to open on this row; a row may put another text in it first (what
+    // the user typed rather than the formatted value). False keeps the editor closed.
+    virtual bool F_beginEdit() { return true; }
     void P_setBold(bool bold);
     bool F_isBold() const { return m_bold; }
     // -1 for the grid's text colour.
