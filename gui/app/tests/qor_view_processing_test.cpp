@@ -587,4 +587,41 @@ TEST_F(QorViewProcessingTest, CopyTakesTheTypedText)
     ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandCopy));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "NAV");
 }
+
+TEST_F(QorViewProcessingTest, CutAndPasteGoThroughTheSelectedRowsEditor)
+{
+    // The commands tell an open editor by the keyboard focus, which only an active window has.
+    m_view->show();
+    m_view->activateWindow();
+    QApplication::processEvents();
+    auto* grid = m_view->F_getGrid();
+    CHGItem* label = F_outputItem(1)->F_getLabelItem();
+    grid->P_selectItem(label);
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandCut));
+    EXPECT_FALSE(m_view->F_isCommandEnabled(CQorViewProcessing::E_commandPaste));
+
+    // Paste opens the row's editor with the clipboard's text in place of the value; Enter takes it.
+    QGuiApplication::clipboard()->setText("PASTED");
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandPaste));
+    QLineEdit* editor = m_view->F_getOpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "PASTED");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(F_project().F_getOutputs()[1]->F_getLabel(), "PASTED");
+
+    // Cut in an open editor cuts its selection only.
+    grid->P_selectItem(F_outputItem(1)->F_getLabelItem());
+    grid->editItem(grid->currentItem(), 1);
+    editor = m_view->F_getOpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setSelection(0, 3);
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandCut));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "PAS");
+    EXPECT_EQ(editor->text(), "TED");
+}
 } // namespace

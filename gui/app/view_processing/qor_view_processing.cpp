@@ -707,13 +707,36 @@ std::string CQorViewProcessing::F_getCopyText() const
     return row != nullptr ? row->text(0).toStdString() : std::string();
 }
 
+QLineEdit* CQorViewProcessing::F_getOpenEditor() const
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return edit != nullptr && m_grid->isAncestorOf(edit) ? edit : nullptr;
+}
+
+QLineEdit* CQorViewProcessing::F_openSelectedRowEditor()
+{
+    CHGItem* row = F_getSelectedRow();
+    if (row == nullptr)
+        return nullptr;
+    m_grid->editItem(row, 1);
+    QLineEdit* edit = F_getOpenEditor();
+    if (edit == nullptr)
+        edit = m_grid->viewport()->findChild<QLineEdit*>();
+    return edit;
+}
+
 bool CQorViewProcessing::F_isCommandEnabled(int command) const
 {
-    if (command == E_commandCopy)
+    if (command == E_commandCopy || command == E_commandCut)
     {
-        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        return edit != nullptr && m_grid->isAncestorOf(edit) ? edit->hasSelectedText()
-                                                             : F_getSelectedRow() != nullptr;
+        QLineEdit* edit = F_getOpenEditor();
+        return edit != nullptr ? edit->hasSelectedText() : F_getSelectedRow() != nullptr;
+    }
+    if (command == E_commandPaste)
+    {
+        const bool text = !QGuiApplication::clipboard()->text().isEmpty();
+        QLineEdit* edit = F_getOpenEditor();
+        return text && (edit != nullptr ? !edit->isReadOnly() : F_getSelectedRow() != nullptr);
     }
     CCormalInsProject* project = F_getProject();
     if (project == nullptr)
@@ -802,6 +825,25 @@ bool CQorViewProcessing::F_onCommand(int command)
             edit->copy();
         else
             QGuiApplication::clipboard()->setText(QString::fromStdString(F_getCopyText()));
+        return true;
+    }
+    if (command == E_commandCut || command == E_commandPaste)
+    {
+        if (!F_isCommandEnabled(command))
+            return false;
+        // Outside an editor the selected row's editor opens and takes the whole text.
+        QLineEdit* edit = F_getOpenEditor();
+        if (edit == nullptr)
+        {
+            edit = F_openSelectedRowEditor();
+            if (edit == nullptr)
+                return true;
+            edit->selectAll();
+        }
+        if (command == E_commandCut)
+            edit->cut();
+        else
+            edit->paste();
         return true;
     }
     CCormalInsProject* project = F_getProject();

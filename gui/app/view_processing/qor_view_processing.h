@@ -205,7 +205,9 @@ class CQorViewProcessing : public QWidget
         E_commandAddCalibrationMode = 36022,
         E_commandSbfReportFirst = 36030,
         E_commandSbfReportLast = 36039,
-        E_commandCopy = 57634
+        E_commandCopy = 57634,
+        E_commandCut = 57635,
+        E_commandPaste = 57637
     };
     // What Copy puts on the clipboard for the selected row: a numeric or time row its typed text
     // when one is set, any other row its shown value.
@@ -215,6 +217,9 @@ class CQorViewProcessing : public QWidget
     // The context menu of the selected row, its entries enabled as the commands are; the caller owns it.
     QMenu* F_createContextMenu();
     bool F_isCommandEnabled(int command) const;
+    // The grid's open line editor, or the selected row's editor opened for a clipboard command.
+    QLineEdit* F_getOpenEditor() const;
+    QLineEdit* F_openSelectedRowEditor();
     // Runs a command on the selected row; false for a command the view does not handle.
     bool F_onCommand(int command);
     // SBF Analyzer started on a file, or on a file with a layout into a report: the argument vector
