@@ -1,6 +1,7 @@
 // The processing-parameter view over a full project: the rows it builds, an edit in place that
 // reaches the project through its action, an invalid value refused in place, and the rows that
 // follow the update hints.
+#include "gui/app/view_processing/qor_itm_filter.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 
 #include "business/adaptor_library.h"
@@ -192,6 +193,15 @@ TEST_F(QorViewProcessingTest, InvalidValueRefusedInPlaceWithTheRulesMessage)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(rate->F_getRate()->F_getValue().F_getValue(), 5.0);
     EXPECT_TRUE(rate->F_getRate()->F_getValue().F_isValid());
+}
+
+TEST_F(QorViewProcessingTest, MarkedRowsStartCollapsed)
+{
+    auto* filter = dynamic_cast<CQorItmVornaProcessingParameters*>(m_view->F_getFilterItem());
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->F_getInitialConditions(), nullptr);
+    EXPECT_TRUE(filter->isExpanded());
+    EXPECT_FALSE(filter->F_getInitialConditions()->isExpanded());
 }
 
 TEST_F(QorViewProcessingTest, EditorOpensOnTheTypedTextAndEscapeShowsTheFormattedValue)

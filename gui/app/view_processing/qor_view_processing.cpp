@@ -18,6 +18,7 @@
 #include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/view_processing/qor_itm_base.h"
+#include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/framework/user_action.h"
 
@@ -223,7 +224,10 @@ void CQorViewProcessing::P_rebuildTree()
     const auto P_addTop = [this](CHGItem* item)
     {
         if (item != nullptr)
+        {
             m_grid->F_insertItem(item);
+            Qor_Items::P_applyCollapsed(item);
+        }
         return item;
     };
     m_filterItem = P_addTop(F_buildFilterItem(*this));
@@ -279,6 +283,7 @@ void CQorViewProcessing::P_addAidingSensorItem(const Business_Inertial::CAidingS
         return;
     const E_group group = F_getGroupOf(*sensor);
     m_grid->F_insertItem(item, F_lastTopItemBefore(group));
+    Qor_Items::P_applyCollapsed(item);
     m_groups[group].push_back(item);
     P_showNew(item);
     if (auto* filter = dynamic_cast<IQorItmUpdatable*>(m_filterItem))
@@ -309,6 +314,7 @@ void CQorViewProcessing::P_addOutputItem(Business_Processing_Ins::COutputParamet
         return;
     CHGItem* after = !m_outputItems.empty() ? m_outputItems.back() : F_lastTopItemBefore(E_groupDmi);
     m_grid->F_insertItem(item, after);
+    Qor_Items::P_applyCollapsed(item);
     if (auto* outputItem = dynamic_cast<CQorItmOutputParameters*>(item))
         outputItem->P_collapse();
     else
