@@ -529,6 +529,11 @@ TEST_F(BaseFramesTest, TheTimeSynchronisationPaneFollowsItsDocument)
     m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
     EXPECT_TRUE(m_frame->F_isFileTimeSynchroVisible());
     EXPECT_TRUE(pane->isFloating());
+    // A docked pane floats from (100, 100) to (400, 300); one already floating stays where it is.
+    EXPECT_EQ(pane->geometry(), QRect(100, 100, 300, 200));
+    pane->setGeometry(150, 120, 320, 240);
+    m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
+    EXPECT_EQ(pane->geometry(), QRect(150, 120, 320, 240));
     std::string name;
     EXPECT_EQ(m_frame->F_getFileTimeSynchroSelection(name), dataFile);
     EXPECT_EQ(name, "GPS");
