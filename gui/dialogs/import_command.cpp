@@ -125,17 +125,34 @@ std::vector<std::string> F_gpsNmeaArguments(const std::string& program, bool ver
     return {program, "/remote", "/verifyChecksum", verifyChecksum ? "yes" : "no", input, target};
 }
 
-std::vector<uint16_t> F_detectBeacons(const std::string& path, unsigned limit)
+namespace
 {
-    std::vector<uint16_t> beacons;
+// Reads one line into line, at most c_beaconLineLimit characters of it (the rest of the line is
+// skipped, so a file without line ends is never held whole); false at the end of the file.
+bool F_readLimitedLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::istream::int_type c = in.get();
+    if (c == std::istream::traits_type::eof())
+        return false;
+    for (; c != std::istream::traits_type::eof() && c != '\n'; c = in.get())
+    {
+        if (line.size() < c_beaconLineLimit)
+            line.push_back(static_cast<char>(c));
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    return true;
+}
+
+void P_addBeacons(const std::string& path, unsigned limit, std::vector<uint16_t>& beacons)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return beacons;
+        return;
     unsigned count = 0;
-    for (std::string line; count <= limit && std::getline(file, line);)
+    for (std::string line; count <= limit && F_readLimitedLine(file, line);)
     {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.pop_back();
         Communication_Protocol_Nmea::CNmeaSentence sentence;
         if (!sentence.F_parse(line, true) || sentence.F_getAddress() != "PTSAG")
             continue;
@@ -147,7 +164,21 @@ std::vector<uint16_t> F_detectBeacons(const std::string& path, unsigned limit)
         if (beacon != 0 && std::find(beacons.begin(), beacons.end(), beacon) == beacons.end())
             beacons.push_back(beacon);
     }
-    std::sort(beacons.begin(), beacons.end());
+}
+} // namespace
+
+std::vector<uint16_t> F_detectBeacons(const std::string& path, unsigned limit)
+{
+    std::vector<uint16_t> beacons;
+    P_addBeacons(path, limit, beacons);
+    return beacons;
+}
+
+std::vector<uint16_t> F_detectBeacons(const std::vector<std::string>& paths, unsigned limit)
+{
+    std::vector<uint16_t> beacons;
+    for (const std::string& path : paths)
+        P_addBeacons(path, limit, beacons);
     return beacons;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,9 +51,13 @@ std::string F_decoderReportPath(const std::string& target);
 std::vector<std::string> F_gpsNmeaArguments(const std::string& program, bool verifyChecksum,
                                             const std::string& input, const std::string& target);
 
+// The longest line the beacon detection reads; the rest of a longer line is passed over.
+constexpr std::size_t c_beaconLineLimit = 1024;
 // The beacon numbers of the first $PTSAG sentences of a file: at most limit + 1 such sentences with
-// a good checksum are looked at; numbers other than 0, each once, in ascending order.
+// a good checksum are looked at; numbers other than 0, each once, in order of first appearance.
 std::vector<uint16_t> F_detectBeacons(const std::string& path, unsigned limit);
+// The same over several files, each read up to the limit, into one list in order of first appearance.
+std::vector<uint16_t> F_detectBeacons(const std::vector<std::string>& paths, unsigned limit);
 // "3;7;12".
 std::string F_beaconText(const std::vector<uint16_t>& beacons);
 // The beacons typed in the item: tokens separated by commas, blanks and semicolons, each a number

@@ -314,12 +314,7 @@ void CImportUsblPtsagDlg::P_initialize()
 {
     CImportDlg::P_initialize();
     const unsigned limit = F_importSettings().usblPtsag->framesToDetectBeacons->F_getUnsignedShort();
-    m_beacons.clear();
-    for (const std::string& input : F_inputs())
-        for (const uint16_t beacon : F_detectBeacons(input, limit))
-            if (std::find(m_beacons.begin(), m_beacons.end(), beacon) == m_beacons.end())
-                m_beacons.push_back(beacon);
-    std::sort(m_beacons.begin(), m_beacons.end());
+    m_beacons = F_detectBeacons(F_inputs(), limit);
 }
 
 void CImportUsblPtsagDlg::P_fillProperties()

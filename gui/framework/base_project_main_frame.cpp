@@ -8,6 +8,7 @@
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_sheet_child_frame.h"
 
+#include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
@@ -219,6 +221,11 @@ CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBa
     area->setTabsClosable(m_settings == nullptr || m_settings->general->closeButtonOnTabs->F_getBool());
     setCentralWidget(area);
     setAcceptDrops(true);
+    // Menus the derived frame puts on the bar take the images when they open, so actions added
+    // later are covered too.
+    m_menuImages.P_addToolBar(6010, 6011);
+    m_menuBar = menuBar();
+    m_menuBar->installEventFilter(this);
     const unsigned appearance =
         m_settings != nullptr ? static_cast<unsigned>(m_settings->general->appearance->F_getValue()) : 4u;
     P_setAppearance(appearance);
@@ -274,6 +281,11 @@ CBaseProjectMainFrame::F_createTimeSynchroPane(Tools_Application::CPanelWithView
 
 bool CBaseProjectMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_menuBar && event->type() == QEvent::ActionAdded)
+    {
+        if (QMenu* menu = static_cast<QActionEvent*>(event)->action()->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { m_menuImages.P_applyTo(*menu); });
+    }
     if (watched == m_timeSynchroPane && event->type() == QEvent::Close &&
         m_timeSynchroPane->F_getViewDocument())
         emit timeSynchroPaneClosed(m_timeSynchroPane->F_getViewDocument());

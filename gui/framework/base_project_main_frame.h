@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/framework/menu_images.h"
 #include "gui/framework/panel_frames.h"
 
 #include <QToolButton>
@@ -10,6 +11,8 @@
 #include <vector>
 
 class QMdiArea;
+class QMenu;
+class QMenuBar;
 class QMdiSubWindow;
 
 namespace Application_Base_Configuration
@@ -144,6 +147,11 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // Ten columns: "Theme colors", the untitled shades, "Standard Colors".
     static void P_fillColorButton(CRibbonColorButton& button);
 
+    // The menu images of the tool bars 6010 and 6011: the frame's menus show them beside their
+    // commands (an action names its command by its data); other menus can take them too.
+    const Tools_Application::CMenuImages& F_getMenuImages() const { return m_menuImages; }
+    void P_applyMenuImages(QMenu& menu) const { m_menuImages.P_applyTo(menu); }
+
     // The derived frame's ribbon; none in the base.
     virtual Tools_Application::CRibbonBar* F_getRibbonBar() const { return nullptr; }
     // The colours of the ribbon buttons 35040 (line), 35600 (marker line) and 35601 (marker fill);
@@ -186,5 +194,7 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     CPanelOutput* m_output;
     unsigned m_appearance = 4;
     Tools_Application::CPanelWithView* m_timeSynchroPane = nullptr;
+    Tools_Application::CMenuImages m_menuImages;
+    QMenuBar* m_menuBar = nullptr;
 };
 } // namespace Application_Base

@@ -161,10 +161,48 @@ TEST(ImportCommand, BeaconsDetectedInTheFirstSentencesOnly)
              << F_ptsag(7) << "\n";
         file << F_ptsag(21) << "\n" << F_ptsag(22) << "\n";
     }
-    // A limit of N looks at N + 1 sentences: beacon 21 is in the sixth, 22 in the seventh.
-    EXPECT_EQ(F_detectBeacons(path, 4), (std::vector<uint16_t>{3, 7, 12}));
-    EXPECT_EQ(F_detectBeacons(path, 5), (std::vector<uint16_t>{3, 7, 12, 21}));
-    EXPECT_EQ(F_detectBeacons(path, 200), (std::vector<uint16_t>{3, 7, 12, 21, 22}));
+    // A limit of N looks at N + 1 sentences: beacon 21 is in the sixth, 22 in the seventh. The
+    // numbers keep the order in which they first appear.
+    EXPECT_EQ(F_detectBeacons(path, 0), (std::vector<uint16_t>{12}));
+    EXPECT_EQ(F_detectBeacons(path, 4), (std::vector<uint16_t>{12, 3, 7}));
+    EXPECT_EQ(F_detectBeacons(path, 5), (std::vector<uint16_t>{12, 3, 7, 21}));
+    EXPECT_EQ(F_detectBeacons(path, 200), (std::vector<uint16_t>{12, 3, 7, 21, 22}));
     EXPECT_EQ(F_detectBeacons(folder.F_path("none.nmea"), 200), (std::vector<uint16_t>{}));
-    EXPECT_EQ(F_beaconText({3, 7, 12}), "3;7;12");
+    EXPECT_EQ(F_beaconText({12, 3, 7}), "12;3;7");
+}
+
+TEST(ImportCommand, BeaconsOfSeveralFilesInOneListEachFileToItsLimit)
+{
+    Dialogs_Test::CScratchFolder folder("beacons-files");
+    const std::string first = folder.F_path("a.nmea");
+    const std::string second = folder.F_path("b.nmea");
+    std::ofstream(first) << F_ptsag(9) << "\n" << F_ptsag(4) << "\n" << F_ptsag(5) << "\n";
+    std::ofstream(second) << F_ptsag(4) << "\n" << F_ptsag(2) << "\n" << F_ptsag(9) << "\n";
+    // Each file is read afresh to two sentences; 5 and 9 of the second are past its limit, the 4 is
+    // already listed.
+    EXPECT_EQ(F_detectBeacons(std::vector<std::string>{first, second}, 1), (std::vector<uint16_t>{9, 4, 2}));
+    EXPECT_EQ(F_detectBeacons(std::vector<std::string>{second, folder.F_path("none.nmea"), first}, 200),
+              (std::vector<uint16_t>{4, 2, 9, 5}));
+}
+
+TEST(ImportCommand, BeaconLinesAreReadToTheLineLimit)
+{
+    Dialogs_Test::CScratchFolder folder("beacons-long");
+    const std::string path = folder.F_path("long.nmea");
+    // A sentence of a given length: its beacon number written with leading zeros.
+    const auto padded = [](unsigned beacon, std::size_t length)
+    {
+        const std::string plain = F_ptsag(beacon);
+        return F_sentence("PTSAG,#00042,000007.000,08,03,2021," + std::string(length - plain.size(), '0') +
+                          std::to_string(beacon) + ",4807.03800,N,01131.00000,E,F,120.500,A,119.250");
+    };
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << padded(6, c_beaconLineLimit) << "\r\n"                    // exactly the limit: read whole
+             << padded(7, c_beaconLineLimit + 1) << "\n"                  // one more: its checksum is cut off
+             << std::string(c_beaconLineLimit, 'x') << F_ptsag(8) << "\n" // the tail is no line
+             << F_ptsag(11) << "\n"
+             << std::string(1 << 20, 'y'); // a megabyte without a line end closes the file
+    }
+    EXPECT_EQ(F_detectBeacons(path, 200), (std::vector<uint16_t>{6, 11}));
 }

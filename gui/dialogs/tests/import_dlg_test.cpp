@@ -533,7 +533,8 @@ TEST_F(ImportDlgTest, SentrelImportsGpsAndUsblSentencesIntoTheProject)
     {
         CRecorded<CImportUsblPtsagDlg> dialog(usbl, m_settings);
         dialog.P_prepare(F_folderOf(SENTREL_PROGRAM));
-        EXPECT_EQ(dialog.F_beaconsItem()->text(), "3;7;12");
+        // The beacons as the file first names them.
+        EXPECT_EQ(dialog.F_beaconsItem()->text(), "12;3;7");
         dialog.P_screenshot("import-usbl-ptsag");
         // A typed 0 is refused, once per 0, and the start with it.
         dialog.F_beaconsItem()->setText("0,3;0");

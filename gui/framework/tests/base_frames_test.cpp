@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
 #include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/menu_images.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/plot2d.h"
 #include "gui/framework/plot2d_axis.h"
@@ -32,6 +33,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -526,6 +529,11 @@ TEST_F(BaseFramesTest, TheTimeSynchronisationPaneFollowsItsDocument)
     m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
     EXPECT_TRUE(m_frame->F_isFileTimeSynchroVisible());
     EXPECT_TRUE(pane->isFloating());
+    // A docked pane floats from (100, 100) to (400, 300); one already floating stays where it is.
+    EXPECT_EQ(pane->geometry(), QRect(100, 100, 300, 200));
+    pane->setGeometry(150, 120, 320, 240);
+    m_frame->P_showFileTimeSynchronization(dataFile, "GPS");
+    EXPECT_EQ(pane->geometry(), QRect(150, 120, 320, 240));
     std::string name;
     EXPECT_EQ(m_frame->F_getFileTimeSynchroSelection(name), dataFile);
     EXPECT_EQ(name, "GPS");
@@ -690,6 +698,77 @@ TEST_F(BaseFramesTest, ThePreferencesDialogWritesTheSettingsOnOk)
         EXPECT_EQ(frequency.F_getInt(), accept ? 21 : 7);
     }
     m_application->ExitInstance();
+}
+
+TEST_F(BaseFramesTest, TheFramesMenusShowTheMenuImagesOfTheirCommands)
+{
+    QMenu* file = m_frame->menuBar()->addMenu("File");
+    QAction* open = file->addAction("Open");
+    open->setData(57601);
+    QAction* own = file->addAction("Save");
+    own->setData(57603);
+    QPixmap mark(16, 16);
+    mark.fill(Qt::red);
+    own->setIcon(QIcon(mark));
+    QAction* plain = file->addAction("No command");
+    QAction* unknown = file->addAction("Settings");
+    unknown->setData(35100);
+    QMenu* recent = file->addMenu("Recent");
+    // Added after the menu went on the bar: still covered when the menu opens.
+    QAction* paste = recent->addAction("Paste");
+    paste->setData(57637);
+
+    emit file->aboutToShow();
+    const QImage openImage = open->icon().pixmap(16, 16).toImage();
+    EXPECT_FALSE(openImage.isNull());
+    EXPECT_EQ(openImage.size(), QSize(16, 16));
+    EXPECT_EQ(own->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(Qt::red).rgba());
+    EXPECT_TRUE(plain->icon().isNull());
+    EXPECT_TRUE(unknown->icon().isNull());
+    EXPECT_FALSE(paste->icon().isNull());
+    EXPECT_NE(paste->icon().pixmap(16, 16).toImage(), openImage);
+}
+
+TEST(MenuImages, EveryCommandHasItsOwnImageInBothPictures)
+{
+    int argc = 1;
+    char name[] = "gui_framework_tests";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const std::vector<int>& commands = Tools_Application::F_getToolBarCommands(6010);
+    ASSERT_FALSE(commands.empty());
+    for (const int id : {6010, 6011})
+    {
+        const QImage strip = Tools_Application::F_loadToolBarImage(id);
+        ASSERT_EQ(strip.size(), QSize(16 * static_cast<int>(commands.size()), 16)) << id;
+        for (std::size_t i = 0; i < commands.size(); ++i)
+        {
+            const QImage image = strip.copy(static_cast<int>(i) * 16, 0, 16, 16);
+            // Something is drawn, and no two images are alike.
+            int drawn = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    drawn += qAlpha(image.pixel(x, y)) != 0 ? 1 : 0;
+            EXPECT_GT(drawn, 16) << id << " " << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_NE(image, strip.copy(static_cast<int>(j) * 16, 0, 16, 16))
+                    << id << " " << i << " " << j;
+        }
+    }
+    // The sixteen-colour strip stands in when the high-colour picture is missing or does not fit;
+    // an unknown tool bar gives nothing.
+    Tools_Application::CMenuImages fromHigh;
+    Tools_Application::CMenuImages fromLow;
+    Tools_Application::CMenuImages none;
+    EXPECT_TRUE(fromHigh.P_addToolBar(6010, 6011));
+    EXPECT_TRUE(fromLow.P_addToolBar(6010, 6012));
+    EXPECT_FALSE(none.P_addToolBar(6013, 6011));
+    EXPECT_FALSE(none.F_hasImage(57600));
+    const QImage low = fromLow.F_getImage(57600).pixmap(16, 16).toImage();
+    EXPECT_EQ(low,
+              Tools_Application::F_loadToolBarImage(6010).copy(0, 0, 16, 16).convertToFormat(low.format()));
+    EXPECT_NE(fromHigh.F_getImage(57600).pixmap(16, 16).toImage(), low);
+    EXPECT_TRUE(fromHigh.F_getImage(1).isNull());
 }
 
 TEST(BaseProjectMainFrame, ColourTables)
