@@ -2180,15 +2180,13 @@ void CView1D::P_attachPrintPreview(QPrintPreviewDialog& dialog)
 
 void CView1D::P_print(QPagedPaintDevice& device)
 {
-    const double dpiX = device.logicalDpiX();
-    const double dpiY = device.logicalDpiY();
-    const auto toX = [dpiX](double cm) { return static_cast<int>(cm * dpiX / 2.54); };
-    const auto toY = [dpiY](double cm) { return static_cast<int>(cm * dpiY / 2.54); };
-    const int left = toX(m_settings.marginLeft);
-    const int top = toY(m_settings.marginTop);
-    const double wc = device.width() - (toX(m_settings.marginLeft) + toX(m_settings.marginRight));
-    const double hc = device.height() - (top + toY(m_settings.marginBottom));
-    const int spacing = toY(m_settings.printSpacing);
+    const Application_Base_Configuration::SPrintLayout layout = F_getPrintLayout(
+        m_settings, device.logicalDpiX(), device.logicalDpiY(), device.width(), device.height());
+    const int left = layout.left;
+    const int top = layout.top;
+    const double wc = layout.width;
+    const double hc = layout.height;
+    const int spacing = layout.spacing;
     if (m_portlets.empty() || !(wc > 0.0) || !(hc > 0.0))
         return;
     std::vector<double> heights;
@@ -2227,7 +2225,8 @@ void CView1D::P_print(QPagedPaintDevice& device)
             painter.translate(-rect.left, -rect.top);
             portlet.P_paint(painter);
             painter.restore();
-            y += static_cast<int>(h) + spacing;
+            // In doubles: a spacing at the pixel range's end must not overflow.
+            y += std::floor(h) + spacing;
             portlet.P_setPrintMode(false);
             portlet.P_setCursorVisible(cursor);
             portlet.P_setSelected(selected);

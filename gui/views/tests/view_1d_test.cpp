@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 namespace
@@ -441,6 +442,48 @@ TEST_F(View1D, ResizeByTheBottomEdge)
     EXPECT_FALSE(view.F_hasCapture());
 }
 
+TEST_F(View1D, ToolsShowTheProgramsCursors)
+{
+    F_measure(150);
+    CView1D& view = F_view();
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    const struct
+    {
+        Application_Base_View_1D::CView1DInteractor* tool;
+        uint16_t cursor;
+    } tools[] = {{&view.F_getSelectInteractor(), 0},
+                 {&view.F_getPanInteractor(), 6022},
+                 {&view.F_getZoomInteractor(), 6023},
+                 {&view.F_getTimeSynchroInteractor(), 6024},
+                 {&view.F_getStatisticsInteractor(), 6025}};
+    for (const auto& tool : tools)
+    {
+        view.P_setCurrentInteractor(tool.tool);
+        ASSERT_EQ(tool.tool->F_getCursorId(), tool.cursor);
+        P_move(F_plotPoint(*frame, 0.5));
+        const QCursor shown = view.cursor();
+        if (tool.cursor == 0)
+            EXPECT_EQ(shown.shape(), Qt::ArrowCursor);
+        else
+        {
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << tool.cursor;
+            EXPECT_EQ(shown.hotSpot(), QPoint(1, 1)) << tool.cursor;
+            EXPECT_EQ(shown.pixmap().size(), QSize(32, 32)) << tool.cursor;
+        }
+    }
+
+    // Dragging a bottom edge out of the window's side shows the "no" circle, pointing with its centre.
+    view.P_onCommand(CView1D::E_cmdSelectTool);
+    const int32_t bottom = frame->F_getRect().bottom;
+    P_press(QPoint(200, bottom + 1));
+    P_move(QPoint(200, bottom + 20));
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeVerCursor);
+    P_move(QPoint(-10, bottom + 20));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().hotSpot(), QPoint(16, 15));
+    P_key(Qt::Key_Escape);
+}
+
 TEST_F(View1D, KeysAndCommands)
 {
     F_measure(200);
@@ -520,6 +563,44 @@ TEST_F(View1D, PagesAndCopiedData)
     plain.P_setSelectedPortlet(plain.F_getPortlets().front().get());
     ASSERT_TRUE(plain.F_getCopyDataText(text));
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "timestamp\tvalue\tcount");
+}
+
+TEST_F(View1D, PrintLayoutOfHandEditedMargins)
+{
+    using Application_Base_View_1D::F_getPrintLayout;
+    Application_Base_View_1D::S_view1DSettings settings;
+    Application_Base_Configuration::SPrintLayout layout = F_getPrintLayout(settings, 254, 127, 5000, 7000);
+    EXPECT_EQ(layout.left, 200);
+    EXPECT_EQ(layout.top, 100);
+    EXPECT_EQ(layout.spacing, 25);
+    EXPECT_EQ(layout.width, 4600);
+    EXPECT_EQ(layout.height, 6800);
+    // Beyond the pixel range the margins stop at its end and leave no room; not a number counts 0.
+    settings.marginLeft = 1e300;
+    settings.marginRight = 1e300;
+    settings.marginTop = std::nan("");
+    layout = F_getPrintLayout(settings, 254, 127, 5000, 7000);
+    EXPECT_EQ(layout.left, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(layout.width, 0);
+    EXPECT_EQ(layout.top, 0);
+    EXPECT_EQ(layout.height, 6900);
+
+    // Printing with such settings draws nothing, or one plot a page, without an overflow.
+    F_measure(150);
+    F_measure(150);
+    m_settings.marginLeft = 1e300;
+    {
+        QPdfWriter writer(QString::fromStdString(m_dir.F_file("none.pdf")));
+        F_view().P_print(writer);
+    }
+    m_settings = {};
+    m_settings.printSpacing = 1e300;
+    const std::string pdf = m_dir.F_file("spaced.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        F_view().P_print(writer);
+    }
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
 }
 
 TEST_F(View1D, VariablesDrop)
