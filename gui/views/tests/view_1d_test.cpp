@@ -5,20 +5,27 @@
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
+#include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/queries/async_query_manager.h"
 #include "gui/framework/view_user_actions.h"
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/tests/view_test_support.h"
+#include "gui/views/tooltip_ctrl.h"
 #include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 
 #include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -797,6 +804,77 @@ TEST_F(View1D, TimeSynchronisationDragAndTooltips)
     EXPECT_NE(tip.find("File: mission.qdf"), std::string::npos) << tip;
     EXPECT_NE(tip.find("Channel: NAV"), std::string::npos) << tip;
     EXPECT_TRUE(view.F_getToolTipAt(F_plotPoint(*frame, 0.5)).empty());
+}
+
+TEST_F(View1D, TooltipToolsCoverTheLegendEntries)
+{
+    m_sheet->P_setLegend(1);
+    F_measure(400);
+    F_measure(400);
+    CView1D& view = F_view();
+    Presentation::CToolTipCtrl* tips = view.F_getToolTip();
+    ASSERT_NE(tips, nullptr);
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().back().get());
+    ASSERT_EQ(frame->F_getSerieMap().size(), 1u);
+    Business_Graphics::C1DCurve* curve = frame->F_getSerieMap().begin()->first;
+    const void* serie = frame->F_getSerieMap().begin()->second;
+    const QRect tool = tips->F_getToolRect(serie);
+    ASSERT_FALSE(tool.isEmpty());
+    const std::string text = frame->F_getTooltipText(curve);
+    EXPECT_EQ(view.F_getToolTipAt(tool.center()), text);
+    EXPECT_TRUE(view.F_getToolTipAt(tool.topLeft() - QPoint(1, 1)).empty());
+
+    // A help request over the rectangle shows the tip; the rectangle moves with the scroll.
+    QHelpEvent help(QEvent::ToolTip, tool.center(), view.mapToGlobal(tool.center()));
+    QApplication::sendEvent(&view, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), text);
+    view.P_setScrollY(100);
+    ASSERT_EQ(view.F_getScrollY(), 100);
+    EXPECT_EQ(tips->F_getToolRect(serie), tool.translated(0, -100));
+
+    // A hidden legend shows no tip; a removed curve leaves no tool.
+    view.P_onCommand(CView1D::E_cmdLegendNone);
+    EXPECT_TRUE(tips->F_getToolRect(serie).isEmpty());
+    EXPECT_TRUE(view.F_getToolTipAt(tool.translated(0, -100).center()).empty());
+    frame->P_removeCurve(curve);
+    EXPECT_FALSE(tips->F_hasTool(serie));
+}
+
+TEST_F(View1D, MiniToolBarSendsItsCommandsToTheView)
+{
+    F_measure(200);
+    CView1D& view = F_view();
+    // The frame's ribbon lends its button for "Scroll left".
+    struct CRibbonFrame : Application_Base::CBaseProjectMainFrame
+    {
+        CRibbonFrame() : CBaseProjectMainFrame(nullptr), ribbon(new Tools_Application::CRibbonBar(this)) {}
+        Tools_Application::CRibbonBar* F_getRibbonBar() const override { return ribbon; }
+        Tools_Application::CRibbonBar* ribbon;
+    } frame;
+    Tools_Application::CRibbonBar* ribbon = frame.ribbon;
+    QAction borrowed(QStringLiteral("Left!"));
+    borrowed.setData(int{CView1D::E_cmdScrollLeft});
+    ribbon->P_addButton(
+        ribbon->F_addGroup(ribbon->F_addCategory(QStringLiteral("Home")), QStringLiteral("View")), &borrowed);
+    view.setParent(&frame);
+    const auto unparent = qScopeGuard([&view] { view.setParent(nullptr); });
+    std::unique_ptr<QToolBar> bar(view.F_createMiniToolBar(nullptr));
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), CView1D::F_getMiniToolBarCommands().size());
+    for (int index = 0; index < actions.size(); ++index)
+        EXPECT_EQ(actions[index]->data().toInt(), CView1D::F_getMiniToolBarCommands()[index]);
+    EXPECT_EQ(actions[0]->data().toInt(), CView1D::E_cmdCurrentTool);
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("Left!"));
+    // The tool button drops down the five tools, the current one checked.
+    ASSERT_NE(actions[0]->menu(), nullptr);
+    const QList<QAction*> tools = actions[0]->menu()->actions();
+    ASSERT_EQ(tools.size(), 5);
+    EXPECT_TRUE(tools[0]->isChecked());
+    tools[2]->trigger();
+    EXPECT_EQ(view.F_getCurrentInteractor(), &view.F_getZoomInteractor());
+    m_sheet->P_setPeriod(F_period(100, 200));
+    actions[3]->trigger();
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(75, 175));
 }
 
 TEST_F(View1D, RemovedDataFileTakesItsGraphics)
