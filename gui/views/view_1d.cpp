@@ -31,6 +31,7 @@
 #include "qdf/qdf_field_def.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -38,6 +39,7 @@
 #include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -2334,18 +2336,41 @@ void CView1D::P_copyGraph()
     const bool cursor = portlet.F_isCursorVisible();
     portlet.P_setCursorVisible(false);
     portlet.P_setPrintMode(true);
-    QImage image(rect.F_width() + 2, rect.F_height() + 2, QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    const QSize size(rect.F_width() + 2, rect.F_height() + 2);
+    const auto draw = [&](QPainter& painter)
     {
-        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.translate(1 - rect.left, 1 - rect.top);
         portlet.P_paint(painter);
+    };
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    // Beside the picture, the same drawing as a one-page PDF keeps its vector quality where it is
+    // pasted (one pixel a point).
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF());
+        writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+        QPainter painter(&writer);
+        draw(painter);
     }
     portlet.P_setPrintMode(false);
     portlet.P_setCursorVisible(cursor);
     if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setImage(image);
+    {
+        auto* data = new QMimeData;
+        data->setImageData(image);
+        data->setData(QStringLiteral("application/pdf"), pdf);
+        clipboard->setMimeData(data);
+    }
     else
         P_warn("Failed to open clipboard");
 }

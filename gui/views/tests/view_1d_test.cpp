@@ -17,9 +17,11 @@
 #include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -608,6 +610,25 @@ TEST_F(View1D, PrintLayoutOfHandEditedMargins)
         F_view().P_print(writer);
     }
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+}
+
+TEST_F(View1D, CopiedGraphIsAPictureAndAVectorPage)
+{
+    F_measure(150);
+    CView1D& view = F_view();
+    QApplication::clipboard()->clear();
+    view.P_onCommand(CView1D::E_cmdCopyGraph);
+    const QMimeData* none = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!none || !none->hasFormat(QStringLiteral("application/pdf")))
+        << "nothing selected, nothing copied";
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    view.P_setSelectedPortlet(frame);
+    view.P_onCommand(CView1D::E_cmdCopyGraph);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    EXPECT_EQ(image.size(), QSize(frame->F_getRect().F_width() + 2, frame->F_getRect().F_height() + 2));
+    EXPECT_TRUE(data->data(QStringLiteral("application/pdf")).startsWith("%PDF"));
 }
 
 TEST_F(View1D, VariablesDrop)
