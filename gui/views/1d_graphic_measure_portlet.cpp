@@ -10,6 +10,7 @@
 #include "gui/views/1d_graphic_data_source.h"
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_vertical_scale.h"
+#include "gui/views/tooltip_ctrl.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -110,12 +111,42 @@ void C1DGraphicMeasurePortlet::P_setRect(const Presentation::S_rect& rectangle)
     C1DGraphicPortlet::P_setRect(rectangle);
     P_updateVerticalStep();
     P_updateTimeStep();
+    P_updateTooltipRects();
 }
 
 void C1DGraphicMeasurePortlet::P_applyLegendPlacement()
 {
     C1DGraphicPortlet::P_applyLegendPlacement();
     m_plot.m_highlighted = nullptr;
+    P_updateTooltipRects();
+}
+
+void C1DGraphicMeasurePortlet::P_updateTooltipRects()
+{
+    Presentation::CToolTipCtrl* tip = F_getContainer() ? F_getContainer()->F_getToolTip() : nullptr;
+    if (!tip)
+        return;
+    int32_t scrollX = 0, scrollY = 0;
+    F_getContainer()->P_getScrollPosition(scrollX, scrollY);
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    P_getMargins(left, top, right, bottom);
+    const QRectF legendArea = m_plot.F_getLegend().m_rectangle;
+    for (const auto& [curve, serie] : m_series)
+    {
+        QRect rectangle;
+        QRectF entry;
+        if (m_plot.m_legendShown && m_plot.F_getLegend().F_getSerieRect(serie, entry))
+        {
+            const QRectF shown = entry.intersected(legendArea);
+            if (!shown.isEmpty())
+                rectangle = shown.toAlignedRect().translated(m_rectangle.left + left - scrollX,
+                                                             m_rectangle.top + top - scrollY);
+        }
+        if (tip->F_hasTool(serie))
+            tip->P_setToolRect(serie, rectangle);
+        else
+            tip->P_addTool(serie, F_getTooltipText(curve), rectangle);
+    }
 }
 
 void C1DGraphicMeasurePortlet::P_applyStyle(Business_Graphics::C1DCurve* curve,
@@ -148,6 +179,7 @@ void C1DGraphicMeasurePortlet::P_addCurve(Business_Graphics::C1DCurve* curve)
     Tools_Plot2D::CPlot2DSerieCurve* serie = m_plot.F_addCurve(curve->F_getLabel());
     m_series[curve] = serie;
     P_applyStyle(curve, serie);
+    P_updateTooltipRects();
 }
 
 void C1DGraphicMeasurePortlet::P_updateCurve(Business_Graphics::C1DCurve* curve)
@@ -163,6 +195,8 @@ void C1DGraphicMeasurePortlet::P_updateCurve(Business_Graphics::C1DCurve* curve)
         serie->P_setDataSource(nullptr, false);
         const bool selected = m_plot.m_selected == serie;
         m_plot.P_removeSerie(serie);
+        if (Presentation::CToolTipCtrl* tip = F_getContainer() ? F_getContainer()->F_getToolTip() : nullptr)
+            tip->P_delTool(serie);
         serie = m_plot.F_addCurve(curve->F_getLabel());
         serie->P_setDataSource(source, true);
         found->second = serie;
@@ -170,6 +204,9 @@ void C1DGraphicMeasurePortlet::P_updateCurve(Business_Graphics::C1DCurve* curve)
             m_plot.m_selected = serie;
     }
     P_applyStyle(curve, serie);
+    if (Presentation::CToolTipCtrl* tip = F_getContainer() ? F_getContainer()->F_getToolTip() : nullptr)
+        tip->P_updateTipText(serie, F_getTooltipText(curve));
+    P_updateTooltipRects();
 }
 
 void C1DGraphicMeasurePortlet::P_removeCurve(Business_Graphics::C1DCurve* curve)
@@ -179,6 +216,8 @@ void C1DGraphicMeasurePortlet::P_removeCurve(Business_Graphics::C1DCurve* curve)
     if (found != m_series.end())
     {
         found->second->P_setDataSource(nullptr, true);
+        if (Presentation::CToolTipCtrl* tip = F_getContainer() ? F_getContainer()->F_getToolTip() : nullptr)
+            tip->P_delTool(found->second);
         m_plot.P_removeSerie(found->second);
         m_series.erase(found);
     }

@@ -61,6 +61,9 @@ class C1DGraphicMeasurePortlet : public C1DGraphicPortlet
     void P_addCurve(Business_Graphics::C1DCurve* curve);
     void P_updateCurve(Business_Graphics::C1DCurve* curve);
     void P_removeCurve(Business_Graphics::C1DCurve* curve);
+    // Each serie's tool in the container's tooltip control covers its legend entry, in the
+    // container's client coordinates; an empty rectangle when the entry is not shown.
+    void P_updateTooltipRects();
     std::string F_getTooltipText(const Business_Graphics::C1DCurve* curve) const;
 
     // Vertical range. Each refuses a range that is not finite with maximum above minimum.

@@ -3,6 +3,7 @@
 #include "business/plan_layer_qdf_track.h"
 #include "business/plan_sheet.h"
 #include "gui/framework/base_document.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/view_user_actions.h"
 #include "gui/views/plan_view.h"
@@ -271,6 +272,12 @@ void CBasePanelViewPlanMgr::P_showLayerGrid(CBaseViewPlan* view)
         grid->P_setFirstColumnWidth(m_firstColumnWidth);
         m_grids[view] = grid;
         grid->P_fillGrid();
+        connect(grid, &QTreeWidget::currentItemChanged, this,
+                [this, grid]
+                {
+                    if (grid == m_grid)
+                        F_updateRibbonMarkerStyle();
+                });
     }
     if (view != m_view)
     {
@@ -359,9 +366,42 @@ Business_Plan::CPlanLayer* CBasePanelViewPlanMgr::F_getSelectedLayer() const
     return m_grid ? m_grid->F_getSelectedLayer() : nullptr;
 }
 
-bool CBasePanelViewPlanMgr::F_getRibbonColour(int, uint32_t&) const
+namespace
 {
-    return false;
+uint32_t F_withOpacityOf(uint32_t colour, uint32_t rgb)
+{
+    return (colour & 0xFF000000u) | (rgb & 0xFFFFFFu);
+}
+} // namespace
+
+bool CBasePanelViewPlanMgr::F_getRibbonColour(int command, uint32_t& rgb) const
+{
+    const auto* frame = qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window());
+    if (!frame)
+        return false;
+    switch (command)
+    {
+    case E_cmdLineColour:
+        return frame->F_getLineColor(rgb);
+    case E_cmdMarkerLineColour:
+        return frame->F_getMarkerLineColor(rgb);
+    case E_cmdMarkerFillColour:
+        return frame->F_getMarkerFillColor(rgb);
+    default:
+        return false;
+    }
+}
+
+bool CBasePanelViewPlanMgr::F_updateRibbonMarkerStyle()
+{
+    auto* frame = qobject_cast<Application_Base::CBaseProjectMainFrame*>(window());
+    const auto* track = dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(F_getSelectedLayer());
+    if (!frame || !track || !F_isCommandEnabled(E_cmdMarkerStyleCurrent))
+        return false;
+    frame->P_setLineColor(track->F_getPen().F_getColour());
+    frame->P_setMarkerLineColor(track->F_getMarker().F_getLineColour());
+    frame->P_setMarkerFillColor(track->F_getMarker().F_getFillColour());
+    return true;
 }
 
 bool CBasePanelViewPlanMgr::F_isCommandEnabled(int command) const
@@ -396,7 +436,7 @@ bool CBasePanelViewPlanMgr::F_isCommandEnabled(int command) const
                 (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast) ||
                 (command >= E_cmdMarkerSizeFirst && command <= E_cmdMarkerSizeLast) ||
                 command == E_cmdLineColour || command == E_cmdMarkerLineColour ||
-                command == E_cmdMarkerFillColour || command == 35580);
+                command == E_cmdMarkerFillColour || command == E_cmdMarkerStyleCurrent);
     }
 }
 
@@ -471,12 +511,13 @@ void CBasePanelViewPlanMgr::P_onCommand(int command)
         marker.P_setStyle(command - E_cmdMarkerNone);
     else if (command >= E_cmdMarkerSizeFirst && command <= E_cmdMarkerSizeLast)
         marker.P_setSize(static_cast<float>((command - E_cmdMarkerSizeFirst) * 2 + 5));
+    // The ribbon's buttons hold red, green and blue: the layer keeps its own opacity.
     else if (command == E_cmdLineColour && F_getRibbonColour(command, rgb))
-        pen.P_setColour(rgb);
+        pen.P_setColour(F_withOpacityOf(pen.F_getColour(), rgb));
     else if (command == E_cmdMarkerLineColour && F_getRibbonColour(command, rgb))
-        marker.P_setLineColour(rgb);
+        marker.P_setLineColour(F_withOpacityOf(marker.F_getLineColour(), rgb));
     else if (command == E_cmdMarkerFillColour && F_getRibbonColour(command, rgb))
-        marker.P_setFillColour(rgb);
+        marker.P_setFillColour(F_withOpacityOf(marker.F_getFillColour(), rgb));
     else
         return;
     const Business_Graphics::CGraphicPen& oldPen = track->F_getPen();

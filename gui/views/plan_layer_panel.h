@@ -110,6 +110,7 @@ class CBasePanelViewPlanMgr : public QWidget
         E_cmdMarkerSizeLast = 35594,
         E_cmdMarkerLineColour = 35600,
         E_cmdMarkerFillColour = 35601,
+        E_cmdMarkerStyleCurrent = 35580,
     };
 
     explicit CBasePanelViewPlanMgr(QWidget* parent = nullptr);
@@ -127,6 +128,9 @@ class CBasePanelViewPlanMgr : public QWidget
     void P_onCommand(int command);
     // The colour of the main frame's ribbon button of a colour command; false without one.
     virtual bool F_getRibbonColour(int command, uint32_t& rgb) const;
+    // The update of the marker-style gallery (35580): the selected track's pen colour and marker
+    // colours go into the main frame's ribbon colour buttons. False when it does not apply.
+    bool F_updateRibbonMarkerStyle();
 
     // The first column's width, shared by every grid (the viewPlan setting's).
     int m_firstColumnWidth = 170;

@@ -12,11 +12,13 @@
 #include "gui/framework/base_cnf_views.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/base_document.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/dialogs/base_time_scale_dlg.h"
 #include "gui/framework/view_user_actions.h"
 #include "gui/views/plan_layer_panel.h"
 #include "gui/views/plan_user_actions.h"
+#include "gui/views/variables_view.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <ogr_spatialref.h>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QOpenGLFunctions_1_1>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +83,7 @@ CBaseViewPlan::CBaseViewPlan(Application_Base::CBaseDocument* document, QWidget*
 
 CBaseViewPlan::~CBaseViewPlan()
 {
+    P_setVariablesView(nullptr);
     if (m_layerPanel)
         m_layerPanel->P_removeLayerGrid(this);
     P_withdrawAllQueries();
@@ -927,6 +931,8 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
     case E_hintPlanSheetAboutToBeRemoved:
         if (object == m_sheet)
         {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
             P_withdrawAllQueries();
             if (m_layerPanel)
                 m_layerPanel->P_removeLayerGrid(this);
@@ -1047,6 +1053,9 @@ bool CBaseViewPlan::F_isCommandEnabled(int command) const
     case E_cmdPositionProjected:
     case E_cmdAutomaticUtm:
         return m_sheet != nullptr;
+    case E_cmdCurrentTool:
+        return qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window()) != nullptr &&
+               F_getCurrentToolCommand() != 0;
     default:
         if (command >= E_cmdToolFirst && command <= E_cmdToolLast)
             return command == CBaseViewPlanOpenGlWnd::E_toolNavigation ||
@@ -1311,6 +1320,55 @@ bool CBaseViewPlan::F_drop(const QPoint&, const void* object, int kind)
         m_document, m_sheet, layer.F_getDataFile(), layer.F_getName(), pair.latitude->F_getPacketFieldName(),
         pair.longitude->F_getPacketFieldName()));
     return true;
+}
+
+int CBaseViewPlan::F_getCurrentToolCommand() const
+{
+    const int tool = m_window.F_getCurrentTool();
+    return tool == CBaseViewPlanOpenGlWnd::E_toolNavigation || tool == CBaseViewPlanOpenGlWnd::E_toolMesure
+               ? tool
+               : 0;
+}
+
+void CBaseViewPlan::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
+{
+    if (m_variables)
+        m_variables->P_removeDropTarget(this);
+    m_variables = variables;
+    if (m_variables)
+        m_variables->P_addDropTarget(this);
+}
+
+namespace
+{
+// The field or layer and its kind as the view's own drop operations take them.
+std::pair<const void*, int> F_dropObject(const Business::CBusinessObject* object)
+{
+    if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
+        return {measure, CBaseViewPlan::E_dropMeasure};
+    if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
+        return {layer, CBaseViewPlan::E_dropLayer};
+    return {object, CBaseViewPlan::E_dropOther};
+}
+} // namespace
+
+bool CBaseViewPlan::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_dropObject(object);
+    return kind != E_dropOther && F_canDrop(point, field, kind);
+}
+
+void CBaseViewPlan::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_dropObject(object);
+    if (kind != E_dropOther)
+        P_dragOver(point, field, kind);
+}
+
+bool CBaseViewPlan::F_drop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_dropObject(object);
+    return kind != E_dropOther && F_drop(point, field, kind);
 }
 
 } // namespace Application_Base_View_Plan

@@ -6,6 +6,7 @@
 #include "gui/views/plan_interactors.h"
 #include "gui/views/plan_layer_qdf_track.h"
 #include "gui/views/plan_overlays.h"
+#include "gui/views/variables_view_drop_target.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -30,6 +31,11 @@ namespace Business_Project
 {
 class CAdaptorLibrary;
 }
+namespace Application_Base_View_Variables
+{
+class CViewVariables;
+}
+
 namespace Business_DataModel
 {
 class CDataMeasureDef;
@@ -45,7 +51,9 @@ class CBaseViewPlanGridControl;
 // The plan view: one plan sheet as a map of its QDF tracks in a projected system, with a scale
 // bar, a position panel, the time cursor on each track and the measure tool. Tracks load off the
 // GUI thread, one query per layer; every change of the sheet is a user action of the document.
-class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
+class CBaseViewPlan : public QWidget,
+                      public IPlanDataQueryClient,
+                      public Application_Base_View_Variables::IViewVariablesDropTarget
 {
     Q_OBJECT
 
@@ -61,6 +69,7 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
         E_cmdHorizontalZoomOut = 35016,
         E_cmdVerticalZoomIn = 35017,
         E_cmdVerticalZoomOut = 35018,
+        E_cmdCurrentTool = 35030,
         E_cmdToolFirst = 35031,
         E_cmdToolLast = 35037,
         E_cmdTimeScale = 35694,
@@ -165,11 +174,21 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     virtual bool F_runTimeScaleDialog(Business_Processing::CProcessingTime& start,
                                       Business_Processing::CProcessingTime& end);
 
+    // The tool command the main frame's tool button shows (35031 or 35036); 0 for none.
+    int F_getCurrentToolCommand() const;
+
     // Variables dragged from the variables view: a measure field or a data layer.
     bool F_canDrop(const QPoint& point, const void* object, int kind) const;
     void P_dragOver(const QPoint& point, const void* object, int kind);
-    void P_dragLeave();
+    void P_dragLeave() override;
     bool F_drop(const QPoint& point, const void* object, int kind);
+    // The same for the variables view, which this view registers with (none to leave it).
+    void P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables);
+    Application_Base_View_Variables::CViewVariables* F_getVariablesView() const { return m_variables; }
+    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override;
+    void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) override;
+    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override;
+    QWidget* F_getWnd() override { return this; }
 
     // Scene drawing and overlays, in the window's context.
     void P_drawScene(Tools_Graphics3D::CG3DRenderingContext& context);
@@ -208,6 +227,7 @@ class CBaseViewPlan : public QWidget, public IPlanDataQueryClient
     template <typename F> void P_withContext(F&& function);
 
     Application_Base::CBaseDocument* m_document;
+    Application_Base_View_Variables::CViewVariables* m_variables = nullptr;
     CBasePanelViewPlanMgr* m_layerPanel = nullptr;
     Business_Plan::CPlanSheet* m_sheet = nullptr;
     CBaseViewPlanOpenGlWnd m_window;

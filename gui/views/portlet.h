@@ -33,13 +33,15 @@ struct S_rect
 };
 
 // What a view offers the portlets it holds.
+class CToolTipCtrl;
+
 class IPortletContainer
 {
   public:
     virtual ~IPortletContainer() = default;
     virtual void P_invalidatePortlet(CPortlet* portlet) = 0;
-    // The widget that shows the portlets' tips; none when there is none.
-    virtual QWidget* F_getToolTip() = 0;
+    // The control that shows the portlets' tips; none when there is none.
+    virtual CToolTipCtrl* F_getToolTip() = 0;
     virtual void P_getScrollPosition(int32_t& x, int32_t& y) = 0;
     virtual QWidget* F_getWindowHandle() = 0;
 };

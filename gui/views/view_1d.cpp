@@ -1,4 +1,5 @@
 #include "gui/views/view_1d.h"
+#include "gui/views/tooltip_ctrl.h"
 
 #include "business/1d_curve.h"
 #include "business/1d_curve_group.h"
@@ -17,6 +18,7 @@
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/dialogs/base_time_scale_dlg.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/queries/async_query_manager.h"
 #include "gui/framework/view_user_actions.h"
 #include "gui/views/1d_graphic_data_source.h"
@@ -29,6 +31,7 @@
 #include "qdf/qdf_field_def.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -36,10 +39,12 @@
 #include <QMimeData>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -138,6 +143,7 @@ CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQ
       m_statisticsInteractor(*this), m_scrollBar(new QScrollBar(Qt::Vertical, this)),
       m_autoRefresh(settings.autoRefresh)
 {
+    m_toolTip = new Presentation::CToolTipCtrl(this);
     Tools_Plot2D::P_setCurveSmoothing(settings.drawCurve);
     Tools_Plot2D::P_setEnvelopeOpacity(settings.extremumTransparency);
     setFocusPolicy(Qt::StrongFocus);
@@ -145,7 +151,15 @@ CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQ
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_scrollBar->setSingleStep(c_lineStep);
     m_scrollBar->hide();
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int) { update(); });
+    // The legend entries move with the scroll, and their tips with them.
+    connect(m_scrollBar, &QScrollBar::valueChanged, this,
+            [this](int)
+            {
+                for (const auto& portlet : m_portlets)
+                    if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
+                        measure->P_updateTooltipRects();
+                update();
+            });
     if (m_document)
         connect(m_document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,
                 [this](int hint, const void* object) { OnUpdate(hint, object); });
@@ -1895,31 +1909,98 @@ std::vector<int> CView1D::F_getMenuCommands(int kind)
 
 std::string CView1D::F_getToolTipAt(const QPoint& point) const
 {
-    const auto* measure = dynamic_cast<const C1DGraphicMeasurePortlet*>(F_getPortletAt(point, 0));
-    if (!measure || !measure->F_getPlot().m_legendShown)
-        return std::string();
-    const QPointF local(F_toFrame(*measure, point));
-    const Tools_Plot2D::CPlot2DSerie* serie =
-        const_cast<C1DGraphicMeasurePortlet*>(measure)->F_getPlot().F_getLegend().F_getSerieAt(local);
-    for (const auto& [curve, held] : measure->F_getSerieMap())
-        if (held == serie)
-            return measure->F_getTooltipText(curve);
-    return std::string();
+    return m_toolTip ? m_toolTip->F_getTextAt(point) : std::string();
 }
 
 bool CView1D::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip)
-    {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const std::string text = F_getToolTipAt(help->pos());
-        if (text.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+    // Child events arrive while the view is still being built, before its tooltip control.
+    if (m_toolTip && m_toolTip->F_relayEvent(event))
         return true;
-    }
     return CInteractorWnd::event(event);
+}
+
+const std::vector<int>& CView1D::F_getMiniToolBarCommands()
+{
+    static const std::vector<int> commands = {
+        E_cmdCurrentTool,       E_cmdHorizontalViewAll, E_cmdVerticalViewAll, E_cmdScrollLeft,
+        E_cmdScrollRight,       E_cmdScrollUp,          E_cmdScrollDown,      E_cmdHorizontalZoomIn,
+        E_cmdHorizontalZoomOut, E_cmdVerticalZoomIn,    E_cmdVerticalZoomOut, E_cmdLineColour,
+        E_cmdMarkerStyleCurrent};
+    return commands;
+}
+
+QToolBar* CView1D::F_createMiniToolBar(QWidget* parent)
+{
+    static const std::map<int, const char*> texts = {{E_cmdCurrentTool, "Tool"},
+                                                     {E_cmdSelectTool, "Select"},
+                                                     {E_cmdPanTool, "Pan"},
+                                                     {E_cmdZoomTool, "Zoom"},
+                                                     {E_cmdTimeSynchroTool, "Time synchronization"},
+                                                     {E_cmdStatisticsTool, "Statistics"},
+                                                     {E_cmdHorizontalViewAll, "Horizontal view all"},
+                                                     {E_cmdVerticalViewAll, "Vertical view all"},
+                                                     {E_cmdScrollLeft, "Scroll left"},
+                                                     {E_cmdScrollRight, "Scroll right"},
+                                                     {E_cmdScrollUp, "Scroll up"},
+                                                     {E_cmdScrollDown, "Scroll down"},
+                                                     {E_cmdHorizontalZoomIn, "Horizontal zoom in"},
+                                                     {E_cmdHorizontalZoomOut, "Horizontal zoom out"},
+                                                     {E_cmdVerticalZoomIn, "Vertical zoom in"},
+                                                     {E_cmdVerticalZoomOut, "Vertical zoom out"},
+                                                     {E_cmdLineColour, "Line style"},
+                                                     {E_cmdMarkerStyleCurrent, "Marker style"}};
+    const auto* frame = qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window());
+    const Tools_Application::CRibbonBar* ribbon = frame ? frame->F_getRibbonBar() : nullptr;
+    const auto ribbonAction = [ribbon](int command) -> const QAction*
+    {
+        if (!ribbon)
+            return nullptr;
+        for (const QToolButton* button : ribbon->findChildren<QToolButton*>())
+            if (const QAction* action = button->defaultAction(); action && action->data().toInt() == command)
+                return action;
+        return nullptr;
+    };
+    auto* bar = new QToolBar(parent);
+    const auto makeAction = [&](int command, QObject* owner)
+    {
+        auto* action = new QAction(owner);
+        action->setData(command);
+        if (const QAction* model = ribbonAction(command))
+        {
+            action->setIcon(model->icon());
+            action->setText(model->text());
+        }
+        else
+        {
+            const auto text = texts.find(command);
+            action->setText(text != texts.end() ? QString::fromUtf8(text->second)
+                                                : QStringLiteral("%1").arg(command));
+        }
+        action->setEnabled(F_isCommandEnabled(command));
+        action->setCheckable(command >= E_cmdSelectTool && command <= E_cmdStatisticsTool);
+        action->setChecked(action->isCheckable() && F_isCommandChecked(command));
+        connect(action, &QAction::triggered, this, [this, command] { P_onCommand(command); });
+        return action;
+    };
+    for (int command : F_getMiniToolBarCommands())
+    {
+        QAction* action = makeAction(command, bar);
+        bar->addAction(action);
+        // The two gallery buttons have no command of their own: they drop down their choices.
+        int first = 0, last = -1;
+        if (command == E_cmdCurrentTool)
+            first = E_cmdSelectTool, last = E_cmdStatisticsTool;
+        else if (command == E_cmdMarkerStyleCurrent)
+            first = E_cmdMarkerNone, last = E_cmdMarkerLast;
+        if (first > last)
+            continue;
+        auto* menu = new QMenu(bar);
+        for (int choice = first; choice <= last; ++choice)
+            menu->addAction(makeAction(choice, menu));
+        action->setMenu(menu);
+    }
+    return bar;
 }
 
 void CView1D::contextMenuEvent(QContextMenuEvent* event)
@@ -1960,6 +2041,17 @@ void CView1D::contextMenuEvent(QContextMenuEvent* event)
         action->setCheckable(command >= E_cmdLegendNone && command <= E_cmdLegendRight);
         action->setChecked(F_isCommandChecked(command));
         connect(action, &QAction::triggered, this, [this, command] { P_onCommand(command); });
+    }
+    // In a project main frame with a ribbon the mini tool bar opens with the menu, just above it.
+    std::unique_ptr<QToolBar> mini;
+    if (const auto* frame = qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window());
+        frame && frame->F_getRibbonBar())
+    {
+        mini.reset(F_createMiniToolBar(nullptr));
+        mini->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        mini->adjustSize();
+        mini->move(mapToGlobal(point) - QPoint(0, mini->height() + 2));
+        mini->show();
     }
     menu.exec(mapToGlobal(point));
 }
@@ -2180,15 +2272,13 @@ void CView1D::P_attachPrintPreview(QPrintPreviewDialog& dialog)
 
 void CView1D::P_print(QPagedPaintDevice& device)
 {
-    const double dpiX = device.logicalDpiX();
-    const double dpiY = device.logicalDpiY();
-    const auto toX = [dpiX](double cm) { return static_cast<int>(cm * dpiX / 2.54); };
-    const auto toY = [dpiY](double cm) { return static_cast<int>(cm * dpiY / 2.54); };
-    const int left = toX(m_settings.marginLeft);
-    const int top = toY(m_settings.marginTop);
-    const double wc = device.width() - (toX(m_settings.marginLeft) + toX(m_settings.marginRight));
-    const double hc = device.height() - (top + toY(m_settings.marginBottom));
-    const int spacing = toY(m_settings.printSpacing);
+    const Application_Base_Configuration::SPrintLayout layout = F_getPrintLayout(
+        m_settings, device.logicalDpiX(), device.logicalDpiY(), device.width(), device.height());
+    const int left = layout.left;
+    const int top = layout.top;
+    const double wc = layout.width;
+    const double hc = layout.height;
+    const int spacing = layout.spacing;
     if (m_portlets.empty() || !(wc > 0.0) || !(hc > 0.0))
         return;
     std::vector<double> heights;
@@ -2227,7 +2317,8 @@ void CView1D::P_print(QPagedPaintDevice& device)
             painter.translate(-rect.left, -rect.top);
             portlet.P_paint(painter);
             painter.restore();
-            y += static_cast<int>(h) + spacing;
+            // In doubles: a spacing at the pixel range's end must not overflow.
+            y += std::floor(h) + spacing;
             portlet.P_setPrintMode(false);
             portlet.P_setCursorVisible(cursor);
             portlet.P_setSelected(selected);
@@ -2245,18 +2336,41 @@ void CView1D::P_copyGraph()
     const bool cursor = portlet.F_isCursorVisible();
     portlet.P_setCursorVisible(false);
     portlet.P_setPrintMode(true);
-    QImage image(rect.F_width() + 2, rect.F_height() + 2, QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    const QSize size(rect.F_width() + 2, rect.F_height() + 2);
+    const auto draw = [&](QPainter& painter)
     {
-        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.translate(1 - rect.left, 1 - rect.top);
         portlet.P_paint(painter);
+    };
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    // Beside the picture, the same drawing as a one-page PDF keeps its vector quality where it is
+    // pasted (one pixel a point).
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF());
+        writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+        QPainter painter(&writer);
+        draw(painter);
     }
     portlet.P_setPrintMode(false);
     portlet.P_setCursorVisible(cursor);
     if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setImage(image);
+    {
+        auto* data = new QMimeData;
+        data->setImageData(image);
+        data->setData(QStringLiteral("application/pdf"), pdf);
+        clipboard->setMimeData(data);
+    }
     else
         P_warn("Failed to open clipboard");
 }

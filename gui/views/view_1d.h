@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QToolBar>
 
 #include <functional>
 #include <map>
@@ -100,6 +101,7 @@ class CView1D : public Tools_Application::CInteractorView,
         E_cmdLineStyleLast = 35046,
         E_cmdLineWidth1 = 35050,
         E_cmdLineWidth5 = 35054,
+        E_cmdMarkerStyleCurrent = 35580,
         E_cmdMarkerNone = 35581,
         E_cmdMarkerLast = 35586,
         E_cmdMarkerSizeSmallest = 35590,
@@ -181,7 +183,7 @@ class CView1D : public Tools_Application::CInteractorView,
 
     // IPortletContainer
     void P_invalidatePortlet(Presentation::CPortlet* portlet) override;
-    QWidget* F_getToolTip() override { return nullptr; }
+    Presentation::CToolTipCtrl* F_getToolTip() override { return m_toolTip; }
     void P_getScrollPosition(int32_t& x, int32_t& y) override;
     QWidget* F_getWindowHandle() override { return this; }
 
@@ -331,6 +333,12 @@ class CView1D : public Tools_Application::CInteractorView,
     // The command of the current tool (35031 to 35035) that the ribbon's tool button shows; 0 when
     // none of the five tools is current.
     int F_getCurrentToolCommand() const;
+    // The commands of the mini tool bar that opens with the context menu in a project main frame.
+    static const std::vector<int>& F_getMiniToolBarCommands();
+    // One button per command, with the ribbon's picture and text when the ribbon has a button whose
+    // action's data is that command; the tool (35030) and marker-style (35580) buttons drop down
+    // their choices. Each button sends its command to the view.
+    QToolBar* F_createMiniToolBar(QWidget* parent);
     enum E_dropKind
     {
         E_dropOther = 0,
@@ -391,6 +399,8 @@ class CView1D : public Tools_Application::CInteractorView,
     void P_changeCurve(int command);
     void P_reloadFile(const Business_Processing::CQdfDataFile* dataFile, const std::string* channel);
 
+    // A child of the view; first, so that it is null before any child widget sends an event.
+    Presentation::CToolTipCtrl* m_toolTip = nullptr;
     Application_Base::CBaseDocument* m_document;
     Application::CAsyncQueryManager* m_queries;
     QPointer<Application_Base_View_Variables::CViewVariables> m_variables;

@@ -11,6 +11,21 @@
 namespace Application_Base_View_1D
 {
 
+namespace
+{
+Tools_Application::CCursorInteractor F_cursorBase(uint16_t cursorId)
+{
+    return cursorId == 0 ? Tools_Application::CCursorInteractor(Qt::ArrowCursor)
+                         : Tools_Application::CCursorInteractor(cursorId);
+}
+} // namespace
+
+CView1DInteractor::CView1DInteractor(CView1D& view, uint16_t cursorId)
+    : CCursorInteractor(F_cursorBase(cursorId)), m_view(view), m_cursorId(cursorId),
+      m_cursor(cursorId == 0 ? QCursor(Qt::ArrowCursor) : Tools_Application::F_loadCursorResource(cursorId))
+{
+}
+
 int CView1DInteractor::F_commandOfKey(int key, Qt::KeyboardModifiers flags)
 {
     const bool shift = flags & Qt::ShiftModifier;
@@ -132,7 +147,7 @@ void CView1DInteractor::P_onMouseMove(Qt::KeyboardModifiers, int x, int y, bool&
         }
     }
     else if (y < clientHeight)
-        m_view.setCursor(Qt::ForbiddenCursor);
+        m_view.setCursor(Tools_Application::F_loadCursorResource(C_cursorNoResize, Qt::ForbiddenCursor));
     else
     {
         // Every move below the window grows the graphic further.

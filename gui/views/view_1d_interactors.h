@@ -17,10 +17,8 @@ class CView1D;
 class CView1DInteractor : public Tools_Application::CCursorInteractor
 {
   public:
-    CView1DInteractor(CView1D& view, Qt::CursorShape cursor)
-        : CCursorInteractor(cursor), m_view(view), m_cursor(cursor)
-    {
-    }
+    // cursorId: one of the program's cursors, or 0 for the system arrow.
+    CView1DInteractor(CView1D& view, uint16_t cursorId);
 
     void P_onKeyDown(int key, int repeatCount, Qt::KeyboardModifiers flags, bool& handled) override;
     void P_onLButtonDown(Qt::KeyboardModifiers flags, int x, int y, bool& handled) override;
@@ -33,11 +31,16 @@ class CView1DInteractor : public Tools_Application::CCursorInteractor
     // The command a key sends, or 0 for none.
     static int F_commandOfKey(int key, Qt::KeyboardModifiers flags);
     bool F_isResizing() const { return m_resizing != nullptr; }
-    Qt::CursorShape F_getCursor() const { return m_cursor; }
+    uint16_t F_getCursorId() const { return m_cursorId; }
+    const QCursor& F_getCursor() const { return m_cursor; }
+
+    // The cursor shown while a resized graphic's edge is dragged out of the window's side.
+    static constexpr uint16_t C_cursorNoResize = 6021;
 
   protected:
     CView1D& m_view;
-    Qt::CursorShape m_cursor;
+    uint16_t m_cursorId;
+    QCursor m_cursor;
     Presentation_Graphics::C1DGraphicPortlet* m_resizing = nullptr;
     Presentation::S_rect m_resizeStart;
     bool m_buttonDown = false;
@@ -46,7 +49,7 @@ class CView1DInteractor : public Tools_Application::CCursorInteractor
 class CView1DInteractorSelect : public CView1DInteractor
 {
   public:
-    explicit CView1DInteractorSelect(CView1D& view) : CView1DInteractor(view, Qt::ArrowCursor) {}
+    explicit CView1DInteractorSelect(CView1D& view) : CView1DInteractor(view, 0) {}
 };
 
 // The tools with a drag of their own: a press in a plot starts it, moves carry it, the release
@@ -54,7 +57,7 @@ class CView1DInteractorSelect : public CView1DInteractor
 class CView1DDragInteractor : public CView1DInteractor
 {
   public:
-    CView1DDragInteractor(CView1D& view, Qt::CursorShape cursor) : CView1DInteractor(view, cursor) {}
+    CView1DDragInteractor(CView1D& view, uint16_t cursorId) : CView1DInteractor(view, cursorId) {}
 
     void P_onKeyDown(int key, int repeatCount, Qt::KeyboardModifiers flags, bool& handled) override;
     void P_onLButtonDown(Qt::KeyboardModifiers flags, int x, int y, bool& handled) override;
@@ -74,7 +77,7 @@ class CView1DDragInteractor : public CView1DInteractor
 class CView1DInteractorPan : public CView1DDragInteractor
 {
   public:
-    explicit CView1DInteractorPan(CView1D& view) : CView1DDragInteractor(view, Qt::SizeAllCursor) {}
+    explicit CView1DInteractorPan(CView1D& view) : CView1DDragInteractor(view, 6022) {}
 
   protected:
     bool F_begin(const QPoint& point) override;
@@ -86,7 +89,7 @@ class CView1DInteractorPan : public CView1DDragInteractor
 class CView1DInteractorZoom : public CView1DDragInteractor
 {
   public:
-    explicit CView1DInteractorZoom(CView1D& view) : CView1DDragInteractor(view, Qt::CrossCursor) {}
+    explicit CView1DInteractorZoom(CView1D& view) : CView1DDragInteractor(view, 6023) {}
 
   protected:
     bool F_begin(const QPoint& point) override;
@@ -98,10 +101,7 @@ class CView1DInteractorZoom : public CView1DDragInteractor
 class CView1DInteractorTimeSynchronization : public CView1DDragInteractor
 {
   public:
-    explicit CView1DInteractorTimeSynchronization(CView1D& view)
-        : CView1DDragInteractor(view, Qt::SplitHCursor)
-    {
-    }
+    explicit CView1DInteractorTimeSynchronization(CView1D& view) : CView1DDragInteractor(view, 6024) {}
 
   protected:
     bool F_begin(const QPoint& point) override;
@@ -113,7 +113,7 @@ class CView1DInteractorTimeSynchronization : public CView1DDragInteractor
 class CView1DInteractorStatistics : public CView1DDragInteractor
 {
   public:
-    explicit CView1DInteractorStatistics(CView1D& view) : CView1DDragInteractor(view, Qt::IBeamCursor) {}
+    explicit CView1DInteractorStatistics(CView1D& view) : CView1DDragInteractor(view, 6025) {}
 
   protected:
     bool F_begin(const QPoint& point) override;

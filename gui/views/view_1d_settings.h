@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/base_cnf_views.h"
+
 #include <cstdint>
 
 namespace Application_Base_Configuration
@@ -45,5 +47,11 @@ struct S_view1DSettings
 // The values of the settings sections (the transparency keeps its low byte).
 S_view1DSettings F_readView1DSettings(const Application_Base_Configuration::CBaseCnfView1D& view1D,
                                       const Application_Base_Configuration::CBaseCnfPrinting* printing);
+
+// Where the sheet goes on a page of that size and resolution, the margins and spacing being the
+// settings' centimetres (the same layout as the framework's for the printing section).
+Application_Base_Configuration::SPrintLayout F_getPrintLayout(const S_view1DSettings& settings, double dpiX,
+                                                              double dpiY, int32_t pageWidth,
+                                                              int32_t pageHeight);
 
 } // namespace Application_Base_View_1D

@@ -32,7 +32,7 @@ class CContainer : public Presentation::IPortletContainer
 {
   public:
     void P_invalidatePortlet(Presentation::CPortlet*) override { ++m_invalidated; }
-    QWidget* F_getToolTip() override { return nullptr; }
+    Presentation::CToolTipCtrl* F_getToolTip() override { return nullptr; }
     void P_getScrollPosition(int32_t& x, int32_t& y) override { x = y = 0; }
     QWidget* F_getWindowHandle() override { return nullptr; }
     int m_invalidated = 0;

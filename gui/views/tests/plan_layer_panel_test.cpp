@@ -6,9 +6,11 @@
 #include "business/plan_layer_qdf_track.h"
 #include "business/plan_sheet.h"
 #include "business/qdf_data_file.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/view_user_actions.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace
@@ -17,6 +19,21 @@ using Application_Base_View_Plan::CBasePanelViewPlanMgr;
 using Application_Base_View_Plan::CBaseViewPlan;
 using Application_Base_View_Plan::CBaseViewPlanGridControl;
 using Application_Base_View_Plan::CBaseViewPlanItmLayer;
+
+// A project main frame with the ribbon's three colour buttons.
+class CColourFrame : public Application_Base::CBaseProjectMainFrame
+{
+  public:
+    CColourFrame() : CBaseProjectMainFrame(nullptr), m_ribbon(new Tools_Application::CRibbonBar(this))
+    {
+        for (int command : {35040, 35600, 35601})
+            new Application_Base::CRibbonColorButton(command, m_ribbon);
+    }
+    Tools_Application::CRibbonBar* F_getRibbonBar() const override { return m_ribbon; }
+
+  private:
+    Tools_Application::CRibbonBar* m_ribbon;
+};
 
 class PlanLayerPanel : public ViewTest::CGuiTest
 {
@@ -131,4 +148,48 @@ TEST_F(PlanLayerPanel, LabelAndVisibilityRowsAreUserActions)
     EXPECT_EQ(item->F_getLabelItem()->F_getValueText(), "renamed");
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(PlanLayerPanel, ColoursComeFromAndGoToTheRibbon)
+{
+    Business_Plan::CPlanLayerQdfTrack* layer = F_addLayer();
+    layer->F_getPen().P_setColour(0xFF102030);
+    layer->F_getMarker().P_setLineColour(0xFF405060);
+    layer->F_getMarker().P_setFillColour(0xFF708090);
+    // Outside a project main frame the colour commands do nothing.
+    P_select(layer);
+    uint32_t rgb = 0;
+    EXPECT_FALSE(m_panel->F_getRibbonColour(CBasePanelViewPlanMgr::E_cmdLineColour, rgb));
+    EXPECT_FALSE(m_panel->F_updateRibbonMarkerStyle());
+    m_panel->P_onCommand(CBasePanelViewPlanMgr::E_cmdLineColour);
+    EXPECT_EQ(layer->F_getPen().F_getColour(), 0xFF102030u);
+
+    CColourFrame frame;
+    m_panel->setParent(&frame);
+    const auto unparent = qScopeGuard([this] { m_panel->setParent(nullptr); });
+    // Selecting the track pushes its colours into the buttons.
+    m_grid->P_selectItem(nullptr);
+    P_select(layer);
+    ASSERT_TRUE(frame.F_getLineColor(rgb));
+    EXPECT_EQ(rgb, 0x102030u);
+    ASSERT_TRUE(frame.F_getMarkerLineColor(rgb));
+    EXPECT_EQ(rgb, 0x405060u);
+    ASSERT_TRUE(frame.F_getMarkerFillColor(rgb));
+    EXPECT_EQ(rgb, 0x708090u);
+
+    // A colour chosen on a button becomes the track's through the document, its opacity kept.
+    frame.P_setLineColor(0xAA0000);
+    frame.P_setMarkerLineColor(0x00BB00);
+    frame.P_setMarkerFillColor(0x0000CC);
+    m_document->P_setModified(false);
+    for (int command : {CBasePanelViewPlanMgr::E_cmdLineColour, CBasePanelViewPlanMgr::E_cmdMarkerLineColour,
+                        CBasePanelViewPlanMgr::E_cmdMarkerFillColour})
+        m_panel->P_onCommand(command);
+    EXPECT_TRUE(m_document->F_isModified());
+    EXPECT_EQ(layer->F_getPen().F_getColour(), 0xFFAA0000u);
+    EXPECT_EQ(layer->F_getMarker().F_getLineColour(), 0xFF00BB00u);
+    EXPECT_EQ(layer->F_getMarker().F_getFillColour(), 0xFF0000CCu);
+}
 } // namespace

@@ -7,8 +7,10 @@
 #include "business/plan_layer_qdf_track.h"
 #include "business/plan_sheet.h"
 #include "business/qdf_data_file.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/view_user_actions.h"
+#include "gui/views/variables_view.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <QApplication>
@@ -458,5 +460,49 @@ TEST_F(PlanView, PointerAndCursorPositionsFillThePanel)
     m_document->P_setCurrentTime(ViewTest::F_time(-5.0));
     view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
     EXPECT_FALSE(graphic->F_hasCursor());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PlanView, CurrentToolShowsInAProjectMainFrame)
+{
+    CTestPlanView& view = F_view();
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CBaseViewPlanOpenGlWnd::E_toolNavigation);
+    EXPECT_FALSE(view.F_isCommandEnabled(CBaseViewPlan::E_cmdCurrentTool));
+    Application_Base::CBaseProjectMainFrame frame(nullptr);
+    view.setParent(&frame);
+    EXPECT_TRUE(view.F_isCommandEnabled(CBaseViewPlan::E_cmdCurrentTool));
+    view.P_onCommand(CBaseViewPlanOpenGlWnd::E_toolMesure);
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CBaseViewPlanOpenGlWnd::E_toolMesure);
+    view.setParent(nullptr);
+}
+
+TEST_F(PlanView, RegisteredWithTheVariablesViewItTakesItsDrops)
+{
+    Business_Processing::CQdfDataFile* file = F_addTrack(PlanTest::F_line(10, 45.0, 3.0, 1e-5, 1e-5));
+    Application_Base_View_Variables::CViewVariables variables(m_document.get());
+    CTestPlanView& view = F_view();
+    view.P_setVariablesView(&variables);
+    view.P_setVariablesView(&variables);
+    ASSERT_EQ(variables.F_getDropTargets().size(), 1u);
+    Application_Base_View_Variables::IViewVariablesDropTarget* target = variables.F_getDropTargets().front();
+    EXPECT_EQ(target->F_getWnd(), &view);
+
+    Business_DataModel::CDataLayer layer(file, 1, "POS", "positions", 7, 1);
+    Business_DataModel::CDataMeasureDef* heading = layer.F_addMeasure("heading", 1, "Heading", "", 16);
+    layer.F_addMeasure("latitude", 2, "Latitude", "", 1);
+    layer.F_addMeasure("longitude", 3, "Longitude", "", 2);
+    EXPECT_FALSE(target->F_canDrop({}, heading));
+    EXPECT_FALSE(target->F_drop({}, heading));
+    EXPECT_FALSE(target->F_canDrop({}, file)) << "a data file is no position field";
+    EXPECT_TRUE(target->F_canDrop({}, &layer));
+    ASSERT_TRUE(target->F_drop({}, &layer));
+    ASSERT_EQ(view.F_getSheet()->F_getLayers().size(), 1u);
+    P_waitForQueries();
+
+    // A view that goes leaves the variables view's targets.
+    m_view.reset();
+    EXPECT_TRUE(variables.F_getDropTargets().empty());
 }
 } // namespace

@@ -5,25 +5,35 @@
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
+#include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/panel_frames.h"
 #include "gui/framework/queries/async_query_manager.h"
 #include "gui/framework/view_user_actions.h"
 #include "gui/views/1d_graphic_dataset.h"
 #include "gui/views/1d_graphic_enum_portlet.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/tests/view_test_support.h"
+#include "gui/views/tooltip_ctrl.h"
 #include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 namespace
@@ -441,6 +451,48 @@ TEST_F(View1D, ResizeByTheBottomEdge)
     EXPECT_FALSE(view.F_hasCapture());
 }
 
+TEST_F(View1D, ToolsShowTheProgramsCursors)
+{
+    F_measure(150);
+    CView1D& view = F_view();
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    const struct
+    {
+        Application_Base_View_1D::CView1DInteractor* tool;
+        uint16_t cursor;
+    } tools[] = {{&view.F_getSelectInteractor(), 0},
+                 {&view.F_getPanInteractor(), 6022},
+                 {&view.F_getZoomInteractor(), 6023},
+                 {&view.F_getTimeSynchroInteractor(), 6024},
+                 {&view.F_getStatisticsInteractor(), 6025}};
+    for (const auto& tool : tools)
+    {
+        view.P_setCurrentInteractor(tool.tool);
+        ASSERT_EQ(tool.tool->F_getCursorId(), tool.cursor);
+        P_move(F_plotPoint(*frame, 0.5));
+        const QCursor shown = view.cursor();
+        if (tool.cursor == 0)
+            EXPECT_EQ(shown.shape(), Qt::ArrowCursor);
+        else
+        {
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << tool.cursor;
+            EXPECT_EQ(shown.hotSpot(), QPoint(1, 1)) << tool.cursor;
+            EXPECT_EQ(shown.pixmap().size(), QSize(32, 32)) << tool.cursor;
+        }
+    }
+
+    // Dragging a bottom edge out of the window's side shows the "no" circle, pointing with its centre.
+    view.P_onCommand(CView1D::E_cmdSelectTool);
+    const int32_t bottom = frame->F_getRect().bottom;
+    P_press(QPoint(200, bottom + 1));
+    P_move(QPoint(200, bottom + 20));
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeVerCursor);
+    P_move(QPoint(-10, bottom + 20));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().hotSpot(), QPoint(16, 15));
+    P_key(Qt::Key_Escape);
+}
+
 TEST_F(View1D, KeysAndCommands)
 {
     F_measure(200);
@@ -520,6 +572,63 @@ TEST_F(View1D, PagesAndCopiedData)
     plain.P_setSelectedPortlet(plain.F_getPortlets().front().get());
     ASSERT_TRUE(plain.F_getCopyDataText(text));
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "timestamp\tvalue\tcount");
+}
+
+TEST_F(View1D, PrintLayoutOfHandEditedMargins)
+{
+    using Application_Base_View_1D::F_getPrintLayout;
+    Application_Base_View_1D::S_view1DSettings settings;
+    Application_Base_Configuration::SPrintLayout layout = F_getPrintLayout(settings, 254, 127, 5000, 7000);
+    EXPECT_EQ(layout.left, 200);
+    EXPECT_EQ(layout.top, 100);
+    EXPECT_EQ(layout.spacing, 25);
+    EXPECT_EQ(layout.width, 4600);
+    EXPECT_EQ(layout.height, 6800);
+    // Beyond the pixel range the margins stop at its end and leave no room; not a number counts 0.
+    settings.marginLeft = 1e300;
+    settings.marginRight = 1e300;
+    settings.marginTop = std::nan("");
+    layout = F_getPrintLayout(settings, 254, 127, 5000, 7000);
+    EXPECT_EQ(layout.left, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(layout.width, 0);
+    EXPECT_EQ(layout.top, 0);
+    EXPECT_EQ(layout.height, 6900);
+
+    // Printing with such settings draws nothing, or one plot a page, without an overflow.
+    F_measure(150);
+    F_measure(150);
+    m_settings.marginLeft = 1e300;
+    {
+        QPdfWriter writer(QString::fromStdString(m_dir.F_file("none.pdf")));
+        F_view().P_print(writer);
+    }
+    m_settings = {};
+    m_settings.printSpacing = 1e300;
+    const std::string pdf = m_dir.F_file("spaced.pdf");
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        F_view().P_print(writer);
+    }
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+}
+
+TEST_F(View1D, CopiedGraphIsAPictureAndAVectorPage)
+{
+    F_measure(150);
+    CView1D& view = F_view();
+    QApplication::clipboard()->clear();
+    view.P_onCommand(CView1D::E_cmdCopyGraph);
+    const QMimeData* none = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!none || !none->hasFormat(QStringLiteral("application/pdf")))
+        << "nothing selected, nothing copied";
+    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
+    view.P_setSelectedPortlet(frame);
+    view.P_onCommand(CView1D::E_cmdCopyGraph);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    EXPECT_EQ(image.size(), QSize(frame->F_getRect().F_width() + 2, frame->F_getRect().F_height() + 2));
+    EXPECT_TRUE(data->data(QStringLiteral("application/pdf")).startsWith("%PDF"));
 }
 
 TEST_F(View1D, VariablesDrop)
@@ -716,6 +825,77 @@ TEST_F(View1D, TimeSynchronisationDragAndTooltips)
     EXPECT_NE(tip.find("File: mission.qdf"), std::string::npos) << tip;
     EXPECT_NE(tip.find("Channel: NAV"), std::string::npos) << tip;
     EXPECT_TRUE(view.F_getToolTipAt(F_plotPoint(*frame, 0.5)).empty());
+}
+
+TEST_F(View1D, TooltipToolsCoverTheLegendEntries)
+{
+    m_sheet->P_setLegend(1);
+    F_measure(400);
+    F_measure(400);
+    CView1D& view = F_view();
+    Presentation::CToolTipCtrl* tips = view.F_getToolTip();
+    ASSERT_NE(tips, nullptr);
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().back().get());
+    ASSERT_EQ(frame->F_getSerieMap().size(), 1u);
+    Business_Graphics::C1DCurve* curve = frame->F_getSerieMap().begin()->first;
+    const void* serie = frame->F_getSerieMap().begin()->second;
+    const QRect tool = tips->F_getToolRect(serie);
+    ASSERT_FALSE(tool.isEmpty());
+    const std::string text = frame->F_getTooltipText(curve);
+    EXPECT_EQ(view.F_getToolTipAt(tool.center()), text);
+    EXPECT_TRUE(view.F_getToolTipAt(tool.topLeft() - QPoint(1, 1)).empty());
+
+    // A help request over the rectangle shows the tip; the rectangle moves with the scroll.
+    QHelpEvent help(QEvent::ToolTip, tool.center(), view.mapToGlobal(tool.center()));
+    QApplication::sendEvent(&view, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), text);
+    view.P_setScrollY(100);
+    ASSERT_EQ(view.F_getScrollY(), 100);
+    EXPECT_EQ(tips->F_getToolRect(serie), tool.translated(0, -100));
+
+    // A hidden legend shows no tip; a removed curve leaves no tool.
+    view.P_onCommand(CView1D::E_cmdLegendNone);
+    EXPECT_TRUE(tips->F_getToolRect(serie).isEmpty());
+    EXPECT_TRUE(view.F_getToolTipAt(tool.translated(0, -100).center()).empty());
+    frame->P_removeCurve(curve);
+    EXPECT_FALSE(tips->F_hasTool(serie));
+}
+
+TEST_F(View1D, MiniToolBarSendsItsCommandsToTheView)
+{
+    F_measure(200);
+    CView1D& view = F_view();
+    // The frame's ribbon lends its button for "Scroll left".
+    struct CRibbonFrame : Application_Base::CBaseProjectMainFrame
+    {
+        CRibbonFrame() : CBaseProjectMainFrame(nullptr), ribbon(new Tools_Application::CRibbonBar(this)) {}
+        Tools_Application::CRibbonBar* F_getRibbonBar() const override { return ribbon; }
+        Tools_Application::CRibbonBar* ribbon;
+    } frame;
+    Tools_Application::CRibbonBar* ribbon = frame.ribbon;
+    QAction borrowed(QStringLiteral("Left!"));
+    borrowed.setData(int{CView1D::E_cmdScrollLeft});
+    ribbon->P_addButton(
+        ribbon->F_addGroup(ribbon->F_addCategory(QStringLiteral("Home")), QStringLiteral("View")), &borrowed);
+    view.setParent(&frame);
+    const auto unparent = qScopeGuard([&view] { view.setParent(nullptr); });
+    std::unique_ptr<QToolBar> bar(view.F_createMiniToolBar(nullptr));
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), CView1D::F_getMiniToolBarCommands().size());
+    for (int index = 0; index < actions.size(); ++index)
+        EXPECT_EQ(actions[index]->data().toInt(), CView1D::F_getMiniToolBarCommands()[index]);
+    EXPECT_EQ(actions[0]->data().toInt(), CView1D::E_cmdCurrentTool);
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("Left!"));
+    // The tool button drops down the five tools, the current one checked.
+    ASSERT_NE(actions[0]->menu(), nullptr);
+    const QList<QAction*> tools = actions[0]->menu()->actions();
+    ASSERT_EQ(tools.size(), 5);
+    EXPECT_TRUE(tools[0]->isChecked());
+    tools[2]->trigger();
+    EXPECT_EQ(view.F_getCurrentInteractor(), &view.F_getZoomInteractor());
+    m_sheet->P_setPeriod(F_period(100, 200));
+    actions[3]->trigger();
+    EXPECT_EQ(m_sheet->F_getPeriod(), F_period(75, 175));
 }
 
 TEST_F(View1D, RemovedDataFileTakesItsGraphics)
