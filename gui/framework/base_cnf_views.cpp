@@ -160,12 +160,22 @@ int32_t F_centimetresToPixels(double centimetres, double pixelsPerInch)
 SPrintLayout F_getPrintLayout(const CBaseCnfPrinting& printing, double dpiX, double dpiY, int32_t pageWidth,
                               int32_t pageHeight)
 {
+    return F_getPrintLayout(
+        SPrintMargins{printing.margins->left->F_getDouble(), printing.margins->right->F_getDouble(),
+                      printing.margins->top->F_getDouble(), printing.margins->bottom->F_getDouble(),
+                      printing.verticalSpacing->F_getDouble()},
+        dpiX, dpiY, pageWidth, pageHeight);
+}
+
+SPrintLayout F_getPrintLayout(const SPrintMargins& margins, double dpiX, double dpiY, int32_t pageWidth,
+                              int32_t pageHeight)
+{
     SPrintLayout layout;
-    layout.left = F_centimetresToPixels(printing.margins->left->F_getDouble(), dpiX);
-    layout.right = F_centimetresToPixels(printing.margins->right->F_getDouble(), dpiX);
-    layout.top = F_centimetresToPixels(printing.margins->top->F_getDouble(), dpiY);
-    layout.bottom = F_centimetresToPixels(printing.margins->bottom->F_getDouble(), dpiY);
-    layout.spacing = F_centimetresToPixels(printing.verticalSpacing->F_getDouble(), dpiY);
+    layout.left = F_centimetresToPixels(margins.left, dpiX);
+    layout.right = F_centimetresToPixels(margins.right, dpiX);
+    layout.top = F_centimetresToPixels(margins.top, dpiY);
+    layout.bottom = F_centimetresToPixels(margins.bottom, dpiY);
+    layout.spacing = F_centimetresToPixels(margins.spacing, dpiY);
     // In 64 bits: two large margins must not overflow.
     const auto remaining = [](int32_t page, int32_t first, int32_t second)
     {

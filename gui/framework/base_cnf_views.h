@@ -184,4 +184,15 @@ struct SPrintLayout
 // the page's size in pixels.
 SPrintLayout F_getPrintLayout(const CBaseCnfPrinting& printing, double dpiX, double dpiY, int32_t pageWidth,
                               int32_t pageHeight);
+// The same from margins and spacing in centimetres.
+struct SPrintMargins
+{
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    double spacing = 0.0;
+};
+SPrintLayout F_getPrintLayout(const SPrintMargins& margins, double dpiX, double dpiY, int32_t pageWidth,
+                              int32_t pageHeight);
 } // namespace Application_Base_Configuration

@@ -47,22 +47,11 @@ Application_Base_Configuration::SPrintLayout F_getPrintLayout(const S_view1DSett
                                                               double dpiY, int32_t pageWidth,
                                                               int32_t pageHeight)
 {
-    using Application_Base_Configuration::F_centimetresToPixels;
-    Application_Base_Configuration::SPrintLayout layout;
-    layout.left = F_centimetresToPixels(settings.marginLeft, dpiX);
-    layout.right = F_centimetresToPixels(settings.marginRight, dpiX);
-    layout.top = F_centimetresToPixels(settings.marginTop, dpiY);
-    layout.bottom = F_centimetresToPixels(settings.marginBottom, dpiY);
-    layout.spacing = F_centimetresToPixels(settings.printSpacing, dpiY);
-    // In 64 bits: two large margins must not overflow.
-    const auto remaining = [](int32_t page, int32_t first, int32_t second)
-    {
-        const int64_t left = int64_t{page} - first - second;
-        return static_cast<int32_t>(std::clamp<int64_t>(left, 0, std::numeric_limits<int32_t>::max()));
-    };
-    layout.width = remaining(pageWidth, layout.left, layout.right);
-    layout.height = remaining(pageHeight, layout.top, layout.bottom);
-    return layout;
+    return Application_Base_Configuration::F_getPrintLayout(
+        Application_Base_Configuration::SPrintMargins{settings.marginLeft, settings.marginRight,
+                                                      settings.marginTop, settings.marginBottom,
+                                                      settings.printSpacing},
+        dpiX, dpiY, pageWidth, pageHeight);
 }
 
 } // namespace Application_Base_View_1D
