@@ -242,7 +242,23 @@ bool CQorItmEdit::F_notify(bool cancelled, const std::string& text)
             return false;
         }
     }
-    return CHGItmEdit::F_notify(cancelled, text);
+    const bool accepted = CHGItmEdit::F_notify(cancelled, text);
+    if (accepted && m_showsTypedText)
+    {
+        m_showsTypedText = false;
+        if (cancelled)
+            P_update();
+    }
+    return accepted;
+}
+
+bool CQorItmEdit::F_beginEdit()
+{
+    std::string typed;
+    m_showsTypedText = F_getTypedText(typed);
+    if (m_showsTypedText)
+        CHGItmEdit::P_setValueText(typed);
+    return CHGItmEdit::F_beginEdit();
 }
 
 CQorItmCombo::CQorItmCombo(CQorViewProcessing* view, CHGStringList* list, const std::string& label, int index)
@@ -576,51 +592,6 @@ void CQorItmAxisUserProcessingPeriod::P_selectAxis(int32_t axis)
 {
     const auto found = std::find(m_codes.begin(), m_codes.end(), axis);
     m_axisItem->P_setCurSel(found == m_codes.end() ? 0 : static_cast<int>(found - m_codes.begin()));
-}
-
-bool CQorItmNumericValueEdit::F_beginEdit()
-{
-    if (m_input.F_isSet() && m_input.F_isValid())
-        CHGItmEdit::P_setValueText(m_input.F_getText());
-    return CQorItmEdit::F_beginEdit();
-}
-
-bool CQorItmNumericValueEdit::F_notify(bool cancelled, const std::string& text)
-{
-    const bool accepted = CQorItmEdit::F_notify(cancelled, text);
-    if (accepted && cancelled)
-        P_showInput(m_input);
-    return accepted;
-}
-
-bool CQorItmDateTimeValueEdit::F_beginEdit()
-{
-    if (m_input.F_isSet() && m_input.F_isValid())
-        CHGItmEdit::P_setValueText(m_input.F_getText());
-    return CQorItmEdit::F_beginEdit();
-}
-
-bool CQorItmDateTimeValueEdit::F_notify(bool cancelled, const std::string& text)
-{
-    const bool accepted = CQorItmEdit::F_notify(cancelled, text);
-    if (accepted && cancelled)
-        P_showInput(m_input);
-    return accepted;
-}
-
-bool CQorItmProcessingTimeEdit::F_beginEdit()
-{
-    if (m_input.F_isSet() && m_input.F_isValid())
-        CHGItmEdit::P_setValueText(m_input.F_getText());
-    return CQorItmEdit::F_beginEdit();
-}
-
-bool CQorItmProcessingTimeEdit::F_notify(bool cancelled, const std::string& text)
-{
-    const bool accepted = CQorItmEdit::F_notify(cancelled, text);
-    if (accepted && cancelled)
-        P_showInput(m_input);
-    return accepted;
 }
 
 } // namespace Application_CormalIns_View_Processing

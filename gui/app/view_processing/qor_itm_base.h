@@ -194,10 +194,17 @@ class CQorItmEdit : public Tools_Controls_HierarchicalGrid::CHGItmEdit,
     // The row's own refusal first (a text its rule refuses), then the parent chain; the refusal is
     // shown by the view and the editor stays open on the typed text.
     bool F_notify(bool cancelled, const std::string& text) override;
+    // The editor opens on the text as typed when the row has one (without the unit or decimals that
+    // formatting adds); an edit ended without a change shows the formatted value again.
+    bool F_beginEdit() override;
 
   protected:
     // The message of the rule the text breaks, empty when the row takes it.
     virtual std::string F_refuseText(const std::string& /*text*/) const { return {}; }
+    virtual bool F_getTypedText(std::string& /*text*/) const { return false; }
+
+  private:
+    bool m_showsTypedText = false;
 };
 
 class CQorItmCombo : public Tools_Controls_HierarchicalGrid::CHGItmCombo,
@@ -239,11 +246,15 @@ class CQorItmNumericValueEdit : public CQorItmEdit
     // current unit's symbol), any other an invalid input that keeps the typed text.
     void P_setValueText(const std::string& text) override;
     void P_update() override { P_showInput(m_input); }
-    // The editor opens on the text as typed (without the unit or decimals formatting adds); a
-    // cancelled edit shows the formatted value again.
-    bool F_beginEdit() override;
-    bool F_notify(bool cancelled, const std::string& text) override;
 
+  protected:
+    bool F_getTypedText(std::string& text) const override
+    {
+        text = m_input.F_getText();
+        return m_input.F_isSet() && m_input.F_isValid();
+    }
+
+  public:
     Business_UserInterface_Text::CNumericValueAdaptor* F_getAdaptor() const { return m_adaptor; }
     void P_setAdaptor(Business_UserInterface_Text::CNumericValueAdaptor* adaptor) { m_adaptor = adaptor; }
     // The rule the row holds an edit to before it is taken (the check's own rule for the value).
@@ -277,11 +288,15 @@ class CQorItmDateTimeValueEdit : public CQorItmEdit
     const TInput& F_getInput() const { return m_input; }
     void P_setValueText(const std::string& text) override;
     void P_update() override { P_showInput(m_input); }
-    // The editor opens on the text as typed (without the unit or decimals formatting adds); a
-    // cancelled edit shows the formatted value again.
-    bool F_beginEdit() override;
-    bool F_notify(bool cancelled, const std::string& text) override;
 
+  protected:
+    bool F_getTypedText(std::string& text) const override
+    {
+        text = m_input.F_getText();
+        return m_input.F_isSet() && m_input.F_isValid();
+    }
+
+  public:
   private:
     Business_UserInterface_Text::CDateTimeAdaptor* m_adaptor;
     TInput m_input;
@@ -300,10 +315,15 @@ class CQorItmProcessingTimeEdit : public CQorItmEdit
     const TInput& F_getInput() const { return m_input; }
     void P_setValueText(const std::string& text) override;
     void P_update() override { P_showInput(m_input); }
-    // The editor opens on the text as typed (without the unit or decimals formatting adds); a
-    // cancelled edit shows the formatted value again.
-    bool F_beginEdit() override;
-    bool F_notify(bool cancelled, const std::string& text) override;
+
+  protected:
+    bool F_getTypedText(std::string& text) const override
+    {
+        text = m_input.F_getText();
+        return m_input.F_isSet() && m_input.F_isValid();
+    }
+
+  public:
     // Absolute: shown as a UTC date whenever the project's time reference has a UTC origin.
     void P_setAbsolute(bool absolute)
     {
