@@ -19,6 +19,7 @@
 #include "storage_xml/project_storage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -131,6 +132,9 @@ TEST_F(QorViewProcessingTest, OutputsShowTheirRowsInOrder)
     const CQorItmOutputParameters* nav = F_outputItem(0);
     EXPECT_EQ(nav->F_getOutput(), F_project().F_getOutputs()[0].get());
     EXPECT_FALSE(nav->isExpanded());
+    ASSERT_NE(nav->F_getLeverArmItem(), nullptr);
+    EXPECT_FALSE(nav->F_getLeverArmItem()->isExpanded());
+    EXPECT_FALSE(nav->F_getMisalignmentItem()->isExpanded());
     std::vector<std::string> expected = {"Label", "Heave", "User speed", "Intermediate trajectory"};
     if (nav->F_getGnssPvtItem() != nullptr)
         expected.push_back("GNSS PVT");
@@ -501,5 +505,58 @@ TEST_F(QorViewProcessingTest, AnotherProjectRebuildsTheRows)
     m_document->P_setProject(nullptr);
     EXPECT_EQ(m_view->F_getGrid()->topLevelItemCount(), 0);
     EXPECT_FALSE(m_view->F_execute(nullptr));
+}
+} // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, SensorRowsInGroupsAfterTheIns)
+{
+    auto* grid = m_view->F_getGrid();
+    // The groups follow one another in their fixed order, right after the INS.
+    int position = grid->indexOfTopLevelItem(m_view->F_getInsItem());
+    ASSERT_GE(position, 0);
+    for (int group = 0; group < CQorViewProcessing::E_groupCount; ++group)
+    {
+        for (CHGItem* item : m_view->F_getGroup(static_cast<CQorViewProcessing::E_group>(group)))
+            EXPECT_EQ(grid->indexOfTopLevelItem(item), ++position) << group;
+    }
+    EXPECT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 3u);
+    // Each sensor row is selected as it is added: the last sensor's stays selected after the build.
+    EXPECT_EQ(grid->currentItem(), m_view->F_findItem(F_project().F_getAidingSensors().back().get()));
+
+    // A new GPS goes after the last GPS and is selected; its removal takes its row away.
+    auto gps = std::make_unique<Business_Inertial::CGps>();
+    gps->P_setLabel("NEW");
+    const Business_Inertial::CGps* added = gps.get();
+    F_project().P_addAidingSensor(std::move(gps));
+    m_view->OnUpdate(CQorViewProcessing::E_hintSensorAdded, added);
+    ASSERT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 4u);
+    CHGItem* row = m_view->F_getGroup(CQorViewProcessing::E_groupGps).back();
+    EXPECT_EQ(m_view->F_findItem(added), row);
+    EXPECT_EQ(grid->indexOfTopLevelItem(row) + 1,
+              grid->indexOfTopLevelItem(m_view->F_getGroup(CQorViewProcessing::E_groupDvl).front()));
+    EXPECT_EQ(grid->currentItem(), row);
+    ASSERT_TRUE(F_project().F_removeAidingSensor(added));
+    m_view->OnUpdate(CQorViewProcessing::E_hintSensorRemoved, added);
+    EXPECT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 3u);
+    EXPECT_EQ(m_view->F_findItem(added), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(QorViewProcessingTest, CopyTakesTheTypedText)
+{
+    CQorItmOutputRate* rate = F_outputItem(0)->F_getRateItems().at(0);
+    auto* grid = m_view->F_getGrid();
+    grid->P_selectItem(rate->F_getValueItem());
+    // The typed text (with its unit), not the formatted value.
+    EXPECT_EQ(rate->F_getValueItem()->F_getValueText(), "10.000 s");
+    EXPECT_EQ(m_view->F_getCopyText(), rate->F_getRate()->F_getValue().F_getText());
+    grid->P_selectItem(F_outputItem(0)->F_getLabelItem());
+    EXPECT_EQ(m_view->F_getCopyText(), "NAV");
+    ASSERT_TRUE(m_view->F_onCommand(CQorViewProcessing::E_commandCopy));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "NAV");
 }
 } // namespace

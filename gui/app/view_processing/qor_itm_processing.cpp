@@ -467,10 +467,7 @@ CQorItmOutputParameters::CQorItmOutputParameters(CQorViewProcessing* view,
     for (CHGItem* installation : {m_leverArm, m_misalignment})
     {
         if (installation != nullptr)
-        {
             F_insertChild(installation);
-            installation->setExpanded(false);
-        }
     }
     F_insertChild(m_heave);
     F_insertChild(m_userSpeed);
@@ -481,6 +478,15 @@ CQorItmOutputParameters::CQorItmOutputParameters(CQorViewProcessing* view,
     for (const auto& synchronized : output->F_getSynchronizedOutputs())
         P_addSynchronized(synchronized.get());
     P_register(output, this);
+}
+
+void CQorItmOutputParameters::P_collapse()
+{
+    for (CHGItem* item : {static_cast<CHGItem*>(this), m_leverArm, m_misalignment})
+    {
+        if (item != nullptr)
+            item->setExpanded(false);
+    }
 }
 
 bool CQorItmOutputParameters::F_wantsIntermediateRow() const

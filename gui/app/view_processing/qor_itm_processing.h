@@ -182,6 +182,11 @@ class CQorItmOutputParameters : public CQorItmSection, public IQorItmChildHost, 
     bool F_removeChildFor(int hint, const void* object) override;
 
     Business_Processing_Ins::COutputParameters* F_getOutput() const { return m_output; }
+    // Once in the grid (whose new rows start expanded): the output and its installation sections
+    // start collapsed.
+    void P_collapse();
+    CHGItem* F_getLeverArmItem() const { return m_leverArm; }
+    CHGItem* F_getMisalignmentItem() const { return m_misalignment; }
     CQorItmEdit* F_getLabelItem() const { return m_label; }
     CQorItmCombo* F_getHeaveItem() const { return m_heave; }
     CQorItmCombo* F_getUserSpeedItem() const { return m_userSpeed; }

@@ -22,8 +22,10 @@
 #include "gui/framework/user_action.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -307,7 +309,10 @@ void CQorViewProcessing::P_addOutputItem(Business_Processing_Ins::COutputParamet
         return;
     CHGItem* after = !m_outputItems.empty() ? m_outputItems.back() : F_lastTopItemBefore(E_groupDmi);
     m_grid->F_insertItem(item, after);
-    item->setExpanded(false);
+    if (auto* outputItem = dynamic_cast<CQorItmOutputParameters*>(item))
+        outputItem->P_collapse();
+    else
+        item->setExpanded(false);
     m_outputItems.push_back(item);
     if (select)
         P_showNew(item);
@@ -688,8 +693,28 @@ std::string CQorViewProcessing::F_getSbfAnalyzerPath() const
     return application != nullptr ? application->F_getAbsolutePath(program) : program;
 }
 
+std::string CQorViewProcessing::F_getCopyText() const
+{
+    CHGItem* row = F_getSelectedRow();
+    if (auto* numeric = dynamic_cast<CQorItmNumericValueEdit*>(row);
+        numeric != nullptr && numeric->F_getInput().F_isSet())
+        return numeric->F_getInput().F_getText();
+    if (auto* time = dynamic_cast<CQorItmProcessingTimeEdit*>(row);
+        time != nullptr && time->F_getInput().F_isSet())
+        return time->F_getInput().F_getText();
+    if (auto* value = dynamic_cast<Tools_Controls_HierarchicalGrid::CHGItmStatic*>(row))
+        return value->F_getValueText();
+    return row != nullptr ? row->text(0).toStdString() : std::string();
+}
+
 bool CQorViewProcessing::F_isCommandEnabled(int command) const
 {
+    if (command == E_commandCopy)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return edit != nullptr && m_grid->isAncestorOf(edit) ? edit->hasSelectedText()
+                                                             : F_getSelectedRow() != nullptr;
+    }
     CCormalInsProject* project = F_getProject();
     if (project == nullptr)
         return false;
@@ -767,6 +792,18 @@ void CQorViewProcessing::P_endPendingEdit()
 
 bool CQorViewProcessing::F_onCommand(int command)
 {
+    if (command == E_commandCopy)
+    {
+        if (!F_isCommandEnabled(command))
+            return false;
+        // In an open editor the editor copies its selection.
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            edit != nullptr && m_grid->isAncestorOf(edit))
+            edit->copy();
+        else
+            QGuiApplication::clipboard()->setText(QString::fromStdString(F_getCopyText()));
+        return true;
+    }
     CCormalInsProject* project = F_getProject();
     if (project == nullptr || !F_isCommandEnabled(command))
         return false;

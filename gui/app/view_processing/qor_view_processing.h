@@ -204,8 +204,12 @@ class CQorViewProcessing : public QWidget
         E_commandAnalyzeSbfFile = 36018,
         E_commandAddCalibrationMode = 36022,
         E_commandSbfReportFirst = 36030,
-        E_commandSbfReportLast = 36039
+        E_commandSbfReportLast = 36039,
+        E_commandCopy = 57634
     };
+    // What Copy puts on the clipboard for the selected row: a numeric or time row its typed text
+    // when one is set, any other row its shown value.
+    std::string F_getCopyText() const;
     // The popup of the selected row: the first row from it up that names one (Default when none).
     int F_getPopupFor(CHGItem* row) const;
     // The context menu of the selected row, its entries enabled as the commands are; the caller owns it.

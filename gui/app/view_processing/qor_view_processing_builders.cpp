@@ -1,16 +1,28 @@
 // Which rows the view builds for each parameter family.
 #include "business/cormal_ins_project.h"
+#include "business/depth_sensor.h"
+#include "business/dmi.h"
+#include "business/dvl.h"
+#include "business/em_log.h"
+#include "business/gps.h"
 #include "business/output_parameters.h"
+#include "business/range_meter.h"
+#include "business/usbl.h"
+#include "gui/app/view_processing/qor_itm_filter.h"
 #include "gui/app/view_processing/qor_itm_gnss.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
+#include "gui/app/view_processing/qor_itm_sensors.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 
 namespace Application_CormalIns_View_Processing
 {
-CHGItem* CQorViewProcessing::F_buildFilterItem(CQorViewProcessing&)
+CHGItem* CQorViewProcessing::F_buildFilterItem(CQorViewProcessing& view)
 {
-    return nullptr;
+    Business_Project::CCormalInsProject* project = view.F_getProject();
+    return project != nullptr ? new CQorItmVornaProcessingParameters(&project->F_getVornaParameters(), &view,
+                                                                     view.F_getGrid())
+                              : nullptr;
 }
 
 CHGItem* CQorViewProcessing::F_buildGnssItem(CQorViewProcessing& view)
@@ -27,8 +39,26 @@ CHGItem* CQorViewProcessing::F_buildInsItem(CQorViewProcessing& view)
     return project != nullptr ? new CQorItmIns(&project->F_getIns(), &view, view.F_getGrid()) : nullptr;
 }
 
-CHGItem* CQorViewProcessing::F_buildSensorItem(CQorViewProcessing&, const Business_Inertial::CAidingSensor&)
+CHGItem* CQorViewProcessing::F_buildSensorItem(CQorViewProcessing& view,
+                                               const Business_Inertial::CAidingSensor& constSensor)
 {
+    // The project owns its sensors; the rows change them only through actions.
+    auto& sensor = const_cast<Business_Inertial::CAidingSensor&>(constSensor);
+    auto* grid = view.F_getGrid();
+    if (auto* gps = dynamic_cast<Business_Inertial::CGps*>(&sensor))
+        return new CQorItmGps(gps, &view, grid);
+    if (auto* dvl = dynamic_cast<Business_Inertial::CDvl*>(&sensor))
+        return new CQorItmDvl(dvl, &view, grid);
+    if (auto* depth = dynamic_cast<Business_Inertial::CDepthSensor*>(&sensor))
+        return new CQorItmDepthSensor(depth, &view, grid);
+    if (auto* range = dynamic_cast<Business_Inertial::CRangeMeter*>(&sensor))
+        return new CQorItmRangeMeter(range, &view, grid);
+    if (auto* usbl = dynamic_cast<Business_Inertial::CUsbl*>(&sensor))
+        return new CQorItmUsbl(usbl, &view, grid);
+    if (auto* emLog = dynamic_cast<Business_Inertial::CEmLog*>(&sensor))
+        return new CQorItmEmLog(emLog, &view, grid);
+    if (auto* dmi = dynamic_cast<Business_Inertial::CDmi*>(&sensor))
+        return new CQorItmDmi(dmi, &view, grid);
     return nullptr;
 }
 
