@@ -414,6 +414,8 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     splitDockWidget(m_viewPanes[1], m_viewPanes[2], Qt::Vertical);
     tabifyDockWidget(m_viewPanes[1], m_viewPanes[3]);
     m_viewPanes[1]->raise();
+    // The panes' initial widths; the parameter tree needs room for its labels and values.
+    resizeDocks({m_processingPane, m_viewPanes[0]}, {320, 260}, Qt::Horizontal);
     Tools_Application::CPanelWithView* timeSynchro = F_createTimeSynchroPane(
         [](Tools_Application::CDocumentEx& document) -> QWidget*
         {
