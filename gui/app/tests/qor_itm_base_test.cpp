@@ -223,6 +223,14 @@ TEST_F(QorItmBaseTest, AxisRowOffersTheSensorsAxes)
     EXPECT_EQ(item->F_getSelectedAxis(), 1);
     item->F_getAxisItem()->P_setCurSel(-1);
     EXPECT_EQ(item->F_getSelectedAxis(), 0);
+
+    // A read-only sensor's period: no row of it edits.
+    item->P_setReadOnly(true);
+    EXPECT_TRUE(item->F_getAxisItem()->m_readOnly);
+    EXPECT_TRUE(item->F_getFromItem()->m_readOnly);
+    EXPECT_FALSE(item->F_getAxisItem()->F_isEditable());
+    item->P_setReadOnly(false);
+    EXPECT_FALSE(item->F_getToItem()->m_readOnly);
 }
 
 TEST_F(QorItmBaseTest, RegistryFollowsTheRows)

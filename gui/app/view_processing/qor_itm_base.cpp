@@ -81,6 +81,20 @@ void P_updateChildren(CHGItem& item)
     }
 }
 
+void P_setRowsReadOnly(CHGItem& item, bool readOnly)
+{
+    for (int index = 0; index < item.childCount(); ++index)
+    {
+        QTreeWidgetItem* row = item.child(index);
+        if (auto* edit = dynamic_cast<Tools_Controls_HierarchicalGrid::CHGItmEdit*>(row))
+            edit->m_readOnly = readOnly;
+        else if (auto* combo = dynamic_cast<Tools_Controls_HierarchicalGrid::CHGItmCombo*>(row))
+            combo->m_readOnly = readOnly;
+        if (auto* child = dynamic_cast<CHGItem*>(row))
+            P_setRowsReadOnly(*child, readOnly);
+    }
+}
+
 void F_collectViolationsOf(const TRuleViolationList& violations, const void* object, TRuleViolationList& out)
 {
     for (const Business::CRuleViolation& violation : violations)

@@ -121,6 +121,8 @@ class IQorItmCommandRow
 // one answered true), colour the row from the answer; refresh every such direct child.
 bool F_displayChildrenViolations(CHGItem& item, const Business::TRuleViolationList& violations);
 void P_updateChildren(CHGItem& item);
+// Every edit and combo row below the item (at any depth) read-only or editable again.
+void P_setRowsReadOnly(CHGItem& item, bool readOnly);
 // Copies, in list order, the violations whose offending object is the given one.
 void F_collectViolationsOf(const Business::TRuleViolationList& violations, const void* object,
                            Business::TRuleViolationList& out);
@@ -369,6 +371,8 @@ class CQorItmUserProcessingPeriod : public CQorItmSection
     bool F_isPeriodRow(const CHGItem* row) const { return row != nullptr && (row == m_from || row == m_to); }
 
     void P_update() override;
+    // A period of a read-only sensor: none of its rows can be edited.
+    virtual void P_setReadOnly(bool readOnly) { P_setRowsReadOnly(*this, readOnly); }
     // Codes 0, 1, 2 of the period colour "From", "To" and both.
     bool F_displayRuleViolations(const Business::TRuleViolationList& violations) override;
 
