@@ -16,6 +16,17 @@ class CPelkorDecodeLog;
 namespace Application_CormalIns
 {
 class CQorDocument;
+class CQorProjectMainFrame;
+
+// The main window's panes whose views come from the program.
+enum class E_paneView
+{
+    variables,
+    instantValues,
+    statistics,
+    planManager,
+    fileTimeSync
+};
 
 // What the program puts into the application from the folders beside it (the views and the
 // dialogs): the application reaches them only through these, set once at start-up. Any hook left
@@ -27,6 +38,19 @@ struct SQorProgramHooks
     std::function<QWidget*(CQorDocument& document)> timePlotView;
     // The view of the main window's "Processing" pane; none leaves the pane empty.
     std::function<QWidget*(CQorDocument& document)> processingView;
+    // The view of one of the other panes; none leaves that pane empty.
+    std::function<QWidget*(CQorDocument& document, E_paneView pane)> paneView;
+    // A plan view of the document for a plan-sheet frame; none when it cannot be made. The view binds
+    // the first plan sheet that no view shows yet.
+    std::function<QWidget*(CQorDocument& document)> planView;
+    // Ties the views of the main window to each other (drop targets, echoes, the layer panel); run
+    // each time views came or went.
+    std::function<void(CQorProjectMainFrame& frame)> connectViews;
+    // A frame's view became active or lost the activation.
+    std::function<void(QWidget* view, bool active)> viewActivated;
+    // A command for the view of a frame or pane: false when it does not handle it; with a state
+    // request, the enabled and checked states are set and nothing runs.
+    std::function<bool(QWidget* view, int command, bool* enabled, bool* checked)> viewCommand;
     // Prints a view of a sheet frame on the device; false when it is not a view it prints.
     std::function<bool(QWidget* view, QPagedPaintDevice& device)> printView;
     // Decodes raw INS logs into QDF files: the decoder's report after a clean run, none when the

@@ -313,7 +313,22 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (m_document != nullptr)
                     m_document->F_onCommand(Application_Base::CBaseDocument::E_commandNewTimeView);
             });
+    QAction* newPlanView = F_addAction(viewMenu, "newPlanViewAction", QStringLiteral("New plan view"));
+    connect(newPlanView, &QAction::triggered, this,
+            [this]
+            {
+                if (m_document != nullptr)
+                    m_document->F_onCommand(Application_Base::CBaseDocument::E_commandNewPlanView);
+            });
     viewMenu->addSeparator();
+
+    // The variables view's commands on its selection, reached from the menu as from its own popup.
+    QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("&Data"));
+    F_addViewCommand(dataMenu, "addDataFileAction", QStringLiteral("Add data file..."), 35060);
+    F_addViewCommand(dataMenu, "removeDataFileAction", QStringLiteral("Remove"), 35061);
+    F_addViewCommand(dataMenu, "refreshContentsAction", QStringLiteral("Refresh contents"), 35067);
+    F_addViewCommand(dataMenu, "timeSynchronizationAction", QStringLiteral("Time synchronization"), 35068);
+    F_addViewCommand(dataMenu, "dataPropertiesAction", QStringLiteral("Properties..."), 35630);
 
     QMenu* helpMenu = m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
@@ -360,6 +375,64 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     processingPanel->setText(QStringLiteral("Processing panel"));
     processingPanel->setObjectName(QStringLiteral("processingPanelAction"));
     viewMenu->addAction(processingPanel);
+    // The panes of the program's views, docked as the processing pane is on the left: the variables
+    // at the right, then the instant values and the statistics below, the plan manager as a tab of
+    // the instant values.
+    struct SViewPane
+    {
+        E_paneView pane;
+        const char* title;
+        const char* name;
+        const char* toggleName;
+        const char* toggleLabel;
+    };
+    static constexpr SViewPane c_viewPanes[] = {
+        {E_paneView::variables, "Variables", "variablesPane", "variablesPanelAction", "Variables panel"},
+        {E_paneView::instantValues, "Instant values", "instantValuesPane", "instantValuesPanelAction",
+         "Instant values panel"},
+        {E_paneView::statistics, "Statistics", "statisticsPane", "statisticsPanelAction", "Statistics panel"},
+        {E_paneView::planManager, "Plan manager", "planManagerPane", "planManagerPanelAction",
+         "Plan manager panel"},
+    };
+    for (const SViewPane& entry : c_viewPanes)
+    {
+        const E_paneView kind = entry.pane;
+        auto* pane = new Tools_Application::CPanelWithView(
+            QString::fromLatin1(entry.title),
+            [kind](Tools_Application::CDocumentEx& document) -> QWidget*
+            {
+                auto* qorDocument = dynamic_cast<CQorDocument*>(&document);
+                const auto& factory = F_getProgramHooks().paneView;
+                return qorDocument != nullptr && factory ? factory(*qorDocument, kind) : nullptr;
+            },
+            this);
+        pane->setObjectName(QString::fromLatin1(entry.name));
+        P_addPanel(pane, Qt::RightDockWidgetArea);
+        m_viewPanes.push_back(pane);
+    }
+    splitDockWidget(m_viewPanes[0], m_viewPanes[1], Qt::Vertical);
+    splitDockWidget(m_viewPanes[1], m_viewPanes[2], Qt::Vertical);
+    tabifyDockWidget(m_viewPanes[1], m_viewPanes[3]);
+    m_viewPanes[1]->raise();
+    // The panes' initial widths; the parameter tree needs room for its labels and values.
+    resizeDocks({m_processingPane, m_viewPanes[0]}, {320, 260}, Qt::Horizontal);
+    Tools_Application::CPanelWithView* timeSynchro = F_createTimeSynchroPane(
+        [](Tools_Application::CDocumentEx& document) -> QWidget*
+        {
+            auto* qorDocument = dynamic_cast<CQorDocument*>(&document);
+            const auto& factory = F_getProgramHooks().paneView;
+            return qorDocument != nullptr && factory ? factory(*qorDocument, E_paneView::fileTimeSync)
+                                                     : nullptr;
+        });
+    timeSynchro->setObjectName(QStringLiteral("timeSynchroPane"));
+    m_viewPanes.push_back(timeSynchro);
+    for (std::size_t i = 0; i < std::size(c_viewPanes); ++i)
+    {
+        QAction* toggle = m_viewPanes[i]->toggleViewAction();
+        toggle->setText(QString::fromLatin1(c_viewPanes[i].toggleLabel));
+        toggle->setObjectName(QString::fromLatin1(c_viewPanes[i].toggleName));
+        viewMenu->addAction(toggle);
+    }
     QAction* outputPanel = F_getOutputPane().toggleViewAction();
     outputPanel->setText(QStringLiteral("Output panel"));
     outputPanel->setObjectName(QStringLiteral("outputPanelAction"));
@@ -368,6 +441,19 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
 
     // Stands in for the idle update: the commands follow the run, and its end is noticed without
     // any user action.
+    connect(F_getMdiArea(), &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* window)
+            {
+                QWidget* view = window != nullptr ? window->widget() : nullptr;
+                if (view == m_activeView)
+                    return;
+                const auto& activated = F_getProgramHooks().viewActivated;
+                if (activated && !m_activeView.isNull())
+                    activated(m_activeView, false);
+                m_activeView = view;
+                if (activated && view != nullptr)
+                    activated(view, true);
+            });
     m_idleTimer = new QTimer(this);
     connect(m_idleTimer, &QTimer::timeout, this, &CQorProjectMainFrame::P_updateCommands);
     m_idleTimer->start(c_idleUpdateMilliseconds);
@@ -435,8 +521,8 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
         connect(m_document, &Application_Base::CBaseDocument::sheetFrameRequested, this,
                 [this](bool plan)
                 {
-                    if (!plan)
-                        P_addSheetFrame();
+                    if (plan ? P_addPlanFrame() : P_addSheetFrame())
+                        P_connectViews();
                 });
         title();
         P_showProject();
@@ -459,12 +545,20 @@ void CQorProjectMainFrame::P_updateCommands()
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
     F_getAction("newTimeViewAction")
         ->setEnabled(hasProject && F_getProgramHooks().timePlotView && m_shownProject != nullptr);
+    F_getAction("newPlanViewAction")
+        ->setEnabled(hasProject && F_getProgramHooks().planView && m_shownProject != nullptr);
     F_getAction("printSetupAction")->setEnabled(F_getCormalInsApplication() != nullptr);
     F_getAction("printAction")
         ->setEnabled(F_getCormalInsApplication() != nullptr && F_getProgramHooks().printView &&
                      !F_getSheetFrames().empty());
     for (const auto& [action, command] : m_additions)
         action->setEnabled(hasProject && m_document->F_isProcessingCommandEnabled(command));
+    for (const auto& [action, command] : m_viewCommands)
+    {
+        bool enabled = false;
+        bool checked = false;
+        action->setEnabled(hasProject && F_getCommandState(command, enabled, checked) && enabled);
+    }
     for (const SProgramCommand& command : m_programCommands)
         command.action->setEnabled(!command.needsProject || hasProject);
     // A project set without a title change (a failed save of a new one) is shown all the same.
@@ -594,7 +688,7 @@ void CQorProjectMainFrame::P_showProject()
         return;
     P_releaseProject();
     m_shownProject = project;
-    m_processingPane->P_attach(*m_document);
+    F_attachPanels(*m_document);
     // One frame per sheet; the first view of a project without any sheet makes one.
     const std::size_t count = std::max<std::size_t>(1, project->F_getGraphicSheets().size());
     for (std::size_t i = 0; i < count; ++i)
@@ -602,6 +696,111 @@ void CQorProjectMainFrame::P_showProject()
         if (!P_addSheetFrame())
             break;
     }
+    for (std::size_t i = 0; i < project->F_getPlanSheets().size(); ++i)
+    {
+        if (!P_addPlanFrame())
+            break;
+    }
+    P_connectViews();
+}
+
+bool CQorProjectMainFrame::P_addPlanFrame()
+{
+    const auto& factory = F_getProgramHooks().planView;
+    QMdiArea* area = F_getMdiArea();
+    if (m_document == nullptr || m_shownProject == nullptr || !factory || area == nullptr)
+        return false;
+    QWidget* view = factory(*m_document);
+    if (view == nullptr)
+        return false;
+    auto* frame = new CQorSheetChildFrame(
+        m_document, view, [this] { P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst); });
+    area->addSubWindow(frame);
+    frame->showMaximized();
+    frame->P_refreshTitle();
+    m_planFrames.emplace_back(frame);
+    return true;
+}
+
+void CQorProjectMainFrame::P_connectViews()
+{
+    if (const auto& connectViews = F_getProgramHooks().connectViews)
+        connectViews(*this);
+}
+
+Tools_Application::CPanelWithView* CQorProjectMainFrame::F_getPane(E_paneView pane) const
+{
+    const auto index = static_cast<std::size_t>(pane);
+    return index < m_viewPanes.size() ? m_viewPanes[index] : nullptr;
+}
+
+QWidget* CQorProjectMainFrame::F_getPaneView(E_paneView pane) const
+{
+    const Tools_Application::CPanelWithView* panel = F_getPane(pane);
+    return panel != nullptr ? panel->F_getCurrentView() : nullptr;
+}
+
+std::vector<Application_Base::CBaseSheetChildFrame*> CQorProjectMainFrame::F_getPlanFrames() const
+{
+    std::vector<Application_Base::CBaseSheetChildFrame*> frames;
+    for (const auto& frame : m_planFrames)
+    {
+        if (!frame.isNull() && frame->widget() != nullptr && !frame->isHidden())
+            frames.push_back(frame.data());
+    }
+    return frames;
+}
+
+QAction* CQorProjectMainFrame::F_addViewCommand(QMenu* menu, const char* name, const QString& label,
+                                                int command)
+{
+    QAction* action = F_addAction(menu, name, label);
+    connect(action, &QAction::triggered, this,
+            [this, command]
+            {
+                F_routeCommand(command);
+                P_updateCommands();
+            });
+    m_viewCommands.emplace_back(action, command);
+    return action;
+}
+
+bool CQorProjectMainFrame::F_onFrameCommand(int command)
+{
+    const auto& viewCommand = F_getProgramHooks().viewCommand;
+    QMdiSubWindow* active = F_getActiveChildFrame();
+    if (viewCommand && active != nullptr && active->widget() != nullptr &&
+        viewCommand(active->widget(), command, nullptr, nullptr))
+        return true;
+    if (CBaseProjectMainFrame::F_onFrameCommand(command))
+        return true;
+    if (!viewCommand)
+        return false;
+    for (Tools_Application::CPanelWithView* pane : F_getPanels())
+    {
+        if (pane->F_isRoutable() && viewCommand(pane->F_getCurrentView(), command, nullptr, nullptr))
+            return true;
+    }
+    return false;
+}
+
+bool CQorProjectMainFrame::F_getFrameCommandState(int command, bool& enabled, bool& checked) const
+{
+    const auto& viewCommand = F_getProgramHooks().viewCommand;
+    QMdiSubWindow* active = F_getActiveChildFrame();
+    if (viewCommand && active != nullptr && active->widget() != nullptr &&
+        viewCommand(active->widget(), command, &enabled, &checked))
+        return true;
+    if (CBaseProjectMainFrame::F_getFrameCommandState(command, enabled, checked))
+        return true;
+    if (!viewCommand)
+        return false;
+    for (Tools_Application::CPanelWithView* pane : F_getPanels())
+    {
+        if (pane->F_isRoutable() && viewCommand(pane->F_getCurrentView(), command, &enabled, &checked))
+            return true;
+    }
+    return false;
 }
 
 bool CQorProjectMainFrame::P_addSheetFrame()
@@ -636,8 +835,19 @@ void CQorProjectMainFrame::P_releaseProject()
             delete frame.data();
     }
     m_sheetFrames.clear();
+    for (const auto& frame : m_planFrames)
+    {
+        if (frame.isNull())
+            continue;
+        delete frame->widget();
+        const auto* own = dynamic_cast<const CQorSheetChildFrame*>(frame.data());
+        if (own == nullptr || !own->F_isClosing())
+            delete frame.data();
+    }
+    m_planFrames.clear();
+    m_activeView = nullptr;
     if (m_document != nullptr)
-        m_processingPane->P_detach(*m_document);
+        F_detachPanels(*m_document);
     m_shownProject = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/process_interfaces.h"
+#include "gui/app/qor_program_hooks.h"
 #include "gui/framework/base_project_main_frame.h"
 
 #include <QPointer>
@@ -70,6 +71,13 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     std::vector<Application_Base::CBaseSheetChildFrame*> F_getSheetFrames() const;
     // The "Processing" pane; its view is the program's (the pane stays empty without one).
     Tools_Application::CPanelWithView* F_getProcessingPane() const { return m_processingPane; }
+    // The pane of the program's views; the file time-synchronisation pane is the base frame's.
+    Tools_Application::CPanelWithView* F_getPane(E_paneView pane) const;
+    // The view a pane shows now, or none.
+    QWidget* F_getPaneView(E_paneView pane) const;
+    QWidget* F_getVariablesView() const { return F_getPaneView(E_paneView::variables); }
+    // The plan frames of the open project, one per plan sheet shown.
+    std::vector<Application_Base::CBaseSheetChildFrame*> F_getPlanFrames() const;
     // A command of the program in the named menu (made on first use, before Help) that runs with the
     // document; enabled only with a project when it needs one.
     QAction* F_addProgramCommand(const QString& menu, const char* name, const QString& label,
@@ -92,6 +100,10 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The active frame's view first, then the base frame's routing (the frame's document), then the
+    // views of the shown panes.
+    bool F_onFrameCommand(int command) override;
+    bool F_getFrameCommandState(int command, bool& enabled, bool& checked) const override;
     // The refusal of an operation; tests replace it.
     virtual void P_showWarning(const std::string& text);
 
@@ -104,6 +116,10 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     void P_releaseProject();
     // One more time-plot frame (a new sheet or the next free one); false when none could be made.
     bool P_addSheetFrame();
+    bool P_addPlanFrame();
+    void P_connectViews();
+    // A command of the views reached from a menu.
+    QAction* F_addViewCommand(QMenu* menu, const char* name, const QString& label, int command);
 
     struct SProgramCommand
     {
@@ -115,7 +131,12 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     // The project the views were made for; none once they let it go.
     const void* m_shownProject = nullptr;
     std::vector<QPointer<Application_Base::CBaseSheetChildFrame>> m_sheetFrames;
+    std::vector<QPointer<Application_Base::CBaseSheetChildFrame>> m_planFrames;
     Tools_Application::CPanelWithView* m_processingPane = nullptr;
+    // By E_paneView; the last is the base frame's time-synchronisation pane.
+    std::vector<Tools_Application::CPanelWithView*> m_viewPanes;
+    std::vector<std::pair<QAction*, int>> m_viewCommands;
+    QPointer<QWidget> m_activeView;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_helpMenu = nullptr;

@@ -2,20 +2,40 @@
 
 #include "business/adaptor_library.h"
 #include "business/cormal_ins_project.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
 #include "business/pelkor_decode_log.h"
 #include "business/qdf_data_file.h"
 #include "business/qdf_data_source.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/view_processing/qor_view_processing.h"
 #include "gui/dialogs/dialog_entry.h"
 #include "gui/dialogs/import_dialogs.h"
+#include "gui/dialogs/statistics_collector.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/base_qdf_data_file_psheet.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/grid/hierarchical_grid.h"
+#include "gui/framework/panel_frames.h"
+#include "gui/views/file_time_sync_view.h"
+#include "gui/views/instant_values_view.h"
+#include "gui/views/plan_layer_panel.h"
+#include "gui/views/plan_view.h"
+#include "gui/views/statistics_view.h"
+#include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 #include "gui/views/view_1d_settings.h"
 
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <memory>
@@ -48,6 +68,404 @@ QWidget* F_makeTimePlotView(CQorDocument& document)
     view->setObjectName(QStringLiteral("timePlotView"));
     view->P_initialUpdate();
     return view;
+}
+
+using Application_Base_View_Variables::CViewVariables;
+using Application_Base_View_Variables::IViewVariablesDropTarget;
+
+const Business_Project::CAdaptorLibrary* F_getLibrary()
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    return application != nullptr ? application->F_getAdaptorLibrary() : nullptr;
+}
+
+// A view that takes variables in its own terms, made a drop target of the variables view. It lives
+// as the view's child and leaves the registry when the view goes.
+class CDropTargetAdapter : public QObject, public IViewVariablesDropTarget
+{
+  public:
+    explicit CDropTargetAdapter(QWidget* view) : QObject(view), m_view(view)
+    {
+        setObjectName(QStringLiteral("variablesDropTarget"));
+    }
+    ~CDropTargetAdapter() override
+    {
+        if (!m_variables.isNull())
+            m_variables->P_removeDropTarget(this);
+    }
+    void P_setVariablesView(CViewVariables* variables)
+    {
+        if (m_variables == variables)
+            return;
+        if (!m_variables.isNull())
+            m_variables->P_removeDropTarget(this);
+        m_variables = variables;
+        if (variables != nullptr)
+            variables->P_addDropTarget(this);
+    }
+    QWidget* F_getWnd() override { return m_view; }
+
+  private:
+    QWidget* m_view;
+    QPointer<CViewVariables> m_variables;
+};
+
+// The adapter a view holds (the adapters are no meta-objects: findChild does not know them).
+template <class T> T* F_findAdapter(const QObject* view)
+{
+    for (QObject* child : view->children())
+    {
+        if (auto* adapter = dynamic_cast<T*>(child))
+            return adapter;
+    }
+    return nullptr;
+}
+
+// The plan view takes a layer or a measure field that has its position pair.
+class CPlanDropTarget : public CDropTargetAdapter
+{
+  public:
+    explicit CPlanDropTarget(Application_Base_View_Plan::CBaseViewPlan* view)
+        : CDropTargetAdapter(view), m_plan(view)
+    {
+    }
+    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override
+    {
+        int kind = 0;
+        const void* dropped = F_resolve(object, kind);
+        return m_plan->F_canDrop(point, dropped, kind);
+    }
+    void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) override
+    {
+        int kind = 0;
+        const void* dropped = F_resolve(object, kind);
+        m_plan->P_dragOver(point, dropped, kind);
+    }
+    void P_dragLeave() override { m_plan->P_dragLeave(); }
+    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override
+    {
+        int kind = 0;
+        const void* dropped = F_resolve(object, kind);
+        m_plan->P_dragLeave();
+        return m_plan->F_drop(point, dropped, kind);
+    }
+
+  private:
+    static const void* F_resolve(const Business::CBusinessObject* object, int& kind)
+    {
+        using Application_Base_View_Plan::CBaseViewPlan;
+        if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
+        {
+            kind = CBaseViewPlan::E_dropLayer;
+            return layer;
+        }
+        if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
+        {
+            kind = CBaseViewPlan::E_dropMeasure;
+            return measure;
+        }
+        kind = CBaseViewPlan::E_dropOther;
+        return object;
+    }
+
+    Application_Base_View_Plan::CBaseViewPlan* m_plan;
+};
+
+// The processing view takes a channel on the data-source row under the point.
+class CProcessingDropTarget : public CDropTargetAdapter
+{
+  public:
+    explicit CProcessingDropTarget(Application_CormalIns_View_Processing::CQorViewProcessing* view)
+        : CDropTargetAdapter(view), m_processing(view)
+    {
+    }
+    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override
+    {
+        const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object);
+        Tools_Controls_HierarchicalGrid::CHGItem* row = F_rowAt(point);
+        return layer != nullptr && row != nullptr && m_processing->F_canDrop(row, layer);
+    }
+    void P_dragOver(const QPoint&, const Business::CBusinessObject*) override {}
+    void P_dragLeave() override {}
+    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override
+    {
+        const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object);
+        Tools_Controls_HierarchicalGrid::CHGItem* row = F_rowAt(point);
+        return layer != nullptr && row != nullptr && m_processing->F_drop(row, layer);
+    }
+
+  private:
+    Tools_Controls_HierarchicalGrid::CHGItem* F_rowAt(const QPoint& point) const
+    {
+        Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid = m_processing->F_getGrid();
+        if (grid == nullptr)
+            return nullptr;
+        return dynamic_cast<Tools_Controls_HierarchicalGrid::CHGItem*>(
+            grid->itemAt(grid->viewport()->mapFrom(m_processing, point)));
+    }
+
+    Application_CormalIns_View_Processing::CQorViewProcessing* m_processing;
+};
+
+// The variables view's dialogs: exports, comparison tools, properties, a data file to add.
+void P_openVariablesDialog(CQorDocument& document, int command, const CViewVariables::S_commandTarget& target)
+{
+    QWidget* parent = document.F_getMainFrame();
+    const Business_Project::CProject* project = document.F_getProject();
+    if (project == nullptr)
+        return;
+    const Application_Base_Dialogs::S_dialogEnvironment environment =
+        Application_Base_Dialogs::F_applicationEnvironment();
+    const std::string path = target.dataFile != nullptr ? target.dataFile->F_getPath() : std::string();
+    const std::string channel = target.layer != nullptr ? target.layer->F_getName() : std::string();
+    const auto exportTo = [&](E_exportDialog kind)
+    {
+        const std::string latitude =
+            target.field != nullptr ? target.field->F_getPacketFieldName() : std::string();
+        Application_Base_Dialogs::F_runExportDialog(environment, *project, kind, path, channel, latitude,
+                                                    parent);
+    };
+    switch (command)
+    {
+    case CViewVariables::E_cmdAddDataFile:
+    {
+        const QStringList paths = QFileDialog::getOpenFileNames(parent, QStringLiteral("Add data file"));
+        for (const QString& file : paths)
+            document.P_addDataFile(file.toStdString(), {});
+        break;
+    }
+    case CViewVariables::E_cmdExportText:
+        exportTo(E_exportDialog::text);
+        break;
+    case CViewVariables::E_cmdExportKml:
+        exportTo(E_exportDialog::kml);
+        break;
+    case CViewVariables::E_cmdExportGis:
+        exportTo(E_exportDialog::gis);
+        break;
+    case CViewVariables::E_cmdExportSbet:
+        exportTo(E_exportDialog::sbet);
+        break;
+    case CViewVariables::E_cmdExportTemplate:
+        exportTo(E_exportDialog::userTemplate);
+        break;
+    case CViewVariables::E_cmdQaQcReport:
+        exportTo(E_exportDialog::report);
+        break;
+    case CViewVariables::E_cmdQdfDifferences:
+    case CViewVariables::E_cmdTrajectorySeparation:
+    {
+        Application_Base_Dialogs::S_toolSides sides;
+        sides.leftDataFile = path;
+        sides.leftChannel = channel;
+        if (target.rightDataFile != nullptr)
+            sides.rightDataFile = target.rightDataFile->F_getPath();
+        if (target.rightLayer != nullptr)
+            sides.rightChannel = target.rightLayer->F_getName();
+        if (command == CViewVariables::E_cmdTrajectorySeparation)
+            sides.projectFilePath = document.F_getPathName();
+        Application_Base_Dialogs::F_runToolDialog(environment, document,
+                                                  command == CViewVariables::E_cmdQdfDifferences
+                                                      ? E_toolDialog::difference
+                                                      : E_toolDialog::trajectorySeparation,
+                                                  sides, parent);
+        break;
+    }
+    case CViewVariables::E_cmdTimeSynchronization:
+        if (Application_CormalIns::CQorProjectMainFrame* frame = document.F_getMainFrame();
+            frame != nullptr && target.dataFile != nullptr)
+            frame->P_showFileTimeSynchronization(target.dataFile, channel);
+        break;
+    case CViewVariables::E_cmdProperties:
+        if (target.dataFile != nullptr)
+        {
+            Application_Base::CBaseQdfDataFilePSheet sheet(document, *target.dataFile, parent);
+            sheet.exec();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The time plots of the main window.
+std::vector<Application_Base_View_1D::CView1D*>
+F_timePlots(const Application_CormalIns::CQorProjectMainFrame& frame)
+{
+    std::vector<Application_Base_View_1D::CView1D*> views;
+    for (Application_Base::CBaseSheetChildFrame* sheetFrame : frame.F_getSheetFrames())
+    {
+        if (auto* view = dynamic_cast<Application_Base_View_1D::CView1D*>(sheetFrame->widget()))
+            views.push_back(view);
+    }
+    return views;
+}
+
+QWidget* F_makePaneView(CQorDocument& document, Application_CormalIns::E_paneView pane)
+{
+    using Application_CormalIns::E_paneView;
+    switch (pane)
+    {
+    case E_paneView::variables:
+    {
+        auto* view = new CViewVariables(&document);
+        view->setObjectName(QStringLiteral("variablesView"));
+        view->m_openDialog = [&document](int command, const CViewVariables::S_commandTarget& target)
+        { P_openVariablesDialog(document, command, target); };
+        view->m_projectPath = [&document] { return document.F_getPathName(); };
+        view->m_openFile = [](const std::string& path)
+        { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))); };
+        view->OnInitialUpdate();
+        return view;
+    }
+    case E_paneView::instantValues:
+    {
+        auto* view = new Application_Base_View_InstantValues::CViewInstantValues(
+            &document, &document.F_getQueryManager(), F_getLibrary());
+        view->setObjectName(QStringLiteral("instantValuesView"));
+        view->OnInitialUpdate();
+        return view;
+    }
+    case E_paneView::statistics:
+    {
+        auto* view = new Application_Base_View_Statistics::CViewStatistics(&document, F_getLibrary());
+        view->setObjectName(QStringLiteral("statisticsView"));
+        view->m_updateStatistics =
+            [](Application_Base::CBaseDocument& owner, Business_Project::CStatistics& item)
+        {
+            return owner.F_doUserAction(
+                std::make_unique<Application_Base_UserActions::CUpdateStatistics>(&owner, &item));
+        };
+        view->OnInitialUpdate();
+        return view;
+    }
+    case E_paneView::planManager:
+    {
+        auto* view = new Application_Base_View_Plan::CBasePanelViewPlanMgr();
+        view->setObjectName(QStringLiteral("planManagerView"));
+        return view;
+    }
+    case E_paneView::fileTimeSync:
+    {
+        auto* view =
+            new Application_Base_View_FileTimeSynchro::CViewFileTimeSynchro(&document, F_getLibrary());
+        view->setObjectName(QStringLiteral("fileTimeSyncView"));
+        view->OnInitialUpdate();
+        return view;
+    }
+    }
+    return nullptr;
+}
+
+QWidget* F_makePlanView(CQorDocument& document)
+{
+    auto* view = new Application_Base_View_Plan::CBaseViewPlan(&document);
+    view->setObjectName(QStringLiteral("planView"));
+    new CPlanDropTarget(view);
+    if (Application_CormalIns::CQorProjectMainFrame* frame = document.F_getMainFrame())
+        view->P_setLayerPanel(dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(
+            frame->F_getPaneView(Application_CormalIns::E_paneView::planManager)));
+    view->P_initialUpdate();
+    return view;
+}
+
+void P_connectViews(Application_CormalIns::CQorProjectMainFrame& frame)
+{
+    using Application_CormalIns::E_paneView;
+    auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
+    for (Application_Base_View_1D::CView1D* plot : F_timePlots(frame))
+        plot->P_setVariablesView(variables);
+    auto* layerPanel = dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(
+        frame.F_getPaneView(E_paneView::planManager));
+    for (Application_Base::CBaseSheetChildFrame* planFrame : frame.F_getPlanFrames())
+    {
+        auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(planFrame->widget());
+        if (plan == nullptr)
+            continue;
+        plan->P_setLayerPanel(layerPanel);
+        if (auto* target = F_findAdapter<CPlanDropTarget>(plan))
+            target->P_setVariablesView(variables);
+    }
+    if (auto* instant = dynamic_cast<Application_Base_View_InstantValues::CViewInstantValues*>(
+            frame.F_getPaneView(E_paneView::instantValues)))
+    {
+        instant->P_setVariablesView(variables);
+        instant->m_echo = [&frame](const Business_Processing::CQdfDataFile* dataFile,
+                                   const std::string& channel, const std::string& field,
+                                   const Tools_DateTime::CDateTimeSpan& time, double value)
+        {
+            for (Application_Base_View_1D::CView1D* plot : F_timePlots(frame))
+                plot->P_echoInstantValue(dataFile, channel, field, time, value);
+        };
+    }
+    if (auto* processing = dynamic_cast<Application_CormalIns_View_Processing::CQorViewProcessing*>(
+            frame.F_getProcessingPane()->F_getCurrentView()))
+    {
+        auto* target = F_findAdapter<CProcessingDropTarget>(processing);
+        if (target == nullptr)
+            target = new CProcessingDropTarget(processing);
+        target->P_setVariablesView(variables);
+    }
+}
+
+// A view's command: handled when the view knows it (the variables and grid views by their lists,
+// the others by enabling it).
+bool F_viewCommand(QWidget* view, int command, bool* enabled, bool* checked)
+{
+    const auto answer = [&](bool isEnabled, bool isChecked, const std::function<void()>& run)
+    {
+        if (enabled != nullptr)
+        {
+            *enabled = isEnabled;
+            *checked = isChecked;
+        }
+        else if (isEnabled)
+            run();
+        return true;
+    };
+    if (auto* variables = dynamic_cast<CViewVariables*>(view))
+    {
+        static constexpr int c_commands[] = {35060, 35061, 35062, 35063, 35064, 35065, 35066,
+                                             35067, 35068, 35069, 35090, 35091, 35092, 35630};
+        if (std::find(std::begin(c_commands), std::end(c_commands), command) == std::end(c_commands))
+            return false;
+        const bool on = command == CViewVariables::E_cmdAddDataFile
+                            ? static_cast<bool>(variables->m_openDialog)
+                            : variables->F_isCommandEnabled(command);
+        return answer(on, false, [&] { variables->P_onCommand(command); });
+    }
+    if (auto* grid = dynamic_cast<Application_Base_View_Statistics::CGridPaneView*>(view))
+    {
+        const std::vector<int> commands = grid->F_getMenuCommands();
+        if (std::find(commands.begin(), commands.end(), command) == commands.end())
+            return false;
+        return answer(grid->F_isCommandEnabled(command), false, [&] { grid->P_onCommand(command); });
+    }
+    if (auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(view))
+    {
+        if (!plot->F_isCommandEnabled(command))
+            return false;
+        return answer(true, plot->F_isCommandChecked(command), [&] { plot->P_onCommand(command); });
+    }
+    if (auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(view))
+    {
+        if (!plan->F_isCommandEnabled(command))
+            return false;
+        return answer(true, plan->F_isCommandChecked(command), [&] { plan->P_onCommand(command); });
+    }
+    if (auto* layers = dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(view))
+    {
+        if (!layers->F_isCommandEnabled(command))
+            return false;
+        return answer(true, layers->F_isCommandChecked(command), [&] { layers->P_onCommand(command); });
+    }
+    if (auto* processing = dynamic_cast<Application_CormalIns_View_Processing::CQorViewProcessing*>(view))
+    {
+        if (!processing->F_isCommandEnabled(command))
+            return false;
+        return answer(true, false, [&] { processing->F_onCommand(command); });
+    }
+    return false;
 }
 
 std::string F_runImport(E_importDialog kind, const std::vector<std::string>& inputs, QWidget* parent,
@@ -88,8 +506,22 @@ void P_installProgramHooks()
 {
     Application_CormalIns::SQorProgramHooks& hooks = Application_CormalIns::F_getProgramHooks();
     hooks.timePlotView = &F_makeTimePlotView;
-    // hooks.processingView stays empty until the processing-parameter view joins the program: the
-    // "Processing" pane is there and shows it once set.
+    hooks.processingView = [](CQorDocument& document) -> QWidget*
+    {
+        auto* view = new Application_CormalIns_View_Processing::CQorViewProcessing(&document);
+        view->setObjectName(QStringLiteral("processingView"));
+        view->OnInitialUpdate();
+        return view;
+    };
+    hooks.paneView = &F_makePaneView;
+    hooks.planView = &F_makePlanView;
+    hooks.connectViews = &P_connectViews;
+    hooks.viewCommand = &F_viewCommand;
+    hooks.viewActivated = [](QWidget* view, bool active)
+    {
+        if (auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(view))
+            plan->P_onActivateView(active);
+    };
     hooks.printView = [](QWidget* view, QPagedPaintDevice& device)
     {
         auto* timePlot = dynamic_cast<Application_Base_View_1D::CView1D*>(view);

@@ -1,6 +1,9 @@
 // The composed program: the menus open the dialogs, the wizard converts a raw recording through the
 // decoder's import dialog, and the main window shows the project's time plots, also after a run.
 #include "business/1d_graphic_sheet.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
+#include "business/project.h"
 #include "business/qdf_data_file.h"
 #include "business/qdf_data_source.h"
 #include "foundation/path_list.h"
@@ -12,6 +15,7 @@
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/tests/imu_file_writer.h"
+#include "gui/app/view_processing/qor_view_processing.h"
 #include "gui/dialogs/export_dlg.h"
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/dialogs/kml_export_dlg.h"
@@ -21,6 +25,12 @@
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/property_grid_items.h"
+#include "gui/views/file_time_sync_view.h"
+#include "gui/views/instant_values_view.h"
+#include "gui/views/plan_layer_panel.h"
+#include "gui/views/plan_view.h"
+#include "gui/views/statistics_view.h"
+#include "gui/views/variables_view.h"
 #include "gui/views/view_1d.h"
 
 #include <QAction>
@@ -34,8 +44,10 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -341,6 +353,18 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.F_getSheetFrames().size(), 1u);
     EXPECT_TRUE(F_saveShot(frame, "CormalIns-main-frame-time-plot.png"));
+    // The panes around the plot after the run: the processing parameters, the variables with the
+    // result file, the instant values and the statistics.
+    frame.resize(1400, 900);
+    for (Tools_Application::CPanelWithView* pane :
+         {frame.F_getProcessingPane(), frame.F_getPane(E_paneView::variables),
+          frame.F_getPane(E_paneView::instantValues), frame.F_getPane(E_paneView::statistics)})
+    {
+        ASSERT_NE(pane->F_getCurrentView(), nullptr);
+        pane->show();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(F_saveShot(frame, "CormalIns-main-frame-panes.png"));
     // A new time view: a new sheet in a frame of its own, beside the first.
     const std::size_t sheets = document.F_getCormalInsProject()->F_getGraphicSheets().size();
     ASSERT_TRUE(frame.F_getAction("newTimeViewAction")->isEnabled());
@@ -370,6 +394,189 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     QCoreApplication::processEvents();
     EXPECT_EQ(document.F_getCormalInsProject(), nullptr);
     EXPECT_TRUE(frame.F_getSheetFrames().empty());
+    frame.P_setDocument(nullptr);
+}
+
+using Application_Base_View_Variables::CViewVariables;
+
+// The item of the variables view that shows the object.
+QTreeWidgetItem* F_findVariablesItem(CViewVariables& view, const void* object)
+{
+    for (QTreeWidgetItemIterator it(&view); *it != nullptr; ++it)
+    {
+        if (CViewVariables::F_getObject(*it) == object)
+            return *it;
+    }
+    return nullptr;
+}
+
+// Every pane of the main window shows its view of the project, the views know each other, and they
+// go with the project.
+TEST_F(ProgramTest, MainWindowShowsEveryPaneOfTheProject)
+{
+    CTestFrame frame;
+    frame.show();
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    for (E_paneView pane : {E_paneView::variables, E_paneView::instantValues, E_paneView::statistics,
+                            E_paneView::planManager, E_paneView::fileTimeSync})
+    {
+        ASSERT_NE(frame.F_getPane(pane), nullptr);
+        EXPECT_EQ(frame.F_getPaneView(pane), nullptr);
+    }
+    EXPECT_EQ(frame.F_getPane(E_paneView::fileTimeSync), frame.F_getTimeSynchroPane());
+    P_makeProject(frame, document);
+
+    auto* processing = dynamic_cast<Application_CormalIns_View_Processing::CQorViewProcessing*>(
+        frame.F_getProcessingPane()->F_getCurrentView());
+    ASSERT_NE(processing, nullptr);
+    EXPECT_NE(processing->F_getInsItem(), nullptr);
+    auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
+    ASSERT_NE(variables, nullptr);
+    const Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    EXPECT_NE(variables->F_findDataFileItem(recording), nullptr);
+    auto* instant = dynamic_cast<Application_Base_View_InstantValues::CViewInstantValues*>(
+        frame.F_getPaneView(E_paneView::instantValues));
+    ASSERT_NE(instant, nullptr);
+    EXPECT_TRUE(instant->m_echo);
+    auto* statistics = dynamic_cast<Application_Base_View_Statistics::CViewStatistics*>(
+        frame.F_getPaneView(E_paneView::statistics));
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_TRUE(statistics->m_updateStatistics);
+    auto* layers = dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(
+        frame.F_getPaneView(E_paneView::planManager));
+    ASSERT_NE(layers, nullptr);
+    EXPECT_NE(dynamic_cast<Application_Base_View_FileTimeSynchro::CViewFileTimeSynchro*>(
+                  frame.F_getPaneView(E_paneView::fileTimeSync)),
+              nullptr);
+
+    // The time plot, the instant values and the processing view take drops from the variables view.
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[0]->widget());
+    ASSERT_NE(plot, nullptr);
+    const auto& targets = variables->F_getDropTargets();
+    const auto registered = [&](QWidget* window)
+    {
+        return std::any_of(targets.begin(), targets.end(),
+                           [window](Application_Base_View_Variables::IViewVariablesDropTarget* target)
+                           { return target->F_getWnd() == window; });
+    };
+    EXPECT_TRUE(registered(plot));
+    EXPECT_TRUE(registered(instant));
+    EXPECT_TRUE(registered(processing));
+
+    // A new plan view: a plan sheet in a frame of its own, its layers in the plan manager, a drop
+    // target of the variables view too. Its OpenGL window is not drawn without a display.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        frame.hide();
+    EXPECT_TRUE(frame.F_getPlanFrames().empty());
+    QAction* newPlan = frame.F_getAction("newPlanViewAction");
+    ASSERT_NE(newPlan, nullptr);
+    frame.P_updateCommands();
+    ASSERT_TRUE(newPlan->isEnabled());
+    newPlan->trigger();
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+    auto* plan =
+        dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(frame.F_getPlanFrames()[0]->widget());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->F_getSheet(), document.F_getCormalInsProject()->F_getPlanSheets().front().get());
+    EXPECT_TRUE(registered(plan));
+    frame.F_getMdiArea()->setActiveSubWindow(frame.F_getPlanFrames()[0]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layers->F_getCurrentView(), plan);
+
+    // The Data menu reaches the variables view's commands on its data file.
+    frame.F_getMdiArea()->setActiveSubWindow(frame.F_getSheetFrames()[0]);
+    variables->setCurrentItem(variables->F_findDataFileItem(recording));
+    frame.P_updateCommands();
+    EXPECT_TRUE(frame.F_getAction("addDataFileAction")->isEnabled());
+    EXPECT_TRUE(frame.F_getAction("refreshContentsAction")->isEnabled());
+
+    // A pane closed by the user comes back through its toggle.
+    Tools_Application::CPanelWithView* statisticsPane = frame.F_getPane(E_paneView::statistics);
+    statisticsPane->close();
+    EXPECT_TRUE(statisticsPane->isHidden());
+    frame.F_getAction("statisticsPanelAction")->trigger();
+    EXPECT_FALSE(statisticsPane->isHidden());
+
+    // Another project: new views, the old ones gone with their project.
+    const QPointer<QWidget> oldVariables = variables;
+    const QPointer<QWidget> oldPlan = plan;
+    ASSERT_TRUE(document.F_openProject(F_path("survey.tkprjx")))
+        << ::testing::PrintToString(document.m_messages);
+    QCoreApplication::processEvents();
+    EXPECT_NE(frame.F_getVariablesView(), nullptr);
+    EXPECT_TRUE(oldVariables.isNull());
+    EXPECT_TRUE(oldPlan.isNull());
+    frame.P_setDocument(nullptr);
+}
+
+// A field dragged from the variables view onto the time plot becomes a curve of its sheet.
+TEST_F(ProgramTest, FieldDroppedFromTheVariablesOnATimePlotAddsACurve)
+{
+    CTestFrame frame;
+    frame.resize(1200, 800);
+    frame.show();
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
+    ASSERT_NE(variables, nullptr);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[0]->widget());
+    ASSERT_NE(plot, nullptr);
+    QCoreApplication::processEvents();
+
+    const Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    const Business_DataModel::CDataLayer* imu = nullptr;
+    const Business_DataModel::CDataMeasureDef* counter = nullptr;
+    for (QTreeWidgetItemIterator it(variables); *it != nullptr; ++it)
+    {
+        if (CViewVariables::F_getKind(*it) != CViewVariables::E_kindMeasure)
+            continue;
+        const auto* measure =
+            static_cast<const Business_DataModel::CDataMeasureDef*>(CViewVariables::F_getObject(*it));
+        if (measure->F_getPacketFieldName() == "frameCounter")
+        {
+            counter = measure;
+            imu = measure->F_getLayer();
+        }
+    }
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(imu, nullptr);
+    EXPECT_EQ(imu->F_getDataFile(), recording);
+    Business_Graphics::C1DGraphicSheet* sheet = plot->F_getSheet();
+    ASSERT_NE(sheet, nullptr);
+    const std::size_t graphics = sheet->F_getGraphics().size();
+
+    QTreeWidgetItem* item = F_findVariablesItem(*variables, counter);
+    ASSERT_NE(item, nullptr);
+    const QPoint inPlot = plot->mapToGlobal(plot->rect().center());
+    if (variables->F_findTargetAt(inPlot) == plot)
+    {
+        ASSERT_TRUE(variables->F_beginDrag(item));
+        variables->P_dragMoveTo(inPlot);
+        variables->P_dragDropAt(inPlot);
+    }
+    else
+    {
+        // Without windows under a point (offscreen), the drop goes to the registered target itself.
+        Application_Base_View_Variables::IViewVariablesDropTarget* target = nullptr;
+        for (auto* candidate : variables->F_getDropTargets())
+        {
+            if (candidate->F_getWnd() == plot)
+                target = candidate;
+        }
+        ASSERT_NE(target, nullptr);
+        const QPoint local = plot->rect().center();
+        ASSERT_TRUE(target->F_canDrop(local, counter));
+        EXPECT_TRUE(target->F_drop(local, counter));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->F_getGraphics().size(), graphics + 1);
+    EXPECT_EQ(plot->F_getPortlets().size(), graphics + 1);
     frame.P_setDocument(nullptr);
 }
 
