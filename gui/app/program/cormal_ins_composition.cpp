@@ -121,56 +121,6 @@ template <class T> T* F_findAdapter(const QObject* view)
     return nullptr;
 }
 
-// The plan view takes a layer or a measure field that has its position pair.
-class CPlanDropTarget : public CDropTargetAdapter
-{
-  public:
-    explicit CPlanDropTarget(Application_Base_View_Plan::CBaseViewPlan* view)
-        : CDropTargetAdapter(view), m_plan(view)
-    {
-    }
-    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override
-    {
-        int kind = 0;
-        const void* dropped = F_resolve(object, kind);
-        return m_plan->F_canDrop(point, dropped, kind);
-    }
-    void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) override
-    {
-        int kind = 0;
-        const void* dropped = F_resolve(object, kind);
-        m_plan->P_dragOver(point, dropped, kind);
-    }
-    void P_dragLeave() override { m_plan->P_dragLeave(); }
-    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override
-    {
-        int kind = 0;
-        const void* dropped = F_resolve(object, kind);
-        m_plan->P_dragLeave();
-        return m_plan->F_drop(point, dropped, kind);
-    }
-
-  private:
-    static const void* F_resolve(const Business::CBusinessObject* object, int& kind)
-    {
-        using Application_Base_View_Plan::CBaseViewPlan;
-        if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
-        {
-            kind = CBaseViewPlan::E_dropLayer;
-            return layer;
-        }
-        if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
-        {
-            kind = CBaseViewPlan::E_dropMeasure;
-            return measure;
-        }
-        kind = CBaseViewPlan::E_dropOther;
-        return object;
-    }
-
-    Application_Base_View_Plan::CBaseViewPlan* m_plan;
-};
-
 // The processing view takes a channel on the data-source row under the point.
 class CProcessingDropTarget : public CDropTargetAdapter
 {
@@ -361,7 +311,6 @@ QWidget* F_makePlanView(CQorDocument& document)
 {
     auto* view = new Application_Base_View_Plan::CBaseViewPlan(&document);
     view->setObjectName(QStringLiteral("planView"));
-    new CPlanDropTarget(view);
     if (Application_CormalIns::CQorProjectMainFrame* frame = document.F_getMainFrame())
         view->P_setLayerPanel(dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(
             frame->F_getPaneView(Application_CormalIns::E_paneView::planManager)));
@@ -383,8 +332,7 @@ void P_connectViews(Application_CormalIns::CQorProjectMainFrame& frame)
         if (plan == nullptr)
             continue;
         plan->P_setLayerPanel(layerPanel);
-        if (auto* target = F_findAdapter<CPlanDropTarget>(plan))
-            target->P_setVariablesView(variables);
+        plan->P_setVariablesView(variables);
     }
     if (auto* instant = dynamic_cast<Application_Base_View_InstantValues::CViewInstantValues*>(
             frame.F_getPaneView(E_paneView::instantValues)))
