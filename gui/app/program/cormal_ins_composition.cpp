@@ -323,7 +323,23 @@ void P_connectViews(Application_CormalIns::CQorProjectMainFrame& frame)
     using Application_CormalIns::E_paneView;
     auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
     for (Application_Base_View_1D::CView1D* plot : F_timePlots(frame))
+    {
         plot->P_setVariablesView(variables);
+        // A time-synchronisation drag moves the file chosen in the time-synchronisation pane, whose
+        // view shows the trial offset while the drag lasts.
+        plot->m_timeSynchroTarget =
+            [&frame](const Business_Processing::CQdfDataFile*& dataFile, std::string& channel)
+        {
+            dataFile = frame.F_getFileTimeSynchroSelection(channel);
+            return dataFile != nullptr;
+        };
+        plot->m_showTimeSynchroOffset = [&frame](const Tools_DateTime::CDateTimeSpan& offset)
+        {
+            if (auto* view = dynamic_cast<Application_Base_View_FileTimeSynchro::CViewFileTimeSynchro*>(
+                    frame.F_getPaneView(E_paneView::fileTimeSync)))
+                view->P_showTrialOffset(offset.F_getSeconds());
+        };
+    }
     auto* layerPanel = dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(
         frame.F_getPaneView(E_paneView::planManager));
     for (Application_Base::CBaseSheetChildFrame* planFrame : frame.F_getPlanFrames())

@@ -582,6 +582,37 @@ TEST_F(ProgramTest, FieldDroppedFromTheVariablesOnATimePlotAddsACurve)
 
 // Files dropped on the window: an SBF file is offered as a GNSS base station's data file (refused
 // while the GNSS processing is off); a project file opens.
+TEST_F(ProgramTest, TimePlotsSynchroniseTheFileOfTheTimeSynchronisationPane)
+{
+    CTestFrame frame;
+    frame.show();
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    ASSERT_FALSE(frame.F_getSheetFrames().empty());
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(frame.F_getSheetFrames()[0]->widget());
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(plot->m_timeSynchroTarget);
+    ASSERT_TRUE(plot->m_showTimeSynchroOffset);
+
+    // No file while the pane is hidden; the pane's file once it shows one.
+    const Business_Processing::CQdfDataFile* target = nullptr;
+    std::string channel;
+    EXPECT_FALSE(plot->m_timeSynchroTarget(target, channel));
+    const Business_Processing::CQdfDataFile* source =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    ASSERT_NE(source, nullptr);
+    Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_findDataFile(source->F_getPath());
+    ASSERT_NE(recording, nullptr);
+    frame.P_showFileTimeSynchronization(recording, "IMU");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(plot->m_timeSynchroTarget(target, channel));
+    EXPECT_EQ(target, recording);
+    EXPECT_EQ(channel, "IMU");
+    plot->m_showTimeSynchroOffset(Tools_DateTime::CDateTimeSpan(Tools_DateTime::c_ticksPerSecond * 5 / 2));
+}
+
 TEST_F(ProgramTest, DroppedFilesGoWhereTheirKindSays)
 {
     CTestFrame frame;
