@@ -9,6 +9,7 @@
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
+#include "gui/framework/queries/view_async_queries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,6 +415,26 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     splitDockWidget(m_viewPanes[1], m_viewPanes[2], Qt::Vertical);
     tabifyDockWidget(m_viewPanes[1], m_viewPanes[3]);
     m_viewPanes[1]->raise();
+    m_asyncQueriesPane = new Tools_Application::CPanelWithView(
+        QStringLiteral("Async queries"),
+        [](Tools_Application::CDocumentEx& document) -> QWidget*
+        {
+            auto* base = dynamic_cast<Application_Base::CBaseDocument*>(&document);
+            if (base == nullptr)
+                return nullptr;
+            auto* view = new Application_Base_View_AsyncQueries::CViewAsyncQueries();
+            view->setObjectName(QStringLiteral("asyncQueriesView"));
+            view->P_setManager(&base->F_getQueryManager());
+            QObject::connect(base, &Application_Base::CBaseDocument::viewsUpdateRequested, view,
+                             [view](int hint, const void*) { view->OnUpdate(hint); });
+            view->OnInitialUpdate();
+            return view;
+        },
+        this);
+    m_asyncQueriesPane->setObjectName(QStringLiteral("asyncQueriesPane"));
+    P_addPanel(m_asyncQueriesPane, Qt::RightDockWidgetArea);
+    splitDockWidget(m_viewPanes[1], m_asyncQueriesPane, Qt::Vertical);
+    m_asyncQueriesPane->hide();
     // The panes' initial widths; the parameter tree needs room for its labels and values.
     resizeDocks({m_processingPane, m_viewPanes[0]}, {320, 260}, Qt::Horizontal);
     Tools_Application::CPanelWithView* timeSynchro = F_createTimeSynchroPane(
@@ -433,6 +454,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         toggle->setObjectName(QString::fromLatin1(c_viewPanes[i].toggleName));
         viewMenu->addAction(toggle);
     }
+    QAction* asyncQueriesPanel = m_asyncQueriesPane->toggleViewAction();
+    asyncQueriesPanel->setText(QStringLiteral("Async queries panel"));
+    asyncQueriesPanel->setObjectName(QStringLiteral("asyncQueriesPanelAction"));
+    viewMenu->addAction(asyncQueriesPanel);
     QAction* outputPanel = F_getOutputPane().toggleViewAction();
     outputPanel->setText(QStringLiteral("Output panel"));
     outputPanel->setObjectName(QStringLiteral("outputPanelAction"));

@@ -71,6 +71,8 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     std::vector<Application_Base::CBaseSheetChildFrame*> F_getSheetFrames() const;
     // The "Processing" pane; its view is the program's (the pane stays empty without one).
     Tools_Application::CPanelWithView* F_getProcessingPane() const { return m_processingPane; }
+    // The diagnostic list of the document's queries; created hidden.
+    Tools_Application::CPanelWithView* F_getAsyncQueriesPane() const { return m_asyncQueriesPane; }
     // The pane of the program's views; the file time-synchronisation pane is the base frame's.
     Tools_Application::CPanelWithView* F_getPane(E_paneView pane) const;
     // The view a pane shows now, or none.
@@ -133,6 +135,7 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     std::vector<QPointer<Application_Base::CBaseSheetChildFrame>> m_sheetFrames;
     std::vector<QPointer<Application_Base::CBaseSheetChildFrame>> m_planFrames;
     Tools_Application::CPanelWithView* m_processingPane = nullptr;
+    Tools_Application::CPanelWithView* m_asyncQueriesPane = nullptr;
     // By E_paneView; the last is the base frame's time-synchronisation pane.
     std::vector<Tools_Application::CPanelWithView*> m_viewPanes;
     std::vector<std::pair<QAction*, int>> m_viewCommands;

@@ -25,6 +25,7 @@
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/property_grid_items.h"
+#include "gui/framework/queries/view_async_queries.h"
 #include "gui/views/file_time_sync_view.h"
 #include "gui/views/instant_values_view.h"
 #include "gui/views/plan_layer_panel.h"
@@ -450,6 +451,13 @@ TEST_F(ProgramTest, MainWindowShowsEveryPaneOfTheProject)
     EXPECT_NE(dynamic_cast<Application_Base_View_FileTimeSynchro::CViewFileTimeSynchro*>(
                   frame.F_getPaneView(E_paneView::fileTimeSync)),
               nullptr);
+    // The diagnostic list of the queries starts hidden, and lists the loads the time plot asked for.
+    ASSERT_NE(frame.F_getAsyncQueriesPane(), nullptr);
+    EXPECT_TRUE(frame.F_getAsyncQueriesPane()->isHidden());
+    auto* queries = dynamic_cast<Application_Base_View_AsyncQueries::CViewAsyncQueries*>(
+        frame.F_getAsyncQueriesPane()->F_getCurrentView());
+    ASSERT_NE(queries, nullptr);
+    EXPECT_EQ(queries->columnCount(), 6);
 
     // The time plot, the instant values and the processing view take drops from the variables view.
     ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
