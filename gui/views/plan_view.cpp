@@ -1,5 +1,7 @@
 #include "gui/views/plan_view.h"
 
+#include "gui/views/mini_tool_bar.h"
+
 #include "business/adaptor_library.h"
 #include "business/data_group.h"
 #include "business/data_layer.h"
@@ -1208,6 +1210,45 @@ void CBaseViewPlan::P_onCommand(int command)
     }
 }
 
+const std::vector<int>& CBaseViewPlan::F_getMiniToolBarCommands()
+{
+    // 35019 and 35020 are the time plots' view-all buttons of the ribbon; they do nothing here.
+    static const std::vector<int> commands = {
+        E_cmdCurrentTool,      35019,         35020,           E_cmdScrollLeft,
+        E_cmdScrollRight,      E_cmdScrollUp, E_cmdScrollDown, E_cmdHorizontalZoomIn,
+        E_cmdHorizontalZoomOut};
+    return commands;
+}
+
+QToolBar* CBaseViewPlan::F_createMiniToolBar(QWidget* parent)
+{
+    static const std::map<int, const char*> texts = {{E_cmdCurrentTool, "Tool"},
+                                                     {CBaseViewPlanOpenGlWnd::E_toolNavigation, "Navigation"},
+                                                     {CBaseViewPlanOpenGlWnd::E_toolMesure, "Measure"},
+                                                     {E_cmdScrollLeft, "Scroll left"},
+                                                     {E_cmdScrollRight, "Scroll right"},
+                                                     {E_cmdScrollUp, "Scroll up"},
+                                                     {E_cmdScrollDown, "Scroll down"},
+                                                     {E_cmdHorizontalZoomIn, "Zoom in"},
+                                                     {E_cmdHorizontalZoomOut, "Zoom out"}};
+    std::vector<Application_Base_Views::S_miniToolBarButton> buttons;
+    for (int command : F_getMiniToolBarCommands())
+    {
+        if (command == E_cmdCurrentTool)
+            buttons.push_back(
+                {command, {CBaseViewPlanOpenGlWnd::E_toolNavigation, CBaseViewPlanOpenGlWnd::E_toolMesure}});
+        else
+            buttons.push_back({command, {}});
+    }
+    Application_Base_Views::S_miniToolBarCommands commands;
+    commands.isEnabled = [this](int command)
+    { return command != 35019 && command != 35020 && F_isCommandEnabled(command); };
+    commands.isCheckable = [](int command) { return command >= E_cmdToolFirst && command <= E_cmdToolLast; };
+    commands.isChecked = [this](int command) { return F_isCommandChecked(command); };
+    commands.run = [this](int command) { P_onCommand(command); };
+    return Application_Base_Views::F_createMiniToolBar(*this, buttons, texts, commands, parent);
+}
+
 void CBaseViewPlan::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
@@ -1240,6 +1281,12 @@ void CBaseViewPlan::contextMenuEvent(QContextMenuEvent* event)
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
         at = mapToGlobal(QPoint(5, 5));
+    std::unique_ptr<QToolBar> mini;
+    if (Application_Base_Views::F_hasRibbon(*this))
+    {
+        mini.reset(F_createMiniToolBar(nullptr));
+        Application_Base_Views::P_showAbove(*mini, at);
+    }
     menu.exec(at);
 }
 

@@ -42,6 +42,8 @@ class CDataMeasureDef;
 class CDataLayer;
 } // namespace Business_DataModel
 
+class QToolBar;
+
 namespace Application_Base_View_Plan
 {
 
@@ -170,6 +172,9 @@ class CBaseViewPlan : public QWidget,
     bool F_isCommandEnabled(int command) const;
     bool F_isCommandChecked(int command) const;
     void P_onCommand(int command);
+    // The mini tool bar that opens with the context menu in a frame with a ribbon; the caller owns it.
+    static const std::vector<int>& F_getMiniToolBarCommands();
+    QToolBar* F_createMiniToolBar(QWidget* parent);
     // The time-scale dialog, which tests replace: false on Cancel.
     virtual bool F_runTimeScaleDialog(Business_Processing::CProcessingTime& start,
                                       Business_Processing::CProcessingTime& end);

@@ -1,4 +1,6 @@
 #include "gui/views/view_1d.h"
+
+#include "gui/views/mini_tool_bar.h"
 #include "gui/views/tooltip_ctrl.h"
 
 #include "business/1d_curve.h"
@@ -1950,57 +1952,26 @@ QToolBar* CView1D::F_createMiniToolBar(QWidget* parent)
                                                      {E_cmdVerticalZoomOut, "Vertical zoom out"},
                                                      {E_cmdLineColour, "Line style"},
                                                      {E_cmdMarkerStyleCurrent, "Marker style"}};
-    const auto* frame = qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window());
-    const Tools_Application::CRibbonBar* ribbon = frame ? frame->F_getRibbonBar() : nullptr;
-    const auto ribbonAction = [ribbon](int command) -> const QAction*
-    {
-        if (!ribbon)
-            return nullptr;
-        for (const QToolButton* button : ribbon->findChildren<QToolButton*>())
-            if (const QAction* action = button->defaultAction(); action && action->data().toInt() == command)
-                return action;
-        return nullptr;
-    };
-    auto* bar = new QToolBar(parent);
-    const auto makeAction = [&](int command, QObject* owner)
-    {
-        auto* action = new QAction(owner);
-        action->setData(command);
-        if (const QAction* model = ribbonAction(command))
-        {
-            action->setIcon(model->icon());
-            action->setText(model->text());
-        }
-        else
-        {
-            const auto text = texts.find(command);
-            action->setText(text != texts.end() ? QString::fromUtf8(text->second)
-                                                : QStringLiteral("%1").arg(command));
-        }
-        action->setEnabled(F_isCommandEnabled(command));
-        action->setCheckable(command >= E_cmdSelectTool && command <= E_cmdStatisticsTool);
-        action->setChecked(action->isCheckable() && F_isCommandChecked(command));
-        connect(action, &QAction::triggered, this, [this, command] { P_onCommand(command); });
-        return action;
-    };
+    std::vector<Application_Base_Views::S_miniToolBarButton> buttons;
     for (int command : F_getMiniToolBarCommands())
     {
-        QAction* action = makeAction(command, bar);
-        bar->addAction(action);
         // The two gallery buttons have no command of their own: they drop down their choices.
-        int first = 0, last = -1;
         if (command == E_cmdCurrentTool)
-            first = E_cmdSelectTool, last = E_cmdStatisticsTool;
+            buttons.push_back(
+                {command, Application_Base_Views::F_commandRange(E_cmdSelectTool, E_cmdStatisticsTool)});
         else if (command == E_cmdMarkerStyleCurrent)
-            first = E_cmdMarkerNone, last = E_cmdMarkerLast;
-        if (first > last)
-            continue;
-        auto* menu = new QMenu(bar);
-        for (int choice = first; choice <= last; ++choice)
-            menu->addAction(makeAction(choice, menu));
-        action->setMenu(menu);
+            buttons.push_back(
+                {command, Application_Base_Views::F_commandRange(E_cmdMarkerNone, E_cmdMarkerLast)});
+        else
+            buttons.push_back({command, {}});
     }
-    return bar;
+    Application_Base_Views::S_miniToolBarCommands commands;
+    commands.isEnabled = [this](int command) { return F_isCommandEnabled(command); };
+    commands.isCheckable = [](int command)
+    { return command >= E_cmdSelectTool && command <= E_cmdStatisticsTool; };
+    commands.isChecked = [this](int command) { return F_isCommandChecked(command); };
+    commands.run = [this](int command) { P_onCommand(command); };
+    return Application_Base_Views::F_createMiniToolBar(*this, buttons, texts, commands, parent);
 }
 
 void CView1D::contextMenuEvent(QContextMenuEvent* event)
@@ -2044,14 +2015,10 @@ void CView1D::contextMenuEvent(QContextMenuEvent* event)
     }
     // In a project main frame with a ribbon the mini tool bar opens with the menu, just above it.
     std::unique_ptr<QToolBar> mini;
-    if (const auto* frame = qobject_cast<const Application_Base::CBaseProjectMainFrame*>(window());
-        frame && frame->F_getRibbonBar())
+    if (Application_Base_Views::F_hasRibbon(*this))
     {
         mini.reset(F_createMiniToolBar(nullptr));
-        mini->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        mini->adjustSize();
-        mini->move(mapToGlobal(point) - QPoint(0, mini->height() + 2));
-        mini->show();
+        Application_Base_Views::P_showAbove(*mini, mapToGlobal(point));
     }
     menu.exec(mapToGlobal(point));
 }

@@ -16,7 +16,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolBar>
+
 #include <gtest/gtest.h>
 #include <proj.h>
 
@@ -475,6 +478,23 @@ TEST_F(PlanView, CurrentToolShowsInAProjectMainFrame)
     EXPECT_TRUE(view.F_isCommandEnabled(CBaseViewPlan::E_cmdCurrentTool));
     view.P_onCommand(CBaseViewPlanOpenGlWnd::E_toolMesure);
     EXPECT_EQ(view.F_getCurrentToolCommand(), CBaseViewPlanOpenGlWnd::E_toolMesure);
+
+    // The mini tool bar: its buttons in order, the tool button dropping down the two tools (the
+    // current one checked), the time plots' view-all buttons doing nothing here.
+    std::unique_ptr<QToolBar> bar(view.F_createMiniToolBar(nullptr));
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), CBaseViewPlan::F_getMiniToolBarCommands().size());
+    for (int index = 0; index < actions.size(); ++index)
+        EXPECT_EQ(actions[index]->data().toInt(), CBaseViewPlan::F_getMiniToolBarCommands()[index]);
+    EXPECT_FALSE(actions[1]->isEnabled());
+    ASSERT_NE(actions[0]->menu(), nullptr);
+    const QList<QAction*> tools = actions[0]->menu()->actions();
+    ASSERT_EQ(tools.size(), 2);
+    EXPECT_FALSE(tools[0]->isChecked());
+    EXPECT_TRUE(tools[1]->isChecked());
+    tools[0]->trigger();
+    EXPECT_EQ(view.F_getCurrentToolCommand(), CBaseViewPlanOpenGlWnd::E_toolNavigation);
+    bar.reset();
     view.setParent(nullptr);
 }
 
