@@ -1,5 +1,7 @@
 #include "gui/views/plan_layer_panel.h"
 
+#include "gui/views/mini_tool_bar.h"
+
 #include "business/plan_layer_qdf_track.h"
 #include "business/plan_sheet.h"
 #include "gui/framework/base_document.h"
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QToolBar>
 
@@ -327,6 +330,79 @@ void CBasePanelViewPlanMgr::resizeEvent(QResizeEvent* event)
     P_layoutGrids();
 }
 
+const std::vector<int>& CBasePanelViewPlanMgr::F_getMiniToolBarCommands()
+{
+    static const std::vector<int> commands = {CBaseViewPlan::E_cmdCurrentTool,
+                                              35019,
+                                              CBaseViewPlan::E_cmdScrollLeft,
+                                              CBaseViewPlan::E_cmdScrollRight,
+                                              CBaseViewPlan::E_cmdScrollUp,
+                                              CBaseViewPlan::E_cmdScrollDown,
+                                              CBaseViewPlan::E_cmdHorizontalZoomIn,
+                                              CBaseViewPlan::E_cmdHorizontalZoomOut,
+                                              E_cmdLineColour,
+                                              E_cmdMarkerStyleCurrent};
+    return commands;
+}
+
+QToolBar* CBasePanelViewPlanMgr::F_createMiniToolBar(QWidget* parent)
+{
+    const auto isPanelCommand = [](int command) {
+        return command == E_cmdLineColour ||
+               (command >= E_cmdMarkerStyleCurrent && command <= E_cmdMarkerLast);
+    };
+    CBaseViewPlan* planView = m_view;
+    std::vector<Application_Base_Views::S_miniToolBarButton> buttons;
+    for (int command : F_getMiniToolBarCommands())
+    {
+        if (command == CBaseViewPlan::E_cmdCurrentTool)
+            buttons.push_back(
+                {command, {CBaseViewPlanOpenGlWnd::E_toolNavigation, CBaseViewPlanOpenGlWnd::E_toolMesure}});
+        else if (command == E_cmdMarkerStyleCurrent)
+            buttons.push_back(
+                {command, Application_Base_Views::F_commandRange(E_cmdMarkerNone, E_cmdMarkerLast)});
+        else
+            buttons.push_back({command, {}});
+    }
+    Application_Base_Views::S_miniToolBarCommands commands;
+    commands.isEnabled = [this, planView, isPanelCommand](int command)
+    {
+        if (isPanelCommand(command))
+            return F_isCommandEnabled(command);
+        return command != 35019 && planView != nullptr && planView->F_isCommandEnabled(command);
+    };
+    commands.isCheckable = [](int command)
+    {
+        return (command >= CBaseViewPlan::E_cmdToolFirst && command <= CBaseViewPlan::E_cmdToolLast) ||
+               (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast);
+    };
+    commands.isChecked = [this, planView, isPanelCommand](int command)
+    {
+        if (isPanelCommand(command))
+            return F_isCommandChecked(command);
+        return planView != nullptr && planView->F_isCommandChecked(command);
+    };
+    commands.run = [this, planView = QPointer<CBaseViewPlan>(planView), isPanelCommand](int command)
+    {
+        if (isPanelCommand(command))
+            P_onCommand(command);
+        else if (!planView.isNull())
+            planView->P_onCommand(command);
+    };
+    static const std::map<int, const char*> texts = {{CBaseViewPlan::E_cmdCurrentTool, "Tool"},
+                                                     {CBaseViewPlanOpenGlWnd::E_toolNavigation, "Navigation"},
+                                                     {CBaseViewPlanOpenGlWnd::E_toolMesure, "Measure"},
+                                                     {CBaseViewPlan::E_cmdScrollLeft, "Scroll left"},
+                                                     {CBaseViewPlan::E_cmdScrollRight, "Scroll right"},
+                                                     {CBaseViewPlan::E_cmdScrollUp, "Scroll up"},
+                                                     {CBaseViewPlan::E_cmdScrollDown, "Scroll down"},
+                                                     {CBaseViewPlan::E_cmdHorizontalZoomIn, "Zoom in"},
+                                                     {CBaseViewPlan::E_cmdHorizontalZoomOut, "Zoom out"},
+                                                     {E_cmdLineColour, "Line style"},
+                                                     {E_cmdMarkerStyleCurrent, "Marker style"}};
+    return Application_Base_Views::F_createMiniToolBar(*this, buttons, texts, commands, parent);
+}
+
 void CBasePanelViewPlanMgr::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
@@ -349,8 +425,15 @@ void CBasePanelViewPlanMgr::contextMenuEvent(QContextMenuEvent* event)
         action->setEnabled(F_isCommandEnabled(command));
         connect(action, &QAction::triggered, this, [this, command = command] { P_onCommand(command); });
     }
-    menu.exec(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5))
-                                                             : event->globalPos());
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(5, 5)) : event->globalPos();
+    std::unique_ptr<QToolBar> mini;
+    if (Application_Base_Views::F_hasRibbon(*this))
+    {
+        mini.reset(F_createMiniToolBar(nullptr));
+        Application_Base_Views::P_showAbove(*mini, at);
+    }
+    menu.exec(at);
 }
 
 void CBasePanelViewPlanMgr::P_layoutGrids()

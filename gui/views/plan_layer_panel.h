@@ -131,6 +131,10 @@ class CBasePanelViewPlanMgr : public QWidget
     // The update of the marker-style gallery (35580): the selected track's pen colour and marker
     // colours go into the main frame's ribbon colour buttons. False when it does not apply.
     bool F_updateRibbonMarkerStyle();
+    // The mini tool bar of the context menu in a frame with a ribbon: the view commands go to the
+    // current plan view, the colour and marker commands to the panel; the caller owns it.
+    static const std::vector<int>& F_getMiniToolBarCommands();
+    QToolBar* F_createMiniToolBar(QWidget* parent);
 
     // The first column's width, shared by every grid (the viewPlan setting's).
     int m_firstColumnWidth = 170;

@@ -10,7 +10,10 @@
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/view_user_actions.h"
 
+#include <QMenu>
 #include <QScopeGuard>
+#include <QToolBar>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -130,6 +133,31 @@ TEST_F(PlanLayerPanel, PenAndMarkerCommandsChangeOnlyWhatDiffers)
         EXPECT_FALSE(m_panel->F_isCommandChecked(command)) << command;
     m_panel->P_onCommand(35592);
     EXPECT_FLOAT_EQ(layer->F_getMarker().F_getSize(), 9.0f);
+}
+
+TEST_F(PlanLayerPanel, MiniToolBarSendsViewCommandsToThePlanViewAndMarkerCommandsToThePanel)
+{
+    Business_Plan::CPlanLayerQdfTrack* layer = F_addLayer();
+    P_select(layer);
+    std::unique_ptr<QToolBar> bar(m_panel->F_createMiniToolBar(nullptr));
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()),
+              CBasePanelViewPlanMgr::F_getMiniToolBarCommands().size());
+    for (int index = 0; index < actions.size(); ++index)
+        EXPECT_EQ(actions[index]->data().toInt(), CBasePanelViewPlanMgr::F_getMiniToolBarCommands()[index]);
+    // The tool gallery drives the plan view.
+    ASSERT_NE(actions[0]->menu(), nullptr);
+    actions[0]->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(m_view->F_getCurrentToolCommand(),
+              Application_Base_View_Plan::CBaseViewPlanOpenGlWnd::E_toolMesure);
+    // The marker gallery changes the selected layer.
+    QAction* markers = actions.back();
+    ASSERT_NE(markers->menu(), nullptr);
+    const QList<QAction*> styles = markers->menu()->actions();
+    ASSERT_EQ(styles.size(),
+              CBasePanelViewPlanMgr::E_cmdMarkerLast - CBasePanelViewPlanMgr::E_cmdMarkerNone + 1);
+    styles.at(2)->trigger();
+    EXPECT_TRUE(m_panel->F_isCommandChecked(CBasePanelViewPlanMgr::E_cmdMarkerNone + 2));
 }
 
 TEST_F(PlanLayerPanel, LabelAndVisibilityRowsAreUserActions)
