@@ -1974,6 +1974,19 @@ QToolBar* CView1D::F_createMiniToolBar(QWidget* parent)
     return Application_Base_Views::F_createMiniToolBar(*this, buttons, texts, commands, parent);
 }
 
+bool CView1D::F_updateRibbonMarkerStyle()
+{
+    auto* frame = qobject_cast<Application_Base::CBaseProjectMainFrame*>(window());
+    const C1DGraphicMeasurePortlet* measure = F_selectedMeasure();
+    const Business_Graphics::C1DCurve* curve = measure ? measure->F_getSelectedCurve() : nullptr;
+    if (!frame || !curve)
+        return false;
+    frame->P_setLineColor(curve->F_getPen().F_getColour());
+    frame->P_setMarkerLineColor(curve->F_getMarker().F_getLineColour());
+    frame->P_setMarkerFillColor(curve->F_getMarker().F_getFillColour());
+    return true;
+}
+
 void CView1D::contextMenuEvent(QContextMenuEvent* event)
 {
     QPoint point = event->pos();

@@ -339,6 +339,9 @@ class CView1D : public Tools_Application::CInteractorView,
     // action's data is that command; the tool (35030) and marker-style (35580) buttons drop down
     // their choices. Each button sends its command to the view.
     QToolBar* F_createMiniToolBar(QWidget* parent);
+    // The update of the marker-style gallery (35580): the selected curve's line colour and marker
+    // colours go into the main frame's ribbon colour buttons. False when it does not apply.
+    bool F_updateRibbonMarkerStyle();
     enum E_dropKind
     {
         E_dropOther = 0,

@@ -91,7 +91,10 @@ void CView1DInteractor::P_onLButtonDown(Qt::KeyboardModifiers, int x, int y, boo
     frame = m_view.F_getPortletAt(point, 0);
     m_view.P_setSelectedPortlet(frame);
     if (auto* measure = dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(frame))
+    {
         measure->P_selectLegendEntry(QPointF(m_view.F_toFrame(*frame, point)));
+        m_view.F_updateRibbonMarkerStyle();
+    }
     m_view.setCursor(m_cursor);
 }
 
@@ -104,7 +107,10 @@ void CView1DInteractor::P_onRButtonDown(Qt::KeyboardModifiers, int x, int y, boo
     Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 0);
     m_view.P_setSelectedPortlet(frame);
     if (auto* measure = dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(frame))
+    {
         measure->P_selectLegendEntry(QPointF(m_view.F_toFrame(*frame, point)));
+        m_view.F_updateRibbonMarkerStyle();
+    }
 }
 
 void CView1DInteractor::P_onMouseMove(Qt::KeyboardModifiers, int x, int y, bool& handled)

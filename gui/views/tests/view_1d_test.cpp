@@ -861,6 +861,43 @@ TEST_F(View1D, TooltipToolsCoverTheLegendEntries)
     EXPECT_FALSE(tips->F_hasTool(serie));
 }
 
+TEST_F(View1D, SelectedCurveColoursGoIntoTheRibbon)
+{
+    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(200);
+    CView1D& view = F_view();
+    struct CColourFrame : Application_Base::CBaseProjectMainFrame
+    {
+        CColourFrame() : CBaseProjectMainFrame(nullptr), ribbon(new Tools_Application::CRibbonBar(this))
+        {
+            for (int command : {35040, 35600, 35601})
+                new Application_Base::CRibbonColorButton(command, ribbon);
+        }
+        Tools_Application::CRibbonBar* F_getRibbonBar() const override { return ribbon; }
+        Tools_Application::CRibbonBar* ribbon;
+    } frame;
+    EXPECT_FALSE(view.F_updateRibbonMarkerStyle()) << "outside a project main frame";
+    view.setParent(&frame);
+    const auto unparent = qScopeGuard([&view] { view.setParent(nullptr); });
+    EXPECT_FALSE(view.F_updateRibbonMarkerStyle()) << "no curve selected";
+
+    auto* portlet = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlet(graphic));
+    ASSERT_NE(portlet, nullptr);
+    Business_Graphics::C1DCurve* curve = graphic->F_getCurves().front();
+    curve->F_getPen().P_setColour(0x123456);
+    curve->F_getMarker().P_setLineColour(0x654321);
+    curve->F_getMarker().P_setFillColour(0xABCDEF);
+    view.P_setSelectedPortlet(portlet);
+    portlet->F_getPlot().m_selected = portlet->F_getSerieMap().at(curve);
+    ASSERT_TRUE(view.F_updateRibbonMarkerStyle());
+    uint32_t line = 0, markerLine = 0, markerFill = 0;
+    ASSERT_TRUE(frame.F_getLineColor(line));
+    ASSERT_TRUE(frame.F_getMarkerLineColor(markerLine));
+    ASSERT_TRUE(frame.F_getMarkerFillColor(markerFill));
+    EXPECT_EQ(line & 0xFFFFFFu, 0x123456u);
+    EXPECT_EQ(markerLine & 0xFFFFFFu, 0x654321u);
+    EXPECT_EQ(markerFill & 0xFFFFFFu, 0xABCDEFu);
+}
+
 TEST_F(View1D, MiniToolBarSendsItsCommandsToTheView)
 {
     F_measure(200);
