@@ -16,20 +16,27 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <thread>
 
 namespace Application_CormalIns
@@ -45,6 +52,30 @@ Application_Base_Configuration::CBaseConfigFile* F_getSettings()
 }
 
 constexpr int c_idleUpdateMilliseconds = 250;
+
+// The ribbon's two gallery buttons and the commands of their choices.
+constexpr int c_currentTool = 35030;
+constexpr int c_toolFirst = 35031;
+constexpr int c_toolLast = 35036;
+constexpr int c_currentMarkerStyle = 35580;
+constexpr int c_markerFirst = 35581;
+constexpr int c_markerLast = 35586;
+
+// An image for a choice that the tool-bar images lack: its first letters on a light square.
+QIcon F_initialIcon(const QString& label)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(QColor(0xE8, 0xEE, 0xF7));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x20, 0x40, 0x80));
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, label.left(2));
+    painter.end();
+    return QIcon(pixmap);
+}
 
 // A time-plot frame of the project: closing the last one closes the project, so the last one does
 // not close during a run.
@@ -464,6 +495,39 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     viewMenu->addAction(outputPanel);
     P_updateRecentFilesMenu();
 
+    // The command of each action, by which the menu images and the views' mini tool bars find it.
+    static constexpr std::pair<const char*, int> c_commands[] = {
+        {"newAction", 57600},
+        {"openAction", 57601},
+        {"saveAction", 57603},
+        {"saveAsAction", 57604},
+        {"printSetupAction", 57606},
+        {"printAction", 57607},
+        {"quitAction", 57665},
+        {"newFromParametersFileAction", 36040},
+        {"settingsAction", 35100},
+        {"userGuideAction", 35085},
+        {"checkVersionAction", 35081},
+        {"startProcessingAction", 580},
+        {"stopProcessingAction", 581},
+        {"prepareBatchProcessingAction", 582},
+        {"launchQkvAction", 36019},
+        {"loadQkvReportAction", 36020},
+        {"newTimeViewAction", Application_Base::CBaseDocument::E_commandNewTimeView},
+        {"newPlanViewAction", Application_Base::CBaseDocument::E_commandNewPlanView},
+        {"processingPanelAction", 460},
+        {"variablesPanelAction", 461},
+        {"instantValuesPanelAction", 462},
+        {"statisticsPanelAction", 463},
+        {"outputPanelAction", 465},
+        {"planManagerPanelAction", 466},
+    };
+    for (const auto& [name, command] : c_commands)
+        F_getAction(name)->setData(command);
+    for (const auto& [action, command] : m_additions)
+        action->setData(command);
+    P_buildRibbon();
+
     // Stands in for the idle update: the commands follow the run, and its end is noticed without
     // any user action.
     connect(F_getMdiArea(), &QMdiArea::subWindowActivated, this,
@@ -582,7 +646,15 @@ void CQorProjectMainFrame::P_updateCommands()
     {
         bool enabled = false;
         bool checked = false;
-        action->setEnabled(hasProject && F_getCommandState(command, enabled, checked) && enabled);
+        const bool known = hasProject && F_getCommandState(command, enabled, checked);
+        action->setEnabled(known && enabled);
+        if (action->isCheckable())
+            action->setChecked(known && checked);
+        // The views' current tool and marker style show on the ribbon's two gallery buttons.
+        if (known && checked && command >= c_toolFirst && command <= c_toolLast)
+            P_showCurrentTool(command);
+        else if (known && checked && command >= c_markerFirst && command <= c_markerLast)
+            P_showCurrentMarkerStyle(command);
     }
     for (const SProgramCommand& command : m_programCommands)
         command.action->setEnabled(!command.needsProject || hasProject);
@@ -779,7 +851,15 @@ std::vector<Application_Base::CBaseSheetChildFrame*> CQorProjectMainFrame::F_get
 QAction* CQorProjectMainFrame::F_addViewCommand(QMenu* menu, const char* name, const QString& label,
                                                 int command)
 {
-    QAction* action = F_addAction(menu, name, label);
+    QAction* action = F_addRoutedCommand(menu, label, command);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* CQorProjectMainFrame::F_addRoutedCommand(QMenu* menu, const QString& label, int command)
+{
+    QAction* action = menu != nullptr ? menu->addAction(label) : new QAction(label, this);
+    action->setData(command);
     connect(action, &QAction::triggered, this,
             [this, command]
             {
@@ -788,6 +868,180 @@ QAction* CQorProjectMainFrame::F_addViewCommand(QMenu* menu, const char* name, c
             });
     m_viewCommands.emplace_back(action, command);
     return action;
+}
+
+void CQorProjectMainFrame::P_buildRibbon()
+{
+    using Application_Base::CRibbonColorButton;
+    m_ribbon = new Tools_Application::CRibbonBar(this);
+    QToolBar* holder = addToolBar(QStringLiteral("Ribbon"));
+    holder->setObjectName(QStringLiteral("ribbonHolder"));
+    holder->setMovable(false);
+    holder->setFloatable(false);
+    holder->toggleViewAction()->setVisible(false);
+    holder->addWidget(m_ribbon);
+
+    const auto addNamed = [this](QGroupBox* group, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            m_ribbon->P_addButton(group, F_getAction(name));
+    };
+    const auto addRouted =
+        [this](QGroupBox* group, std::initializer_list<std::pair<int, const char*>> commands)
+    {
+        for (const auto& [command, label] : commands)
+            m_ribbon->P_addButton(group, F_addRoutedCommand(nullptr, QString::fromLatin1(label), command));
+    };
+    // A gallery button: it drops down its checkable choices and shows the image of the current one.
+    const auto addGallery = [this](QGroupBox* group, int command, const char* label,
+                                   std::initializer_list<std::pair<int, const char*>> choices)
+    {
+        auto* action = new QAction(QString::fromLatin1(label), this);
+        action->setData(command);
+        m_viewCommands.emplace_back(action, command);
+        auto* menu = new QMenu(this);
+        for (const auto& [choice, text] : choices)
+        {
+            QAction* item = F_addRoutedCommand(menu, QString::fromLatin1(text), choice);
+            item->setCheckable(true);
+            const QIcon image = F_getMenuImages().F_getImage(choice);
+            item->setIcon(image.isNull() ? F_initialIcon(item->text()) : image);
+            connect(item, &QAction::triggered, this,
+                    [this, command, choice] { P_showCurrentChoice(command, choice); });
+        }
+        action->setMenu(menu);
+        action->setIcon(menu->actions().front()->icon());
+        m_ribbon->P_addButton(group, action);
+        F_getRibbonButton(command)->setPopupMode(QToolButton::InstantPopup);
+    };
+    const auto addColour = [this](QGroupBox* group, int command, const char* label)
+    {
+        auto* button = new CRibbonColorButton(command, group);
+        button->setText(QString::fromLatin1(label));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        P_fillColorButton(*button);
+        group->layout()->addWidget(button);
+        const auto route = [this, command]
+        {
+            F_routeCommand(command);
+            P_updateCommands();
+        };
+        connect(button, &CRibbonColorButton::colorChosen, this, route);
+        connect(button, &QToolButton::clicked, this, route);
+    };
+
+    QWidget* home = m_ribbon->F_addCategory(QStringLiteral("Home"));
+    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("Processing")),
+             {"startProcessingAction", "stopProcessingAction"});
+    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("Data")),
+             {"addDataFileAction", "removeDataFileAction", "refreshContentsAction",
+              "timeSynchronizationAction", "dataPropertiesAction"});
+    QGroupBox* graphics = m_ribbon->F_addGroup(home, QStringLiteral("Graphics"));
+    addNamed(graphics, {"newTimeViewAction", "newPlanViewAction"});
+    addGallery(graphics, c_currentTool, "Tool",
+               {{35031, "Select"},
+                {35032, "Pan"},
+                {35033, "Zoom"},
+                {35034, "Time synchronization"},
+                {35035, "Statistics"},
+                {35036, "Measure"}});
+    addRouted(graphics, {{35019, "Horizontal view all"},
+                         {35020, "Vertical view all"},
+                         {35015, "Horizontal zoom in"},
+                         {35016, "Horizontal zoom out"},
+                         {35017, "Vertical zoom in"},
+                         {35018, "Vertical zoom out"}});
+    QGroupBox* curve = m_ribbon->F_addGroup(home, QStringLiteral("Curve"));
+    addColour(curve, 35040, "Line color");
+    addGallery(curve, c_currentMarkerStyle, "Marker style",
+               {{35581, "None"},
+                {35582, "Square"},
+                {35583, "Circle"},
+                {35584, "Triangle"},
+                {35585, "Cross"},
+                {35586, "Diamond"}});
+    addColour(curve, 35600, "Marker line color");
+    addColour(curve, 35601, "Marker fill color");
+    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("View")),
+             {"processingPanelAction", "variablesPanelAction", "instantValuesPanelAction",
+              "statisticsPanelAction", "outputPanelAction", "planManagerPanelAction"});
+    QGroupBox* window = m_ribbon->F_addGroup(home, QStringLiteral("Window"));
+    auto* cascade = new QAction(QStringLiteral("Cascade"), this);
+    cascade->setObjectName(QStringLiteral("cascadeAction"));
+    cascade->setData(57650);
+    connect(cascade, &QAction::triggered, F_getMdiArea(), &QMdiArea::cascadeSubWindows);
+    auto* tile = new QAction(QStringLiteral("Tile"), this);
+    tile->setObjectName(QStringLiteral("tileAction"));
+    tile->setData(57651);
+    connect(tile, &QAction::triggered, F_getMdiArea(), &QMdiArea::tileSubWindows);
+    m_ribbon->P_addButton(window, cascade);
+    m_ribbon->P_addButton(window, tile);
+
+    QWidget* parameters = m_ribbon->F_addCategory(QStringLiteral("Processing parameters"));
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Processing")),
+             {"startProcessingAction", "stopProcessingAction", "prepareBatchProcessingAction"});
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial aiding sensors")),
+             {"addGpsAction", "addDvlAction", "addDepthSensorAction", "addRangeMeterAction", "addUsblAction",
+              "addEmLogAction", "addDmiAction"});
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial processing")),
+             {"addAltitudeModeAction", "addCalibrationModeAction", "addZuptAction", "addWaterProfileAction"});
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("GNSS processing")),
+             {"addBaseStationAction", "launchQkvAction", "loadQkvReportAction"});
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Output")), {"addOutputAction"});
+    // The tool-bar images of the commands that have one.
+    for (QToolButton* button : m_ribbon->findChildren<QToolButton*>())
+    {
+        QAction* action = button->defaultAction();
+        if (action != nullptr && action->icon().isNull())
+            action->setIcon(F_getMenuImages().F_getImage(action->data().toInt()));
+    }
+}
+
+QToolButton* CQorProjectMainFrame::F_getRibbonButton(int command) const
+{
+    if (m_ribbon == nullptr)
+        return nullptr;
+    for (QToolButton* button : m_ribbon->findChildren<QToolButton*>())
+    {
+        if (const QAction* action = button->defaultAction();
+            action != nullptr && action->data().toInt() == command)
+            return button;
+    }
+    return nullptr;
+}
+
+void CQorProjectMainFrame::P_showCurrentTool(int command)
+{
+    P_showCurrentChoice(c_currentTool, command);
+}
+
+void CQorProjectMainFrame::P_showCurrentMarkerStyle(int command)
+{
+    P_showCurrentChoice(c_currentMarkerStyle, command);
+}
+
+void CQorProjectMainFrame::P_showCurrentChoice(int button, int command)
+{
+    if (m_ribbon == nullptr)
+        return;
+    for (QToolButton* element : m_ribbon->findChildren<QToolButton*>())
+    {
+        QAction* action = element->defaultAction();
+        if (action == nullptr || action->data().toInt() != button || action->menu() == nullptr)
+            continue;
+        for (const QAction* choice : action->menu()->actions())
+        {
+            if (choice->data().toInt() != command)
+                continue;
+            if (choice->icon().cacheKey() != action->icon().cacheKey())
+            {
+                action->setIcon(choice->icon());
+                element->update();
+            }
+            break;
+        }
+    }
 }
 
 bool CQorProjectMainFrame::F_onFrameCommand(int command)

@@ -19,6 +19,7 @@ class QMenu;
 class QPagedPaintDevice;
 class QProgressBar;
 class QTimer;
+class QToolButton;
 
 namespace Application_Base
 {
@@ -61,6 +62,12 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     void P_showOutputPane(bool activate);
     void P_showStatusText(const std::string& text);
 
+    // The ribbon under the menus: "Home" and "Processing parameters", holding the menus' actions.
+    Tools_Application::CRibbonBar* F_getRibbonBar() const override { return m_ribbon; }
+    // The first ribbon button whose action names the command (by its data), or none.
+    QToolButton* F_getRibbonButton(int command) const;
+    void P_showCurrentTool(int command) override;
+    void P_showCurrentMarkerStyle(int command) override;
     QProgressBar* F_getProgressBar() const { return m_progressBar; }
     QAction* F_getAction(const char* name) const;
     QTimer* F_getQkvToolTimer() const { return m_qkvToolTimer; }
@@ -122,6 +129,11 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     void P_connectViews();
     // A command of the views reached from a menu.
     QAction* F_addViewCommand(QMenu* menu, const char* name, const QString& label, int command);
+    // A routed command of the views shown only on the ribbon (menu none) or in a menu.
+    QAction* F_addRoutedCommand(QMenu* menu, const QString& label, int command);
+    void P_buildRibbon();
+    // The button's image becomes that of its choice with the command.
+    void P_showCurrentChoice(int button, int command);
 
     struct SProgramCommand
     {
@@ -130,6 +142,7 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     };
 
     CQorDocument* m_document = nullptr;
+    Tools_Application::CRibbonBar* m_ribbon = nullptr;
     // The project the views were made for; none once they let it go.
     const void* m_shownProject = nullptr;
     std::vector<QPointer<Application_Base::CBaseSheetChildFrame>> m_sheetFrames;

@@ -154,6 +154,10 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
 
     // The derived frame's ribbon; none in the base.
     virtual Tools_Application::CRibbonBar* F_getRibbonBar() const { return nullptr; }
+    // The ribbon's tool button (35030), respectively marker-style button (35580), takes the image of
+    // the chosen command among its choices; nothing in the base.
+    virtual void P_showCurrentTool(int /*command*/) {}
+    virtual void P_showCurrentMarkerStyle(int /*command*/) {}
     // The colours of the ribbon buttons 35040 (line), 35600 (marker line) and 35601 (marker fill);
     // false without a ribbon or such a colour button.
     bool F_getLineColor(uint32_t& rgb) const { return F_getButtonColor(35040, rgb); }

@@ -1207,6 +1207,9 @@ void CBaseViewPlan::P_onCommand(int command)
             P_clearMeasure();
         m_window.setFocus();
         m_window.P_selectTool(command);
+        if (auto* frame = qobject_cast<Application_Base::CBaseProjectMainFrame*>(window());
+            frame && m_window.F_getCurrentTool() == command)
+            frame->P_showCurrentTool(command);
     }
 }
 

@@ -2211,6 +2211,14 @@ void CView1D::P_onCommand(int command)
         P_changeCurve(command);
         break;
     }
+    // The frame's gallery buttons show the tool and the marker style now current.
+    if (auto* frame = qobject_cast<Application_Base::CBaseProjectMainFrame*>(window()))
+    {
+        if (command >= E_cmdSelectTool && command <= E_cmdStatisticsTool && F_isCommandChecked(command))
+            frame->P_showCurrentTool(command);
+        else if (command >= E_cmdMarkerNone && command <= E_cmdMarkerLast && F_isCommandChecked(command))
+            frame->P_showCurrentMarkerStyle(command);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

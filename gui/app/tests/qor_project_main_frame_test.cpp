@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -129,6 +132,105 @@ TEST(QorProjectMainFrame, AdditionsAndPaneTogglesOfTheMenus)
     EXPECT_FALSE(processingPanel->isChecked());
     processingPanel->trigger();
     EXPECT_TRUE(frame.F_getProcessingPane()->isVisible());
+    frame.P_setDocument(nullptr);
+}
+} // namespace
+
+namespace
+{
+QStringList F_groupTitles(const QWidget* category)
+{
+    QStringList titles;
+    for (const QGroupBox* group : category->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        titles << group->title();
+    return titles;
+}
+
+// The ribbon holds the menus' own actions, named by their commands, so a button runs what the menu
+// runs; the two gallery buttons show the chosen choice's image and the colour buttons the frame's
+// colours.
+TEST(QorProjectMainFrame, RibbonOffersTheMenuCommands)
+{
+    int argc = 1;
+    char name[] = "gui_app_tests";
+    char* argv[] = {name, nullptr};
+    Application::CGuiApplication application(argc, argv);
+    Application_CormalIns::CQorDocument document;
+    CQorProjectMainFrame frame;
+    frame.P_setDocument(&document);
+    frame.show();
+    Tools_Application::CRibbonBar* ribbon = frame.F_getRibbonBar();
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_EQ(ribbon->count(), 2);
+    EXPECT_EQ(ribbon->tabText(0), "Home");
+    EXPECT_EQ(F_groupTitles(ribbon->widget(0)),
+              QStringList({"Processing", "Data", "Graphics", "Curve", "View", "Window"}));
+    EXPECT_EQ(ribbon->tabText(1), "Processing parameters");
+    EXPECT_EQ(F_groupTitles(ribbon->widget(1)),
+              QStringList({"Processing", "Inertial aiding sensors", "Inertial processing", "GNSS processing",
+                           "Output"}));
+
+    // The menus' actions carry their commands, which give them the tool-bar images.
+    const std::pair<const char*, int> commands[] = {{"newAction", 57600},    {"openAction", 57601},
+                                                    {"saveAction", 57603},   {"printAction", 57607},
+                                                    {"addGpsAction", 36006}, {"startProcessingAction", 580}};
+    for (const auto& [action, command] : commands)
+    {
+        EXPECT_EQ(frame.F_getAction(action)->data().toInt(), command) << action;
+        QToolButton* button = frame.F_getRibbonButton(command);
+        if (command < 57600)
+        {
+            EXPECT_TRUE(button != nullptr && button->defaultAction() == frame.F_getAction(action)) << action;
+        }
+    }
+    EXPECT_TRUE(frame.F_getMenuImages().F_hasImage(57600));
+
+    document.P_setProject(std::make_unique<Business_Project::CCormalInsProject>());
+    frame.P_updateCommands();
+    QToolButton* gps = frame.F_getRibbonButton(36006);
+    ASSERT_NE(gps, nullptr);
+    gps->click();
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getAidingSensors().size(), 1u);
+    frame.F_getRibbonButton(460)->click();
+    EXPECT_FALSE(frame.F_getProcessingPane()->isVisible());
+
+    // A choice's image goes onto its gallery button; an unknown choice leaves it as it is.
+    for (const auto& [gallery, choice] : {std::pair{35030, 35032}, std::pair{35580, 35584}})
+    {
+        QAction* button = frame.F_getRibbonButton(gallery)->defaultAction();
+        ASSERT_NE(button->menu(), nullptr);
+        const QAction* chosen = nullptr;
+        for (const QAction* item : button->menu()->actions())
+            if (item->data().toInt() == choice)
+                chosen = item;
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_NE(button->icon().cacheKey(), chosen->icon().cacheKey());
+        if (gallery == 35030)
+            frame.P_showCurrentTool(choice);
+        else
+            frame.P_showCurrentMarkerStyle(choice);
+        EXPECT_EQ(button->icon().cacheKey(), chosen->icon().cacheKey()) << gallery;
+        frame.P_showCurrentTool(35999);
+        frame.P_showCurrentMarkerStyle(35999);
+        EXPECT_EQ(button->icon().cacheKey(), chosen->icon().cacheKey()) << gallery;
+    }
+
+    // The colour buttons hold the colours the frame reads and writes, with the colour table.
+    uint32_t rgb = 1;
+    ASSERT_TRUE(frame.F_getLineColor(rgb));
+    frame.P_setLineColor(0x123456u);
+    frame.P_setMarkerLineColor(0x00FF00u);
+    frame.P_setMarkerFillColor(0xABCDEFu);
+    ASSERT_TRUE(frame.F_getLineColor(rgb));
+    EXPECT_EQ(rgb, 0x123456u);
+    ASSERT_TRUE(frame.F_getMarkerLineColor(rgb));
+    EXPECT_EQ(rgb, 0x00FF00u);
+    ASSERT_TRUE(frame.F_getMarkerFillColor(rgb));
+    EXPECT_EQ(rgb, 0xABCDEFu);
+    const auto buttons = ribbon->findChildren<Application_Base::CRibbonColorButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    for (const Application_Base::CRibbonColorButton* button : buttons)
+        EXPECT_EQ(button->F_getColorGroups().size(), 3u) << button->F_getCommand();
     frame.P_setDocument(nullptr);
 }
 } // namespace
