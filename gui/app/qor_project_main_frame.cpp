@@ -1258,6 +1258,12 @@ void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // An offset being typed in the time-synchronisation pane is taken before the window goes.
+    if (Tools_Application::CPanelWithView* pane = F_getTimeSynchroPane())
+    {
+        P_commitPendingEdit(pane->F_getCurrentView());
+        pane->hide();
+    }
     CBaseProjectMainFrame::closeEvent(event);
 }
 
