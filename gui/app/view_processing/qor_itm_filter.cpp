@@ -23,7 +23,6 @@
 #include "storage_xml/vorna_advanced_parameters_file.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace Application_CormalIns_View_Processing
 {
@@ -638,7 +637,8 @@ void CQorItmVornaProcessingParameters::P_addAdvancedGroup(
 
 void CQorItmVornaProcessingParameters::P_buildAdvancedSection()
 {
-    std::unique_ptr<Business_Processing_Ins::CVornaAdvParameterGroupDef> specification;
+    // The advanced parameters' definitions (groups, names, ranges) from the file the settings name.
+    std::unique_ptr<Business_Processing_Ins::CVornaAdvParameterGroupDef> definitions;
     auto* application = dynamic_cast<Application_CormalIns::CCormalInsApplication*>(
         Application_Base::CBaseApplication::F_getInstance());
     if (application != nullptr && application->F_getCormalInsSettings() != nullptr)
@@ -647,23 +647,21 @@ void CQorItmVornaProcessingParameters::P_buildAdvancedSection()
             application->F_getCormalInsSettings()->viewProcessing->advancedVornaParameters->F_getString();
         if (!setting.empty())
         {
-            std::filesystem::path path(setting);
-            if (path.is_relative())
-                path = std::filesystem::path(application->F_getProgramFolder()) / path;
             std::unique_ptr<Storage_Xml::CStorageXmlException> error;
             // A missing or invalid file leaves the section to the project's own values.
-            specification = Storage_Xml::F_loadVornaAdvancedParametersSpecification(path.string(), error);
+            definitions = Storage_Xml::F_loadVornaAdvancedParametersSpecification(
+                application->F_getAbsolutePath(setting), error);
         }
     }
     std::vector<std::string> names;
     m_parameters->P_getAdvancedParameterNames(names);
-    const bool hasSpecification = specification != nullptr && (!specification->F_getParameterDefs().empty() ||
-                                                               !specification->F_getGroups().empty());
-    if (!hasSpecification && names.empty())
+    const bool hasDefinitions = definitions != nullptr && (!definitions->F_getParameterDefs().empty() ||
+                                                           !definitions->F_getGroups().empty());
+    if (!hasDefinitions && names.empty())
         return;
     m_advanced = new CHGItmSection("VORNA advanced parameters");
-    if (specification != nullptr)
-        P_addAdvancedGroup(m_advanced, *specification);
+    if (definitions != nullptr)
+        P_addAdvancedGroup(m_advanced, *definitions);
     for (const auto& name : names)
     {
         std::string value;
