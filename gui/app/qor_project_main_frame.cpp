@@ -803,20 +803,7 @@ void CQorProjectMainFrame::P_showProject()
 
 bool CQorProjectMainFrame::P_addPlanFrame()
 {
-    const auto& factory = F_getProgramHooks().planView;
-    QMdiArea* area = F_getMdiArea();
-    if (m_document == nullptr || m_shownProject == nullptr || !factory || area == nullptr)
-        return false;
-    QWidget* view = factory(*m_document);
-    if (view == nullptr)
-        return false;
-    auto* frame = new CQorSheetChildFrame(
-        m_document, view, [this] { P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst); });
-    area->addSubWindow(frame);
-    frame->showMaximized();
-    frame->P_refreshTitle();
-    m_planFrames.emplace_back(frame);
-    return true;
+    return P_addViewFrame(F_getProgramHooks().planView, m_planFrames);
 }
 
 void CQorProjectMainFrame::P_connectViews()
@@ -1084,7 +1071,13 @@ bool CQorProjectMainFrame::F_getFrameCommandState(int command, bool& enabled, bo
 
 bool CQorProjectMainFrame::P_addSheetFrame()
 {
-    const auto& factory = F_getProgramHooks().timePlotView;
+    return P_addViewFrame(F_getProgramHooks().timePlotView, m_sheetFrames);
+}
+
+bool CQorProjectMainFrame::P_addViewFrame(
+    const std::function<QWidget*(CQorDocument& document)>& factory,
+    std::vector<QPointer<Application_Base::CBaseSheetChildFrame>>& frames)
+{
     QMdiArea* area = F_getMdiArea();
     if (m_document == nullptr || m_shownProject == nullptr || !factory || area == nullptr)
         return false;
@@ -1096,7 +1089,7 @@ bool CQorProjectMainFrame::P_addSheetFrame()
     area->addSubWindow(frame);
     frame->showMaximized();
     frame->P_refreshTitle();
-    m_sheetFrames.emplace_back(frame);
+    frames.emplace_back(frame);
     return true;
 }
 

@@ -126,6 +126,9 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     // One more time-plot frame (a new sheet or the next free one); false when none could be made.
     bool P_addSheetFrame();
     bool P_addPlanFrame();
+    // A frame of the MDI area on a view the factory makes, kept in the given list.
+    bool P_addViewFrame(const std::function<QWidget*(CQorDocument& document)>& factory,
+                        std::vector<QPointer<Application_Base::CBaseSheetChildFrame>>& frames);
     void P_connectViews();
     // A command of the views reached from a menu.
     QAction* F_addViewCommand(QMenu* menu, const char* name, const QString& label, int command);
