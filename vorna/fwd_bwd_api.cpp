@@ -3,6 +3,7 @@
 #include <new>
 
 #include "vorna/backward_start.h"
+#include "vorna/core/corrected_navigation.h"
 #include "vorna/merge_error_states.h"
 #include "vorna/time_slot_merge.h"
 #include "vorna/vorna.h"
@@ -49,7 +50,7 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
 VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
   VornaState& s = vorna_state();
   double record[kNavigationStateSize];
-  std::memcpy(record, s.core.correctedNavigation.outputs.navigationState, sizeof(record));
+  vorna_fullyCorrectedNavigationState(s, record);
   const BackwardStartConditions start =
       vorna_backwardStartConditions(s, record, vorna_backwardStartUncertainty());
   VORNA_SaveVornaConfig();

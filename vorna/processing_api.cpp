@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "vorna/attitude.h"
+#include "vorna/core/corrected_navigation.h"
 #include "vorna/core/imu_step_stages.h"
 #include "vorna/core/kalman_cycle.h"
 #include "vorna/gravity_grid.h"
@@ -67,7 +68,12 @@ VORNA_API VORNA_Status VORNA_GetRawNavStates(double* states) {
   return VORNA_STATUS_OK;
 }
 
-VORNA_API VORNA_Status VORNA_FwdBwdGetStates(double* states) { return VORNA_GetRawNavStates(states); }
+// The merge takes each saved state with the covariance of its Kalman cycle: the state with that
+// cycle's correction in full, not the published one that fades it in.
+VORNA_API VORNA_Status VORNA_FwdBwdGetStates(double* states) {
+  vorna_fullyCorrectedNavigationState(vorna_state(), states);
+  return VORNA_STATUS_OK;
+}
 
 VORNA_API VORNA_Status VORNA_FwdBwdGetCovMatrix(double* covariance) {
   std::memcpy(covariance, vorna_state().core.kalman.baseCovariance, sizeof(double) * 100);

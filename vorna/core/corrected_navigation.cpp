@@ -98,6 +98,28 @@ void fadeCorrections(KalmanState& kalman, FadeMemory& fade, double smoothingFact
   }
 }
 
+CorrectionInputs correctionInputsOf(const VornaState& s) {
+  const KalmanState& kalman = s.core.kalman;
+  const SensorConfiguration& sc = s.sensorConfiguration;
+  const std::int32_t slot = kalman.calibratedSensorSlot;
+  const std::int32_t safeSlot = slot > 0 && slot < kSensorSlotCount ? slot : 0;
+  CorrectionInputs in{};
+  in.stateGroupEstimated = kalman.layout.stateGroupEstimated;
+  in.errorModel = kalman.errorModel;
+  in.speedScaleFactor = sc.speedScaleFactor;
+  in.speedMisalignment = sc.speedMisalignment;
+  in.odometerScaleFactor = sc.distanceScaleFactor;
+  in.odometerMisalignment = sc.distanceMisalignment[0];
+  in.positionLeverArm1 = sc.positionLeverArm[0];
+  in.positionLeverArm3 = sc.positionLeverArm[2];
+  in.speedLeverArm13 = sc.speedLeverArm[12];
+  in.leverArmBase16 = s.core.imuStep.leverArmBase16;
+  in.calibratedSlot = slot;
+  in.calibratedIndex = s.sensorSlots.slots[safeSlot].index;
+  in.beaconEstimation = kalman.layout.stateGroupEstimated[StateGroup::lblBeaconOffsets] != 0;
+  return in;
+}
+
 void copyGuardedSet(const CorrectedSolution& c, const double* angleIncrement, GuardedSolution& g) {
   vorna_copy4(c.attitudeQuat, g.attitudeQuat);
   vorna_copy4(c.positionQuat, g.positionQuat);
@@ -386,25 +408,8 @@ void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& incr
   // 2-3. Fade-in and application of the corrections.
   double x[kMaxStateCount];
   fadeCorrections(kalman, m.fade, s.configuration.smoothingFactor, x, cn.fadeResidual);
-  const SensorConfiguration& sc = s.sensorConfiguration;
-  const std::int32_t slot = kalman.calibratedSensorSlot;
-  const std::int32_t safeSlot = slot > 0 && slot < kSensorSlotCount ? slot : 0;
-  CorrectionInputs in{};
-  in.stateGroupEstimated = kalman.layout.stateGroupEstimated;
-  in.errorModel = kalman.errorModel;
-  in.speedScaleFactor = sc.speedScaleFactor;
-  in.speedMisalignment = sc.speedMisalignment;
-  in.odometerScaleFactor = sc.distanceScaleFactor;
-  in.odometerMisalignment = sc.distanceMisalignment[0];
-  in.positionLeverArm1 = sc.positionLeverArm[0];
-  in.positionLeverArm3 = sc.positionLeverArm[2];
-  in.speedLeverArm13 = sc.speedLeverArm[12];
-  in.leverArmBase16 = s.core.imuStep.leverArmBase16;
-  in.calibratedSlot = slot;
-  in.calibratedIndex = s.sensorSlots.slots[safeSlot].index;
-  in.beaconEstimation = kalman.layout.stateGroupEstimated[StateGroup::lblBeaconOffsets] != 0;
-  vorna_applyKalmanCorrections(advancedAttitude, x, sd.velocity, advancedPosition, sd.altitude, in,
-                               cn.beacons, cn.corrected);
+  vorna_applyKalmanCorrections(advancedAttitude, x, sd.velocity, advancedPosition, sd.altitude,
+                               correctionInputsOf(s), cn.beacons, cn.corrected);
 
   // 4. The guard on a copy of the core quantities.
   copyGuardedSet(cn.corrected, increments.angle, cn.guarded.solution);
@@ -450,4 +455,27 @@ void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& incr
     vorna_copy3(o.geographicVelocity, k.geographicVelocity);
     k.transverseHeading = o.transverseHeading;
   }
+}
+
+void vorna_fullyCorrectedNavigationState(const VornaState& s, double* state) {
+  const CorrectedNavigationState& cn = s.core.correctedNavigation;
+  const GuardFlags& f = cn.flags;
+  std::copy_n(cn.outputs.navigationState, 15, state);
+  // A guarded or relative-pointing solution is published as it is.
+  if (s.core.kalman.relativePointingActive != 0 || f.fallbackApplied != 0 || f.nonFiniteValue != 0 ||
+      f.altitudeSaturated != 0 || f.velocitySaturated != 0 || f.angularIncrementSaturated != 0 ||
+      f.velocityIncrementSaturated != 0) {
+    return;
+  }
+  const StrapdownState& sd = s.core.strapdown;
+  double attitude[4], position[4];
+  vorna_advanceStrapdownQuaternions(sd, attitude, position);
+  LblBeaconTable beacons = cn.beacons;
+  CorrectedSolution corrected{};
+  vorna_applyKalmanCorrections(attitude, s.core.kalman.cumulativeCorrection, sd.velocity, position,
+                               sd.altitude, correctionInputsOf(s), beacons, corrected);
+  vorna_copy4(corrected.positionQuat, state);
+  state[4] = corrected.altitude;
+  vorna_copy3(corrected.velocity, state + 5);
+  vorna_copy4(corrected.attitudeQuat, state + 8);
 }

@@ -186,6 +186,12 @@ struct CorrectedNavigationState {
 void vorna_advanceStrapdownQuaternions(const StrapdownState& strapdown, double* attitudeQuat,
                                        double* positionQuat);
 
+// The navigation state record (the layout of the published one) with every correction of the Kalman
+// cycles applied in full: the published record fades a new correction in over the smoothing time,
+// and until the next sample it lacks the correction of a Kalman cycle just made. The
+// forward/backward merge needs the state that the filter's covariance describes.
+void vorna_fullyCorrectedNavigationState(const VornaState& s, double* state);
+
 // One sample. increments: the prepared increments of the sample; frameRate: the rotation rate Ω_v of
 // the computation frame (rad/s).
 void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& increments, bool kalmanCycleDue,

@@ -78,12 +78,16 @@ TEST_F(BackwardRestart, StartsBackwardFromTheLastStateWithTheForwardSettings) {
   const FilterTuning tuning = s.tuning;
   const KalmanStateLayout layout = s.core.kalman.layout;
 
-  // The last forward state.
-  double* record = s.core.correctedNavigation.outputs.navigationState;
-  vorna_positionQuatFromLatLon(0.81, -0.2, 0.3, record);
-  record[4] = 250.0;
-  record[5] = 4.0;
-  vorna_anglesToQuat(record + 8, 1.0, 0.02, -0.01);
+  // The last forward state: a strapdown solution with no correction pending.
+  StrapdownState& sd = s.core.strapdown;
+  vorna_positionQuatFromLatLon(0.81, -0.2, 0.3, sd.positionQuat);
+  sd.altitude = 250.0;
+  sd.velocity[0] = 4.0;
+  sd.velocity[1] = sd.velocity[2] = 0.0;
+  vorna_anglesToQuat(sd.attitudeQuat, 1.0, 0.02, -0.01);
+  for (double& v : sd.frameRotation) v = 0.0;
+  for (double& v : sd.displacement) v = 0.0;
+  for (double& v : s.core.kalman.cumulativeCorrection) v = 0.0;
 
   ASSERT_EQ(VORNA_InitBwdStpFwdBwdMode(), 0);
   const ConfigurationState& c = s.configuration;

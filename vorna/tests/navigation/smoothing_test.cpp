@@ -45,6 +45,17 @@ double horizontalError(const State& s, const vorna_sim::TrueState& truth) {
   return std::hypot(north, east);
 }
 
+// Horizontal distance (m) between the positions of two navigation state records.
+double horizontalDistance(const State& a, const State& b) {
+  vorna_sim::TrueState reference{};
+  const double q0 = b[0], q1 = b[1], q2 = b[2], q3 = b[3];
+  const double r10 = 2.0 * (q1 * q2 + q0 * q3), r11 = q0 * q0 - q1 * q1 + q2 * q2 - q3 * q3;
+  reference.latitude = std::atan2(2.0 * (q2 * q3 - q0 * q1), std::sqrt(r10 * r10 + r11 * r11));
+  reference.longitude = std::atan2(2.0 * (q1 * q3 + q0 * q2), q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3);
+  reference.height = b[4];
+  return horizontalError(a, reference);
+}
+
 struct Figures {
   double rms = 0.0;
   double outageMaximum = 0.0;
@@ -226,6 +237,78 @@ TEST_F(SmoothingMission, SmoothedSolutionBeatsBothPassesAboveAllInTheOutage) {
   EXPECT_LT(smoothed.rms, backward.rms);
   EXPECT_LE(smoothed.outageMaximum, 0.25 * forward.outageMaximum);
   EXPECT_NEAR(backward.rms, forward.rms, 0.2 * forward.rms);
+}
+
+// The states saved for the merge belong to the covariance saved with them. Before the first IMU
+// sample they are the initial state (the published record is still empty). Right after a Kalman cycle
+// they hold that cycle's whole correction, which the published record fades in over the smoothing time
+// (100 samples by default): merged with the covariance of the cycle, a faded state drags the smoothed
+// solution off by the part not yet faded in, as just after a GNSS outage.
+TEST(SmoothingStates, SavedStatesHoldTheWholeCorrectionOfTheirKalmanCycle) {
+  const auto trajectory = vorna_sim::constantTurnTrajectory(45 * kDeg, 7 * kDeg, 100.0, kSpeed, 6.0 * kDeg);
+  const vorna_sim::TrueState start = vorna_sim::trueState(*trajectory, 0.0);
+  check(VORNA_PreInitialize(), "VORNA_PreInitialize");
+  VORNA_InitStructure init{};
+  VORNA_ExtendedInitStructure extended{};
+  check(VORNA_InitializeInitStructure(&init, 6), "VORNA_InitializeInitStructure");
+  check(VORNA_InitializeExtendedInitStructure(&extended), "VORNA_InitializeExtendedInitStructure");
+  init.imuRate = kRate;
+  init.latitude = start.latitude;
+  init.longitude = start.longitude;
+  init.altitude = start.height;
+  init.heading = start.heading;
+  init.roll = start.roll;
+  init.pitch = start.pitch;
+  for (int i = 0; i < 3; ++i) init.velocity[i] = start.velocity[i];
+  init.alignmentState = 4;
+  extended.headingSd = 0.1 * kDeg;
+  extended.horizontalPositionSd = 1.0;
+  check(VORNA_Initialize(&init, &extended), "VORNA_Initialize");
+  check(VORNA_SetupSensorMinimumSd(0x6E6F6E65 /* none */), "VORNA_SetupSensorMinimumSd");
+  check(VORNA_SetSensorOpMode(kGps1, 1), "VORNA_SetSensorOpMode");
+
+  State saved{}, published{};
+  check(VORNA_FwdBwdGetStates(saved.data()), "states");
+  EXPECT_NEAR(saved[4], start.height, 1e-9);
+  EXPECT_LT(horizontalError(saved, start), 1e-6);
+
+  // Ten seconds on the true trajectory, then a fix 6 cm north of the truth, within the rejection
+  // bound: its correction is well under the 5 m above which the filter applies a correction at once.
+  const double period = 1.0 / kRate;
+  const double metre = 1.0 / 6367000.0;
+  long k = 0;
+  auto step = [&] {
+    const vorna_sim::ImuSample sample = vorna_sim::imuIncrement(*trajectory, k * period, (k + 1) * period);
+    check(VORNA_ImuProcess(sample.angle, sample.velocity, 0), "VORNA_ImuProcess");
+    ++k;
+  };
+  for (int second = 1; second <= 10; ++second) {
+    for (int i = 0; i < kRate; ++i) step();
+    const vorna_sim::TrueState truth = vorna_sim::trueState(*trajectory, second);
+    VORNA_PositionRecord fix{};
+    fix.latitude = truth.latitude + (second == 10 ? 0.06 * metre : 0.0);
+    fix.longitude = truth.longitude;
+    fix.sdNorth = fix.sdEast = kGnssNoise;
+    fix.time = -1.0;
+    fix.quality = 4;
+    check(VORNA_SetSensorPosition(kGps1, &fix), "fix");
+    check(VORNA_KalmanProcess(), "VORNA_KalmanProcess");
+  }
+  check(VORNA_FwdBwdGetStates(saved.data()), "states");
+  check(VORNA_GetRawNavStates(published.data()), "raw states");
+  const double correction = horizontalDistance(saved, published);
+  EXPECT_GT(correction, 0.01);
+  // Half of the correction faded in after 50 samples, all of it after 100.
+  for (int i = 0; i < 50; ++i) step();
+  check(VORNA_FwdBwdGetStates(saved.data()), "states");
+  check(VORNA_GetRawNavStates(published.data()), "raw states");
+  EXPECT_NEAR(horizontalDistance(saved, published), 0.5 * correction, 0.05 * correction);
+  for (int i = 0; i < 50; ++i) step();
+  check(VORNA_FwdBwdGetStates(saved.data()), "states");
+  check(VORNA_GetRawNavStates(published.data()), "raw states");
+  EXPECT_LT(horizontalDistance(saved, published), 1e-6);
+  for (int i = 0; i < 15; ++i) EXPECT_NEAR(saved[i], published[i], 1e-9) << i;
+  VORNA_Terminate();
 }
 
 }  // namespace
