@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -218,6 +221,102 @@ TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBes
     // The GNSS heights hold the vertical channel to centimetres too.
     EXPECT_LT(smoothed.verticalRms, 0.05) << table;
     EXPECT_LT(smoothed.verticalMax, 0.25) << table;
+}
+
+// Errors of single epochs of the solutions against the truth, as compare_with_truth --epochs writes
+// them: time (ms) -> solution name -> north, east, up (m).
+using TEpochErrors = std::map<long, std::map<std::string, std::array<double, 3>>>;
+
+TEpochErrors F_readEpochErrors(const std::string& path)
+{
+    TEpochErrors epochs;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        std::string name, cell;
+        std::vector<double> values;
+        std::getline(fields, name, ',');
+        while (std::getline(fields, cell, ','))
+            values.push_back(std::strtod(cell.c_str(), nullptr));
+        if (values.size() >= 4)
+            epochs[std::lround(values[0] * 1000.0)][name] = {values[1], values[2], values[3]};
+    }
+    return epochs;
+}
+
+TEST(EngineProcess, TacticalMissionSmoothedSolutionHoldsAfterEachOutageAndAtTheStart)
+{
+    // A tactical-grade IMU whose figures the job gives, the start position and attitude given, and
+    // GNSS outages of 10, 60 and 120 s; 140 s of GNSS at the end let the backward pass settle.
+    Engine_Test::CTemporaryFolder folder;
+    const std::string mission = folder.F_folder();
+    const std::vector<std::pair<double, double>> outages = {{120.0, 10.0}, {240.0, 60.0}, {420.0, 120.0}};
+    {
+        std::vector<std::string> arguments = {MAKE_SAMPLE_MISSION_PROGRAM, "--tactical", "--given-start",
+                                              "--rest", "20"};
+        for (const auto& [start, seconds] : outages)
+        {
+            arguments.push_back("--outage");
+            arguments.push_back(std::to_string(start) + ":" + std::to_string(seconds));
+        }
+        arguments.push_back(mission);
+        arguments.push_back("11");
+        CChild maker(arguments);
+        std::string output, error;
+        maker.P_finish(output, error, std::chrono::minutes(2));
+        ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;
+    }
+    {
+        CChild engine({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
+        std::string output, error;
+        engine.P_finish(output, error, std::chrono::minutes(20));
+        ASSERT_EQ(engine.F_process().F_getExitCode(), 0) << output << error;
+    }
+    CChild compare({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", folder.F_path("epochs.csv"),
+                    folder.F_path("truth.csv"), "0", "420", "540",
+                    "forward=" + folder.F_path("result-fw.qdf") + ":demo-nav",
+                    "backward=" + folder.F_path("result-bw.qdf") + ":demo-nav",
+                    "smoothed=" + folder.F_path("result.qdf") + ":demo-nav"});
+    std::string table, error;
+    compare.P_finish(table, error, std::chrono::minutes(2));
+    ASSERT_EQ(compare.F_process().F_getExitCode(), 0) << error;
+    const TEpochErrors epochs = F_readEpochErrors(folder.F_path("epochs.csv"));
+    ASSERT_FALSE(epochs.empty()) << table;
+
+    // In the 30 s after each outage no smoothed epoch is more than 2 cm worse than the better pass.
+    const auto horizontal = [](const std::array<double, 3>& e) { return std::hypot(e[0], e[1]); };
+    for (const auto& [start, seconds] : outages)
+    {
+        const long end = std::lround((start + seconds) * 1000.0);
+        std::size_t compared = 0;
+        for (auto it = epochs.lower_bound(end); it != epochs.end() && it->first < end + 30000; ++it)
+        {
+            const auto& solutions = it->second;
+            if (solutions.size() != 3)
+                continue;
+            ++compared;
+            const double better =
+                std::min(horizontal(solutions.at("forward")), horizontal(solutions.at("backward")));
+            EXPECT_LE(horizontal(solutions.at("smoothed")), better + 0.02)
+                << "at " << it->first / 1000.0 << " s after the outage of " << seconds << " s";
+        }
+        EXPECT_GE(compared, 290u) << "outage of " << seconds << " s";
+    }
+    // The smoothed height of the first seconds, where the forward pass starts from the given position.
+    std::size_t heights = 0;
+    for (auto it = epochs.begin(); it != epochs.end() && it->first < 5000; ++it)
+        if (it->second.count("smoothed"))
+        {
+            ++heights;
+            EXPECT_LE(std::fabs(it->second.at("smoothed")[2]), 0.05) << "at " << it->first / 1000.0 << " s";
+        }
+    EXPECT_GE(heights, 45u);
+    const auto rows = F_parseComparison(table);
+    ASSERT_EQ(rows.count("smoothed"), 1u) << table;
+    EXPECT_LT(rows.at("smoothed").maxIn, 0.5) << table;
 }
 
 TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)

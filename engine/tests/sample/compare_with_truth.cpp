@@ -1,8 +1,10 @@
 // Compares navigation results with the sample mission's truth and prints a table of the position
 // and heading errors:
 //
-//   compare_with_truth TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
+//   compare_with_truth [--epochs EPOCHS.csv] TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...
 //
+// With --epochs, every compared epoch's error is written to EPOCHS.csv as "name,time,north,east,up,heading"
+// (s, m, deg), for checks of single epochs such as those just after an outage.
 // Epochs before FROM (s, the file's dates) are left out, such as the alignment. Each result row
 // gives the horizontal error's RMS and maximum over all epochs, then outside and then inside the
 // outage, the heading error's RMS and maximum, and the vertical error's. The channel's packets must have
@@ -36,9 +38,15 @@ struct _S_truthRow
     double t, latitude, longitude, heading, height;
 };
 
+struct _S_epochError
+{
+    double t, north, east, up, heading;
+};
+
 struct _S_errors
 {
     std::vector<double> all, outside, inside, heading, vertical;
+    std::vector<_S_epochError> epochs;
 };
 
 bool F_parse(const std::string& text, double& value)
@@ -210,6 +218,11 @@ std::string F_compare(const std::vector<_S_truthRow>& truth, const std::string& 
         if (!std::isfinite(horizontal))
             return "a non-finite position at " + std::to_string(t) + " s";
         errors.all.push_back(horizontal);
+        errors.epochs.push_back(
+            {t, north, east,
+             height ? F_field(packet, height->offset, height->type) - reference.height : std::nan(""),
+             heading ? F_wrapDegrees(F_field(packet, heading->offset, heading->type) - reference.heading)
+                     : std::nan("")});
         (t >= outageStart && t < outageEnd ? errors.inside : errors.outside).push_back(horizontal);
         if (height)
             errors.vertical.push_back(
@@ -251,14 +264,26 @@ std::string F_max(const std::vector<double>& values, double scale)
 
 int main(int argc, char** argv)
 {
+    std::FILE* epochs = nullptr;
+    if (argc >= 3 && std::strcmp(argv[1], "--epochs") == 0)
+    {
+        epochs = std::fopen(argv[2], "w");
+        if (!epochs)
+        {
+            std::fprintf(stderr, "compare_with_truth: cannot write %s\n", argv[2]);
+            return 2;
+        }
+        std::fprintf(epochs, "name,time,north,east,up,heading\n");
+        argv += 2;
+        argc -= 2;
+    }
     double from = 0.0;
     double outageStart = 0.0;
     double outageEnd = 0.0;
     if (argc < 6 || !F_parse(argv[2], from) || !F_parse(argv[3], outageStart) || !F_parse(argv[4], outageEnd))
     {
-        std::fprintf(
-            stderr,
-            "usage: compare_with_truth TRUTH.csv FROM OUTAGE_START OUTAGE_END NAME=FILE.qdf:CHANNEL...\n");
+        std::fprintf(stderr, "usage: compare_with_truth [--epochs EPOCHS.csv] TRUTH.csv FROM OUTAGE_START "
+                             "OUTAGE_END NAME=FILE.qdf:CHANNEL...\n");
         return 2;
     }
     const auto truth = F_readTruth(argv[1]);
@@ -292,12 +317,22 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", argument.substr(0, equals).c_str(),
+        const std::string name = argument.substr(0, equals);
+        if (epochs)
+            for (const _S_epochError& e : errors.epochs)
+                std::fprintf(epochs, "%s,%.3f,%.5f,%.5f,%.5f,%.5f\n", name.c_str(), e.t, e.north, e.east,
+                             e.up, e.heading);
+        std::printf("%-12s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", name.c_str(),
                     F_rms(errors.all, 1.0).c_str(), F_max(errors.all, 1.0).c_str(),
                     F_rms(errors.outside, 1.0).c_str(), F_max(errors.outside, 1.0).c_str(),
                     F_rms(errors.inside, 1.0).c_str(), F_max(errors.inside, 1.0).c_str(),
                     F_rms(errors.heading, 1.0).c_str(), F_max(errors.heading, 1.0).c_str(),
                     F_rms(errors.vertical, 1.0).c_str(), F_max(errors.vertical, 1.0).c_str());
+    }
+    if (epochs && std::fclose(epochs) != 0)
+    {
+        std::fprintf(stderr, "compare_with_truth: cannot write the epochs file\n");
+        status = 1;
     }
     return status;
 }

@@ -1,6 +1,13 @@
-// Writes the simulated sample mission into a folder: make_sample_mission FOLDER [MINUTES [OUTAGE]]
-// (MINUTES of motion after the five-minute rest, 25 by default; the one-minute GNSS outage starts
-// OUTAGE seconds after the start of the file, 900 by default).
+// Writes the simulated sample mission into a folder:
+//
+//   make_sample_mission [OPTIONS] FOLDER [MINUTES [OUTAGE]]
+//
+// MINUTES of motion after the rest (25 by default); the one-minute GNSS outage starts OUTAGE seconds
+// after the start of the file (900 by default). Options:
+//   --tactical          a tactical-grade IMU on a land vehicle, its figures given in the job
+//   --given-start       the job gives the true start position and attitude (no alignment)
+//   --rest SECONDS      the time at rest before the motion (300 by default)
+//   --outage START:SECONDS   a GNSS outage; repeated, they replace the default one
 #include "engine/tests/sample/sample_mission.h"
 
 #include <charconv>
@@ -8,48 +15,94 @@
 #include <cstring>
 #include <string>
 
+namespace
+{
+
+bool F_number(const char* text, double& value)
+{
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+int F_usage(const char* why)
+{
+    std::fprintf(stderr, "make_sample_mission: %s\n", why);
+    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+                         "[--outage START:SECONDS]... FOLDER [MINUTES [OUTAGE]]\n");
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4)
-    {
-        std::fprintf(stderr, "usage: make_sample_mission FOLDER [MINUTES [OUTAGE]]\n");
-        return 2;
-    }
     Engine_Sample::_S_missionSettings settings;
-    if (argc >= 3)
+    bool tactical = false;
+    bool givenStart = false;
+    double rest = settings.restSeconds;
+    std::vector<Engine_Sample::_S_outage> outages;
+    int next = 1;
+    for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next)
+    {
+        const std::string option = argv[next];
+        if (option == "--tactical")
+            tactical = true;
+        else if (option == "--given-start")
+            givenStart = true;
+        else if (option == "--rest" && next + 1 < argc)
+        {
+            if (!F_number(argv[++next], rest) || !(rest >= 0.0 && rest <= 3600.0))
+                return F_usage("--rest must be a number of seconds from 0 to 3600");
+        }
+        else if (option == "--outage" && next + 1 < argc)
+        {
+            std::string text = argv[++next];
+            const auto colon = text.find(':');
+            Engine_Sample::_S_outage outage{};
+            if (colon == std::string::npos || !F_number(text.substr(0, colon).c_str(), outage.start) ||
+                !F_number(text.substr(colon + 1).c_str(), outage.seconds) || !(outage.seconds > 0.0))
+                return F_usage("--outage must be START:SECONDS");
+            outages.push_back(outage);
+        }
+        else
+            return F_usage(("unknown option " + option).c_str());
+    }
+    if (argc - next < 1 || argc - next > 3)
+        return F_usage("a folder is needed");
+    if (tactical)
+        settings = Engine_Sample::F_tacticalSettings();
+    settings.restSeconds = rest;
+    settings.startGivenInJob = givenStart;
+    const char* folder = argv[next];
+    if (argc - next >= 2)
     {
         double minutes = 0.0;
-        const char* end = argv[2] + std::strlen(argv[2]);
-        const auto result = std::from_chars(argv[2], end, minutes);
-        if (result.ec != std::errc() || result.ptr != end || !(minutes >= 2.0 && minutes <= 830.0))
-        {
-            std::fprintf(
-                stderr,
-                "make_sample_mission: MINUTES must be a number from 2 to 830 (the day of the UTC origin)\n");
-            return 2;
-        }
+        if (!F_number(argv[next + 1], minutes) || !(minutes >= 0.5 && minutes <= 830.0))
+            return F_usage("MINUTES must be a number from 0.5 to 830 (the day of the UTC origin)");
         settings.motionSeconds = minutes * 60.0;
     }
-    if (argc == 4)
+    const double end = settings.restSeconds + settings.motionSeconds;
+    if (argc - next == 3)
     {
         double outage = 0.0;
-        const char* end = argv[3] + std::strlen(argv[3]);
-        const auto result = std::from_chars(argv[3], end, outage);
-        const double last = settings.restSeconds + settings.motionSeconds - settings.outageSeconds;
-        if (result.ec != std::errc() || result.ptr != end ||
-            !(outage >= settings.restSeconds && outage <= last))
-        {
-            std::fprintf(stderr, "make_sample_mission: OUTAGE must lie in the motion, its minute included\n");
-            return 2;
-        }
-        settings.outageStart = outage;
+        const double last = end - settings.outages.front().seconds;
+        if (!F_number(argv[next + 2], outage) || !(outage >= settings.restSeconds && outage <= last))
+            return F_usage("OUTAGE must lie in the motion, its minute included");
+        settings.outages.front().start = outage;
     }
-    const std::string failure = Engine_Sample::F_writeSampleMission(settings, argv[1]);
+    // The default outage may lie beyond a short mission, which then has none.
+    for (const Engine_Sample::_S_outage& outage : outages)
+        if (!(outage.start >= 0.0 && outage.start + outage.seconds <= end))
+            return F_usage("an outage must lie in the mission");
+    if (!outages.empty())
+        settings.outages = outages;
+    const std::string failure = Engine_Sample::F_writeSampleMission(settings, folder);
     if (!failure.empty())
     {
         std::fprintf(stderr, "make_sample_mission: %s\n", failure.c_str());
         return 1;
     }
-    std::printf("sample mission written to %s\n", argv[1]);
+    std::printf("sample mission written to %s\n", folder);
     return 0;
 }

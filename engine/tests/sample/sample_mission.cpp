@@ -150,6 +150,14 @@ double F_endSeconds(const _S_missionSettings& settings)
     return settings.restSeconds + settings.motionSeconds;
 }
 
+bool F_inOutage(const _S_missionSettings& settings, double t)
+{
+    for (const _S_outage& outage : settings.outages)
+        if (t >= outage.start && t < outage.start + outage.seconds)
+            return true;
+    return false;
+}
+
 std::string F_writeQdf(const _S_missionSettings& settings, const std::string& path)
 {
     using namespace Storage_Qdf_Ins;
@@ -252,7 +260,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             const double northNoise = settings.gnssHorizontalSd * normal(random);
             const double eastNoise = settings.gnssHorizontalSd * normal(random);
             const double upNoise = settings.gnssVerticalSd * normal(random);
-            if (t >= settings.outageStart && t < settings.outageStart + settings.outageSeconds)
+            if (F_inOutage(settings, t))
                 continue;
             const vorna_sim::TrueState truth = vorna_sim::trueState(trajectory, t);
             const double meridian = 6.3e6; // the noise is metres: radii to 1 % are plenty
@@ -298,7 +306,47 @@ std::string F_writeTruth(const _S_missionSettings& settings, const std::string& 
     return out ? std::string() : "cannot write " + path;
 }
 
-std::string F_writeJob(const std::string& path)
+// The initial conditions: the automatic position, or the true start position and attitude.
+std::string F_initialConditions(const _S_missionSettings& settings)
+{
+    if (!settings.startGivenInJob)
+        return "      <position mode=\"automatic\"/>\n";
+    const _S_truth start = F_truthAt(settings, 0.0);
+    return "      <position mode=\"user-defined\" horizontalAccuracy=\"" +
+           F_number(settings.startHorizontalSd, 3) + "\" verticalAccuracy=\"" +
+           F_number(settings.startVerticalSd, 3) + "\">\n" + "        <latitude>" +
+           F_number(start.latitude, 10) + "</latitude>\n" + "        <longitude>" +
+           F_number(start.longitude, 10) + "</longitude>\n" + "        <altitude>" +
+           F_number(start.height, 4) + "</altitude>\n      </position>\n" +
+           "      <attitude headingAccuracy=\"" + F_number(settings.startHeadingSd, 3) +
+           "\" headingAccuracyOnAzimut=\"false\" rollPitchAccuracy=\"" + F_number(settings.startLevelSd, 3) +
+           "\">\n" + "        <heading>" + F_number(start.heading, 6) + "</heading>\n" + "        <roll>" +
+           F_number(start.roll, 6) + "</roll>\n" + "        <pitch>" + F_number(start.pitch, 6) +
+           "</pitch>\n      </attitude>\n";
+}
+
+// The filter's model of the IMU: its bias and noise figures in the units the advanced parameters take.
+std::string F_advancedParameters(const _S_missionSettings& settings)
+{
+    if (!settings.imuFiguresInJob)
+        return "  <advancedParameters/>\n";
+    const std::pair<const char*, double> parameters[] = {
+        {"StdDevIniKalman.Gyro.Bias", settings.gyroBias},                      // deg/h
+        {"StdDevIniKalman.Gyro.Noise", settings.angleRandomWalk},              // deg/sqrt(h)
+        {"StdDevIniKalman.Acc.Bias", settings.accelerometerBias * c_gravity},  // m/s2
+        {"StdDevIniKalman.Acc.Noise", settings.velocityRandomWalk * c_gravity} // m/s/sqrt(s)
+    };
+    std::string text = "  <advancedParameters>\n";
+    for (const auto& [name, value] : parameters)
+    {
+        char number[64];
+        std::snprintf(number, sizeof number, "%.9g", value);
+        text += std::string("    <parameter name=\"") + name + "\" value=\"" + number + "\"/>\n";
+    }
+    return text + "  </advancedParameters>\n";
+}
+
+std::string F_writeJob(const _S_missionSettings& settings, const std::string& path)
 {
     std::ofstream out(path, std::ios::trunc);
     out << R"(<?xml version="1.0" encoding="iso-8859-1" standalone="yes"?>
@@ -314,19 +362,20 @@ std::string F_writeJob(const std::string& path)
     <dataSource path="file01.GPS_1"/>
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
-  <insProcessing algorithm="optimized" initialDirection="forward" system="maritime" alignmentMode="gyrocompas" outOfStraightness="false">
+  <insProcessing algorithm="optimized" initialDirection="forward" system=")"
+        << (settings.land ? "land" : "maritime") << R"(" alignmentMode=")"
+        << (settings.startGivenInJob ? "none" : "gyrocompas") << R"(" outOfStraightness="false">
     <initialConditions>
-      <position mode="automatic"/>
-    </initialConditions>
+)" << F_initialConditions(settings)
+        << R"(    </initialConditions>
   </insProcessing>
   <output label="demo" intermediateTrajectory="true">
     <leverArm xv1="0" xv2="0" xv3="0"/>
     <misalignment heading="0" roll="0" pitch="0"/>
     <rate value="0.1"/>
   </output>
-  <advancedParameters/>
-</pelkorInsParameters>
-)";
+)" << F_advancedParameters(settings)
+        << "</pelkorInsParameters>\n";
     out.close();
     return out ? std::string() : "cannot write " + path;
 }
@@ -349,6 +398,18 @@ _S_truth F_truthAt(const _S_missionSettings& settings, double t)
             state.pitch / c_degree};
 }
 
+_S_missionSettings F_tacticalSettings()
+{
+    _S_missionSettings settings;
+    settings.gyroBias = 1.0;
+    settings.angleRandomWalk = 0.05;
+    settings.accelerometerBias = 50.0e-5 / c_gravity;      // 50 mGal
+    settings.velocityRandomWalk = 0.05 / 60.0 / c_gravity; // 0.05 m/s/sqrt(h)
+    settings.land = true;
+    settings.imuFiguresInJob = true;
+    return settings;
+}
+
 std::string F_writeSampleMission(const _S_missionSettings& settings, const std::string& folder)
 {
     std::error_code error;
@@ -356,9 +417,9 @@ std::string F_writeSampleMission(const _S_missionSettings& settings, const std::
     if (error)
         return "cannot create the folder " + folder + ": " + error.message();
     const std::filesystem::path base(folder);
-    for (const std::string& failure :
-         {F_writeQdf(settings, (base / "mission.qdf").string()),
-          F_writeTruth(settings, (base / "truth.csv").string()), F_writeJob((base / "job.xml").string())})
+    for (const std::string& failure : {F_writeQdf(settings, (base / "mission.qdf").string()),
+                                       F_writeTruth(settings, (base / "truth.csv").string()),
+                                       F_writeJob(settings, (base / "job.xml").string())})
         if (!failure.empty())
             return failure;
     return {};

@@ -3,13 +3,22 @@
 // The simulated mission of the demo and of the whole-run benchmark: a vehicle at rest for its
 // alignment, then a figure-of-eight at 6 to 9 m/s with small roll and pitch oscillations, seen by a
 // navigation-grade IMU at 200 Hz and by 1 Hz GNSS fixes with a one-minute outage. Everything derives
-// from one analytic trajectory, so the truth is exact at any time.
+// from one analytic trajectory, so the truth is exact at any time. Variants: a tactical-grade IMU
+// whose figures the job gives the filter, several outages, a land vehicle, and a job that gives the
+// start position and attitude.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine_Sample
 {
+
+struct _S_outage
+{
+    double start;   // s after the start of the file
+    double seconds; // no fix in [start, start + seconds)
+};
 
 struct _S_missionSettings
 {
@@ -17,8 +26,7 @@ struct _S_missionSettings
     double motionSeconds = 1500.0; // then moving
     double imuRate = 200.0;        // Hz
     double gnssRate = 1.0;         // Hz
-    double outageStart = 900.0;    // s after the start of the file
-    double outageSeconds = 60.0;
+    std::vector<_S_outage> outages{{900.0, 60.0}};
     double gnssHorizontalSd = 0.02; // m, the noise drawn and the SD written
     double gnssVerticalSd = 0.04;
     double gyroBias = 0.01;              // deg/h
@@ -26,7 +34,18 @@ struct _S_missionSettings
     double accelerometerBias = 20.0e-6;  // g
     double velocityRandomWalk = 10.0e-6; // g/sqrt(Hz)
     std::uint64_t seed = 20260601;
+    bool land = false;              // the job's system: "land", else "maritime"
+    bool imuFiguresInJob = false;   // the IMU's figures above given to the filter as advanced parameters
+    bool startGivenInJob = false;   // the job gives the true start position and attitude, no alignment
+    double startHorizontalSd = 0.1; // m, the accuracies the job gives with them
+    double startVerticalSd = 0.1;   // m
+    double startHeadingSd = 0.1;    // deg
+    double startLevelSd = 0.05;     // deg
 };
+
+// A tactical-grade IMU (gyro bias 1 deg/h, ARW 0.05 deg/sqrt(h), accelerometer bias 50 mGal, VRW
+// 0.05 m/s/sqrt(h)) on a land vehicle whose job gives the filter those figures.
+_S_missionSettings F_tacticalSettings();
 
 // The true state at time t (s from the start of the file) as the truth file writes it.
 struct _S_truth
