@@ -157,14 +157,14 @@ TEST_F(ReceiverFiles, SolutionTimesAreRoundedToTheirResolution)
         int second; // of 2024-02-08 00:09:xx UTC, counted from 00:09:00
         int32_t towMs;
     } cases[] = {
-        {"346199.999", 1.0, 42, 346199999}, // a receiver clock a millisecond behind
-        {"346200.000", 1.0, 42, 346200000},
-        {"346200.001", 1.0, 42, 346200001},
-        {"346200.499", 1.0, 42, 346200499},
-        {"346200.500", 1.0, 43, 346200500}, // halves away from zero
-        {"346199.999", 0.0, 41, 346199999}, // without a resolution the time is cut to the second
-        {"346209.800", 0.2, 51, 346209800},
-        {"346209.999", 0.2, 52, 346209999},
+        {"346199.999", 1.0, 42, 346199999},  // a receiver clock a millisecond behind
+        {"346200.000", 1.0, 42, 346200000},  // on the second
+        {"346200.001", 1.0, 42, 346200001},  // a millisecond ahead
+        {"346200.499", 1.0, 42, 346200499},  // below the half
+        {"346200.500", 1.0, 43, 346200500},  // halves away from zero
+        {"346199.999", 0.0, 41, 346199999},  // without a resolution the time is cut to the second
+        {"346209.800", 0.2, 51, 346209800},  // 5 Hz: on its grid
+        {"346209.999", 0.2, 52, 346209999},  // 5 Hz: the next tick
         {"346229.999", 30.0, 72, 346229999}, // a solution every 30 s: the nearest 30 s
     };
     for (const auto& c : cases)
@@ -220,8 +220,9 @@ TEST_F(ReceiverFiles, OptionsFollowTheReceiverFiles)
     SkylaneTests::_S_scenarioOptions plain;
     const uint32_t withoutDoppler = roverWith(plain);
     EXPECT_TRUE(has(options(withoutDoppler), "pos1-dynamics     =off"));
-    EXPECT_NE(notes(withoutDoppler).find("W     PP receiver dynamics: off, although the job asks for them: the rover "
-                                         "file has no Doppler observations on L1"),
+    EXPECT_NE(notes(withoutDoppler)
+                  .find("W     PP receiver dynamics: off, although the job asks for them: the rover "
+                        "file has no Doppler observations on L1"),
               std::string::npos)
         << notes(withoutDoppler);
     // Receivers of two makes, the base at the rover's rate.

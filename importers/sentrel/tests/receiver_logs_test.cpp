@@ -54,12 +54,14 @@ std::vector<std::string> F_receiverLog()
         if (t == 25)
             rmc = rmc.substr(0, 30); // cut by a reset
         lines.push_back(rmc);
-        lines.push_back(F_sentence("GPGGA," + F_time(t) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+        lines.push_back(
+            F_sentence("GPGGA," + F_time(t) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
         if (t % 5 == 0)
             lines.push_back(F_sentence("GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45"));
         if (t == 33)
             for (int burst = 0; burst < 22; ++burst)
-                lines.push_back(std::string("\xb5\x62\x01\x07\x5c\x00", 6) + std::string(30, static_cast<char>(0x41 + burst)));
+                lines.push_back(std::string("\xb5\x62\x01\x07\x5c\x00", 6) +
+                                std::string(30, static_cast<char>(0x41 + burst)));
     }
     return lines;
 }
@@ -75,8 +77,8 @@ struct _S_reference
 // The RMC sentences of the file as pynmea2 reads them; skipped (false) when it is not installed.
 bool F_readWithPynmea2(const std::string& input, const std::string& listing, std::vector<_S_reference>& rows)
 {
-    const std::string command = "/usr/bin/python3 " TEST_DATA_DIR "/rmc_reference.py '" + input + "' > '" +
-                                listing + "' 2>/dev/null";
+    const std::string command =
+        "/usr/bin/python3 " TEST_DATA_DIR "/rmc_reference.py '" + input + "' > '" + listing + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     if (status != 0)
         return false;
@@ -149,7 +151,8 @@ TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
         packets[i].F_get<"status">(status);
         EXPECT_DOUBLE_EQ(latitude, row.latitude);
         EXPECT_DOUBLE_EQ(longitude, row.longitude);
-        EXPECT_EQ(sog, static_cast<float>(static_cast<double>(static_cast<float>(row.knots)) * 1852.0 / 3600.0));
+        EXPECT_EQ(sog,
+                  static_cast<float>(static_cast<double>(static_cast<float>(row.knots)) * 1852.0 / 3600.0));
         EXPECT_EQ(cog, static_cast<float>(row.course));
         EXPECT_EQ(status, row.status == "A" ? 0 : 1);
     }
