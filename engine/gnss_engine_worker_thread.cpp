@@ -461,14 +461,24 @@ bool CGNSSEngineWorkerThread::F_mergeReferenceFiles(
         ~_S_merging() { flag = false; }
     } merging(m_merging);
 
+    // A set-up step that fails fails the whole step, merge or not.
     bool success = true;
-    if (parameters.F_getElevationMask() != 180)
-        success = m_engine->F_setElevationMask(parameters.F_getElevationMask());
-    if (parameters.F_isRoverAntennaGiven())
-        success = m_engine->F_setRoverAntennaOffset(
-                      parameters.F_getRoverAntennaName(), parameters.F_getRoverAntennaOffsetEast(),
-                      parameters.F_getRoverAntennaOffsetNorth(), parameters.F_getRoverAntennaOffsetUp()) &&
-                  success;
+    if (parameters.F_getElevationMask() != 180 &&
+        !m_engine->F_setElevationMask(parameters.F_getElevationMask()))
+    {
+        P_report(E_error, 0,
+                 Platform::F_formatMessage("the GNSS elevation mask of %1!d! degrees could not be set",
+                                           {parameters.F_getElevationMask()}));
+        success = false;
+    }
+    if (parameters.F_isRoverAntennaGiven() &&
+        !m_engine->F_setRoverAntennaOffset(
+            parameters.F_getRoverAntennaName(), parameters.F_getRoverAntennaOffsetEast(),
+            parameters.F_getRoverAntennaOffsetNorth(), parameters.F_getRoverAntennaOffsetUp()))
+    {
+        P_report(E_error, 0, "the GNSS rover antenna offset could not be set");
+        success = false;
+    }
     if (const Business_Processing_Ins::CGnssCommands* commands = parameters.F_getCommands())
     {
         for (const std::string& command : commands->F_getCommands())
@@ -501,7 +511,6 @@ bool CGNSSEngineWorkerThread::F_mergeReferenceFiles(
             if (result == Business_Processing_Gnss::E_notAllBaseStationsInserted)
                 P_report(E_warning, 34, "not all base stations data were inserted.");
             P_report(E_info, 210, Platform::F_formatMessage("GNSS files merge completed in %1.", {elapsed}));
-            success = true;
         }
         else
         {

@@ -21,6 +21,7 @@ packages=(
   xvfb xauth openbox x11-utils
   libjs-chart.js chromium-headless-shell
   rtklib
+  python3-nmea2
 )
 
 missing=()

@@ -185,6 +185,378 @@ std::vector<std::string> F_siblingNavigationFiles(const std::string& observation
             found.push_back(candidate);
     return found;
 }
+
+// Whether the file opens as an antenna model file (ANTEX): its first record is ANTEX VERSION / SYST.
+bool F_isAntexFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char head[81] = {};
+    ssize_t total = 0;
+    while (total < 80)
+    {
+        const ssize_t n = ::read(fd, head + total, static_cast<size_t>(80 - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        total += n;
+    }
+    ::close(fd);
+    const std::string line(head, static_cast<size_t>(total));
+    return line.size() >= 80 && line.compare(60, 20, "ANTEX VERSION / SYST") == 0;
+}
+
+// A text of a receiver file as a message may show it: control bytes as '?'.
+std::string F_printable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return text;
+}
+
+// A line of outside text as a message may quote it: at most 40 characters, control bytes as '?'.
+std::string F_excerpt(const std::string& line)
+{
+    std::string text = line.substr(0, 40);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return text + (line.size() > 40 ? "..." : "");
+}
+
+bool F_isBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The usual step between epochs: the median of the positive steps, 0 with fewer than two epochs.
+double F_medianStep(const std::vector<double>& epochs)
+{
+    std::vector<double> steps;
+    for (size_t i = 1; i < epochs.size(); ++i)
+        if (epochs[i] - epochs[i - 1] > 1e-6)
+            steps.push_back(epochs[i] - epochs[i - 1]);
+    if (steps.empty())
+        return 0.0;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2),
+                     steps.end());
+    return steps[steps.size() / 2];
+}
+
+// Reads the observation file of a receiver as RINEX 2.11 and 3.04 define it: the header, then the
+// epoch records with their event flags. Flags 0 and 1 (a power failure before the epoch) are
+// observation epochs; flags 2 to 5 are followed by the given number of special records (header
+// lines or comments; their date may be blank), flag 6 by cycle-slip records in the layout of
+// observations. A refusal names its line.
+class CRinexObservationReader
+{
+  public:
+    CRinexObservationReader(const std::string& text, _S_receiverFile& file) : m_lines(text), m_file(file) {}
+
+    int32_t F_read(std::string& why)
+    {
+        if (!F_readHeader(why))
+            return F_error(c_invalidFile);
+        const bool read = m_version >= 3.0 ? F_readEpochs3(why) : F_readEpochs2(why);
+        if (!read)
+            return F_error(c_invalidFile);
+        P_deriveFileValues();
+        if (m_file.epochs.empty())
+        {
+            why = "no observation epoch in " + std::to_string(m_number) + " lines";
+            return F_error(c_noData);
+        }
+        return c_ok;
+    }
+
+  private:
+    bool F_nextLine(std::string& line)
+    {
+        if (!std::getline(m_lines, line))
+            return false;
+        ++m_number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    }
+    bool F_refuse(std::string& why, const std::string& reason) const
+    {
+        why = "line " + std::to_string(m_number) + ": " + reason;
+        return false;
+    }
+
+    bool F_readHeader(std::string& why)
+    {
+        std::string line;
+        bool first = true;
+        while (F_nextLine(line))
+        {
+            const std::string label = line.size() > 60 ? F_trim(line.substr(60)) : std::string();
+            if (first)
+            {
+                first = false;
+                if (label != "RINEX VERSION / TYPE" || !F_readDouble(F_field(line, 0, 9), m_version))
+                    return F_refuse(why, "no RINEX VERSION / TYPE record");
+                if (m_version < 2.0 || m_version >= 4.0)
+                    return F_refuse(why,
+                                    "RINEX version " + F_field(line, 0, 9) + " is not read (2.x or 3.x)");
+                continue;
+            }
+            if (label == "END OF HEADER")
+            {
+                if (m_version < 3.0 && m_types2.empty())
+                    return F_refuse(why, "the header declares no observation types (# / TYPES OF OBSERV)");
+                return true;
+            }
+            P_headerRecord(line, label);
+        }
+        return F_refuse(why, "the file ends before END OF HEADER");
+    }
+
+    // A header record, in the header or in the special records of an event.
+    void P_headerRecord(const std::string& line, const std::string& label)
+    {
+        if (label == "REC # / TYPE / VERS")
+            m_file.receiverName = F_field(line, 20, 20);
+        else if (label == "ANT # / TYPE")
+            m_file.antennaType = F_field(line, 20, 20);
+        else if (label == "ANTENNA: DELTA H/E/N")
+        {
+            double h = 0.0, e = 0.0, n = 0.0;
+            if (F_readDouble(F_field(line, 0, 14), h) && F_readDouble(F_field(line, 14, 14), e) &&
+                F_readDouble(F_field(line, 28, 14), n))
+            {
+                m_file.deltaH = h;
+                m_file.deltaE = e;
+                m_file.deltaN = n;
+            }
+        }
+        else if (label == "APPROX POSITION XYZ")
+        {
+            double x = 0.0, y = 0.0, z = 0.0;
+            if (F_readDouble(F_field(line, 0, 14), x) && F_readDouble(F_field(line, 14, 14), y) &&
+                F_readDouble(F_field(line, 28, 14), z) && (x != 0.0 || y != 0.0 || z != 0.0))
+            {
+                m_file.hasPosition = true;
+                m_file.X = x;
+                m_file.Y = y;
+                m_file.Z = z;
+            }
+        }
+        else if (label == "LEAP SECONDS")
+        {
+            int32_t leap = 0;
+            if (F_readInt(F_field(line, 0, 6), leap) && leap > 0 && leap < 100)
+            {
+                m_file.hasLeapSeconds = true;
+                m_file.leapSeconds = leap;
+            }
+        }
+        else if (label == "INTERVAL")
+            F_readDouble(F_field(line, 0, 10), m_headerInterval);
+        else if (label == "# / TYPES OF OBSERV")
+        {
+            // The count opens a new list (an event record may redefine it); continuation lines
+            // leave it blank. Nine types of six columns a line.
+            int32_t count = 0;
+            if (F_readInt(F_field(line, 0, 6), count) && count > 0)
+            {
+                m_types2.clear();
+                m_types2Expected = static_cast<size_t>(count);
+            }
+            for (size_t slot = 0; slot < 9 && m_types2.size() < m_types2Expected; ++slot)
+            {
+                const std::string type = F_field(line, 6 + 6 * slot, 6);
+                if (!type.empty())
+                    m_types2.push_back(type);
+            }
+            P_noteTypes(m_types2, 'G');
+        }
+        else if (label == "SYS / # / OBS TYPES")
+        {
+            // The system letter and count open a list; continuation lines leave both blank.
+            // Thirteen types of four columns a line.
+            if (!line.empty() && line[0] != ' ')
+            {
+                m_system = line[0];
+                m_types3[m_system].clear();
+            }
+            std::vector<std::string>& types = m_types3[m_system];
+            for (size_t slot = 0; slot < 13; ++slot)
+            {
+                const std::string type = F_field(line, 6 + 4 * slot, 4);
+                if (!type.empty())
+                    types.push_back(type);
+            }
+            P_noteTypes(types, m_system);
+        }
+    }
+
+    // Carrier phase on a second frequency (GPS or GLONASS) and the Doppler of GPS on L1 and L2.
+    void P_noteTypes(const std::vector<std::string>& types, char system)
+    {
+        for (const std::string& type : types)
+        {
+            if (type.size() < 2)
+                continue;
+            if (type[0] == 'L' && type[1] == '2' && (system == 'G' || system == 'R'))
+                m_file.dualFrequency = true;
+            if (type[0] == 'D' && system == 'G')
+            {
+                if (type[1] == '1')
+                    m_file.dopplerL1 = true;
+                else if (type[1] == '2')
+                    m_file.dopplerL2 = true;
+            }
+        }
+    }
+
+    // The special records of an event: read as header records, whatever they hold.
+    void P_skipSpecialRecords(int32_t count)
+    {
+        std::string line;
+        for (int32_t i = 0; i < count && F_nextLine(line); ++i)
+            P_headerRecord(line, line.size() > 60 ? F_trim(line.substr(60)) : std::string());
+    }
+
+    // Skips lines; false when the file ends first (an epoch cut by the end of the file).
+    bool F_skipLines(int64_t count)
+    {
+        std::string line;
+        for (int64_t i = 0; i < count; ++i)
+            if (!F_nextLine(line))
+                return false;
+        return true;
+    }
+
+    // RINEX 2 epoch records keep blanks between their date fields (1X) and before the flag (2X).
+    static bool F_hasEpochLayout2(const std::string& line)
+    {
+        for (const size_t blank : {0, 3, 6, 9, 12, 26, 27})
+            if (line.size() <= blank || line[blank] != ' ')
+                return false;
+        return true;
+    }
+
+    bool F_readEventFlag(const std::string& line, size_t flagColumn, int32_t& flag, int32_t& count,
+                         std::string& why) const
+    {
+        if (line.size() <= flagColumn || line[flagColumn] < '0' || line[flagColumn] > '9' ||
+            (m_version < 3.0 && !F_hasEpochLayout2(line)))
+            return F_refuse(why, "an epoch record was expected (event flag in column " +
+                                     std::to_string(flagColumn + 1) + "), not '" + F_excerpt(line) + "'");
+        flag = line[flagColumn] - '0';
+        if (flag > 6)
+            return F_refuse(why, "unknown event flag " + std::to_string(flag));
+        if (!F_readInt(F_field(line, flagColumn + 1, 3), count) || count < 0)
+            return F_refuse(why, "the epoch record gives no number of " +
+                                     std::string(flag >= 2 && flag <= 5 ? "special records" : "satellites") +
+                                     " (columns " + std::to_string(flagColumn + 2) + "-" +
+                                     std::to_string(flagColumn + 4) + ")");
+        return true;
+    }
+
+    bool F_checkDate(int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
+                     std::string& why) const
+    {
+        if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+            minute > 59 || second < 0.0 || second >= 61.0)
+            return F_refuse(why, "the epoch date is out of range");
+        return true;
+    }
+
+    bool F_readEpochs2(std::string& why)
+    {
+        std::string line;
+        while (F_nextLine(line))
+        {
+            if (F_isBlank(line))
+                continue;
+            int32_t flag = 0, count = 0;
+            if (!F_readEventFlag(line, 28, flag, count, why))
+                return false;
+            if (flag >= 2 && flag <= 5)
+            {
+                P_skipSpecialRecords(count);
+                continue;
+            }
+            int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+            double second = 0.0;
+            if (!F_readInt(F_field(line, 1, 2), year) || !F_readInt(F_field(line, 4, 2), month) ||
+                !F_readInt(F_field(line, 7, 2), day) || !F_readInt(F_field(line, 10, 2), hour) ||
+                !F_readInt(F_field(line, 13, 2), minute) || !F_readDouble(F_field(line, 15, 11), second))
+                return F_refuse(why, "the epoch record of event flag " + std::to_string(flag) +
+                                         " has no readable date: '" + F_excerpt(line) + "'");
+            if (!F_checkDate(month, day, hour, minute, second, why))
+                return false;
+            year += year < 80 ? 2000 : 1900;
+            // Satellite list continuation lines (12 satellites a line), then the observation (or
+            // cycle-slip) lines, five observations a line.
+            const int64_t lines =
+                (count > 0 ? (count - 1) / 12 : 0) +
+                static_cast<int64_t>(count) * static_cast<int64_t>((m_types2.size() + 4) / 5);
+            if (!F_skipLines(lines))
+                break;
+            if (flag <= 1)
+                m_file.epochs.push_back(F_calendarToGpsSeconds(year, month, day, hour, minute, second));
+        }
+        return true;
+    }
+
+    bool F_readEpochs3(std::string& why)
+    {
+        std::string line;
+        while (F_nextLine(line))
+        {
+            // Each epoch record opens with '>'; anything else between records is passed over.
+            if (line.empty() || line[0] != '>')
+                continue;
+            int32_t flag = 0, count = 0;
+            if (!F_readEventFlag(line, 31, flag, count, why))
+                return false;
+            if (flag >= 2 && flag <= 5)
+            {
+                P_skipSpecialRecords(count);
+                continue;
+            }
+            int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+            double second = 0.0;
+            if (!F_readInt(F_field(line, 2, 4), year) || !F_readInt(F_field(line, 7, 2), month) ||
+                !F_readInt(F_field(line, 10, 2), day) || !F_readInt(F_field(line, 13, 2), hour) ||
+                !F_readInt(F_field(line, 16, 2), minute) || !F_readDouble(F_field(line, 18, 11), second))
+                return F_refuse(why, "the epoch record of event flag " + std::to_string(flag) +
+                                         " has no readable date: '" + F_excerpt(line) + "'");
+            if (!F_checkDate(month, day, hour, minute, second, why))
+                return false;
+            // One line a satellite, for observations and cycle slips alike.
+            if (!F_skipLines(count))
+                break;
+            if (flag <= 1)
+                m_file.epochs.push_back(F_calendarToGpsSeconds(year, month, day, hour, minute, second));
+        }
+        return true;
+    }
+
+    void P_deriveFileValues()
+    {
+        m_file.interval = F_medianStep(m_file.epochs);
+        if (m_file.interval <= 0.0 && m_headerInterval > 0.0)
+            m_file.interval = m_headerInterval;
+    }
+
+    std::istringstream m_lines;
+    _S_receiverFile& m_file;
+    size_t m_number = 0;
+    double m_version = 0.0;
+    double m_headerInterval = 0.0;
+    std::vector<std::string> m_types2;
+    size_t m_types2Expected = 0;
+    std::map<char, std::vector<std::string>> m_types3;
+    char m_system = ' ';
+};
 } // namespace
 
 bool F_isSafeAntennaType(const std::string& text)
@@ -198,6 +570,33 @@ bool F_isSafeAntennaType(const std::string& text)
             return false;
     }
     return true;
+}
+
+std::string F_receiverMake(const std::string& receiverType)
+{
+    const std::string type = F_trim(receiverType);
+    std::string make;
+    for (const char c : type)
+    {
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            break;
+        make += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return make;
+}
+
+std::string F_shellQuote(const std::string& argument)
+{
+    const bool safe =
+        !argument.empty() && argument.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                        "0123456789_./:=+-,@%") == std::string::npos;
+    if (safe)
+        return argument;
+    std::string quoted = "'";
+    for (const char c : argument)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 int32_t F_leapSecondsAt(double gpsSeconds)
@@ -325,7 +724,8 @@ std::string CRtklibKit::F_getMessage(int32_t code) const
     case c_writeFile:
         return "error writing file";
     case c_invalidFile:
-        return "invalid receiver file (neither RINEX observations nor SBF)";
+        return m_lastFileError.empty() ? "invalid receiver file (neither RINEX observations nor SBF)"
+                                       : "invalid receiver file " + m_lastFileError;
     case c_notEnoughPvtData:
         return "not enough valid data to compute a PVT solution";
     case c_noReferencePosition:
@@ -339,7 +739,8 @@ std::string CRtklibKit::F_getMessage(int32_t code) const
     case c_invalidArgument:
         return "invalid argument";
     case c_noData:
-        return "no observation data in the file";
+        return "no observation data in the file" +
+               (m_lastFileError.empty() ? std::string() : " " + m_lastFileError);
     case c_stopped:
         return "stopped on request";
     case c_featureUnavailable:
@@ -480,6 +881,30 @@ int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& 
         m_roverAntenna = type;
         return accept();
     }
+    if (word == "setantennafile")
+    {
+        // The antenna models of the receivers (ANTEX); an empty path goes back to none. The path
+        // stands in the options file, where '#' would start a comment.
+        const size_t comma = line.find(',');
+        std::string path = comma == std::string::npos ? std::string() : F_trim(line.substr(comma + 1));
+        if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+            path = F_trim(path.substr(1, path.size() - 2));
+        if (path.empty())
+        {
+            m_antennaFile.clear();
+            return accept();
+        }
+        if (path.find('#') != std::string::npos ||
+            std::any_of(path.begin(), path.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            return refuse("Argument invalid! (an antenna file path holds no '#' and no control character)");
+        std::error_code error;
+        const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
+        if (error || !F_isAntexFile(absolute))
+            return refuse("Argument invalid! ('" + path + "' is no readable ANTEX file)");
+        m_antennaFile = absolute;
+        return accept();
+    }
     if (word == "gao")
     {
         reply = "$R: gao, Main\n  AntennaOffset, Main, " + F_formatFixed(m_roverEast, 0, 4) + ", " +
@@ -570,6 +995,7 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
         return F_error(c_invalidHandle);
     if (stream->progressCallback != nullptr)
         stream->progressCallback(0x20400, 0.0f);
+    m_lastFileError.clear();
     _S_receiverFile file;
     bool sbf = false;
     if (F_isRinexFile(path, 'O'))
@@ -603,9 +1029,15 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
     }
     else
         return F_error(access(path.c_str(), R_OK) == 0 ? c_invalidFile : c_openFile);
-    const int32_t code = F_readRinexObservation(file.observationPath, file);
+    std::string refusal;
+    const int32_t code = F_readRinexObservation(file.observationPath, file, &refusal);
     if (!F_succeeded(code))
+    {
+        m_lastFileError = "'" + path + "'" +
+                          (file.observationPath != path ? " (RINEX written by convbin)" : std::string()) +
+                          (refusal.empty() ? std::string() : ", " + refusal);
         return code;
+    }
     stream->file = std::move(file);
     stream->loaded = true;
     if (stream->progressCallback != nullptr)
@@ -613,126 +1045,17 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
     return c_ok;
 }
 
-int32_t CRtklibKit::F_readRinexObservation(const std::string& path, _S_receiverFile& file)
+int32_t CRtklibKit::F_readRinexObservation(const std::string& path, _S_receiverFile& file,
+                                           std::string* refusal)
 {
     std::string text;
     if (!F_readWholeFile(path, text))
         return F_error(c_openFile);
-    std::istringstream lines(text);
-    std::string line;
-    double version = 0.0;
-    bool headerEnded = false;
-    int32_t typesPerSatellite = 0;
-    while (std::getline(lines, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string label = line.size() > 60 ? F_trim(line.substr(60)) : std::string();
-        if (label == "RINEX VERSION / TYPE")
-            F_readDouble(F_field(line, 0, 9), version);
-        else if (label == "REC # / TYPE / VERS")
-            file.receiverName = F_field(line, 20, 20);
-        else if (label == "ANT # / TYPE")
-            file.antennaType = F_field(line, 20, 20);
-        else if (label == "ANTENNA: DELTA H/E/N")
-        {
-            double h = 0.0, e = 0.0, n = 0.0;
-            if (F_readDouble(F_field(line, 0, 14), h) && F_readDouble(F_field(line, 14, 14), e) &&
-                F_readDouble(F_field(line, 28, 14), n))
-            {
-                file.deltaH = h;
-                file.deltaE = e;
-                file.deltaN = n;
-            }
-        }
-        else if (label == "APPROX POSITION XYZ")
-        {
-            double x = 0.0, y = 0.0, z = 0.0;
-            if (F_readDouble(F_field(line, 0, 14), x) && F_readDouble(F_field(line, 14, 14), y) &&
-                F_readDouble(F_field(line, 28, 14), z) && (x != 0.0 || y != 0.0 || z != 0.0))
-            {
-                file.hasPosition = true;
-                file.X = x;
-                file.Y = y;
-                file.Z = z;
-            }
-        }
-        else if (label == "LEAP SECONDS")
-        {
-            int32_t leap = 0;
-            if (F_readInt(F_field(line, 0, 6), leap) && leap > 0 && leap < 100)
-            {
-                file.hasLeapSeconds = true;
-                file.leapSeconds = leap;
-            }
-        }
-        else if (label == "# / TYPES OF OBSERV")
-        {
-            int32_t count = 0;
-            if (F_readInt(F_field(line, 0, 6), count) && count > 0)
-                typesPerSatellite = count;
-            if (line.find("L2") != std::string::npos)
-                file.dualFrequency = true;
-        }
-        else if (label == "SYS / # / OBS TYPES")
-        {
-            if (line.find("L2") != std::string::npos)
-                file.dualFrequency = true;
-        }
-        else if (label == "END OF HEADER")
-        {
-            headerEnded = true;
-            break;
-        }
-    }
-    if (!headerEnded || version < 2.0)
-        return F_error(c_invalidFile);
-    // Epoch times: RINEX 3 marks each epoch with '>', RINEX 2 gives a count of satellites and the
-    // number of observation lines follows from the types.
-    while (std::getline(lines, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, flag = 0, count = 0;
-        double second = 0.0;
-        if (version >= 3.0)
-        {
-            if (line.empty() || line[0] != '>')
-                continue;
-            if (!F_readInt(F_field(line, 2, 4), year) || !F_readInt(F_field(line, 7, 2), month) ||
-                !F_readInt(F_field(line, 10, 2), day) || !F_readInt(F_field(line, 13, 2), hour) ||
-                !F_readInt(F_field(line, 16, 2), minute) || !F_readDouble(F_field(line, 18, 11), second) ||
-                !F_readInt(F_field(line, 31, 1), flag))
-                return F_error(c_invalidFile);
-        }
-        else
-        {
-            if (!F_readInt(F_field(line, 1, 2), year) || !F_readInt(F_field(line, 4, 2), month) ||
-                !F_readInt(F_field(line, 7, 2), day) || !F_readInt(F_field(line, 10, 2), hour) ||
-                !F_readInt(F_field(line, 13, 2), minute) || !F_readDouble(F_field(line, 15, 11), second) ||
-                !F_readInt(F_field(line, 28, 1), flag) || !F_readInt(F_field(line, 29, 3), count) ||
-                count < 0 || count > 999)
-                return F_error(c_invalidFile);
-            year += year < 80 ? 2000 : 1900;
-            // Satellite list continuation lines (12 satellites a line), then the observation lines.
-            int32_t skip = (count - 1) / 12;
-            if (flag <= 1)
-                skip += count * ((std::max(typesPerSatellite, 1) + 4) / 5);
-            else
-                skip = count; // event records: count header lines follow
-            for (int32_t i = 0; i < skip && std::getline(lines, line); ++i)
-            {
-            }
-        }
-        if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second < 0.0 ||
-            second >= 61.0)
-            return F_error(c_invalidFile);
-        if (flag <= 1)
-            file.epochs.push_back(F_calendarToGpsSeconds(year, month, day, hour, minute, second));
-    }
-    if (file.epochs.empty())
-        return F_error(c_noData);
-    return c_ok;
+    std::string why;
+    const int32_t code = CRinexObservationReader(text, file).F_read(why);
+    if (refusal != nullptr)
+        *refusal = why;
+    return code;
 }
 
 int32_t CRtklibKit::F_writeToFile(uint32_t handle, const std::string& path)
@@ -865,17 +1188,87 @@ void CRtklibKit::P_setPvtCallback(TPvtCallback callback, _S_sigilFeedback* feedb
     m_feedbackCount = recordCount;
 }
 
+CRtklibKit::_S_runChoices CRtklibKit::F_runChoices(const _S_stream& rover) const
+{
+    _S_runChoices choices;
+    choices.relative = !rover.references.empty();
+    const _S_receiverFile* base = choices.relative ? &rover.references.front().file : nullptr;
+    choices.dualFrequency = rover.file.dualFrequency && (base == nullptr || base->dualFrequency);
+    // RTKLIB models the rover's velocity from its Doppler: with dynamics and no Doppler its filter
+    // rejects most epochs of a moving rover.
+    choices.dynamicsWanted = m_dynamics == "High" || m_dynamics == "Max";
+    choices.dynamics =
+        choices.dynamicsWanted && rover.file.dopplerL1 && (!choices.dualFrequency || rover.file.dopplerL2);
+    if (base != nullptr)
+    {
+        // GLONASS inter-frequency biases cancel only between receivers of one make.
+        choices.roverMake = F_receiverMake(rover.file.receiverName);
+        choices.baseMake = F_receiverMake(base->receiverName);
+        choices.glonassAmbiguities = !choices.roverMake.empty() && choices.roverMake == choices.baseMake;
+        choices.timeInterpolation =
+            base->interval > 0.0 && rover.file.interval > 0.0 && base->interval > rover.file.interval + 1e-3;
+    }
+    if (!m_antennaFile.empty())
+    {
+        const auto model = [](const std::string& type)
+        { return F_isSafeAntennaType(type) && type.find('#') == std::string::npos ? type : std::string(); };
+        choices.roverAntennaModel = model(m_roverAntenna);
+        if (base != nullptr)
+            choices.baseAntennaModel = model(rover.references.front().antennaType);
+    }
+    return choices;
+}
+
+std::vector<CRtklibKit::_S_runNote> CRtklibKit::F_describeRun(const _S_stream& rover) const
+{
+    const _S_runChoices choices = F_runChoices(rover);
+    std::vector<_S_runNote> notes;
+    const std::string bands = choices.dualFrequency ? "L1 and L2" : "L1";
+    if (choices.dynamicsWanted && choices.dynamics)
+        notes.push_back({false, "    PP receiver dynamics: on (the rover file has Doppler observations on " +
+                                    bands + ")"});
+    else if (choices.dynamicsWanted)
+        notes.push_back(
+            {true, "    PP receiver dynamics: off, although the job asks for them: the rover file "
+                   "has no Doppler observations on " +
+                       bands + ", without which rnx2rtkp rejects most epochs of a moving rover"});
+    if (choices.relative)
+    {
+        const std::string roverType = F_printable(rover.file.receiverName);
+        const std::string baseType = F_printable(rover.references.front().file.receiverName);
+        notes.push_back({false, choices.glonassAmbiguities
+                                    ? "    PP GLONASS ambiguity resolution: on (rover receiver '" +
+                                          roverType + "' and base receiver '" + baseType +
+                                          "' are both of the make " + choices.roverMake + ")"
+                                    : "    PP GLONASS ambiguity resolution: off (rover receiver '" +
+                                          roverType + "' and base receiver '" + baseType +
+                                          "' are not known to be of the same make)"});
+        if (choices.timeInterpolation)
+            notes.push_back({false, "    PP base observations interpolated to the rover epochs (base every " +
+                                        F_formatFixed(rover.references.front().file.interval, 0, 3) +
+                                        " s, rover every " + F_formatFixed(rover.file.interval, 0, 3) +
+                                        " s)"});
+    }
+    if (!m_antennaFile.empty())
+    {
+        std::string text = "    PP receiver antenna models from '" + m_antennaFile + "': rover '" +
+                           choices.roverAntennaModel + "'";
+        if (choices.relative)
+            text += ", base '" + choices.baseAntennaModel + "'";
+        notes.push_back({false, text});
+    }
+    return notes;
+}
+
 std::string CRtklibKit::F_buildOptions(const _S_stream& rover, bool backward) const
 {
-    const bool relative = !rover.references.empty();
+    const _S_runChoices choices = F_runChoices(rover);
+    const bool relative = choices.relative;
     std::string mode = "single";
     if (relative && (m_rtkFixed || m_rtkFloat))
         mode = "kinematic";
     else if (relative && m_differential)
         mode = "dgps";
-    bool dualFrequency = rover.file.dualFrequency;
-    if (relative)
-        dualFrequency = dualFrequency && rover.references.front().file.dualFrequency;
     std::string text;
     const auto option = [&text](const char* key, const std::string& value)
     {
@@ -884,16 +1277,17 @@ std::string CRtklibKit::F_buildOptions(const _S_stream& rover, bool backward) co
         text += line + "=" + value + "\n";
     };
     option("pos1-posmode", mode);
-    option("pos1-frequency", dualFrequency ? "l1+l2" : "l1");
+    option("pos1-frequency", choices.dualFrequency ? "l1+2" : "l1");
     option("pos1-soltype", backward ? "backward" : "forward");
     option("pos1-elmask", std::to_string(std::max(m_elevationMask, 0)));
-    option("pos1-dynamics", m_dynamics == "High" || m_dynamics == "Max" ? "on" : "off");
+    option("pos1-dynamics", choices.dynamics ? "on" : "off");
     option("pos1-tidecorr", "off");
     option("pos1-ionoopt", relative ? "off" : "brdc");
     option("pos1-tropopt", "saas");
     option("pos1-sateph", "brdc");
     option("pos1-navsys", std::to_string(m_navigationSystems));
     option("pos2-armode", m_rtkFixed ? "continuous" : "off");
+    option("pos2-gloarmode", choices.glonassAmbiguities ? "on" : "off");
     option("pos2-arthres", "3");
     option("pos2-maxage", F_formatFixed(m_maxAge, 0, 1));
     option("out-solformat", "llh");
@@ -904,8 +1298,13 @@ std::string CRtklibKit::F_buildOptions(const _S_stream& rover, bool backward) co
     option("out-timendec", "3");
     option("out-degform", "deg");
     option("out-height", "ellipsoidal");
-    // Antenna types are not written: without an antenna model file RTKLIB has no use for them, and
-    // text from a receiver file stays out of the options.
+    // Antenna types are written only with an antenna model file: without one RTKLIB has no use for
+    // them.
+    if (!m_antennaFile.empty())
+    {
+        option("file-rcvantfile", m_antennaFile);
+        option("ant1-anttype", choices.roverAntennaModel);
+    }
     option("ant1-antdele", F_formatFixed(m_roverEast, 0, 4));
     option("ant1-antdeln", F_formatFixed(m_roverNorth, 0, 4));
     option("ant1-antdelu", F_formatFixed(m_roverUp, 0, 4));
@@ -916,11 +1315,20 @@ std::string CRtklibKit::F_buildOptions(const _S_stream& rover, bool backward) co
         option("ant2-pos1", F_formatFixed(reference.X, 0, 4));
         option("ant2-pos2", F_formatFixed(reference.Y, 0, 4));
         option("ant2-pos3", F_formatFixed(reference.Z, 0, 4));
+        if (!m_antennaFile.empty())
+            option("ant2-anttype", choices.baseAntennaModel);
         option("ant2-antdele", F_formatFixed(reference.east, 0, 4));
         option("ant2-antdeln", F_formatFixed(reference.north, 0, 4));
         option("ant2-antdelu", F_formatFixed(reference.up, 0, 4));
+        option("misc-timeinterp", choices.timeInterpolation ? "on" : "off");
     }
     return text;
+}
+
+void CRtklibKit::P_setRunFiles(const std::string& optionsPath, const std::string& solutionPath)
+{
+    m_runOptionsPath = optionsPath;
+    m_runSolutionPath = solutionPath;
 }
 
 std::vector<std::string> CRtklibKit::F_buildArguments(const _S_stream& rover, bool backward,
@@ -1026,8 +1434,8 @@ int32_t CRtklibKit::F_calculatePvt(uint32_t rover, bool backward, uint32_t outpu
         return F_error(c_programMissing);
     }
     const std::string stem = m_workFolder + "/run-" + std::to_string(++m_runs);
-    const std::string optionsPath = stem + ".conf";
-    const std::string solutionPath = stem + ".pos";
+    const std::string optionsPath = m_runOptionsPath.empty() ? stem + ".conf" : m_runOptionsPath;
+    const std::string solutionPath = m_runSolutionPath.empty() ? stem + ".pos" : m_runSolutionPath;
     if (!F_writeWholeFile(optionsPath, F_buildOptions(*roverStream, backward)))
         return F_error(c_writeFile);
     std::string errorText;
@@ -1046,9 +1454,12 @@ int32_t CRtklibKit::F_calculatePvt(uint32_t rover, bool backward, uint32_t outpu
     const double firstEpoch = roverStream->file.epochs.front();
     const int32_t leap =
         roverStream->file.hasLeapSeconds ? roverStream->file.leapSeconds : F_leapSecondsAt(firstEpoch);
+    // The solution's epochs lie on the grid of the input interval, or of the rover's own epochs.
+    const double resolution =
+        m_inputIntervalMs > 0 ? m_inputIntervalMs / 1000.0 : std::max(roverStream->file.interval, 0.0);
     std::vector<_S_validSolution> epochs;
     std::string error;
-    if (!F_parseSolution(solution, leap, epochs, error))
+    if (!F_parseSolution(solution, leap, epochs, error, resolution))
     {
         m_lastProgramError = error;
         return F_error(c_programFailed);
@@ -1073,7 +1484,7 @@ int32_t CRtklibKit::F_calculatePvt(uint32_t rover, bool backward, uint32_t outpu
 }
 
 bool CRtklibKit::F_parseSolution(const std::string& text, int32_t leapSeconds,
-                                 std::vector<_S_validSolution>& epochs, std::string& error)
+                                 std::vector<_S_validSolution>& epochs, std::string& error, double resolution)
 {
     std::istringstream lines(text);
     std::string line;
@@ -1120,7 +1531,9 @@ bool CRtklibKit::F_parseSolution(const std::string& text, int32_t leapSeconds,
         // The north-east term is written as a signed square root.
         epoch.latitudeLongitudeCovariance =
             static_cast<float>(std::copysign(numbers[10] * numbers[10], numbers[10]));
-        const double gps = numbers[0] * c_secondsPerWeek + numbers[1];
+        const double timeOfWeek =
+            resolution > 0.0 ? std::round(numbers[1] / resolution) * resolution : numbers[1];
+        const double gps = numbers[0] * c_secondsPerWeek + timeOfWeek;
         const double utc = gps - leapSeconds;
         const int64_t whole = static_cast<int64_t>(std::floor(utc + 1e-6));
         int64_t year = 0, month = 0, day = 0;

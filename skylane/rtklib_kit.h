@@ -153,9 +153,11 @@ struct _S_receiverFile
     bool hasPosition = false;
     double X = 0.0, Y = 0.0, Z = 0.0; // recorded position, earth-centred earth-fixed
     bool hasLeapSeconds = false;
-    int32_t leapSeconds = 0;    // GPS time minus UTC
-    std::vector<double> epochs; // GPS seconds since 1980-01-06 of every observation epoch
-    bool dualFrequency = false; // carrier phase on a second frequency
+    int32_t leapSeconds = 0;                   // GPS time minus UTC
+    std::vector<double> epochs;                // GPS seconds since 1980-01-06 of every observation epoch
+    double interval = 0.0;                     // the usual step between epochs, seconds; 0 when unknown
+    bool dualFrequency = false;                // carrier phase on a second frequency
+    bool dopplerL1 = false, dopplerL2 = false; // Doppler observations of GPS on L1 and L2
 };
 
 // A reference station inserted into a rover stream.
@@ -243,13 +245,38 @@ class CRtklibKit
                                               const std::string& solutionPath) const;
     std::string F_buildOptions(const _S_stream& rover, bool backward) const;
 
+    // Where the next computations keep their options file and their solution; in the kit's
+    // working folder when empty. Outside it, the command line of a computation can be run again
+    // by hand once the kit is closed.
+    void P_setRunFiles(const std::string& optionsPath, const std::string& solutionPath);
+    const std::string& F_getRunOptionsPath() const { return m_runOptionsPath; }
+    const std::string& F_getRunSolutionPath() const { return m_runSolutionPath; }
+
+    // What a computation of the rover stream does that the job may not expect, and why: receiver
+    // dynamics without Doppler, GLONASS ambiguity resolution, interpolated base observations, the
+    // antenna models. One line each, warnings marked.
+    struct _S_runNote
+    {
+        bool warning = false;
+        std::string text;
+    };
+    std::vector<_S_runNote> F_describeRun(const _S_stream& rover) const;
+    // The antenna file (ANTEX) that the "setAntennaFile" command gave, or "".
+    const std::string& F_getAntennaFile() const { return m_antennaFile; }
+
     // The epochs of a solution file written by rnx2rtkp (GPS week and time of week, latitude,
     // longitude and ellipsoidal height, quality and standard deviations), as the callback gets them.
+    // An epoch's date is its time taken to the nearest multiple of the resolution (seconds; 0 keeps
+    // the time as written), then to the whole second: a receiver clock a millisecond behind gives
+    // 519659.999 for the epoch of 519660.
     static bool F_parseSolution(const std::string& text, int32_t leapSeconds,
-                                std::vector<_S_validSolution>& epochs, std::string& error);
+                                std::vector<_S_validSolution>& epochs, std::string& error,
+                                double resolution = 0.0);
 
-    // Reads a RINEX observation file: header values and the epoch times.
-    static int32_t F_readRinexObservation(const std::string& path, _S_receiverFile& file);
+    // Reads a RINEX observation file (2.x or 3.x): header values and the epoch times. A refusal
+    // says why and at which line.
+    static int32_t F_readRinexObservation(const std::string& path, _S_receiverFile& file,
+                                          std::string* refusal = nullptr);
 
     // Further RINEX navigation files given by the caller, used by every computation.
     int32_t F_addNavigationFile(const std::string& path);
@@ -258,6 +285,19 @@ class CRtklibKit
     const std::string& F_getWorkFolder() const { return m_workFolder; }
 
   private:
+    // The choices a computation makes from the receiver files and the settings.
+    struct _S_runChoices
+    {
+        bool relative = false;
+        bool dualFrequency = false;
+        bool dynamicsWanted = false;
+        bool dynamics = false;
+        bool glonassAmbiguities = false;
+        std::string roverMake, baseMake;
+        bool timeInterpolation = false;
+        std::string roverAntennaModel, baseAntennaModel;
+    };
+    _S_runChoices F_runChoices(const _S_stream& rover) const;
     int32_t F_runProgram(const std::vector<std::string>& arguments, std::string& errorText);
     _S_stream* F_stream(uint32_t handle);
 
@@ -271,6 +311,7 @@ class CRtklibKit
     std::vector<std::string> m_extraNavigation;
     std::string m_lastMissingProgram;
     std::string m_lastProgramError;
+    std::string m_lastFileError; // which receiver file was refused, and why
 
     // Settings that the commands change.
     int32_t m_elevationMask = 15;
@@ -282,6 +323,8 @@ class CRtklibKit
     std::string m_roverAntenna;
     double m_roverEast = 0.0, m_roverNorth = 0.0, m_roverUp = 0.0;
     uint32_t m_inputIntervalMs = 0;
+    std::string m_antennaFile;
+    std::string m_runOptionsPath, m_runSolutionPath;
 
     const std::atomic<bool>* m_escape = nullptr;
     TPvtCallback m_pvtCallback = nullptr;
@@ -293,6 +336,14 @@ class CRtklibKit
 // Whether a text may stand as an antenna type in a command: 1 to 20 printable characters without
 // a double quote or a comma.
 bool F_isSafeAntennaType(const std::string& text);
+
+// The maker's part of a receiver type as RINEX headers give it ("TRIMBLE NETR9", "SEPT POLARX5",
+// "SSRC5"): the letters that open its first word, in capitals; "" when there are none.
+std::string F_receiverMake(const std::string& receiverType);
+
+// An argument as a POSIX shell reads it back: as it is when it holds only safe characters, else in
+// single quotes.
+std::string F_shellQuote(const std::string& argument);
 
 // The GPS minus UTC leap seconds in force at a GPS time (seconds since 1980-01-06), from the table
 // of announced leap seconds.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace Business_Processing_Gnss
@@ -464,12 +465,24 @@ void CSkylane::printProgressSbfStream(uint32_t kind, float percent)
         progress(static_cast<double>(percent));
 }
 
+bool CSkylane::F_isReceiverFile(const std::string& path)
+{
+    bool sbf = false;
+    if (F_isRinexFile(path, 'O') || (F_isSbfFile(path, sbf) && sbf))
+        return true;
+    const bool readable = ::access(path.c_str(), R_OK) == 0;
+    P_message("the receiver file '" + path +
+                  (readable ? "' is neither RINEX observations nor SBF"
+                            : "' cannot be read: " + std::string(std::strerror(errno))),
+              E_error);
+    return false;
+}
+
 bool CSkylane::F_loadRoverFile(const std::string& path, bool offsetGiven, double east, double north,
                                double up, const std::string& antennaType)
 {
     (void)offsetGiven, (void)east, (void)north, (void)up, (void)antennaType;
-    bool sbf = false;
-    if (path.empty() || !m_kitOpen || !(F_isRinexFile(path, 'O') || (F_isSbfFile(path, sbf) && sbf)))
+    if (path.empty() || !m_kitOpen || !F_isReceiverFile(path))
         return false;
     uint32_t stream = 0;
     if (!Kit::F_succeeded(m_kit->F_openStream(stream)))
@@ -479,9 +492,11 @@ bool CSkylane::F_loadRoverFile(const std::string& path, bool offsetGiven, double
     if (!Kit::F_succeeded(code))
     {
         F_convert2EngineResults(code);
+        P_message(m_kit->F_getMessage(code), E_error);
         m_kit->F_closeStream(stream);
         return false;
     }
+    m_leapSecondsReported = false;
     // A second rover file replaces the first, whose stream is closed rather than left behind.
     if (m_roverStream != 0)
         F_unloadSBFFile(m_roverStream);
@@ -550,8 +565,7 @@ bool CSkylane::F_loadBaseStationFile(const std::string& path, const std::string&
                                      double east, double north, double up, const std::string& antennaType)
 {
     _S_baseStation station;
-    bool sbf = false;
-    if (path.empty() || !m_kitOpen || !(F_isRinexFile(path, 'O') || (F_isSbfFile(path, sbf) && sbf)))
+    if (path.empty() || !m_kitOpen || !F_isReceiverFile(path))
         return false;
     double fileLatitude = Kit::c_missing, fileLongitude = Kit::c_missing, fileAltitude = Kit::c_missing;
     double unused[3] = {};
@@ -565,6 +579,7 @@ bool CSkylane::F_loadBaseStationFile(const std::string& path, const std::string&
     if (!Kit::F_succeeded(code))
     {
         F_convert2EngineResults(code);
+        P_message(m_kit->F_getMessage(code), E_error);
         m_kit->F_closeStream(station.stream);
         return false;
     }
@@ -648,12 +663,28 @@ bool CSkylane::F_getRoverTimeLimit(Tools_DateTime::CDateTime& first, Tools_DateT
     const Kit::_S_stream* rover = m_kit->F_getStream(m_roverStream);
     if (m_roverStream == 0 || rover == nullptr || !rover->loaded)
         return false;
-    if (rover->file.hasLeapSeconds)
-        leapSeconds = static_cast<uint32_t>(rover->file.leapSeconds);
-    if (leapSeconds == 0)
-        return false;
     const std::vector<double>& epochs = rover->file.epochs;
     if (epochs.size() < 2)
+        return false;
+    if (rover->file.hasLeapSeconds)
+        leapSeconds = static_cast<uint32_t>(rover->file.leapSeconds);
+    else
+    {
+        // Many converters leave the record out; the table gives the count of the file's dates,
+        // and the log says which count was used.
+        leapSeconds = static_cast<uint32_t>(Kit::F_leapSecondsAt(epochs.front()));
+        if (!m_leapSecondsReported)
+        {
+            m_leapSecondsReported = true;
+            P_message(
+                F_format("the rover file gives no leap seconds (no LEAP SECONDS record): UTC is taken "
+                         "as GPS time less %1!u! s, the count of the table of leap seconds at its first "
+                         "epoch",
+                         {leapSeconds}),
+                E_warning);
+        }
+    }
+    if (leapSeconds == 0)
         return false;
     const Tools_DateTime::CDateTime epoch = F_gpsEpoch();
     const auto toDate = [&](double gps)
@@ -674,19 +705,14 @@ bool CSkylane::F_setProcessingPeriod(const Tools_DateTime::CDateTime& start,
         return stored;
     Tools_DateTime::CDateTime first, last;
     uint32_t leap = 0;
+    // Without the receiver's count the time limits take the table's, so that the crop window is
+    // not off by the whole GPS-UTC offset.
     F_getRoverTimeLimit(first, last, leap);
     const Kit::_S_stream* rover = m_kit->F_getStream(m_roverStream);
     if (rover == nullptr || !rover->loaded)
         return false;
     if (leap == 0)
-    {
-        // Without the receiver's count the crop window would be off by the whole GPS-UTC offset.
         leap = static_cast<uint32_t>(Kit::F_leapSecondsAt(rover->file.epochs.front()));
-        P_message(
-            F_format("the rover file gives no leap seconds: %1!u! s from the table of leap seconds are used",
-                     {leap}),
-            E_warning);
-    }
     const Tools_DateTime::CDateTime epoch = F_gpsEpoch();
     const auto toSeconds = [&](const Tools_DateTime::CDateTime& date)
     {
@@ -835,8 +861,9 @@ void CSkylane::P_reportRunAntennas() const
         size_t end = reply.find(',', start);
         if (end == std::string::npos)
             end = reply.size();
+        // The reply puts a blank after each comma; it is no part of the values.
         if (end > start)
-            fields.push_back(reply.substr(start, end - start));
+            fields.push_back(F_trim(reply.substr(start, end - start)));
         start = end + 1;
     }
     std::string type = fields.size() > 6 ? fields[6] : std::string();
@@ -858,10 +885,39 @@ void CSkylane::P_reportRunAntennas() const
     }
 }
 
+void CSkylane::P_reportRun(bool backward) const
+{
+    const Kit::_S_stream* rover = m_kit->F_getStream(m_roverStream);
+    if (rover == nullptr || !rover->loaded)
+        return;
+    if (!backward)
+        for (const Kit::CRtklibKit::_S_runNote& note : m_kit->F_describeRun(*rover))
+            P_message(note.text, note.warning ? E_warning : E_info);
+    if (m_kit->F_getRunOptionsPath().empty())
+        return;
+    std::string command;
+    for (const std::string& argument : m_kit->F_buildArguments(*rover, backward, m_kit->F_getRunOptionsPath(),
+                                                               m_kit->F_getRunSolutionPath()))
+        command += (command.empty() ? "" : " ") + Kit::F_shellQuote(argument);
+    P_message("    PP " + std::string(backward ? "backward" : "forward") + " run: " + command);
+}
+
 bool CSkylane::F_startRizeVarcessing(bool backward)
 {
     if (!backward)
         P_reportRunAntennas();
+    // The options and the solution of the run stay beside its output, so that the logged command
+    // line can be run again by hand.
+    const std::string* outputName = F_getOutputFileName();
+    if (!outputName->empty())
+    {
+        std::filesystem::path options(*outputName);
+        options.replace_extension(".conf");
+        m_kit->P_setRunFiles(options.string(), *outputName);
+    }
+    else
+        m_kit->P_setRunFiles(std::string(), std::string());
+    P_reportRun(backward);
     if (!Kit::F_succeeded(m_kit->F_openStream(m_pvtOutputStream)))
     {
         m_pvtOutputStream = 0;
@@ -889,7 +945,6 @@ bool CSkylane::F_startRizeVarcessing(bool backward)
         m_lastPvtCalculationResult = code;
         answer = false;
     }
-    const std::string* outputName = F_getOutputFileName();
     if (!outputName->empty())
     {
         const int32_t written = m_kit->F_writeToFile(m_pvtOutputStream, *outputName);

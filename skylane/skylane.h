@@ -92,8 +92,13 @@ class CSkylane : public IGnssEngine
     void P_deallocateSigilBuffer();
     bool F_exportGnssAntennas(const std::string& path) const;
     void P_reportRunAntennas() const;
+    // The run's choices (forward runs) and its command line, to the log.
+    void P_reportRun(bool backward) const;
     static void printProgressSbfStream(uint32_t kind, float percent);
     static void P_message(const std::string& text, E_messageType type = E_info);
+    // A receiver file the kit reads (RINEX observations or SBF); one that is neither is named in
+    // the log.
+    static bool F_isReceiverFile(const std::string& path);
 
     std::unique_ptr<Kit::CRtklibKit> m_kit;
     bool m_kitOpen = false;
@@ -110,6 +115,8 @@ class CSkylane : public IGnssEngine
     mutable uint32_t m_lastKitError = 0;
     int32_t m_lastPvtCalculationResult = 0;
     std::string m_temporaryDatabaseName;
+    // The leap seconds of a rover file without its own count are reported once per rover file.
+    mutable bool m_leapSecondsReported = false;
 };
 
 } // namespace Business_Processing_Gnss

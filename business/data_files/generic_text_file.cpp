@@ -112,10 +112,18 @@ bool CGenericTextFile::F_readLine(std::string& line)
                          m_recordSeparator) == 0)
         {
             line.resize(line.size() - m_recordSeparator.size());
+            P_cutCarriageReturn(line);
             return true;
         }
     }
+    P_cutCarriageReturn(line);
     return anyByte;
+}
+
+void CGenericTextFile::P_cutCarriageReturn(std::string& line) const
+{
+    if (m_recordSeparator == "\n" && !line.empty() && line.back() == '\r')
+        line.pop_back();
 }
 
 void CGenericTextFile::F_splitLine(const std::string& line, std::vector<std::string>& columns) const

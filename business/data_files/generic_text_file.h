@@ -29,7 +29,9 @@ class CGenericTextFile : public Platform::CFile
 
     // The next record without its separator; lines have no length limit. A separator that fails
     // part-way is tried again from the byte that broke it, so "a CR CR LF b" splits on the CR LF.
-    // False when the end of the file came before any byte (and always with an empty record separator).
+    // With the separator "\n" a carriage return before it belongs to the line end too: spreadsheets
+    // write CR LF. False when the end of the file came before any byte (and always with an empty
+    // record separator).
     bool F_readLine(std::string& line);
     // Replaces the columns with those of the line: n separators give n + 1 columns, empty ones included.
     void F_splitLine(const std::string& line, std::vector<std::string>& columns) const;
@@ -40,6 +42,7 @@ class CGenericTextFile : public Platform::CFile
   private:
     // False at the end of the file or on a read error.
     bool F_nextByte(char& byte);
+    void P_cutCarriageReturn(std::string& line) const;
 
     std::string m_columnSeparator;
     std::string m_recordSeparator;

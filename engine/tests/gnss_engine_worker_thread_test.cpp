@@ -255,8 +255,25 @@ TEST_F(GnssWorker, MergeOutcomes)
     }
     EXPECT_EQ(m_engine.m_elevationMaskCalls, 4);
 
-    // The merged data that could not be saved fails the step.
+    // A mask the engine refused fails the step although the merge went through, and nothing is saved.
+    m_messages.clear();
     m_engine.m_mergeResult = E_success;
+    m_engine.m_elevationMaskSucceeds = false;
+    const int saves = m_engine.m_saves;
+    EXPECT_FALSE(m_worker.F_mergeReferenceFiles(parameters, "x-merge.sbf"));
+    EXPECT_TRUE(F_hasMessage(210));
+    EXPECT_EQ(m_messages.front().text, "the GNSS elevation mask of 10 degrees could not be set");
+    EXPECT_EQ(m_engine.m_saves, saves);
+    m_engine.m_elevationMaskSucceeds = true;
+
+    // So does a refused command when the list stops at errors.
+    auto stopping = std::make_unique<Business_Processing_Ins::CGnssCommands>();
+    stopping->F_addCommand("bad one");
+    parameters.P_setCommands(std::move(stopping));
+    EXPECT_FALSE(m_worker.F_mergeReferenceFiles(parameters, "x-merge.sbf"));
+    parameters.P_setCommands(std::make_unique<Business_Processing_Ins::CGnssCommands>());
+
+    // The merged data that could not be saved fails the step.
     m_engine.m_saveSucceeds = false;
     EXPECT_FALSE(m_worker.F_mergeReferenceFiles(parameters, "x-merge.sbf"));
 }

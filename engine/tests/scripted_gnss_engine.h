@@ -64,7 +64,7 @@ class CScriptedEngine : public IGnssEngine
     bool F_setElevationMask(int32_t) override
     {
         ++m_elevationMaskCalls;
-        return true;
+        return m_elevationMaskSucceeds;
     }
     bool F_setRoverAntennaOffset(const std::string&, double, double, double) override { return true; }
     bool F_sendSpecificCommands(const std::string& command, std::string& reply, bool) const override
@@ -147,6 +147,7 @@ class CScriptedEngine : public IGnssEngine
     bool m_saveSucceeds = true;
     int m_saves = 0;
     int m_elevationMaskCalls = 0;
+    bool m_elevationMaskSucceeds = true;
 
   private:
     TAsyncCallback m_callback = nullptr;

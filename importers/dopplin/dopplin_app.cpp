@@ -54,6 +54,8 @@ int CDopplinApp::F_exitCodeOf(E_runResult result)
         return c_exitFailed;
     case E_runResult::stopped:
         return c_exitStopped;
+    case E_runResult::empty:
+        return c_exitNothingImported;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;

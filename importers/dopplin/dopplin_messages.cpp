@@ -37,6 +37,8 @@ constexpr _S_text s_texts[] = {
     // A packet that could not be written ends the conversion before the end of the input.
     {125, "process aborted. %1!I64u! records accepted, %2!I64u! records rejected."},
     {126, "the output file %1 is the input file; nothing is written."},
+    {140, "%1!I64u! health lines (:HM) skipped"},
+    {141, "nothing was imported: no DVL packet was written."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

@@ -47,6 +47,8 @@ constexpr uint32_t waterTrackCount = 122;
 constexpr uint32_t processCanceled = 124;
 constexpr uint32_t processAborted = 125;
 constexpr uint32_t outputIsInput = 126;
+constexpr uint32_t healthLinesSkipped = 140;
+constexpr uint32_t nothingImported = 141;
 } // namespace MessageId
 
 } // namespace Application_Dopplin

@@ -132,7 +132,7 @@ int CDopplinWorkerThread::Run()
     m_referenceTime = CDateTime();
     m_lastBottomTrackDate = c_unsetSpan;
     m_lastWaterTrackDate = c_unsetSpan;
-    m_linesRead = m_linesRejected = m_bottomTrackPackets = m_waterTrackPackets = 0;
+    m_linesRead = m_linesRejected = m_bottomTrackPackets = m_waterTrackPackets = m_healthLines = 0;
     m_canceled = false;
 
     E_runResult result = E_runResult::failed;
@@ -167,10 +167,17 @@ int CDopplinWorkerThread::Run()
                 if (m_waterTrack)
                     P_send(E_info, MessageId::waterTrackCount, {m_waterTrackPackets});
             }
+            if (m_healthLines > 0)
+                P_send(E_info, MessageId::healthLinesSkipped, {m_healthLines});
+            const bool empty = written && !m_canceled && m_bottomTrackPackets + m_waterTrackPackets == 0;
+            if (empty)
+                P_send(E_warning, MessageId::nothingImported);
             const bool closed = m_output->F_close();
             m_output.reset();
             if (written && closed)
-                result = m_canceled ? E_runResult::stopped : E_runResult::succeeded;
+                result = m_canceled ? E_runResult::stopped
+                         : empty    ? E_runResult::empty
+                                    : E_runResult::succeeded;
         }
         std::fclose(input);
     }
@@ -299,6 +306,14 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
     while (F_readLine(input, line))
     {
         ++lineNumber;
+        // Blank lines and health lines are no part of an ensemble: they leave it as it is.
+        if (F_isBlankLine(line))
+            continue;
+        if (F_isHealthLine(line))
+        {
+            ++m_healthLines;
+            continue;
+        }
         ++m_linesRead;
         const auto clearFlags = [&]
         { timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false; };

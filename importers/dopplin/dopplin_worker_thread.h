@@ -30,7 +30,8 @@ enum class E_runResult
     none,
     succeeded,
     failed,
-    stopped
+    stopped,
+    empty // the whole input was read and no packet written
 };
 
 // The conversion of one PD6 file into a QDF file with DVL bottom-track, water-track and UTC channels,
@@ -113,6 +114,7 @@ class CDopplinWorkerThread : public Tools::CThread
     uint64_t m_linesRejected = 0;
     uint64_t m_bottomTrackPackets = 0;
     uint64_t m_waterTrackPackets = 0;
+    uint64_t m_healthLines = 0;
     bool m_canceled = false;
 };
 

@@ -70,6 +70,16 @@ E_sentenceKind F_classifySentence(const std::string& line)
     return E_unrecognised;
 }
 
+bool F_isHealthLine(const std::string& line)
+{
+    return line.compare(0, 3, ":HM") == 0;
+}
+
+bool F_isBlankLine(const std::string& line)
+{
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 bool F_parseTsSentence(const std::string& line, Tools_DateTime::CDateTime& timeStamp, double& depth,
                        double& speedOfSound)
 {

@@ -29,6 +29,11 @@ enum E_sentenceKind : int32_t
 // identifier compared case-sensitively with the table; anything else is E_unrecognised.
 E_sentenceKind F_classifySentence(const std::string& line);
 
+// A health line (":HM", the instrument's own status), which the conversion passes over.
+bool F_isHealthLine(const std::string& line);
+// A line of nothing but blanks: instruments that end lines with "\r\n\n" leave one after each.
+bool F_isBlankLine(const std::string& line);
+
 // ":TS": the time stamp YYMMDDHHmmsshh (14 digits forming a valid date and time), the depth of the
 // transducer face (m) and the speed of sound (m/s). False when the sentence is not usable; the
 // outputs are then meaningless.

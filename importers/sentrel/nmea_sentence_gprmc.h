@@ -7,10 +7,12 @@ namespace Communication_Protocol_Nmea
 
 // "$GPRMC", 11 or 12 fields: UTC time, status, latitude and longitude with their hemispheres,
 // speed over ground (knots), course over ground, date ddmmyy, magnetic variation and its
-// direction, and in 12-field sentences the mode indicator.
+// direction, and in 12-field sentences the mode indicator. Receivers of several constellations
+// send the same sentence from other talkers ("GNRMC", "GLRMC", "GARMC", "GBRMC"...): any talker
+// is read.
 //
-// A receiver that does not move sends empty speed and course fields; they read as 0 so that its
-// positions are kept.
+// Every field but the magnetic variation and the mode must hold its value: an empty speed or
+// course (a receiver without a fix sends them) makes the sentence invalid.
 class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
 {
   public:
@@ -29,9 +31,13 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
     float F_getMagneticVariation() const { return m_magneticVariation; }
     // 0 to 5 (F_parseRmcMode); 0 in an 11-field sentence.
     int32_t F_getMode() const { return m_mode; }
+    // Why the sentence is invalid: its first field that does not decode; empty when it is valid.
+    const std::string& F_getFailure() const { return m_failure; }
 
   private:
     bool F_decodeFields() override;
+    // Notes the first failure; answers ok.
+    bool F_check(bool ok, const std::string& failure);
 
     Tools_DateTime::CDateTime m_dateTime;
     int32_t m_status = 0;
@@ -41,6 +47,11 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
     float m_courseOverGround = 0.0F;
     float m_magneticVariation = 0.0F;
     int32_t m_mode = 0;
+    std::string m_failure;
 };
+
+// An RMC sentence of any talker: two capital letters, then "RMC" (a first letter 'P' marks a maker's
+// own sentence).
+bool F_isRmcAddress(const std::string& address);
 
 } // namespace Communication_Protocol_Nmea

@@ -30,6 +30,10 @@ constexpr _S_message s_messages[] = {
     {MessageId::startFailed, "failed to start the import."},
     {MessageId::processStopped, "process stopped. %1!I64u! records accepted, %2!I64u! records rejected."},
     {MessageId::unexpectedError, "the import failed on an unexpected error: %1"},
+    {MessageId::lineRejected, "line %1!I64u! rejected: %2"},
+    {MessageId::moreLinesRejected, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
+    {MessageId::unrecognisedSentences, "%1!I64u! %2 sentences not recognised, not imported."},
+    {MessageId::nothingImported, "nothing was imported: not one line of the input was accepted."},
 };
 
 } // namespace

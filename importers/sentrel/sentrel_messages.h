@@ -37,6 +37,10 @@ constexpr uint32_t outputIsInput = 123;
 constexpr uint32_t startFailed = 124;
 constexpr uint32_t processStopped = 125;
 constexpr uint32_t unexpectedError = 126;
+constexpr uint32_t lineRejected = 140;
+constexpr uint32_t moreLinesRejected = 141;
+constexpr uint32_t unrecognisedSentences = 142;
+constexpr uint32_t nothingImported = 143;
 } // namespace MessageId
 
 // The text of the id with its inserts; an id without a text gives

@@ -62,7 +62,10 @@ bool CSentrelWorkerThread::F_writeGprmcPacket(const TSentence& base, uint16_t ch
 {
     const CNmeaSentenceGPRMC s(base);
     if (!s.F_isFieldsValid())
+    {
+        m_rejection = s.F_getFailure();
         return false;
+    }
     return F_writeDatedPacket<CQdfNmeaGPRMCPacketV1>(
         channelId, s.F_getDateTime(),
         [&s](CQdfNmeaGPRMCPacketV1& p)

@@ -3,6 +3,7 @@
 #include "console/console_app.h"
 #include "foundation/version_info.h"
 #include "importers/sentrel/nmea_fields.h"
+#include "importers/sentrel/nmea_sentence_gprmc.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_haldor_packets.h"
@@ -10,6 +11,7 @@
 #include "qdf/qdf_nmea_packets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -142,6 +144,46 @@ std::string F_cutLineEnd(std::string line)
     return line;
 }
 
+// Lines reported one by one before the rest are only counted.
+constexpr uint64_t c_reportedRejections = 20;
+// Distinct sentence kinds counted by name; further ones count together.
+constexpr std::size_t c_countedTags = 50;
+
+// Outside text as a message shows it: at most the first characters, control bytes as '?'.
+std::string F_shown(const std::string& text, std::size_t length)
+{
+    std::string shown = text.substr(0, length);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return shown + (text.size() > length ? "..." : "");
+}
+
+// Why a line is not a sentence (the reasons of the base parse, in its order).
+std::string F_notASentence(const std::string& line, bool verifyChecksum)
+{
+    if (line.empty())
+        return "empty line";
+    if (line[0] != '$')
+        return "not a sentence: it does not start with '$' ('" + F_shown(line, 20) + "')";
+    if (line.size() < 4 || line[line.size() - 3] != '*')
+        return "no checksum '*hh' at its end: the line is cut or truncated ('..." +
+               F_shown(line.substr(line.size() > 20 ? line.size() - 20 : 0), 20) + "')";
+    const std::string given = line.substr(line.size() - 2);
+    if (!std::isxdigit(static_cast<unsigned char>(given[0])) ||
+        !std::isxdigit(static_cast<unsigned char>(given[1])))
+        return "the checksum '*" + F_shown(given, 2) + "' is not hexadecimal";
+    if (verifyChecksum)
+    {
+        char computed[8];
+        std::snprintf(
+            computed, sizeof computed, "%02X",
+            Communication_Protocol_Nmea::CNmeaSentence::F_checksum(line.substr(1, line.size() - 4)));
+        return "bad checksum: the line gives *" + given + ", its characters give *" + computed;
+    }
+    return "not a sentence";
+}
+
 std::string F_print(const char* format, unsigned value)
 {
     char buffer[32];
@@ -159,11 +201,20 @@ struct CSentrelWorkerThread::_S_run
     bool m_headerWritten = false;
     bool m_failed = false;
     bool m_stopped = false;
+    bool m_empty = false;
     std::map<uint16_t, uint16_t> m_beaconChannels;
     std::map<uint16_t, uint64_t> m_beaconCounts;
     uint64_t m_total = 0;
     uint64_t m_accepted = 0;
     uint64_t m_unrecognised = 0;
+    // The line of the file the part under conversion comes from (1 the first), and whether that
+    // part is a piece of a line too long for one part.
+    uint64_t m_lineNumber = 0;
+    bool m_longLine = false;
+    uint64_t m_rejectionsReported = 0;
+    uint64_t m_rejectionsCounted = 0;
+    // Unrecognised sentences by address.
+    std::map<std::string, uint64_t> m_unrecognisedTags;
 };
 
 CSentrelWorkerThread::CSentrelWorkerThread(TNotification& notifier) : m_notifier(notifier) {}
@@ -272,6 +323,7 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
 
     m_runResult = run.m_failed    ? E_runResult::failed
                   : run.m_stopped ? E_runResult::stopped
+                  : run.m_empty   ? E_runResult::empty
                                   : E_runResult::succeeded;
     m_notifier.P_onProgress(100.0F);
     P_wakeConsoleInput();
@@ -310,9 +362,14 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
     while (linesRead < m_framesToDetect && run.m_input.F_readPart(part))
     {
         ++linesRead;
-        if (sentence.F_parse(F_cutLineEnd(part), m_verifyChecksum) &&
-            std::find(tags.begin(), tags.end(), sentence.F_getAddress()) == tags.end())
-            tags.push_back(sentence.F_getAddress());
+        if (!sentence.F_parse(F_cutLineEnd(part), m_verifyChecksum))
+            continue;
+        // Every talker's RMC sentence goes to the one RMC channel.
+        const std::string tag = Communication_Protocol_Nmea::F_isRmcAddress(sentence.F_getAddress())
+                                    ? std::string("GPRMC")
+                                    : sentence.F_getAddress();
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end())
+            tags.push_back(tag);
     }
     if (run.m_input.F_hasFailed())
     {
@@ -462,6 +519,7 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
     auto lastReport = std::chrono::steady_clock::now();
     const uint64_t size = run.m_input.F_getSize();
     std::string part;
+    bool lineEnded = true;
     while (run.m_input.F_readPart(part))
     {
         if (m_stopEvent.F_isSet())
@@ -469,12 +527,21 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
             run.m_stopped = true;
             break;
         }
+        // A part is a whole line unless the line was too long for one part.
+        const bool continues = !lineEnded;
+        lineEnded = part.back() == '\n';
+        if (!continues)
+            ++run.m_lineNumber;
+        run.m_longLine = continues || (!lineEnded && part.size() == CLineReader::c_maxPart);
+        m_rejection.clear();
         const int outcome = F_convertLine(run, F_cutLineEnd(part));
         ++run.m_total;
         if (outcome > 0)
             ++run.m_accepted;
         else if (outcome < 0)
             ++run.m_unrecognised;
+        else if (!m_writeFailed)
+            P_reportRejection(run, m_rejection);
         if (m_writeFailed)
         {
             P_send(E_error, MessageId::outputWriteFailed, {m_outputPath});
@@ -496,31 +563,80 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         return;
     }
     const uint64_t rejected = run.m_total - run.m_unrecognised - run.m_accepted;
+    if (run.m_rejectionsCounted > 0)
+        P_send(E_warning, MessageId::moreLinesRejected,
+               {static_cast<unsigned long long>(run.m_rejectionsCounted),
+                static_cast<unsigned>(c_reportedRejections)});
     P_send(E_info, run.m_stopped ? MessageId::processStopped : MessageId::processComplete,
            {static_cast<unsigned long long>(run.m_accepted), static_cast<unsigned long long>(rejected)});
+    for (const auto& [tag, count] : run.m_unrecognisedTags)
+        P_send(E_info, MessageId::unrecognisedSentences, {static_cast<unsigned long long>(count), tag});
     for (const auto& [beacon, count] : run.m_beaconCounts)
         if (count > 0)
             P_send(E_info, MessageId::beaconPackets,
                    {static_cast<unsigned long long>(count), static_cast<unsigned>(beacon)});
+    if (run.m_accepted == 0 && !run.m_stopped)
+    {
+        P_send(E_warning, MessageId::nothingImported);
+        run.m_empty = true;
+    }
+}
+
+void CSentrelWorkerThread::P_reportRejection(_S_run& run, const std::string& reason)
+{
+    if (run.m_rejectionsReported >= c_reportedRejections)
+    {
+        ++run.m_rejectionsCounted;
+        return;
+    }
+    ++run.m_rejectionsReported;
+    P_send(E_warning, MessageId::lineRejected,
+           {static_cast<unsigned long long>(run.m_lineNumber),
+            reason.empty() ? "the line is not usable" : reason});
 }
 
 int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
 {
     Communication_Protocol_Nmea::CNmeaSentence sentence;
     if (!sentence.F_parse(line, m_verifyChecksum))
+    {
+        m_rejection = run.m_longLine ? "a piece of a line longer than " +
+                                           std::to_string(CLineReader::c_maxPart - 1) + " characters"
+                                     : F_notASentence(line, m_verifyChecksum);
         return 0;
+    }
     const std::string& tag = sentence.F_getAddress();
     const std::vector<std::string>& fields = sentence.F_getFields();
-    const auto decide = [](bool written) { return written ? 1 : 0; };
+    const auto decide = [this, &tag, &fields](bool written)
+    {
+        if (!written && m_rejection.empty() && !m_writeFailed)
+        {
+            // The kind as the proprietary sentences name it: "$PKEON,ECHO,ATT", "$PKEOH,TTR_IN".
+            std::string kind = "$" + tag;
+            const std::size_t words = tag == "PKEON"   ? 2
+                                      : tag == "PKEOH" ? (!fields.empty() && fields[0] == "DBG" ? 2 : 1)
+                                                       : 0;
+            for (std::size_t i = 0; i < words && i < fields.size(); ++i)
+                kind += "," + fields[i];
+            m_rejection = "the fields of the " + F_shown(kind, 24) + " sentence do not decode";
+        }
+        return written ? 1 : 0;
+    };
+    const auto reject = [this](const std::string& reason)
+    {
+        m_rejection = reason;
+        return 0;
+    };
 
     if (tag == "PKSEL" && F_hasChannel(c_channelPksel))
         return decide(F_writePkselPacket(sentence, c_channelPksel));
-    if (tag == "GPRMC" && F_hasChannel(c_channelGprmc))
+    if (Communication_Protocol_Nmea::F_isRmcAddress(tag) && F_hasChannel(c_channelGprmc))
         return decide(F_writeGprmcPacket(sentence, c_channelGprmc));
     if (tag == "PKEON")
     {
         if (fields.size() < 5)
-            return 0;
+            return reject("a $PKEON sentence has at least 5 fields, this one " +
+                          std::to_string(fields.size()));
         const std::string& kind = fields[0];
         const std::string& sub = fields[1];
         if (kind == "ECHO" && sub == "ATT" && F_hasChannel(c_channelPkeonEchoAtt))
@@ -544,11 +660,11 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
         Communication_Protocol_Nmea::CNmeaSentencePTSAG ptsag;
         // A sentence that does not decode is a bad line, not a beacon left out.
         if (!Communication_Protocol_Nmea::F_decodePtsag(sentence, ptsag))
-            return 0;
+            return reject("the fields of the $PTSAG sentence do not decode");
         const auto channel = run.m_beaconChannels.find(ptsag.F_getBeaconId());
         if (channel == run.m_beaconChannels.end())
             return 1;
-        if (!F_writeUsblBeaconPacket(sentence, channel->second))
+        if (!decide(F_writeUsblBeaconPacket(sentence, channel->second)))
             return 0;
         ++run.m_beaconCounts[ptsag.F_getBeaconId()];
         return 1;
@@ -556,7 +672,8 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
     if (tag == "PKEOH")
     {
         if (fields.size() < 3)
-            return 0;
+            return reject("a $PKEOH sentence has at least 3 fields, this one " +
+                          std::to_string(fields.size()));
         const std::string& kind = fields[0];
         if (kind == "DBG" && fields[1] == "START" && F_hasChannel(c_channelStartOfRecurrence))
             return decide(F_writeStartOfRecurrencePacket(sentence, c_channelStartOfRecurrence));
@@ -572,6 +689,12 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
             return decide(F_writeSoundVelocityPacket(sentence, c_channelSoundVelocity));
         return 1;
     }
+    // Any other sentence, or a kind the scan did not find: counted by its address.
+    const std::string shown = F_shown(tag, 16);
+    if (run.m_unrecognisedTags.count(shown) > 0 || run.m_unrecognisedTags.size() < c_countedTags)
+        ++run.m_unrecognisedTags[shown];
+    else
+        ++run.m_unrecognisedTags["(other)"];
     return -1;
 }
 
@@ -588,7 +711,8 @@ bool CSentrelWorkerThread::F_writeChronologicalPacket(const Storage_Qdf::CQdfFix
     const auto last = m_lastWrittenDates.find(channelId);
     if (last != m_lastWrittenDates.end() && last->second > date)
     {
-        P_send(E_warning, MessageId::antiChronological, {channel->F_getName()});
+        // Reported with the line's number, as the first rejected lines are.
+        m_rejection = F_formatMessage(MessageId::antiChronological, {channel->F_getName()});
         return false;
     }
     if (!m_output->F_writePacket(channelId, data, packet.F_getSize()))
@@ -605,6 +729,8 @@ bool CSentrelWorkerThread::F_dateOnTimeBase(const CDateTime& date, CDateTimeSpan
     if (m_dateOrigin.F_isValid())
     {
         ticks = date.F_difference(m_dateOrigin);
+        if (!ticks.F_isValid())
+            m_rejection = "its date does not fit the file's time base";
         return ticks.F_isValid();
     }
     m_dateOrigin = date;

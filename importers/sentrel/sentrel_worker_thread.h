@@ -31,7 +31,8 @@ enum class E_runResult
     none,      // no conversion has ended
     succeeded, // the whole input was read and the output written
     failed,    // an error ended it (the input, the output, the header or a packet write)
-    stopped    // a stop request ended it between two lines
+    stopped,   // a stop request ended it between two lines
+    empty      // the whole input was read and not one line was accepted
 };
 
 // The thread that converts one NMEA text file into one QDF file: a scan of the first lines for the
@@ -98,8 +99,10 @@ class CSentrelWorkerThread : public Tools::CThread
     bool F_createOutput(_S_run& run, const std::vector<std::string>& tags);
     bool F_declareDefinitionsAndChannels(_S_run& run, const std::vector<std::string>& tags);
     void P_convertLines(_S_run& run);
-    // Accepted (1), rejected (0) or unrecognised (-1).
+    // Accepted (1), rejected (0, m_rejection says why) or unrecognised (-1).
     int F_convertLine(_S_run& run, const std::string& line);
+    // A rejected line: the first ones are reported with their number and reason, the others counted.
+    void P_reportRejection(_S_run& run, const std::string& reason);
     void P_endSteps(_S_run& run);
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
 
@@ -155,6 +158,8 @@ class CSentrelWorkerThread : public Tools::CThread
     // The output of the conversion under way, and whether a packet write failed on it.
     Storage_Qdf::CQdfFile* m_output = nullptr;
     bool m_writeFailed = false;
+    // Why the line under conversion was rejected, when a writer knows.
+    std::string m_rejection;
 
     std::atomic<E_runResult> m_runResult{E_runResult::none};
 };

@@ -79,6 +79,8 @@ int CTabulonApp::F_run()
         return c_exitFailed;
     case E_runResult::stopped:
         return c_exitStopped;
+    case E_runResult::empty:
+        return c_exitNothingImported;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;

@@ -43,6 +43,9 @@ constexpr _S_text s_texts[] = {
     {26, "failed to create channel %1 in the output file."},
     {27, "failed to write the header of the output file %1."},
     {28, "the output file %1 is one of the input files; nothing is written."},
+    {40, "line %1!I64u! rejected: %2"},
+    {41, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
+    {42, "nothing was imported: not one line of the input was accepted."},
     {100, "Tabulon"},
     {110, "unknown error"},
 };

@@ -53,6 +53,9 @@ constexpr uint32_t packetDefInitFailed = 25;
 constexpr uint32_t channelCreateFailed = 26;
 constexpr uint32_t headerWriteFailed = 27;
 constexpr uint32_t outputIsInput = 28;
+constexpr uint32_t lineRejected = 40;
+constexpr uint32_t moreLinesRejected = 41;
+constexpr uint32_t nothingImported = 42;
 constexpr uint32_t programName = 100;
 constexpr uint32_t unknownError = 110;
 } // namespace MessageId

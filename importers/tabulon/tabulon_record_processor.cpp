@@ -124,7 +124,60 @@ bool F_parseValue(const std::string& text, CValue::E_type type, double multiplie
     }
 }
 
+// A column's text as a message shows it.
+std::string F_shown(const std::string& text)
+{
+    std::string shown = text.substr(0, 24);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return "'" + shown + (text.size() > 24 ? "...'" : "'");
+}
+
+const char* F_typeName(CValue::E_type type)
+{
+    switch (type)
+    {
+    case CValue::E_byte:
+        return "byte";
+    case CValue::E_word:
+        return "word";
+    case CValue::E_dword:
+        return "dword";
+    case CValue::E_char:
+        return "char";
+    case CValue::E_short:
+        return "short";
+    case CValue::E_int:
+        return "int";
+    case CValue::E_float:
+        return "float";
+    case CValue::E_double:
+        return "double";
+    case CValue::E_string:
+        return "string";
+    default:
+        return "unknown type";
+    }
+}
+
 } // namespace
+
+bool CTabulonRecordProcessor::F_reject(const std::string& reason)
+{
+    m_rejection = reason;
+    return false;
+}
+
+std::string CTabulonRecordProcessor::F_describeColumn(std::size_t position) const
+{
+    std::string text = "column " + std::to_string(position + 1);
+    if (position < m_columns.size())
+        text += " (" +
+                (m_columns[position].m_name.empty() ? std::string("tag") : m_columns[position].m_name) +
+                ", " + F_typeName(m_columns[position].m_type) + ")";
+    return text;
+}
 
 CTabulonRecordProcessor::CTabulonRecordProcessor(bool tagged,
                                                  const Business_DataIO::CGenericTextDefinition& definition,
@@ -200,7 +253,8 @@ bool CTabulonRecordProcessor::F_detectTimeColumns(const std::vector<std::string>
     {
         double seconds = 0.0;
         if (!Business_UserInterface_Text::CNumericValueAdaptor().F_parse(columns[first], seconds))
-            return false;
+            return F_reject("column " + std::to_string(first + 1) + " " + F_shown(columns[first]) +
+                            " is no elapsed time in seconds");
         m_timeMode = E_timeMode::elapsedTime;
         m_elapsedTimeIndex = first;
         m_columns.insert(m_columns.begin() + first, _S_column{"elapsedTime", CValue::E_double});
@@ -210,7 +264,9 @@ bool CTabulonRecordProcessor::F_detectTimeColumns(const std::vector<std::string>
     {
         CDateTime date;
         if (!m_dateTimeAdaptor.F_parse(columns[first] + " " + columns[first + 1], date))
-            return false;
+            return F_reject("columns " + std::to_string(first + 1) + " and " + std::to_string(first + 2) +
+                            " " + F_shown(columns[first] + " " + columns[first + 1]) +
+                            " are no date and time (year/month/day hh:mm:ss)");
         m_timeMode = E_timeMode::dateAndTime;
         m_dateIndex = first;
         m_timeIndex = static_cast<uint16_t>(first + 1);
@@ -227,10 +283,27 @@ bool CTabulonRecordProcessor::F_detectTimeColumns(const std::vector<std::string>
 bool CTabulonRecordProcessor::F_processLine(const std::vector<std::string>& columns, bool& continueImport,
                                             CDateTime& referenceDate, Storage_Qdf::CQdfFile& output)
 {
+    m_rejection.clear();
     if (m_timeMode == E_timeMode::none && !F_detectTimeColumns(columns))
-        return false;
+    {
+        if (!m_rejection.empty())
+            return false;
+        const std::size_t count = m_columnCount;
+        return F_reject(std::to_string(columns.size()) + " columns, where the record's " +
+                        std::to_string(count) +
+                        " columns and its time (1 column of elapsed seconds or 2 of "
+                        "date and time) make " +
+                        std::to_string(count + 1) + " or " + std::to_string(count + 2));
+    }
     if (columns.size() != m_columnCount)
-        return false;
+    {
+        std::string reason =
+            std::to_string(columns.size()) + " columns, the record has " + std::to_string(m_columnCount);
+        if (columns.size() == m_columnCount + 1u && columns.back().empty())
+            reason += " (column " + std::to_string(columns.size()) +
+                      " is empty: a separator at the end of the line?)";
+        return F_reject(reason);
+    }
     return F_parseColumns(columns) && F_computeTimeStamp(referenceDate) &&
            F_writeRecord(output, continueImport);
 }
@@ -246,7 +319,10 @@ bool CTabulonRecordProcessor::F_parseColumns(const std::vector<std::string>& col
         const _S_column& column = m_columns[position];
         if (!F_parseValue(columns[position], column.m_type, column.m_multiplier, column.m_divisor,
                           column.m_offset, variable->F_getValue()))
-            return false;
+            return F_reject(F_describeColumn(position) +
+                            (columns[position].empty()
+                                 ? std::string(" is empty")
+                                 : " " + F_shown(columns[position]) + " does not read"));
     }
     return true;
 }
@@ -261,7 +337,7 @@ bool CTabulonRecordProcessor::F_computeTimeStamp(CDateTime& referenceDate)
         const CValue& elapsed = m_variableVector[m_elapsedTimeIndex]->F_getValue();
         if (elapsed.F_getType() != CValue::E_double ||
             !CTabulonField::F_secondsToTicks(elapsed.F_getDouble(), ticks))
-            return false;
+            return F_reject(F_describeColumn(m_elapsedTimeIndex) + " is no elapsed time in seconds");
         break;
     }
     case E_timeMode::dateAndTime:
@@ -269,10 +345,13 @@ bool CTabulonRecordProcessor::F_computeTimeStamp(CDateTime& referenceDate)
         const CValue& date = m_variableVector[m_dateIndex]->F_getValue();
         const CValue& time = m_variableVector[m_timeIndex]->F_getValue();
         if (date.F_getType() != CValue::E_string || time.F_getType() != CValue::E_string)
-            return false;
+            return F_reject("the date and time columns are not of type string");
         CDateTime stamp;
         if (!m_dateTimeAdaptor.F_parse(date.F_getString() + " " + time.F_getString(), stamp))
-            return false;
+            return F_reject("columns " + std::to_string(m_dateIndex + 1) + " and " +
+                            std::to_string(m_timeIndex + 1) + " " +
+                            F_shown(date.F_getString() + " " + time.F_getString()) +
+                            " are no date and time (year/month/day hh:mm:ss)");
         if (!referenceDate.F_isValid())
         {
             referenceDate = stamp;
@@ -282,13 +361,13 @@ bool CTabulonRecordProcessor::F_computeTimeStamp(CDateTime& referenceDate)
         {
             const Tools_DateTime::CDateTimeSpan difference = stamp.F_difference(referenceDate);
             if (!difference.F_isValid())
-                return false;
+                return F_reject("its date is too far from the first record's");
             ticks = difference.F_getTicks();
         }
         break;
     }
     case E_timeMode::none:
-        return false;
+        return F_reject("the record has no time columns");
     }
     m_timeStamp->F_getValue().P_setDate(ticks);
     return true;
@@ -368,26 +447,23 @@ bool CTabulonRecordProcessor::F_writeRecord(Storage_Qdf::CQdfFile& output, bool&
     {
         m_bindingDone = true;
         if (!F_bind(output, continueImport))
-            return false;
+            return F_reject("the channel of the record cannot take its packets (see above)");
     }
-    if (!m_channel || !m_packet)
-        return false;
+    if (!m_channel || !m_packet || m_fields.size() < m_packet->F_getPacketDef().F_getFieldCount())
+        return F_reject("the channel of the record cannot take its packets (see above)");
     for (const auto& field : m_fields)
         if (!field->F_write(*m_packet, continueImport))
-            return false;
+            return F_reject("the value of field " + field->F_getName() +
+                            " does not fit its type in the packet");
 
     CDateTime dateField;
     if (!m_packet->F_getFieldDate(0, dateField))
-        return false;
+        return F_reject("the packet's date cannot be read back");
     const int64_t date = static_cast<int64_t>(dateField.F_getTicks());
     if (m_lastWrittenDate && date < *m_lastWrittenDate)
-    {
-        m_notifier.P_onMessage(E_warning,
-                               F_formatMessage(MessageId::antiChronological, {m_channel->F_getName()}));
-        return false;
-    }
+        return F_reject(F_formatMessage(MessageId::antiChronological, {m_channel->F_getName()}));
     if (!output.F_writePacket(m_channel->F_getId(), m_packet->F_getData(), m_packet->F_getSize()))
-        return false;
+        return F_reject("the packet could not be written");
     m_lastWrittenDate = date;
     return true;
 }

@@ -58,6 +58,10 @@ class CTabulonRecordProcessor
     bool F_computeTimeStamp(Tools_DateTime::CDateTime& referenceDate);
     bool F_writeRecord(Storage_Qdf::CQdfFile& output, bool& continueImport);
 
+    // Why the last line that F_processLine refused was refused, naming its column (1 the first)
+    // where one is at fault.
+    const std::string& F_getRejection() const { return m_rejection; }
+
     // The variable of that name (case-sensitive), or none.
     const CTabulonVariable* F_findVariable(const std::string& name) const;
     E_timeMode F_getTimeMode() const { return m_timeMode; }
@@ -76,6 +80,10 @@ class CTabulonRecordProcessor
     bool F_detectTimeColumns(const std::vector<std::string>& columns);
     bool F_bind(Storage_Qdf::CQdfFile& output, bool& continueImport);
     void P_stop(bool& continueImport, uint32_t id, const std::vector<Platform::CMessageArg>& inserts);
+    // Notes why the line is refused; answers false.
+    bool F_reject(const std::string& reason);
+    // "column 3 (heading, float)", 1 the first column of the line.
+    std::string F_describeColumn(std::size_t position) const;
 
     TNotification& m_notifier;
     const Business_DataIO::CGenericTextDefinition& m_definition;
@@ -98,6 +106,7 @@ class CTabulonRecordProcessor
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_packet;
     std::vector<std::unique_ptr<CTabulonField>> m_fields;
     std::optional<int64_t> m_lastWrittenDate;
+    std::string m_rejection;
 };
 
 } // namespace Application_Tabulon

@@ -31,6 +31,18 @@ namespace
 {
 
 constexpr auto c_progressPeriod = std::chrono::milliseconds(1000);
+// Rejected lines reported one by one before the rest are only counted.
+constexpr uint64_t c_reportedRejections = 20;
+
+// A tag of the text as a message shows it.
+std::string F_shownTag(const std::string& tag)
+{
+    std::string shown = tag.substr(0, 24);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return shown + (tag.size() > 24 ? "..." : "");
+}
 
 std::string F_programPath()
 {
@@ -138,6 +150,7 @@ int CTabulonWorkerThread::Run()
 {
     m_runResult = E_runResult::none;
     m_stopped = false;
+    m_empty = false;
     bool succeeded = false;
     if (F_validateDefinition(m_definitionPath))
     {
@@ -176,6 +189,7 @@ int CTabulonWorkerThread::Run()
     }
     m_runResult = !succeeded  ? E_runResult::failed
                   : m_stopped ? E_runResult::stopped
+                  : m_empty   ? E_runResult::empty
                               : E_runResult::succeeded;
     P_endRun();
     return 0;
@@ -279,8 +293,20 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
     std::string line;
     std::vector<std::string> columns;
 
+    // The line number for messages: the tag line, when there is one, was line 1.
+    uint64_t lineNumber = definition.F_hasTagLine() ? 1 : 0;
+    uint64_t reported = 0;
+    const auto reportRejection = [&](const std::string& reason)
+    {
+        if (++reported <= c_reportedRejections)
+            P_send(E_warning, MessageId::lineRejected,
+                   {static_cast<unsigned long long>(lineNumber),
+                    reason.empty() ? "the line is not usable" : reason});
+    };
+
     while (input.F_readLine(line))
     {
+        ++lineNumber;
         if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
         {
             m_stopped = true;
@@ -294,21 +320,22 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         input.F_splitLine(line, columns);
 
         CTabulonRecordProcessor* processor = nullptr;
+        std::string rejection;
         if (tagged)
         {
             const std::string& tag = columns.front();
-            if (!tag.empty())
+            if (tag.empty())
+                rejection = "column 1 (the record's tag) is empty";
+            else if (const Business_DataIO::CGenericTextRecordDefinition* record =
+                         definition.F_findRecord(tag))
             {
-                if (const Business_DataIO::CGenericTextRecordDefinition* record =
-                        definition.F_findRecord(tag))
-                {
-                    std::unique_ptr<CTabulonRecordProcessor>& slot = taggedProcessors[tag];
-                    if (!slot)
-                        slot =
-                            std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
-                    processor = slot.get();
-                }
+                std::unique_ptr<CTabulonRecordProcessor>& slot = taggedProcessors[tag];
+                if (!slot)
+                    slot = std::make_unique<CTabulonRecordProcessor>(true, definition, m_notifier, *record);
+                processor = slot.get();
             }
+            else
+                rejection = "column 1: no record of the definition has the tag '" + F_shownTag(tag) + "'";
         }
         else
         {
@@ -327,6 +354,8 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
 
         const bool lineAccepted =
             processor && processor->F_processLine(columns, continueImport, referenceDate, output);
+        if (!lineAccepted && continueImport)
+            reportRejection(processor ? processor->F_getRejection() : rejection);
         if (lineAccepted && !utcAttempted && referenceDate.F_isValid())
         {
             utcAttempted = true;
@@ -346,7 +375,16 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
         if (!continueImport)
             return false;
     }
+    if (reported > c_reportedRejections)
+        P_send(E_warning, MessageId::moreLinesRejected,
+               {static_cast<unsigned long long>(reported - c_reportedRejections),
+                static_cast<unsigned>(c_reportedRejections)});
     P_send(E_info, MessageId::processCompleted, {accepted, counted - accepted});
+    if (accepted == 0 && !m_stopped)
+    {
+        P_send(E_warning, MessageId::nothingImported);
+        m_empty = true;
+    }
     return true;
 }
 

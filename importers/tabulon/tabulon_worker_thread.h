@@ -35,7 +35,8 @@ enum class E_runResult
     none,
     succeeded,
     failed,
-    stopped
+    stopped,
+    empty // the whole input was read and no line accepted
 };
 
 // The conversion of one text file into a QDF file under a generic-text definition, on its own
@@ -91,6 +92,7 @@ class CTabulonWorkerThread : public Tools::CThread
     std::string m_outputPath;
     std::atomic<E_runResult> m_runResult{E_runResult::none};
     bool m_stopped = false;
+    bool m_empty = false;
 };
 
 } // namespace Application_Tabulon

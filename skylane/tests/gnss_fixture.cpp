@@ -1,9 +1,11 @@
 #include "gnss_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace SkylaneTests
@@ -115,57 +117,160 @@ void F_write(const std::string& path, const std::string& text)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::string F_observationFile(const std::vector<_S_ephemeris>& satellites,
-                              const std::vector<_S_point>& positions, const std::vector<double>& times,
-                              const std::vector<double>& ambiguities, const std::string& marker,
-                              const std::string& receiver, const std::string& antenna, bool leapSeconds)
+struct _S_observationFile
 {
+    double version = 2.11;
+    std::string marker, receiver, antenna;
+    bool leapSeconds = true;
+    bool doppler = false;
+    bool eventRecords = false;
+    bool cycleSlipRecord = false;
+};
+
+// A receiver's position at a GPS time.
+using TTrajectory = std::function<_S_point(double)>;
+
+std::string F_epochLine(double version, double gpsSeconds, int flag, int count, bool blankDate)
+{
+    char buffer[100];
+    int year, month, day, hour, minute;
+    double second;
+    F_calendar(gpsSeconds, year, month, day, hour, minute, second);
+    if (version >= 3.0)
+    {
+        if (blankDate)
+            std::snprintf(buffer, sizeof buffer, ">%30s%1d%3d", "", flag, count);
+        else
+            std::snprintf(buffer, sizeof buffer, "> %4d %02d %02d %02d %02d%11.7f  %1d%3d", year, month, day,
+                          hour, minute, second, flag, count);
+    }
+    else if (blankDate)
+        std::snprintf(buffer, sizeof buffer, "%28s%1d%3d", "", flag, count);
+    else
+        std::snprintf(buffer, sizeof buffer, " %02d %2d %2d %2d %2d%11.7f  %1d%3d", year % 100, month, day,
+                      hour, minute, second, flag, count);
+    return buffer;
+}
+
+std::string F_observationFile(const std::vector<_S_ephemeris>& satellites, const TTrajectory& trajectory,
+                              const std::vector<double>& times, const std::vector<double>& ambiguities,
+                              const _S_observationFile& options)
+{
+    const bool three = options.version >= 3.0;
     char buffer[200];
-    std::string text =
-        F_headerLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE");
+    std::string text = F_headerLine(three ? "     3.04           OBSERVATION DATA    G"
+                                          : "     2.11           OBSERVATION DATA    G (GPS)",
+                                    "RINEX VERSION / TYPE");
     text +=
         F_headerLine("skylane tests       tests               20240101 000000 UTC", "PGM / RUN BY / DATE");
-    text += F_headerLine(marker, "MARKER NAME");
+    text += F_headerLine(options.marker, "MARKER NAME");
     text += F_headerLine("observer            agency", "OBSERVER / AGENCY");
-    std::snprintf(buffer, sizeof buffer, "%-20s%-20s%-20s", "0001", receiver.c_str(), "1.0");
+    std::snprintf(buffer, sizeof buffer, "%-20s%-20s%-20s", "0001", options.receiver.c_str(), "1.0");
     text += F_headerLine(buffer, "REC # / TYPE / VERS");
-    std::snprintf(buffer, sizeof buffer, "%-20s%-20s", "0001", antenna.c_str());
+    std::snprintf(buffer, sizeof buffer, "%-20s%-20s", "0001", options.antenna.c_str());
     text += F_headerLine(buffer, "ANT # / TYPE");
-    std::snprintf(buffer, sizeof buffer, "%14.4f%14.4f%14.4f", positions[0].x, positions[0].y,
-                  positions[0].z);
+    const _S_point first = trajectory(times.front());
+    std::snprintf(buffer, sizeof buffer, "%14.4f%14.4f%14.4f", first.x, first.y, first.z);
     text += F_headerLine(buffer, "APPROX POSITION XYZ");
     text += F_headerLine("        0.0000        0.0000        0.0000", "ANTENNA: DELTA H/E/N");
-    text += F_headerLine("     1     1", "WAVELENGTH FACT L1/2");
-    text += F_headerLine("     2    C1    L1", "# / TYPES OF OBSERV");
-    text += F_headerLine("     1.000", "INTERVAL");
+    const int types = options.doppler ? 3 : 2;
+    if (three)
+        text +=
+            F_headerLine(options.doppler ? "G    3 C1C L1C D1C" : "G    2 C1C L1C", "SYS / # / OBS TYPES");
+    else
+    {
+        text += F_headerLine("     1     1", "WAVELENGTH FACT L1/2");
+        text += F_headerLine(options.doppler ? "     3    C1    L1    D1" : "     2    C1    L1",
+                             "# / TYPES OF OBSERV");
+    }
+    if (times.size() > 1)
+    {
+        std::snprintf(buffer, sizeof buffer, "%10.3f", std::round(times[1] - times[0]));
+        text += F_headerLine(buffer, "INTERVAL");
+    }
     int year, month, day, hour, minute;
     double second;
     F_calendar(times.front(), year, month, day, hour, minute, second);
     std::snprintf(buffer, sizeof buffer, "%6d%6d%6d%6d%6d%13.7f     GPS", year, month, day, hour, minute,
                   second);
     text += F_headerLine(buffer, "TIME OF FIRST OBS");
-    if (leapSeconds)
+    if (options.leapSeconds)
         text += F_headerLine("    18", "LEAP SECONDS");
     text += F_headerLine("", "END OF HEADER");
-    for (size_t k = 0; k < times.size(); ++k)
+
+    const auto observations = [&](double time, std::string& out)
     {
-        F_calendar(times[k], year, month, day, hour, minute, second);
-        std::snprintf(buffer, sizeof buffer, " %02d %2d %2d %2d %2d%11.7f  0%3d", year % 100, month, day,
-                      hour, minute, second, static_cast<int>(satellites.size()));
-        text += buffer;
-        for (const _S_ephemeris& eph : satellites)
-        {
-            std::snprintf(buffer, sizeof buffer, "G%02d", eph.prn);
-            text += buffer;
-        }
-        text += "\n";
-        const double tow = times[k] - c_week * 604800.0;
+        const double tow = time - c_week * 604800.0;
+        const _S_point position = trajectory(time);
         for (size_t s = 0; s < satellites.size(); ++s)
         {
-            const double range = F_range(satellites[s], positions[k], tow);
-            std::snprintf(buffer, sizeof buffer, "%14.3f  %14.3f  \n", range,
-                          range / c_wavelengthL1 + ambiguities[s]);
-            text += buffer;
+            const double range = F_range(satellites[s], position, tow);
+            const double phase = range / c_wavelengthL1 + ambiguities[s];
+            // Doppler: the change of the range over a second around the epoch, negated, in cycles.
+            const double rate = F_range(satellites[s], trajectory(time + 0.5), tow + 0.5) -
+                                F_range(satellites[s], trajectory(time - 0.5), tow - 0.5);
+            const double values[3] = {range, phase, -rate / c_wavelengthL1};
+            if (three)
+            {
+                std::snprintf(buffer, sizeof buffer, "G%02d", satellites[s].prn);
+                out += buffer;
+            }
+            for (int t = 0; t < types; ++t)
+            {
+                std::snprintf(buffer, sizeof buffer, "%14.3f  ", values[t]);
+                out += buffer;
+                if (!three && t % 5 == 4 && t + 1 < types)
+                    out += "\n";
+            }
+            out += "\n";
+        }
+    };
+    const auto epochHead = [&](double time, int flag, std::string& out)
+    {
+        out += F_epochLine(options.version, time, flag, static_cast<int>(satellites.size()), false);
+        if (!three)
+            for (size_t s = 0; s < satellites.size(); ++s)
+            {
+                // Twelve satellites a line, continued after 32 blanks.
+                if (s > 0 && s % 12 == 0)
+                    out += "\n" + std::string(32, ' ');
+                std::snprintf(buffer, sizeof buffer, "G%02d", satellites[s].prn);
+                out += buffer;
+            }
+        out += "\n";
+    };
+    for (size_t k = 0; k < times.size(); ++k)
+    {
+        const double time = times[k];
+        if (options.eventRecords && k == 3)
+        {
+            // What converters and receivers put between epochs: a header-information record (4)
+            // and the start of antenna movement (2), both without a date, then a new site
+            // occupation (3) with its header records, and an external event (5) at a given time.
+            text += F_epochLine(options.version, time, 4, 3, true) + "\n";
+            text += F_headerLine(" converted from the receiver's own format", "COMMENT");
+            text += three ? F_headerLine(options.doppler ? "G    3 C1C L1C D1C" : "G    2 C1C L1C",
+                                         "SYS / # / OBS TYPES")
+                          : F_headerLine(options.doppler ? "     3    C1    L1    D1" : "     2    C1    L1",
+                                         "# / TYPES OF OBSERV");
+            text += F_headerLine(" receiver restarted", "COMMENT");
+            text += F_epochLine(options.version, time, 2, 1, true) + "\n";
+            text += F_headerLine(" start moving antenna", "COMMENT");
+        }
+        if (options.eventRecords && k == 6)
+        {
+            text += F_epochLine(options.version, time - 0.5, 3, 2, false) + "\n";
+            text += F_headerLine(options.marker, "MARKER NAME");
+            text += F_headerLine(" kinematic survey goes on", "COMMENT");
+            text += F_epochLine(options.version, time - 0.25, 5, 0, false) + "\n";
+        }
+        epochHead(time, options.eventRecords && k == 9 ? 1 : 0, text);
+        observations(time, text);
+        if (options.cycleSlipRecord && k == 12)
+        {
+            // Cycle slips reported after an epoch, in the layout of its observations.
+            epochHead(time, 6, text);
+            observations(time, text);
         }
     }
     return text;
@@ -234,17 +339,29 @@ _S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOpti
     const double lat = 48.0 * c_pi / 180.0, lon = 11.0 * c_pi / 180.0;
     const double east[3] = {-std::sin(lon), std::cos(lon), 0.0};
     const double north[3] = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
-    std::vector<_S_point> basePositions;
-    for (int k = 0; k < options.epochs; ++k)
+    const double start = c_week * 604800.0 + tow0;
+    const _S_point base = scenario.base;
+    const TTrajectory rover = [&](double time)
     {
-        const double e = 150.0 + 1.4 * k, n = 80.0 + 1.4 * k;
-        _S_point p = scenario.base;
+        const double e = 150.0 + 1.4 * (time - start), n = 80.0 + 1.4 * (time - start);
+        _S_point p = base;
         p.x += e * east[0] + n * north[0];
         p.y += e * east[1] + n * north[1];
         p.z += e * east[2] + n * north[2];
-        scenario.rover.push_back(p);
-        basePositions.push_back(scenario.base);
-        scenario.epochGpsSeconds.push_back(c_week * 604800.0 + tow0 + k);
+        return p;
+    };
+    std::vector<double> baseTimes;
+    for (int k = 0; k < options.epochs; ++k)
+    {
+        const double nominal = start + k;
+        const bool early =
+            options.earlyTagEvery > 0 && k % options.earlyTagEvery == options.earlyTagEvery - 1;
+        const double tag = early ? nominal - 0.001 : nominal;
+        scenario.epochGpsSeconds.push_back(nominal);
+        scenario.roverTags.push_back(tag);
+        scenario.rover.push_back(rover(tag));
+        if (k % std::max(options.baseEvery, 1) == 0)
+            baseTimes.push_back(nominal);
     }
     std::vector<double> roverAmbiguities, baseAmbiguities;
     for (size_t s = 0; s < satellites.size(); ++s)
@@ -252,13 +369,28 @@ _S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOpti
         roverAmbiguities.push_back(1000.0 + 37.0 * static_cast<double>(s));
         baseAmbiguities.push_back(-500.0 + 11.0 * static_cast<double>(s));
     }
-    scenario.roverPath = folder + "/rover.obs";
-    scenario.basePath = folder + "/base.obs";
+    scenario.roverPath = folder + (options.rinexVersion >= 3.0 ? "/rover.rnx" : "/rover.obs");
+    scenario.basePath = folder + (options.rinexVersion >= 3.0 ? "/base.rnx" : "/base.obs");
+    _S_observationFile roverFile;
+    roverFile.version = options.rinexVersion;
+    roverFile.marker = "ROVER";
+    roverFile.receiver = options.roverReceiver;
+    roverFile.antenna = options.roverAntenna;
+    roverFile.leapSeconds = options.leapSecondsInHeader;
+    roverFile.doppler = options.doppler;
+    roverFile.eventRecords = options.eventRecords;
+    roverFile.cycleSlipRecord = options.cycleSlipRecord && options.rinexVersion < 3.0;
     F_write(scenario.roverPath,
-            F_observationFile(satellites, scenario.rover, scenario.epochGpsSeconds, roverAmbiguities, "ROVER",
-                              options.roverReceiver, options.roverAntenna, options.leapSecondsInHeader));
-    F_write(scenario.basePath, F_observationFile(satellites, basePositions, scenario.epochGpsSeconds,
-                                                 baseAmbiguities, "BASE", "BASE_RX", "BASE_ANT", true));
+            F_observationFile(satellites, rover, scenario.roverTags, roverAmbiguities, roverFile));
+    _S_observationFile baseFile;
+    baseFile.version = options.rinexVersion;
+    baseFile.marker = "BASE";
+    baseFile.receiver = options.baseReceiver;
+    baseFile.antenna = "BASE_ANT";
+    baseFile.doppler = options.doppler;
+    F_write(scenario.basePath,
+            F_observationFile(
+                satellites, [&](double) { return base; }, baseTimes, baseAmbiguities, baseFile));
     return scenario;
 }
 

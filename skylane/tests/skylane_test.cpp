@@ -229,15 +229,24 @@ TEST_F(Adapter, RoverWithoutLeapSecondsIsCroppedWithTheTable)
     F_initialise(m_engine);
     ASSERT_TRUE(m_engine.F_loadRoverFile(scenario.roverPath, false, 0, 0, 0, ""));
     EXPECT_FALSE(m_engine.F_checkRoverFileOrigin());
+    // The time limits take the count of the table of leap seconds, and the log says which.
     Tools_DateTime::CDateTime first, last;
     uint32_t leap = 7;
-    EXPECT_FALSE(m_engine.F_getRoverTimeLimit(first, last, leap));
-    EXPECT_EQ(leap, 0u);
+    EXPECT_TRUE(m_engine.F_getRoverTimeLimit(first, last, leap));
+    EXPECT_EQ(leap, 18u);
+    Tools_DateTime::CDateTime expected;
+    expected.P_setDateTime(2024, 2, 8, 0, 9, 42);
+    EXPECT_EQ(first, expected);
+    EXPECT_TRUE(F_anyMessageContains("the rover file gives no leap seconds (no LEAP SECONDS record): UTC is "
+                                     "taken as GPS time less 18 s"));
     Tools_DateTime::CDateTime start, end;
     start.P_setDateTime(2024, 2, 8, 0, 9, 45);
     end.P_setDateTime(2024, 2, 8, 0, 10, 0);
     ASSERT_TRUE(m_engine.F_setProcessingPeriod(start, end, false));
-    EXPECT_TRUE(F_anyMessageContains("no leap seconds: 18 s"));
+    EXPECT_EQ(std::count_if(s_messages.begin(), s_messages.end(),
+                            [](const std::string& message)
+                            { return message.find("no leap seconds") != std::string::npos; }),
+              1);
     const Kit::_S_stream* rover = m_engine.F_getKit().F_getStream(m_engine.F_getRoverStream());
     EXPECT_EQ(rover->cropStart, scenario.epochGpsSeconds.front() + 3.0);
 }

@@ -58,6 +58,11 @@ TEST_F(GenericText, ReadsRecords)
     EXPECT_EQ(F_readAll("\r\n\r\nend\r", "\r\n"), (V{"", "", "end\r"}));
     EXPECT_EQ(F_readAll("", "\r\n"), V{});
     EXPECT_EQ(F_readAll("abc", ""), V{}); // an empty separator reads nothing
+    // A spreadsheet's CR LF with the separator LF: the CR belongs to the line end, also at the end of
+    // the file; other separators keep it.
+    EXPECT_EQ(F_readAll("tag\r\na;b\r\n\r\nc\r", "\n"), (V{"tag", "a;b", "", "c"}));
+    EXPECT_EQ(F_readAll("a\r\rb\n", "\n"), (V{"a\r\rb"}));
+    EXPECT_EQ(F_readAll("a\r|b\r|", "|"), (V{"a\r", "b\r"}));
     const std::string longLine(1000, 'q');
     EXPECT_EQ(F_readAll(longLine + "\r\n" + longLine, "\r\n"), (V{longLine, longLine}));
 

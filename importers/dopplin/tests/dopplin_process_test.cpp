@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 using Importer_Test::CChild;
 using Importer_Test::CTemporaryFolder;
@@ -179,6 +180,46 @@ TEST_F(DopplinProcess, BottomAndWaterTrackEnsemblesBecomeDvlPacketsDatedFromTheF
     EXPECT_EQ(hour, 9);
     EXPECT_EQ(minute, 30);
     EXPECT_FLOAT_EQ(second, 15.5F);
+}
+
+TEST_F(DopplinProcess, LogAsTheInstrumentWritesItWithHealthLinesAndBlankLines)
+{
+    // Each line ended by "\r\n\n" and each ensemble followed by the instrument's health line.
+    std::string log;
+    for (const auto& [stamp, wi] : {std::pair{"21011509301550", "-123,456,-7,32768,A"},
+                                    std::pair{"21011509301650", "-124,457,-8,32768,A"},
+                                    std::pair{"21011509301850", "-125,458,-9,32768,A"}})
+    {
+        std::string ensemble =
+            F_ensemble(stamp, wi, "100,200,-30,5,A", "12.34") + ":HM,+0021,-0003,00,00,+012\r\n";
+        for (size_t at = ensemble.find("\r\n"); at != std::string::npos; at = ensemble.find("\r\n", at + 3))
+            ensemble.insert(at + 2, "\n");
+        log += ensemble;
+    }
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    EXPECT_EQ(m_stdout, "message info \"process completed. 30 records accepted, 0 records rejected.\"\r\n"
+                        "message info \"3 packets of bottom track data\"\r\n"
+                        "message info \"3 packets of water track data\"\r\n"
+                        "message info \"3 health lines (:HM) skipped\"\r\n"
+                        "progress 100.000000\r\n");
+    ASSERT_TRUE(F_openOutput());
+    const std::vector<_S_dvl> water = F_dvlValues(m_output, "DVL_WT");
+    ASSERT_EQ(water.size(), 3u);
+    EXPECT_EQ(water[2].date, 3 * c_second);
+    EXPECT_EQ(F_dvlValues(m_output, "DVL_BT").size(), 3u);
+}
+
+TEST_F(DopplinProcess, ALogThatGivesNoPacketWarnsAndEndsNonZero)
+{
+    // The instrument never had good data: every velocity marked 'V'.
+    const std::string log = F_ensemble("21011509301550", "-123,456,-7,32768,V", "100,200,-30,5,V", "12.34") +
+                            F_ensemble("21011509301650", "-124,457,-8,32768,V", "101,201,-31,5,V", "12.40");
+    EXPECT_EQ(F_run(log), 4) << m_stdout;
+    EXPECT_EQ(m_stdout, "message info \"process completed. 20 records accepted, 0 records rejected.\"\r\n"
+                        "message info \"0 packets of bottom track data\"\r\n"
+                        "message info \"0 packets of water track data\"\r\n"
+                        "message warning \"nothing was imported: no DVL packet was written.\"\r\n"
+                        "progress 100.000000\r\n");
 }
 
 TEST_F(DopplinProcess, BadTimeStampsAndBadLinesAreRefusedWithTheirLineAndTheEnsembleStartsOver)

@@ -68,8 +68,8 @@ std::vector<std::string> F_everyKind()
 {
     return {
         F_sentence("GPRMC,235959.5,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D"),
-        // A stationary receiver: no speed and no course.
-        F_sentence("GPRMC,000000.5,V,4807.038,N,01131.000,E,,,080321,,"),
+        // A void fix that still gives its position, speed and course.
+        F_sentence("GPRMC,000000.5,V,4807.038,N,01131.000,E,0.0,0.0,080321,,"),
         "$GPRMC,000001.5,A,4807.038,N,01131.000,E,,,080321,,*00", // wrong checksum
         F_sentence("PKSEL,01,235959.5,T,10,1.5,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"),
         F_sentence("PKSEL,01,000000.5,T,11,1.5,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"),
@@ -110,12 +110,22 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
     const std::string output = scratch.F_file("mixed.qdf");
     const auto result = F_run({"/remote", input, output});
     // Accepted: 2 GPRMC, 3 PKSEL, 6 PKEON (one of no sub-kind), 1 PTSAG, 7 PKEOH.
-    // Rejected: a checksum, a PKSEL out of order, a detection, a 4-field PKEON, no checksum, empty.
-    EXPECT_EQ(result.output,
-              "message warning \"anti-chronological telegram date in channel PKSEL, the packet will be "
-              "skipped.\"\r\n"
-              "message info \"process complete. 19 records accepted, 6 records rejected.\"\r\n"
-              "progress 100.000000\r\n");
+    // Rejected, each with its line and reason: a checksum, a PKSEL out of order, a detection, a
+    // 4-field PKEON, no checksum, empty.
+    EXPECT_EQ(
+        result.output,
+        "message warning \"line 3 rejected: bad checksum: the line gives *00, its characters give *0D\"\r\n"
+        "message warning \"line 6 rejected: anti-chronological telegram date in channel PKSEL, the "
+        "packet will be skipped.\"\r\n"
+        "message warning \"line 12 rejected: the fields of the $PKEON,PPC,DETEC sentence do not "
+        "decode\"\r\n"
+        "message warning \"line 15 rejected: a $PKEON sentence has at least 5 fields, this one 3\"\r\n"
+        "message warning \"line 25 rejected: no checksum '*hh' at its end: the line is cut or truncated "
+        "('...131.000,E,,,080321,,')\"\r\n"
+        "message warning \"line 26 rejected: empty line\"\r\n"
+        "message info \"process complete. 19 records accepted, 6 records rejected.\"\r\n"
+        "message info \"1 GPGGA sentences not recognised, not imported.\"\r\n"
+        "progress 100.000000\r\n");
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.exitCode, 0);
 
@@ -274,8 +284,10 @@ TEST(SentrelProcess, ChecksumsAreKeptOrIgnoredAsAsked)
                                           F_sentence("GPRMC,115959,A,4807.038,N,01131.000,E,1,2,070321,,")});
     const auto ignored = F_run({"/remote", "/verifyChecksum", "NO", input, scratch.F_file("a.qdf")});
     EXPECT_EQ(ignored.output,
-              "message warning \"anti-chronological telegram date in channel GPRMC, the packet will be "
-              "skipped.\"\r\n"
+              "message warning \"line 3 rejected: no checksum '*hh' at its end: the line is cut or truncated "
+              "('...1.000,E,1,2,070321,,')\"\r\n"
+              "message warning \"line 4 rejected: anti-chronological telegram date in channel GPRMC, the "
+              "packet will be skipped.\"\r\n"
               "message info \"process complete. 2 records accepted, 2 records rejected.\"\r\n"
               "progress 100.000000\r\n");
     const auto verified = F_run({"/remote", input, scratch.F_file("b.qdf")});
@@ -298,10 +310,12 @@ TEST(SentrelProcess, BeaconChannelsBesideTheLongBaselineChannelsAndReadableAsUsb
                       F_sentence("PTSAG,#00001,120005.000,07,03,2021,1,4807.03800,N")}); // cut short
     const std::string output = scratch.F_file("usbl.qdf");
     const auto result = F_run({"/remote", "/beacon", "1;2", input, output});
-    EXPECT_EQ(result.output, "message info \"process complete. 5 records accepted, 1 records rejected.\"\r\n"
-                             "message info \"2 packets for beacon 1.\"\r\n"
-                             "message info \"1 packets for beacon 2.\"\r\n"
-                             "progress 100.000000\r\n");
+    EXPECT_EQ(result.output,
+              "message warning \"line 6 rejected: the fields of the $PTSAG sentence do not decode\"\r\n"
+              "message info \"process complete. 5 records accepted, 1 records rejected.\"\r\n"
+              "message info \"2 packets for beacon 1.\"\r\n"
+              "message info \"1 packets for beacon 2.\"\r\n"
+              "progress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 0);
 
     Storage_Qdf::CQdfFile file;

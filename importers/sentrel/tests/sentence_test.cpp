@@ -78,7 +78,9 @@ TEST(SentenceGprmc, FieldRules)
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,23039,003.1,W", false},  // short date
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,310494,003.1,W", false}, // 31 April
         {"GPRMC,123519,A,4807.038,N,01131.000,E,fast,084.4,230394,003.1,W", false},
-        {"GPRMC,123519,V,,,,,,,230394,,,N", false}, // no position
+        {"GPRMC,123519,V,,,,,,,230394,,,N", false},                       // no position
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,,084.4,230394,,", false}, // no speed
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,,230394,,", false}, // no course
         {"GPRMX,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
     });
     EXPECT_EQ(F_decode<CNmeaSentenceGPRMC>(c_rmc + ",D").F_getMode(), 1);
@@ -89,14 +91,47 @@ TEST(SentenceGprmc, FieldRules)
         0.0F);
 }
 
-TEST(SentenceGprmc, StationaryReceiverWithEmptySpeedAndCourseKeepsItsPosition)
+TEST(SentenceGprmc, EveryTalkerAndTheFirstFieldThatFails)
 {
-    const auto s = F_decode<CNmeaSentenceGPRMC>("GPRMC,123519,A,4807.038,S,01131.000,W,,,230394,,,A");
-    ASSERT_TRUE(s.F_isFieldsValid());
-    EXPECT_FLOAT_EQ(s.F_getSpeedOverGround(), 0.0F);
-    EXPECT_FLOAT_EQ(s.F_getCourseOverGround(), 0.0F);
-    EXPECT_DOUBLE_EQ(s.F_getLatitude(), -(48.0 + 7.038 / 60.0));
-    EXPECT_DOUBLE_EQ(s.F_getLongitude(), -(11.0 + 31.0 / 60.0));
+    // Receivers of several constellations send the same sentence from other talkers.
+    for (const char* talker : {"GP", "GN", "GL", "GA", "GB", "BD", "GQ"})
+    {
+        const auto s = F_decode<CNmeaSentenceGPRMC>(std::string(talker) + c_rmc.substr(2));
+        ASSERT_TRUE(s.F_isFieldsValid()) << talker;
+        EXPECT_DOUBLE_EQ(s.F_getLatitude(), 48.0 + 7.038 / 60.0);
+        EXPECT_EQ(s.F_getFailure(), "");
+    }
+    for (const char* address : {"gnRMC", "G1RMC", "GNRMCX", "PGRMC", "RMC"})
+        EXPECT_FALSE(F_isRmcAddress(address)) << address;
+
+    const struct
+    {
+        const char* body;
+        const char* failure;
+    } cases[] = {
+        // A receiver's cold start: no fix, no speed or course, a date from its firmware.
+        {"GPRMC,000012.00,V,4807.038,N,01131.000,E,,,220899,,,N", "field 6 (speed over ground) is empty"},
+        // A stationary receiver that leaves its course out.
+        {"GNRMC,123519,A,4807.038,S,01131.000,W,0.02,,230394,,,A", "field 7 (course over ground) is empty"},
+        {"GPRMC,123519,,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "field 1 (status) is empty"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,fast,084.4,230394,003.1,W",
+         "field 6 (speed over ground) 'fast' does not read"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,310494,003.1,W",
+         "fields 0 and 8 (time 123519, date 310494) form no date and time"},
+        {"GPRMC,123519,A,948.5,N,01131.000,E,022.4,084.4,230394,003.1,W",
+         "field 2 (latitude) '948.5,N' does not read"},
+        {"GPRMC,123519,V,,,,,,,230394,,,N", "field 2 (latitude) is empty"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394",
+         "an RMC sentence has 11 or 12 fields, this one 9"},
+        {"GLRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,X",
+         "field 11 (mode) 'X' does not read"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto s = F_decode<CNmeaSentenceGPRMC>(c.body);
+        EXPECT_FALSE(s.F_isFieldsValid()) << c.body;
+        EXPECT_EQ(s.F_getFailure(), c.failure) << c.body;
+    }
 }
 
 TEST(SentencePksel, FieldRulesAndValues)

@@ -204,9 +204,10 @@ TEST_F(RecordProcessor, ImplicitElapsedTimeAndOlderRecordsSkippedWithAWarning)
     EXPECT_TRUE(F_line("12.5;1;2"));
     EXPECT_TRUE(F_line("12.5;1;3")) << "an equal date is written";
     EXPECT_FALSE(F_line("12.4;1;4"));
-    EXPECT_EQ(
-        m_notifier.F_messages(),
-        std::vector<std::string>{"1 anti-chronological record in channel SYNC, the record will be skipped."});
+    // The import reports it with the line's number.
+    EXPECT_EQ(m_processor->F_getRejection(),
+              "anti-chronological record in channel SYNC, the record will be skipped.");
+    EXPECT_TRUE(m_notifier.F_messages().empty());
     const auto packets = F_packets<Storage_Qdf_Ins::CQdfSynchroPacketV2>();
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(F_date(packets[0]), 125 * c_second / 10);

@@ -110,8 +110,12 @@ int64_t F_ticks(const Storage_Qdf::CQdfFixedSizePacket& packet)
 TEST_F(TabulonProcess, TaggedColumnFileBecomesChannelsWithEveryAcceptedValueAndOneUtcPacket)
 {
     ASSERT_EQ(F_run(c_taggedDefinition, c_taggedText), 0) << m_stdout;
-    EXPECT_EQ(m_stdout, "message info \"process completed. 4 records accepted, 2 records rejected.\"\r\n"
-                        "progress 100.000000\r\n");
+    EXPECT_EQ(
+        m_stdout,
+        "message warning \"line 6 rejected: column 1: no record of the definition has the tag 'XYZ'\"\r\n"
+        "message warning \"line 8 rejected: column 4 (depth, float) 'not a depth' does not read\"\r\n"
+        "message info \"process completed. 4 records accepted, 2 records rejected.\"\r\n"
+        "progress 100.000000\r\n");
     EXPECT_EQ(m_stderr, "");
 
     ASSERT_TRUE(F_openOutput());
@@ -219,6 +223,72 @@ TEST_F(TabulonProcess, UntaggedTabSeparatedFileWithImplicitDatesAndNoUtcChannelW
     float speed = 0.0F;
     ASSERT_TRUE(log[0].F_getValue<3>(speed));
     EXPECT_FLOAT_EQ(speed, 5.14444F);
+}
+
+TEST_F(TabulonProcess, SpreadsheetTextWithCrLfLineEndsAndAnEmptyColumn)
+{
+    // A spreadsheet saves the tagged file with CR LF: read as the LF file it was.
+    std::string crlf;
+    for (const char c : c_taggedText)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_EQ(F_run(c_taggedDefinition, crlf), 0) << m_stdout;
+    EXPECT_NE(m_stdout.find("process completed. 4 records accepted, 2 records rejected."), std::string::npos)
+        << m_stdout;
+    ASSERT_TRUE(F_openOutput());
+    EXPECT_EQ(F_readChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>(m_output, "GPS").size(), 2u);
+    EXPECT_EQ(F_readChannel<Storage_Qdf_Ins::CQdfDepthPacketV2>(m_output, "DEPTH").size(), 2u);
+    m_output.F_close();
+
+    // A CSV export whose rows end with an empty cell: every row refused, the first ones reported
+    // with their line, column and reason, and an import that takes nothing ends non-zero.
+    const std::string definition = R"(<genericTextDefinition columnSeparator="," recordSeparator="\n">
+  <tagLine>date,time,depth_cm</tagLine>
+  <channel label="DEPTH" description="Depth" type="Depth" version="2"/>
+  <record channel="DEPTH">
+    <column name="date" type="string"/>
+    <column name="time" type="string"/>
+    <column name="depth" type="float" divisor="100"/>
+    <field name="date" value="$timeStamp"/>
+    <field name="latency" value="0"/>
+    <field name="rejection" value="0"/>
+    <field name="depth" value="$depth"/>
+    <field name="depthSd" value="0.02"/>
+  </record>
+</genericTextDefinition>)";
+    const auto rows = [](bool emptyCell)
+    {
+        std::string text = "date,time,depth_cm\r\n";
+        for (int n = 0; n < 25; ++n)
+            text += "2021/09/22,13:17:" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "," +
+                    std::to_string(1200 + n) + (emptyCell ? ",\r\n" : "\r\n");
+        return text;
+    };
+    EXPECT_EQ(F_run(definition, rows(true)), 4) << m_stdout;
+    std::string expected;
+    for (int line = 2; line < 22; ++line)
+        expected +=
+            "message warning \"line " + std::to_string(line) +
+            " rejected: 4 columns, the record has 3 (column 4 is empty: a separator at the end of the "
+            "line?)\"\r\n";
+    expected += "message warning \"5 more lines rejected (the first 20 are reported above).\"\r\n"
+                "message info \"process completed. 0 records accepted, 25 records rejected.\"\r\n"
+                "message warning \"nothing was imported: not one line of the input was accepted.\"\r\n"
+                "progress 100.000000\r\n";
+    EXPECT_EQ(m_stdout, expected);
+
+    // Without the empty cell every row is a packet; an empty depth is named by its column.
+    std::string text = rows(false);
+    text.replace(text.find(",1207\r\n"), 7, ",\r\n");
+    EXPECT_EQ(F_run(definition, text), 0) << m_stdout;
+    EXPECT_EQ(m_stdout,
+              "message warning \"UTC channel is missing, UTC synchronization data will not be included "
+              "in the output file.\"\r\n"
+              "message warning \"line 9 rejected: column 3 (depth, float) is empty\"\r\n"
+              "message info \"process completed. 24 records accepted, 1 records rejected.\"\r\n"
+              "progress 100.000000\r\n");
+    Storage_Qdf::CQdfFile csv;
+    ASSERT_TRUE(csv.F_open(m_outputPath, 0) && csv.F_readHeader());
+    EXPECT_EQ(F_readChannel<Storage_Qdf_Ins::CQdfDepthPacketV2>(csv, "DEPTH").size(), 24u);
 }
 
 TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)

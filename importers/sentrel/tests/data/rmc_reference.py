@@ -1,0 +1,29 @@
+"""The RMC sentences of an NMEA log as an independent parser (pynmea2) reads them.
+
+One line per RMC sentence that carries every value the importer stores: the UTC time as seconds
+since 1970, the status, latitude and longitude in degrees, speed over ground in knots and course
+over ground in degrees, each written with repr so that nothing is rounded. Exit code 3 when pynmea2
+is not installed.
+"""
+import datetime
+import sys
+
+try:
+    import pynmea2
+except ImportError:
+    sys.exit(3)
+
+with open(sys.argv[1], encoding="latin-1", newline="") as log:
+    for line in log:
+        try:
+            message = pynmea2.parse(line.rstrip("\r\n"), check=True)
+        except pynmea2.ParseError:
+            continue
+        if message.sentence_type != "RMC":
+            continue
+        if None in (message.datestamp, message.timestamp, message.spd_over_grnd, message.true_course):
+            continue
+        when = datetime.datetime.combine(message.datestamp, message.timestamp)
+        when = when.replace(tzinfo=datetime.timezone.utc)
+        print(message.talker, repr(when.timestamp()), message.status, repr(message.latitude),
+              repr(message.longitude), repr(message.spd_over_grnd), repr(message.true_course))
