@@ -184,7 +184,10 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     // solution drifts.
     const double navigationPeriod = 0.2;
     double nextNavigation = navigationPeriod;
-    for (std::int64_t k = 0; k < imuCount; ++k)
+    // The recording starts with an IMU record at date 0 (the increment at rest that ends there), as
+    // an INS's recording does: its time line starts at its first IMU frame, where its first UTC
+    // second also lies.
+    for (std::int64_t k = -1; k < imuCount; ++k)
     {
         const double t0 = static_cast<double>(k) * period;
         const double t1 = static_cast<double>(k + 1) * period;
@@ -207,10 +210,13 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
         float acc[3];
         for (int axis = 0; axis < 3; ++axis)
         {
-            fog[axis] = static_cast<float>(sample.angle[axis] + gyroSigns[axis] * gyroBias * period +
-                                           angleWalk * normal(random));
-            acc[axis] = static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period +
-                                           velocityWalk * normal(random));
+            // The first record draws no noise, so that the later ones keep their noise.
+            const double angleNoise = k >= 0 ? angleWalk * normal(random) : 0.0;
+            const double velocityNoise = k >= 0 ? velocityWalk * normal(random) : 0.0;
+            fog[axis] =
+                static_cast<float>(sample.angle[axis] + gyroSigns[axis] * gyroBias * period + angleNoise);
+            acc[axis] =
+                static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period + velocityNoise);
         }
         if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, c_bodyFrame,
                                  fog, acc))
