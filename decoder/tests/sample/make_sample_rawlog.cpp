@@ -220,9 +220,9 @@ class CRawLogWriter
                 packet.F_get<"pitch">(pitch);
                 record.latitude = F_radians(latitude);
                 record.longitude = F_radians(longitude);
-                record.heading = static_cast<std::uint32_t>(F_angleSteps(heading));
-                record.roll = F_angleSteps(roll);
-                record.pitch = F_angleSteps(pitch);
+                record.heading = static_cast<std::uint32_t>(F_exactAngleSteps(heading, true));
+                record.roll = F_exactAngleSteps(roll, false);
+                record.pitch = F_exactAngleSteps(pitch, false);
                 packet.F_get<"altitude">(record.altitude);
                 packet.F_get<"speedNorth">(record.speedNorth);
                 packet.F_get<"speedEast">(record.speedEast);
@@ -321,6 +321,41 @@ class CRawLogWriter
     }
 
     // An angle in degrees as the INS's 32-bit angle (pi / 2^31 rad a step), wrapped to one turn.
+    // The decoder's float of a 32-bit angle: degrees of the signed steps, the heading brought into
+    // [0, 360) in float.
+    static float F_decodedAngle(std::int32_t steps, bool heading)
+    {
+        float degrees =
+            static_cast<float>(static_cast<double>(steps) * c_radianPerAngleStep / c_radianPerDegree);
+        if (heading)
+            while (degrees < 0.0f)
+                degrees += 360.0f;
+        return degrees;
+    }
+
+    // The 32-bit angle that the decoder turns back into these very degrees where one exists (the
+    // steps are finer than a float's spacing beyond a thousandth of a degree), else the nearest.
+    static std::int32_t F_exactAngleSteps(float degrees, bool heading)
+    {
+        const std::int32_t nearest = F_angleSteps(degrees);
+        if (F_decodedAngle(nearest, heading) == degrees)
+            return nearest;
+        // A heading above 180 degrees is a negative angle that the decoder adds 360 to in float: look
+        // among the floats next to degrees - 360 for one whose sum gives the heading back.
+        float target = heading && degrees >= 180.0f ? degrees - 360.0f : degrees;
+        for (int ulps = 0; ulps <= 8; ++ulps)
+            for (const float direction : {INFINITY, -INFINITY})
+            {
+                float candidate = target;
+                for (int i = 0; i < ulps; ++i)
+                    candidate = std::nextafter(candidate, direction);
+                const std::int32_t steps = F_angleSteps(candidate);
+                if (F_decodedAngle(steps, heading) == degrees)
+                    return steps;
+            }
+        return nearest;
+    }
+
     static std::int32_t F_angleSteps(float degrees)
     {
         const double steps =

@@ -44,6 +44,9 @@ constexpr std::uint8_t c_bodyFrame = 2;
 // The real-time status bit of the altitude taken from the GNSS receiver.
 constexpr std::uint32_t c_altitudeFromGnss = 0x10;
 
+// The INS's equipment, VESKER: its raw log names one in every IMU telegram, so the mission does too,
+// and the engine runs the same IMU model on the mission and on its decoded raw log.
+constexpr std::uint8_t c_equipmentType = 13;
 constexpr int c_utcYear = 2026;
 constexpr int c_utcMonth = 6;
 constexpr int c_utcDay = 1;
@@ -218,8 +221,8 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             acc[axis] =
                 static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period + velocityNoise);
         }
-        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, c_bodyFrame,
-                                 fog, acc))
+        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000),
+                                 c_equipmentType, c_bodyFrame, fog, acc))
             return "cannot write the IMU packets of " + path;
         while (nextNavigation <= t1 && nextNavigation <= end)
         {
