@@ -266,13 +266,20 @@ TEST_F(DecoderProcess, SkipAndStopOffsetsAreCheckedBeforeDecoding)
 
 TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWithFour)
 {
-    // An IMU log of 43-byte frames: whole, with damage in its middle, cut inside its last frame,
-    // and empty.
-    const PelkorTest::T_bytes whole = PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000);
+    // A log with its configuration, IMU and UTC telegrams: whole, with damage in a frame of its
+    // middle, cut inside its last frame, and empty.
+    PelkorTest::T_bytes whole = PelkorTest::F_configurationCycle();
+    PelkorTest::P_append(whole, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
+    std::vector<std::size_t> frames;
+    for (std::size_t at = 0; at < whole.size(); at += whole[at + 1])
+        frames.push_back(at);
+    const std::size_t damageAt = frames[frames.size() / 2];
+    const std::size_t damagedLength = whole[damageAt + 1];
     PelkorTest::T_bytes damaged = whole;
-    const std::size_t damageAt = whole.size() / 2 - whole.size() / 2 % 43;
-    damaged[damageAt + 20] ^= 0xFF; // one frame's checksum no longer matches
+    damaged[damageAt + damagedLength / 2] ^= 0xFF; // the frame's checksum no longer matches
     const PelkorTest::T_bytes cut(whole.begin(), whole.end() - 20);
+    const std::size_t cutAt = frames.back();
+    const std::size_t cutLength = cut.size() - cutAt;
     struct _S_case
     {
         const char* name;
@@ -281,16 +288,16 @@ TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWith
         std::string warning; // a line of the console, without its level and quotes
         std::string skipped; // the report's entry, from its offset on; empty for none
     };
-    const std::size_t cutAt = whole.size() - 43;
     const _S_case cases[] = {
         {"whole", whole, 0, "", ""},
         {"damaged", damaged, 4, "checksum error at byte offset " + std::to_string(damageAt) + ".",
-         "offset=\"" + std::to_string(damageAt) + "\" bytes=\"43\" reason=\"checksum error\"/>"},
+         "offset=\"" + std::to_string(damageAt) + "\" bytes=\"" + std::to_string(damagedLength) +
+             "\" reason=\"checksum error\"/>"},
         {"cut", cut, 4,
-         "the input ends inside a frame at byte offset " + std::to_string(cutAt) +
-             ": its last 23 bytes are lost.",
-         "offset=\"" + std::to_string(cutAt) +
-             "\" bytes=\"23\" reason=\"frame cut by the end of the input\"/>"},
+         "the input ends inside a frame at byte offset " + std::to_string(cutAt) + ": its last " +
+             std::to_string(cutLength) + " bytes are lost.",
+         "offset=\"" + std::to_string(cutAt) + "\" bytes=\"" + std::to_string(cutLength) +
+             "\" reason=\"frame cut by the end of the input\"/>"},
         {"empty",
          {},
          4,
@@ -312,7 +319,7 @@ TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWith
         const std::string text = PelkorTest::F_readFile(report);
         if (entry.warning.empty())
         {
-            EXPECT_EQ(lines.find("message warning"), std::string::npos) << lines;
+            EXPECT_EQ(lines.find("passed over"), std::string::npos) << lines;
             EXPECT_EQ(text.find("<skipped"), std::string::npos) << text;
             continue;
         }
