@@ -83,8 +83,6 @@ struct CUdtDataEngine::_S_reader
         m_currentTime = F_invalidTime();
         m_nextTime = F_invalidTime();
         m_ended = false;
-        m_cutShort = false;
-        m_lastTime = F_invalidTime();
     }
     void P_swap()
     {
@@ -301,7 +299,12 @@ bool CUdtDataEngine::F_start()
     for (const auto& entry : m_entries)
         entry->m_hasValue = false;
     for (const auto& reader : m_readers)
+    {
         reader->P_drop();
+        // What the end of a channel found stays known after the pass, until the next start.
+        reader->m_cutShort = false;
+        reader->m_lastTime = F_invalidTime();
+    }
     if (m_primary != nullptr)
     {
         Storage_Qdf::_S_qdfPacketHead first;

@@ -295,7 +295,7 @@ TEST(EngineProcess, ImuFileCutShortIsWarnedWithWhatIsLost)
     // file, its size and the time after which its IMU data are lost; the test stops it there.
     Engine_Test::CTemporaryFolder folder;
     {
-        CChild maker({MAKE_SAMPLE_MISSION_PROGRAM, folder.F_folder(), "1"});
+        CChild maker({MAKE_SAMPLE_MISSION_PROGRAM, folder.F_folder(), "2"});
         std::string output, error;
         maker.P_finish(output, error, std::chrono::minutes(2));
         ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;

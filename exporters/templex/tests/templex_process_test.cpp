@@ -4,6 +4,7 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,13 @@ TEST_F(TemplexProcess, InputCutShortIsWarnedAndExitsWithFour)
     // The mission cut at 40 %, inside a packet: the export runs to the cut, says so and exits with 4.
     const std::string cut = m_folder.F_path("cut.qdf");
     std::filesystem::copy_file(m_folder.F_path("mission.qdf"), cut);
-    const std::uintmax_t size = std::filesystem::file_size(cut) * 2 / 5;
+    std::uintmax_t size = 0;
+    {
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(cut, 0) && file.F_readHeader());
+        const std::uint64_t start = file.F_getDataStartPosition();
+        size = start + (std::filesystem::file_size(cut) - start) * 2 / 5;
+    }
     std::filesystem::resize_file(cut, size);
     const _S_result result =
         F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", cut, m_folder.F_path("cut.txt")});
