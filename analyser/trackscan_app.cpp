@@ -104,7 +104,7 @@ int CTrackscanApp::F_run()
     F_runCommandLoop(manager);
     // "quit" or the end of the input during an analysis stops it; its result is known once it ended.
     manager.P_stopAndWait();
-    return manager.F_hasFailed() ? c_exitFailed : c_exitSuccess;
+    return manager.F_hasFailed() ? c_exitFailed : manager.F_isIncomplete() ? c_exitIncomplete : c_exitSuccess;
 }
 
 } // namespace Application_Trackscan

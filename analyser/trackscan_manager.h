@@ -27,6 +27,7 @@ class CTrackscanManager : public Communication_Interface::IExporter
 
     void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
     bool F_hasFailed() const { return m_worker->F_hasFailed(); }
+    bool F_isIncomplete() const { return m_worker->F_isIncomplete(); }
 
   private:
     _S_runParameters m_parameters;

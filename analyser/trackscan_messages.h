@@ -42,6 +42,7 @@ constexpr uint32_t fieldInvalid = 26;
 constexpr uint32_t outputNotCreated = 41;
 constexpr uint32_t noNavigation = 42;
 constexpr uint32_t reportIncomplete = 43;
+constexpr uint32_t inputCutShort = 60;
 } // namespace MessageId
 
 } // namespace Application_Trackscan

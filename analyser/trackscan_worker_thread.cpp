@@ -145,13 +145,26 @@ bool CTrackscanWorkerThread::InitInstance()
 int CTrackscanWorkerThread::Run()
 {
     m_failed = false;
+    m_incomplete = false;
     {
         _S_analysis analysis(*this);
         F_runSteps(analysis);
+        P_reportCutShortInputs(analysis);
     }
     m_settings.reset();
     P_finish();
     return 0;
+}
+
+void CTrackscanWorkerThread::P_reportCutShortInputs(_S_analysis& analysis)
+{
+    // A report that ends where its input file was cut would look complete.
+    for (const std::vector<std::string>& inserts :
+         analysis.m_inputs.F_describeCutShortChannels(analysis.m_engine))
+    {
+        P_send(E_warning, MessageId::inputCutShort, TMessageInserts(inserts.begin(), inserts.end()));
+        m_incomplete = true;
+    }
 }
 
 void CTrackscanWorkerThread::P_onException(const std::string& text)

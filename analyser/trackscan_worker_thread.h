@@ -91,6 +91,8 @@ class CTrackscanWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_run = parameters; }
     // True when the last analysis ended on an error and wrote no complete report.
     bool F_hasFailed() const { return m_failed.load(); }
+    // True when the last report ends early because an input file was cut short (warned).
+    bool F_isIncomplete() const { return m_incomplete.load(); }
 
     static std::string F_getProgramPath();
     static std::string F_getProgramFolder();
@@ -136,6 +138,7 @@ class CTrackscanWorkerThread : public Tools::CThread
     struct _S_analysis;
 
     bool F_runSteps(_S_analysis& analysis);
+    void P_reportCutShortInputs(_S_analysis& analysis);
     bool F_checkOutputAgainstInputs(const _S_analysis& analysis);
     bool F_locateTemplate();
     void P_sortChannels(_S_analysis& analysis);
@@ -178,6 +181,7 @@ class CTrackscanWorkerThread : public Tools::CThread
     std::map<uint16_t, std::vector<std::string>> m_channelsByKind;
     std::map<std::string, uint16_t> m_channelKinds;
     std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_incomplete{false};
 };
 
 } // namespace Application_Trackscan

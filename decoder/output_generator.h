@@ -20,6 +20,8 @@ class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
     virtual bool F_open(const std::vector<std::string>& inputs, const std::string& output) = 0;
     // Closes the output with the result of the run so far.
     virtual void P_close(E_decodingResult result) = 0;
+    // The input bytes the run passed over, given before P_close; the formats with a report list them.
+    virtual void P_setSkippedSpans(const TSkippedSpans& spans) { (void)spans; }
     // True when an output of the run could not be written, also while closing: the run has failed
     // then, whatever result it was closed with.
     virtual bool F_hasOutputFailed() const { return false; }

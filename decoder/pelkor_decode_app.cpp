@@ -273,7 +273,8 @@ int CPelkorDecodeApp::F_run()
     F_runCommandLoop(manager);
     // "quit" or the end of the input during a run stops it; its result is known once it has ended.
     manager.P_stopAndWait();
-    return F_exitCodeOf(manager.F_getRunResult());
+    const int code = F_exitCodeOf(manager.F_getRunResult());
+    return code == c_exitSuccess && manager.F_isIncomplete() ? c_exitDecodingIncomplete : code;
 }
 
 } // namespace Application_PelkorDecode

@@ -37,6 +37,7 @@ class CPelkorDecodeManager : public Communication_Interface::IImporter
 
     CPelkorDecodeWorkerThread& F_getWorker() const { return *m_worker; }
     E_decodingResult F_getRunResult() const { return m_worker->F_getRunResult(); }
+    bool F_isIncomplete() const { return m_worker->F_isIncomplete(); }
 
   private:
     std::unique_ptr<CPelkorDecodeWorkerThread> m_worker;

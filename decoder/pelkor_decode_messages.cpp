@@ -151,6 +151,9 @@ constexpr _S_text s_texts[] = {
     {113, "%1!u! more packets could not be written to output channel %2."},
     {115, "%1!I64u! protected IMU telegrams could not be deciphered and were left out."},
     {116, "no cipher is installed to decipher the protected IMU telegrams."},
+    {117, "the input file %1 is empty: it holds no telegram."},
+    {118, "the input ends inside a frame at byte offset %1!I64u!: its last %2!I64u! bytes are lost."},
+    {119, "%1!I64u! input bytes were passed over without being decoded, in %2!u! span(s)."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

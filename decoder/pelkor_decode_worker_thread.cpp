@@ -8,6 +8,7 @@
 #include "platform/file_exception.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace Application_PelkorDecode
 {
@@ -76,6 +77,9 @@ constexpr uint32_t c_unsupportedVersion = 25;
 constexpr uint32_t c_checksumError = 26;
 constexpr uint32_t c_badSize = 27;
 constexpr uint32_t c_badTelegram = 28;
+constexpr uint32_t c_inputEmpty = 117;
+constexpr uint32_t c_inputCutInFrame = 118;
+constexpr uint32_t c_bytesPassedOver = 119;
 
 std::uint64_t F_ticks()
 {
@@ -159,6 +163,48 @@ bool CPelkorDecodeWorkerThread::F_recover(CPelkorFileSet& fileSet, std::size_t l
     return true;
 }
 
+bool CPelkorDecodeWorkerThread::F_recover(CPelkorFileSet& fileSet, std::size_t length, std::uint64_t position,
+                                          const char* reason)
+{
+    if (!F_recover(fileSet, length))
+        return false;
+    const std::uint64_t resumed = fileSet.F_getPosition();
+    if (resumed > position)
+        m_skipped.push_back({F_pathAt(fileSet.F_getPaths(), position), position, resumed - position, reason});
+    return true;
+}
+
+std::string CPelkorDecodeWorkerThread::F_pathAt(const std::vector<std::string>& paths,
+                                                std::uint64_t offset) const
+{
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < paths.size() && i < m_inputSizes.size(); ++i)
+    {
+        if (offset < start + m_inputSizes[i])
+            return paths[i];
+        start += m_inputSizes[i];
+    }
+    return paths.empty() ? std::string() : paths.back();
+}
+
+void CPelkorDecodeWorkerThread::P_noteEmptyInputs(const std::vector<std::string>& paths)
+{
+    m_inputSizes.clear();
+    std::uint64_t start = 0;
+    for (const std::string& path : paths)
+    {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        m_inputSizes.push_back(error ? 0 : static_cast<std::uint64_t>(size));
+        if (!error && size == 0)
+        {
+            P_sendMessage(E_warning, c_inputEmpty, {path});
+            m_skipped.push_back({path, start, 0, "empty file"});
+        }
+        start += m_inputSizes.back();
+    }
+}
+
 bool CPelkorDecodeWorkerThread::F_detectCipherMethod(std::uint64_t& frameCount, bool& insSeen,
                                                      CPelkorFileSet& fileSet, int& method,
                                                      std::uint64_t frameLimit)
@@ -229,6 +275,8 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
     try
     {
         std::uint64_t total = 0;
+        m_skipped.clear();
+        P_noteEmptyInputs(fileSet.F_getPaths());
         if (!F_startPass(fileSet, total))
             return false;
         const std::uint64_t skip = m_parameters.m_skipOffset;
@@ -252,9 +300,20 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             if (!fileSet.F_readFrameInPlace(frame, length))
             {
                 if (length == 0)
+                {
+                    // The end of the data; bytes left before the end are a frame the input cuts.
+                    if (position < total)
+                    {
+                        P_sendMessage(E_warning, c_inputCutInFrame,
+                                      {static_cast<unsigned long long>(position),
+                                       static_cast<unsigned long long>(total - position)});
+                        m_skipped.push_back({F_pathAt(fileSet.F_getPaths(), position), position,
+                                             total - position, "frame cut by the end of the input"});
+                    }
                     break;
+                }
                 P_sendMessage(E_info, c_badFrameRead, {static_cast<unsigned long long>(position)});
-                succeeded = F_recover(fileSet, length);
+                succeeded = F_recover(fileSet, length, position, "bad frame head");
                 continue;
             }
             P::_S_frameCheck check;
@@ -277,20 +336,35 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             if (!valid)
             {
                 const auto at = static_cast<unsigned long long>(position);
+                const char* reason = "bad telegram";
                 if (check.unknownId)
+                {
                     P_sendMessage(E_warning, c_unsupportedId, {static_cast<int>(check.id), at});
+                    reason = "unsupported telegram id";
+                }
                 else if (check.unknownVersion)
+                {
                     P_sendMessage(E_warning, c_unsupportedVersion,
                                   {static_cast<int>(check.id), static_cast<int>(check.version), at});
+                    reason = "unsupported telegram version";
+                }
                 else if (check.checksumError)
+                {
                     P_sendMessage(E_warning, c_checksumError, {at});
+                    reason = "checksum error";
+                }
                 else if (check.sizeError)
+                {
                     P_sendMessage(E_warning, c_badSize,
                                   {static_cast<int>(check.id), static_cast<int>(check.version),
                                    static_cast<int>(length), at});
+                    reason = "bad telegram size";
+                }
                 else
+                {
                     P_sendMessage(E_warning, c_badTelegram, {at});
-                succeeded = F_recover(fileSet, length);
+                }
+                succeeded = F_recover(fileSet, length, position, reason);
                 continue;
             }
             succeeded = target.F_parse(frame, length, F_low(position), F_high(position));
@@ -312,6 +386,15 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
         P_sendMessage(E_error, c_readFailed, {exception.what()});
         succeeded = false;
     }
+    std::uint64_t passedOver = 0;
+    for (const _S_skippedSpan& span : m_skipped)
+        passedOver += span.bytes;
+    if (passedOver > 0)
+        P_sendMessage(
+            E_warning, c_bytesPassedOver,
+            {static_cast<unsigned long long>(passedOver), static_cast<unsigned int>(m_skipped.size())});
+    if (!m_skipped.empty())
+        m_incomplete = true;
     return succeeded;
 }
 
@@ -387,6 +470,7 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
     E_decodingResult result = !succeeded ? E_decodingResult::failed
                               : stopped  ? E_decodingResult::stopped
                                          : E_decodingResult::succeeded;
+    generator->P_setSkippedSpans(m_skipped);
     generator->P_close(result);
     if (generator->F_hasOutputFailed())
         result = E_decodingResult::failed;
@@ -396,6 +480,8 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
 int CPelkorDecodeWorkerThread::Run()
 {
     E_decodingResult result = E_decodingResult::failed;
+    m_incomplete = false;
+    m_skipped.clear();
     try
     {
         result = F_decode();

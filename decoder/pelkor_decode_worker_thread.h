@@ -99,6 +99,10 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
 
     // How the last run ended.
     E_decodingResult F_getRunResult() const { return m_runResult.load(); }
+    // True when the last run passed over input bytes or read an empty input (each warned).
+    bool F_isIncomplete() const { return m_incomplete.load(); }
+    // The input bytes the last decoding pass passed over, in stream order.
+    const TSkippedSpans& F_getSkippedSpans() const { return m_skipped; }
 
     // The scheme search over the first frames: method 1 (key in the IMU telegrams), 2 (key
     // blocks) or 0 (none found); insSeen tells whether a telegram of the INS family was read.
@@ -131,6 +135,11 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     bool F_startPass(CPelkorFileSet& fileSet, std::uint64_t& total);
     // Steps back to the byte after the failed frame's first byte and finds the next frame.
     bool F_recover(CPelkorFileSet& fileSet, std::size_t length);
+    // The same in the decoding pass, which keeps the bytes passed over from the frame at position.
+    bool F_recover(CPelkorFileSet& fileSet, std::size_t length, std::uint64_t position, const char* reason);
+    // The input file that holds the stream offset, and the empty inputs warned and kept as spans.
+    std::string F_pathAt(const std::vector<std::string>& paths, std::uint64_t offset) const;
+    void P_noteEmptyInputs(const std::vector<std::string>& paths);
 
     TNotification& m_notifier;
     std::unique_ptr<TSettings> m_settings;
@@ -138,6 +147,9 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
     _S_runParameters m_parameters;
     const IFrameCipher* m_cipher = nullptr;
     std::atomic<E_decodingResult> m_runResult{E_decodingResult::none};
+    std::atomic<bool> m_incomplete{false};
+    TSkippedSpans m_skipped;
+    std::vector<std::uint64_t> m_inputSizes; // of the inputs in decoding order, for F_pathAt
 };
 
 } // namespace Application_PelkorDecode

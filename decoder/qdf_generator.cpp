@@ -118,6 +118,13 @@ std::string CQdfGenerator::F_getReportPath() const
     return F_removePathExtension(m_outputPath) + ".log.xml";
 }
 
+void CQdfGenerator::P_setSkippedSpans(const TSkippedSpans& spans)
+{
+    if (m_report)
+        for (const _S_skippedSpan& span : spans)
+            m_report->P_addSkipped(span);
+}
+
 void CQdfGenerator::P_close(E_decodingResult result)
 {
     if (m_closed)

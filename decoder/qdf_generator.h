@@ -51,6 +51,7 @@ class CQdfGenerator : public COutputGenerator
     // Closes the USBL, the Haldor and the INS handler (those that exist), writes the result and
     // saves the report; a report that cannot be saved gives message 82 (error). Once only.
     void P_close(E_decodingResult result) override;
+    void P_setSkippedSpans(const TSkippedSpans& spans) override;
     // A handler's packet could not be written, or the report could not be saved.
     bool F_hasOutputFailed() const override;
 

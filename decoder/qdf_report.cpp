@@ -211,6 +211,27 @@ void CQdfReport::P_addIns(const std::string& data, const std::string& conf,
     P_addEntry("ins", data, conf, from, to);
 }
 
+void CQdfReport::P_addSkipped(const _S_skippedSpan& span)
+{
+    if (!m_document)
+        return;
+    try
+    {
+        const Platform::CXmlElement element =
+            Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "skipped");
+        Storage_Xml::F_setAttribute(element, "file", F_toXmlText(F_absolutePath(span.path)));
+        Storage_Xml::F_setAttribute(element, "offset", std::to_string(span.offset));
+        Storage_Xml::F_setAttribute(element, "bytes", std::to_string(span.bytes));
+        Storage_Xml::F_setAttribute(element, "reason", F_toXmlText(span.reason));
+    }
+    catch (const Storage_Xml::CDomException&)
+    {
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+
 void CQdfReport::P_setResult(E_decodingResult result)
 {
     if (!m_document)

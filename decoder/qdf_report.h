@@ -18,6 +18,8 @@ namespace Application_PelkorDecode
 //       <info|warning|error type="ins|haldor|usbl">text</...>
 //     </log>
 //     <inputFile path="absolute path"/>       one per input, in decoding order
+//     <skipped file="absolute path" offset="stream offset" bytes="count" reason="..."/>
+//                                             input bytes passed over without being decoded
 //     <usbl|haldor|ins data="..." conf="..." from="..." to="..."/>   one per data file written
 //     <result>success|failed|stopped</result>
 //   </pelkorDecodeLog>
@@ -51,6 +53,9 @@ class CQdfReport
                      const Tools_DateTime::CDateTime& to);
     void P_addIns(const std::string& data, const std::string& conf, const Tools_DateTime::CDateTime& from,
                   const Tools_DateTime::CDateTime& to);
+
+    // Input bytes the run passed over (damage, a frame cut by the end, an empty input).
+    void P_addSkipped(const _S_skippedSpan& span);
 
     // "success" for a run that succeeded, "stopped" for one that a stop request ended, else "failed".
     void P_setResult(E_decodingResult result);

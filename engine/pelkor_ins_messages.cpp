@@ -228,6 +228,12 @@ constexpr _S_text s_texts[] = {
     {648, "failed to set the VORNA water model (%1)."},
     {649,
      "    %1!u! heave packets of output '%2' lie after the end of the delayed heave and keep their values."},
+    {660, "the IMU file %1 is cut short: its IMU channel goes on beyond the end of the file (%2 bytes), so "
+          "the IMU data after %3 s are lost and the processing ends there."},
+    {661, "the IMU data of %1 end at %2 s, before the end of the processing period at %3 s: the last %4 s "
+          "of the period are not processed."},
+    {662, "the IMU data of %1 end at %2 s, before the data of %3 (channel %4), which go on to %5 s: their "
+          "last %6 s are not processed."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -121,6 +121,9 @@ constexpr uint32_t sensorStatusFailed = 592;
 constexpr uint32_t channelWriteFailed = 593;
 constexpr uint32_t sensorMinimumSdGetFailed = 594;
 constexpr uint32_t sensorMinimumSdSetFailed = 595;
+constexpr uint32_t imuFileCutShort = 660;
+constexpr uint32_t imuEndsBeforePeriod = 661;
+constexpr uint32_t imuEndsBeforeInputs = 662;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

@@ -22,6 +22,7 @@
 #include "parameters/range_meter.h"
 #include "parameters/usbl.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -423,6 +424,76 @@ bool CPelkorInsWorkerThread::F_readLastImuTime(Business_Processing::CProcessingT
     const bool read = m_imuReader->F_readPrevious(time);
     m_imuReader->F_goToFirst();
     return read && time.F_isUsable();
+}
+
+namespace
+{
+
+std::string F_secondsText(const Tools_DateTime::CDateTimeSpan& span)
+{
+    char text[48];
+    const double seconds = static_cast<double>(span.F_getTicks()) / 1e7;
+    const auto written = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 3);
+    return std::string(text, written.ptr);
+}
+
+std::string F_pathOf(const Application_Readers::CReader& reader)
+{
+    const Business_Processing::CQdfDataSource* source = reader.F_getDataSource();
+    const Business_Processing::CQdfDataFile* file = source ? source->F_getDataFile() : nullptr;
+    return file ? file->F_getPath() : std::string();
+}
+
+} // namespace
+
+void CPelkorInsWorkerThread::P_warnShortImuData(const Business_Processing::CProcessingTime& periodEnd,
+                                                uint32_t frequency)
+{
+    Storage_Qdf::CQdfChannel* channel = m_imuReader ? m_imuReader->F_getChannel() : nullptr;
+    Business_Processing::CProcessingTime lastImu;
+    if (channel == nullptr || !F_readLastImuTime(lastImu))
+        return;
+    const std::string imuPath = F_pathOf(*m_imuReader);
+    const Tools_DateTime::CDateTimeSpan imuEnd = lastImu.F_getElapsedTime();
+    Storage_Qdf::_S_qdfPacketHead head;
+    if (channel->F_readLastPacket(&head) &&
+        channel->F_linksBeyondEnd(channel->F_getLastPacketPosition(), head))
+        P_sendMessage(
+            E_warning, MessageId::imuFileCutShort,
+            {imuPath, std::to_string(channel->F_getFile().F_getKnownEndPosition()), F_secondsText(imuEnd)});
+    m_imuReader->F_goToFirst();
+
+    // An input that goes on for less than an IMU period (or a second, for the other sensors) past
+    // the last IMU record ends with it.
+    const Tools_DateTime::CDateTimeSpan period(frequency > 0 ? 10000000 / static_cast<int64_t>(frequency)
+                                                             : 0);
+    const Tools_DateTime::CDateTimeSpan periodLost = periodEnd.F_getElapsedTime() - imuEnd;
+    if (periodEnd.F_isUsable() && periodLost.F_isValid() && periodLost > period)
+        P_sendMessage(E_warning, MessageId::imuEndsBeforePeriod,
+                      {imuPath, F_secondsText(imuEnd), F_secondsText(periodEnd.F_getElapsedTime()),
+                       F_secondsText(periodLost)});
+
+    const Application_Readers::CReader* latest = nullptr;
+    Tools_DateTime::CDateTimeSpan latestEnd = imuEnd + Tools_DateTime::CDateTimeSpan(10000000);
+    for (const auto& [text, reader] : m_usedSources)
+    {
+        if (reader == m_imuReader.get() || reader->F_isEngineFed() || !reader->F_isBound())
+            continue;
+        Business_Processing::CProcessingTime last;
+        reader->F_goToLast();
+        const bool read = reader->F_readPrevious(last) && last.F_isUsable();
+        reader->F_goToFirst();
+        if (read && last.F_getElapsedTime().F_isValid() && last.F_getElapsedTime() > latestEnd)
+        {
+            latest = reader;
+            latestEnd = last.F_getElapsedTime();
+        }
+    }
+    if (latest != nullptr)
+        P_sendMessage(E_warning, MessageId::imuEndsBeforeInputs,
+                      {imuPath, F_secondsText(imuEnd), F_pathOf(*latest),
+                       latest->F_getChannel() ? latest->F_getChannel()->F_getName() : std::string(),
+                       F_secondsText(latestEnd), F_secondsText(latestEnd - imuEnd)});
 }
 
 void CPelkorInsWorkerThread::P_deleteRunObjects()

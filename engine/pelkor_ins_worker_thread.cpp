@@ -414,6 +414,7 @@ bool CPelkorInsWorkerThread::F_setProcessingTimes(_S_run& run)
         P_sendMessage(E_error, MessageId::processingPeriodInconsistent);
         return false;
     }
+    P_warnShortImuData(run.m_end, run.m_frequency);
     return true;
 }
 

@@ -295,6 +295,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // read.
     virtual bool F_readFirstImuTime(Business_Processing::CProcessingTime& time);
     virtual bool F_readLastImuTime(Business_Processing::CProcessingTime& time);
+    // Warns when the IMU data end before the data do: an IMU file cut short, an IMU channel that
+    // ends before the processing period or before the other inputs. The readers are left on their
+    // first packets.
+    void P_warnShortImuData(const Business_Processing::CProcessingTime& periodEnd, uint32_t frequency);
     virtual bool F_loadGnssFiles(TParameters& parameters);
     virtual bool F_checkRoverFile();
     virtual bool F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,

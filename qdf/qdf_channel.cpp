@@ -417,6 +417,21 @@ bool CQdfChannel::F_findLastPacket(std::uint64_t& found, _S_qdfPacketHead& head)
     return F_stepBackToChannel(position, found, head);
 }
 
+bool CQdfChannel::F_linksBeyondEnd(std::uint64_t position, const _S_qdfPacketHead& head)
+{
+    if (head.distanceForward == 0 || position == 0)
+        return false;
+    const std::uint64_t next = position + head.distanceForward;
+    return next >= m_file->F_getKnownEndPosition() || m_file->F_isCutByEnd(next);
+}
+
+bool CQdfChannel::F_isCutShort()
+{
+    if (m_cursorLink == 0 || m_cursor == 0)
+        return false;
+    return m_cursor >= m_file->F_getKnownEndPosition() || m_file->F_isCutByEnd(m_cursor);
+}
+
 bool CQdfChannel::F_readLastPacket(_S_qdfPacketHead* head)
 {
     _S_qdfPacketHead packetHead;

@@ -114,6 +114,14 @@ class CQdfChannel
     // payload size (the cursor then stays on it). Damage is passed as by F_readNextPacket. The
     // packets that lie whole in the file's read window are taken in place, without a call each.
     std::uint32_t F_readNextPackets(void* buffer, std::uint32_t payloadSize, std::uint32_t count);
+    // True when the channel goes on beyond the data the file holds: the packet of this channel at
+    // position (its head given) links forwards to a position at or past the end of the file, or to
+    // a packet cut off by it. A complete channel's last packet links nowhere; a file cut short (or
+    // one still being written) leaves its packets linking to what it no longer holds.
+    bool F_linksBeyondEnd(std::uint64_t position, const _S_qdfPacketHead& head);
+    // After F_readNextPacket answered false: true when the reading stopped because the file ends
+    // before the channel does (F_linksBeyondEnd of the packet read last), not at its last packet.
+    bool F_isCutShort();
     // Puts the cursor on the channel's first packet; false when the channel has none.
     bool F_readFirstPacket(_S_qdfPacketHead* head = nullptr);
     // Puts the cursor on the channel's last packet; false when the channel has none.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Processes the bundled sample: a simulated mission (a five-minute alignment at rest, then 25 minutes
-# of figure-of-eight at sea; a 200 Hz navigation-grade IMU; 1 Hz GNSS fixes of 2 cm with a one-minute
-# outage) is written with its truth and as the INS's raw log, which PelkorDecode decodes; PelkorIns
-# processes the mission in three passes (forward, backward, smoothing); the result is compared with
-# the truth, exported as SBET (Trajex) and GeoJSON (Mapwright), and its quality-control report
-# written (Trackscan). Installs what it needs and builds a Release tree of its own (build-demo/).
+# Processes the bundled sample as a user does: a simulated mission (a five-minute alignment at rest,
+# then 25 minutes of figure-of-eight at sea; a 200 Hz navigation-grade IMU; 1 Hz GNSS fixes of 2 cm
+# with a one-minute outage) is written with its truth and as the INS's raw log; PelkorDecode decodes
+# the raw log, PelkorIns processes the decoded file in three passes (forward, backward, smoothing),
+# the result is compared with the truth, exported as SBET (Trajex) and GeoJSON (Mapwright), and its
+# quality-control report written (Trackscan). For comparison, PelkorIns also processes the simulated
+# file the raw log was written from (simulated/), and both runs' errors are printed. Installs what it
+# needs and builds a Release tree of its own (build-demo/).
 # Usage: scripts/demo.sh [OUTPUT_FOLDER]   (demo-output/ by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,16 +38,32 @@ echo "== decoding the raw log with PelkorDecode"
 mkdir -p "$out/decoded"
 "$bin/decoder/PelkorDecode" /f qdf /decipher no /o "$out/decoded/mission.qdf" "$out/mission.log" 0<>"$fifo"
 
-echo "== processing the mission with PelkorIns (forward, backward and smoothing passes)"
-(cd "$out" && "$bin/engine/PelkorIns" job.xml 0<>"$fifo")
+echo "== processing the decoded file with PelkorIns (forward, backward and smoothing passes)"
+# The job of the simulated mission, on the decoder's data file.
+sed -e 's|<inputFile path="mission.qdf"|<inputFile path="decoded/mission-ins.qdf"|' "$out/job.xml" >"$out/job-decoded.xml"
+grep -q 'decoded/mission-ins.qdf' "$out/job-decoded.xml"
+(cd "$out" && "$bin/engine/PelkorIns" job-decoded.xml 0<>"$fifo")
 
-echo "== errors against the truth (after the alignment; GNSS outage from 900 s to 960 s)"
+echo "== processing the simulated file itself, for comparison (simulated/)"
+mkdir -p "$out/simulated"
+sed -e 's|<outputFile id="output" path="result.qdf"|<outputFile id="output" path="simulated/result.qdf"|' \
+  "$out/job.xml" >"$out/job-simulated.xml"
+grep -q 'simulated/result.qdf' "$out/job-simulated.xml"
+(cd "$out" && "$bin/engine/PelkorIns" job-simulated.xml 0<>"$fifo")
+
+echo "== errors against the truth of the decoded file's run (after the alignment; GNSS outage from 900 s to 960 s)"
 "$bin/engine/compare_with_truth" "$out/truth.csv" 300 900 960 \
   "forward=$out/result-fw.qdf:demo-nav" \
   "backward=$out/result-bw.qdf:demo-nav" \
   "smoothed=$out/result.qdf:demo-nav" \
-  "real-time=$out/mission.qdf:INS_NAV" \
-  "decoded=$out/decoded/mission-ins.qdf:INS_NAV"
+  "real-time=$out/decoded/mission-ins.qdf:INS_NAV"
+
+echo "== errors against the truth of the simulated file's run (the same mission before the raw log)"
+"$bin/engine/compare_with_truth" "$out/truth.csv" 300 900 960 \
+  "forward=$out/simulated/result-fw.qdf:demo-nav" \
+  "backward=$out/simulated/result-bw.qdf:demo-nav" \
+  "smoothed=$out/simulated/result.qdf:demo-nav" \
+  "real-time=$out/mission.qdf:INS_NAV"
 
 echo "== exporting the smoothed trajectory and writing its report"
 "$bin/exporters/trajex/Trajex" /remote /a /c demo-nav "$out/result.qdf" "$out/result.sbet" 0<>"$fifo" >/dev/null
@@ -54,7 +72,8 @@ echo "== exporting the smoothed trajectory and writing its report"
 "$bin/analyser/Trackscan" /remote "$out/result.qdf" "$out/result-report.html" 0<>"$fifo" >/dev/null
 
 echo "== results in $out:"
-echo "   result.qdf (smoothed), result-fw.qdf (forward), result-bw.qdf (backward), result.sbet and"
+echo "   result.qdf (smoothed, from the decoded file), result-fw.qdf (forward), result-bw.qdf (backward), result.sbet and"
 echo "   smrmsg_result.sbet (SBET and its accuracy), result.geojson,"
 echo "   result-report.html (quality-control report), decoded/ (the decoder's data files, report and logs),"
-echo "   mission.log (the raw log), truth.csv (the simulated truth), mission.qdf and job.xml"
+echo "   mission.log (the raw log), truth.csv (the simulated truth), job-decoded.xml (the job on the decoded file),"
+echo "   simulated/ (the results of the simulated mission.qdf, job-simulated.xml), mission.qdf and job.xml"

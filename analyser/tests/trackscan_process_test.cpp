@@ -521,6 +521,23 @@ TEST(TrackscanMission, FromAndToBoundTheRecords)
     EXPECT_EQ(data.find("{x:10.100000,"), std::string::npos);
 }
 
+TEST(TrackscanMission, InputCutShortIsWarnedAndExitsWithFour)
+{
+    // The result cut at 40 %, inside a packet: the report covers the data to the cut and says so.
+    const CSandbox sandbox(c_missionSettings);
+    P_writeMission(sandbox, F_simulateMission(300));
+    const std::string path = sandbox.F_path("dive-ins.qdf").string();
+    const std::uintmax_t size = std::filesystem::file_size(path) * 2 / 5;
+    std::filesystem::resize_file(path, size);
+    const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "report.html"});
+    EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+    EXPECT_NE(result.m_output.find("is cut short: its channel "), std::string::npos) << result.m_output;
+    EXPECT_NE(result.m_output.find("goes on beyond the end of the file (" + std::to_string(size) + " bytes)"),
+              std::string::npos)
+        << result.m_output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.F_path("report.html")));
+}
+
 // A recording of the INS: IMU, two GPS, one DVL and the INS navigation with its status words.
 TEST(TrackscanRecording, DirectModeBindsTheFirstChannelsOfEachKind)
 {

@@ -70,6 +70,9 @@ struct CUdtDataEngine::_S_reader
     CDateTimeSpan m_nextTime = F_invalidTime();
     // A following packet could not be read: the channel holds no more for this pass.
     bool m_ended = false;
+    // The read stopped because the file ends before the channel does; the time of the last packet read.
+    bool m_cutShort = false;
+    CDateTimeSpan m_lastTime = F_invalidTime();
 
     bool F_hasValidCurrent() const { return m_hasCurrent && m_currentTime.F_isValid(); }
     bool F_hasValidNext() const { return m_hasNext && m_nextTime.F_isValid(); }
@@ -259,13 +262,27 @@ bool CUdtDataEngine::F_readPacket(_S_reader& reader, bool intoNext)
     if (size == 0 || !reader.m_channel->F_readNextPacket(buffer->F_getData(), size, countRead, &head) ||
         countRead != size)
     {
+        if (countRead == 0 && size != 0 && reader.m_channel->F_isCutShort())
+            reader.m_cutShort = true;
         holds = false;
         time = F_invalidTime();
         return false;
     }
     holds = true;
     time = reader.F_timeOf(*buffer);
+    if (time.F_isValid())
+        reader.m_lastTime = time;
     return true;
+}
+
+std::vector<CUdtDataEngine::_S_cutChannel> CUdtDataEngine::F_getCutShortChannels() const
+{
+    std::vector<_S_cutChannel> cut;
+    for (const auto& reader : m_readers)
+        if (reader->m_cutShort)
+            cut.push_back({reader->m_channel, reader->m_lastTime,
+                           reader->m_channel->F_getFile().F_getKnownEndPosition()});
+    return cut;
 }
 
 bool CUdtDataEngine::F_start()
@@ -282,7 +299,12 @@ bool CUdtDataEngine::F_start()
     for (const auto& entry : m_entries)
         entry->m_hasValue = false;
     for (const auto& reader : m_readers)
+    {
         reader->P_drop();
+        // What the end of a channel found stays known after the pass, until the next start.
+        reader->m_cutShort = false;
+        reader->m_lastTime = F_invalidTime();
+    }
     if (m_primary != nullptr)
     {
         Storage_Qdf::_S_qdfPacketHead first;

@@ -90,6 +90,17 @@ class CUdtDataEngine : public Business::CBusinessObject, public IUdtLineContext
     bool F_getTransformationInputs(const CUdtCoordinateTransformation& transformation, CValue& x, CValue& y,
                                    CValue& z) const;
 
+    // A channel whose reading stopped because its file ends before the channel does (a file cut
+    // short): the time of its last packet read (invalid when none was) and the size of the file.
+    struct _S_cutChannel
+    {
+        const Storage_Qdf::CQdfChannel* m_channel = nullptr;
+        Tools_DateTime::CDateTimeSpan m_lastTime;
+        std::uint64_t m_fileSize = 0;
+    };
+    // The channels found cut short since F_start, in the order of their readers.
+    std::vector<_S_cutChannel> F_getCutShortChannels() const;
+
     // The line context of the record's fields: a data-source field's value or a variable field's
     // value; false when the field has none at the current packet.
     bool F_getValue(const CUdtField& field, CValue& value) const override;

@@ -7,6 +7,7 @@
 #include "qdf/qdf_packet_def.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 namespace Business_DataIO
@@ -301,6 +302,27 @@ Storage_Qdf::CQdfFile* CUdtInputFiles::F_findOpenFile(const std::string& identif
 {
     const auto found = m_openFiles.find(identifier);
     return found == m_openFiles.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::vector<std::string>>
+CUdtInputFiles::F_describeCutShortChannels(const CUdtDataEngine& engine) const
+{
+    std::vector<std::vector<std::string>> described;
+    for (const CUdtDataEngine::_S_cutChannel& cut : engine.F_getCutShortChannels())
+    {
+        std::string path;
+        for (const auto& [identifier, dataFile] : m_dataFiles)
+            if (F_findOpenFile(identifier) == &cut.m_channel->F_getFile())
+                path = dataFile->F_getPath();
+        char seconds[48];
+        const double value =
+            cut.m_lastTime.F_isValid() ? static_cast<double>(cut.m_lastTime.F_getTicks()) / 1e7 : 0.0;
+        const auto written =
+            std::to_chars(seconds, seconds + sizeof seconds, value, std::chars_format::fixed, 3);
+        described.push_back({path, cut.m_channel->F_getName(), std::string(seconds, written.ptr),
+                             std::to_string(cut.m_fileSize)});
+    }
+    return described;
 }
 
 } // namespace Business_DataIO

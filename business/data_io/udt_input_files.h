@@ -78,6 +78,11 @@ class CUdtInputFiles
     static bool F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount,
                                   const TStopTest& stopTest, Tools_DateTime::CDateTime& origin);
 
+    // The inserts of the warning on each channel of the engine that its file cut short: the file's
+    // path, the channel's name, the time of its last packet read in seconds ("%.3f"; "0" when none
+    // was read) and the file's size in bytes.
+    std::vector<std::vector<std::string>> F_describeCutShortChannels(const CUdtDataEngine& engine) const;
+
     Business_Processing::CQdfDataFile* F_findDataFile(const std::string& identifier) const;
     Storage_Qdf::CQdfFile* F_findOpenFile(const std::string& identifier) const;
     const std::map<std::string, std::unique_ptr<Business_Processing::CQdfDataFile>>& F_getDataFiles() const

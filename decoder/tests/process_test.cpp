@@ -134,11 +134,16 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/decipher", "no", "/o", output, input});
     std::string lines;
     std::string error;
-    EXPECT_EQ(child.F_finish(lines, error), 0);
+    // A run that passed over input bytes says so and exits with 4.
+    EXPECT_EQ(child.F_finish(lines, error), 4);
     EXPECT_NE(lines.find("message info \"bad frame read at byte offset " + std::to_string(garbageAt) +
                          ".\"\r\n"
                          // The first garbage byte is stepped over before the search counts.
                          "message info \"next frame detected, 2 bytes skipped.\"\r\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("message warning \"3 input bytes were passed over without being decoded, in 1 "
+                         "span(s).\"\r\n"),
               std::string::npos)
         << lines;
     EXPECT_EQ(lines.find("feature not implemented"), std::string::npos) << lines;
@@ -259,6 +264,70 @@ TEST_F(DecoderProcess, SkipAndStopOffsetsAreCheckedBeforeDecoding)
     }
 }
 
+TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWithFour)
+{
+    // A log with its configuration, IMU and UTC telegrams: whole, with damage in a frame of its
+    // middle, cut inside its last frame, and empty.
+    PelkorTest::T_bytes whole = PelkorTest::F_configurationCycle();
+    PelkorTest::P_append(whole, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
+    std::vector<std::size_t> frames;
+    for (std::size_t at = 0; at < whole.size(); at += whole[at + 1])
+        frames.push_back(at);
+    const std::size_t damageAt = frames[frames.size() / 2];
+    const std::size_t damagedLength = whole[damageAt + 1];
+    PelkorTest::T_bytes damaged = whole;
+    damaged[damageAt + damagedLength / 2] ^= 0xFF; // the frame's checksum no longer matches
+    const PelkorTest::T_bytes cut(whole.begin(), whole.end() - 20);
+    const std::size_t cutAt = frames.back();
+    const std::size_t cutLength = cut.size() - cutAt;
+    struct _S_case
+    {
+        const char* name;
+        PelkorTest::T_bytes bytes;
+        int exitCode;
+        std::string warning; // a line of the console, without its level and quotes
+        std::string skipped; // the report's entry, from its offset on; empty for none
+    };
+    const _S_case cases[] = {
+        {"whole", whole, 0, "", ""},
+        {"damaged", damaged, 4, "checksum error at byte offset " + std::to_string(damageAt) + ".",
+         "offset=\"" + std::to_string(damageAt) + "\" bytes=\"" + std::to_string(damagedLength) +
+             "\" reason=\"checksum error\"/>"},
+        {"cut", cut, 4,
+         "the input ends inside a frame at byte offset " + std::to_string(cutAt) + ": its last " +
+             std::to_string(cutLength) + " bytes are lost.",
+         "offset=\"" + std::to_string(cutAt) + "\" bytes=\"" + std::to_string(cutLength) +
+             "\" reason=\"frame cut by the end of the input\"/>"},
+        {"empty",
+         {},
+         4,
+         "the input file " + (m_folder.F_getPath() / "empty.log").string() +
+             " is empty: it holds no telegram.",
+         "offset=\"0\" bytes=\"0\" reason=\"empty file\"/>"},
+    };
+    for (const _S_case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        const std::string input = m_folder.F_write(std::string(entry.name) + ".log", entry.bytes);
+        const std::string output = (m_folder.F_getPath() / (std::string(entry.name) + ".qdf")).string();
+        CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/decipher", "no", "/o", output, input});
+        std::string lines;
+        std::string error;
+        EXPECT_EQ(child.F_finish(lines, error), entry.exitCode) << lines;
+        const std::string report = (m_folder.F_getPath() / (std::string(entry.name) + ".log.xml")).string();
+        EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
+        const std::string text = PelkorTest::F_readFile(report);
+        if (entry.warning.empty())
+        {
+            EXPECT_EQ(lines.find("passed over"), std::string::npos) << lines;
+            EXPECT_EQ(text.find("<skipped"), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NE(lines.find("message warning \"" + entry.warning + "\"\r\n"), std::string::npos) << lines;
+        EXPECT_NE(text.find("<skipped file=\"" + input + "\" " + entry.skipped), std::string::npos) << text;
+    }
+}
+
 TEST_F(DecoderProcess, InteractiveRunToTheEndExitsWithZero)
 {
     CChild child({PELKOR_DECODE_STUB_PROGRAM, "/f", "text", "/o", F_outputPath(), F_input("succeed")});
@@ -323,7 +392,7 @@ TEST_F(DecoderProcess, RefusedCommandLineAndMissingInputStartNothing)
         CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), missing});
         std::string output;
         std::string error;
-        EXPECT_EQ(child.F_finish(output, error), 254);
+        EXPECT_EQ(child.F_finish(output, error), 2);
         EXPECT_EQ(output, "message error \"file " + missing + " does not exist.\"\r\n");
     }
 }

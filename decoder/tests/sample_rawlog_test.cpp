@@ -92,17 +92,21 @@ std::vector<std::vector<std::uint8_t>> F_payloads(const std::string& path, const
     return payloads;
 }
 
-// Both files' packets of a channel, pair by pair, as packets of their class.
+// Both files' packets of a channel, pair by pair, as packets of their class; the decoded file's
+// first decodedFirst packets are the decoder's own and are left out.
 template <class T_packet, class T_compare>
 void P_comparePackets(const std::string& missionPath, const std::string& missionChannel,
-                      const std::string& decodedPath, const std::string& decodedChannel, T_compare&& compare)
+                      const std::string& decodedPath, const std::string& decodedChannel, T_compare&& compare,
+                      std::size_t decodedFirst = 0)
 {
     Storage_Qdf::CQdfFile definitions;
     ASSERT_TRUE(definitions.F_open(missionPath, 0) && definitions.F_readHeader());
     const Storage_Qdf::CQdfChannel* channel = definitions.F_getChannelByName(missionChannel);
     ASSERT_NE(channel, nullptr);
     const auto expected = F_payloads<T_packet>(missionPath, missionChannel);
-    const auto decoded = F_payloads<T_packet>(decodedPath, decodedChannel);
+    auto decoded = F_payloads<T_packet>(decodedPath, decodedChannel);
+    ASSERT_GE(decoded.size(), decodedFirst);
+    decoded.erase(decoded.begin(), decoded.begin() + static_cast<std::ptrdiff_t>(decodedFirst));
     ASSERT_FALSE(expected.empty()) << missionChannel;
     ASSERT_EQ(decoded.size(), expected.size()) << decodedChannel << ": every packet is decoded once";
     T_packet a(channel->F_getPacketDef());
@@ -184,17 +188,9 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
         F_run({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/decipher", "no", "/o", base + "/decoded.qdf", log});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.output << decoded.error;
     EXPECT_EQ(decoded.output.find("error"), std::string::npos) << decoded.output;
-    // One warning: the first UTC second comes 5 ms before the first increment, so before the decoded
-    // file's start.
-    std::string warnings;
-    for (std::size_t at = decoded.output.find("warning : "); at != std::string::npos;
-         at = decoded.output.find("warning : ", at + 1))
-        warnings += decoded.output.substr(at, decoded.output.find('\n', at) - at) + "\n";
-    EXPECT_EQ(
-        warnings.rfind("warning : bad frame timestamping, the frame will be skipped (UTC). Byte offset ", 0),
-        0u)
-        << warnings;
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    // No warning: the recording starts with its first IMU frame, and the first UTC second lies there,
+    // so no telegram is stamped before the decoded file's start.
+    EXPECT_EQ(decoded.output.find("warning"), std::string::npos) << decoded.output;
     // The configuration cycle reaches the INS's configuration log.
     const std::string configuration = PelkorTest::F_readFile(base + "/decoded-ins.conf.xml");
     for (const char* expected : {"generation=\"II\"", "equipment=\"vesker\"", "serialNumber=\"SAMPLE\"",
@@ -203,7 +199,7 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
         EXPECT_NE(configuration.find(expected), std::string::npos) << expected << "\n" << configuration;
     const std::string result = base + "/decoded-ins.qdf";
 
-    // The decoded time line starts at the first IMU frame; the mission's at its first UTC second.
+    // Both time lines start at the first IMU frame, which is also the first UTC second.
     std::int64_t shift = 0;
     using Storage_Qdf_Ins::CQdfImuPacketV3;
     P_comparePackets<CQdfImuPacketV3>(
@@ -232,15 +228,21 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
             EXPECT_TRUE(F_sameBits(F_value<"acc2", float>(got), F_value<"acc2", float>(expected)));
             EXPECT_TRUE(F_sameBits(F_value<"acc3", float>(got), F_value<"acc3", float>(expected)));
         });
-    EXPECT_EQ(shift, 50000) << "the first increment ends 5 ms after the first UTC second";
+    EXPECT_EQ(shift, 0) << "the decoded file's origin is the mission's";
 
+    // The mission's first UTC packet is the start of recording, at the first IMU frame: the decoder
+    // writes it itself, with the mission's origin; then every synchronisation.
     using Storage_Qdf_Common::CQdfUtcPacketV3;
+    const auto decodedUtc = F_payloads<CQdfUtcPacketV3>(result, "UTC");
+    const auto missionUtc = F_payloads<CQdfUtcPacketV3>(mission, "UTC");
+    ASSERT_FALSE(decodedUtc.empty());
+    ASSERT_FALSE(missionUtc.empty());
+    EXPECT_EQ(decodedUtc.front(), missionUtc.front());
     P_comparePackets<CQdfUtcPacketV3>(
         mission, "UTC", result, "UTC",
-        [&](const CQdfUtcPacketV3& expected, const CQdfUtcPacketV3& got, std::size_t i)
+        [&](const CQdfUtcPacketV3& expected, const CQdfUtcPacketV3& got, std::size_t)
         {
-            // The skipped first second's place is taken by the start of recording, at date 0.
-            const std::int64_t offset = i == 0 ? shift : 0;
+            const std::int64_t offset = 0;
             EXPECT_EQ(F_date(got) + shift, F_date(expected) + offset);
             EXPECT_EQ((F_value<"utcYear", std::uint16_t>(got)),
                       (F_value<"utcYear", std::uint16_t>(expected)));
@@ -261,8 +263,8 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
         [&](const CQdfInsNavPacketV4& expected, const CQdfInsNavPacketV4& got, std::size_t)
         {
             EXPECT_EQ(F_date(got) + shift, F_date(expected));
-            EXPECT_NEAR((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)), 1e-12);
-            EXPECT_NEAR((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)), 1e-12);
+            EXPECT_EQ((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)));
+            EXPECT_EQ((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)));
             for (const auto& [name, a, b] :
                  {std::tuple{"altitude", F_value<"altitude", float>(expected),
                              F_value<"altitude", float>(got)},
@@ -288,8 +290,8 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
             EXPECT_EQ((F_value<"gpsMode", std::uint8_t>(got)), (F_value<"gpsMode", std::uint8_t>(expected)));
             EXPECT_EQ((F_value<"rejection", std::uint8_t>(got)),
                       (F_value<"rejection", std::uint8_t>(expected)));
-            EXPECT_NEAR((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)), 1e-12);
-            EXPECT_NEAR((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)), 1e-12);
+            EXPECT_EQ((F_value<"latitude", double>(got)), (F_value<"latitude", double>(expected)));
+            EXPECT_EQ((F_value<"longitude", double>(got)), (F_value<"longitude", double>(expected)));
             for (const auto& [name, a, b] : {std::tuple{"altitude", F_value<"altitude", float>(expected),
                                                         F_value<"altitude", float>(got)},
                                              std::tuple{"northingSd", F_value<"northingSd", float>(expected),

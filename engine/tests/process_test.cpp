@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -165,7 +166,74 @@ std::map<std::string, std::size_t> F_packetCounts(const std::string& path)
     return counts;
 }
 
+// Channel name -> the payloads of its packets in their order.
+std::map<std::string, std::vector<std::vector<std::uint8_t>>> F_payloads(const std::string& path)
+{
+    std::map<std::string, std::vector<std::vector<std::uint8_t>>> payloads;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+        return payloads;
+    for (Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
+    {
+        auto& list = payloads[channel->F_getName()];
+        std::vector<std::uint8_t> buffer(channel->F_getPacketDef().F_getTotalSize() + 1024);
+        std::uint32_t count = 0;
+        channel->P_setPosition(0);
+        while (channel->F_readNextPacket(buffer.data(), static_cast<std::uint32_t>(buffer.size()), count))
+            list.emplace_back(buffer.begin(), buffer.begin() + count);
+    }
+    return payloads;
+}
+
+void P_runToTheEnd(const std::vector<std::string>& arguments, std::chrono::minutes timeout)
+{
+    CChild child(arguments);
+    std::string output, error;
+    child.P_finish(output, error, timeout);
+    ASSERT_EQ(child.F_process().F_getExitCode(), 0) << arguments.front() << "\n" << output << error;
+}
+
 } // namespace
+
+TEST(EngineProcess, DecodedRawLogOfTheSampleGivesTheSameResultsAsTheMission)
+{
+    // The sample mission, its raw log as the INS writes it and the decoder's file of that log: the
+    // engine's three passes on the decoded file are the passes on the mission, packet for packet.
+    Engine_Test::CTemporaryFolder folder;
+    P_runToTheEnd({MAKE_SAMPLE_MISSION_PROGRAM, folder.F_folder(), "2"}, std::chrono::minutes(2));
+    P_runToTheEnd({MAKE_SAMPLE_RAWLOG_PROGRAM, folder.F_path("mission.qdf"), folder.F_path("mission.log")},
+                  std::chrono::minutes(2));
+    std::filesystem::create_directories(folder.F_path("decoded"));
+    P_runToTheEnd({PELKOR_DECODE_PROGRAM, "/f", "qdf", "/decipher", "no", "/o",
+                   folder.F_path("decoded/mission.qdf"), folder.F_path("mission.log")},
+                  std::chrono::minutes(5));
+    std::ifstream jobFile(folder.F_path("job.xml"));
+    std::string job((std::istreambuf_iterator<char>(jobFile)), std::istreambuf_iterator<char>());
+    const std::string input = "<inputFile path=\"mission.qdf\"";
+    const std::string output = "<outputFile id=\"output\" path=\"result.qdf\"";
+    ASSERT_NE(job.find(input), std::string::npos) << job;
+    ASSERT_NE(job.find(output), std::string::npos) << job;
+    job.replace(job.find(input), input.size(), "<inputFile path=\"decoded/mission-ins.qdf\"");
+    job.replace(job.find(output), output.size(), "<outputFile id=\"output\" path=\"decoded/result.qdf\"");
+    std::ofstream(folder.F_path("job-decoded.xml")) << job;
+    P_runToTheEnd({PELKOR_INS_PROGRAM, folder.F_path("job.xml")}, std::chrono::minutes(10));
+    P_runToTheEnd({PELKOR_INS_PROGRAM, folder.F_path("job-decoded.xml")}, std::chrono::minutes(10));
+    for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+    {
+        const auto mission = F_payloads(folder.F_path(name));
+        const auto decoded = F_payloads(folder.F_path(std::string("decoded/") + name));
+        ASSERT_TRUE(mission.count("demo-nav") != 0 && !mission.at("demo-nav").empty()) << name;
+        EXPECT_EQ(decoded.size(), mission.size()) << name;
+        for (const auto& [channel, packets] : mission)
+        {
+            ASSERT_EQ(decoded.count(channel), 1u) << name << " " << channel;
+            const auto& other = decoded.at(channel);
+            ASSERT_EQ(other.size(), packets.size()) << name << " " << channel;
+            for (std::size_t i = 0; i < packets.size(); ++i)
+                ASSERT_EQ(other[i], packets[i]) << name << " " << channel << " packet " << i;
+        }
+    }
+}
 
 TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBest)
 {
@@ -317,6 +385,32 @@ TEST(EngineProcess, TacticalMissionSmoothedSolutionHoldsAfterEachOutageAndAtTheS
     const auto rows = F_parseComparison(table);
     ASSERT_EQ(rows.count("smoothed"), 1u) << table;
     EXPECT_LT(rows.at("smoothed").maxIn, 0.5) << table;
+}
+
+TEST(EngineProcess, ImuFileCutShortIsWarnedWithWhatIsLost)
+{
+    // The sample mission cut at 40 %, inside a packet: the run warns before its passes, naming the
+    // file, its size and the time after which its IMU data are lost; the test stops it there.
+    Engine_Test::CTemporaryFolder folder;
+    {
+        CChild maker({MAKE_SAMPLE_MISSION_PROGRAM, folder.F_folder(), "2"});
+        std::string output, error;
+        maker.P_finish(output, error, std::chrono::minutes(2));
+        ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;
+    }
+    const std::string mission = folder.F_path("mission.qdf");
+    const std::uintmax_t size = std::filesystem::file_size(mission) * 2 / 5;
+    std::filesystem::resize_file(mission, size);
+    CChild engine({PELKOR_INS_PROGRAM, "/remote", folder.F_path("job.xml")});
+    const std::string expected = "message warning \"the IMU file " + mission +
+                                 " is cut short: its IMU channel goes on beyond the end of the file (" +
+                                 std::to_string(size) + " bytes), so the IMU data after ";
+    const bool warned = engine.F_waitForOutput(expected);
+    ::kill(engine.F_process().F_getProcessId(), SIGINT);
+    std::string output, error;
+    engine.P_finish(output, error, std::chrono::minutes(5));
+    EXPECT_TRUE(warned) << output;
+    EXPECT_NE(output.find(" s are lost and the processing ends there.\""), std::string::npos) << output;
 }
 
 TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)

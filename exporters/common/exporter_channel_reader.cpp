@@ -84,8 +84,10 @@ CExporterChannelReader::E_readResult CExporterChannelReader::F_readNextPacket()
         return E_readResult::badPacket;
     if (read)
         return countRead == size ? E_readResult::packet : E_readResult::badPacket;
-    // A payload larger than the buffer is refused after the buffer was filled.
-    return countRead > 0 ? E_readResult::badPacket : E_readResult::cutShort;
+    // The packet read last links to one the file does not hold: the file ends before the channel.
+    // Anything else (a payload larger than the buffer, refused after the buffer was filled) is a
+    // packet that cannot be used.
+    return countRead == 0 && m_channel.F_isCutShort() ? E_readResult::cutShort : E_readResult::badPacket;
 }
 
 } // namespace Application_Exporters

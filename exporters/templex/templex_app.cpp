@@ -234,7 +234,7 @@ int CTemplexApp::F_run()
     F_runCommandLoop(manager);
     // "quit" or the end of the input during an export stops it; its result is known once it ended.
     manager.P_stopAndWait();
-    return manager.F_hasFailed() ? c_exitFailed : c_exitSuccess;
+    return manager.F_hasFailed() ? c_exitFailed : manager.F_isIncomplete() ? c_exitIncomplete : c_exitSuccess;
 }
 
 } // namespace Application_Templex

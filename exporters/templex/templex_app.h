@@ -19,6 +19,8 @@ class CTemplexApp : public Application::CConsoleApp
     static constexpr int c_exitSuccess = 0;
     static constexpr int c_exitCommandLine = -1;
     static constexpr int c_exitFailed = 2;
+    // The export ran to its end, but an input ended before its data did (warned).
+    static constexpr int c_exitIncomplete = 4;
 
     CTemplexApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

@@ -30,6 +30,7 @@ class CTemplexManager : public Communication_Interface::IExporter
     void P_setRunParameters(const _S_runParameters& parameters) { m_parameters = parameters; }
     // True when the last export ended on a failure.
     bool F_hasFailed() const { return m_worker->F_hasFailed(); }
+    bool F_isIncomplete() const { return m_worker->F_isIncomplete(); }
     CTemplexWorkerThread& F_getWorker() const { return *m_worker; }
 
   private:

@@ -61,6 +61,8 @@ constexpr _S_text s_texts[] = {
     {39, "failed to apply the filter using the parameter %1."},
     {40, "failed to create the output file %1."},
     {41, "failed to write the output file %1."},
+    {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
+         "so its data after %3 s are lost."},
 };
 
 } // namespace

@@ -64,6 +64,7 @@ constexpr uint32_t transformationFailed = 38;
 constexpr uint32_t filterFailed = 39;
 constexpr uint32_t outputNotCreated = 40;
 constexpr uint32_t exportFailed = 41;
+constexpr uint32_t inputCutShort = 60;
 } // namespace MessageId
 
 } // namespace Application_Templex

@@ -202,14 +202,26 @@ bool CTemplexWorkerThread::InitInstance()
 int CTemplexWorkerThread::Run()
 {
     m_failed = false;
+    m_incomplete = false;
     {
         _S_export run(*this);
         const bool succeeded = F_runSteps(run);
         m_failed = !succeeded && !F_isStopRequested();
+        P_reportCutShortInputs(run);
     }
     m_settings.reset();
     P_finish();
     return 0;
+}
+
+void CTemplexWorkerThread::P_reportCutShortInputs(_S_export& run)
+{
+    // An export that ends where its input file was cut would look complete.
+    for (const std::vector<std::string>& inserts : run.m_inputs.F_describeCutShortChannels(run.m_engine))
+    {
+        P_send(E_warning, MessageId::inputCutShort, TMessageInserts(inserts.begin(), inserts.end()));
+        m_incomplete = true;
+    }
 }
 
 void CTemplexWorkerThread::P_onException(const std::string& text)

@@ -36,6 +36,8 @@ class CTemplexWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_run = parameters; }
     // True when the last export ended on a failure (a stopped one has not failed).
     bool F_hasFailed() const { return m_failed.load(); }
+    // True when the last export ended early because an input file was cut short (warned).
+    bool F_isIncomplete() const { return m_incomplete.load(); }
 
     // The settings file of the running program and the folder of the program.
     static std::string F_getProgramPath();
@@ -75,6 +77,7 @@ class CTemplexWorkerThread : public Tools::CThread
     bool F_bindParameters(_S_export& run);
     bool F_createCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
     bool F_writeOutput(_S_export& run);
+    void P_reportCutShortInputs(_S_export& run);
     bool F_applyFilters(_S_export& run, const Business_DataIO::CUdtRecord& record, bool& skip);
     bool F_applyCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
 
@@ -85,6 +88,7 @@ class CTemplexWorkerThread : public Tools::CThread
     std::unique_ptr<Application_Templex_Configuration::CTemplexConfigFile> m_settings;
     _S_runParameters m_run;
     std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_incomplete{false};
 };
 
 } // namespace Application_Templex

@@ -2,11 +2,13 @@
 // the raw log the INS would have recorded, unprotected: make_sample_rawlog MISSION.qdf OUTPUT.log
 //
 // Every packet becomes one telegram, in the order of their dates: Imu 0x10, Utc 0x13, OrvikNav
-// 0x22 and Gps 0x15. The INS's configuration cycle comes first and then once a minute: the
-// equipment, generation II, synchronisation by time only, a maritime vehicle, every other parameter
-// zero (no lever arms, no misalignment, the front-left-top mounting). The equipment is the IMU
-// packets' system type, or VESKER (13) when they name none, since the decoder needs one. The INS
-// clock runs on the UTC time of day, in 100-microsecond counts wrapping each day.
+// 0x22 and Gps 0x15. The recording starts with the first IMU packet: packets before it are left out,
+// and so is the UTC packet of its date, the start of recording, which the decoder writes itself. The INS's
+// configuration cycle comes first and then once a minute: the equipment, generation II, synchronisation by
+// time only, a maritime vehicle, every other parameter zero (no lever arms, no misalignment, the
+// front-left-top mounting). The equipment is the IMU packets' system type, or VESKER (13) when they name
+// none, since the decoder needs one. The INS clock runs on the UTC time of day, in 100-microsecond counts
+// wrapping each day.
 #include "decoder/tests/pelkor_frame_builder.h"
 #include "decoder/tests/sample/mission_packets.h"
 
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -91,6 +94,11 @@ class CRawLogWriter
         std::printf("INS equipment code %u\n", static_cast<unsigned>(m_equipment));
         if (m_roundedDates != 0)
             std::printf("%zu dates were not whole 100-us counts and were rounded\n", m_roundedDates);
+        if (m_beforeRecording != 0)
+            std::printf(
+                "%zu packets before the first IMU packet or at its date (the start of recording) were "
+                "left out\n",
+                m_beforeRecording);
     }
 
   private:
@@ -136,6 +144,7 @@ class CRawLogWriter
                 const std::int64_t date = F_dateOf(packet);
                 record.date = F_timeTag(date);
                 m_lastImuDate = std::max(m_lastImuDate, date);
+                m_firstImuDate = std::min(m_firstImuDate, date);
                 packet.F_get<"frameCounter">(record.counter);
                 std::uint8_t systemType = 0;
                 packet.F_get<"systemType">(systemType);
@@ -209,11 +218,11 @@ class CRawLogWriter
                 packet.F_get<"heading">(heading);
                 packet.F_get<"roll">(roll);
                 packet.F_get<"pitch">(pitch);
-                record.latitude = latitude * c_radianPerDegree;
-                record.longitude = longitude * c_radianPerDegree;
-                record.heading = static_cast<std::uint32_t>(F_angleSteps(heading));
-                record.roll = F_angleSteps(roll);
-                record.pitch = F_angleSteps(pitch);
+                record.latitude = F_radians(latitude);
+                record.longitude = F_radians(longitude);
+                record.heading = static_cast<std::uint32_t>(F_exactAngleSteps(heading, true));
+                record.roll = F_exactAngleSteps(roll, false);
+                record.pitch = F_exactAngleSteps(pitch, false);
                 packet.F_get<"altitude">(record.altitude);
                 packet.F_get<"speedNorth">(record.speedNorth);
                 packet.F_get<"speedEast">(record.speedEast);
@@ -243,8 +252,8 @@ class CRawLogWriter
                 packet.F_get<"gpsMode">(record.gpsMode);
                 packet.F_get<"latitude">(latitude);
                 packet.F_get<"longitude">(longitude);
-                record.latitude = latitude * c_radianPerDegree;
-                record.longitude = longitude * c_radianPerDegree;
+                record.latitude = F_radians(latitude);
+                record.longitude = F_radians(longitude);
                 packet.F_get<"altitude">(record.altitude);
                 packet.F_get<"northingSd">(record.northSd);
                 packet.F_get<"eastingSd">(record.eastSd);
@@ -301,7 +310,52 @@ class CRawLogWriter
         return static_cast<std::uint32_t>(count);
     }
 
+    // Degrees as the radians that the decoder's division by the same factor turns back into these
+    // very degrees: the product, moved by a few units of its last place where it does not.
+    static double F_radians(double degrees)
+    {
+        double radians = degrees * c_radianPerDegree;
+        for (int step = 0; step < 8 && radians / c_radianPerDegree != degrees; ++step)
+            radians = std::nextafter(radians, radians / c_radianPerDegree < degrees ? INFINITY : -INFINITY);
+        return radians;
+    }
+
     // An angle in degrees as the INS's 32-bit angle (pi / 2^31 rad a step), wrapped to one turn.
+    // The decoder's float of a 32-bit angle: degrees of the signed steps, the heading brought into
+    // [0, 360) in float.
+    static float F_decodedAngle(std::int32_t steps, bool heading)
+    {
+        float degrees =
+            static_cast<float>(static_cast<double>(steps) * c_radianPerAngleStep / c_radianPerDegree);
+        if (heading)
+            while (degrees < 0.0f)
+                degrees += 360.0f;
+        return degrees;
+    }
+
+    // The 32-bit angle that the decoder turns back into these very degrees where one exists (the
+    // steps are finer than a float's spacing beyond a thousandth of a degree), else the nearest.
+    static std::int32_t F_exactAngleSteps(float degrees, bool heading)
+    {
+        const std::int32_t nearest = F_angleSteps(degrees);
+        if (F_decodedAngle(nearest, heading) == degrees)
+            return nearest;
+        // A heading above 180 degrees is a negative angle that the decoder adds 360 to in float: look
+        // among the floats next to degrees - 360 for one whose sum gives the heading back.
+        float target = heading && degrees >= 180.0f ? degrees - 360.0f : degrees;
+        for (int ulps = 0; ulps <= 8; ++ulps)
+            for (const float direction : {INFINITY, -INFINITY})
+            {
+                float candidate = target;
+                for (int i = 0; i < ulps; ++i)
+                    candidate = std::nextafter(candidate, direction);
+                const std::int32_t steps = F_angleSteps(candidate);
+                if (F_decodedAngle(steps, heading) == degrees)
+                    return steps;
+            }
+        return nearest;
+    }
+
     static std::int32_t F_angleSteps(float degrees)
     {
         const double steps =
@@ -350,6 +404,15 @@ class CRawLogWriter
 
     void P_add(std::int64_t date, E_rank rank, T_bytes frame)
     {
+        // The INS's recording, and the decoder's time line, start at the first IMU frame: a telegram
+        // stamped before it has no place on that time line. The UTC packet of that very date is the
+        // start of recording, which the decoder writes itself from the next synchronisation.
+        if ((rank != E_configuration && rank != E_imu && date < m_firstImuDate) ||
+            (rank == E_utc && date == m_firstImuDate))
+        {
+            ++m_beforeRecording;
+            return;
+        }
         m_telegrams.push_back({date, rank, std::move(frame)});
         ++m_counts[rank];
     }
@@ -372,6 +435,8 @@ class CRawLogWriter
     std::int64_t m_clockOffset = 0;
     std::uint8_t m_equipment = 0;
     std::int64_t m_lastImuDate = 0;
+    std::int64_t m_firstImuDate = INT64_MAX;
+    std::size_t m_beforeRecording = 0;
     std::vector<_S_telegram> m_telegrams;
     std::size_t m_counts[5] = {};
     std::size_t m_roundedDates = 0;

@@ -44,6 +44,9 @@ constexpr std::uint8_t c_bodyFrame = 2;
 // The real-time status bit of the altitude taken from the GNSS receiver.
 constexpr std::uint32_t c_altitudeFromGnss = 0x10;
 
+// The INS's equipment, VESKER: its raw log names one in every IMU telegram, so the mission does too,
+// and the engine runs the same IMU model on the mission and on its decoded raw log.
+constexpr std::uint8_t c_equipmentType = 13;
 constexpr int c_utcYear = 2026;
 constexpr int c_utcMonth = 6;
 constexpr int c_utcDay = 1;
@@ -192,7 +195,10 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     // solution drifts.
     const double navigationPeriod = 0.2;
     double nextNavigation = navigationPeriod;
-    for (std::int64_t k = 0; k < imuCount; ++k)
+    // The recording starts with an IMU record at date 0 (the increment at rest that ends there), as
+    // an INS's recording does: its time line starts at its first IMU frame, where its first UTC
+    // second also lies.
+    for (std::int64_t k = -1; k < imuCount; ++k)
     {
         const double t0 = static_cast<double>(k) * period;
         const double t1 = static_cast<double>(k + 1) * period;
@@ -215,13 +221,16 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
         float acc[3];
         for (int axis = 0; axis < 3; ++axis)
         {
-            fog[axis] = static_cast<float>(sample.angle[axis] + gyroSigns[axis] * gyroBias * period +
-                                           angleWalk * normal(random));
-            acc[axis] = static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period +
-                                           velocityWalk * normal(random));
+            // The first record draws no noise, so that the later ones keep their noise.
+            const double angleNoise = k >= 0 ? angleWalk * normal(random) : 0.0;
+            const double velocityNoise = k >= 0 ? velocityWalk * normal(random) : 0.0;
+            fog[axis] =
+                static_cast<float>(sample.angle[axis] + gyroSigns[axis] * gyroBias * period + angleNoise);
+            acc[axis] =
+                static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period + velocityNoise);
         }
-        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000), 0, c_bodyFrame,
-                                 fog, acc))
+        if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000),
+                                 c_equipmentType, c_bodyFrame, fog, acc))
             return "cannot write the IMU packets of " + path;
         while (nextNavigation <= t1 && nextNavigation <= end)
         {

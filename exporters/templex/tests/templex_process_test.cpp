@@ -4,9 +4,11 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -175,6 +177,32 @@ TEST_F(TemplexProcess, DamagedPacketHeadEndsTheUtcSearchWithAMessage)
     EXPECT_EQ(result.m_output, "message error \"failed to access data during UTC synchro detection in file " +
                                    damaged + ".\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.m_exitCode, 2);
+}
+
+TEST_F(TemplexProcess, InputCutShortIsWarnedAndExitsWithFour)
+{
+    // The mission cut at 40 %, inside a packet: the export runs to the cut, says so and exits with 4.
+    const std::string cut = m_folder.F_path("cut.qdf");
+    std::filesystem::copy_file(m_folder.F_path("mission.qdf"), cut);
+    std::uintmax_t size = 0;
+    {
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(cut, 0) && file.F_readHeader());
+        const std::uint64_t start = file.F_getDataStartPosition();
+        size = start + (std::filesystem::file_size(cut) - start) * 2 / 5;
+    }
+    std::filesystem::resize_file(cut, size);
+    const _S_result result =
+        F_run({"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", cut, m_folder.F_path("cut.txt")});
+    EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+    EXPECT_NE(result.m_output.find("message warning \"the input file " + cut + " is cut short: its channel "),
+              std::string::npos)
+        << result.m_output;
+    EXPECT_NE(result.m_output.find("goes on beyond the end of the file (" + std::to_string(size) +
+                                   " bytes), so its data after "),
+              std::string::npos)
+        << result.m_output;
+    EXPECT_NE(F_readFile(m_folder.F_path("cut.txt")).find("$INNAV;"), std::string::npos);
 }
 
 TEST_F(TemplexProcess, CommandLineErrorsPrintTheUsage)
