@@ -3,7 +3,8 @@
 # Fails on a crash, a leak, undefined behaviour, a hang (per-input timeout) or memory beyond the
 # limit; the input that did it is kept in build-fuzz/artifacts/<target>/.
 # Usage: scripts/fuzz.sh [seconds per target, default 30] [target...]
-# FUZZ_JOBS sets how many targets run at once (default 4); each prints its runs and coverage.
+# FUZZ_JOBS sets how many targets run at once (default 4), FUZZ_TIMEOUT the seconds one input may take
+# (default 10); each target prints its runs and coverage.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -40,7 +41,7 @@ P_run() {
   if [ -n "$seeds" ] && [ -d "$seeds" ]; then
     dirs+=("$seeds")
   fi
-  nice "$executable" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  nice "$executable" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" "${dirs[@]}" >"$tree/$name.log" 2>&1
 }
 
