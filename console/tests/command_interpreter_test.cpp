@@ -11,6 +11,7 @@
 
 using namespace Application;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 namespace
 {
@@ -175,9 +176,9 @@ TEST(CommandInterpreter, RemoteLinesTooLongOrWithAZeroAreRefusedAlone)
         {longest + "\necho next\n", std::string(limit - 5, 'a') + "\nnext\n", ""},
         {tooLong + "\r\necho next\n", "next\n", tooLongError},
         {"echo " + std::string(3 * limit, 'c') + "\nstart\n", "", tooLongError},
-        {std::string("echo a\0b\necho next\n", 19), "next\n", zeroError},
-        {std::string("\0\0\r\necho next\r\n", 17), "next\n", zeroError},
-        {std::string("echo a\nstop\0\nstart\n", 19), "a\n", zeroError},
+        {"echo a\0b\necho next\n"s, "next\n", zeroError},
+        {"\0\0\r\necho next\r\n"s, "next\n", zeroError},
+        {"echo a\nstop\0\nstart\n"s, "a\n", zeroError},
         // Refused or not, bytes without a line end at the end of the input are never used.
         {"echo first\n" + tooLong, "first\n", ""},
     };

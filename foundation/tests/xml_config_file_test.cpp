@@ -474,13 +474,12 @@ TEST_F(XmlConfigFileTest, NonAsciiTextSurvivesIso88591)
 
 TEST_F(XmlConfigFileTest, EntityDeclarationsAreRefused)
 {
-    // Nested internal entities (a few levels here: libxml2 itself refuses deep ones at parse time).
-    std::string nested = "<?xml version=\"1.0\"?>\n<!DOCTYPE configuration [\n<!ENTITY e0 \"xxxxxxxx\">\n";
-    for (int i = 1; i <= 3; ++i)
-        nested += "<!ENTITY e" + std::to_string(i) + " \"" + std::string() + "&e" + std::to_string(i - 1) +
-                  ";&e" + std::to_string(i - 1) + ";&e" + std::to_string(i - 1) + ";\">\n";
-    P_write("nested.conf.xml", nested + "]>\n<configuration><general><name>&e3;</name><count>7</count>"
-                                        "</general></configuration>\n");
+    // Internal entities that reference each other: libxml2 lets one level through, deeper ones it
+    // refuses itself; every value read expands them again.
+    P_write("nested.conf.xml",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE configuration [\n<!ENTITY e0 \"xxxxxxxx\">\n"
+            "<!ENTITY e1 \"&e0;&e0;&e0;&e0;\">\n]>\n"
+            "<configuration><general><name>&e1;</name><count>7</count></general></configuration>\n");
     P_write("parameter.conf.xml", "<!DOCTYPE configuration [<!ENTITY % p \"\">]>\n"
                                   "<configuration><general><count>7</count></general></configuration>\n");
     for (const std::string& path : {F_data("settings_external_entity.conf.xml"), F_path("nested.conf.xml"),
