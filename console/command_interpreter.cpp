@@ -2,9 +2,10 @@
 
 #include "foundation/process_line.h"
 
+#include "platform/file_stream.h"
 #include <filesystem>
-#include <fstream>
 #include <istream>
+#include <utility>
 
 namespace Application
 {
@@ -64,34 +65,56 @@ bool CCommandInterpreter::F_readLine(CStandardInput& input, std::string& line)
 
 bool CCommandInterpreter::F_readRemoteLine(CStandardInput& input, std::string& line)
 {
-    char buffer[c_readSize];
-    std::size_t end = m_pending.find_first_of("\r\n");
-    while (end == std::string::npos && !F_isQuit())
+    while (true)
     {
-        const std::size_t got = input.F_read(buffer, sizeof buffer);
+        while (m_remoteTaken < m_remoteRead.size())
+        {
+            const char byte = m_remoteRead[m_remoteTaken++];
+            const bool lineEnd = byte == '\r' || byte == '\n';
+            // One more CR or LF right after a line end belongs to it.
+            if (std::exchange(m_remoteAfterEnd, false) && lineEnd)
+                continue;
+            if (!lineEnd)
+            {
+                if (byte == '\0')
+                    m_remoteZero = true;
+                else if (m_remoteLine.size() < c_maxRemoteLineLength)
+                    m_remoteLine.push_back(byte);
+                else
+                    m_remoteTooLong = true;
+                continue;
+            }
+            m_remoteAfterEnd = true;
+            const bool tooLong = std::exchange(m_remoteTooLong, false);
+            const bool zero = std::exchange(m_remoteZero, false);
+            if (tooLong || zero)
+            {
+                m_remoteLine.clear();
+                m_output.P_writeError(tooLong ? "command line longer than " +
+                                                    std::to_string(c_maxRemoteLineLength) +
+                                                    " characters ignored\n"
+                                              : std::string("command line with a zero byte ignored\n"));
+                continue;
+            }
+            line.swap(m_remoteLine);
+            m_remoteLine.clear();
+            return true;
+        }
+        if (F_isQuit())
+            break;
+        m_remoteRead.resize(c_readSize);
+        m_remoteTaken = 0;
+        const std::size_t got = input.F_read(m_remoteRead.data(), m_remoteRead.size());
+        m_remoteRead.resize(got);
         if (got == 0)
         {
             P_setQuit(true);
             break;
         }
-        std::size_t used = 0;
-        while (used < got && buffer[used] != '\0')
-            ++used;
-        m_pending.append(buffer, used);
-        end = m_pending.find_first_of("\r\n");
     }
-    if (end == std::string::npos)
-    {
-        // Input that ends without a line end is never executed.
-        line.clear();
-        return false;
-    }
-    line.assign(m_pending, 0, end);
-    std::size_t consumed = end + 1;
-    if (consumed < m_pending.size() && (m_pending[consumed] == '\r' || m_pending[consumed] == '\n'))
-        ++consumed;
-    m_pending.erase(0, consumed);
-    return true;
+    // Input that ends without a line end is never executed.
+    line.clear();
+    return false;
 }
 
 bool CCommandInterpreter::F_readInteractiveLine(CStandardInput& input, std::string& line)
@@ -228,7 +251,7 @@ int CCommandInterpreter::F_call(const std::vector<std::string>& words)
         return -1;
     }
     std::error_code error;
-    std::ifstream file;
+    Platform::CInputFileStream file;
     if (!std::filesystem::is_directory(name, error))
         file.open(name);
     if (!file.is_open())

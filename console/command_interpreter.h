@@ -24,6 +24,8 @@ class CCommandInterpreter
 
     // "call" may nest this deep; a deeper call (a file calling itself) is refused with an error.
     static constexpr int c_maxCallDepth = 16;
+    // The longest line that remote mode takes.
+    static constexpr std::size_t c_maxRemoteLineLength = 1024;
 
     explicit CCommandInterpreter(bool interactive, CConsoleOutput& output = CConsoleOutput::F_standard());
     virtual ~CCommandInterpreter() = default;
@@ -37,6 +39,8 @@ class CCommandInterpreter
     // The next line of the standard input, without its line end; false when there is none. In
     // remote mode a line ends at a carriage return or a line feed (CR LF and LF both end one line),
     // the end of the input sets the quit flag, and bytes after the last line end are never used.
+    // A remote line longer than c_maxRemoteLineLength or holding a zero byte is refused with an
+    // error and skipped whole; the lines after it are read as usual.
     bool F_readLine(CStandardInput& input, std::string& line);
     // The next line of a file; false at its end.
     bool F_readLine(std::istream& stream, std::string& line);
@@ -76,6 +80,14 @@ class CCommandInterpreter
     CConsoleOutput& m_output;
     std::string m_pending;
     bool m_discardRest = false;
+    // Remote mode: the bytes read and not yet taken, the line being gathered and what was wrong
+    // with it so far. Each byte is looked at once, and the line never grows past its limit.
+    std::string m_remoteRead;
+    std::size_t m_remoteTaken = 0;
+    std::string m_remoteLine;
+    bool m_remoteTooLong = false;
+    bool m_remoteZero = false;
+    bool m_remoteAfterEnd = false;
     int m_callDepth = 0;
 };
 

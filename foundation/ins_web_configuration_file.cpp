@@ -1,8 +1,8 @@
 #include "foundation/ins_web_configuration_file.h"
+#include "platform/file_stream.h"
 
 #include "foundation/text_conversion.h"
 
-#include <fstream>
 #include <vector>
 
 namespace Storage
@@ -36,7 +36,7 @@ bool F_hasLabel(const std::vector<std::string>& lines, std::size_t lineNumber, c
 bool CInsWebConfigurationFile::F_load(const std::string& path)
 {
     m_settings.clear();
-    std::ifstream stream(path, std::ios::binary);
+    Platform::CInputFileStream stream(path, std::ios::binary);
     if (!stream)
         return false;
 

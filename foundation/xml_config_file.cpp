@@ -22,7 +22,7 @@ bool CXmlConfigFile::F_load(const std::string& path)
 bool CXmlConfigFile::F_load(const std::string& path, std::string& error)
 {
     auto document = std::make_shared<Platform::CXmlDocument>();
-    if (!document->F_loadFile(path, error))
+    if (!document->F_loadFile(path, error) || !document->F_checkNoEntityDeclarations(error))
         return false;
     P_setDocument(std::move(document));
     return true;

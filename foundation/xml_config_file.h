@@ -26,7 +26,8 @@ class CXmlConfigFile
     CXmlConfigFile& operator=(const CXmlConfigFile&) = delete;
 
     // Reads the file and binds every section again, completing with defaults what it lacks.
-    // A missing or unparsable file answers false and the file keeps its previous document.
+    // A missing or unparsable file, or one that declares entities, answers false and the file
+    // keeps its previous document.
     bool F_load(const std::string& path);
     bool F_load(const std::string& path, std::string& error);
 

@@ -1,6 +1,6 @@
 #include "platform/ini_file.h"
 
-#include <fstream>
+#include "platform/file_stream.h"
 #include <sstream>
 
 namespace Platform
@@ -54,7 +54,7 @@ std::string F_unquote(const std::string& value)
 bool CIniFile::F_load(const std::string& path)
 {
     m_sections.clear();
-    std::ifstream stream(path, std::ios::binary);
+    CInputFileStream stream(path, std::ios::binary);
     if (!stream)
         return false;
     std::ostringstream content;

@@ -185,6 +185,28 @@ bool CXmlDocument::F_createNew(const std::string& rootName)
     return true;
 }
 
+bool CXmlDocument::F_checkNoEntityDeclarations(std::string& error) const
+{
+    if (m_document == nullptr)
+        return true;
+    for (const xmlDtd* dtd : {m_document->intSubset, m_document->extSubset})
+    {
+        if (dtd == nullptr)
+            continue;
+        for (const xmlNode* node = dtd->children; node != nullptr; node = node->next)
+        {
+            if (node->type == XML_ENTITY_DECL)
+            {
+                const char* url = reinterpret_cast<const char*>(m_document->URL);
+                error = std::string(url != nullptr ? url : "the document") +
+                        ": entity declarations are not accepted";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool CXmlDocument::F_loadFile(const std::string& path, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

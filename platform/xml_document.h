@@ -42,6 +42,11 @@ class CXmlDocument
     // encoding is unknown.
     bool F_saveText(std::string& text, const std::string& encoding = "UTF-8") const;
 
+    // False, with "<document>: entity declarations are not accepted", when the document type
+    // declares an entity. Readers that take the text of elements with its references expanded
+    // refuse such documents: a small file of nested entities expands into gigabytes.
+    bool F_checkNoEntityDeclarations(std::string& error) const;
+
     bool F_isNull() const { return m_document == nullptr; }
     // The root element, or a null handle when there is no document.
     CXmlElement F_getRoot() const;

@@ -1511,10 +1511,11 @@ bool CRtklibKit::F_parseSolution(const std::string& text, int32_t leapSeconds,
             return false;
         }
         _S_validSolution epoch;
-        const int quality = static_cast<int>(numbers[5]);
         static const uint8_t modes[] = {E_noPvt,        E_rtkFixed,   E_rtkFloat, E_sbas,
                                         E_differential, E_standAlone, E_ppp};
-        epoch.pvtMode = quality >= 0 && quality <= 6 ? modes[quality] : static_cast<uint8_t>(E_noPvt);
+        // Compared before the conversion: a quality beyond the int range has no value as an int.
+        epoch.pvtMode = numbers[5] >= 0.0 && numbers[5] < 7.0 ? modes[static_cast<int>(numbers[5])]
+                                                              : static_cast<uint8_t>(E_noPvt);
         epoch.valid = epoch.pvtMode != E_noPvt ? 1 : 0;
         epoch.pvtAvailable = epoch.valid;
         epoch.week = static_cast<uint16_t>(numbers[0]);

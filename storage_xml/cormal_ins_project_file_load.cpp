@@ -1,4 +1,5 @@
 // The project-file load of the engine: document, adaptors, trace file, sections.
+#include "platform/file_stream.h"
 #include "storage_xml/adaptor_library_reader.h"
 #include "storage_xml/cormal_ins_project_file.h"
 #include "storage_xml/project_image.h"
@@ -12,7 +13,6 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -30,7 +30,7 @@ constexpr const char* c_traceFileName = "dump.tkprjx.txt";
 // The process's file-creation mask, read without changing it.
 mode_t F_currentUmask()
 {
-    std::ifstream status("/proc/self/status");
+    Platform::CInputFileStream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
     {
@@ -61,7 +61,7 @@ class CTraceFile
             return;
         }
         std::string name = std::string(c_traceFileName) + ".XXXXXX";
-        const int descriptor = ::mkstemp(name.data());
+        const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
         if (descriptor < 0)
         {
             trace.F_open(std::string()); // cannot be opened: the stream is failed

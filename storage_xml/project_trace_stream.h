@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fstream>
+#include "platform/file_stream.h"
 #include <mutex>
 #include <string>
 
@@ -40,7 +40,7 @@ class CProjectTraceStream
     CProjectTraceStream() = default;
 
     mutable std::mutex m_mutex;
-    std::ofstream m_stream;
+    Platform::COutputFileStream m_stream;
 };
 
 } // namespace Storage_Xml

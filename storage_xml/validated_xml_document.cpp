@@ -16,7 +16,7 @@ bool F_loadValidatedXmlDocument(const std::string& documentPath, const std::stri
 
     Platform::CXmlDocument loaded;
     std::string error;
-    if (!loaded.F_loadFile(documentPath, error))
+    if (!loaded.F_loadFile(documentPath, error) || !loaded.F_checkNoEntityDeclarations(error))
     {
         parseError =
             std::make_unique<CXmlParseError>(Platform::TXmlErrorList{{1, 0, 0, documentPath, error}});

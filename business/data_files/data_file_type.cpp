@@ -1,4 +1,5 @@
 #include "business/data_files/data_file_type.h"
+#include "platform/file_stream.h"
 
 #include "platform/file.h"
 
@@ -20,7 +21,7 @@ class CLimitedLineReader
 {
   public:
     CLimitedLineReader(const std::string& path, std::size_t limit)
-        : m_file(std::fopen(path.c_str(), "rb")), m_limit(limit)
+        : m_file(Platform::F_openFile(path, "rb")), m_limit(limit)
     {
     }
     CLimitedLineReader(const CLimitedLineReader&) = delete;

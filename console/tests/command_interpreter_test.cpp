@@ -11,6 +11,7 @@
 
 using namespace Application;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 namespace
 {
@@ -156,6 +157,46 @@ TEST(CommandInterpreter, RemoteLinesAreTheSameWhateverTheChunks)
         EXPECT_EQ(run.m_starts, 1) << chunk;
         EXPECT_EQ(run.m_stops, 1) << chunk;
     }
+}
+
+TEST(CommandInterpreter, RemoteLinesTooLongOrWithAZeroAreRefusedAlone)
+{
+    const std::size_t limit = CCommandInterpreter::c_maxRemoteLineLength;
+    const std::string longest = "echo " + std::string(limit - 5, 'a');
+    const std::string tooLong = "echo " + std::string(limit - 4, 'b');
+    const std::string tooLongError = "command line longer than 1024 characters ignored\n";
+    const std::string zeroError = "command line with a zero byte ignored\n";
+    struct Case
+    {
+        std::string input;
+        std::string output;
+        std::string error;
+    };
+    const Case cases[] = {
+        {longest + "\necho next\n", std::string(limit - 5, 'a') + "\nnext\n", ""},
+        {tooLong + "\r\necho next\n", "next\n", tooLongError},
+        {"echo " + std::string(3 * limit, 'c') + "\nstart\n", "", tooLongError},
+        {"echo a\0b\necho next\n"s, "next\n", zeroError},
+        {"\0\0\r\necho next\r\n"s, "next\n", zeroError},
+        {"echo a\nstop\0\nstart\n"s, "a\n", zeroError},
+        // Refused or not, bytes without a line end at the end of the input are never used.
+        {"echo first\n" + tooLong, "first\n", ""},
+    };
+    for (const Case& c : cases)
+    {
+        for (std::size_t chunk : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(300)})
+        {
+            // Records wait in the socket until the loop reads them: a few hundred at most.
+            if (chunk != 0 && c.input.size() / chunk > 200)
+                continue;
+            const _S_run run = F_run(c.input, false, chunk);
+            EXPECT_EQ(run.m_output, c.output) << c.input.substr(0, 20) << " in chunks of " << chunk;
+            EXPECT_EQ(run.m_error, c.error) << c.input.substr(0, 20) << " in chunks of " << chunk;
+        }
+    }
+    // The line after a refused one starts its job.
+    const _S_run run = F_run(tooLong + "\nstart\n", false);
+    EXPECT_EQ(run.m_starts, 1);
 }
 
 TEST(CommandInterpreter, QuitAndExitEndTheLoop)

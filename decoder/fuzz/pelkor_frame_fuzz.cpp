@@ -1,23 +1,28 @@
 // Feeds arbitrary bytes to the raw-log reading: the frame reader and its resynchronisation, frame
 // validation with every generation, the parser with a subclass that decodes every telegram it is
 // given, and the input file set (stream reads across files, seeks, generation look-ahead and the
-// smart sort's scans). Nothing may crash, leak, hang or read past a frame.
+// smart sort's scans), then a whole decoding run of the worker over the same files, into the
+// output the mode chooses (QDF files with the decoding report and the configuration log, or the
+// text, XML and script dumps). Nothing may crash, leak, hang or read past a frame.
 //
 // The first input byte chooses the form: even, the rest is the raw log; odd, the rest describes
 // telegrams (id, version, length, payload) that are made into frames with a good checksum of either
 // variant, so that every telegram kind reaches its decoder.
 
 #include "decoder/chrono_info_collector.h"
+#include "decoder/pelkor_decode_worker_thread.h"
 #include "decoder/pelkor_file.h"
 #include "decoder/pelkor_file_set.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_parser.h"
 #include "decoder/pelkor_records.h"
 #include "pelkor_frame_builder.h"
+#include "platform/fuzz/fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -200,6 +205,40 @@ std::vector<std::uint8_t> F_buildLog(const std::uint8_t* data, std::size_t size)
     return log;
 }
 
+class CQuietNotifier : public Communication_Interface::IImporterNotification
+{
+  public:
+    void P_onProgress(float) override {}
+    void P_onMessage(int, const std::string&) override {}
+};
+
+// The decoder's run as the program makes it: every generator writes its outputs (the QDF back-end
+// its data files, the decoding report and the configuration log) into the work folder, emptied
+// after the run.
+void P_decode(const std::vector<std::string>& inputs, std::uint8_t control)
+{
+    namespace D = Application_PelkorDecode;
+    const std::filesystem::path folder = Fuzz::F_workFolder() / "decode";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    D::_S_runParameters parameters;
+    parameters.m_inputs = inputs;
+    static const std::int32_t formats[] = {D::E_formatQdf,  D::E_formatQdf, D::E_formatQdf,
+                                           D::E_formatText, D::E_formatXml, D::E_formatScript};
+    parameters.m_format = formats[control % 6];
+    parameters.m_output = (folder / (parameters.m_format == D::E_formatQdf ? "out.qdf" : "out.txt")).string();
+    parameters.m_sortMethod = (control / 6) % 3;
+    parameters.m_clockDriftCompensation = (control / 18) % 3;
+    parameters.m_syntheticClock = (control & 0x40) != 0;
+    parameters.m_imu5msOffset = (control & 0x80) == 0;
+    CQuietNotifier notifier;
+    D::CPelkorDecodeWorkerThread worker(notifier);
+    worker.P_setRunParameters(parameters);
+    worker.InitInstance();
+    worker.Run();
+    std::filesystem::remove_all(folder, ignored);
+}
+
 std::string F_memoryFile(int index, const std::uint8_t* data, std::size_t size)
 {
     static int handles[3] = {-1, -1, -1};
@@ -239,5 +278,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paths.push_back(F_memoryFile(1, log.data() + cut1, cut2 - cut1));
     paths.push_back(F_memoryFile(2, log.data() + cut2, log.size() - cut2));
     P_readSet(paths, static_cast<std::uint8_t>(size), !inPlace);
+
+    // The whole decoding, of the three files or of the whole log as one.
+    if ((mode & 0x80) != 0)
+        P_decode(paths, static_cast<std::uint8_t>(size));
+    else
+        P_decode({F_memoryFile(0, log.data(), log.size())}, static_cast<std::uint8_t>(size));
     return 0;
 }

@@ -472,14 +472,34 @@ TEST_F(XmlConfigFileTest, NonAsciiTextSurvivesIso88591)
     EXPECT_EQ(loaded.m_general.m_name.F_getText(), "\xC3\xA9t\xC3\xA9");
 }
 
-TEST_F(XmlConfigFileTest, ExternalEntityIsNotExpanded)
+TEST_F(XmlConfigFileTest, EntityDeclarationsAreRefused)
 {
+    // Internal entities that reference each other: libxml2 lets one level through, deeper ones it
+    // refuses itself; every value read expands them again.
+    P_write("nested.conf.xml",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE configuration [\n<!ENTITY e0 \"xxxxxxxx\">\n"
+            "<!ENTITY e1 \"&e0;&e0;&e0;&e0;\">\n]>\n"
+            "<configuration><general><name>&e1;</name><count>7</count></general></configuration>\n");
+    P_write("parameter.conf.xml", "<!DOCTYPE configuration [<!ENTITY % p \"\">]>\n"
+                                  "<configuration><general><count>7</count></general></configuration>\n");
+    for (const std::string& path : {F_data("settings_external_entity.conf.xml"), F_path("nested.conf.xml"),
+                                    F_path("parameter.conf.xml")})
+    {
+        CTestCnfFile file;
+        std::string error;
+        EXPECT_FALSE(file.F_load(path, error)) << path;
+        EXPECT_EQ(error, path + ": entity declarations are not accepted");
+        // The settings keep their defaults.
+        EXPECT_EQ(file.m_general.m_count.F_getUInt(), 12u) << path;
+        EXPECT_EQ(file.m_general.m_name.F_getText(), "default name") << path;
+    }
+
+    // A document type without entities is read as before.
+    P_write("doctype.conf.xml", "<!DOCTYPE configuration [<!ELEMENT configuration ANY>]>\n"
+                                "<configuration><general><count>7</count></general></configuration>\n");
     CTestCnfFile file;
-    ASSERT_TRUE(file.F_load(F_data("settings_external_entity.conf.xml")));
+    ASSERT_TRUE(file.F_load(F_path("doctype.conf.xml")));
     EXPECT_EQ(file.m_general.m_count.F_getUInt(), 7u);
-    EXPECT_EQ(file.m_general.m_name.F_getText().find("SECRET"), std::string::npos);
-    ASSERT_TRUE(file.F_save(F_path("entity.conf.xml")));
-    EXPECT_EQ(F_readBytes(F_path("entity.conf.xml")).find("SECRET"), std::string::npos);
 }
 
 TEST_F(XmlConfigFileTest, AttributeValueIsAddedWhenMissingAndWritten)

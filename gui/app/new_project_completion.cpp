@@ -1,4 +1,5 @@
 #include "gui/app/new_project_completion.h"
+#include "platform/file_stream.h"
 
 #include "business/aiding_sensor_parameters.h"
 #include "business/gps.h"
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace Application_CormalIns
 {
@@ -50,7 +50,7 @@ bool F_splitSource(const std::string& source, std::string& fileId, std::string& 
 
 std::string F_readCommands(const std::string& path)
 {
-    std::ifstream stream(path);
+    Platform::CInputFileStream stream(path);
     if (!stream)
         return {};
     std::string joined;

@@ -1,4 +1,5 @@
 #include "gui/app/project_builders.h"
+#include "platform/file_stream.h"
 
 #include "business/aiding_sensor_parameters.h"
 #include "business/depth_sensor.h"
@@ -15,7 +16,6 @@
 #include "platform/ini_file.h"
 
 #include <array>
-#include <fstream>
 #include <vector>
 
 namespace Application_CormalIns
@@ -138,7 +138,7 @@ bool F_startsWith(const std::string& line, const char* prefix)
 
 bool CProjectBuilders::F_isWebConfigurationFile(const std::string& path)
 {
-    std::ifstream stream(path, std::ios::binary);
+    Platform::CInputFileStream stream(path, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < 9 && std::getline(stream, line))

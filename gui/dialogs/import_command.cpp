@@ -1,4 +1,5 @@
 #include "gui/dialogs/import_command.h"
+#include "platform/file_stream.h"
 
 #include "business/nmea_sentence.h"
 #include "business/nmea_sentence_ptsag.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace Application_Base_Import
 {
@@ -147,7 +147,7 @@ bool F_readLimitedLine(std::istream& in, std::string& line)
 
 void P_addBeacons(const std::string& path, unsigned limit, std::vector<uint16_t>& beacons)
 {
-    std::ifstream file(path, std::ios::binary);
+    Platform::CInputFileStream file(path, std::ios::binary);
     if (!file)
         return;
     unsigned count = 0;

@@ -1,4 +1,5 @@
 #include "gui/dialogs/water_profile_editor_dlg.h"
+#include "platform/file_stream.h"
 
 #include "business/adaptor_library.h"
 #include "business/wpd_definition.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace Application_Base_Import
 {
@@ -304,7 +304,7 @@ void CWaterProfileDefinitionEditorDlg::P_preview(const std::string& path)
         file = file.substr(1, file.size() - 2);
     m_previewControl->setReadOnly(false);
     m_previewControl->P_clearText();
-    std::ifstream input(file, std::ios::binary);
+    Platform::CInputFileStream input(file, std::ios::binary);
     if (!input)
         P_warn(QString::fromStdString("The file " + file + " cannot be opened."));
     else

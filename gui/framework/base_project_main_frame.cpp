@@ -1,4 +1,5 @@
 #include "gui/framework/base_project_main_frame.h"
+#include "platform/file_stream.h"
 
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/panel_output.h"
@@ -26,7 +27,6 @@
 #include <QPixmap>
 #include <QUrl>
 #include <QWidgetAction>
-#include <fstream>
 
 namespace Application_Base
 {
@@ -106,7 +106,7 @@ bool F_areQdfFiles(const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths)
     {
-        std::ifstream file(path, std::ios::binary);
+        Platform::CInputFileStream file(path, std::ios::binary);
         char magic[3] = {};
         if (!file.read(magic, sizeof(magic)) || magic[0] != 'Q' || magic[1] != 'D' || magic[2] != 'F')
             return false;
