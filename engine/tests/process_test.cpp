@@ -119,13 +119,15 @@ std::size_t F_count(const std::string& text, const std::string& part)
 }
 
 // The figures of one solution in the comparison's table, in metres: horizontal RMS and maximum outside
-// the outage, then inside it, then the vertical RMS and maximum over the whole period.
+// the outage, then inside it, the heading RMS (degrees), then the vertical RMS and maximum over the
+// whole period.
 struct _S_figures
 {
     double rmsOut = 0.0;
     double maxOut = 0.0;
     double rmsIn = 0.0;
     double maxIn = 0.0;
+    double headingRms = 0.0;
     double verticalRms = 0.0;
     double verticalMax = 0.0;
 };
@@ -139,10 +141,10 @@ std::map<std::string, _S_figures> F_parseComparison(const std::string& table)
     {
         std::istringstream fields(line);
         std::string name;
-        double all = 0.0, largest = 0.0, headingRms = 0.0, headingMax = 0.0;
+        double all = 0.0, largest = 0.0, headingMax = 0.0;
         _S_figures figures;
         if (fields >> name >> all >> largest >> figures.rmsOut >> figures.maxOut >> figures.rmsIn >>
-            figures.maxIn >> headingRms >> headingMax >> figures.verticalRms >> figures.verticalMax)
+            figures.maxIn >> figures.headingRms >> headingMax >> figures.verticalRms >> figures.verticalMax)
             rows[name] = figures;
     }
     return rows;
@@ -315,6 +317,17 @@ TEpochErrors F_readEpochErrors(const std::string& path)
     return epochs;
 }
 
+// Runs a program of the sample missions (maker, engine, comparison) to its end and answers its
+// standard output; a failure is reported with what the program printed.
+std::string F_runToEnd(const std::vector<std::string>& arguments, std::chrono::minutes limit)
+{
+    CChild child(arguments);
+    std::string output, error;
+    child.P_finish(output, error, limit);
+    EXPECT_EQ(child.F_process().F_getExitCode(), 0) << arguments.front() << "\n" << output << error;
+    return output;
+}
+
 TEST(EngineProcess, TacticalMissionSmoothedSolutionHoldsAfterEachOutageAndAtTheStart)
 {
     // A tactical-grade IMU whose figures the job gives, the start position and attitude given, and
@@ -322,35 +335,23 @@ TEST(EngineProcess, TacticalMissionSmoothedSolutionHoldsAfterEachOutageAndAtTheS
     Engine_Test::CTemporaryFolder folder;
     const std::string mission = folder.F_folder();
     const std::vector<std::pair<double, double>> outages = {{120.0, 10.0}, {240.0, 60.0}, {420.0, 120.0}};
+    std::vector<std::string> arguments = {MAKE_SAMPLE_MISSION_PROGRAM, "--tactical", "--given-start",
+                                          "--rest", "20"};
+    for (const auto& [start, seconds] : outages)
     {
-        std::vector<std::string> arguments = {MAKE_SAMPLE_MISSION_PROGRAM, "--tactical", "--given-start",
-                                              "--rest", "20"};
-        for (const auto& [start, seconds] : outages)
-        {
-            arguments.push_back("--outage");
-            arguments.push_back(std::to_string(start) + ":" + std::to_string(seconds));
-        }
-        arguments.push_back(mission);
-        arguments.push_back("11");
-        CChild maker(arguments);
-        std::string output, error;
-        maker.P_finish(output, error, std::chrono::minutes(2));
-        ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;
+        arguments.push_back("--outage");
+        arguments.push_back(std::to_string(start) + ":" + std::to_string(seconds));
     }
-    {
-        CChild engine({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
-        std::string output, error;
-        engine.P_finish(output, error, std::chrono::minutes(20));
-        ASSERT_EQ(engine.F_process().F_getExitCode(), 0) << output << error;
-    }
-    CChild compare({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", folder.F_path("epochs.csv"),
-                    folder.F_path("truth.csv"), "0", "420", "540",
-                    "forward=" + folder.F_path("result-fw.qdf") + ":demo-nav",
-                    "backward=" + folder.F_path("result-bw.qdf") + ":demo-nav",
-                    "smoothed=" + folder.F_path("result.qdf") + ":demo-nav"});
-    std::string table, error;
-    compare.P_finish(table, error, std::chrono::minutes(2));
-    ASSERT_EQ(compare.F_process().F_getExitCode(), 0) << error;
+    arguments.push_back(mission);
+    arguments.push_back("11");
+    F_runToEnd(arguments, std::chrono::minutes(2));
+    F_runToEnd({PELKOR_INS_PROGRAM, folder.F_path("job.xml")}, std::chrono::minutes(20));
+    const std::string table = F_runToEnd({COMPARE_WITH_TRUTH_PROGRAM, "--epochs", folder.F_path("epochs.csv"),
+                                          folder.F_path("truth.csv"), "0", "420", "540",
+                                          "forward=" + folder.F_path("result-fw.qdf") + ":demo-nav",
+                                          "backward=" + folder.F_path("result-bw.qdf") + ":demo-nav",
+                                          "smoothed=" + folder.F_path("result.qdf") + ":demo-nav"},
+                                         std::chrono::minutes(2));
     const TEpochErrors epochs = F_readEpochErrors(folder.F_path("epochs.csv"));
     ASSERT_FALSE(epochs.empty()) << table;
 
@@ -411,6 +412,28 @@ TEST(EngineProcess, ImuFileCutShortIsWarnedWithWhatIsLost)
     engine.P_finish(output, error, std::chrono::minutes(5));
     EXPECT_TRUE(warned) << output;
     EXPECT_NE(output.find(" s are lost and the processing ends there.\""), std::string::npos) << output;
+}
+
+TEST(EngineProcess, BackwardPassHoldsItsHeadingOnATacticalImuWithoutBias)
+{
+    // The backward pass starts 2 degrees uncertain in heading and learns it from the turns as the
+    // forward pass does; with an IMU that has noise only (the filter estimates no sensor bias) it
+    // settles to about 0.3 degree RMS, as far as its standard deviation says. The same mission with the
+    // IMU's 1 deg/h gyro bias, which the filter does not model, leaves it about 0.9 degree off.
+    Engine_Test::CTemporaryFolder folder;
+    F_runToEnd({MAKE_SAMPLE_MISSION_PROGRAM, "--tactical", "--given-start", "--rest", "20", "--outage",
+                "200:10", "--imu-bias-scale", "0", folder.F_folder(), "10"},
+               std::chrono::minutes(2));
+    F_runToEnd({PELKOR_INS_PROGRAM, folder.F_path("job.xml")}, std::chrono::minutes(20));
+    const std::string table = F_runToEnd({COMPARE_WITH_TRUTH_PROGRAM, folder.F_path("truth.csv"), "0", "200",
+                                          "210", "forward=" + folder.F_path("result-fw.qdf") + ":demo-nav",
+                                          "backward=" + folder.F_path("result-bw.qdf") + ":demo-nav"},
+                                         std::chrono::minutes(2));
+    const auto rows = F_parseComparison(table);
+    ASSERT_EQ(rows.count("forward") + rows.count("backward"), 2u) << table;
+    EXPECT_LT(rows.at("forward").headingRms, 0.1) << table;
+    EXPECT_LT(rows.at("backward").headingRms, 0.5) << table;
+    EXPECT_LT(rows.at("backward").rmsOut, 0.05) << table;
 }
 
 TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpen)

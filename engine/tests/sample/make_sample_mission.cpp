@@ -8,6 +8,9 @@
 //   --given-start       the job gives the true start position and attitude (no alignment)
 //   --rest SECONDS      the time at rest before the motion (300 by default)
 //   --outage START:SECONDS   a GNSS outage; repeated, they replace the default one
+//   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
+//                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
+//                       multiple of the figures the job gives (1 by default; 0 leaves them out)
 #include "engine/tests/sample/sample_mission.h"
 
 #include <charconv>
@@ -29,7 +32,8 @@ int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
     std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-                         "[--outage START:SECONDS]... FOLDER [MINUTES [OUTAGE]]\n");
+                         "[--outage START:SECONDS]... [--imu-bias-scale F] [--imu-noise-scale F] "
+                         "[--gnss-noise-scale F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -42,6 +46,7 @@ int main(int argc, char** argv)
     bool givenStart = false;
     double rest = settings.restSeconds;
     std::vector<Engine_Sample::_S_outage> outages;
+    double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
     int next = 1;
     for (; next < argc && std::strncmp(argv[next], "--", 2) == 0; ++next)
     {
@@ -65,6 +70,14 @@ int main(int argc, char** argv)
                 return F_usage("--outage must be START:SECONDS");
             outages.push_back(outage);
         }
+        else if ((option == "--imu-bias-scale" || option == "--imu-noise-scale" ||
+                  option == "--gnss-noise-scale") &&
+                 next + 1 < argc)
+        {
+            const int which = option == "--imu-bias-scale" ? 0 : option == "--imu-noise-scale" ? 1 : 2;
+            if (!F_number(argv[++next], errorScales[which]) || !(errorScales[which] >= 0.0))
+                return F_usage((option + " must be a number of at least 0").c_str());
+        }
         else
             return F_usage(("unknown option " + option).c_str());
     }
@@ -74,6 +87,9 @@ int main(int argc, char** argv)
         settings = Engine_Sample::F_tacticalSettings();
     settings.restSeconds = rest;
     settings.startGivenInJob = givenStart;
+    settings.imuBiasScale = errorScales[0];
+    settings.imuNoiseScale = errorScales[1];
+    settings.gnssNoiseScale = errorScales[2];
     const char* folder = argv[next];
     if (argc - next >= 2)
     {

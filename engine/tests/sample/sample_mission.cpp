@@ -178,10 +178,12 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     std::mt19937_64 random(settings.seed);
     std::normal_distribution<double> normal(0.0, 1.0);
     const double period = 1.0 / settings.imuRate;
-    const double gyroBias = settings.gyroBias * c_degree / c_hour;
-    const double angleWalk = settings.angleRandomWalk * c_degree / std::sqrt(c_hour) * std::sqrt(period);
-    const double accBias = settings.accelerometerBias * c_gravity;
-    const double velocityWalk = settings.velocityRandomWalk * c_gravity * std::sqrt(period);
+    const double gyroBias = settings.imuBiasScale * settings.gyroBias * c_degree / c_hour;
+    const double angleWalk =
+        settings.imuNoiseScale * settings.angleRandomWalk * c_degree / std::sqrt(c_hour) * std::sqrt(period);
+    const double accBias = settings.imuBiasScale * settings.accelerometerBias * c_gravity;
+    const double velocityWalk =
+        settings.imuNoiseScale * settings.velocityRandomWalk * c_gravity * std::sqrt(period);
     // Fixed sensor biases, a different sign on each axis.
     const double gyroSigns[3] = {1.0, -0.7, 0.5};
     const double accSigns[3] = {-0.8, 1.0, 0.6};
@@ -266,9 +268,9 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
         {
             const double t = nextGnss;
             nextGnss += gnssPeriod;
-            const double northNoise = settings.gnssHorizontalSd * normal(random);
-            const double eastNoise = settings.gnssHorizontalSd * normal(random);
-            const double upNoise = settings.gnssVerticalSd * normal(random);
+            const double northNoise = settings.gnssNoiseScale * settings.gnssHorizontalSd * normal(random);
+            const double eastNoise = settings.gnssNoiseScale * settings.gnssHorizontalSd * normal(random);
+            const double upNoise = settings.gnssNoiseScale * settings.gnssVerticalSd * normal(random);
             if (F_inOutage(settings, t))
                 continue;
             const vorna_sim::TrueState truth = vorna_sim::trueState(trajectory, t);

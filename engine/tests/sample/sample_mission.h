@@ -41,6 +41,11 @@ struct _S_missionSettings
     double startVerticalSd = 0.1;   // m
     double startHeadingSd = 0.1;    // deg
     double startLevelSd = 0.05;     // deg
+    // The errors drawn into the data as multiples of the figures above, which the job keeps: 0 gives
+    // an IMU without bias or without noise, or exact fixes, to tell the filter's limits apart.
+    double imuBiasScale = 1.0;
+    double imuNoiseScale = 1.0;
+    double gnssNoiseScale = 1.0;
 };
 
 // A tactical-grade IMU (gyro bias 1 deg/h, ARW 0.05 deg/sqrt(h), accelerometer bias 50 mGal, VRW
