@@ -75,12 +75,11 @@ CJynImuFwBw::CJynImuFwBw(TNotification& notifier, const TFilter& filter)
         m_navigations.F_addUserPeriod(*period);
 }
 
-std::int32_t CJynImuFwBw::F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application)
+bool CJynImuFwBw::F_hasDefaultZuptEntry(std::int32_t equipmentType, std::int32_t application)
 {
-    // Only these equipment types have entries, all with the same row over the applications.
-    static constexpr std::int32_t s_row[7] = {3, 0, 0, 5, 0, 9, 9};
+    // Only these equipment types have entries, each with a row over the seven applications.
     if (application < 0 || application > 6)
-        return 0;
+        return false;
     switch (equipmentType)
     {
     case 13:
@@ -88,10 +87,17 @@ std::int32_t CJynImuFwBw::F_getDefaultZuptMode(std::int32_t equipmentType, std::
     case 15:
     case 18:
     case 30:
-        return s_row[application];
+        return true;
     default:
-        return 0;
+        return false;
     }
+}
+
+std::int32_t CJynImuFwBw::F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application)
+{
+    // The entries all have the same row over the applications.
+    static constexpr std::int32_t s_row[7] = {3, 0, 0, 5, 0, 9, 9};
+    return F_hasDefaultZuptEntry(equipmentType, application) ? s_row[application] : 0;
 }
 
 bool CJynImuFwBw::F_initialize(Application_Readers_Ins::CReaderImu* imu,

@@ -83,6 +83,8 @@ class CJynImuFwBw
     // with message 560, when that mode cannot be read.
     bool F_initialize(std::int32_t equipmentType, std::int32_t application);
     static std::int32_t F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application);
+    // The table of default ZUPT modes has an entry for the equipment and the application.
+    static bool F_hasDefaultZuptEntry(std::int32_t equipmentType, std::int32_t application);
 
     // The time of the record about to be integrated, and the live record in force (none: cleared).
     void P_setCurrentTime(const Business_Processing::CProcessingTime& time) { m_time = time; }

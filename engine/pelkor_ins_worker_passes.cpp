@@ -5,9 +5,11 @@
 
 #include "business/gnss_engine/gnss_engine.h"
 #include "engine/jyn_aiding_sensor.h"
+#include "parameters/ins.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -38,7 +40,76 @@ double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
            1.0e7;
 }
 
+// The job parameters that set what the filter expects of a sensor's measurements: its own
+// standard deviations and the IMU's error model, with the values the job gives.
+std::string F_describeModel(const PelkorIns::Business_Processing_Ins::CVornaProcessingParameters& filter,
+                            const std::string& defaults)
+{
+    static constexpr const char* s_imuModel[] = {"StdDevIniKalman.Gyro.Bias", "StdDevIniKalman.Gyro.Noise",
+                                                 "StdDevIniKalman.Acc.Bias", "StdDevIniKalman.Acc.Noise"};
+    std::string given;
+    for (const char* name : s_imuModel)
+    {
+        double value = 0.0;
+        if (!filter.F_getAdvancedParameter(name, value))
+            continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6g", value);
+        given += std::string(given.empty() ? "" : ", ") + name + " = " + text;
+    }
+    return "the userSd and minimumSd of its sensor parameters (else the standard deviations of its data) and "
+           "the IMU model, the advanced parameters StdDevIniKalman.Gyro.Bias, StdDevIniKalman.Gyro.Noise, "
+           "StdDevIniKalman.Acc.Bias and StdDevIniKalman.Acc.Noise (" +
+           (given.empty() ? "none given: " + defaults + " are in force" : "given: " + given) + ")";
+}
+
 } // namespace
+
+void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& parameters,
+                                                     const std::string& passName)
+{
+    m_measurementTally.P_clear();
+    m_tallyIndex.clear();
+    // The defaults in force are those of the equipment the filter was initialised with.
+    std::string equipment = "the filter library's defaults";
+    VORNA_InitStructure init{};
+    if (F_getVorna().VORNA_GetInitParameters(&init) == VORNA_STATUS_OK && init.systemModel != 0)
+        equipment = "the defaults of the equipment '" +
+                    PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(init.systemModel) + "'";
+    const std::string model = F_describeModel(parameters.F_getFilterParameters(), equipment);
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        std::string label;
+        sensor->P_getLabel(label);
+        m_tallyIndex[sensor] =
+            m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+    }
+    m_measurementTally.P_startPass(passName);
+}
+
+std::pair<bool, CPelkorInsWorkerThread::_S_densityProfileChoice>
+CPelkorInsWorkerThread::F_getDensityProfileChoice(const TParameters& parameters)
+{
+    const auto& filter = parameters.F_getFilterParameters();
+    _S_densityProfileChoice choice;
+    choice.m_selection = filter.F_getProfileSelection() == _S_densityProfileChoice::s_byPosition
+                             ? _S_densityProfileChoice::s_byPosition
+                             : _S_densityProfileChoice::s_byTime;
+    choice.m_interpolate = filter.F_isInterpolateProfiles();
+    return {filter.F_getWaterMethod() == ::Business_Processing_Ins::CWaterParameters::s_methodDensityProfile,
+            choice};
+}
+
+void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
+{
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        const auto found = m_tallyIndex.find(sensor);
+        if (found != m_tallyIndex.end())
+            m_measurementTally.P_judged(found->second, time,
+                                        CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses()));
+    }
+}
 
 bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
                                                const CProcessingTime& t1,
@@ -96,8 +167,8 @@ bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& time, bo
 
 bool CPelkorInsWorkerThread::F_startFromEnd(TParameters& /*parameters*/)
 {
-    P_sendMessage(E_error, MessageId::featureNotImplemented, {"start processing from end"});
-    return true;
+    // No pass runs from the end of the data.
+    return F_reportMissingStep("start processing from end");
 }
 
 bool CPelkorInsWorkerThread::F_rewindInputFiles()
@@ -190,6 +261,8 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
         std::int32_t userDatum = 0;
         if (!adapter.F_feedCurrent(forward ? 0 : 1, lastKalmanTime, userDatum))
             return false;
+        if (const auto counted = m_tallyIndex.find(&adapter); counted != m_tallyIndex.end())
+            m_measurementTally.P_offered(counted->second);
         const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
         events.push_back(
             {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
@@ -291,6 +364,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     auto progressTime = std::chrono::steady_clock::now();
     if (m_statusWriter)
         m_statusWriter->P_reset();
+    P_startMeasurementTally(parameters, "forward pass");
+    const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
+    m_densityProfiles = _S_densityProfileState{};
     P_sendMessage(E_info, c_forwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
@@ -365,6 +441,12 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
                 ok = false;
                 break;
             }
+            P_judgeMeasurements(t1);
+            if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, false))
+            {
+                ok = false;
+                break;
+            }
         }
         P_fillSigilWindow(gnss, 0);
         for (auto& [slot, buffers] : m_heaveBuffers)
@@ -380,6 +462,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             ok = false;
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
+    m_measurementTally.P_finishPass();
 
     m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
@@ -405,6 +488,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             for (CJynAidingSensor* sensor : F_getAidingSensors())
                 if (!sensor->F_switchBuffer(1))
                     ok = false;
+            // The reversal starts the filter afresh: the profiles in force go back to it.
+            if (densityProfiles && !F_reloadDensityProfiles(parameters, t1))
+                ok = false;
         }
     }
     if (!F_endGnssPass(gnss))
@@ -450,6 +536,8 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         return false;
     const double periodSeconds = F_seconds(start, end);
     auto progressTime = std::chrono::steady_clock::now();
+    m_measurementTally.P_startPass("backward pass");
+    const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
     P_sendMessage(E_info, c_backwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
@@ -519,6 +607,12 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
                 ok = false;
                 break;
             }
+            P_judgeMeasurements(t0);
+            if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, true))
+            {
+                ok = false;
+                break;
+            }
         }
         P_fillSigilWindow(gnss, 1);
         // The statuses of a cycle are written at the step where the counter wraps, as forwards: both
@@ -527,6 +621,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
              F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }
+    m_measurementTally.P_finishPass();
     if (m_backwardFile)
         m_backwardFile->P_flush();
     if (!F_endGnssPass(gnss))
