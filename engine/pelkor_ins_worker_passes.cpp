@@ -151,6 +151,15 @@ bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcess
     return true;
 }
 
+bool CPelkorInsWorkerThread::F_keepStatusForSmoothing(const CProcessingTime& lastKalmanTime, bool statusStep)
+{
+    CPassStatusWriter* writer = m_statusWriter.get();
+    if (!writer || !m_smoothingInput || !statusStep)
+        return true;
+    return writer->F_saveSensorStatusesForSmoothing(lastKalmanTime, F_getAidingSensors()) &&
+           (!writer->F_getZuptBuffer() || writer->F_saveZuptStatusForSmoothing(lastKalmanTime));
+}
+
 bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& time, bool lastSlot)
 {
     for (const auto& [sensor, channel] : m_smoothingChannels.m_status)
@@ -449,19 +458,28 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             }
         }
         P_fillSigilWindow(gnss, 0);
+        // The copies that complete the last cycle past the data's end are for the filter only:
+        // nothing of them is written, but the statuses the smoothing pass pairs are kept.
+        const bool pastData = feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1;
         for (auto& [slot, buffers] : m_heaveBuffers)
         {
+            if (pastData)
+                break;
             if (buffers.m_delayed && !buffers.m_delayed->F_appendRecord(t1))
                 ok = false;
             if (ok && buffers.m_realTime && !buffers.m_realTime->F_appendRecord(t1))
                 ok = false;
         }
-        ok = ok && F_writePassOutputs(true, t0, t1, events) &&
-             F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
+        if (pastData)
+            ok = ok && F_keepStatusForSmoothing(lastKalman, kalman);
+        else
+            ok = ok && F_writePassOutputs(true, t0, t1, events) &&
+                 F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
         if (ok && store && !store->F_storeInformation(t0, t1, events))
             ok = false;
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
+    m_dataEnd = feed.F_getDataEnd();
     m_measurementTally.P_finishPass();
 
     m_sigilCollector.P_reset();
@@ -617,8 +635,11 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         P_fillSigilWindow(gnss, 1);
         // The statuses of a cycle are written at the step where the counter wraps, as forwards: both
         // passes then keep as many ZUPT records for the smoothing pass.
-        ok = F_writePassOutputs(false, t0, t1, events) &&
-             F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
+        if (feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1)
+            ok = F_keepStatusForSmoothing(lastKalman, counter == 0);
+        else
+            ok = F_writePassOutputs(false, t0, t1, events) &&
+                 F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }
     m_measurementTally.P_finishPass();
@@ -713,11 +734,14 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
                 P_sendMessage(E_error, MessageId::smoothingFileReadFailed, {"the step times do not match"});
                 return false;
             }
+            // Past the data's end there is nothing to write.
+            const bool pastData = m_dataEnd.F_isValid() && m_dataEnd < t0;
             for (const auto& output : m_smoothingOutputs)
-                if (!output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
+                if (!pastData &&
+                    !output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
                                                   mergeCovariance.data(), previousEvents, geoidHeights[i]))
                     return false;
-            if (!F_writeMergedStatus(t0, lastSlot))
+            if (!pastData && !F_writeMergedStatus(t0, lastSlot))
                 return false;
             previousTime = t0;
             previousEvents.swap(events);

@@ -329,6 +329,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                    bool statusStep, bool last, const std::vector<_S_sensorEvent>& events);
     // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
     virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
+    // Of a pass step that writes nothing, the statuses the smoothing pass pairs (at the steps of the
+    // cycle that write them).
+    bool F_keepStatusForSmoothing(const Business_Processing::CProcessingTime& lastKalmanTime,
+                                  bool statusStep);
 
     // The result files and outputs of the run (F_createOutputs makes them).
     const _S_resultFilePlan& F_getResultPlan() const { return m_plan; }
@@ -492,6 +496,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     uint32_t m_processedGnssReaderCount = 0;
     _S_densityProfileState m_densityProfiles;
     CMeasurementTally m_measurementTally{m_notifier};
+    // The time of the data's last record when the forward pass completed its last cycle past it.
+    Business_Processing::CProcessingTime m_dataEnd = Business_Processing::CProcessingTime::F_invalid();
     std::map<const CJynExternalDataFeeder*, std::size_t> m_tallyIndex;
     CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
     Business_Processing::CProcessingTime m_positionWaitStart{
