@@ -374,6 +374,9 @@ TEST_F(ImuFeed, GapAcrossABatchEdgeIsCompletedByTheNextBatchWithoutLosingARecord
         EXPECT_EQ(backward[i].filled, forward[forward.size() - 2 - i].filled);
         EXPECT_NEAR(backward[i].later, forward[forward.size() - 2 - i].later, 1e-9);
     }
+    // The copy after the data's end is met backwards as a gap that is none of the data's.
+    for (const std::string& message : m_notifier->F_messages())
+        EXPECT_EQ(message.find("1.500 s"), std::string::npos) << message;
 }
 
 TEST_F(ImuFeed, ProcessingPeriodStartAndEnd)
