@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
@@ -71,21 +70,20 @@ void P_writeProfile(const std::string& path)
     sqlite3_close(database);
 }
 
-// Channel name -> number of packets of a result file.
-std::map<std::string, std::size_t> F_packetCounts(const std::string& path)
+// The packets of one channel of a result file; 0 without the file or the channel.
+std::size_t F_countPackets(const std::string& path, const std::string& channelName)
 {
-    std::map<std::string, std::size_t> counts;
-    Storage_Qdf::CQdfFile file;
+    Storage_Qdf::CQdfFile file(0, Storage_Qdf::E_qdfFileAccess::readOnly);
     if (!file.F_open(path, 0) || !file.F_readHeader())
-        return counts;
-    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
-        counts[channel->F_getName()] = 0;
-    Storage_Qdf::_S_qdfPacketHead head;
-    while (file.F_readNextPacket(head) && head.size > 0 &&
-           file.F_setPosition(file.F_getPosition() + head.size))
-        if (const Storage_Qdf::CQdfChannel* channel = file.F_getChannel(head.channelId))
-            ++counts[channel->F_getName()];
-    return counts;
+        return 0;
+    Storage_Qdf::CQdfChannel* channel = file.F_getChannelByName(channelName);
+    std::vector<std::uint8_t> payload(65536);
+    std::uint32_t size = 0;
+    std::size_t count = 0;
+    while (channel &&
+           channel->F_readNextPacket(payload.data(), static_cast<std::uint32_t>(payload.size()), size))
+        ++count;
+    return count;
 }
 
 std::vector<std::string> F_matching(const std::vector<std::string>& messages, const std::string& part)
@@ -196,9 +194,7 @@ TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdP
               2u)
         << ::testing::PrintToString(messages);
     // The smoothed file holds the merged user statuses of the receiver.
-    const auto counts = F_packetCounts(m_folder.F_path("result.qdf"));
-    ASSERT_EQ(counts.count("GNSS-sst"), 1u) << ::testing::PrintToString(counts);
-    EXPECT_GT(counts.at("GNSS-sst"), 500u);
+    EXPECT_GT(F_countPackets(m_folder.F_path("result.qdf"), "GNSS-sst"), 500u);
 }
 
 TEST_F(MissionReports, ANegativeStandardDeviationOfTheJobIsRefusedBeforeAnyResult)
