@@ -249,6 +249,15 @@ bool CJynAidingSensor::F_readStatuses(bool user, std::array<std::int32_t, c_maxC
     return true;
 }
 
+std::vector<std::int32_t> CJynAidingSensor::F_getCycleStatuses() const
+{
+    std::vector<std::int32_t> statuses(m_codes.size(), 0);
+    for (std::size_t i = 0; i < m_codes.size(); ++i)
+        if (VORNA_GetSensorStatus(m_codes[i], &statuses[i]) != 0)
+            statuses[i] = 0;
+    return statuses;
+}
+
 bool CJynAidingSensor::F_writeStatusPacket(Storage_Qdf::CQdfChannel& channel, const CProcessingTime& time,
                                            const std::array<std::int32_t, c_maxCodes>& statuses)
 {
@@ -349,9 +358,15 @@ bool CJynAidingSensor::F_writeMergeStatus(Storage_Qdf::CQdfChannel& channel, con
     return written;
 }
 
-bool CJynAidingSensor::F_mergeStatus(std::int32_t, std::int32_t, std::int32_t&)
+bool CJynAidingSensor::F_mergeStatus(std::int32_t forward, std::int32_t backward, std::int32_t& merged)
 {
-    // The filter library offers no merge of a forward and a backward status.
+    const VORNA_Status status = VORNA_FwdBwdMergeSsrStatus(forward, backward, &merged);
+    if (status == 0)
+        return true;
+    std::string label;
+    P_getLabel(label);
+    m_notifier.P_onMessage(
+        E_error, F_formatMessage(MessageId::mergeStatusFailed, {label, F_getVornaStatusText(status)}));
     return false;
 }
 

@@ -73,6 +73,9 @@ class CJynAidingSensor : public CJynExternalDataFeeder
     const Business_Inertial::CAidingSensor& F_getSensor() const { return m_sensor; }
     // The codes chosen by F_configure, in code order.
     const std::vector<VORNA_SensorCode>& F_getCodes() const { return m_codes; }
+    // The statuses the filter reports for the codes after its last Kalman cycle, in code order (0,
+    // nothing pending, for a code it does not answer for).
+    std::vector<std::int32_t> F_getCycleStatuses() const;
     double F_getDefaultMinimumSd(std::size_t index) const { return m_defaultMinimumSd[index]; }
 
   protected:

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace Application_PelkorIns
 {
@@ -134,6 +135,25 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
         resetAltitude = verticalMode == 1;
     }
     const double delay = F_getDelay(direction, reference);
+    const float altitudeSd = F_getStandardDeviation(1, record.altitudeSd);
+    // The filter refuses a negative standard deviation: the one given is named, not the call.
+    for (const auto& [name, value] :
+         {std::pair<const char*, float>{"north", northSd}, std::pair<const char*, float>{"east", eastSd},
+          std::pair<const char*, float>{"altitude", altitudeSd}})
+    {
+        if (!(value < 0.0F))
+            continue;
+        std::string label;
+        P_getLabel(label);
+        char sd[32];
+        char at[32];
+        std::snprintf(sd, sizeof sd, "%g", static_cast<double>(value));
+        std::snprintf(at, sizeof at, "%.3f s", F_getCurrentTime().F_getElapsedTime().F_getSeconds());
+        m_notifier.P_onMessage(
+            E_error, F_formatMessage(MessageId::negativeRecordSd, {label, F_getSensor().F_getTypeName(), name,
+                                                                   std::string(sd), std::string(at)}));
+        return false;
+    }
 
     VORNA_PositionRecord fix;
     std::memset(&fix, 0, sizeof fix);
@@ -158,7 +178,7 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     VORNA_AltitudeRecord height;
     std::memset(&height, 0, sizeof height);
     height.altitude = static_cast<double>(record.altitude);
-    height.sd = static_cast<double>(F_getStandardDeviation(1, record.altitudeSd));
+    height.sd = static_cast<double>(altitudeSd);
     height.time = delay;
     height.quality = record.gnssMode;
     if (resetAltitude)

@@ -75,12 +75,11 @@ CJynImuFwBw::CJynImuFwBw(TNotification& notifier, const TFilter& filter)
         m_navigations.F_addUserPeriod(*period);
 }
 
-std::int32_t CJynImuFwBw::F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application)
+bool CJynImuFwBw::F_hasDefaultZuptEntry(std::int32_t equipmentType, std::int32_t application)
 {
-    // Only these equipment types have entries, all with the same row over the applications.
-    static constexpr std::int32_t s_row[7] = {3, 0, 0, 5, 0, 9, 9};
+    // Only these equipment types have entries, each with a row over the seven applications.
     if (application < 0 || application > 6)
-        return 0;
+        return false;
     switch (equipmentType)
     {
     case 13:
@@ -88,10 +87,17 @@ std::int32_t CJynImuFwBw::F_getDefaultZuptMode(std::int32_t equipmentType, std::
     case 15:
     case 18:
     case 30:
-        return s_row[application];
+        return true;
     default:
-        return 0;
+        return false;
     }
+}
+
+std::int32_t CJynImuFwBw::F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application)
+{
+    // The entries all have the same row over the applications.
+    static constexpr std::int32_t s_row[7] = {3, 0, 0, 5, 0, 9, 9};
+    return F_hasDefaultZuptEntry(equipmentType, application) ? s_row[application] : 0;
 }
 
 bool CJynImuFwBw::F_initialize(Application_Readers_Ins::CReaderImu* imu,
@@ -111,6 +117,8 @@ bool CJynImuFwBw::F_initialize(Application_Readers_Ins::CReaderImu* imu,
     m_frequency = static_cast<std::uint32_t>(init.imuRate);
     m_cycle = cycle;
     m_cursor = -1;
+    m_dataEnd = TTime::F_invalid();
+    m_paddingGap = 0;
     m_buffer.assign(static_cast<std::size_t>(m_cycle) + 2, _S_imuRecord{});
     if (m_settings)
         m_missingLimit = m_settings->m_general.m_maxConsecutivMissed.F_getUnsignedShort();
@@ -195,7 +203,11 @@ bool CJynImuFwBw::F_fillBackward(std::size_t first, std::size_t count, std::uint
         if (data.frameCounter != expected)
         {
             const std::uint32_t missing = F_distance(data.frameCounter, expected);
-            P_reportGap(missing, time + period);
+            // The copies after the data's end are met first, and are no gap of the data.
+            if (missing == m_paddingGap)
+                m_paddingGap = 0;
+            else
+                P_reportGap(missing, time + period);
             std::uint32_t remaining = missing;
             for (; remaining > 0 && filled < count; --remaining, ++filled)
             {
@@ -264,7 +276,9 @@ bool CJynImuFwBw::F_readForward(TTime& earlier, TTime& later, const TTime& endTi
         m_buffer[n + 1] = m_buffer[n - 1];
         m_buffer[0] = m_buffer[n];
         m_cursor = 0;
-        if (endDefined && endTime <= m_buffer[0].time + F_periods(static_cast<std::int64_t>(n) + 1))
+        // The batch completed after the data's end was the last one.
+        if (m_dataEnd.F_isValid() ||
+            (endDefined && endTime <= m_buffer[0].time + F_periods(static_cast<std::int64_t>(n) + 1)))
             end = true;
         else
         {
@@ -274,13 +288,20 @@ bool CJynImuFwBw::F_readForward(TTime& earlier, TTime& later, const TTime& endTi
                 return false;
             if (filled < n)
             {
-                // The end of the data: the incomplete batch is dropped and the reader is left just
-                // after the record in slot 0, where the backward pass starts.
-                end = true;
-                TTime back;
-                for (std::size_t i = 0; i < reads; ++i)
-                    if (!m_imu->F_readPrevious(back))
-                        return false;
+                // The end of the data, inside the batch: the copies that complete it carry the data
+                // to a whole Kalman cycle, as each pass counts its cycles from its own start. The
+                // reader is left after the last record, where the backward pass starts.
+                m_dataEnd = m_buffer[filled].time;
+                m_paddingGap = static_cast<std::uint32_t>(n - 1 - filled);
+                const Tools_DateTime::CDateTimeSpan period = F_periods(1);
+                for (std::size_t slot = filled + 1; slot <= n; ++slot)
+                {
+                    _S_imuRecord copy = m_buffer[slot - 1];
+                    copy.time = copy.time + period;
+                    copy.data.frameCounter = F_nextCounter(copy.data.frameCounter);
+                    copy.filled = 1;
+                    m_buffer[slot] = copy;
+                }
             }
         }
     }

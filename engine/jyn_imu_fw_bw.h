@@ -59,8 +59,13 @@ class CJynImuFwBw
 
     // The next record of the forward pass: earlier is the time of the record before it, later its own.
     // The end flag marks the record that closes the pass: it is neither integrated nor consumed, and
-    // the backward pass starts with the record before it.
+    // the backward pass starts with the record before it. When the data end inside a batch, the batch
+    // is completed with copies of the last record, flagged as filled, so that both passes close
+    // whole Kalman cycles; the backward pass finds them again as a gap, without a message.
     bool F_readForward(TTime& earlier, TTime& later, const TTime& endTime, bool& end);
+    // The time of the data's last record once the forward pass has completed its batch with copies;
+    // invalid before. The records after it are no data.
+    const TTime& F_getDataEnd() const { return m_dataEnd; }
     // The next record of the backward pass, later being its time and earlier that of the record
     // before it in time.
     bool F_readBackward(TTime& earlier, TTime& later);
@@ -83,6 +88,8 @@ class CJynImuFwBw
     // with message 560, when that mode cannot be read.
     bool F_initialize(std::int32_t equipmentType, std::int32_t application);
     static std::int32_t F_getDefaultZuptMode(std::int32_t equipmentType, std::int32_t application);
+    // The table of default ZUPT modes has an entry for the equipment and the application.
+    static bool F_hasDefaultZuptEntry(std::int32_t equipmentType, std::int32_t application);
 
     // The time of the record about to be integrated, and the live record in force (none: cleared).
     void P_setCurrentTime(const Business_Processing::CProcessingTime& time) { m_time = time; }
@@ -132,6 +139,10 @@ class CJynImuFwBw
     std::vector<_S_imuRecord> m_buffer;
     std::uint16_t m_missingLimit = 10;
     std::uint16_t m_lastConsumed = 0;
+    TTime m_dataEnd = TTime::F_invalid();
+    // The copies the forward pass integrated after the data's end: the gap the backward pass meets
+    // first, which it does not report.
+    std::uint32_t m_paddingGap = 0;
     _S_liveRecord m_currentLive;
     _S_liveRecord m_nextLive;
     TTime m_startTime{TTime::E_undefined};

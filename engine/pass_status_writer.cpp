@@ -185,6 +185,38 @@ void CPassStatusWriter::P_reportSaturations(std::uint32_t previous, std::uint32_
         notifier.P_onMessage(E_warning, F_formatMessage(c_saturationsReport, {F_formatTime(time), list}));
 }
 
+void CPassStatusWriter::P_reportReset(std::uint32_t previous, std::uint32_t current, const TTime& time)
+{
+    if ((current & s_resetBit) == 0 || (previous & s_resetBit) != 0)
+        return;
+    std::int32_t cause = VORNA_RESET_NONE;
+    if (m_vorna.VORNA_GetResetCause(&cause) != VORNA_STATUS_OK)
+        cause = VORNA_RESET_NONE;
+    const char* text = "cause not given by the filter";
+    switch (cause)
+    {
+    case VORNA_RESET_ALIGNMENT_PHASE:
+        text = "end of an alignment phase";
+        break;
+    case VORNA_RESET_HEADING:
+        text = "heading error above 60\u00b0";
+        break;
+    case VORNA_RESET_ATTITUDE:
+        text = "attitude error above 60\u00b0";
+        break;
+    case VORNA_RESET_SPEED:
+        text = "horizontal speed error above 10 m/s";
+        break;
+    case VORNA_RESET_POSITION:
+        text = "horizontal position error above 5 m";
+        break;
+    default:
+        break;
+    }
+    // The filter re-bases its open-loop strapdown solution as a matter of course: information.
+    m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::navigationReset, {F_formatTime(time), text}));
+}
+
 void CPassStatusWriter::P_reportUserSaturations(const TTime& time, bool force, std::int32_t pass)
 {
     std::int32_t first = 0;
@@ -196,10 +228,14 @@ void CPassStatusWriter::P_reportUserSaturations(const TTime& time, bool force, s
         if (!read)
             return;
         P_reportSaturations(0, word, time, m_notifier);
+        P_reportReset(0, word, time);
     }
     else if (word != m_saturations.words[0])
-        P_reportSaturations(m_saturations.words[0], word,
-                            pass == s_forward || force ? time : m_saturations.time, m_notifier);
+    {
+        const TTime& at = pass == s_forward || force ? time : m_saturations.time;
+        P_reportSaturations(m_saturations.words[0], word, at, m_notifier);
+        P_reportReset(m_saturations.words[0], word, at);
+    }
     if (read)
         m_saturations.words = {word, static_cast<std::uint32_t>(second)};
     m_saturations.time = time;
@@ -228,7 +264,10 @@ bool CPassStatusWriter::F_writeAlgoStatus(const TTime& time, Storage_Qdf::CQdfCh
         if (!F_changeOnly(m_algoStatus, current, time, force, pass, written, date))
             return true;
         if (current[0] != previous)
+        {
             P_reportSaturations(previous, current[0], unchangedBefore ? date : time, m_notifier);
+            P_reportReset(previous, current[0], unchangedBefore ? date : time);
+        }
         CQdfVornaRDAlgoStatusPacketV1 packet(channel.F_getPacketDef());
         packet.F_setDate(date.F_getElapsedTime());
         packet.F_set<"algo1">(written[0]);

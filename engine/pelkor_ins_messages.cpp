@@ -234,6 +234,20 @@ constexpr _S_text s_texts[] = {
           "of the period are not processed."},
     {662, "the IMU data of %1 end at %2 s, before the data of %3 (channel %4), which go on to %5 s: their "
           "last %6 s are not processed."},
+    {670, "    %1, %2: %3!u! measurements offered, %4!u! taken, %5!u! rejected, %6!u! not used."},
+    {671, "%1, %2: the filter rejected %3!u! of %4!u! measurements from %5 to %6. The model of the sensor or "
+          "of the IMU may be too optimistic: check %7."},
+    {672, "%1: navigation reset (%2): the filter folds its error estimate into the strapdown position, "
+          "altitude, velocity, attitude and IMU biases."},
+    {673, "the output '%1' has no output rate and no synchronized output: it will hold no navigation "
+          "packet."},
+    {674, "bad initial conditions: the %1 (%2) cannot be negative."},
+    {675, "bad standard deviation of the sensor '%1' of type '%2': the %3 (%4) cannot be negative."},
+    {676, "the sensor '%1' of type '%2' gives a negative %3 standard deviation (%4 m) at %5: the measurement "
+          "cannot be used."},
+    {677,
+     "the sensor '%1' of type '%2' takes its data from the GNSS engine, which this run does not give it."},
+    {678, "failed to merge the forward and backward statuses of the sensor '%1' (%2)."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -1,14 +1,15 @@
-// The run's question whether the parameters know a default ZUPT status for the equipment: every
-// equipment the engine takes has one, so the run never warns.
+// The run's question whether the parameters know a default ZUPT status for the equipment: the
+// table of default ZUPT modes of the IMU feed has an entry for it and the system.
+#include "engine/jyn_imu_fw_bw.h"
 #include "engine/pelkor_ins_worker_thread.h"
 
 namespace Application_PelkorIns
 {
 
-bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*parameters*/,
-                                                    int32_t /*equipmentType*/, int32_t /*systemType*/)
+bool CPelkorInsWorkerThread::F_hasDefaultZuptStatus(const TParameters& /*parameters*/, int32_t equipmentType,
+                                                    int32_t systemType)
 {
-    return true;
+    return CJynImuFwBw::F_hasDefaultZuptEntry(equipmentType, systemType);
 }
 
 } // namespace Application_PelkorIns

@@ -69,7 +69,40 @@ struct _S_statement
 
 bool CPelkorInsWorkerThread::F_checkParameters(TParameters& parameters)
 {
-    return PelkorIns::F_checkParameters(parameters, m_notifier);
+    if (!PelkorIns::F_checkParameters(parameters, m_notifier))
+        return false;
+    // A negative standard deviation would reach the filter, which refuses it only when it is fed.
+    const auto& filter = parameters.F_getFilterParameters();
+    for (const auto& held : parameters.F_getAidingSensors())
+    {
+        const ::Business_Inertial::CAidingSensor& sensor = held->F_getSensor();
+        const auto* sensorParameters = filter.F_getAidingSensorParameters(&sensor);
+        if (!sensorParameters || !sensorParameters->F_isEnabled())
+            continue;
+        const auto refuse = [&](const char* item, double value)
+        {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", value);
+            P_sendMessage(E_error, MessageId::negativeSensorSd,
+                          {sensor.F_getLabel(), sensor.F_getTypeName(), item, std::string(text)});
+            return false;
+        };
+        using TUserSd = ::Business_Processing_Ins::CUserSd;
+        for (const auto& userSd : sensorParameters->F_getUserSds())
+        {
+            const auto& value = userSd->F_getValue();
+            if (userSd->F_getMode() == TUserSd::s_modeRawData || !value.F_isValid() ||
+                !(value.F_getValue() < 0.0))
+                continue;
+            return refuse(userSd->F_getMode() == TUserSd::s_modeFixed ? "userSd value" : "userSd factor",
+                          value.F_getValue());
+        }
+        for (const auto& minimumSd : sensorParameters->F_getMinimumSds())
+            if (minimumSd->F_isEnabled() && minimumSd->F_getValue().F_isValid() &&
+                minimumSd->F_getValue().F_getValue() < 0.0)
+                return refuse("minimumSd value", minimumSd->F_getValue().F_getValue());
+    }
+    return true;
 }
 
 bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& parameters)
@@ -154,10 +187,14 @@ bool CPelkorInsWorkerThread::F_readWaterRecords(const std::string& databasePath,
     return !records.empty();
 }
 
-bool CPelkorInsWorkerThread::F_getInertialPosition(double& /*latitude*/, double& /*longitude*/)
+bool CPelkorInsWorkerThread::F_getInertialPosition(double& latitude, double& longitude)
 {
-    // The navigation of the passes provides it once it exists.
-    return false;
+    VORNA_InertialNavData data{};
+    if (VORNA_GetInertialNavData(&data) != VORNA_STATUS_OK)
+        return false;
+    latitude = data.latitude;
+    longitude = data.longitude;
+    return std::isfinite(latitude) && std::isfinite(longitude);
 }
 
 bool CPelkorInsWorkerThread::F_loadProfile(TParameters& parameters, int32_t index, int slot,
@@ -194,6 +231,17 @@ bool CPelkorInsWorkerThread::F_loadProfile(TParameters& parameters, int32_t inde
     return true;
 }
 
+bool CPelkorInsWorkerThread::F_reloadDensityProfiles(TParameters& parameters,
+                                                     const Business_Processing::CProcessingTime& time)
+{
+    const int32_t slot0 = m_densityProfiles.m_slot0;
+    const int32_t slot1 = m_densityProfiles.m_slot1;
+    m_densityProfiles.m_slot0 = -1;
+    m_densityProfiles.m_slot1 = -1;
+    return (slot0 < 0 || F_loadProfile(parameters, slot0, 0, time)) &&
+           (slot1 < 0 || F_loadProfile(parameters, slot1, 1, time));
+}
+
 bool CPelkorInsWorkerThread::F_loadDensityProfile(TParameters& parameters,
                                                   const _S_densityProfileChoice& choice,
                                                   const Business_Processing::CProcessingTime& time,
@@ -222,6 +270,9 @@ bool CPelkorInsWorkerThread::F_loadDensityProfile(TParameters& parameters,
             for (int32_t i = 0; i < count; ++i)
             {
                 const auto& profile = *profiles[static_cast<std::size_t>(i)];
+                // A profile read without a position (latitude 360) is never the nearest.
+                if (!(std::fabs(profile.F_getLatitude()) <= 90.0))
+                    continue;
                 const double distance =
                     F_distanceKm(profile.F_getLatitude() * c_radiansPerDegree,
                                  profile.F_getLongitude() * c_radiansPerDegree, latitude, longitude);

@@ -5,9 +5,11 @@
 
 #include "business/gnss_engine/gnss_engine.h"
 #include "engine/jyn_aiding_sensor.h"
+#include "parameters/ins.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -38,7 +40,76 @@ double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
            1.0e7;
 }
 
+// The job parameters that set what the filter expects of a sensor's measurements: its own
+// standard deviations and the IMU's error model, with the values the job gives.
+std::string F_describeModel(const PelkorIns::Business_Processing_Ins::CVornaProcessingParameters& filter,
+                            const std::string& defaults)
+{
+    static constexpr const char* s_imuModel[] = {"StdDevIniKalman.Gyro.Bias", "StdDevIniKalman.Gyro.Noise",
+                                                 "StdDevIniKalman.Acc.Bias", "StdDevIniKalman.Acc.Noise"};
+    std::string given;
+    for (const char* name : s_imuModel)
+    {
+        double value = 0.0;
+        if (!filter.F_getAdvancedParameter(name, value))
+            continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6g", value);
+        given += std::string(given.empty() ? "" : ", ") + name + " = " + text;
+    }
+    return "the userSd and minimumSd of its sensor parameters (else the standard deviations of its data) and "
+           "the IMU model, the advanced parameters StdDevIniKalman.Gyro.Bias, StdDevIniKalman.Gyro.Noise, "
+           "StdDevIniKalman.Acc.Bias and StdDevIniKalman.Acc.Noise (" +
+           (given.empty() ? "none given: " + defaults + " are in force" : "given: " + given) + ")";
+}
+
 } // namespace
+
+void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& parameters,
+                                                     const std::string& passName)
+{
+    m_measurementTally.P_clear();
+    m_tallyIndex.clear();
+    // The defaults in force are those of the equipment the filter was initialised with.
+    std::string equipment = "the filter library's defaults";
+    VORNA_InitStructure init{};
+    if (F_getVorna().VORNA_GetInitParameters(&init) == VORNA_STATUS_OK && init.systemModel != 0)
+        equipment = "the defaults of the equipment '" +
+                    PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(init.systemModel) + "'";
+    const std::string model = F_describeModel(parameters.F_getFilterParameters(), equipment);
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        std::string label;
+        sensor->P_getLabel(label);
+        m_tallyIndex[sensor] =
+            m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+    }
+    m_measurementTally.P_startPass(passName);
+}
+
+std::pair<bool, CPelkorInsWorkerThread::_S_densityProfileChoice>
+CPelkorInsWorkerThread::F_getDensityProfileChoice(const TParameters& parameters)
+{
+    const auto& filter = parameters.F_getFilterParameters();
+    _S_densityProfileChoice choice;
+    choice.m_selection = filter.F_getProfileSelection() == _S_densityProfileChoice::s_byPosition
+                             ? _S_densityProfileChoice::s_byPosition
+                             : _S_densityProfileChoice::s_byTime;
+    choice.m_interpolate = filter.F_isInterpolateProfiles();
+    return {filter.F_getWaterMethod() == ::Business_Processing_Ins::CWaterParameters::s_methodDensityProfile,
+            choice};
+}
+
+void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
+{
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        const auto found = m_tallyIndex.find(sensor);
+        if (found != m_tallyIndex.end())
+            m_measurementTally.P_judged(found->second, time,
+                                        CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses()));
+    }
+}
 
 bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
                                                const CProcessingTime& t1,
@@ -80,6 +151,15 @@ bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcess
     return true;
 }
 
+bool CPelkorInsWorkerThread::F_keepStatusForSmoothing(const CProcessingTime& lastKalmanTime, bool statusStep)
+{
+    CPassStatusWriter* writer = m_statusWriter.get();
+    if (!writer || !m_smoothingInput || !statusStep)
+        return true;
+    return writer->F_saveSensorStatusesForSmoothing(lastKalmanTime, F_getAidingSensors()) &&
+           (!writer->F_getZuptBuffer() || writer->F_saveZuptStatusForSmoothing(lastKalmanTime));
+}
+
 bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& time, bool lastSlot)
 {
     for (const auto& [sensor, channel] : m_smoothingChannels.m_status)
@@ -96,8 +176,8 @@ bool CPelkorInsWorkerThread::F_writeMergedStatus(const CProcessingTime& time, bo
 
 bool CPelkorInsWorkerThread::F_startFromEnd(TParameters& /*parameters*/)
 {
-    P_sendMessage(E_error, MessageId::featureNotImplemented, {"start processing from end"});
-    return true;
+    // No pass runs from the end of the data.
+    return F_reportMissingStep("start processing from end");
 }
 
 bool CPelkorInsWorkerThread::F_rewindInputFiles()
@@ -190,6 +270,8 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
         std::int32_t userDatum = 0;
         if (!adapter.F_feedCurrent(forward ? 0 : 1, lastKalmanTime, userDatum))
             return false;
+        if (const auto counted = m_tallyIndex.find(&adapter); counted != m_tallyIndex.end())
+            m_measurementTally.P_offered(counted->second);
         const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
         events.push_back(
             {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
@@ -291,6 +373,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     auto progressTime = std::chrono::steady_clock::now();
     if (m_statusWriter)
         m_statusWriter->P_reset();
+    P_startMeasurementTally(parameters, "forward pass");
+    const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
+    m_densityProfiles = _S_densityProfileState{};
     P_sendMessage(E_info, c_forwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
@@ -365,21 +450,37 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
                 ok = false;
                 break;
             }
+            P_judgeMeasurements(t1);
+            if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, false))
+            {
+                ok = false;
+                break;
+            }
         }
         P_fillSigilWindow(gnss, 0);
+        // The copies that complete the last cycle past the data's end are for the filter only:
+        // nothing of them is written, but the statuses the smoothing pass pairs are kept.
+        const bool pastData = feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1;
         for (auto& [slot, buffers] : m_heaveBuffers)
         {
+            if (pastData)
+                break;
             if (buffers.m_delayed && !buffers.m_delayed->F_appendRecord(t1))
                 ok = false;
             if (ok && buffers.m_realTime && !buffers.m_realTime->F_appendRecord(t1))
                 ok = false;
         }
-        ok = ok && F_writePassOutputs(true, t0, t1, events) &&
-             F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
+        if (pastData)
+            ok = ok && F_keepStatusForSmoothing(lastKalman, kalman);
+        else
+            ok = ok && F_writePassOutputs(true, t0, t1, events) &&
+                 F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
         if (ok && store && !store->F_storeInformation(t0, t1, events))
             ok = false;
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
+    m_dataEnd = feed.F_getDataEnd();
+    m_measurementTally.P_finishPass();
 
     m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
@@ -405,6 +506,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
             for (CJynAidingSensor* sensor : F_getAidingSensors())
                 if (!sensor->F_switchBuffer(1))
                     ok = false;
+            // The reversal starts the filter afresh: the profiles in force go back to it.
+            if (densityProfiles && !F_reloadDensityProfiles(parameters, t1))
+                ok = false;
         }
     }
     if (!F_endGnssPass(gnss))
@@ -450,6 +554,8 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         return false;
     const double periodSeconds = F_seconds(start, end);
     auto progressTime = std::chrono::steady_clock::now();
+    m_measurementTally.P_startPass("backward pass");
+    const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
     P_sendMessage(E_info, c_backwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
@@ -519,14 +625,24 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
                 ok = false;
                 break;
             }
+            P_judgeMeasurements(t0);
+            if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, true))
+            {
+                ok = false;
+                break;
+            }
         }
         P_fillSigilWindow(gnss, 1);
         // The statuses of a cycle are written at the step where the counter wraps, as forwards: both
         // passes then keep as many ZUPT records for the smoothing pass.
-        ok = F_writePassOutputs(false, t0, t1, events) &&
-             F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
+        if (feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1)
+            ok = F_keepStatusForSmoothing(lastKalman, counter == 0);
+        else
+            ok = F_writePassOutputs(false, t0, t1, events) &&
+                 F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }
+    m_measurementTally.P_finishPass();
     if (m_backwardFile)
         m_backwardFile->P_flush();
     if (!F_endGnssPass(gnss))
@@ -618,11 +734,14 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
                 P_sendMessage(E_error, MessageId::smoothingFileReadFailed, {"the step times do not match"});
                 return false;
             }
+            // Past the data's end there is nothing to write.
+            const bool pastData = m_dataEnd.F_isValid() && m_dataEnd < t0;
             for (const auto& output : m_smoothingOutputs)
-                if (!output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
+                if (!pastData &&
+                    !output->F_outputSmoothedData(previousTime, t0, mergedStates.data() + i * c_states,
                                                   mergeCovariance.data(), previousEvents, geoidHeights[i]))
                     return false;
-            if (!F_writeMergedStatus(t0, lastSlot))
+            if (!pastData && !F_writeMergedStatus(t0, lastSlot))
                 return false;
             previousTime = t0;
             previousEvents.swap(events);

@@ -40,6 +40,8 @@ namespace
 constexpr const char* c_internalFile = "internal";
 // The width of a QDF channel name.
 constexpr std::size_t c_channelNameWidth = 16;
+// The key under which a reader that reads no channel is entered among the used sources.
+constexpr const char* c_reservedSource = "AA.AA";
 
 bool F_sameChannel(const std::string& a, const std::string& b)
 {
@@ -305,6 +307,21 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
                 P_sendMessage(E_error, MessageId::sensorClassUnsupported,
                               {model.F_getLabel(), model.F_getTypeName()});
                 return false;
+            }
+            if (!source && sensor.F_isFedByGnssEngine())
+            {
+                // A receiver fed by the GNSS engine without a data source reads no channel: its
+                // engine-fed reader holds the reserved key, which only one reader may hold.
+                if (!reader->F_isEngineFed() || m_usedSources.count(c_reservedSource) != 0)
+                {
+                    P_sendMessage(E_error, MessageId::gnssEngineSourceRefused,
+                                  {model.F_getLabel(), model.F_getTypeName()});
+                    return false;
+                }
+                m_usedSources[c_reservedSource] = reader.get();
+                ++m_processedGnssReaderCount;
+                m_sensorReaders[&sensor] = std::move(reader);
+                continue;
             }
             if (!source)
             {

@@ -220,6 +220,11 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     }
     // 7.
     P_warnUnknownFileOverrides(parameters);
+    // An output writes its navigation at its rates' instants and at those of its synchronized
+    // outputs: with neither it stays empty.
+    for (const auto& output : parameters.F_getOutputs())
+        if (output->F_getOutputRates().empty() && output->F_getSynchronizedOutputs().empty())
+            P_sendMessage(E_warning, MessageId::outputWithoutInstants, {output->F_getLabel()});
     // 8. Input files and readers.
     if (!F_openInputFiles(parameters) || !F_createReaders(parameters))
         return false;
@@ -243,6 +248,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         return false;
     if (!F_checkVornaVersion())
         return false;
+    if (parameters.F_getFilterParameters().F_isOutOfStraightness())
+        P_sendMessage(E_info, MessageId::outOfStraightnessEnabled);
     // 14. Filter initialisation.
     if (!F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
                            parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType))

@@ -10,6 +10,7 @@
 #include "engine/jyn_output_fw_bw.h"
 #include "engine/jyn_output_smoothing.h"
 #include "engine/jyn_smoothing_input.h"
+#include "engine/measurement_tally.h"
 #include "engine/output_channel_creator.h"
 #include "engine/pass_file_channels.h"
 #include "engine/pass_status_writer.h"
@@ -209,6 +210,9 @@ class CPelkorInsWorkerThread : public Tools::CThread
                               const Business_Processing::CProcessingTime& time,
                               const Business_Processing::CProcessingTime& start,
                               const Business_Processing::CProcessingTime& end, bool backward);
+    // Loads the profiles of both slots again, as the filter's reversal for the backward pass starts
+    // it afresh; false, worded, when one cannot be read.
+    bool F_reloadDensityProfiles(TParameters& parameters, const Business_Processing::CProcessingTime& time);
 
     // The running program's path and its folder.
     static std::string F_getProgramPath();
@@ -329,6 +333,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                    bool statusStep, bool last, const std::vector<_S_sensorEvent>& events);
     // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
     virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
+    // Of a pass step that writes nothing, the statuses the smoothing pass pairs (at the steps of the
+    // cycle that write them).
+    bool F_keepStatusForSmoothing(const Business_Processing::CProcessingTime& lastKalmanTime,
+                                  bool statusStep);
 
     // The result files and outputs of the run (F_createOutputs makes them).
     const _S_resultFilePlan& F_getResultPlan() const { return m_plan; }
@@ -404,6 +412,14 @@ class CPelkorInsWorkerThread : public Tools::CThread
     bool F_writePassOutputs(bool forward, const Business_Processing::CProcessingTime& t0,
                             const Business_Processing::CProcessingTime& t1,
                             const std::vector<_S_sensorEvent>& events);
+    // The measurement counts of a pass: every aiding sensor of the run, named with the job
+    // parameters that set its model and the IMU's.
+    void P_startMeasurementTally(const TParameters& parameters, const std::string& passName);
+    // What the Kalman cycle that closed at time made of each aiding sensor's measurements.
+    void P_judgeMeasurements(const Business_Processing::CProcessingTime& time);
+    // Whether the passes apply density profiles (the water method is "density-profile"), and how
+    // they choose them.
+    static std::pair<bool, _S_densityProfileChoice> F_getDensityProfileChoice(const TParameters& parameters);
     void P_reportPassProgress(const Business_Processing::CProcessingTime& time,
                               const Business_Processing::CProcessingTime& start, double periodSeconds,
                               std::chrono::steady_clock::time_point& last, bool force = false);
@@ -483,6 +499,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     TBoundSources m_boundSources;
     uint32_t m_processedGnssReaderCount = 0;
     _S_densityProfileState m_densityProfiles;
+    CMeasurementTally m_measurementTally{m_notifier};
+    // The time of the data's last record when the forward pass completed its last cycle past it.
+    Business_Processing::CProcessingTime m_dataEnd = Business_Processing::CProcessingTime::F_invalid();
+    std::map<const CJynExternalDataFeeder*, std::size_t> m_tallyIndex;
     CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
     Business_Processing::CProcessingTime m_positionWaitStart{
         Business_Processing::CProcessingTime::E_undefined};

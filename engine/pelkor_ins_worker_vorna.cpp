@@ -25,7 +25,7 @@ namespace
 {
 
 constexpr double c_degree = 0.0174532925199433;
-// The library runs its Kalman step once a second.
+// The period of the Kalman calls when the library's record gives no Kalman rate.
 constexpr double c_kalmanPeriod = 1.0;
 
 bool F_isSupportedImuRate(uint32_t frequency)
@@ -49,6 +49,13 @@ bool F_isSupportedImuRate(uint32_t frequency)
 bool F_allValid(const TInput& a, const TInput& b, const TInput& c)
 {
     return a.F_isValid() && b.F_isValid() && c.F_isValid();
+}
+
+std::string F_numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 bool F_allValid(const Business_Installation::CThreeAxisValues& values)
@@ -273,6 +280,12 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     };
     const auto failStatus = [&fail](uint32_t id, VORNA_Status status)
     { return fail(id, {F_getVornaStatusText(status)}); };
+    // A standard deviation below zero means nothing to the filter, which would take it as given.
+    const auto negative = [&fail](const TInput& input, const char* item)
+    {
+        return input.F_isValid() && input.F_getValue() < 0.0 &&
+               !fail(MessageId::negativeInitialAccuracy, {item, F_numberText(input.F_getValue())});
+    };
 
     // 1, 2.
     m_positionWaitStart = CProcessingTime(CProcessingTime::E_undefined);
@@ -328,6 +341,9 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         init.latitude = latitude.F_getValue() * c_degree;
         init.longitude = longitude.F_getValue() * c_degree;
         init.altitude = altitude.F_getValue();
+        if (negative(conditions.F_getHorizontalAccuracy(), "horizontal accuracy of the initial position") ||
+            negative(conditions.F_getVerticalAccuracy(), "vertical accuracy of the initial position"))
+            return false;
         if (conditions.F_getHorizontalAccuracy().F_isValid())
             extended.horizontalPositionSd = conditions.F_getHorizontalAccuracy().F_getValue();
         if (conditions.F_getVerticalAccuracy().F_isValid())
@@ -370,6 +386,9 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         init.heading = heading.F_getValue() * c_degree;
         init.roll = roll.F_getValue() * c_degree;
         init.pitch = pitch.F_getValue() * c_degree;
+        if (negative(conditions.F_getHeadingAccuracy(), "heading accuracy of the initial attitude") ||
+            negative(conditions.F_getRollPitchAccuracy(), "roll and pitch accuracy of the initial attitude"))
+            return false;
         if (conditions.F_getHeadingAccuracy().F_isValid())
             extended.headingSd = conditions.F_getHeadingAccuracy().F_getValue() * c_degree;
         const auto& onAzimut = conditions.F_getHeadingAccuracyOnAzimut();
@@ -391,18 +410,25 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         {
             if (!F_allValid(north, east, up))
                 return fail(507);
+            if (negative(north, "north standard deviation of the initial speed") ||
+                negative(east, "east standard deviation of the initial speed") ||
+                negative(up, "up standard deviation of the initial speed"))
+                return false;
             extended.velocitySd[0] = north.F_getValue();
             extended.velocitySd[1] = east.F_getValue();
             extended.velocitySd[2] = up.F_getValue();
         }
     }
     // 11. The library takes the smoothing time as the share of one IMU period in it; below one
-    // period there is nothing to smooth.
+    // period there is nothing to smooth. The period of the Kalman calls is that of the library's
+    // Kalman rate, which its record gives and which goes back to it unchanged.
+    const double kalmanPeriod =
+        init.reserved1 > 0 ? 1.0 / static_cast<double>(init.reserved1) : c_kalmanPeriod;
     const TInput& smoothing = filter.F_getSmoothingTime();
     if (smoothing.F_isValid())
     {
         const double time = smoothing.F_getValue();
-        if (!(time >= 0.0 && time <= c_kalmanPeriod))
+        if (!(time >= 0.0 && time <= kalmanPeriod))
             return fail(510);
         const double imuPeriod = 1.0 / static_cast<double>(frequency);
         if (time < imuPeriod)
@@ -423,8 +449,11 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         init.internalSensorFrame = 0;
     else
         return fail(508, {CIns::F_getFrameKeyword(sensorFrame)});
-    // 14, 16.
+    // 14, 16. The gyrocompass algorithm is the library's reference selection of its mount algorithm.
+    // The record holds no switch of its own for the optimized algorithm: where the engine's layout
+    // puts it the library reads whether its corrections apply whole, which is the smoothing time's.
     init.backwardRun = filter.F_getInitialDirection() == TFilter::s_directionBackward ? 1 : 0;
+    init.platformMount = filter.F_getAlgorithm() == TFilter::s_algorithmGyrocompass ? 1 : 0;
     // 15.
     int32_t correction = Application_PelkorIns_Configuration::CXmlConfigValueImuCorrectionMode::s_auto;
     if (const auto* settings = F_getSettings())
@@ -444,7 +473,9 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
                                                            valueOrZero(current.F_getDistance()));
     if (status != VORNA_STATUS_OK)
         return failStatus(524, status);
-    // 18.
+    // 18. The library's record holds the out-of-straightness switch where it reads its merge of
+    // covariance diagonals.
+    init.diagonalCovarianceOnly = filter.F_isOutOfStraightness() ? 1 : 0;
     status = vorna.VORNA_Initialize(&init, &extended);
     if (status != VORNA_STATUS_OK)
         return failStatus(509, status);
@@ -526,14 +557,12 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
             P_sendMessage(E_warning, 36, {TFilter::F_getSystemKeyword(systemType)});
         }
     }
-    // 26. The engine's parameter set keeps the water density but neither the water method nor the
-    // profile interpolation: the method reads as "standard-ocean" and interpolation as off.
+    // 26.
     status = vorna.VORNA_SetWaterDensity(filter.F_getWaterDensity());
     if (status == VORNA_STATUS_OK)
-        status = vorna.VORNA_SetDepthCalculationMode(
-            F_getDepthCalculationCode(::Business_Processing_Ins::CWaterParameters::s_methodStandardOcean));
+        status = vorna.VORNA_SetDepthCalculationMode(F_getDepthCalculationCode(filter.F_getWaterMethod()));
     if (status == VORNA_STATUS_OK)
-        status = vorna.VORNA_SetEnableDensityProfileInterpolation(0);
+        status = vorna.VORNA_SetEnableDensityProfileInterpolation(filter.F_isInterpolateProfiles() ? 1 : 0);
     if (status != VORNA_STATUS_OK)
         return failStatus(MessageId::waterModelRefused, status);
     return true;

@@ -231,6 +231,11 @@ VORNA_Status CVornaInterface::VORNA_GetVornaUserAlgoStatus(int32_t* status)
     return ::VORNA_GetVornaUserAlgoStatus(status);
 }
 
+VORNA_Status CVornaInterface::VORNA_GetResetCause(int32_t* cause)
+{
+    return ::VORNA_GetResetCause(cause);
+}
+
 VORNA_Status CVornaInterface::VORNA_GetSensorStatus(VORNA_SensorCode code, int32_t* status)
 {
     return ::VORNA_GetSensorStatus(code, status);

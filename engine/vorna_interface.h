@@ -76,6 +76,8 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
     // Five words (the library's layout); the writers use the first three.
     virtual VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);
+    // Why the reset in force was decided (VORNA_RESET_*).
+    virtual VORNA_Status VORNA_GetResetCause(int32_t* cause);
     virtual VORNA_Status VORNA_GetSensorStatus(VORNA_SensorCode code, int32_t* status);
     virtual VORNA_Status VORNA_GetAllZuptStatus(VORNA_AllZuptStatus* status);
     virtual VORNA_Status VORNA_GetZuptStarterStatus(int32_t* status);

@@ -2,6 +2,7 @@
 
 #include "business/owned_list.h"
 #include "business/vorna_processing_parameters.h"
+#include "business/water_parameters.h"
 #include "foundation/date_time.h"
 #include "parameters/aiding_sensor_parameters.h"
 #include "parameters/navigation_mode.h"
@@ -19,7 +20,8 @@ namespace PelkorIns::Business_Processing_Ins
 
 // The engine's filter parameters: the GUI's, without atmospheric pressure and water parameters,
 // with a starting mode, vertical deflection compensation, navigation-mode periods, real-valued
-// advanced parameters, a water density and density profiles.
+// advanced parameters, and the water of the job: its density, depth method, density profiles and how
+// they are chosen.
 //
 // The engine's "automatic position" is the initial conditions' position mode: automatic when it
 // is s_positionAutomatic. A new set starts with the position given by the user (not automatic).
@@ -42,6 +44,10 @@ class CVornaProcessingParameters : public ::Business_Processing_Ins::CVornaProce
 
     int32_t F_getStartingMode() const { return m_startingMode; }
     void P_setStartingMode(int32_t mode) { m_startingMode = mode; }
+
+    // The out-of-straightness option of the job (the GUI's expert setting), handed to the filter.
+    bool F_isOutOfStraightness() const { return m_outOfStraightness; }
+    void P_setOutOfStraightness(bool on) { m_outOfStraightness = on; }
 
     CVerticalDeflectionCompensationParameters& F_getVerticalDeflectionCompensation()
     {
@@ -77,6 +83,14 @@ class CVornaProcessingParameters : public ::Business_Processing_Ins::CVornaProce
 
     double F_getWaterDensity() const { return m_waterDensity; }
     void P_setWaterDensity(double density) { m_waterDensity = density; }
+    // How the depth is had from the pressure (the methods of CWaterParameters), how the profile in
+    // force is chosen (by time or by location) and whether the filter interpolates between two.
+    int32_t F_getWaterMethod() const { return m_waterMethod; }
+    void P_setWaterMethod(int32_t method) { m_waterMethod = method; }
+    int32_t F_getProfileSelection() const { return m_profileSelection; }
+    void P_setProfileSelection(int32_t selection) { m_profileSelection = selection; }
+    bool F_isInterpolateProfiles() const { return m_interpolateProfiles; }
+    void P_setInterpolateProfiles(bool interpolate) { m_interpolateProfiles = interpolate; }
 
     // A profile inserted by date: before the first profile whose date is valid and later, when
     // its own date is valid; otherwise last.
@@ -108,11 +122,15 @@ class CVornaProcessingParameters : public ::Business_Processing_Ins::CVornaProce
     bool F_checkSensorLimits(Business::TRuleViolationList& violations) const;
 
     int32_t m_startingMode = s_startImmediate;
+    bool m_outOfStraightness = false;
     CVerticalDeflectionCompensationParameters m_verticalDeflection;
     Business::TOwnedList<CZupt> m_zupts;
     Business::TOwnedList<CNavigationMode> m_navigationModes;
     std::map<std::string, double> m_advanced;
     double m_waterDensity = s_defaultWaterDensity;
+    int32_t m_waterMethod = ::Business_Processing_Ins::CWaterParameters::s_methodStandardOcean;
+    int32_t m_profileSelection = ::Business_Processing_Ins::CWaterParameters::s_selectionByTime;
+    bool m_interpolateProfiles = false;
     Business::TOwnedList<CWaterDensityProfile> m_profiles;
 };
 

@@ -275,6 +275,7 @@ class CDumpWriter
         P_line("filter.application", std::to_string(filter.F_getApplication()));
         P_line("filter.saturation", std::to_string(filter.F_getSaturation()));
         P_line("filter.alignmentMode", std::to_string(filter.F_getAlignmentMode()));
+        P_line("filter.outOfStraightness", F_flag(filter.F_isOutOfStraightness()));
         P_line("filter.processingPeriod", F_period(filter.F_getProcessingPeriod()));
         P_initialConditions(filter.F_getInitialConditions());
         P_line("filter.verticalDeflectionCompensation",
@@ -296,6 +297,9 @@ class CDumpWriter
         for (const auto& mode : filter.F_getNavigationModes())
             P_line("filter.navigationMode", F_period(*mode) + " mode=" + std::to_string(mode->F_getMode()));
         P_line("filter.waterDensity", F_number(filter.F_getWaterDensity()));
+        P_line("filter.waterMethod", std::to_string(filter.F_getWaterMethod()));
+        P_line("filter.interpolateProfiles", F_flag(filter.F_isInterpolateProfiles()));
+        P_line("filter.profileSelection", std::to_string(filter.F_getProfileSelection()));
         for (const auto& profile : filter.F_getWaterDensityProfiles())
             P_line("filter.waterProfile", profile->F_getDatabasePath() +
                                               " date=" + F_date(profile->F_getDate()) +

@@ -51,7 +51,6 @@ bool F_readFilterOptions(CParametersFileReading& reading, TFilter& filter,
     int32_t application = TFilter::s_applicationNotGiven;
     int32_t saturation = TFilter::s_saturationNone;
     int32_t alignment = TFilter::s_alignmentCoarse;
-    // Read for the check of its text only: the engine's filter takes no such switch.
     bool outOfStraightness = false;
     if (!reading.F_readKeyword(element, "algorithm", ReaderKeywords::s_algorithm, true, algorithm, false) ||
         !reading.F_readKeyword(element, "startingMode", ReaderKeywords::s_startingMode, true, startingMode,
@@ -74,6 +73,7 @@ bool F_readFilterOptions(CParametersFileReading& reading, TFilter& filter,
     filter.P_setApplication(application);
     filter.P_setSaturation(saturation);
     filter.P_setAlignmentMode(alignment);
+    filter.P_setOutOfStraightness(outOfStraightness);
     return true;
 }
 
@@ -210,27 +210,40 @@ bool F_readWaterDensityProfile(CParametersFileReading& reading, TFilter& filter,
     return true;
 }
 
-// Method, type and profile selection have no member in the engine's filter parameters: their
-// texts are checked here, and the density and the profiles are kept. interpolateProfiles, which
-// reads as false whatever its text, has no member either.
+// The method (or, without it, the type: salty water is the standard ocean, fresh water an average
+// density), the density, the interpolation flag (false when absent or unreadable), the profile
+// selection and the profiles.
 bool F_readWater(CParametersFileReading& reading, TFilter& filter, const Platform::CXmlElement& element)
 {
-    int32_t method = 0;
+    int32_t method = filter.F_getWaterMethod();
     if (F_hasAttribute(element, "method"))
     {
+        method = 0;
         if (!reading.F_readKeyword(element, "method", ReaderKeywords::s_waterMethod, false, method, true))
             return false;
     }
-    else if (!reading.F_readKeyword(element, "type", ReaderKeywords::s_waterType, false, method, false))
+    else if (F_hasAttribute(element, "type") &&
+             !reading.F_readKeyword(element, "type", ReaderKeywords::s_waterType, false, method, true))
         return false;
+    filter.P_setWaterMethod(method);
     double density = filter.F_getWaterDensity();
     if (!reading.F_readReal(element, "density", density, false))
         return false;
     filter.P_setWaterDensity(density);
-    int32_t selection = 0;
-    if (!reading.F_readKeyword(element, "profileSelection", ReaderKeywords::s_profileSelection, false,
-                               selection, false))
-        return false;
+    bool interpolate = false;
+    if (F_hasAttribute(element, "interpolateProfiles") &&
+        !F_getBoolAttribute(element, "interpolateProfiles", interpolate))
+        interpolate = false;
+    filter.P_setInterpolateProfiles(interpolate);
+    int32_t selection = filter.F_getProfileSelection();
+    if (F_hasAttribute(element, "profileSelection"))
+    {
+        selection = 0;
+        if (!reading.F_readKeyword(element, "profileSelection", ReaderKeywords::s_profileSelection, false,
+                                   selection, true))
+            return false;
+    }
+    filter.P_setProfileSelection(selection);
     for (const Platform::CXmlElement& profile : element.F_getChildren("profile"))
         if (!F_readWaterDensityProfile(reading, filter, profile))
             return false;

@@ -444,6 +444,11 @@ bool CInsProcessingEntry::F_convert(CCormalInsProjectFile& context) const
     if (!F_plainValue(context, m_waterDensity, "the density of element 'water'", density))
         return false;
     filter.P_setWaterDensity(density);
+    // The project's water type: salty water is the standard ocean, fresh water an average density.
+    if (m_waterPresent)
+        filter.P_setWaterMethod(m_waterType.m_value == 0
+                                    ? Business_Processing_Ins::CWaterParameters::s_methodStandardOcean
+                                    : Business_Processing_Ins::CWaterParameters::s_methodAverageDensity);
 
     for (const _S_zuptEntry& zupt : m_zupts)
     {

@@ -1,6 +1,7 @@
 // Life cycle of the library: versions, pre-initialisation, initialisation, termination.
 #include <cstring>
 
+#include "vorna/core/kalman_outputs.h"
 #include "vorna/core/kalman_state_layout.h"
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/small_kernels.h"
@@ -237,6 +238,7 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   c.coarseAlignment = coarse ? 1 : 0;
   vorna_initZuptNoise(c.kalmanPeriod, s.zupt, kalman);
   vorna_initHorizontalCovariance(kalman.errorModel, init->heading, 6378137.0, kalman);
+  vorna_publishInitialCovariance(s);
 
   for (auto& value : c.sigilPreviousPosition) value = 0.0;
   vorna_heaveModuleInitialize(s);

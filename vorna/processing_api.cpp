@@ -11,6 +11,11 @@
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
+static_assert(kResetCauseAlignmentPhase == VORNA_RESET_ALIGNMENT_PHASE &&
+                  kResetCauseHeading == VORNA_RESET_HEADING && kResetCauseAttitude == VORNA_RESET_ATTITUDE &&
+                  kResetCauseSpeed == VORNA_RESET_SPEED && kResetCausePosition == VORNA_RESET_POSITION,
+              "the reset causes of the interface are the core's");
+
 namespace {
 
 constexpr double kGyroBiasUnit = 20626480.624709636;  // 0.01 deg/h per rad/s
@@ -269,7 +274,14 @@ VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second)
   } else if (c.altitudeMode != 0) {
     w |= 0x50;
   }
-  if (st.resetRequested != 0) w |= 0x100;
+  // The validity guard's saturations of the last sample, then the reset decision of the cycle.
+  const GuardFlags& guard = s.core.correctedNavigation.flags;
+  if (guard.velocitySaturated != 0) w |= 0x100;
+  if (guard.angularIncrementSaturated != 0) w |= 0x200 | 0x400000;
+  if (guard.nonFiniteValue != 0) w |= 0x400;
+  if (guard.altitudeSaturated != 0) w |= 0x100000;
+  if (guard.velocityIncrementSaturated != 0) w |= 0x200000;
+  if (st.resetRequested != 0) w |= 0x4000;
   if (c.emulationMode != 0) w |= 0x800;
   if (c.displacementCalibInstruction != 0) w |= c.displacementCalibInstruction == 4 ? 0x2000 : 0x1000;
   if (s.core.kalman.displacementCalibrationConverged != 0) w |= 0x8000;
@@ -289,10 +301,20 @@ VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status) {
   const VornaState& s = vorna_state();
   const ConfigurationState& c = s.configuration;
   status[0] = c.alignmentState < 4 ? 1 : 0;
-  status[1] = s.core.imuStep.resetRequested != 0 ? 1 : 0;
+  const GuardFlags& guard = s.core.correctedNavigation.flags;
+  status[1] =
+      guard.velocitySaturated != 0 || guard.angularIncrementSaturated != 0 || guard.nonFiniteValue != 0 ? 1
+                                                                                                        : 0;
   status[2] = c.altitudeMode >= 0 && c.altitudeMode <= 4 ? c.altitudeMode : 5;
   status[3] = 0;
   status[4] = 0;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetResetCause(int32_t* cause) {
+  if (cause == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  const ImuStepState& st = vorna_state().core.imuStep;
+  *cause = st.resetRequested != 0 ? static_cast<int32_t>(st.alignment.resetCause) : 0;
   return VORNA_STATUS_OK;
 }
 

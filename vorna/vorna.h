@@ -215,9 +215,29 @@ VORNA_API VORNA_Status VORNA_GetConstantAlnInfo(double* remaining, int32_t* runn
  * return the value itself, not a status. */
 VORNA_API uint8_t VORNA_GetGyrocompassAlignmentFlag(void);
 VORNA_API int32_t VORNA_GetGyrocompassState(void);
+/* First word: alignment state (bits 0-2), altitude mode (bits 4-6), then the validity guard of the
+ * last sample against the vehicle's limits: 0x100 speed above the vehicle's maximum (41.66 m/s at sea,
+ * 100 m/s on land), 0x200 and 0x400000 angular increment above its limit, 0x400 a value that is not
+ * finite, 0x100000 altitude above its limit, 0x200000 velocity increment above its limit; 0x800
+ * emulation mode, 0x1000/0x2000 displacement calibration instruction, 0x4000 a reset decided for the
+ * Kalman cycle in progress (VORNA_GetResetCause says why), 0x8000 calibration converged, 0x10000 and
+ * 0x20000 the restore-attitude window and its failed check. Second word: 0x1 coarse alignment, 0x100
+ * inside the Kalman step, 0x800 shock detected, 0x1000 shock mode. */
 VORNA_API VORNA_Status VORNA_GetVornaAlgoStatus(int32_t* first, int32_t* second);
-/* Five words: alignment running, reset requested, altitude mode, two further filter flags. */
+/* Five words: alignment running, a speed, angular-increment or non-finite saturation (the bits 0x100,
+ * 0x200, 0x400 of the first algorithm status word), altitude mode, two further filter flags. */
 VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);
+/* Why the reset of the Kalman cycle in progress was decided, 0 without a reset. A reset folds the
+ * filter's error estimate into the position, altitude, velocity, attitude and IMU biases. */
+enum {
+  VORNA_RESET_NONE = 0,
+  VORNA_RESET_ALIGNMENT_PHASE = 1, /* the alignment advanced a phase */
+  VORNA_RESET_HEADING = 2,         /* heading error estimate above 60 degrees */
+  VORNA_RESET_ATTITUDE = 3,        /* attitude error estimate above 60 degrees */
+  VORNA_RESET_SPEED = 4,           /* horizontal speed error estimate above 10 m/s */
+  VORNA_RESET_POSITION = 5         /* horizontal position error estimate above 5 m */
+};
+VORNA_API VORNA_Status VORNA_GetResetCause(int32_t* cause);
 
 /* User outputs at an output point: a lever arm (3 doubles, body frame forward/left/up, m; null: the IMU
  * point) and an output misalignment (heading, roll, pitch offsets, rad; null: none).

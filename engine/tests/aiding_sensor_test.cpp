@@ -402,6 +402,31 @@ TEST_F(AidingSensors, GpsFixesReachTheFilterAsPositionAndAltitudeWithTheReceiver
     EXPECT_TRUE(m_notifier.F_messages().empty());
 }
 
+TEST_F(AidingSensors, AGpsFixWithANegativeStandardDeviationIsRefusedByName)
+{
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto gps = writer.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS");
+            writer.F_writeGpsV3(gps, 2 * c_second, 45.0, 6.0, 12.0F, 0x5, 4, -0.02F);
+        });
+    Application_Readers_Ins::CReaderGps reader;
+    ASSERT_TRUE(F_bind(reader, "GPS"));
+    PelkorIns::Business_Inertial::CGps sensor;
+    P_mount(sensor);
+    sensor.P_setLabel("ANTENNA");
+    CJynGps adapter(m_notifier, reader, sensor, false);
+    ASSERT_TRUE(adapter.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
+    bool pending = false;
+    std::int32_t datum = 0;
+    ASSERT_TRUE(adapter.F_feedForwardUntil(F_at(1.5), F_at(2.5), pending) && pending);
+    EXPECT_FALSE(adapter.F_feedCurrent(0, F_at(2.25), datum));
+    ASSERT_EQ(m_notifier.F_messages().size(), 1u);
+    EXPECT_EQ(m_notifier.F_messages()[0],
+              "2 the sensor 'ANTENNA' of type 'gps' gives a negative north standard "
+              "deviation (-0.02 m) at 2.000 s: the measurement cannot be used.");
+}
+
 Business_Processing::CUserProcessingPeriod F_period(double from, double to)
 {
     using TTime = Business_Processing::CUserProcessingPeriod::TTimeInput;

@@ -245,7 +245,7 @@ TEST_F(ImuFeed, InitializeTakesTheFilterFrequencyAndCycleAndRefusesWhatItCannotU
     }
 }
 
-TEST_F(ImuFeed, GapIsFilledWithCopiesInBothPassesAndTheDataEndStopsTheForwardPass)
+TEST_F(ImuFeed, GapIsFilledWithCopiesInBothPassesAndTheDataEndClosesItsCycleWithCopies)
 {
     // Counters 6 to 11, 14 to 24: frames 12 and 13 are missing (cycle 3).
     P_make(F_counters({6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
@@ -253,22 +253,24 @@ TEST_F(ImuFeed, GapIsFilledWithCopiesInBothPassesAndTheDataEndStopsTheForwardPas
     bool ok = false;
     const auto forward = F_forward(*feed, ok);
     ASSERT_TRUE(ok) << ::testing::PrintToString(m_notifier->F_messages());
-    // Record 6 only precedes the first; batches of 3 are consumed until the data end, record 22
-    // carrying the end flag (21 the last consumed), and the incomplete batch 23, 24 is dropped.
+    // Record 6 only precedes the first; batches of 3 are consumed to the data's end, the last one,
+    // 22 to 24, completed by a copy of 24 that carries the end flag.
     std::vector<std::uint16_t> counters;
     for (const auto& step : forward)
         counters.push_back(step.counter);
-    EXPECT_EQ(counters,
-              (std::vector<std::uint16_t>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
+    EXPECT_EQ(counters, (std::vector<std::uint16_t>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                                    22, 23, 24, 25}));
     for (std::size_t i = 0; i < forward.size(); ++i)
     {
-        const bool copy = forward[i].counter == 12 || forward[i].counter == 13;
+        const bool copy = forward[i].counter == 12 || forward[i].counter == 13 || forward[i].counter == 25;
         EXPECT_EQ(forward[i].filled, copy) << forward[i].counter;
-        EXPECT_FLOAT_EQ(forward[i].data, copy ? 11.0F : forward[i].counter) << forward[i].counter;
+        const float data = forward[i].counter == 25 ? 24.0F : copy ? 11.0F : forward[i].counter;
+        EXPECT_FLOAT_EQ(forward[i].data, data) << forward[i].counter;
         EXPECT_NEAR(forward[i].later, forward[i].counter * 0.1, 1e-9) << forward[i].counter;
         EXPECT_NEAR(forward[i].earlier, forward[i].later - 0.1, 1e-9) << forward[i].counter;
     }
-    EXPECT_EQ(feed->F_getLastConsumedCounter(), 21);
+    EXPECT_EQ(feed->F_getLastConsumedCounter(), 24);
+    EXPECT_NEAR(F_seconds(feed->F_getDataEnd()), 2.4, 1e-9);
     const std::vector<std::string> gap = {"0 2 missing IMU frame(s) detected at processing time = 1.200 s."};
     EXPECT_EQ(m_notifier->F_messages(), gap);
 
@@ -299,14 +301,14 @@ TEST_F(ImuFeed, CounterDistancesAgainstTheLimit)
         const char* error;                   // the pass stops with it otherwise
     } const cases[] = {
         // The wrap from 5999 to 0 is no gap; 5998 to 1 misses 5999 and 0.
-        {F_counters({5997, 5998, 5999, 0, 1, 2, 3}), 10, {5998, 5999, 0, 1}, nullptr},
-        {F_counters({5996, 5997, 5998, 1, 2, 3, 4}), 10, {5997, 5998, 5999, 0, 1, 2, 3}, nullptr},
+        {F_counters({5997, 5998, 5999, 0, 1, 2, 3}), 10, {5998, 5999, 0, 1, 2, 3, 4}, nullptr},
+        {F_counters({5996, 5997, 5998, 1, 2, 3, 4}), 10, {5997, 5998, 5999, 0, 1, 2, 3, 4, 5, 6}, nullptr},
         {F_counters({9, 10, 10, 11, 12, 13}),
          10,
          {},
          "2 more than 10 IMU frames are missing in the data file, the processing cannot continue."},
         // A gap of the limit is filled, one more is refused; limit 0 refuses any gap.
-        {F_counters({0, 1, 5, 6, 7, 8, 9}), 3, {1, 2, 3, 4, 5, 6, 7}, nullptr},
+        {F_counters({0, 1, 5, 6, 7, 8, 9}), 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, nullptr},
         {F_counters({0, 1, 6, 7, 8, 9, 10}),
          3,
          {},
@@ -355,10 +357,11 @@ TEST_F(ImuFeed, GapAcrossABatchEdgeIsCompletedByTheNextBatchWithoutLosingARecord
         counters.push_back(step.counter);
         if (step.filled)
             copies.push_back(step.counter);
-        EXPECT_FLOAT_EQ(step.data, step.filled ? 3.0F : step.counter);
+        // The copies of the gap repeat 3, those that close the data's last cycle repeat 14.
+        EXPECT_FLOAT_EQ(step.data, step.filled ? (step.counter > 14 ? 14.0F : 3.0F) : step.counter);
     }
-    EXPECT_EQ(counters, (std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(copies, (std::vector<std::uint16_t>{4, 5, 6}));
+    EXPECT_EQ(counters, (std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(copies, (std::vector<std::uint16_t>{4, 5, 6, 15, 16}));
     EXPECT_EQ(m_notifier->F_messages(),
               (std::vector<std::string>{"0 3 missing IMU frame(s) detected at processing time = 0.400 s.",
                                         "0 2 missing IMU frame(s) detected at processing time = 0.500 s."}));
@@ -371,6 +374,9 @@ TEST_F(ImuFeed, GapAcrossABatchEdgeIsCompletedByTheNextBatchWithoutLosingARecord
         EXPECT_EQ(backward[i].filled, forward[forward.size() - 2 - i].filled);
         EXPECT_NEAR(backward[i].later, forward[forward.size() - 2 - i].later, 1e-9);
     }
+    // The copy after the data's end is met backwards as a gap that is none of the data's.
+    for (const std::string& message : m_notifier->F_messages())
+        EXPECT_EQ(message.find("1.500 s"), std::string::npos) << message;
 }
 
 TEST_F(ImuFeed, ProcessingPeriodStartAndEnd)

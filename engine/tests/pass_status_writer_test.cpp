@@ -49,6 +49,11 @@ class CScriptedVorna : public CVornaInterface
         std::memcpy(status, m_userAlgo, sizeof m_userAlgo);
         return VORNA_STATUS_OK;
     }
+    VORNA_Status VORNA_GetResetCause(int32_t* cause) override
+    {
+        *cause = m_resetCause;
+        return VORNA_STATUS_OK;
+    }
     VORNA_Status VORNA_GetSensorStatus(VORNA_SensorCode code, int32_t* status) override
     {
         m_sensorCodes.push_back(code);
@@ -112,6 +117,7 @@ class CScriptedVorna : public CVornaInterface
     }
 
     int32_t m_algo[2] = {0, 0};
+    int32_t m_resetCause = VORNA_RESET_NONE;
     VORNA_Status m_algoStatus = VORNA_STATUS_OK;
     int32_t m_userAlgo[5] = {};
     std::vector<VORNA_SensorCode> m_sensorCodes;
@@ -301,6 +307,40 @@ TEST_F(PassStatusWriter, AlgorithmStatusReportsItsSaturationsAndItsReadFailure)
                                            "2 failed to read VORNA algorithm status (bad initialization).",
                                        }));
     EXPECT_EQ(m_file.F_read<Storage_Qdf_Vorna::CQdfVornaRDAlgoStatusPacketV1>(0).size(), 2u);
+}
+
+TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForce)
+{
+    Storage_Qdf::CQdfChannel* rd = m_file.F_add<Storage_Qdf_Vorna::CQdfVornaRDAlgoStatusPacketV1>(0, "ALGO");
+    Storage_Qdf::CQdfChannel* user =
+        m_file.F_add<Storage_Qdf_Vorna::CQdfVornaUserAlgoStatusPacketV1>(1, "ALGO_STATUS");
+    m_file.P_begin();
+    const auto step = [&](Storage_Qdf::CQdfChannel& channel, double t, int32_t word)
+    {
+        m_vorna.m_algo[0] = word;
+        ASSERT_TRUE(m_writer.F_writeAlgoStatus(F_at(t), channel, false, CPassStatusWriter::s_forward));
+    };
+    // The reset of an alignment phase, held for its cycle; then one of a position estimate beside a
+    // speed saturation, which keeps its own report.
+    m_vorna.m_resetCause = VORNA_RESET_ALIGNMENT_PHASE;
+    step(*rd, 1.0, 0x4000);
+    step(*rd, 1.5, 0x4000);
+    step(*rd, 2.0, 0);
+    m_vorna.m_resetCause = VORNA_RESET_POSITION;
+    step(*rd, 3.0, 0x4000 | 0x100);
+    m_writer.P_reset();
+    m_vorna.m_resetCause = VORNA_RESET_HEADING;
+    step(*user, 4.0, 0x4000);
+    EXPECT_EQ(
+        m_notifier.F_messages(),
+        (std::vector<std::string>{
+            "0 00:00:01.000: navigation reset (end of an alignment phase): the filter folds its error "
+            "estimate into the strapdown position, altitude, velocity, attitude and IMU biases.",
+            "1 00:00:03.000: current saturations: speed",
+            "0 00:00:03.000: navigation reset (horizontal position error above 5 m): the filter folds its "
+            "error estimate into the strapdown position, altitude, velocity, attitude and IMU biases.",
+            "0 00:00:04.000: navigation reset (heading error above 60\u00b0): the filter folds its error "
+            "estimate into the strapdown position, altitude, velocity, attitude and IMU biases."}));
 }
 
 TEST_F(PassStatusWriter, UserAlgorithmStatusWordAndItsOwnSaturationMemory)

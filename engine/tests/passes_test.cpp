@@ -262,34 +262,38 @@ TEST(Passes, StepsCyclesBlocksAndMergesForEachCycleLengthAndMissionLength)
         {
             SCOPED_TRACE(::testing::Message() << "K " << cycle << ", " << cycles << " cycles");
             CScriptedVorna vorna(cycle);
-            // Record 0 only precedes the first step; the one after the last cycle closes the pass.
-            const int records = cycles * cycle;
+            // Record 0 only precedes the first step; the one after the cycles is the data's last: with
+            // copies of it the filter closes one more cycle.
+            const int records = cycles * cycle + 1;
+            const int whole = cycles + 1;
             CPassRun fresh;
-            ASSERT_TRUE(fresh.F_run(vorna, static_cast<std::uint32_t>(records + 2)))
+            ASSERT_TRUE(fresh.F_run(vorna, static_cast<std::uint32_t>(records + 1)))
                 << ::testing::PrintToString(fresh.m_notifier.F_messages());
-            // Forwards records 1 .. n, backwards n .. 1, the increments negated.
-            std::vector<int> expected;
-            for (int k = 1; k <= records; ++k)
-                expected.push_back(k + 1);
-            for (int k = records; k >= 1; --k)
-                expected.push_back(-(k + 1));
+            // Forwards records 1 .. n and the copies of n, backwards the same from the last, the
+            // increments negated.
+            std::vector<int> forward;
+            for (int k = 1; k <= whole * cycle; ++k)
+                forward.push_back(std::min(k, records) + 1);
+            std::vector<int> expected = forward;
+            for (auto it = forward.rbegin(); it != forward.rend(); ++it)
+                expected.push_back(-*it);
             EXPECT_EQ(vorna.m_steps, expected);
             // The cycles close at the same instants in both passes, but for the first one backwards,
             // which has no record before it.
             std::vector<int> forwardKalman;
-            for (int c = 1; c <= cycles; ++c)
+            for (int c = 1; c <= whole; ++c)
                 forwardKalman.push_back(c * cycle);
             EXPECT_EQ(vorna.m_forwardKalman, forwardKalman);
             std::vector<int> backwardKalman(forwardKalman.rbegin() + 1, forwardKalman.rend());
             EXPECT_EQ(vorna.m_backwardKalman, backwardKalman);
             EXPECT_EQ(vorna.m_reversals, 1);
-            EXPECT_EQ(vorna.m_forwardBlocks, cycles);
-            EXPECT_EQ(vorna.m_backwardBlocks, cycles);
-            EXPECT_EQ(vorna.m_merges, cycles);
+            EXPECT_EQ(vorna.m_forwardBlocks, whole);
+            EXPECT_EQ(vorna.m_backwardBlocks, whole);
+            EXPECT_EQ(vorna.m_merges, whole);
             // Every merge pairs states of one instant, the start of each record, in time order.
             EXPECT_EQ(vorna.m_unpaired, 0);
             std::vector<int> mergedTimes;
-            for (int k = 0; k < records; ++k)
+            for (int k = 0; k < whole * cycle; ++k)
                 mergedTimes.push_back(k);
             EXPECT_EQ(vorna.m_mergedTimes, mergedTimes);
             // The three results are where the plan puts them; the backward temporary is gone.
@@ -300,7 +304,8 @@ TEST(Passes, StepsCyclesBlocksAndMergesForEachCycleLengthAndMissionLength)
 
 TEST(Passes, AStopInAnyPassEndsTheRunWithoutASmoothedFile)
 {
-    // Three cycles of 3 records: the forward pass makes steps 1 to 9, the backward pass 10 to 18.
+    // Three cycles of 3 records, the data ending with the last: the forward pass makes steps 1 to 9,
+    // the backward pass 10 to 18.
     struct
     {
         const char* stage;
@@ -328,7 +333,7 @@ TEST(Passes, AStopInAnyPassEndsTheRunWithoutASmoothedFile)
                 run.m_worker.P_requestStop();
         };
         bool aborted = false;
-        EXPECT_TRUE(run.F_run(vorna, 11, aborted));
+        EXPECT_TRUE(run.F_run(vorna, 10, aborted));
         EXPECT_TRUE(aborted);
         EXPECT_EQ(vorna.m_steps.size(), c.steps);
         EXPECT_EQ(vorna.m_merges, c.merge);
@@ -436,7 +441,7 @@ TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
                 run.m_worker.P_requestStop();
         };
         bool aborted = false;
-        EXPECT_EQ(run.F_run(vorna, 11, aborted), c.succeeds)
+        EXPECT_EQ(run.F_run(vorna, 10, aborted), c.succeeds)
             << ::testing::PrintToString(run.m_notifier.F_messages());
         EXPECT_EQ(aborted, c.stopStep != 0);
         EXPECT_EQ(vorna.m_steps.size(), c.steps);
@@ -466,7 +471,7 @@ TEST(Passes, ZuptAndFilterChannelsAreWrittenInEachPassAndTheZuptMergedInTheSmoot
                "<outputRdData>true</outputRdData></general></configuration>";
         run.m_worker.InitInstance();
         // Both passes must keep a ZUPT record per cycle for the merge to pair them all.
-        ASSERT_TRUE(run.F_run(vorna, 3 * cycle + 2)) << ::testing::PrintToString(run.m_notifier.F_messages());
+        ASSERT_TRUE(run.F_run(vorna, 3 * cycle + 1)) << ::testing::PrintToString(run.m_notifier.F_messages());
         const auto& forward = run.m_worker.F_getPassChannels(0);
         EXPECT_NE(forward.m_zuptStatus, nullptr);
         EXPECT_FALSE(forward.m_vorna.m_everySample.empty() && forward.m_vorna.m_perCycle.empty());

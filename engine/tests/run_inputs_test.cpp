@@ -537,6 +537,55 @@ TEST_F(RunInputs, OnlyTheFirstGnssSensorReadsTheGnssEngine)
     EXPECT_NE(m_notifier.F_messages().back().find(m_folder.F_path("gnss.qdf")), std::string::npos);
 }
 
+TEST_F(RunInputs, AGnssEngineSensorWithoutASourceHoldsTheReservedKeyAlone)
+{
+    // GNSS processing on: the first such receiver reads the engine without a channel; a second one
+    // cannot, and neither can a receiver of a run without GNSS processing.
+    for (const int receivers : {1, 2, 0})
+    {
+        SCOPED_TRACE(receivers);
+        CRecordingNotifier notifier;
+        CInputsWorker worker(notifier, nullptr);
+        worker.InitInstance();
+        CPelkorInsWorkerThread::TParameters parameters;
+        parameters.F_getGnssProcessingParameters().P_setEnabled(receivers > 0);
+        const std::string path = m_folder.F_path("ins" + std::to_string(receivers) + ".qdf");
+        {
+            CQdfFixtureWriter writer(path);
+            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            writer.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
+            writer.F_writeImuRun(imu, 0, 100.0, 50, 0, 3, 1);
+            ASSERT_TRUE(writer.F_close());
+        }
+        parameters.F_addInputFile("file01", path, CDateTimeSpan());
+        for (int i = 0; i < std::max(receivers, 1); ++i)
+        {
+            auto sensor = std::make_unique<Sensors::CGps>();
+            sensor->F_getSensor().P_setLabel("ENGINE" + std::to_string(i));
+            sensor->P_setFedByGnssEngine(true);
+            parameters.F_getFilterParameters().F_setAidingSensorParameters(
+                std::make_unique<PelkorIns::Business_Processing_Ins::CAidingSensorParameters>(
+                    &sensor->F_getSensor()));
+            parameters.F_addAidingSensor(std::move(sensor));
+        }
+        const bool bound = worker.F_openInputFiles(parameters) && worker.F_createReaders(parameters);
+        EXPECT_EQ(bound, receivers == 1);
+        if (receivers == 1)
+        {
+            const auto& used = worker.F_getUsedSources();
+            ASSERT_EQ(used.count("AA.AA"), 1u);
+            EXPECT_NE(dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(used.at("AA.AA")), nullptr);
+            EXPECT_EQ(worker.F_countGnssEngineSensors(parameters), 1u);
+        }
+        else
+            EXPECT_EQ(
+                notifier.F_messages().back(),
+                "2 the sensor 'ENGINE" + std::to_string(receivers == 2 ? 1 : 0) +
+                    "' of type 'gps' takes its data from the GNSS engine, which this run does not give it.");
+        worker.P_deleteRunObjects();
+    }
+}
+
 TEST_F(RunInputs, SynchronisedOutputsOnOneSourceShareOneReader)
 {
     Business_Processing::CQdfDataFile* ins = F_addInsFile("ins");
@@ -684,6 +733,24 @@ TEST_F(DensityProfiles, ByPositionTheCoincidentProfileWins)
     ASSERT_TRUE(F_load(201, false, false, CPelkorInsWorkerThread::_S_densityProfileChoice::s_byPosition));
     EXPECT_EQ(m_worker.F_getDensityProfileState().m_current, 2);
     EXPECT_EQ(m_notifier.F_messages(), (Events{F_loaded(0, 0, 200), F_loaded(2, 0, 201)}));
+}
+
+TEST_F(DensityProfiles, AProfileWithoutAPositionIsNeverTheNearest)
+{
+    // Read without a position (latitude and longitude 360), it would otherwise stand at 0, 0.
+    const std::string unplaced = m_folder.F_path("unplaced.db");
+    P_writeProfileDatabase(unplaced, 9, 4);
+    m_parameters.F_getFilterParameters().F_addWaterDensityProfile(unplaced, F_date(2020, 6, 15, 9, 0, 0),
+                                                                  360.0, 360.0);
+    m_worker.m_hasPosition = true;
+    m_worker.m_latitude = 0.0;
+    m_worker.m_longitude = 0.0;
+    ASSERT_TRUE(F_load(30, false, false, CPelkorInsWorkerThread::_S_densityProfileChoice::s_byPosition));
+    EXPECT_EQ(m_parameters.F_getFilterParameters()
+                  .F_getWaterDensityProfiles()[static_cast<std::size_t>(
+                      m_worker.F_getDensityProfileState().m_current)]
+                  ->F_getDatabasePath(),
+              m_paths[0]);
 }
 
 TEST_F(DensityProfiles, BackwardWithInterpolation)

@@ -3,6 +3,7 @@
 #include "engine/pelkor_ins_manager.h"
 #include "engine/pelkor_ins_worker_thread.h"
 #include "engine/tests/engine_test_support.h"
+#include "parameters/ins.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ class CTestWorker : public CPelkorInsWorkerThread
     bool m_realChecks = false; // the parameter check and the inputs as they are built
     bool m_longPass = false;   // the forward pass waits for the stop
     int64_t m_lastImuSeconds = 600;
+    // An equipment with a default ZUPT status.
+    int32_t m_equipment = 13;
     std::atomic<int> m_deleteCount{0};
     Tools_DateTime::CDateTime m_outputOrigin;
     bool m_outputOriginGiven = false;
@@ -51,8 +54,9 @@ class CTestWorker : public CPelkorInsWorkerThread
     bool F_createReaders(TParameters&) override { return true; }
     bool F_searchUtcSynchronisation(TParameters&, bool&) override { return true; }
     bool F_createSensorAdapters(TParameters&) override { return true; }
-    bool F_detectImuFrequency(TParameters&, int32_t&, int32_t&, uint32_t& frequency) override
+    bool F_detectImuFrequency(TParameters&, int32_t& equipmentType, int32_t&, uint32_t& frequency) override
     {
+        equipmentType = m_equipment;
         frequency = 100;
         return true;
     }
@@ -273,6 +277,35 @@ TEST_F(RunSequence, UnknownFileIdentifierWarnsAndTheRunGoesOn)
     EXPECT_EQ(
         std::count_if(messages.begin(), messages.end(), [](const std::string& m) { return m[0] == '1'; }), 1);
     EXPECT_EQ(F_shapes(messages).back(), "0 processing completed in ...");
+}
+
+TEST_F(RunSequence, OptionsThatChangeNothingOfTheRunAreReportedWhereTheyAreMet)
+{
+    // The out-of-straightness option, an output that will stay empty and an equipment without a
+    // default ZUPT status: told, and the run goes on.
+    std::string job;
+    {
+        std::ifstream in(c_data + "/job.xml");
+        job.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    job.replace(job.find("outOfStraightness=\"false\""), 25, "outOfStraightness=\"true\"");
+    job.replace(job.find("  <advancedParameters/>"), 0,
+                "  <output label=\"nav\"><leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/>"
+                "<misalignment heading=\"0\" roll=\"0\" pitch=\"0\"/></output>\n");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("engine-options-" + std::to_string(::getpid()) + ".xml"))
+            .string();
+    std::ofstream(path) << job;
+    m_files.push_back(path);
+    m_worker->m_equipment = 7;
+    EXPECT_EQ(F_shapes(F_run(path)),
+              (Events{"1 the output 'nav' has no output rate and no synchronized output: it will hold no "
+                      "navigation packet.",
+                      "0 outOfStraightness option is enabled",
+                      "1 failed to get default zupt status for equipment " +
+                          PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(7) + ".",
+                      "0 starting processing (100 Hz) at ...", "0     performing forward pass...",
+                      "0 processing completed in ..."}));
 }
 
 TEST_F(RunSequence, ReversedProcessingPeriodEndsTheRunBeforeAnyPass)

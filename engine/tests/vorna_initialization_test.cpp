@@ -61,6 +61,8 @@ class CRecordingVorna : public CVornaInterface
     std::map<std::string, VORNA_Status> m_refused;
     VORNA_InitStructure m_init{};
     VORNA_ExtendedInitStructure m_extended{};
+    // The Kalman rate the library's defaults give, Hz.
+    int32_t m_kalmanRate = 1;
 
     VORNA_Status F_record(const std::string& name, const std::string& arguments = std::string())
     {
@@ -84,6 +86,7 @@ class CRecordingVorna : public CVornaInterface
         init->noiseClass = 2;
         init->vehicleType = 2;
         init->smoothingFactor = 0.01;
+        init->reserved1 = m_kalmanRate;
         return F_record("InitializeInitStructure", std::to_string(equipment));
     }
     VORNA_Status VORNA_InitializeExtendedInitStructure(VORNA_ExtendedInitStructure* extended) override
@@ -289,7 +292,7 @@ TEST_F(VornaInitialization, CallsInOrderWithTheRecordsFilledFromTheParameters)
     conditions.P_setRollPitchAccuracy(TInput(0.1));
     conditions.P_setHeadingAccuracyOnAzimut(Business_UserInterface_Text::CNumericalInput<bool>(false));
     conditions.P_setSpeed(TInput(1.0), TInput(2.0), TInput(0.0));
-    conditions.P_setSpeedSd(TInput(-0.1), TInput(0.2), TInput(0.3));
+    conditions.P_setSpeedSd(TInput(0.1), TInput(0.2), TInput(0.3));
     filter.P_setSmoothingTime(TInput(0.5));
     filter.P_setInitialDirection(TFilter::s_directionBackward);
     filter.F_getCurrentModeling().P_setAmplitude(TInput(0.25));
@@ -347,8 +350,7 @@ TEST_F(VornaInitialization, CallsInOrderWithTheRecordsFilledFromTheParameters)
     EXPECT_DOUBLE_EQ(extended.headingSd, 0.5 * c_degree);
     EXPECT_DOUBLE_EQ(extended.levelSd, 0.1 * c_degree);
     EXPECT_EQ(extended.headingAlignment, 0);
-    // The standard deviations keep their signs.
-    EXPECT_DOUBLE_EQ(extended.velocitySd[0], -0.1);
+    EXPECT_DOUBLE_EQ(extended.velocitySd[0], 0.1);
     EXPECT_DOUBLE_EQ(extended.velocitySd[1], 0.2);
     EXPECT_DOUBLE_EQ(extended.velocitySd[2], 0.3);
     EXPECT_EQ(extended.imuPreCorrection, 0);
@@ -600,6 +602,141 @@ TEST_F(VornaInitialization, AcceptedBoundsOfTheImuRateAndTheSmoothingTime)
     ASSERT_TRUE(F_run());
     EXPECT_DOUBLE_EQ(m_vorna.m_init.smoothingFactor, 0.01);
     EXPECT_EQ(m_vorna.m_init.smoothingDisabled, 0);
+}
+
+TEST_F(VornaInitialization, TheKalmanRateOfTheLibrarysRecordBoundsTheSmoothingTimeAndGoesBack)
+{
+    auto& filter = m_parameters.F_getFilterParameters();
+    m_vorna.m_kalmanRate = 2;
+    filter.P_setSmoothingTime(TInput(0.5));
+    ASSERT_TRUE(F_run());
+    EXPECT_EQ(m_vorna.m_init.reserved1, 2);
+    filter.P_setSmoothingTime(TInput(0.6));
+    EXPECT_FALSE(F_run());
+    EXPECT_EQ(F_messages().back().rfind("2 bad smoothing time", 0), 0u) << F_messages().back();
+}
+
+TEST_F(VornaInitialization, NegativeInitialAccuraciesAreRefusedByName)
+{
+    using TConditions = Business_Processing_Ins::CInitialConditions;
+    const std::vector<std::pair<std::function<void(TConditions&)>, std::string>> cases = {
+        {[](TConditions& c) { c.P_setHorizontalAccuracy(TInput(-1.0)); },
+         "horizontal accuracy of the initial position (-1)"},
+        {[](TConditions& c) { c.P_setVerticalAccuracy(TInput(-0.5)); },
+         "vertical accuracy of the initial position (-0.5)"},
+        {[](TConditions& c)
+         {
+             c.P_setAttitude(TInput(10.0), TInput(0.0), TInput(0.0));
+             c.P_setHeadingAccuracy(TInput(-2.0));
+         },
+         "heading accuracy of the initial attitude (-2)"},
+        {[](TConditions& c)
+         {
+             c.P_setAttitude(TInput(10.0), TInput(0.0), TInput(0.0));
+             c.P_setRollPitchAccuracy(TInput(-0.1));
+         },
+         "roll and pitch accuracy of the initial attitude (-0.1)"},
+        {[](TConditions& c)
+         {
+             c.P_setSpeed(TInput(1.0), TInput(0.0), TInput(0.0));
+             c.P_setSpeedSd(TInput(0.1), TInput(-0.2), TInput(0.1));
+         },
+         "east standard deviation of the initial speed (-0.2)"},
+    };
+    for (const auto& [set, item] : cases)
+    {
+        SCOPED_TRACE(item);
+        CRun run;
+        set(run.m_parameters.F_getFilterParameters().F_getInitialConditions());
+        EXPECT_FALSE(run.F_run());
+        ASSERT_FALSE(run.F_messages().empty());
+        EXPECT_EQ(run.F_messages().back(), "2 bad initial conditions: the " + item + " cannot be negative.");
+        EXPECT_FALSE(run.m_vorna.F_called("Initialize"));
+    }
+}
+
+TEST_F(VornaInitialization, TheAlgorithmTheOutOfStraightnessAndTheWaterOfTheJobReachTheRecord)
+{
+    struct _S_case
+    {
+        int32_t algorithm;
+        bool outOfStraightness;
+        int32_t water;
+        bool interpolate;
+        int32_t platformMount, diagonalOnly;
+        const char* depthMode;
+        const char* interpolation;
+    };
+    const _S_case cases[] = {
+        {TFilter::s_algorithmBasic, false, 0, false, 0, 0, "stdo", "0"},
+        {TFilter::s_algorithmOptimized, true, 1, false, 0, 1, "avrd", "0"},
+        {TFilter::s_algorithmGyrocompass, false, 2, true, 1, 0, "denp", "1"},
+    };
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.algorithm);
+        CRun run;
+        auto& filter = run.m_parameters.F_getFilterParameters();
+        filter.P_setAlgorithm(c.algorithm);
+        filter.P_setOutOfStraightness(c.outOfStraightness);
+        filter.P_setWaterMethod(c.water);
+        filter.P_setInterpolateProfiles(c.interpolate);
+        filter.P_setSmoothingTime(TInput(0.5));
+        ASSERT_TRUE(run.F_run()) << ::testing::PrintToString(run.F_messages());
+        EXPECT_EQ(run.m_vorna.m_init.platformMount, c.platformMount);
+        EXPECT_EQ(run.m_vorna.m_init.diagonalCovarianceOnly, c.diagonalOnly);
+        EXPECT_TRUE(run.m_vorna.F_called(std::string("SetDepthCalculationMode ") + c.depthMode));
+        EXPECT_TRUE(
+            run.m_vorna.F_called(std::string("SetEnableDensityProfileInterpolation ") + c.interpolation));
+    }
+}
+
+TEST(VornaInitializationLibrary, TheLibraryKeepsWhatTheJobAskedOf)
+{
+    const VORNA_SensorCode denp = 0x64656E70;
+    const VORNA_SensorCode stdo = 0x7374646F;
+    struct _S_case
+    {
+        int32_t algorithm;
+        bool outOfStraightness;
+        int32_t water;
+        int32_t algoType, diagonalOnly, interpolation;
+        VORNA_SensorCode depthMode;
+    };
+    const _S_case cases[] = {
+        {TFilter::s_algorithmGyrocompass, true, 2, 1, 1, 1, denp},
+        {TFilter::s_algorithmOptimized, false, 0, 0, 0, 0, stdo},
+    };
+    for (const _S_case& c : cases)
+    {
+        SCOPED_TRACE(c.algorithm);
+        CRun run;
+        run.m_worker.P_setVornaInterface(CVornaInterface::F_getLibrary());
+        auto& filter = run.m_parameters.F_getFilterParameters();
+        filter.P_setAlgorithm(c.algorithm);
+        filter.P_setOutOfStraightness(c.outOfStraightness);
+        filter.P_setWaterMethod(c.water);
+        filter.P_setInterpolateProfiles(c.water == 2);
+        filter.P_setSmoothingTime(TInput(0.5));
+        ASSERT_TRUE(run.F_run()) << ::testing::PrintToString(run.F_messages());
+        int32_t algoType = -1;
+        int32_t interpolation = -1;
+        VORNA_SensorCode depthMode = 0;
+        double smoothingTime = 0.0;
+        VORNA_InitStructure init{};
+        ASSERT_EQ(VORNA_GetVornaAlgoType(&algoType), VORNA_STATUS_OK);
+        ASSERT_EQ(VORNA_GetEnableDensityProfileInterpolation(&interpolation), VORNA_STATUS_OK);
+        ASSERT_EQ(VORNA_GetDepthCalculationMode(&depthMode), VORNA_STATUS_OK);
+        ASSERT_EQ(VORNA_GetSmoothingTime(&smoothingTime), VORNA_STATUS_OK);
+        ASSERT_EQ(VORNA_GetInitParameters(&init), VORNA_STATUS_OK);
+        EXPECT_EQ(algoType, c.algoType);
+        EXPECT_EQ(init.diagonalCovarianceOnly, c.diagonalOnly);
+        EXPECT_EQ(init.reserved1, 1); // the Kalman rate, back as the library gave it
+        EXPECT_EQ(interpolation, c.interpolation);
+        EXPECT_EQ(depthMode, c.depthMode);
+        EXPECT_NEAR(smoothingTime, 0.5, 1e-9);
+        VORNA_Terminate();
+    }
 }
 
 TEST_F(VornaInitialization, RoughMisalignmentOutsideOneToTwentyThreeReachesTheLibraryAsZero)

@@ -7,6 +7,14 @@
 
 #include "vorna/core/kalman_state_layout.h"
 
+// Why the reset decision was taken: the alignment advanced a phase, or an error estimate crossed its
+// limit (heading, attitude, horizontal speed, horizontal position).
+constexpr std::uint8_t kResetCauseAlignmentPhase = 1;
+constexpr std::uint8_t kResetCauseHeading = 2;
+constexpr std::uint8_t kResetCauseAttitude = 3;
+constexpr std::uint8_t kResetCauseSpeed = 4;
+constexpr std::uint8_t kResetCausePosition = 5;
+
 struct AlignmentStageState {
   // Alignment states and the working copy of the Kalman request.
   std::uint8_t statusInitialised;
@@ -35,6 +43,7 @@ struct AlignmentStageState {
   double fixLongitude;
   // Reset: the decision held between Kalman cycles, and a reset waiting for the cycle's estimate.
   std::uint8_t resetDecision;
+  std::uint8_t resetCause;  // kResetCause* of the decision, 0 without a reset
   std::uint8_t resetPending;
   std::uint32_t resetCount;
   // Correction propagation.

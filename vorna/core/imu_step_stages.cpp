@@ -141,14 +141,22 @@ bool vorna_resetDecision(VornaState& s, bool kalmanCycleDue) {
   AlignmentStageState& a = st.alignment;
   if (!kalmanCycleDue) return a.resetDecision != 0;
   const double* m = s.core.kalman.sigmaPoints.column(0);
-  bool reset = a.stateChanged != 0;
-  if (s.core.kalman.hypothesisForm == 0 && !reset) {
-    reset = std::fabs(m[2]) > kResetAngleLimit ||
-            std::sqrt(m[7] * m[7] + m[8] * m[8] + m[9] * m[9]) > kResetAngleLimit ||
-            std::fabs(m[4]) > kResetSpeedLimit || std::fabs(m[5]) > kResetSpeedLimit ||
-            std::fabs(m[0]) > kResetPositionLimit || std::fabs(m[1]) > kResetPositionLimit;
+  // The cause is kept beside the decision: the first limit crossed, in the order they are tested.
+  std::uint8_t cause = a.stateChanged != 0 ? kResetCauseAlignmentPhase : 0;
+  if (s.core.kalman.hypothesisForm == 0 && cause == 0) {
+    if (std::fabs(m[2]) > kResetAngleLimit) {
+      cause = kResetCauseHeading;
+    } else if (std::sqrt(m[7] * m[7] + m[8] * m[8] + m[9] * m[9]) > kResetAngleLimit) {
+      cause = kResetCauseAttitude;
+    } else if (std::fabs(m[4]) > kResetSpeedLimit || std::fabs(m[5]) > kResetSpeedLimit) {
+      cause = kResetCauseSpeed;
+    } else if (std::fabs(m[0]) > kResetPositionLimit || std::fabs(m[1]) > kResetPositionLimit) {
+      cause = kResetCausePosition;
+    }
   }
+  const bool reset = cause != 0;
   a.resetDecision = reset ? 1 : 0;
+  a.resetCause = cause;
   return reset;
 }
 

@@ -67,7 +67,42 @@ void diagonalSd(const double* block, int size, double* out) {
   for (int k = 0; k < size; ++k) out[k] = sqrtOrZero(block[k + size * k]);
 }
 
+// The navigation blocks of a covariance p (states 1-based, column stride n) in the published units:
+// the horizontal position turned by the azimuth offset theta, the altitude, velocity and attitude.
+void navigationBlocks(const double* p, int n, double theta, M3& ph, M3& pv, M3& pa) {
+  auto P = [&](int i, int j) { return p[(i - 1) + n * (j - 1)]; };
+  const double ct = std::cos(theta);
+  const double st = std::sin(theta);
+  std::fill_n(ph, 9, 0.0);
+  const double h00 = P(1, 1) / (kA * kA), h01 = P(1, 2) / (kA * kA), h11 = P(2, 2) / (kA * kA);
+  // R·H·Rᵀ with R = [[c, −s], [s, c]].
+  ph[0] = ct * ct * h00 - 2.0 * ct * st * h01 + st * st * h11;
+  ph[4] = st * st * h00 + 2.0 * ct * st * h01 + ct * ct * h11;
+  ph[1] = ph[3] = ct * st * (h00 - h11) + (ct * ct - st * st) * h01;
+  ph[8] = P(3, 3) / (kD * kD);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      pv[i + 3 * j] = P(5 + i, 5 + j);
+      pa[i + 3 * j] = P(8 + i, 8 + j) / (kD * kD);
+    }
+  }
+}
+
 }  // namespace
+
+void vorna_publishInitialCovariance(VornaState& s) {
+  const KalmanState& k = s.core.kalman;
+  KalmanOutputs& o = s.core.kalmanCycle.outputs;
+  M3 ph, pv, pa;
+  navigationBlocks(k.covariance, kMaxStateCount,
+                   s.core.correctedNavigation.memory.kalmanSnapshot.minusAzimuthOffset, ph, pv, pa);
+  std::memcpy(o.positionCovarianceBlock, ph, sizeof(ph));
+  o.altitudeVariance = k.covariance[3 + kMaxStateCount * 3];
+  std::memcpy(o.velocityCovarianceBlock, pv, sizeof(pv));
+  std::memcpy(o.attitudeCovarianceBlock, pa, sizeof(pa));
+  o.horizontalPositionVariance = ph[0] + ph[4];
+  o.headingSd = std::sqrt(ph[8] + pa[8]);
+}
 
 void vorna_kalmanOutputs(VornaState& s) {
   KalmanState& k = s.core.kalman;
@@ -100,25 +135,8 @@ void vorna_kalmanOutputs(VornaState& s) {
   // 4. Converted blocks.
   std::uint16_t starts[kStateGroupCount];
   vorna_stateGroupStarts(k.layout.stateGroupEstimated, starts);
-  const double theta = snap.minusAzimuthOffset;
-  const double ct = std::cos(theta);
-  const double st = std::sin(theta);
-  M3 ph = {};
-  {
-    const double h00 = P(1, 1) / (kA * kA), h01 = P(1, 2) / (kA * kA), h11 = P(2, 2) / (kA * kA);
-    // R·H·Rᵀ with R = [[c, −s], [s, c]].
-    ph[0] = ct * ct * h00 - 2.0 * ct * st * h01 + st * st * h11;
-    ph[4] = st * st * h00 + 2.0 * ct * st * h01 + ct * ct * h11;
-    ph[1] = ph[3] = ct * st * (h00 - h11) + (ct * ct - st * st) * h01;
-    ph[8] = P(3, 3) / (kD * kD);
-  }
-  M3 pv, pa;
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      pv[i + 3 * j] = P(5 + i, 5 + j);
-      pa[i + 3 * j] = P(8 + i, 8 + j) / (kD * kD);
-    }
-  }
+  M3 ph, pv, pa;
+  navigationBlocks(p, n, snap.minusAzimuthOffset, ph, pv, pa);
   M3 gyroBiasBlock, gyroScaleBlock, accBiasBlock, accScaleBlock;
   groupBlock(p, n, starts, gyroBias, 3, vorna_state_units::kGyroBias, gyroBiasBlock);
   groupBlock(p, n, starts, gyroScaleFactor, 3, vorna_state_units::kGyroScaleFactor, gyroScaleBlock);

@@ -72,5 +72,9 @@ struct KalmanOutputs {
 };
 
 void vorna_kalmanOutputs(VornaState& state);
+// The position, altitude, velocity and attitude blocks (and the heading and horizontal variances) of
+// the covariance in force, published once the run is initialised so that the samples before the first
+// Kalman cycle report the initial uncertainty rather than none.
+void vorna_publishInitialCovariance(VornaState& state);
 
 #endif  // VORNA_CORE_KALMAN_OUTPUTS_H

@@ -81,11 +81,21 @@ TEST(ResetDecision, LimitsOfTheEstimateAndThePhaseChange) {
     int state;
     double value;
     bool reset;
+    int cause;
   };
   const double limit = 57.29577951308232 * 1.0471870792210858;
-  const Case cases[] = {{2, limit, false}, {2, 60.0, true},  {7, limit, false}, {7, 60.0, true},
-                        {4, 10.0, false},  {4, 10.01, true}, {5, -10.01, true}, {6, 50.0, false},
-                        {0, 5.0, false},   {0, 5.01, true},  {1, -5.01, true},  {3, 1000.0, false}};
+  const Case cases[] = {{2, limit, false, 0},
+                        {2, 60.0, true, VORNA_RESET_HEADING},
+                        {7, limit, false, 0},
+                        {7, 60.0, true, VORNA_RESET_ATTITUDE},
+                        {4, 10.0, false, 0},
+                        {4, 10.01, true, VORNA_RESET_SPEED},
+                        {5, -10.01, true, VORNA_RESET_SPEED},
+                        {6, 50.0, false, 0},
+                        {0, 5.0, false, 0},
+                        {0, 5.01, true, VORNA_RESET_POSITION},
+                        {1, -5.01, true, VORNA_RESET_POSITION},
+                        {3, 1000.0, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " value " << c.value);
     s.core.imuStep.alignment.stateChanged = 0;
@@ -94,15 +104,21 @@ TEST(ResetDecision, LimitsOfTheEstimateAndThePhaseChange) {
     mean[c.state] = c.value;
     s.core.kalman.hypothesisForm = 0;
     EXPECT_EQ(vorna_resetDecision(s, true), c.reset);
-    // Between Kalman samples the decision is held.
+    EXPECT_EQ(s.core.imuStep.alignment.resetCause, c.cause);
+    // Between Kalman samples the decision is held, and so is its cause.
     mean[c.state] = 0.0;
     EXPECT_EQ(vorna_resetDecision(s, false), c.reset);
+    s.core.imuStep.resetRequested = c.reset ? 1 : 0;
+    int32_t cause = -1;
+    ASSERT_EQ(VORNA_GetResetCause(&cause), VORNA_STATUS_OK);
+    EXPECT_EQ(cause, c.cause);
     // With heading hypotheses only a phase change asks for a reset.
     mean[c.state] = c.value;
     s.core.kalman.hypothesisForm = 1;
     EXPECT_FALSE(vorna_resetDecision(s, true));
     s.core.imuStep.alignment.stateChanged = 1;
     EXPECT_TRUE(vorna_resetDecision(s, true));
+    EXPECT_EQ(s.core.imuStep.alignment.resetCause, VORNA_RESET_ALIGNMENT_PHASE);
   }
 }
 

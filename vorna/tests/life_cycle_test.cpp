@@ -192,6 +192,21 @@ TEST_F(LifeCycle, InitializeCopiesAndDerivesTheConfiguration) {
   EXPECT_DOUBLE_EQ(c.signedFrameUpdatePeriod, -0.1);
 }
 
+TEST_F(LifeCycle, TheInitialUncertaintyIsPublishedBeforeTheFirstKalmanCycle) {
+  extended.horizontalPositionSd = 3.0;
+  extended.altitudeSd = 0.5;
+  extended.velocitySd[0] = extended.velocitySd[1] = extended.velocitySd[2] = 0.2;
+  ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
+  double covariance[28] = {};
+  ASSERT_EQ(VORNA_GetRawCovStates(covariance), 0);
+  // Position in rad², altitude in m², velocity in (m/s)², as the user SD getters take them.
+  EXPECT_NEAR(std::sqrt(covariance[0]) * 6378137.0, 3.0, 0.05);
+  EXPECT_NEAR(std::sqrt(covariance[4]) * 6378137.0, 3.0, 0.05);
+  EXPECT_NEAR(std::sqrt(covariance[9]), 0.5, 1e-3);
+  EXPECT_NEAR(std::sqrt(covariance[10]), 0.2, 1e-3);
+  EXPECT_GT(covariance[19], 0.0);
+}
+
 TEST_F(LifeCycle, HeadingAlignmentThreshold) {
   extended.headingSd = 0.034906585039886556;  // exactly 2 deg
   ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);

@@ -159,6 +159,13 @@ TEST_F(CorrectedNavigationTest, GuardFallsBackAndTheGettersKeepTheLastGoodSample
   const GuardFlags& f = s.core.correctedNavigation.flags;
   EXPECT_EQ(f.nonFiniteValue, 1);
   EXPECT_EQ(f.fallbackApplied, 1);
+  // The status words report it as the "system" saturation, neither as a speed saturation nor as a reset.
+  int32_t first = 0, second = 0;
+  int32_t user[5] = {};
+  ASSERT_EQ(VORNA_GetVornaAlgoStatus(&first, &second), VORNA_STATUS_OK);
+  ASSERT_EQ(VORNA_GetVornaUserAlgoStatus(user), VORNA_STATUS_OK);
+  EXPECT_EQ(first & (0x100 | 0x400 | 0x4000), 0x400);
+  EXPECT_EQ(user[1], 1);
   EXPECT_EQ(std::memcmp(&before, &s.core.correctedNavigation.outputs, sizeof(before)), 0);
   // The sample after a fallback skips the strapdown step.
   const StrapdownState strapdown = s.core.strapdown;

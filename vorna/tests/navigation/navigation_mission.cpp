@@ -129,7 +129,7 @@ EpochReport Mission::report() const {
   int32_t first = 0, second = 0;
   VORNA_GetVornaAlgoStatus(&first, &second);
   r.alignmentState = first & 7;
-  r.resetRequested = (first & 0x100) != 0;
+  r.resetRequested = (first & 0x4000) != 0;
   for (int i = 0; i < 15; ++i) r.user[i] = user[i];
   return r;
 }
