@@ -102,7 +102,7 @@ class MissionReports : public ::testing::Test
     {
         Engine_Sample::_S_missionSettings settings;
         settings.motionSeconds = 300.0;
-        settings.outageStart = 400.0;
+        settings.outages = {{400.0, 60.0}};
         settings.gyroBias = gyroBias;
         ASSERT_EQ(Engine_Sample::F_writeSampleMission(settings, m_folder.F_folder()), "");
         m_job = F_readText(m_folder.F_path("job.xml"));
