@@ -37,6 +37,8 @@ constexpr uint32_t outputIsInput = 123;
 constexpr uint32_t startFailed = 124;
 constexpr uint32_t processStopped = 125;
 constexpr uint32_t unexpectedError = 126;
+constexpr uint32_t outputIsFolder = 130;
+constexpr uint32_t staleTemporariesRemoved = 131;
 } // namespace MessageId
 
 // The text of the id with its inserts; an id without a text gives

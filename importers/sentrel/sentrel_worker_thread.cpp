@@ -2,6 +2,8 @@
 
 #include "console/console_app.h"
 #include "foundation/version_info.h"
+#include "platform/output_paths.h"
+#include "platform/temporary_file.h"
 #include "importers/sentrel/nmea_fields.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
@@ -155,6 +157,8 @@ struct CSentrelWorkerThread::_S_run
 {
     CLineReader m_input;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_output;
+    // The output is written here and takes its final name once complete.
+    Platform::CTemporaryFile m_temporary;
     bool m_outputCreated = false;
     bool m_headerWritten = false;
     bool m_failed = false;
@@ -258,15 +262,22 @@ int CSentrelWorkerThread::Run()
 void CSentrelWorkerThread::P_endSteps(_S_run& run)
 {
     m_output = nullptr;
+    errno = 0;
     if (run.m_output && run.m_output->F_isOpen() && !run.m_output->F_close() && run.m_headerWritten)
     {
-        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath});
+        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, Platform::F_systemErrorText(errno)});
         run.m_failed = true;
     }
     run.m_output.reset();
-    // A file without its header is no QDF file: it is not left behind.
-    if (run.m_outputCreated && !run.m_headerWritten)
-        ::unlink(m_outputPath.c_str());
+    // A file without its header is no QDF file, and a failed import no complete one: the earlier
+    // output stays. A stopped import keeps what it converted.
+    std::string reason;
+    if (run.m_outputCreated && run.m_headerWritten && !run.m_failed && !run.m_temporary.F_commit(reason))
+    {
+        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
+        run.m_failed = true;
+    }
+    run.m_temporary.P_remove();
     run.m_input.P_close();
     m_settings.reset();
 
@@ -280,6 +291,7 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
 void CSentrelWorkerThread::P_convert(_S_run& run)
 {
     m_writeFailed = false;
+    m_writeError = 0;
     if (!F_openInput(run))
         return;
     std::vector<std::string> tags;
@@ -331,18 +343,27 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
 
 bool CSentrelWorkerThread::F_createOutput(_S_run& run, const std::vector<std::string>& tags)
 {
-    // Creating the output replaces an existing file: never the input itself.
-    struct stat existing = {};
-    if (::stat(m_outputPath.c_str(), &existing) == 0 && run.m_input.F_isSameFile(existing))
+    const Platform::_S_outputPreparation preparation =
+        Platform::F_prepareOutputs({m_outputPath}, {m_inputPath, F_getSettingsPath()});
+    const Platform::_S_outputPathFault& fault = preparation.m_fault;
+    if (fault)
     {
-        P_send(E_error, MessageId::outputIsInput);
+        if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
+            P_send(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
+        else
+            P_send(E_error, MessageId::outputIsFolder, {fault.m_output});
         run.m_failed = true;
         return false;
     }
+    if (preparation.m_removed.m_count > 0)
+        P_send(E_info, MessageId::staleTemporariesRemoved,
+               {static_cast<unsigned long long>(preparation.m_removed.m_count),
+                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
     run.m_output = std::make_unique<Storage_Qdf::CQdfFile>();
-    if (!run.m_output->F_open(m_outputPath, 1))
+    std::string reason;
+    if (!run.m_temporary.F_createFor(m_outputPath, reason) || !run.m_output->F_open(run.m_temporary.F_getPath(), 1))
     {
-        P_send(E_error, MessageId::outputOpenFailed);
+        P_send(E_error, MessageId::outputOpenFailed, {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
         run.m_failed = true;
         return false;
     }
@@ -477,7 +498,7 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
             ++run.m_unrecognised;
         if (m_writeFailed)
         {
-            P_send(E_error, MessageId::outputWriteFailed, {m_outputPath});
+            P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, Platform::F_systemErrorText(m_writeError)});
             run.m_failed = true;
             return;
         }
@@ -591,9 +612,11 @@ bool CSentrelWorkerThread::F_writeChronologicalPacket(const Storage_Qdf::CQdfFix
         P_send(E_warning, MessageId::antiChronological, {channel->F_getName()});
         return false;
     }
+    errno = 0;
     if (!m_output->F_writePacket(channelId, data, packet.F_getSize()))
     {
         m_writeFailed = true;
+        m_writeError = errno;
         return false;
     }
     m_lastWrittenDates[channelId] = date;

@@ -154,6 +154,7 @@ class CSentrelWorkerThread : public Tools::CThread
     std::map<uint16_t, int64_t> m_lastWrittenDates;
     // The output of the conversion under way, and whether a packet write failed on it.
     Storage_Qdf::CQdfFile* m_output = nullptr;
+    int m_writeError = 0;
     bool m_writeFailed = false;
 
     std::atomic<E_runResult> m_runResult{E_runResult::none};

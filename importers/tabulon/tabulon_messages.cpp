@@ -42,7 +42,10 @@ constexpr _S_text s_texts[] = {
     {25, "failed to initialize packet definition %2 version %1!u! in the output file."},
     {26, "failed to create channel %1 in the output file."},
     {27, "failed to write the header of the output file %1."},
-    {28, "the output file %1 is one of the input files; nothing is written."},
+    {28, "the output file %1 is the input file %2; nothing is written."},
+    {30, "the output file %1 is a folder; nothing is written."},
+    {31, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {32, "failed to write the output file %1: %2."},
     {100, "Tabulon"},
     {110, "unknown error"},
 };

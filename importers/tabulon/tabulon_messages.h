@@ -53,6 +53,9 @@ constexpr uint32_t packetDefInitFailed = 25;
 constexpr uint32_t channelCreateFailed = 26;
 constexpr uint32_t headerWriteFailed = 27;
 constexpr uint32_t outputIsInput = 28;
+constexpr uint32_t outputIsFolder = 30;
+constexpr uint32_t staleTemporariesRemoved = 31;
+constexpr uint32_t outputWriteFailed = 32;
 constexpr uint32_t programName = 100;
 constexpr uint32_t unknownError = 110;
 } // namespace MessageId
