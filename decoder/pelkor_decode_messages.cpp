@@ -15,8 +15,8 @@ struct _S_text
     const char* m_text;
 };
 
-// In ascending id order. 111 and up: a step still to be built, and the write failures of the QDF
-// outputs, which are reported rather than lost.
+// In ascending id order. 111 and up: a step still to be built, the write failures of the QDF
+// outputs, which are reported rather than lost, and the checks and commits of the outputs.
 constexpr _S_text s_texts[] = {
     {0, "COM initialization failed."},
     {3, "the /skip argument value is larger than the total size of the input file(s)."},
@@ -151,6 +151,10 @@ constexpr _S_text s_texts[] = {
     {113, "%1!u! more packets could not be written to output channel %2."},
     {115, "%1!I64u! protected IMU telegrams could not be deciphered and were left out."},
     {116, "no cipher is installed to decipher the protected IMU telegrams."},
+    {130, "the output file %1 is the input file %2; nothing is written."},
+    {131, "the output file %1 is a folder; nothing is written."},
+    {132, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {133, "failed to write the output file %1: %2."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

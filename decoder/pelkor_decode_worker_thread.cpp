@@ -5,6 +5,8 @@
 #include "decoder/program_path.h"
 #include "decoder/qdf_generator.h"
 #include "decoder/readable_generators.h"
+#include "decoder/style_sheet_rendering.h"
+#include "platform/output_paths.h"
 #include "platform/file_exception.h"
 
 #include <chrono>
@@ -315,6 +317,34 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
     return succeeded;
 }
 
+bool CPelkorDecodeWorkerThread::F_checkOutputs(const COutputGenerator& generator,
+                                               const std::vector<std::string>& rawLogs)
+{
+    // Every file read: the raw logs, the settings and the style sheets of the configuration logs.
+    std::vector<std::string> inputs = rawLogs;
+    inputs.push_back(F_getSettingsPath());
+    const auto& general = m_settings->m_general;
+    for (const std::string& sheet : {general.m_ins.m_confStyleSheet.F_getText(),
+                                     general.m_haldor.m_confStyleSheet.F_getText(),
+                                     general.m_usbl.m_confStyleSheet.F_getText()})
+        inputs.push_back(F_styleSheetFile(sheet));
+    // The frame decoder keeps frames in the temporary folder: a killed run's are stale there.
+    const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs(
+        generator.F_getOutputPaths(m_parameters.m_output, inputs), inputs, {Platform::F_getTemporaryFolder()});
+    const Platform::_S_outputPathFault& fault = preparation.m_fault;
+    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
+        P_sendMessage(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
+    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
+        P_sendMessage(E_error, MessageId::outputIsFolder, {fault.m_output});
+    if (fault)
+        return false;
+    if (preparation.m_removed.m_count > 0)
+        P_sendMessage(E_info, MessageId::staleTemporariesRemoved,
+                      {static_cast<unsigned long long>(preparation.m_removed.m_count),
+                       static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
+    return true;
+}
+
 E_decodingResult CPelkorDecodeWorkerThread::F_decode()
 {
     const TSettings& settings = *m_settings;
@@ -347,6 +377,8 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
     else
         generator = F_createReadableGenerator(m_parameters.m_format, settings, m_notifier);
     if (!generator)
+        return E_decodingResult::failed;
+    if (!F_checkOutputs(*generator, fileSet.F_getPaths()))
         return E_decodingResult::failed;
 
     bool succeeded = true;

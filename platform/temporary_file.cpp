@@ -129,13 +129,30 @@ CTemporaryFile::~CTemporaryFile()
 bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& error, E_kind kind)
 {
     P_remove();
-    const fs::path full(finalPath);
+    struct stat status = {};
+    if (kind == E_kind::file && ::stat(finalPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode))
+    {
+        m_kind = kind;
+        m_direct = true;
+        m_finalPath = m_target = m_path = m_innerPath = finalPath;
+        return true;
+    }
+    std::error_code linkError;
+    fs::path full(finalPath);
+    if (fs::is_symlink(full, linkError))
+    {
+        const fs::path resolved = fs::weakly_canonical(full, linkError);
+        if (!linkError)
+            full = resolved;
+    }
     std::string parent = full.parent_path().string();
     if (parent.empty())
         parent = ".";
     if (!F_create(parent, "." + full.filename().string(), kind, true, error))
         return false;
     m_finalPath = finalPath;
+    m_target = full.string();
     m_innerPath = kind == E_kind::folder ? m_path + "/" + full.filename().string() : m_path;
     return true;
 }
@@ -196,6 +213,8 @@ bool CTemporaryFile::F_sync(std::string& error) const
         error = F_systemErrorText(ENOENT);
         return false;
     }
+    if (m_direct)
+        return true;
     if (m_kind == E_kind::file)
         return F_syncFile(m_path, error);
     std::error_code code;
@@ -223,12 +242,19 @@ bool CTemporaryFile::F_rename(std::string& error)
         error = F_systemErrorText(ENOENT);
         return false;
     }
-    std::string target = fs::path(m_finalPath).parent_path().string();
+    if (m_direct)
+    {
+        m_path.clear();
+        m_innerPath.clear();
+        m_direct = false;
+        return true;
+    }
+    std::string target = fs::path(m_target).parent_path().string();
     if (target.empty())
         target = ".";
     if (m_kind == E_kind::file)
     {
-        if (std::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
+        if (std::rename(m_path.c_str(), m_target.c_str()) != 0)
         {
             error = F_systemErrorText(errno);
             return false;
@@ -267,6 +293,12 @@ bool CTemporaryFile::F_commit(std::string& error)
 
 void CTemporaryFile::P_remove()
 {
+    if (m_direct)
+    {
+        m_path.clear();
+        m_innerPath.clear();
+        m_direct = false;
+    }
     if (!m_path.empty())
     {
         // Gone before its lock goes: nobody sees it unlocked.

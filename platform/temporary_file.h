@@ -28,7 +28,10 @@ class CTemporaryFile
 
     // Creates an empty file, or folder, in the final path's folder, named after the final path
     // (".<name>.partial-..."): renamed over it by F_commit. The file gets the modes of any file this
-    // process creates. False with the system's text of the failure in error.
+    // process creates. A final path that is a link is written through: the temporary goes beside the
+    // file it names. One that is a device or a pipe (/dev/null, a FIFO) cannot be replaced: it is
+    // written directly, and F_commit has nothing to do. False with the system's text of the failure
+    // in error.
     bool F_createFor(const std::string& finalPath, std::string& error, E_kind kind = E_kind::file);
     // Creates an empty file "<prefix>.partial-..." in a folder, readable by this user only: working
     // data that is never committed.
@@ -43,7 +46,7 @@ class CTemporaryFile
     const std::string& F_getFinalPath() const { return m_finalPath; }
     // Another final path in the same folder (an output named only once its run knows how many
     // files it writes).
-    void P_setFinalPath(const std::string& finalPath) { m_finalPath = finalPath; }
+    void P_setFinalPath(const std::string& finalPath) { m_finalPath = m_target = finalPath; }
 
     // Commits the written data to the disk (every file of a folder).
     bool F_sync(std::string& error) const;
@@ -70,6 +73,10 @@ class CTemporaryFile
     std::string m_path;
     std::string m_innerPath;
     std::string m_finalPath;
+    // Where F_rename puts the temporary: the final path, or the file its link names.
+    std::string m_target;
+    // The final path is written directly (a device, a pipe).
+    bool m_direct = false;
 };
 
 // What F_removeStaleTemporaries removed.

@@ -133,6 +133,26 @@ TEST_F(OutputFilesTest, ATemporaryFileReplacesTheOutputOnlyWhenCommitted)
     EXPECT_EQ(error, F_systemErrorText(ENOENT));
 }
 
+TEST_F(OutputFilesTest, ALinkIsWrittenThroughAndADeviceDirectly)
+{
+    const std::string target = F_write("target.txt", "old");
+    fs::create_symlink(target, m_folder / "link.txt");
+    std::string error;
+    CTemporaryFile throughLink;
+    ASSERT_TRUE(throughLink.F_createFor(F_path("link.txt"), error)) << error;
+    std::ofstream(throughLink.F_getPath()) << "new";
+    ASSERT_TRUE(throughLink.F_commit(error)) << error;
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link.txt"));
+    EXPECT_EQ(F_read(target), "new");
+
+    // A device is never replaced by a file.
+    CTemporaryFile device;
+    ASSERT_TRUE(device.F_createFor("/dev/null", error)) << error;
+    EXPECT_EQ(device.F_getPath(), "/dev/null");
+    ASSERT_TRUE(device.F_commit(error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST_F(OutputFilesTest, ATemporaryFolderMovesEveryFileIntoPlace)
 {
     F_write("track.shp", "old");
