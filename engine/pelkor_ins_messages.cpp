@@ -228,6 +228,10 @@ constexpr _S_text s_texts[] = {
     {648, "failed to set the VORNA water model (%1)."},
     {649,
      "    %1!u! heave packets of output '%2' lie after the end of the delayed heave and keep their values."},
+    {660, "the output file %1 is the input file %2; nothing is written."},
+    {661, "the output file %1 is a folder; nothing is written."},
+    {662, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {663, "failed to write the output file %1: %2."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -121,6 +121,10 @@ constexpr uint32_t sensorStatusFailed = 592;
 constexpr uint32_t channelWriteFailed = 593;
 constexpr uint32_t sensorMinimumSdGetFailed = 594;
 constexpr uint32_t sensorMinimumSdSetFailed = 595;
+constexpr uint32_t outputIsInput = 660;
+constexpr uint32_t outputIsFolder = 661;
+constexpr uint32_t staleTemporariesRemoved = 662;
+constexpr uint32_t resultWriteFailed = 663;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

@@ -160,7 +160,12 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
 bool CTemporaryFile::F_createIn(const std::string& folder, const std::string& prefix, std::string& error)
 {
     P_remove();
-    if (!F_create(folder.empty() ? std::string(".") : folder, prefix, E_kind::file, false, error))
+    if (folder.empty())
+    {
+        error = F_systemErrorText(ENOENT);
+        return false;
+    }
+    if (!F_create(folder, prefix, E_kind::file, false, error))
         return false;
     m_innerPath = m_path;
     return true;
@@ -390,7 +395,7 @@ std::string F_getTemporaryFolder()
 {
     std::error_code error;
     const fs::path folder = fs::temp_directory_path(error);
-    return error || folder.empty() ? std::string("/tmp") : folder.string();
+    return error ? std::string() : folder.string();
 }
 
 } // namespace Platform

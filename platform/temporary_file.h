@@ -91,7 +91,7 @@ struct _S_staleTemporaries
 // are looked at; a missing folder is passed over.
 _S_staleTemporaries F_removeStaleTemporaries(const std::vector<std::string>& folders);
 
-// The folder of temporary files: TMPDIR when set, else /tmp.
+// The folder of temporary files: TMPDIR when set, else /tmp; empty when that is no folder.
 std::string F_getTemporaryFolder();
 
 } // namespace Platform
