@@ -1,9 +1,9 @@
 #include "analyser/list_values.h"
-#include "platform/temporary_file.h"
 #include "analyser/report_chart.h"
 #include "analyser/report_criteria.h"
 #include "analyser/trackscan_worker_thread.h"
 #include "analyser/trackscan_worker_thread_internal.h"
+#include "platform/temporary_file.h"
 
 #include <chrono>
 #include <cmath>

@@ -209,7 +209,8 @@ bool CTrackscanWorkerThread::F_checkOutputAgainstInputs(const _S_analysis& analy
         Application_Trackscan_Configuration::CTrackscanConfigFile::F_pathForProgram(F_getProgramPath()));
     for (const auto& [identifier, dataFile] : analysis.m_inputs.F_getDataFiles())
         inputs.push_back(dataFile->F_getPath());
-    const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs({m_run.m_outputPath}, inputs);
+    const Platform::_S_outputPreparation preparation =
+        Platform::F_prepareOutputs({m_run.m_outputPath}, inputs);
     const Platform::_S_outputPathFault& fault = preparation.m_fault;
     if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
         P_fail(MessageId::outputIsInput, {fault.m_output, fault.m_input});

@@ -6,8 +6,8 @@
 #include "decoder/qdf_generator.h"
 #include "decoder/readable_generators.h"
 #include "decoder/style_sheet_rendering.h"
-#include "platform/output_paths.h"
 #include "platform/file_exception.h"
+#include "platform/output_paths.h"
 
 #include <chrono>
 
@@ -324,13 +324,14 @@ bool CPelkorDecodeWorkerThread::F_checkOutputs(const COutputGenerator& generator
     std::vector<std::string> inputs = rawLogs;
     inputs.push_back(F_getSettingsPath());
     const auto& general = m_settings->m_general;
-    for (const std::string& sheet : {general.m_ins.m_confStyleSheet.F_getText(),
-                                     general.m_haldor.m_confStyleSheet.F_getText(),
-                                     general.m_usbl.m_confStyleSheet.F_getText()})
+    for (const std::string& sheet :
+         {general.m_ins.m_confStyleSheet.F_getText(), general.m_haldor.m_confStyleSheet.F_getText(),
+          general.m_usbl.m_confStyleSheet.F_getText()})
         inputs.push_back(F_styleSheetFile(sheet));
     // The frame decoder keeps frames in the temporary folder: a killed run's are stale there.
-    const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs(
-        generator.F_getOutputPaths(m_parameters.m_output, inputs), inputs, {Platform::F_getTemporaryFolder()});
+    const Platform::_S_outputPreparation preparation =
+        Platform::F_prepareOutputs(generator.F_getOutputPaths(m_parameters.m_output, inputs), inputs,
+                                   {Platform::F_getTemporaryFolder()});
     const Platform::_S_outputPathFault& fault = preparation.m_fault;
     if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
         P_sendMessage(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});

@@ -85,7 +85,7 @@ std::vector<std::uint8_t> F_upgradedRecord(const std::uint8_t* frame, std::size_
 
 CQdfHaldorHandler::CQdfHaldorHandler(const TSettings& settings, const std::string& outputPath,
                                      TNotification& notifier, CQdfReport& report,
-                                   Platform::COutputFileSet* outputFiles)
+                                     Platform::COutputFileSet* outputFiles)
     : CQdfHandler(notifier, outputPath, settings, "haldor", report, outputFiles)
 {
     m_document = std::make_unique<Platform::CXmlDocument>();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "decoder/output_generator.h"
-#include "platform/temporary_file.h"
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/pelkor_readable_writers.h"
 #include "foundation/process_interfaces.h"
+#include "platform/temporary_file.h"
 
 #include <cstdint>
 #include <cstdio>

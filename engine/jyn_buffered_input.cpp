@@ -4,7 +4,6 @@
 
 #include "platform/file_exception.h"
 
-
 namespace Application_PelkorIns
 {
 

@@ -44,8 +44,14 @@ class CJynBufferedInput
     std::int32_t F_getForwardCount() const { return m_forwardCount; }
     std::int32_t F_getBackwardCount() const { return m_backwardCount; }
     std::int32_t F_getRemaining() const { return m_remaining; }
-    std::string F_getForwardPath() const { return m_forwardFile ? m_forwardFile->F_getPath() : std::string(); }
-    std::string F_getBackwardPath() const { return m_backwardFile ? m_backwardFile->F_getPath() : std::string(); }
+    std::string F_getForwardPath() const
+    {
+        return m_forwardFile ? m_forwardFile->F_getPath() : std::string();
+    }
+    std::string F_getBackwardPath() const
+    {
+        return m_backwardFile ? m_backwardFile->F_getPath() : std::string();
+    }
 
   private:
     void P_removeFiles();

@@ -101,7 +101,8 @@ bool CJynSmoothingInput::F_open(std::int32_t mode)
     for (int i = 0; i < 3; ++i)
     {
         Platform::CFileException error;
-        if (!files[i]->Open(m_files[i]->F_getPath(), Platform::CFile::modeCreate | Platform::CFile::modeReadWrite, &error))
+        if (!files[i]->Open(m_files[i]->F_getPath(),
+                            Platform::CFile::modeCreate | Platform::CFile::modeReadWrite, &error))
         {
             F_fail(MessageId::smoothingFileCreationFailed, error.what());
             P_removeFiles();

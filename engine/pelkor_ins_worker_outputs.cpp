@@ -150,7 +150,8 @@ bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
         const std::filesystem::path folder =
             std::filesystem::path(parameters.F_getOutputDataFile().F_getPath()).parent_path();
         outputs.push_back(
-            (folder / (std::filesystem::path(gnss.F_getRoverPath()).stem().string() + "-merge.sbf")).string());
+            (folder / (std::filesystem::path(gnss.F_getRoverPath()).stem().string() + "-merge.sbf"))
+                .string());
         // The GNSS engine's solutions of the passes.
         std::filesystem::path stem(parameters.F_getOutputDataFile().F_getPath());
         stem.replace_extension();
@@ -160,7 +161,8 @@ bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
         for (const auto& station : gnss.F_getBaseStations())
             inputs.push_back(station->F_getPath());
         inputs.insert(inputs.end(), gnss.F_getClockFilePaths().begin(), gnss.F_getClockFilePaths().end());
-        inputs.insert(inputs.end(), gnss.F_getEphemerisFilePaths().begin(), gnss.F_getEphemerisFilePaths().end());
+        inputs.insert(inputs.end(), gnss.F_getEphemerisFilePaths().begin(),
+                      gnss.F_getEphemerisFilePaths().end());
     }
     // The pass files of a killed run wait in the temporary folder, its results beside the output.
     const Platform::_S_outputPreparation preparation =

@@ -365,8 +365,8 @@ _S_staleTemporaries F_removeStaleTemporaries(const std::vector<std::string>& fol
                 !(S_ISREG(named.st_mode) || S_ISDIR(named.st_mode)))
                 continue;
             const bool isFolder = S_ISDIR(named.st_mode);
-            const int fd = ::open(path.c_str(),
-                                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (isFolder ? O_DIRECTORY : 0));
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK |
+                                                    (isFolder ? O_DIRECTORY : 0));
             if (fd < 0)
                 continue;
             struct stat opened = {};
@@ -377,8 +377,8 @@ _S_staleTemporaries F_removeStaleTemporaries(const std::vector<std::string>& fol
                 const std::uint64_t bytes =
                     isFolder ? F_sizeOfFolder(path) : static_cast<std::uint64_t>(named.st_size);
                 std::error_code removal;
-                const bool gone = isFolder ? fs::remove_all(path, removal) > 0 && !removal
-                                           : ::unlink(path.c_str()) == 0;
+                const bool gone =
+                    isFolder ? fs::remove_all(path, removal) > 0 && !removal : ::unlink(path.c_str()) == 0;
                 if (gone)
                 {
                     ++removed.m_count;

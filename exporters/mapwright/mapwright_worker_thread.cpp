@@ -428,7 +428,8 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         }
         for (const std::string& path : F_earlierOutputs())
         {
-            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) != written.end())
+            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
+                written.end())
                 continue;
             std::error_code removal;
             if (!fs::remove(path, removal) && removal)

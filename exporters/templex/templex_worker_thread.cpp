@@ -314,12 +314,13 @@ bool CTemplexWorkerThread::F_loadTemplate(_S_export& run)
 bool CTemplexWorkerThread::F_checkOutputAgainstInputs(const _S_export& run)
 {
     // Every file read: the data files, the template, its schema and the settings.
-    std::vector<std::string> inputs{m_run.m_templatePath, F_getSchemaPath(),
-                                    Application_Templex_Configuration::CTemplexConfigFile::F_pathForProgram(
-                                        F_getProgramPath())};
+    std::vector<std::string> inputs{
+        m_run.m_templatePath, F_getSchemaPath(),
+        Application_Templex_Configuration::CTemplexConfigFile::F_pathForProgram(F_getProgramPath())};
     for (const auto& [identifier, dataFile] : run.m_inputs.F_getDataFiles())
         inputs.push_back(dataFile->F_getPath());
-    const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs({m_run.m_outputPath}, inputs);
+    const Platform::_S_outputPreparation preparation =
+        Platform::F_prepareOutputs({m_run.m_outputPath}, inputs);
     const Platform::_S_outputPathFault& fault = preparation.m_fault;
     if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
         P_send(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});

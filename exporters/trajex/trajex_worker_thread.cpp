@@ -6,11 +6,11 @@
 #include "exporters/trajex/sbet_file.h"
 #include "exporters/trajex/sbet_record.h"
 #include "exporters/trajex/trajex_messages.h"
+#include "platform/output_file_set.h"
+#include "platform/output_paths.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_layout_packet.h"
-#include "platform/output_file_set.h"
-#include "platform/output_paths.h"
 
 #include <cmath>
 #include <cstdio>

@@ -229,8 +229,8 @@ void CDopplinWorkerThread::P_deleteOutputFile()
 bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds)
 {
     const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs(
-        {m_outputPath},
-        {m_inputPath, Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(F_programPath())});
+        {m_outputPath}, {m_inputPath, Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(
+                                          F_programPath())});
     const Platform::_S_outputPathFault& fault = preparation.m_fault;
     if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
         P_send(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
@@ -249,7 +249,8 @@ bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds)
     if (!m_temporary.F_createFor(m_outputPath, reason) || !m_output->F_open(m_temporary.F_getPath(), 1))
     {
         // Nothing was created: a file already at that path stays as it was.
-        P_send(E_error, MessageId::outputOpenFailed, {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
+        P_send(E_error, MessageId::outputOpenFailed,
+               {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
         m_output.reset();
         m_temporary.P_remove();
         return false;

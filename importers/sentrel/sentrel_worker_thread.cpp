@@ -2,9 +2,9 @@
 
 #include "console/console_app.h"
 #include "foundation/version_info.h"
+#include "importers/sentrel/nmea_fields.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
-#include "importers/sentrel/nmea_fields.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_haldor_packets.h"
@@ -361,9 +361,11 @@ bool CSentrelWorkerThread::F_createOutput(_S_run& run, const std::vector<std::st
                 static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
     run.m_output = std::make_unique<Storage_Qdf::CQdfFile>();
     std::string reason;
-    if (!run.m_temporary.F_createFor(m_outputPath, reason) || !run.m_output->F_open(run.m_temporary.F_getPath(), 1))
+    if (!run.m_temporary.F_createFor(m_outputPath, reason) ||
+        !run.m_output->F_open(run.m_temporary.F_getPath(), 1))
     {
-        P_send(E_error, MessageId::outputOpenFailed, {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
+        P_send(E_error, MessageId::outputOpenFailed,
+               {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
         run.m_failed = true;
         return false;
     }
@@ -498,7 +500,8 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
             ++run.m_unrecognised;
         if (m_writeFailed)
         {
-            P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, Platform::F_systemErrorText(m_writeError)});
+            P_send(E_error, MessageId::outputWriteFailed,
+                   {m_outputPath, Platform::F_systemErrorText(m_writeError)});
             run.m_failed = true;
             return;
         }

@@ -196,8 +196,8 @@ TEST_F(OutputFilesTest, ASetIsCommittedTogetherOrNotAtAll)
     // Named once the run knows how many segments it wrote.
     ASSERT_TRUE(set.F_rename(F_path("run-ins.qdf.second"), F_path("run-ins-2.qdf")));
     EXPECT_FALSE(set.F_rename(F_path("run-usbl.qdf"), F_path("run-usbl-1.qdf")));
-    EXPECT_EQ(set.F_getFinalPaths(),
-              (std::vector<std::string>{F_path("run-ins.qdf"), F_path("run.log.xml"), F_path("run-ins-2.qdf")}));
+    EXPECT_EQ(set.F_getFinalPaths(), (std::vector<std::string>{F_path("run-ins.qdf"), F_path("run.log.xml"),
+                                                               F_path("run-ins-2.qdf")}));
     ASSERT_TRUE(set.F_commit(failed, error)) << failed << ": " << error;
     EXPECT_TRUE(set.F_isEmpty());
     EXPECT_EQ(F_read(F_path("run-ins.qdf")), "new data");

@@ -12,9 +12,9 @@ namespace
 
 struct _S_case
 {
-    std::string m_kind;                  // which input the output hits
+    std::string m_kind;                   // which input the output hits
     std::vector<std::string> m_arguments; // the program first
-    std::string m_output;                // as the message names it
+    std::string m_output;                 // as the message names it
     std::string m_input;
 };
 
@@ -40,7 +40,8 @@ class OutputIsInput : public ::testing::Test
         fs::copy_file(F_path("result.qdf"), F_path("rec-ins.qdf"));
         std::ofstream(F_path("rec.log.xml")) << "<pelkorDecodeLog/>";
         std::ofstream(F_path("rec.tkprjx")) << "<project/>";
-        for (const char* name : {"decoded-ins.qdf", "decoded.log.xml", "decoded-ins.conf.xml", "decoded-ins-2.qdf"})
+        for (const char* name :
+             {"decoded-ins.qdf", "decoded.log.xml", "decoded-ins.conf.xml", "decoded-ins-2.qdf"})
             fs::copy_file(F_path("dive.log"), F_path(name));
         fs::copy_file(F_path("mission/mission.qdf"), F_path("mission/run-fw.qdf"));
     }
@@ -74,8 +75,10 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
     { return std::vector<std::string>{tabulon, "/remote", "/def", definition, survey, output}; };
     const auto templexRun = [&](const std::string& output)
     { return std::vector<std::string>{templex, "/remote", "/t", track, result, output}; };
-    const auto decoderRun = [&](const std::string& output, const std::string& format = "qdf")
-    { return std::vector<std::string>{decoder, "/remote", "/f", format, "/decipher", "no", "/o", output, raw}; };
+    const auto decoderRun = [&](const std::string& output, const std::string& format = "qdf") {
+        return std::vector<std::string>{decoder, "/remote", "/f",   format, "/decipher",
+                                        "no",    "/o",      output, raw};
+    };
     const auto engineRun = [&](const std::string& output)
     { return std::vector<std::string>{engine, "/remote", "/file", "output", output, job}; };
     const std::string schema = F_besideProgram(tabulon, "generic-text-definition.xsd");
@@ -84,9 +87,15 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
 
     const std::vector<_S_case> cases = {
         {"data", {sentrel, "/remote", nmea, nmea}, nmea, nmea},
-        {"settings", {sentrel, "/remote", nmea, F_settingsOf(sentrel)}, F_settingsOf(sentrel), F_settingsOf(sentrel)},
+        {"settings",
+         {sentrel, "/remote", nmea, F_settingsOf(sentrel)},
+         F_settingsOf(sentrel),
+         F_settingsOf(sentrel)},
         {"data", {dopplin, "/remote", pd6, pd6}, pd6, pd6},
-        {"settings", {dopplin, "/remote", pd6, F_settingsOf(dopplin)}, F_settingsOf(dopplin), F_settingsOf(dopplin)},
+        {"settings",
+         {dopplin, "/remote", pd6, F_settingsOf(dopplin)},
+         F_settingsOf(dopplin),
+         F_settingsOf(dopplin)},
         {"data", tabulonRun(survey), survey, survey},
         {"definition", tabulonRun(definition), definition, definition},
         {"schema", tabulonRun(schema), schema, schema},
@@ -111,7 +120,8 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
          F_settingsOf(trajex)},
         {"data", {mapwright, "/remote", "/c", "demo-nav", "/f", "GeoJSON", result, result}, result, result},
         {"shapefile part",
-         {mapwright, "/remote", "/c", "demo-nav", "/f", "ESRI Shapefile", F_path("track.dbf"), F_path("track.shp")},
+         {mapwright, "/remote", "/c", "demo-nav", "/f", "ESRI Shapefile", F_path("track.dbf"),
+          F_path("track.shp")},
          F_path("track.dbf"),
          F_path("track.dbf")},
         {"settings",
@@ -119,32 +129,46 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
          F_settingsOf(mapwright),
          F_settingsOf(mapwright)},
         {"data", {trackscan, "/remote", result, result}, result, result},
-        {"decoder log", {trackscan, "/remote", F_path("rec-ins.qdf"), F_path("rec.log.xml")}, F_path("rec.log.xml"),
+        {"decoder log",
+         {trackscan, "/remote", F_path("rec-ins.qdf"), F_path("rec.log.xml")},
+         F_path("rec.log.xml"),
          F_path("rec.log.xml")},
-        {"project", {trackscan, "/remote", F_path("rec-ins.qdf"), F_path("rec.tkprjx")}, F_path("rec.tkprjx"),
+        {"project",
+         {trackscan, "/remote", F_path("rec-ins.qdf"), F_path("rec.tkprjx")},
+         F_path("rec.tkprjx"),
          F_path("rec.tkprjx")},
         {"report template", {trackscan, "/remote", result, page}, page, page},
-        {"settings", {trackscan, "/remote", result, F_settingsOf(trackscan)}, F_settingsOf(trackscan),
+        {"settings",
+         {trackscan, "/remote", result, F_settingsOf(trackscan)},
+         F_settingsOf(trackscan),
          F_settingsOf(trackscan)},
         {"data", decoderRun(raw, "text"), raw, raw},
-        {"data file", {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
-                       F_path("decoded-ins.qdf")},
-         F_path("decoded-ins.qdf"), F_path("decoded-ins.qdf")},
-        {"report", {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
-                    F_path("decoded.log.xml")},
-         F_path("decoded.log.xml"), F_path("decoded.log.xml")},
-        {"configuration log", {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
-                               F_path("decoded-ins.conf.xml")},
-         F_path("decoded-ins.conf.xml"), F_path("decoded-ins.conf.xml")},
-        {"numbered data file", {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
-                                F_path("decoded-ins-2.qdf")},
-         F_path("decoded-ins-2.qdf"), F_path("decoded-ins-2.qdf")},
+        {"data file",
+         {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
+          F_path("decoded-ins.qdf")},
+         F_path("decoded-ins.qdf"),
+         F_path("decoded-ins.qdf")},
+        {"report",
+         {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
+          F_path("decoded.log.xml")},
+         F_path("decoded.log.xml"),
+         F_path("decoded.log.xml")},
+        {"configuration log",
+         {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
+          F_path("decoded-ins.conf.xml")},
+         F_path("decoded-ins.conf.xml"),
+         F_path("decoded-ins.conf.xml")},
+        {"numbered data file",
+         {decoder, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_path("decoded.qdf"),
+          F_path("decoded-ins-2.qdf")},
+         F_path("decoded-ins-2.qdf"),
+         F_path("decoded-ins-2.qdf")},
         {"settings", decoderRun(F_settingsOf(decoder), "text"), F_settingsOf(decoder), F_settingsOf(decoder)},
         {"job", engineRun(job), job, job},
         {"data", engineRun(mission), mission, mission},
         {"forward result",
-         {engine, "/remote", "/file", "output", F_path("mission/run.qdf"), "/file", "file01", F_path("mission/run-fw.qdf"),
-          job},
+         {engine, "/remote", "/file", "output", F_path("mission/run.qdf"), "/file", "file01",
+          F_path("mission/run-fw.qdf"), job},
          F_path("mission/run-fw.qdf"),
          F_path("mission/run-fw.qdf")},
         {"settings", engineRun(F_settingsOf(engine)), F_settingsOf(engine), F_settingsOf(engine)},
@@ -156,7 +180,8 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
         // The program's own files beside it, which it reads, are part of the files kept.
         const std::vector<std::string> own{F_settingsOf(c.m_arguments.front()), schema, templateSchema, page};
         const auto before = F_snapshot(m_folder.F_folder(), own);
-        const Exporters_Test::_S_childRun run = Exporters_Test::F_runChild(c.m_arguments, std::chrono::seconds(120));
+        const Exporters_Test::_S_childRun run =
+            Exporters_Test::F_runChild(c.m_arguments, std::chrono::seconds(120));
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("the output file " + c.m_output + " is the input file " + c.m_input),
                   std::string::npos)

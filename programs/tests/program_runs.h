@@ -144,7 +144,8 @@ inline bool F_writeResult(const std::string& path, std::size_t count)
 // A raw log of the INS: a configuration cycle, then frames IMU frames at 100 Hz.
 inline bool F_writeRawLog(const std::string& path, std::size_t frames)
 {
-    return Exporters_Test::F_runChild({PELKOR_FIXTURE_LOG_PROGRAM, path, std::to_string(frames)}).exitCode == 0;
+    return Exporters_Test::F_runChild({PELKOR_FIXTURE_LOG_PROGRAM, path, std::to_string(frames)}).exitCode ==
+           0;
 }
 
 // The simulated mission of the engine (job.xml, mission.qdf) in folder, minutes long.
@@ -226,7 +227,8 @@ class CRunningChild
 
 // Waits until a temporary of the run in folder, accepted by the filter, holds at least minimum bytes
 // (a folder: a file in it does); its path, or empty when the child ended first or the bound passed.
-inline std::string F_waitForGrowth(const CRunningChild& child, const std::string& folder, std::uintmax_t minimum,
+inline std::string F_waitForGrowth(const CRunningChild& child, const std::string& folder,
+                                   std::uintmax_t minimum,
                                    const std::function<bool(const std::string&)>& accepted,
                                    std::chrono::seconds bound = std::chrono::seconds(120))
 {
@@ -243,9 +245,11 @@ inline std::string F_waitForGrowth(const CRunningChild& child, const std::string
             if (entry.is_directory(error))
             {
                 for (const auto& inner : fs::directory_iterator(entry.path(), error))
-                    size = std::max(size, inner.file_size(error) == static_cast<std::uintmax_t>(-1)
-                                              ? std::uintmax_t{0}
-                                              : inner.file_size(error));
+                {
+                    const std::uintmax_t innerSize = inner.file_size(error);
+                    if (!error)
+                        size = std::max(size, innerSize);
+                }
             }
             else
             {

@@ -248,10 +248,9 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
     parameters.format = "GeoJSON";
     parameters.outputPath = m_folder.F_path("result.qdf");
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(
-        F_countOf("2 the output file " + parameters.outputPath + " is the input file " +
-                  m_folder.F_path("result.qdf") + ", it is not replaced."),
-        1u);
+    EXPECT_EQ(F_countOf("2 the output file " + parameters.outputPath + " is the input file " +
+                        m_folder.F_path("result.qdf") + ", it is not replaced."),
+              1u);
     std::filesystem::create_hard_link(m_folder.F_path("result.qdf"), m_folder.F_path("track.dbf"));
     parameters.format = "ESRI Shapefile";
     parameters.outputPath = m_folder.F_path("track.shp");

@@ -272,7 +272,8 @@ TEST_F(TabulonProcess, FailureDuringTheImportLeavesTheEarlierOutput)
               "message error \"field depthSd is missing for record DEPTH.\"\r\nprogress 100.000000\r\n");
     std::ifstream earlier(m_outputPath);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier import");
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(m_outputPath).parent_path()))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(m_outputPath).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
 }
 
