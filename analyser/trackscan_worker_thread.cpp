@@ -209,20 +209,11 @@ bool CTrackscanWorkerThread::F_checkOutputAgainstInputs(const _S_analysis& analy
         Application_Trackscan_Configuration::CTrackscanConfigFile::F_pathForProgram(F_getProgramPath()));
     for (const auto& [identifier, dataFile] : analysis.m_inputs.F_getDataFiles())
         inputs.push_back(dataFile->F_getPath());
-    const Platform::_S_outputPreparation preparation =
-        Platform::F_prepareOutputs({m_run.m_outputPath}, inputs);
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_fail(MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_fail(MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
-        return false;
-    if (preparation.m_removed.m_count > 0)
-        P_send(E_info, MessageId::staleTemporariesRemoved,
-               {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
-    return true;
+    return Platform::F_prepareOutputs(
+        {m_run.m_outputPath}, inputs, {},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { level == E_error ? P_fail(id, inserts) : P_send(level, id, inserts); });
 }
 
 bool CTrackscanWorkerThread::F_locateTemplate()

@@ -329,21 +329,11 @@ bool CPelkorDecodeWorkerThread::F_checkOutputs(const COutputGenerator& generator
           general.m_usbl.m_confStyleSheet.F_getText()})
         inputs.push_back(F_styleSheetFile(sheet));
     // The frame decoder keeps frames in the temporary folder: a killed run's are stale there.
-    const Platform::_S_outputPreparation preparation =
-        Platform::F_prepareOutputs(generator.F_getOutputPaths(m_parameters.m_output, inputs), inputs,
-                                   {Platform::F_getTemporaryFolder()});
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_sendMessage(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_sendMessage(E_error, MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
-        return false;
-    if (preparation.m_removed.m_count > 0)
-        P_sendMessage(E_info, MessageId::staleTemporariesRemoved,
-                      {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                       static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
-    return true;
+    return Platform::F_prepareOutputs(
+        generator.F_getOutputPaths(m_parameters.m_output, inputs), inputs, {Platform::F_getTemporaryFolder()},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_sendMessage(level, id, inserts); });
 }
 
 E_decodingResult CPelkorDecodeWorkerThread::F_decode()

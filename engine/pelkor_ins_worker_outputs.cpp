@@ -165,20 +165,11 @@ bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
                       gnss.F_getEphemerisFilePaths().end());
     }
     // The pass files of a killed run wait in the temporary folder, its results beside the output.
-    const Platform::_S_outputPreparation preparation =
-        Platform::F_prepareOutputs(outputs, inputs, {Platform::F_getTemporaryFolder()});
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_sendMessage(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_sendMessage(E_error, MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
-        return false;
-    if (preparation.m_removed.m_count > 0)
-        P_sendMessage(E_info, MessageId::staleTemporariesRemoved,
-                      {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                       static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
-    return true;
+    return Platform::F_prepareOutputs(
+        outputs, inputs, {Platform::F_getTemporaryFolder()},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_sendMessage(level, id, inserts); });
 }
 
 std::string CPelkorInsWorkerThread::F_resultPathToWrite(const std::string& finalPath)

@@ -93,4 +93,25 @@ _S_outputPreparation F_prepareOutputs(const std::vector<std::string>& outputs,
     return preparation;
 }
 
+bool F_prepareOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                      const std::vector<std::string>& otherFolders, const _S_outputMessageIds& ids,
+                      const TOutputMessageSink& send)
+{
+    constexpr int c_info = 0;
+    constexpr int c_error = 2;
+    const _S_outputPreparation preparation = F_prepareOutputs(outputs, inputs, otherFolders);
+    const _S_outputPathFault& fault = preparation.m_fault;
+    if (fault.m_kind == _S_outputPathFault::outputIsInput)
+        send(c_error, ids.m_outputIsInput, {fault.m_output, fault.m_input});
+    else if (fault.m_kind == _S_outputPathFault::outputIsFolder)
+        send(c_error, ids.m_outputIsFolder, {fault.m_output});
+    if (fault)
+        return false;
+    if (preparation.m_removed.m_count > 0)
+        send(c_info, ids.m_staleTemporariesRemoved,
+             {static_cast<unsigned long long>(preparation.m_removed.m_count),
+              static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
+    return true;
+}
+
 } // namespace Platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/format_message.h"
 #include "platform/temporary_file.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +51,22 @@ struct _S_outputPreparation
 _S_outputPreparation F_prepareOutputs(const std::vector<std::string>& outputs,
                                       const std::vector<std::string>& inputs,
                                       const std::vector<std::string>& otherFolders = {});
+
+// The ids of a program's catalogue for what F_prepareOutputs finds.
+struct _S_outputMessageIds
+{
+    std::uint32_t m_outputIsInput;           // error; inserts: the output, the input
+    std::uint32_t m_outputIsFolder;          // error; insert: the output
+    std::uint32_t m_staleTemporariesRemoved; // info; inserts: how many, their bytes
+};
+using TMessageArgs = std::vector<CMessageArg>;
+// A program's sending of a catalogue message at a level (0 info, 2 error).
+using TOutputMessageSink = std::function<void(int level, std::uint32_t id, const TMessageArgs& inserts)>;
+
+// F_prepareOutputs with its findings sent through the program's catalogue; true when the outputs
+// may be written.
+bool F_prepareOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                      const std::vector<std::string>& otherFolders, const _S_outputMessageIds& ids,
+                      const TOutputMessageSink& send);
 
 } // namespace Platform

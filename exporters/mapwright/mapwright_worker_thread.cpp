@@ -343,19 +343,12 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     std::vector<std::string> replaced = F_earlierOutputs();
     if (std::find(replaced.begin(), replaced.end(), output) == replaced.end())
         replaced.push_back(output);
-    const Platform::_S_outputPreparation preparation =
-        Platform::F_prepareOutputs(replaced, {input, m_settingsPath});
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_send(c_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_send(c_error, MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
+    if (!Platform::F_prepareOutputs(
+            replaced, {input, m_settingsPath}, {},
+            {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
         return E_exportResult::failed;
-    if (preparation.m_removed.m_count > 0)
-        P_send(c_info, MessageId::staleTemporariesRemoved,
-               {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
 
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(m_parameters.format.c_str());
     if (!driver || !driver->GetMetadataItem(GDAL_DCAP_VECTOR) || !driver->GetMetadataItem(GDAL_DCAP_CREATE))

@@ -319,20 +319,11 @@ bool CTemplexWorkerThread::F_checkOutputAgainstInputs(const _S_export& run)
         Application_Templex_Configuration::CTemplexConfigFile::F_pathForProgram(F_getProgramPath())};
     for (const auto& [identifier, dataFile] : run.m_inputs.F_getDataFiles())
         inputs.push_back(dataFile->F_getPath());
-    const Platform::_S_outputPreparation preparation =
-        Platform::F_prepareOutputs({m_run.m_outputPath}, inputs);
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_send(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_send(E_error, MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
-        return false;
-    if (preparation.m_removed.m_count > 0)
-        P_send(E_info, MessageId::staleTemporariesRemoved,
-               {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
-    return true;
+    return Platform::F_prepareOutputs(
+        {m_run.m_outputPath}, inputs, {},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_send(level, id, inserts); });
 }
 
 void CTemplexWorkerThread::P_resolve(const CUdtDataSource& dataSource, std::string& fileIdentifier,

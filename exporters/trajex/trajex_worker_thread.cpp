@@ -371,19 +371,11 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
 bool CTrajexWorkerThread::F_checkOutputs(const std::vector<std::string>& outputs,
                                          const std::vector<std::string>& inputs)
 {
-    const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs(outputs, inputs);
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_send(c_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_send(c_error, MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
-        return false;
-    if (preparation.m_removed.m_count > 0)
-        P_send(c_info, MessageId::staleTemporariesRemoved,
-               {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
-    return true;
+    return Platform::F_prepareOutputs(
+        outputs, inputs, {},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_send(level, id, inserts); });
 }
 
 E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,

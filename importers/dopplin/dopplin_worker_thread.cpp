@@ -228,20 +228,14 @@ void CDopplinWorkerThread::P_deleteOutputFile()
 
 bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds)
 {
-    const Platform::_S_outputPreparation preparation = Platform::F_prepareOutputs(
-        {m_outputPath}, {m_inputPath, Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(
-                                          F_programPath())});
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-        P_send(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-    else if (fault.m_kind == Platform::_S_outputPathFault::outputIsFolder)
-        P_send(E_error, MessageId::outputIsFolder, {fault.m_output});
-    if (fault)
+    if (!Platform::F_prepareOutputs(
+            {m_outputPath},
+            {m_inputPath,
+             Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(F_programPath())},
+            {}, {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
         return false;
-    if (preparation.m_removed.m_count > 0)
-        P_send(E_info, MessageId::staleTemporariesRemoved,
-               {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
 
     // Written under a temporary name, which becomes the output's once the conversion is complete.
     m_output = std::make_unique<Storage_Qdf::CQdfFile>();

@@ -343,22 +343,15 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
 
 bool CSentrelWorkerThread::F_createOutput(_S_run& run, const std::vector<std::string>& tags)
 {
-    const Platform::_S_outputPreparation preparation =
-        Platform::F_prepareOutputs({m_outputPath}, {m_inputPath, F_getSettingsPath()});
-    const Platform::_S_outputPathFault& fault = preparation.m_fault;
-    if (fault)
+    if (!Platform::F_prepareOutputs(
+            {m_outputPath}, {m_inputPath, F_getSettingsPath()}, {},
+            {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
     {
-        if (fault.m_kind == Platform::_S_outputPathFault::outputIsInput)
-            P_send(E_error, MessageId::outputIsInput, {fault.m_output, fault.m_input});
-        else
-            P_send(E_error, MessageId::outputIsFolder, {fault.m_output});
         run.m_failed = true;
         return false;
     }
-    if (preparation.m_removed.m_count > 0)
-        P_send(E_info, MessageId::staleTemporariesRemoved,
-               {static_cast<unsigned long long>(preparation.m_removed.m_count),
-                static_cast<unsigned long long>(preparation.m_removed.m_bytes)});
     run.m_output = std::make_unique<Storage_Qdf::CQdfFile>();
     std::string reason;
     if (!run.m_temporary.F_createFor(m_outputPath, reason) ||

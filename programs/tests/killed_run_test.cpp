@@ -52,7 +52,8 @@ std::vector<_S_killCase> F_cases()
              P_writeNmea(F_join(folder, "large.nmea"), 200000);
              P_writeNmea(F_join(folder, "small.nmea"), 10);
          },
-         [=](const std::string& folder, bool large) {
+         [=](const std::string& folder, bool large)
+         {
              return std::vector<std::string>{SENTREL_PROGRAM, "/remote", input(folder, large, ".nmea"),
                                              F_join(folder, "out.qdf")};
          },
@@ -64,7 +65,8 @@ std::vector<_S_killCase> F_cases()
              P_writePd6(F_join(folder, "large.pd6"), 5000);
              P_writePd6(F_join(folder, "small.pd6"), 3);
          },
-         [=](const std::string& folder, bool large) {
+         [=](const std::string& folder, bool large)
+         {
              return std::vector<std::string>{DOPPLIN_PROGRAM, "/remote", input(folder, large, ".pd6"),
                                              F_join(folder, "out.qdf")};
          },
@@ -76,30 +78,56 @@ std::vector<_S_killCase> F_cases()
              P_writeSurvey(F_join(folder, "large.txt"), 50000);
              P_writeSurvey(F_join(folder, "small.txt"), 10);
          },
-         [=](const std::string& folder, bool large) {
-             return std::vector<std::string>{TABULON_PROGRAM, "/remote", "/def", c_data + "/survey.def.xml",
-                                             input(folder, large, ".txt"), F_join(folder, "out.qdf")};
+         [=](const std::string& folder, bool large)
+         {
+             return std::vector<std::string>{TABULON_PROGRAM,
+                                             "/remote",
+                                             "/def",
+                                             c_data + "/survey.def.xml",
+                                             input(folder, large, ".txt"),
+                                             F_join(folder, "out.qdf")};
          },
          {"out.qdf"},
          ".out.qdf.partial-"},
-        {"Templex", result,
-         [=](const std::string& folder, bool large) {
-             return std::vector<std::string>{TEMPLEX_PROGRAM, "/remote", "/t", c_data + "/track.tpl.xml",
-                                             input(folder, large, ".qdf"), F_join(folder, "out.txt")};
+        {"Templex",
+         result,
+         [=](const std::string& folder, bool large)
+         {
+             return std::vector<std::string>{TEMPLEX_PROGRAM,
+                                             "/remote",
+                                             "/t",
+                                             c_data + "/track.tpl.xml",
+                                             input(folder, large, ".qdf"),
+                                             F_join(folder, "out.txt")};
          },
          {"out.txt"},
          ".out.txt.partial-"},
-        {"Trajex", result,
-         [=](const std::string& folder, bool large) {
-             return std::vector<std::string>{TRAJEX_PROGRAM,  "/remote", "/a", "/c", "demo-nav",
-                                             input(folder, large, ".qdf"), F_join(folder, "out.sbet")};
+        {"Trajex",
+         result,
+         [=](const std::string& folder, bool large)
+         {
+             return std::vector<std::string>{TRAJEX_PROGRAM,
+                                             "/remote",
+                                             "/a",
+                                             "/c",
+                                             "demo-nav",
+                                             input(folder, large, ".qdf"),
+                                             F_join(folder, "out.sbet")};
          },
          {"out.sbet", "smrmsg_out.sbet"},
          ".out.sbet.partial-"},
-        {"Mapwright", result,
-         [=](const std::string& folder, bool large) {
-             return std::vector<std::string>{MAPWRIGHT_PROGRAM, "/remote", "/c", "demo-nav", "/f", "GeoJSON",
-                                             input(folder, large, ".qdf"), F_join(folder, "out.json")};
+        {"Mapwright",
+         result,
+         [=](const std::string& folder, bool large)
+         {
+             return std::vector<std::string>{MAPWRIGHT_PROGRAM,
+                                             "/remote",
+                                             "/c",
+                                             "demo-nav",
+                                             "/f",
+                                             "GeoJSON",
+                                             input(folder, large, ".qdf"),
+                                             F_join(folder, "out.json")};
          },
          {"out.json"},
          ".out.json.partial-"},
@@ -109,7 +137,8 @@ std::vector<_S_killCase> F_cases()
              ASSERT_TRUE(F_writeResult(F_join(folder, "large.qdf"), 50000));
              ASSERT_TRUE(F_writeResult(F_join(folder, "small.qdf"), 50));
          },
-         [=](const std::string& folder, bool large) {
+         [=](const std::string& folder, bool large)
+         {
              return std::vector<std::string>{TRACKSCAN_PROGRAM, "/remote", input(folder, large, ".qdf"),
                                              F_join(folder, "out.html")};
          },
@@ -123,18 +152,29 @@ std::vector<_S_killCase> F_cases()
              ASSERT_TRUE(F_writeRawLog(F_join(folder, "large.log"), 300000));
              ASSERT_TRUE(F_writeRawLog(F_join(folder, "small.log"), 300));
          },
-         [=](const std::string& folder, bool large) {
-             return std::vector<std::string>{PELKOR_DECODE_PROGRAM, "/remote", "/f",  "qdf",
-                                             "/decipher",           "no",      "/o",  F_join(folder, "out.qdf"),
+         [=](const std::string& folder, bool large)
+         {
+             return std::vector<std::string>{PELKOR_DECODE_PROGRAM,
+                                             "/remote",
+                                             "/f",
+                                             "qdf",
+                                             "/decipher",
+                                             "no",
+                                             "/o",
+                                             F_join(folder, "out.qdf"),
                                              input(folder, large, ".log")};
          },
          {"out-ins.qdf", "out.log.xml"},
          ".out-ins.qdf.partial-"},
-        {"PelkorIns", [](const std::string& folder) { ASSERT_TRUE(F_writeMission(folder, 2)); },
+        {"PelkorIns",
+         [](const std::string& folder) { ASSERT_TRUE(F_writeMission(folder, 2)); },
          [](const std::string& folder, bool) {
              return std::vector<std::string>{PELKOR_INS_PROGRAM, "/remote", F_join(folder, "job.xml")};
          },
-         {"result-fw.qdf", "result-bw.qdf", "result.qdf"}, ".result-fw.qdf.partial-", 128 * 1024, true},
+         {"result-fw.qdf", "result-bw.qdf", "result.qdf"},
+         ".result-fw.qdf.partial-",
+         128 * 1024,
+         true},
     };
 }
 
@@ -199,15 +239,17 @@ TEST_P(KilledRun, LeavesTheEarlierOutputWholeAndItsTemporariesGoWithTheNextRun)
     const auto finals = [&folder]
     {
         auto prints = F_snapshot(folder);
-        std::erase_if(prints, [](const auto& entry) { return entry.first.find(".partial-") != std::string::npos; });
+        std::erase_if(prints,
+                      [](const auto& entry) { return entry.first.find(".partial-") != std::string::npos; });
         return prints;
     };
     const auto before = finals();
 
     {
         CRunningChild killed(c.m_arguments(folder, true));
-        const std::string watched = F_waitForGrowth(killed, folder, c.m_grown, [&c](const std::string& name)
-                                                    { return name.rfind(c.m_watched, 0) == 0; });
+        const std::string watched =
+            F_waitForGrowth(killed, folder, c.m_grown,
+                            [&c](const std::string& name) { return name.rfind(c.m_watched, 0) == 0; });
         ASSERT_FALSE(watched.empty()) << "the run ended before its output had grown:\n" << killed.F_text();
         killed.P_kill();
         EXPECT_EQ(killed.F_finish(), 128 + SIGKILL);

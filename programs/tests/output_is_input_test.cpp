@@ -191,4 +191,33 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
     }
 }
 
+TEST_F(OutputIsInput, AnEmptyFolderAtAnOutputPathIsRefusedAndStays)
+{
+    const std::string folder = F_path("empty.out");
+    fs::create_directory(folder);
+    const std::string result = F_path("result.qdf");
+    const std::vector<std::vector<std::string>> runs = {
+        {SENTREL_PROGRAM, "/remote", F_path("fixes.nmea"), folder},
+        {DOPPLIN_PROGRAM, "/remote", F_path("dvl.pd6"), folder},
+        {TABULON_PROGRAM, "/remote", "/def", F_path("survey.def.xml"), F_path("survey.txt"), folder},
+        {TEMPLEX_PROGRAM, "/remote", "/t", F_path("track.tpl.xml"), result, folder},
+        {TRAJEX_PROGRAM, "/remote", "/c", "demo-nav", result, folder},
+        {MAPWRIGHT_PROGRAM, "/remote", "/c", "demo-nav", "/f", "GeoJSON", result, folder},
+        {TRACKSCAN_PROGRAM, "/remote", result, folder},
+        {PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/decipher", "no", "/o", folder, F_path("dive.log")},
+        {PELKOR_INS_PROGRAM, "/remote", "/file", "output", folder, F_path("mission/job.xml")},
+    };
+    for (const auto& arguments : runs)
+    {
+        SCOPED_TRACE(fs::path(arguments.front()).filename().string());
+        const auto before = F_snapshot(m_folder.F_folder());
+        const Exporters_Test::_S_childRun run = Exporters_Test::F_runChild(arguments, std::chrono::seconds(120));
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("the output file " + folder + " is a folder"), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_TRUE(fs::is_empty(folder));
+        EXPECT_EQ(F_snapshot(m_folder.F_folder()), before);
+    }
+}
+
 } // namespace
