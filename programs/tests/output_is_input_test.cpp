@@ -211,9 +211,11 @@ TEST_F(OutputIsInput, AnEmptyFolderAtAnOutputPathIsRefusedAndStays)
     {
         SCOPED_TRACE(fs::path(arguments.front()).filename().string());
         const auto before = F_snapshot(m_folder.F_folder());
-        const Exporters_Test::_S_childRun run = Exporters_Test::F_runChild(arguments, std::chrono::seconds(120));
+        const Exporters_Test::_S_childRun run =
+            Exporters_Test::F_runChild(arguments, std::chrono::seconds(120));
         EXPECT_NE(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("the output file " + folder + " is a folder"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("the output file " + folder + " is a folder"), std::string::npos)
+            << run.output;
         EXPECT_TRUE(fs::is_directory(folder));
         EXPECT_TRUE(fs::is_empty(folder));
         EXPECT_EQ(F_snapshot(m_folder.F_folder()), before);
