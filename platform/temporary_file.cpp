@@ -157,7 +157,8 @@ bool CTemporaryFile::F_createFor(const std::string& finalPath, std::string& erro
     return true;
 }
 
-bool CTemporaryFile::F_createIn(const std::string& folder, const std::string& prefix, std::string& error)
+bool CTemporaryFile::F_createIn(const std::string& folder, const std::string& prefix, std::string& error,
+                                E_kind kind)
 {
     P_remove();
     if (folder.empty())
@@ -165,7 +166,7 @@ bool CTemporaryFile::F_createIn(const std::string& folder, const std::string& pr
         error = F_systemErrorText(ENOENT);
         return false;
     }
-    if (!F_create(folder, prefix, E_kind::file, false, error))
+    if (!F_create(folder, prefix, kind, false, error))
         return false;
     m_innerPath = m_path;
     return true;

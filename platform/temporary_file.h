@@ -33,9 +33,10 @@ class CTemporaryFile
     // written directly, and F_commit has nothing to do. False with the system's text of the failure
     // in error.
     bool F_createFor(const std::string& finalPath, std::string& error, E_kind kind = E_kind::file);
-    // Creates an empty file "<prefix>.partial-..." in a folder, readable by this user only: working
-    // data that is never committed.
-    bool F_createIn(const std::string& folder, const std::string& prefix, std::string& error);
+    // Creates an empty file, or folder, "<prefix>.partial-..." in a folder, open to this user only:
+    // working data that is never committed.
+    bool F_createIn(const std::string& folder, const std::string& prefix, std::string& error,
+                    E_kind kind = E_kind::file);
 
     bool F_isCreated() const { return !m_path.empty(); }
     // The file, or the folder.

@@ -109,7 +109,7 @@ class CSkylane : public IGnssEngine
     std::atomic<bool> m_mergeStop{false};
     mutable uint32_t m_lastKitError = 0;
     int32_t m_lastPvtCalculationResult = 0;
-    std::string m_temporaryDatabaseName;
+    Platform::CTemporaryFile m_temporaryDatabase;
 };
 
 } // namespace Business_Processing_Gnss
