@@ -18,7 +18,7 @@ constexpr _S_text s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
     {4, "unknown file identifier %1 for the data source %2."},
-    {5, "the output file and input files must have different names."},
+    {5, "the output file %1 is the input file %2; nothing is written."},
     {6, "the file identifier %1 is duplicated on the command line."},
     {7, "the UTC origin %1 is invalid."},
     {8, "invalid file identifier '%1'."},
@@ -66,6 +66,8 @@ constexpr _S_text s_texts[] = {
     {43, "the data of the file %1 could not be read: the report holds no record."},
     {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
          "so its data after %3 s are lost."},
+    {50, "the output file %1 is a folder; nothing is written."},
+    {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
 };
 
 } // namespace

@@ -43,6 +43,8 @@ constexpr uint32_t outputNotCreated = 41;
 constexpr uint32_t noNavigation = 42;
 constexpr uint32_t reportIncomplete = 43;
 constexpr uint32_t inputCutShort = 60;
+constexpr uint32_t outputIsFolder = 50;
+constexpr uint32_t staleTemporariesRemoved = 51;
 } // namespace MessageId
 
 } // namespace Application_Trackscan

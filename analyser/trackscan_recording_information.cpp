@@ -73,8 +73,9 @@ bool CTrackscanWorkerThread::F_loadAdaptorLibrary()
 {
     m_defaultAdaptorLibrary = std::make_unique<Business_Project::CAdaptorLibrary>();
     std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
-    m_adaptorLibrary = Storage_Xml::F_loadAdaptorLibrary(
-        (std::filesystem::path(F_getProgramFolder()) / "adaptorLibrary.xml").string(), exception);
+    const std::string path = (std::filesystem::path(F_getProgramFolder()) / "adaptorLibrary.xml").string();
+    m_filesRead.push_back(path);
+    m_adaptorLibrary = Storage_Xml::F_loadAdaptorLibrary(path, exception);
     if (!m_adaptorLibrary)
         m_adaptorLibrary = std::make_unique<Business_Project::CAdaptorLibrary>();
     return true;
@@ -85,6 +86,7 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
     const std::string input = Business_DataIO::CUdtInputFiles::F_absolutePath(m_run.m_inputPath);
     m_projectPath = F_projectPathOf(input);
     m_decoderLogPath = F_decoderLogPathOf(input);
+    m_filesRead.push_back(m_decoderLogPath);
 
     std::unique_ptr<Business_Project::CCormalInsProject> project;
     if (!m_projectPath.empty())
@@ -93,6 +95,7 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
         std::error_code error;
         if (!std::filesystem::exists(path, error))
             path = std::filesystem::path(path).replace_extension(".xml").string();
+        m_filesRead.push_back(path);
         bool valid = false;
         if (Storage_Xml::F_testProjectFile(path, valid) && valid)
         {
@@ -117,6 +120,7 @@ bool CTrackscanWorkerThread::F_readProjectInformation()
         if (answer && m_decoderLog->F_getEntry(0, dataFile, configurationLog, from, to))
         {
             bool valid = false;
+            m_filesRead.push_back(configurationLog);
             const bool exists =
                 !configurationLog.empty() && Storage_Xml::F_testConfigurationLogFile(configurationLog, valid);
             if (configurationLog.empty() || (exists && !valid))

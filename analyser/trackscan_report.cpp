@@ -3,6 +3,7 @@
 #include "analyser/report_criteria.h"
 #include "analyser/trackscan_worker_thread.h"
 #include "analyser/trackscan_worker_thread_internal.h"
+#include "platform/temporary_file.h"
 
 #include <chrono>
 #include <cmath>
@@ -170,9 +171,13 @@ const std::vector<std::string>& CTrackscanWorkerThread::F_getKeyFields()
 
 bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
 {
+    // Written under a temporary name: a kill halfway leaves the earlier report whole.
+    Platform::CTemporaryFile temporary;
+    std::string reason;
     CFile output;
     CFile templateFile;
-    if (!output.F_open(m_run.m_outputPath, true) || !templateFile.F_open(m_templatePath, false))
+    if (!temporary.F_createFor(m_run.m_outputPath, reason) || !output.F_open(temporary.F_getPath(), true) ||
+        !templateFile.F_open(m_templatePath, false))
     {
         P_fail(MessageId::outputNotCreated, {m_run.m_outputPath});
         return false;
@@ -367,7 +372,7 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     // The page's own script follows the data: the rest of the template is always written.
     while (templateFile.F_readLine(line))
         written = output.F_write(line + "\n") && written;
-    if (!output.F_close() || !written)
+    if (!output.F_close() || !written || !temporary.F_commit(reason))
     {
         P_fail(MessageId::outputNotCreated, {m_run.m_outputPath});
         return false;

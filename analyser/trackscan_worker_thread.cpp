@@ -1,5 +1,7 @@
 #include "analyser/trackscan_worker_thread.h"
 
+#include "platform/output_paths.h"
+
 #include "analyser/trackscan_worker_thread_internal.h"
 #include "console/console_app.h"
 #include "qdf/qdf_field_def.h"
@@ -68,14 +70,6 @@ constexpr const char* c_replayFields[][2] = {
     {"LBL_STAT", "status"},
 };
 constexpr const char* c_lastFields[][2] = {{"UTC", "date"}, {"IP_SWITCH", "date"}};
-
-bool F_sameFile(const std::string& a, const std::string& b)
-{
-    struct stat first = {};
-    struct stat second = {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 } // namespace
 
@@ -186,6 +180,7 @@ bool CTrackscanWorkerThread::F_runSteps(_S_analysis& analysis)
 {
     // Each run starts from what its own input says.
     m_insInformation = _S_insInformation();
+    m_filesRead.clear();
     m_informationText.clear();
     m_channelsByKind.clear();
     m_channelKinds.clear();
@@ -196,7 +191,7 @@ bool CTrackscanWorkerThread::F_runSteps(_S_analysis& analysis)
         return false;
     F_readProjectInformation();
     analysis.m_inputs.P_createDataFiles(m_run.m_inputPath, {}, {}, {});
-    if (!F_checkOutputAgainstInputs(analysis) || !F_locateTemplate() || !analysis.m_inputs.F_openDataFiles())
+    if (!F_locateTemplate() || !F_checkOutputAgainstInputs(analysis) || !analysis.m_inputs.F_openDataFiles())
         return false;
     P_sortChannels(analysis);
     m_processedFile = m_channelsByKind.count(90) != 0;
@@ -219,18 +214,19 @@ bool CTrackscanWorkerThread::F_runSteps(_S_analysis& analysis)
 
 bool CTrackscanWorkerThread::F_checkOutputAgainstInputs(const _S_analysis& analysis)
 {
-    // The same path, or the same file under another name (a link): writing the report would
-    // destroy that input.
-    const std::string output = CUdtInputFiles::F_absolutePath(m_run.m_outputPath);
+    // Every file read: the data files, the project, the decoder's logs, the adaptor library, the
+    // template and the settings.
+    std::vector<std::string> inputs = m_filesRead;
+    inputs.push_back(m_templatePath);
+    inputs.push_back(
+        Application_Trackscan_Configuration::CTrackscanConfigFile::F_pathForProgram(F_getProgramPath()));
     for (const auto& [identifier, dataFile] : analysis.m_inputs.F_getDataFiles())
-    {
-        if (dataFile->F_getPath() == output || F_sameFile(dataFile->F_getPath(), output))
-        {
-            P_fail(MessageId::outputIsInput);
-            return false;
-        }
-    }
-    return true;
+        inputs.push_back(dataFile->F_getPath());
+    return Platform::F_prepareOutputs(
+        {m_run.m_outputPath}, inputs, {},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { level == E_error ? P_fail(id, inserts) : P_send(level, id, inserts); });
 }
 
 bool CTrackscanWorkerThread::F_locateTemplate()

@@ -166,6 +166,8 @@ class CTrackscanWorkerThread : public Tools::CThread
     std::string m_templatePath = "Trackscan.template.html";
     std::string m_projectPath;
     std::string m_decoderLogPath;
+    // The files of this run read besides the data files (the output may be none of them).
+    std::vector<std::string> m_filesRead;
     std::unique_ptr<Business_Project::CAdaptorLibrary> m_adaptorLibrary;
     std::unique_ptr<Business_Project::CAdaptorLibrary> m_defaultAdaptorLibrary;
     std::unique_ptr<Business_Processing::CPelkorDecodeLog> m_decoderLog;

@@ -2,6 +2,7 @@
 
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_frame.h"
+#include "platform/temporary_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,8 +45,8 @@ CFrameDecoder::CFrameDecoder(TNotification& notifier, std::uint64_t keyNeededThr
 
 CFrameDecoder::~CFrameDecoder()
 {
-    P_closeAndDelete(m_writeFile, m_writeName);
-    P_closeAndDelete(m_readFile, m_readName);
+    P_closeAndDelete(m_writeFile, m_writeTemporary);
+    P_closeAndDelete(m_readFile, m_readTemporary);
 }
 
 void CFrameDecoder::P_report(int level, const std::string& text) const
@@ -53,14 +54,12 @@ void CFrameDecoder::P_report(int level, const std::string& text) const
     m_notifier.P_onMessage(level, text);
 }
 
-void CFrameDecoder::P_closeAndDelete(std::FILE*& file, std::string& name)
+void CFrameDecoder::P_closeAndDelete(std::FILE*& file, std::unique_ptr<Platform::CTemporaryFile>& temporary)
 {
     if (file != nullptr)
         std::fclose(file);
     file = nullptr;
-    if (!name.empty())
-        ::unlink(name.c_str());
-    name.clear();
+    temporary.reset();
 }
 
 bool CFrameDecoder::F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
@@ -90,26 +89,21 @@ bool CFrameDecoder::F_holdFrame(const std::uint8_t* frame, std::size_t length, s
 {
     if (m_writeFile == nullptr)
     {
-        std::string name = (std::filesystem::temp_directory_path() / "ZQ2XXXXXX").string();
-        std::vector<char> pattern(name.begin(), name.end());
-        pattern.push_back('\0');
-        const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (descriptor < 0)
+        auto temporary = std::make_unique<Platform::CTemporaryFile>();
+        std::string error;
+        if (!temporary->F_createIn(Platform::F_getTemporaryFolder(), "ZQ2", error))
         {
             P_report(E_error, F_formatMessage(c_temporaryName));
             return false;
         }
-        m_writeName = pattern.data();
-        m_temporaryNames.push_back(m_writeName);
-        m_writeFile = ::fdopen(descriptor, "w+be");
+        m_temporaryNames.push_back(temporary->F_getPath());
+        m_writeFile = std::fopen(temporary->F_getPath().c_str(), "w+be");
         if (m_writeFile == nullptr)
         {
             P_report(E_error, F_formatMessage(c_temporaryOpen, {std::strerror(errno)}));
-            ::close(descriptor);
-            ::unlink(m_writeName.c_str());
-            m_writeName.clear();
             return false;
         }
+        m_writeTemporary = std::move(temporary);
     }
     const auto size = static_cast<std::uint32_t>(length);
     if (std::fwrite(&size, sizeof size, 1, m_writeFile) != 1 ||
@@ -125,7 +119,7 @@ bool CFrameDecoder::F_holdFrame(const std::uint8_t* frame, std::size_t length, s
 bool CFrameDecoder::F_swapFiles()
 {
     if (m_readFile != nullptr)
-        P_closeAndDelete(m_readFile, m_readName);
+        P_closeAndDelete(m_readFile, m_readTemporary);
     if (m_writeFile == nullptr)
         return true;
     if (std::fflush(m_writeFile) != 0 || std::fseek(m_writeFile, 0, SEEK_SET) != 0)
@@ -134,9 +128,8 @@ bool CFrameDecoder::F_swapFiles()
         return false;
     }
     m_readFile = m_writeFile;
-    m_readName = m_writeName;
+    m_readTemporary = std::move(m_writeTemporary);
     m_writeFile = nullptr;
-    m_writeName.clear();
     return true;
 }
 
@@ -154,13 +147,14 @@ bool CFrameDecoder::F_replayFrame()
         }
         std::fclose(m_readFile);
         m_readFile = nullptr;
-        if (::unlink(m_readName.c_str()) != 0)
+        const bool deleted = ::unlink(m_readTemporary->F_getPath().c_str()) == 0;
+        const int error = errno;
+        m_readTemporary.reset();
+        if (!deleted)
         {
-            P_report(E_error, F_formatMessage(c_temporaryDelete, {std::strerror(errno)}));
-            m_readName.clear();
+            P_report(E_error, F_formatMessage(c_temporaryDelete, {std::strerror(error)}));
             return false;
         }
-        m_readName.clear();
         return true;
     }
     std::uint64_t position = 0;
@@ -227,8 +221,8 @@ bool CFrameDecoder::P_finish()
         P_report(E_warning,
                  F_formatMessage(c_undeciphered, {static_cast<unsigned long long>(m_undeciphered)}));
     }
-    P_closeAndDelete(m_writeFile, m_writeName);
-    P_closeAndDelete(m_readFile, m_readName);
+    P_closeAndDelete(m_writeFile, m_writeTemporary);
+    P_closeAndDelete(m_readFile, m_readTemporary);
     return delivered;
 }
 

@@ -2,6 +2,7 @@
 
 #include "decoder/pelkor_parser.h"
 #include "foundation/process_interfaces.h"
+#include "platform/temporary_file.h"
 
 #include <array>
 #include <cstdint>
@@ -91,14 +92,15 @@ class CFrameDecoder : public Communication_Protocol_Pelkor::CPelkorParser
 
   private:
     bool F_deliver(std::uint8_t* frame, std::size_t length, std::uint64_t position);
-    void P_closeAndDelete(std::FILE*& file, std::string& name);
+    void P_closeAndDelete(std::FILE*& file, std::unique_ptr<Platform::CTemporaryFile>& temporary);
 
     Communication_Protocol_Pelkor::CPelkorParser& m_downstream;
     std::uint64_t m_keyNeededThreshold;
+    // Temporaries of this process in the temporary folder: a killed run's are removed by the next.
     std::FILE* m_writeFile = nullptr;
-    std::string m_writeName;
+    std::unique_ptr<Platform::CTemporaryFile> m_writeTemporary;
     std::FILE* m_readFile = nullptr;
-    std::string m_readName;
+    std::unique_ptr<Platform::CTemporaryFile> m_readTemporary;
     std::vector<std::string> m_temporaryNames;
     std::uint64_t m_undeciphered = 0;
 };

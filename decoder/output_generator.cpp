@@ -5,4 +5,10 @@ namespace Application_PelkorDecode
 
 COutputGenerator::~COutputGenerator() = default;
 
+std::vector<std::string> COutputGenerator::F_getOutputPaths(const std::string& output,
+                                                            const std::vector<std::string>&) const
+{
+    return {output};
+}
+
 } // namespace Application_PelkorDecode

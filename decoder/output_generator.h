@@ -18,6 +18,10 @@ class COutputGenerator : public Communication_Protocol_Pelkor::CPelkorParser
 
     // Opens the output for the inputs in their decoding order; false when it cannot.
     virtual bool F_open(const std::vector<std::string>& inputs, const std::string& output) = 0;
+    // Every file a run with that output path may write, for the check against its inputs before it
+    // starts. The base answers the output path.
+    virtual std::vector<std::string> F_getOutputPaths(const std::string& output,
+                                                      const std::vector<std::string>& inputs) const;
     // Closes the output with the result of the run so far.
     virtual void P_close(E_decodingResult result) = 0;
     // The input bytes the run passed over, given before P_close; the formats with a report list them.

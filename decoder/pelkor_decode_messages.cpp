@@ -15,8 +15,8 @@ struct _S_text
     const char* m_text;
 };
 
-// In ascending id order. 111 and up: a step still to be built, and the write failures of the QDF
-// outputs, which are reported rather than lost.
+// In ascending id order. 111 and up: a step still to be built, the write failures of the QDF
+// outputs, which are reported rather than lost, and the checks and commits of the outputs.
 constexpr _S_text s_texts[] = {
     {0, "COM initialization failed."},
     {3, "the /skip argument value is larger than the total size of the input file(s)."},
@@ -154,6 +154,10 @@ constexpr _S_text s_texts[] = {
     {117, "the input file %1 is empty: it holds no telegram."},
     {118, "the input ends inside a frame at byte offset %1!I64u!: its last %2!I64u! bytes are lost."},
     {119, "%1!I64u! input bytes were passed over without being decoded, in %2!u! span(s)."},
+    {130, "the output file %1 is the input file %2; nothing is written."},
+    {131, "the output file %1 is a folder; nothing is written."},
+    {132, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {133, "failed to write the output file %1: %2."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

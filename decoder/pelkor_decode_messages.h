@@ -47,6 +47,10 @@ constexpr uint32_t packetDateDuplicated = 86;
 constexpr uint32_t featureNotImplemented = 111;
 constexpr uint32_t packetWriteFailed = 112;
 constexpr uint32_t morePacketWritesFailed = 113;
+constexpr uint32_t outputIsInput = 130;
+constexpr uint32_t outputIsFolder = 131;
+constexpr uint32_t staleTemporariesRemoved = 132;
+constexpr uint32_t outputWriteFailed = 133;
 } // namespace MessageId
 
 } // namespace Application_PelkorDecode

@@ -5,7 +5,9 @@
 #include "decoder/program_path.h"
 #include "decoder/qdf_generator.h"
 #include "decoder/readable_generators.h"
+#include "decoder/style_sheet_rendering.h"
 #include "platform/file_exception.h"
+#include "platform/output_paths.h"
 
 #include <chrono>
 #include <filesystem>
@@ -398,6 +400,25 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
     return succeeded;
 }
 
+bool CPelkorDecodeWorkerThread::F_checkOutputs(const COutputGenerator& generator,
+                                               const std::vector<std::string>& rawLogs)
+{
+    // Every file read: the raw logs, the settings and the style sheets of the configuration logs.
+    std::vector<std::string> inputs = rawLogs;
+    inputs.push_back(F_getSettingsPath());
+    const auto& general = m_settings->m_general;
+    for (const std::string& sheet :
+         {general.m_ins.m_confStyleSheet.F_getText(), general.m_haldor.m_confStyleSheet.F_getText(),
+          general.m_usbl.m_confStyleSheet.F_getText()})
+        inputs.push_back(F_styleSheetFile(sheet));
+    // The frame decoder keeps frames in the temporary folder: a killed run's are stale there.
+    return Platform::F_prepareOutputs(
+        generator.F_getOutputPaths(m_parameters.m_output, inputs), inputs, {Platform::F_getTemporaryFolder()},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_sendMessage(level, id, inserts); });
+}
+
 E_decodingResult CPelkorDecodeWorkerThread::F_decode()
 {
     const TSettings& settings = *m_settings;
@@ -430,6 +451,8 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
     else
         generator = F_createReadableGenerator(m_parameters.m_format, settings, m_notifier);
     if (!generator)
+        return E_decodingResult::failed;
+    if (!F_checkOutputs(*generator, fileSet.F_getPaths()))
         return E_decodingResult::failed;
 
     bool succeeded = true;

@@ -2,6 +2,7 @@
 
 #include "decoder/decoding_result.h"
 #include "decoder/frame_decoder.h"
+#include "decoder/output_generator.h"
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_file_set.h"
@@ -117,6 +118,9 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
   protected:
     // The decoding run; its answer is the run's result.
     virtual E_decodingResult F_decode();
+    // Refuses outputs (derived names included) that are inputs or folders, then removes what killed
+    // runs left beside the outputs and in the temporary folder.
+    bool F_checkOutputs(const COutputGenerator& generator, const std::vector<std::string>& rawLogs);
     // The settings file of the run.
     virtual std::string F_getSettingsPath() const;
 

@@ -6,6 +6,9 @@
 #include "decoder/qdf_ins_handler.h"
 #include "decoder/qdf_usbl_handler.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Application_PelkorDecode
 {
 
@@ -60,7 +63,7 @@ std::unique_ptr<CQdfHandler> CQdfGenerator::F_createHandler(E_family family)
     {
         auto handler = std::make_unique<CQdfInsHandler>(
             m_settings, m_outputPath, m_notifier, *m_report, m_utcStartDate, m_maxMissingImuFrames,
-            m_clockDriftCompensation, m_syntheticClock, m_imu5msOffset);
+            m_clockDriftCompensation, m_syntheticClock, m_imu5msOffset, &m_outputFiles);
         // A handler without its data file has reported why; it is not kept.
         if (!handler->F_hasDataFile())
             return nullptr;
@@ -68,14 +71,16 @@ std::unique_ptr<CQdfHandler> CQdfGenerator::F_createHandler(E_family family)
     }
     if (family == E_family::usbl && m_report)
     {
-        auto handler = std::make_unique<CQdfUsblHandler>(m_settings, m_outputPath, m_notifier, *m_report);
+        auto handler = std::make_unique<CQdfUsblHandler>(m_settings, m_outputPath, m_notifier, *m_report,
+                                                         &m_outputFiles);
         if (!handler->F_hasChannels())
             return nullptr;
         return handler;
     }
     if (family == E_family::haldor && m_report)
     {
-        auto handler = std::make_unique<CQdfHaldorHandler>(m_settings, m_outputPath, m_notifier, *m_report);
+        auto handler = std::make_unique<CQdfHaldorHandler>(m_settings, m_outputPath, m_notifier, *m_report,
+                                                           &m_outputFiles);
         if (!handler->F_hasChannels())
             return nullptr;
         return handler;
@@ -140,13 +145,61 @@ void CQdfGenerator::P_close(E_decodingResult result)
     }
     if (!m_report)
         return;
-    m_report->P_setResult(writeFailed ? E_decodingResult::failed : result);
+    const E_decodingResult reported = writeFailed ? E_decodingResult::failed : result;
+    m_report->P_setResult(reported);
     const std::string path = F_getReportPath();
-    if (!m_report->F_save(path))
+    std::string error;
+    const std::string temporary = m_outputFiles.F_reserve(path, error);
+    if (temporary.empty() || !m_report->F_save(temporary))
     {
         m_reportSaveFailed = true;
         m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::reportNotSaved, {path}));
     }
+    // A failed run leaves the earlier set of files as it was.
+    if (reported == E_decodingResult::failed || m_reportSaveFailed)
+    {
+        m_outputFiles.P_discard();
+        return;
+    }
+    std::string failedPath;
+    if (!m_outputFiles.F_commit(failedPath, error))
+    {
+        m_reportSaveFailed = true;
+        m_notifier.P_onMessage(E_error, F_formatMessage(MessageId::outputWriteFailed, {failedPath, error}));
+    }
+}
+
+std::vector<std::string> CQdfGenerator::F_getOutputPaths(const std::string& output,
+                                                         const std::vector<std::string>& inputs) const
+{
+    const std::string extension = F_getPathExtension(output);
+    const std::string stem = output.substr(0, output.size() - extension.size());
+    std::vector<std::string> paths{F_removePathExtension(output) + ".log.xml"};
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    for (const char* kind : {"-ins", "-haldor", "-usbl"})
+    {
+        const std::string familyStem = stem + kind;
+        const std::vector<std::string> suffixes{extension, ".conf.xml", ".conf.html"};
+        for (const std::string& suffix : suffixes)
+            paths.push_back(familyStem + suffix);
+        // A run that writes several files of a family numbers them: "<stem>-ins-2.qdf"... An input
+        // named so, in the output's folder, is one of the names the run may write.
+        const std::string numberedName = std::filesystem::path(familyStem).filename().string() + "-";
+        for (const std::string& input : inputs)
+        {
+            const std::string name = std::filesystem::path(input).filename().string();
+            if (name.compare(0, numberedName.size(), numberedName) != 0)
+                continue;
+            std::size_t digits = numberedName.size();
+            while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+                ++digits;
+            const std::string rest = name.substr(digits);
+            if (digits > numberedName.size() &&
+                std::find(suffixes.begin(), suffixes.end(), rest) != suffixes.end())
+                paths.push_back((folder / name).string());
+        }
+    }
+    return paths;
 }
 
 bool CQdfGenerator::F_hasOutputFailed() const

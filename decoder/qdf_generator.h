@@ -6,6 +6,7 @@
 #include "decoder/qdf_report.h"
 #include "foundation/date_time.h"
 #include "foundation/process_interfaces.h"
+#include "platform/output_file_set.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,9 @@ namespace Application_PelkorDecode
 // The QDF back-end: routes each telegram by its id (0 to 49 INS, 50 to 99 Haldor, 100 to 149 USBL)
 // to the family handler, which it creates with the family's first telegram, and at the end closes
 // the handlers and saves the decoding report (the output path without its extension, ".log.xml").
+// Every file is written under a temporary name; the set takes its final names together at the end
+// of a run that succeeded or was stopped, so that a failed or killed run leaves the earlier set
+// whole.
 //
 // A handler that cannot be built has reported why; the telegram that asked for it is answered
 // false, which ends the decoding. A handler whose packets could not be written to its file ends
@@ -48,8 +52,13 @@ class CQdfGenerator : public COutputGenerator
 
     // Keeps the output path, creates the report and lists the inputs in it; true.
     bool F_open(const std::vector<std::string>& inputs, const std::string& output) override;
+    // The report, and the data file, configuration log and page of each family, unnumbered, with
+    // the numbered names that an input has.
+    std::vector<std::string> F_getOutputPaths(const std::string& output,
+                                              const std::vector<std::string>& inputs) const override;
     // Closes the USBL, the Haldor and the INS handler (those that exist), writes the result and
-    // saves the report; a report that cannot be saved gives message 82 (error). Once only.
+    // saves the report; a report that cannot be saved gives message 82 (error). Then, unless the run
+    // failed, the files take their final names (a failure gives message 133). Once only.
     void P_close(E_decodingResult result) override;
     void P_setSkippedSpans(const TSkippedSpans& spans) override;
     // A handler's packet could not be written, or the report could not be saved.
@@ -91,6 +100,7 @@ class CQdfGenerator : public COutputGenerator
     bool m_imu5msOffset;
     bool m_closed = false;
     bool m_reportSaveFailed = false;
+    Platform::COutputFileSet m_outputFiles;
 };
 
 } // namespace Application_PelkorDecode

@@ -84,8 +84,9 @@ std::vector<std::uint8_t> F_upgradedRecord(const std::uint8_t* frame, std::size_
 } // namespace
 
 CQdfHaldorHandler::CQdfHaldorHandler(const TSettings& settings, const std::string& outputPath,
-                                     TNotification& notifier, CQdfReport& report)
-    : CQdfHandler(notifier, outputPath, settings, "haldor", report)
+                                     TNotification& notifier, CQdfReport& report,
+                                     Platform::COutputFileSet* outputFiles)
+    : CQdfHandler(notifier, outputPath, settings, "haldor", report, outputFiles)
 {
     m_document = std::make_unique<Platform::CXmlDocument>();
     if (!m_document->F_createNew("configurationLog"))
@@ -128,7 +129,9 @@ bool CQdfHaldorHandler::F_createOutputFile()
     std::string confHtml;
     P_makeOutputFileNames(1, 1, m_dataFileName, confXml, confHtml);
     m_file = std::make_unique<Storage_Qdf::CQdfFile>();
-    if (!m_file->F_open(m_dataFileName, 1))
+    std::string error;
+    const std::string path = F_pathToWrite(m_dataFileName, error);
+    if (path.empty() || !m_file->F_open(path, 1))
     {
         P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName}));
         return false;

@@ -45,7 +45,7 @@ class CQdfHaldorHandler : public CQdfHandler
     };
 
     CQdfHaldorHandler(const TSettings& settings, const std::string& outputPath, TNotification& notifier,
-                      CQdfReport& report);
+                      CQdfReport& report, Platform::COutputFileSet* outputFiles = nullptr);
     ~CQdfHaldorHandler() override;
 
     // The channels the decoding cannot go without exist.

@@ -5,6 +5,7 @@
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/program_path.h"
 #include "decoder/style_sheet_rendering.h"
+#include "platform/output_file_set.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"
 #include "storage_xml/xml_document_functions.h"
@@ -49,9 +50,31 @@ E_date F_readPacketDate(const Storage_Qdf::CQdfPacketDef& definition, const Stor
 } // namespace
 
 CQdfHandler::CQdfHandler(TNotification& notifier, const std::string& outputPath, const TSettings& settings,
-                         const std::string& kind, CQdfReport& report)
-    : m_notifier(notifier), m_outputPath(outputPath), m_settings(settings), m_kind(kind), m_report(report)
+                         const std::string& kind, CQdfReport& report, Platform::COutputFileSet* outputFiles)
+    : m_notifier(notifier), m_outputPath(outputPath), m_settings(settings), m_kind(kind), m_report(report),
+      m_outputFiles(outputFiles)
 {
+}
+
+std::string CQdfHandler::F_pathToWrite(const std::string& finalPath, std::string& error)
+{
+    return m_outputFiles ? m_outputFiles->F_reserve(finalPath, error) : finalPath;
+}
+
+bool CQdfHandler::F_renameOutput(const std::string& finalPath, const std::string& newFinalPath)
+{
+    if (m_outputFiles)
+        return m_outputFiles->F_rename(finalPath, newFinalPath);
+    std::error_code error;
+    std::filesystem::rename(finalPath, newFinalPath, error);
+    return !error;
+}
+
+bool CQdfHandler::F_isOutputWritten(const std::string& finalPath) const
+{
+    const std::string path = m_outputFiles ? m_outputFiles->F_getTemporaryPath(finalPath) : finalPath;
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 CQdfHandler::~CQdfHandler() = default;
@@ -260,13 +283,21 @@ bool CQdfHandler::F_saveConfigurationLog(std::unique_ptr<Platform::CXmlDocument>
     if (!document || document->F_getRoot().F_getChildren(element).empty())
         return false;
     std::string error;
-    if (!Storage_Xml::F_saveIndented(*document, confXml, &error))
+    const std::string xmlPath = F_pathToWrite(confXml, error);
+    if (xmlPath.empty() || !Storage_Xml::F_saveIndented(*document, xmlPath, &error))
     {
         P_report(E_warning, F_formatMessage(saveFailedId, {error}));
+        if (m_outputFiles)
+            m_outputFiles->P_drop(confXml);
         document.reset();
         return false;
     }
-    P_resolveStyleSheetPath(confHtml, confXml, styleSheet);
+    const std::string htmlPath = F_pathToWrite(confHtml, error);
+    if (!htmlPath.empty())
+        P_resolveStyleSheetPath(htmlPath, xmlPath, styleSheet);
+    // No page rendered (no style sheet, a failed rendering): no page goes with the set.
+    if (m_outputFiles && !F_isOutputWritten(confHtml))
+        m_outputFiles->P_drop(confHtml);
     return true;
 }
 

@@ -18,8 +18,9 @@
 
 namespace Platform
 {
+class COutputFileSet;
 class CXmlDocument;
-}
+} // namespace Platform
 
 namespace Application_PelkorDecode
 {
@@ -48,8 +49,11 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     static constexpr std::size_t c_bufferCapacity = 64;
 
     // kind: "ins", "haldor" or "usbl"; it names the output files and types the report's entries.
+    // outputFiles, when given, receives every file the handler writes, under a temporary name that
+    // takes the final one when the run's set is committed; without it the files are written at their
+    // final names.
     CQdfHandler(TNotification& notifier, const std::string& outputPath, const TSettings& settings,
-                const std::string& kind, CQdfReport& report);
+                const std::string& kind, CQdfReport& report, Platform::COutputFileSet* outputFiles = nullptr);
     ~CQdfHandler() override;
     CQdfHandler(const CQdfHandler&) = delete;
     CQdfHandler& operator=(const CQdfHandler&) = delete;
@@ -113,6 +117,13 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     bool F_saveConfigurationLog(std::unique_ptr<Platform::CXmlDocument>& document, const char* element,
                                 uint32_t saveFailedId, const std::string& confXml,
                                 const std::string& confHtml, const std::string& styleSheet);
+    // The path to write for an output of that final name (its temporary in the run's set); empty
+    // when no temporary could be made, with the reason in error.
+    std::string F_pathToWrite(const std::string& finalPath, std::string& error);
+    // Gives an output written under one final name another one; false when that failed.
+    bool F_renameOutput(const std::string& finalPath, const std::string& newFinalPath);
+    // True when the output of that final name was written by this run.
+    bool F_isOutputWritten(const std::string& finalPath) const;
     // The header of a data file of the decoder: the program's description and version, the file's
     // name without its folder and the current local time.
     static void P_fillHeader(Storage_Qdf::_S_qdfHeader& header, const std::string& dataFileName);
@@ -142,6 +153,7 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     const TSettings& m_settings;
     std::string m_kind;
     CQdfReport& m_report;
+    Platform::COutputFileSet* m_outputFiles;
     std::unordered_map<const Storage_Qdf::CQdfChannel*, int64_t> m_lastDates;
     // In the order of each channel's first buffered packet.
     std::vector<_S_channelBuffer> m_buffers;

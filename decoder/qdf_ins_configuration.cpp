@@ -396,8 +396,7 @@ void CQdfInsHandler::P_closeConfigurationLog()
                                m_confHtmlName, F_getSettings().m_general.m_ins.m_confStyleSheet.F_getText()))
     {
         m_closedConfXml = m_confXmlName;
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(m_confHtmlName, ignored))
+        if (F_isOutputWritten(m_confHtmlName))
             m_closedConfHtml = m_confHtmlName;
         return;
     }

@@ -163,8 +163,9 @@ const std::array<CQdfInsHandler::_S_channelRow, 37> CQdfInsHandler::c_channelTab
 CQdfInsHandler::CQdfInsHandler(const TSettings& settings, const std::string& outputPath,
                                TNotification& notifier, CQdfReport& report,
                                const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
-                               std::int32_t cudMode, bool syntheticClock, bool imu5msOffset)
-    : CQdfHandler(notifier, outputPath, settings, "ins", report),
+                               std::int32_t cudMode, bool syntheticClock, bool imu5msOffset,
+                               Platform::COutputFileSet* outputFiles)
+    : CQdfHandler(notifier, outputPath, settings, "ins", report, outputFiles),
       m_drift(settings.m_general.m_ins.m_depthMeanDrift.F_getUInt()), m_defaultDate(defaultDate),
       m_maxMissed(maxMissed), m_cudMode(cudMode), m_syntheticClock(syntheticClock),
       m_imu5msOffset(imu5msOffset)
@@ -205,7 +206,9 @@ bool CQdfInsHandler::F_openDataFile()
     P_makeOutputFileNames(m_segmentCount, m_segmentCount, m_dataFileName, m_confXmlName, m_confHtmlName);
     m_dataFile = std::make_unique<Storage_Qdf::CQdfFile>();
     uint32_t failure = 0;
-    if (!m_dataFile->F_open(m_dataFileName, 1))
+    std::string error;
+    const std::string path = F_pathToWrite(m_dataFileName, error);
+    if (path.empty() || !m_dataFile->F_open(path, 1))
         failure = c_outputNotCreated;
     if (failure == 0)
     {
@@ -626,19 +629,13 @@ void CQdfInsHandler::P_close()
             std::string confHtml;
             P_makeOutputFileNames(m_segmentCount, static_cast<std::uint16_t>(index + 1), data, confXml,
                                   confHtml);
-            std::error_code error;
-            if (!segment.m_data.empty() && segment.m_data != data)
-            {
-                std::filesystem::rename(segment.m_data, data, error);
-                if (!error)
-                    segment.m_data = data;
-            }
+            if (!segment.m_data.empty() && segment.m_data != data && F_renameOutput(segment.m_data, data))
+                segment.m_data = data;
             if (!segment.m_confXml.empty() && segment.m_confXml != confXml)
             {
-                std::filesystem::rename(segment.m_confXml, confXml, error);
-                segment.m_confXml = error ? std::string() : confXml;
+                segment.m_confXml = F_renameOutput(segment.m_confXml, confXml) ? confXml : std::string();
                 if (!segment.m_confHtml.empty())
-                    std::filesystem::rename(segment.m_confHtml, confHtml, error);
+                    F_renameOutput(segment.m_confHtml, confHtml);
             }
         }
     }

@@ -86,7 +86,8 @@ class CQdfInsHandler : public CQdfHandler
     // segment is opened here; F_hasDataFile tells whether it could be.
     CQdfInsHandler(const TSettings& settings, const std::string& outputPath, TNotification& notifier,
                    CQdfReport& report, const Tools_DateTime::CDateTime& defaultDate, std::uint16_t maxMissed,
-                   std::int32_t cudMode, bool syntheticClock, bool imu5msOffset);
+                   std::int32_t cudMode, bool syntheticClock, bool imu5msOffset,
+                   Platform::COutputFileSet* outputFiles = nullptr);
     ~CQdfInsHandler() override;
 
     // Queues the frame for the detector; once the required information is complete, dispatches

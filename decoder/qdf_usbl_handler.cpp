@@ -55,8 +55,9 @@ std::int64_t F_dateOfPacket(const Storage_Qdf::CQdfPacket& packet)
 } // namespace
 
 CQdfUsblHandler::CQdfUsblHandler(const TSettings& settings, const std::string& outputPath,
-                                 TNotification& notifier, CQdfReport& report)
-    : CQdfHandler(notifier, outputPath, settings, "usbl", report)
+                                 TNotification& notifier, CQdfReport& report,
+                                 Platform::COutputFileSet* outputFiles)
+    : CQdfHandler(notifier, outputPath, settings, "usbl", report, outputFiles)
 {
     const auto& usbl = settings.m_general.m_usbl;
     m_navigationBuffer = {{},   0,           false, usbl.m_maxNavFilterSize.F_getInt(), c_navigationTooOld,
@@ -97,7 +98,9 @@ bool CQdfUsblHandler::F_createOutputFile()
     std::string confHtml;
     P_makeOutputFileNames(1, 1, m_dataFileName, confXml, confHtml);
     m_file = std::make_unique<Storage_Qdf::CQdfFile>();
-    if (!m_file->F_open(m_dataFileName, 1))
+    std::string error;
+    const std::string path = F_pathToWrite(m_dataFileName, error);
+    if (path.empty() || !m_file->F_open(path, 1))
     {
         P_report(E_error, F_formatMessage(c_outputNotCreated, {m_dataFileName}));
         return false;

@@ -39,7 +39,7 @@ class CQdfUsblHandler : public CQdfHandler
     };
 
     CQdfUsblHandler(const TSettings& settings, const std::string& outputPath, TNotification& notifier,
-                    CQdfReport& report);
+                    CQdfReport& report, Platform::COutputFileSet* outputFiles = nullptr);
     ~CQdfUsblHandler() override;
 
     // The navigation, detection and beacon-position channels exist.

@@ -25,7 +25,7 @@ CReadableGenerator::CReadableGenerator(const TSettings& settings, TNotification&
 
 CReadableGenerator::~CReadableGenerator()
 {
-    P_end();
+    P_end(false);
 }
 
 void CReadableGenerator::P_fail(const char* what)
@@ -33,8 +33,14 @@ void CReadableGenerator::P_fail(const char* what)
     // One message per run: a disk that refused a line refuses the next ones too.
     if (m_failed)
         return;
+    P_failWith(what, errno != 0 ? std::strerror(errno) : "unknown error");
+}
+
+void CReadableGenerator::P_failWith(const char* what, const std::string& reason)
+{
+    if (m_failed)
+        return;
     m_failed = true;
-    const std::string reason = errno != 0 ? std::strerror(errno) : "unknown error";
     m_notifier.P_onMessage(E_error, std::string("failed to ")
                                         .append(what)
                                         .append(" the output file ")
@@ -62,7 +68,13 @@ bool CReadableGenerator::F_open(const std::vector<std::string>&, const std::stri
     m_outputPath = output;
     errno = 0;
     // "e": the descriptor is not inherited by the child processes of the program.
-    m_file = output.empty() ? nullptr : std::fopen(output.c_str(), "we");
+    std::string reason;
+    if (!output.empty() && !m_temporary.F_createFor(output, reason))
+    {
+        P_failWith("create", reason);
+        return false;
+    }
+    m_file = output.empty() ? nullptr : std::fopen(m_temporary.F_getPath().c_str(), "we");
     if (m_file == nullptr)
     {
         P_fail("create");
@@ -101,23 +113,28 @@ bool CReadableGenerator::F_parse(const std::uint8_t* frame, std::size_t length, 
     return goOn;
 }
 
-void CReadableGenerator::P_close(E_decodingResult)
+void CReadableGenerator::P_close(E_decodingResult result)
 {
-    P_end();
+    P_end(result != E_decodingResult::failed);
 }
 
-void CReadableGenerator::P_end()
+void CReadableGenerator::P_end(bool keep)
 {
     m_writer.reset();
-    if (m_file == nullptr)
-        return;
-    if (m_format == TFormat::xml && !m_failed)
-        F_writeLine(c_rootEnd);
-    errno = 0;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!closed)
-        P_fail("close");
+    if (m_file != nullptr)
+    {
+        if (m_format == TFormat::xml && !m_failed)
+            F_writeLine(c_rootEnd);
+        errno = 0;
+        const bool closed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (!closed)
+            P_fail("close");
+        std::string reason;
+        if (keep && !m_failed && !m_temporary.F_commit(reason))
+            P_failWith("write", reason);
+    }
+    m_temporary.P_remove();
 }
 
 std::unique_ptr<COutputGenerator> F_createReadableGenerator(int32_t format,

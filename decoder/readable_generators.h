@@ -4,6 +4,7 @@
 #include "decoder/pelkor_decode_config_file.h"
 #include "decoder/pelkor_readable_writers.h"
 #include "foundation/process_interfaces.h"
+#include "platform/temporary_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +32,11 @@ class CReadableGenerator : public COutputGenerator
     // Hands the frame to the writer; false without a writer or when the output has failed.
     bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                  std::uint32_t positionHigh) override;
-    // Creates or truncates the output; the inputs are not used. False, after message, when it cannot.
+    // Creates the output under a temporary name beside it; the inputs are not used. False, after
+    // message, when it cannot.
     bool F_open(const std::vector<std::string>& inputs, const std::string& output) override;
-    // Deletes the writer and closes the file (the XML output gets its closing line first). Once only.
+    // Deletes the writer and closes the file (the XML output gets its closing line first), which then
+    // takes the output's name unless the run failed (the earlier output stays then). Once only.
     void P_close(E_decodingResult result) override;
     bool F_hasOutputFailed() const override { return m_failed; }
 
@@ -45,14 +48,16 @@ class CReadableGenerator : public COutputGenerator
 
   private:
     void P_fail(const char* what);
+    void P_failWith(const char* what, const std::string& reason);
     bool F_writeLine(const char* line);
-    void P_end();
+    void P_end(bool keep);
 
     const TSettings& m_settings;
     TNotification& m_notifier;
     TFormat m_format;
     std::string m_outputPath;
     std::FILE* m_file = nullptr;
+    Platform::CTemporaryFile m_temporary;
     std::unique_ptr<Communication_Protocol_Pelkor::CPelkorReadableWriter> m_writer;
     bool m_keyMaterialWritten = false;
     bool m_failed = false;

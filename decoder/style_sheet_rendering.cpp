@@ -8,18 +8,24 @@
 namespace Application_PelkorDecode
 {
 
-void P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
-                             const std::string& styleSheetPath)
+std::string F_styleSheetFile(const std::string& styleSheetPath)
 {
     std::filesystem::path sheet(styleSheetPath);
-    if (sheet.empty())
-        return;
-    if (sheet.is_relative())
+    if (!sheet.empty() && sheet.is_relative())
     {
         const std::string folder = F_getProgramFolder();
         if (!folder.empty())
             sheet = (std::filesystem::path(folder) / sheet).lexically_normal();
     }
+    return sheet.string();
+}
+
+void P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
+                             const std::string& styleSheetPath)
+{
+    const std::filesystem::path sheet(F_styleSheetFile(styleSheetPath));
+    if (sheet.empty())
+        return;
     std::error_code error;
     if (!std::filesystem::is_regular_file(sheet, error))
         return;

@@ -12,4 +12,7 @@ namespace Application_PelkorDecode
 void P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
                              const std::string& styleSheetPath);
 
+// The style sheet that P_resolveStyleSheetPath reads for that setting; empty for an empty one.
+std::string F_styleSheetFile(const std::string& styleSheetPath);
+
 } // namespace Application_PelkorDecode

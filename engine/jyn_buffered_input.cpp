@@ -4,23 +4,11 @@
 
 #include "platform/file_exception.h"
 
-#include <filesystem>
-
 namespace Application_PelkorIns
 {
 
 namespace
 {
-
-void P_remove(std::string& path)
-{
-    if (!path.empty())
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        path.clear();
-    }
-}
 
 void P_close(Storage::CBufferFile& file)
 {
@@ -47,24 +35,24 @@ void CJynBufferedInput::P_removeFiles()
 {
     P_close(m_forward);
     P_close(m_backward);
-    P_remove(m_forwardPath);
-    P_remove(m_backwardPath);
+    m_forwardFile.reset();
+    m_backwardFile.reset();
 }
 
 bool CJynBufferedInput::F_open(std::int32_t mode)
 {
     P_removeFiles();
     m_forwardCount = m_backwardCount = m_remaining = 0;
-    m_forwardPath = F_makeTemporaryFile("MRG");
-    m_backwardPath = m_forwardPath.empty() ? std::string() : F_makeTemporaryFile("MRG");
-    if (m_forwardPath.empty() || m_backwardPath.empty())
+    m_forwardFile = F_makeTemporaryFile("MRG");
+    m_backwardFile = m_forwardFile ? F_makeTemporaryFile("MRG") : nullptr;
+    if (!m_forwardFile || !m_backwardFile)
     {
         P_removeFiles();
         return false;
     }
     m_mode = m_direction = mode;
     const unsigned flags = Platform::CFile::modeCreate | Platform::CFile::modeReadWrite;
-    if (!m_forward.Open(m_forwardPath, flags) || !m_backward.Open(m_backwardPath, flags))
+    if (!m_forward.Open(F_getForwardPath(), flags) || !m_backward.Open(F_getBackwardPath(), flags))
     {
         P_removeFiles();
         return false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/temporary_file.h"
 #include "qdf/buffer_file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Application_PelkorIns
@@ -42,16 +44,22 @@ class CJynBufferedInput
     std::int32_t F_getForwardCount() const { return m_forwardCount; }
     std::int32_t F_getBackwardCount() const { return m_backwardCount; }
     std::int32_t F_getRemaining() const { return m_remaining; }
-    const std::string& F_getForwardPath() const { return m_forwardPath; }
-    const std::string& F_getBackwardPath() const { return m_backwardPath; }
+    std::string F_getForwardPath() const
+    {
+        return m_forwardFile ? m_forwardFile->F_getPath() : std::string();
+    }
+    std::string F_getBackwardPath() const
+    {
+        return m_backwardFile ? m_backwardFile->F_getPath() : std::string();
+    }
 
   private:
     void P_removeFiles();
 
     Storage::CBufferFile m_forward;
     Storage::CBufferFile m_backward;
-    std::string m_forwardPath;
-    std::string m_backwardPath;
+    std::unique_ptr<Platform::CTemporaryFile> m_forwardFile;
+    std::unique_ptr<Platform::CTemporaryFile> m_backwardFile;
     std::int32_t m_mode = 0;
     std::int32_t m_direction = 0;
     std::int32_t m_forwardCount = 0;

@@ -1,6 +1,7 @@
 #include "engine/jyn_heave_buffer.h"
 
 #include "engine/pelkor_ins_messages.h"
+#include "engine/temporary_file.h"
 #include "qdf/qdf_byte_order.h"
 
 #include <cmath>
@@ -25,11 +26,6 @@ CJynHeaveBuffer::CJynHeaveBuffer(TNotification& notifier, std::int32_t slot, std
 CJynHeaveBuffer::~CJynHeaveBuffer()
 {
     P_close();
-    if (!m_path.empty())
-    {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
 }
 
 void CJynHeaveBuffer::P_close()
@@ -79,19 +75,14 @@ bool CJynHeaveBuffer::F_appendRecord(const Business_Processing::CProcessingTime&
     }
     if (m_fd < 0)
     {
-        if (!m_path.empty())
+        if (m_file)
             return false;
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        if (error)
+        m_file = F_makeTemporaryFile("LST");
+        if (!m_file)
             return false;
-        std::string pattern = (folder / "LSTXXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        m_fd = ::open(m_file->F_getPath().c_str(), O_RDWR | O_CLOEXEC);
         if (m_fd < 0)
             return false;
-        m_path = name.data();
         m_written = 0;
         m_readIndex = 0;
     }

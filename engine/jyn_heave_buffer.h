@@ -3,9 +3,11 @@
 #include "business/processing_time.h"
 #include "engine/vorna_interface.h"
 #include "foundation/process_interfaces.h"
+#include "platform/temporary_file.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Application_PelkorIns
@@ -38,7 +40,7 @@ class CJynHeaveBuffer
     bool F_readNextRecord(Business_Processing::CProcessingTime& time, THeave& heave);
 
     const Tools_DateTime::CDateTimeSpan& F_getDelay() const { return m_delay; }
-    const std::string& F_getPath() const { return m_path; }
+    std::string F_getPath() const { return m_file ? m_file->F_getPath() : std::string(); }
     void P_setVornaInterface(CVornaInterface& vorna) { m_vorna = &vorna; }
 
   private:
@@ -49,7 +51,8 @@ class CJynHeaveBuffer
     std::int32_t m_slot;
     std::int32_t m_kind;
     int m_fd = -1;
-    std::string m_path;
+    // The temporary file, owned by this process; deleted with the buffer.
+    std::unique_ptr<Platform::CTemporaryFile> m_file;
     std::uint64_t m_written = 0;
     std::uint64_t m_readIndex = 0;
     Tools_DateTime::CDateTimeSpan m_delay;

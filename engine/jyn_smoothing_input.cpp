@@ -72,14 +72,8 @@ void CJynSmoothingInput::P_removeFiles()
             // Deleted right after.
         }
     }
-    for (std::string& path : m_paths)
-    {
-        if (path.empty())
-            continue;
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        path.clear();
-    }
+    for (auto& file : m_files)
+        file.reset();
 }
 
 bool CJynSmoothingInput::F_fail(std::uint32_t id, const std::string& insert)
@@ -92,10 +86,10 @@ bool CJynSmoothingInput::F_open(std::int32_t mode)
 {
     P_removeFiles();
     m_forwardSlots = m_backwardSlots = m_remaining = 0;
-    for (std::string& path : m_paths)
+    for (auto& file : m_files)
     {
-        path = F_makeTemporaryFile("MRG");
-        if (path.empty())
+        file = F_makeTemporaryFile("MRG");
+        if (!file)
         {
             m_notifier.P_onMessage(c_error, F_formatMessage(MessageId::temporaryNameFailed));
             P_removeFiles();
@@ -107,7 +101,8 @@ bool CJynSmoothingInput::F_open(std::int32_t mode)
     for (int i = 0; i < 3; ++i)
     {
         Platform::CFileException error;
-        if (!files[i]->Open(m_paths[i], Platform::CFile::modeCreate | Platform::CFile::modeReadWrite, &error))
+        if (!files[i]->Open(m_files[i]->F_getPath(),
+                            Platform::CFile::modeCreate | Platform::CFile::modeReadWrite, &error))
         {
             F_fail(MessageId::smoothingFileCreationFailed, error.what());
             P_removeFiles();

@@ -18,9 +18,11 @@
 #include "engine/jyn_output.h"
 #include "engine/vorna_interface.h"
 #include "foundation/process_interfaces.h"
+#include "platform/temporary_file.h"
 #include "qdf/buffer_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,7 +96,7 @@ class CJynSmoothingInput
     Storage::CBufferFile m_forward;
     Storage::CBufferFile m_backward;
     Storage::CBufferFile m_information;
-    std::string m_paths[3];
+    std::unique_ptr<Platform::CTemporaryFile> m_files[3];
     std::int32_t m_forwardSlots = 0;
     std::int32_t m_backwardSlots = 0;
     std::int32_t m_remaining = 0;

@@ -1,5 +1,7 @@
 #include "engine/pass_file_channels.h"
 
+#include "platform/temporary_file.h"
+
 #include "engine/jyn_3d_pos_aiding_sensor.h"
 #include "engine/jyn_3d_spd_aiding_sensor.h"
 #include "engine/jyn_dmi.h"
@@ -230,14 +232,16 @@ F_createPassFile(const std::string& path, const _S_resultFileIdentity& identity,
                  const _S_passFileOptions& options, COutputChannelCreator& creator,
                  Communication_Interface::IRizevarcessorNotification& notifier, _S_passFileChannels& channels)
 {
+    // A result written under its temporary is named, in messages and header, by its final name.
+    const std::string name = Platform::CTemporaryFile::F_finalPathOf(path);
     auto file = std::make_unique<Storage_Qdf::CQdfFile>(identity.m_flushSeconds);
     if (!file->F_open(path, 1))
     {
-        notifier.P_onMessage(E_error, F_formatMessage(c_openFailed, {path}));
+        notifier.P_onMessage(E_error, F_formatMessage(c_openFailed, {name}));
         return nullptr;
     }
     Storage_Qdf::_S_qdfHeader header;
-    P_fillResultHeader(header, identity.m_description, identity.m_version, path,
+    P_fillResultHeader(header, identity.m_description, identity.m_version, name,
                        Tools_DateTime::CDateTime(Tools_DateTime::CDateTime::E_localNow));
     if (!F_createPassFileChannels(*file, outputs, sensors, options, creator, notifier, channels) ||
         !file->F_writeHeader(header))

@@ -248,6 +248,10 @@ constexpr _S_text s_texts[] = {
     {677,
      "the sensor '%1' of type '%2' takes its data from the GNSS engine, which this run does not give it."},
     {678, "failed to merge the forward and backward statuses of the sensor '%1' (%2)."},
+    {680, "the output file %1 is the input file %2; nothing is written."},
+    {681, "the output file %1 is a folder; nothing is written."},
+    {682, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {683, "failed to write the output file %1: %2."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -133,6 +133,10 @@ constexpr uint32_t sensorMinimumSdSetFailed = 595;
 constexpr uint32_t imuFileCutShort = 660;
 constexpr uint32_t imuEndsBeforePeriod = 661;
 constexpr uint32_t imuEndsBeforeInputs = 662;
+constexpr uint32_t outputIsInput = 680;
+constexpr uint32_t outputIsFolder = 681;
+constexpr uint32_t staleTemporariesRemoved = 682;
+constexpr uint32_t resultWriteFailed = 683;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

@@ -4,6 +4,7 @@
 
 #include "engine/temporary_file.h"
 #include "foundation/version_info.h"
+#include "platform/output_paths.h"
 
 #include <filesystem>
 #include <system_error>
@@ -113,17 +114,8 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
     const std::string& outputPath = parameters.F_getOutputDataFile().F_getPath();
     m_plan = F_planResultFiles(outputPath, algorithm, filter.F_getInitialDirection(),
                                parameters.F_isIntermediateTrajectoryRequested());
-    // A result name that is one of the inputs would destroy the run's own data.
-    std::vector<std::string> inputs;
-    for (const std::string& identifier : parameters.F_getInputFileOrder())
-        if (const auto* file = parameters.F_findInputFile(identifier))
-            inputs.push_back(file->F_getPath());
-    const std::string clash = F_findResultInInputs(m_plan, inputs);
-    if (!clash.empty())
-    {
-        P_sendMessage(E_error, c_openFailed, {clash});
+    if (!F_checkResultPaths(parameters))
         return false;
-    }
     // The run's checks have passed: earlier results under its names go now.
     if (!F_deleteStaleResults(m_plan))
     {
@@ -132,14 +124,77 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
     }
     if (m_plan.m_backwardTemporary)
     {
-        m_backwardTemporaryPath = F_makeTemporaryFile("bw");
-        if (m_backwardTemporaryPath.empty())
+        m_backwardTemporary = F_makeTemporaryFile("bw");
+        if (!m_backwardTemporary)
         {
             P_sendMessage(E_error, MessageId::temporaryNameFailed);
             return false;
         }
+        m_backwardTemporaryPath = m_backwardTemporary->F_getPath();
     }
     return true;
+}
+
+bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
+{
+    // Every file the run writes: its results under every name of the plan, and the merged GNSS
+    // reference data; every file it reads: the job, the settings, the inputs and the GNSS files.
+    std::vector<std::string> outputs = m_plan.m_staleNames;
+    std::vector<std::string> inputs{m_parametersFile, F_getSettingsPath()};
+    for (const std::string& identifier : parameters.F_getInputFileOrder())
+        if (const auto* file = parameters.F_findInputFile(identifier))
+            inputs.push_back(file->F_getPath());
+    const auto& gnss = parameters.F_getGnssProcessingParameters();
+    if (gnss.F_isEnabled())
+    {
+        const std::filesystem::path folder =
+            std::filesystem::path(parameters.F_getOutputDataFile().F_getPath()).parent_path();
+        outputs.push_back(
+            (folder / (std::filesystem::path(gnss.F_getRoverPath()).stem().string() + "-merge.sbf"))
+                .string());
+        // The GNSS engine's solutions of the passes.
+        std::filesystem::path stem(parameters.F_getOutputDataFile().F_getPath());
+        stem.replace_extension();
+        for (const char* suffix : {".sbf", "-fw.sbf", "-bw.sbf"})
+            outputs.push_back(stem.string() + suffix);
+        inputs.push_back(gnss.F_getRoverPath());
+        for (const auto& station : gnss.F_getBaseStations())
+            inputs.push_back(station->F_getPath());
+        inputs.insert(inputs.end(), gnss.F_getClockFilePaths().begin(), gnss.F_getClockFilePaths().end());
+        inputs.insert(inputs.end(), gnss.F_getEphemerisFilePaths().begin(),
+                      gnss.F_getEphemerisFilePaths().end());
+    }
+    // The pass files of a killed run wait in the temporary folder, its results beside the output.
+    return Platform::F_prepareOutputs(
+        outputs, inputs, {Platform::F_getTemporaryFolder()},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_sendMessage(level, id, inserts); });
+}
+
+std::string CPelkorInsWorkerThread::F_resultPathToWrite(const std::string& finalPath)
+{
+    std::string error;
+    const std::string path = m_resultFiles.F_reserve(finalPath, error);
+    if (path.empty())
+        P_sendMessage(E_error, MessageId::resultWriteFailed, {finalPath, error});
+    return path;
+}
+
+bool CPelkorInsWorkerThread::F_commitResults(bool keep)
+{
+    // A failed run leaves no result under a final name; a stopped one keeps what its passes wrote.
+    if (!keep)
+    {
+        m_resultFiles.P_discard();
+        return true;
+    }
+    std::string failedPath;
+    std::string error;
+    if (m_resultFiles.F_commit(failedPath, error))
+        return true;
+    P_sendMessage(E_error, MessageId::resultWriteFailed, {failedPath, error});
+    return false;
 }
 
 std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFile(const std::string& path,
@@ -164,7 +219,12 @@ std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFil
         outputs.push_back(output.get());
     _S_passFileChannels& channels = m_passChannels[pass != 0];
     channels = _S_passFileChannels{};
-    return F_createPassFile(path, F_getResultIdentity(parameters), outputs, F_getAidingSensors(), options,
+    // The forward file is a result, written under its temporary; the backward one is already a
+    // temporary of the run.
+    const std::string written = pass == 0 ? F_resultPathToWrite(path) : path;
+    if (written.empty())
+        return nullptr;
+    return F_createPassFile(written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(), options,
                             *m_creator, m_notifier, channels);
 }
 
@@ -176,8 +236,11 @@ bool CPelkorInsWorkerThread::F_createSmoothingOutput(TParameters& parameters)
     for (const auto& output : m_smoothingOutputs)
         outputs.push_back(output.get());
     m_smoothingChannels = _S_smoothingFileChannels{};
+    const std::string written = F_resultPathToWrite(m_plan.m_smoothingPath);
+    if (written.empty())
+        return false;
     m_smoothingFile = F_createSmoothingFile(
-        m_plan.m_smoothingPath, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
+        written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
         m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels);
     return m_smoothingFile != nullptr;
 }
@@ -199,10 +262,14 @@ bool CPelkorInsWorkerThread::F_switchBackwardData()
     m_passChannels[1] = _S_passFileChannels{};
     const std::string source = m_backwardTemporaryPath;
     m_backwardTemporaryPath.clear();
-    const bool reversed = F_reverseBackwardFile(
-        source, m_plan.m_backwardDestination, m_settings->m_general.m_fileFlushInterval.F_getUInt(),
-        [this] { return F_isStopSignalled(); },
-        [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); });
+    const std::string destination = F_resultPathToWrite(m_plan.m_backwardDestination);
+    const bool reversed =
+        !destination.empty() &&
+        F_reverseBackwardFile(
+            source, destination, m_settings->m_general.m_fileFlushInterval.F_getUInt(),
+            [this] { return F_isStopSignalled(); },
+            [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); });
+    m_backwardTemporary.reset();
     // A stop is reported by the run; any other failure names the file that could not be written.
     if (!reversed && !F_isStopSignalled())
         P_sendMessage(E_error, c_openFailed, {m_plan.m_backwardDestination});

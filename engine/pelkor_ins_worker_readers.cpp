@@ -534,12 +534,8 @@ void CPelkorInsWorkerThread::P_deleteRunObjects()
     m_statusWriter.reset();
     m_gnssEngineFile = nullptr;
     // A backward file that was never rewritten is the run's own temporary.
-    if (!m_backwardTemporaryPath.empty())
-    {
-        std::error_code error;
-        std::filesystem::remove(m_backwardTemporaryPath, error);
-        m_backwardTemporaryPath.clear();
-    }
+    m_backwardTemporary.reset();
+    m_backwardTemporaryPath.clear();
     m_plan = _S_resultFilePlan{};
     m_sensorAdapters.clear();
     m_usedSources.clear();

@@ -174,6 +174,9 @@ int CPelkorInsWorkerThread::Run()
     {
         m_notifier.P_onMessage(E_error, error.what());
     }
+    // The result files are closed: they take their names now, unless the run failed.
+    if (!F_commitResults(succeeded || stopped))
+        succeeded = false;
     run.m_parameters.reset();
     m_settings.reset();
     if (run.m_libraryUsable)

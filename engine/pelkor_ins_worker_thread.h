@@ -30,6 +30,7 @@
 #include "foundation/thread.h"
 #include "parameters/pelkor_ins_parameters.h"
 #include "platform/event.h"
+#include "platform/output_file_set.h"
 #include "qdf/qdf_file.h"
 
 #include <atomic>
@@ -311,6 +312,14 @@ class CPelkorInsWorkerThread : public Tools::CThread
                                     const Tools_DateTime::CDateTime& utcEnd, bool bothEndsUndefined);
     virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
     virtual bool F_createOutputs(TParameters& parameters, uint32_t frequency, bool originDefaulted);
+    // Refuses result names that are inputs or folders (every name of the plan, before the stale ones
+    // are deleted), then removes what killed runs left beside the results and in the temporary folder.
+    bool F_checkResultPaths(const TParameters& parameters);
+    // The temporary that stands for a result file; empty, after a message, when none could be made.
+    std::string F_resultPathToWrite(const std::string& finalPath);
+    // At the end of the run, once the result files are closed: names them (keep) or removes them.
+    // False, after a message, when one could not be named.
+    bool F_commitResults(bool keep);
     // Processing that starts from the end of the data.
     virtual bool F_startFromEnd(TParameters& parameters);
     // The forward pass, which runs the backward pass for the optimized algorithm; sets aborted when
@@ -518,6 +527,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // The result files and outputs of the run.
     _S_resultFilePlan m_plan;
     std::string m_backwardTemporaryPath;
+    // The backward pass's file in the temporary folder, owned by the run.
+    std::unique_ptr<Platform::CTemporaryFile> m_backwardTemporary;
+    // The result files, written under temporaries and named at the end of a run that did not fail.
+    Platform::COutputFileSet m_resultFiles;
     COutputChannelFactory m_channelFactory;
     COutputChannelCreator* m_creator = nullptr;
     std::vector<std::unique_ptr<CJynOutputFwBw>> m_passOutputs;

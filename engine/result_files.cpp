@@ -30,16 +30,6 @@ std::string F_withSuffix(const std::string& path, const char* suffix)
     return result.string();
 }
 
-bool F_isSameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error))
-        return true;
-    const auto left = std::filesystem::absolute(a, error).lexically_normal();
-    const auto right = std::filesystem::absolute(b, error).lexically_normal();
-    return !left.empty() && left == right;
-}
-
 // Copies definitions and channels of source into destination.
 bool F_copyLayout(const Storage_Qdf::CQdfFile& source, Storage_Qdf::CQdfFile& destination)
 {
@@ -158,21 +148,17 @@ _S_resultFilePlan F_planResultFiles(const std::string& outputPath, std::int32_t 
     return plan;
 }
 
-std::string F_findResultInInputs(const _S_resultFilePlan& plan, const std::vector<std::string>& inputs)
-{
-    for (const std::string& name : plan.m_staleNames)
-        for (const std::string& input : inputs)
-            if (!input.empty() && F_isSameFile(name, input))
-                return name;
-    return {};
-}
-
 bool F_deleteStaleResults(const _S_resultFilePlan& plan)
 {
     bool deleted = true;
     for (const std::string& name : plan.m_staleNames)
     {
         std::error_code error;
+        if (std::filesystem::is_directory(name, error))
+        {
+            deleted = false;
+            continue;
+        }
         std::filesystem::remove(name, error);
         deleted = deleted && !error;
     }

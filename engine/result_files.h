@@ -32,11 +32,8 @@ struct _S_resultFilePlan
 _S_resultFilePlan F_planResultFiles(const std::string& outputPath, std::int32_t algorithm,
                                     std::int32_t direction, bool intermediateTrajectory);
 
-// The first stale name that is one of the input files (the same file on disk, or the same path once
-// made absolute); empty when none. Deleting it would destroy the run's own data.
-std::string F_findResultInInputs(const _S_resultFilePlan& plan, const std::vector<std::string>& inputs);
-
-// Deletes the stale names that exist; false when one could not be deleted.
+// Deletes the stale names that exist; false when one could not be deleted or is a folder (which is
+// never deleted).
 bool F_deleteStaleResults(const _S_resultFilePlan& plan);
 
 // The header of a result file: the program's description and version, the file's name without its

@@ -1,5 +1,7 @@
 #include "engine/smoothing_file_channels.h"
 
+#include "platform/temporary_file.h"
+
 #include "engine/jyn_3d_pos_aiding_sensor.h"
 #include "engine/jyn_3d_spd_aiding_sensor.h"
 #include "engine/jyn_simple_aiding_sensor.h"
@@ -47,11 +49,13 @@ std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
         notifier.P_onMessage(E_error, F_formatMessage(id, inserts));
         return nullptr;
     };
+    // A result written under its temporary is named, in messages and header, by its final name.
+    const std::string name = Platform::CTemporaryFile::F_finalPathOf(path);
     auto file = std::make_unique<Storage_Qdf::CQdfFile>(identity.m_flushSeconds);
     if (!file->F_open(path, 1))
-        return fail(c_openFailed, {path});
+        return fail(c_openFailed, {name});
     Storage_Qdf::_S_qdfHeader header;
-    P_fillResultHeader(header, identity.m_description, identity.m_version, path,
+    P_fillResultHeader(header, identity.m_description, identity.m_version, name,
                        Tools_DateTime::CDateTime(Tools_DateTime::CDateTime::E_localNow));
 
     // The last identifier taken; the first channel gets 0.
@@ -83,7 +87,7 @@ std::unique_ptr<Storage_Qdf::CQdfFile> F_createSmoothingFile(
                                                              channels.m_zuptStatus))
         return fail(c_zuptStatusFailed);
     if (!file->F_writeHeader(header))
-        return fail(c_openFailed, {path});
+        return fail(c_openFailed, {name});
     if (!F_writeFirstUtcPacket(*channels.m_utc, identity.m_utcOrigin))
         return fail(c_writeFailed, {channels.m_utc->F_getName()});
     return file;

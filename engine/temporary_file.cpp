@@ -1,27 +1,15 @@
 #include "engine/temporary_file.h"
 
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
-
 namespace Application_PelkorIns
 {
 
-std::string F_makeTemporaryFile(const char* prefix)
+std::unique_ptr<Platform::CTemporaryFile> F_makeTemporaryFile(const char* prefix)
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    if (error)
-        return {};
-    const std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return std::string(name.data());
+    auto file = std::make_unique<Platform::CTemporaryFile>();
+    std::string error;
+    if (!file->F_createIn(Platform::F_getTemporaryFolder(), prefix, error))
+        return nullptr;
+    return file;
 }
 
 } // namespace Application_PelkorIns

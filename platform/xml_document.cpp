@@ -1,5 +1,7 @@
 #include "platform/xml_document.h"
 
+#include "platform/temporary_file.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -297,22 +299,24 @@ bool CXmlDocument::F_saveFile(const std::string& path, std::string& error, const
     if (::stat(target.c_str(), &status) == 0)
         mode = status.st_mode & 07777;
 
-    std::string temporary = target.string() + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    // A temporary of this process beside the target: a kill halfway leaves the old file whole, and
+    // the next run of a program that cleans its output folders removes the remains.
+    CTemporaryFile temporary;
+    std::string reason;
+    if (!temporary.F_createFor(target.string(), reason))
     {
-        error = path + ": " + std::strerror(errno);
+        error = path + ": " + reason;
         return false;
     }
-    int failure = 0;
-    if (!F_writeAll(fd, bytes.data(), bytes.size()) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    const int fd = ::open(temporary.F_getPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int failure = fd < 0 ? errno : 0;
+    if (failure == 0 && (!F_writeAll(fd, bytes.data(), bytes.size()) || ::fchmod(fd, mode) != 0))
         failure = errno;
-    if (::close(fd) != 0 && failure == 0)
+    if (fd >= 0 && ::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) == 0)
+    if (failure == 0 && temporary.F_commit(reason))
         return true;
-    error = path + ": " + std::strerror(failure != 0 ? failure : errno);
-    ::unlink(temporary.c_str());
+    error = path + ": " + (failure != 0 ? std::string(std::strerror(failure)) : reason);
     return false;
 }
 

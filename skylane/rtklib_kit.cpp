@@ -665,14 +665,12 @@ int32_t CRtklibKit::F_open()
         m_lastMissingProgram = missing;
         return F_error(c_programMissing);
     }
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/skylane-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr)
+    // A temporary folder of the process: a killed engine's is removed by its next run.
+    std::string error;
+    if (!m_work.F_createIn(Platform::F_getTemporaryFolder(), "skylane", error,
+                           Platform::CTemporaryFile::E_kind::folder))
         return F_error(c_openFile);
-    m_workFolder = buffer.data();
+    m_workFolder = m_work.F_getPath();
     return c_ok;
 }
 
@@ -681,10 +679,11 @@ int32_t CRtklibKit::F_close()
     if (!F_isOpen())
         return c_ok;
     m_streams.clear();
+    m_work.P_remove();
     std::error_code error;
-    std::filesystem::remove_all(m_workFolder, error);
+    const bool removed = !std::filesystem::exists(m_workFolder, error);
     m_workFolder.clear();
-    return error ? F_error(c_closeFile) : c_ok;
+    return removed ? c_ok : F_error(c_closeFile);
 }
 
 int32_t CRtklibKit::F_setDatabaseName(const std::string& path)

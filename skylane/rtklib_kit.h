@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/temporary_file.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -303,6 +305,8 @@ class CRtklibKit
 
     _S_programs m_programs;
     std::string m_workFolder;
+    // The work folder's ownership: it goes with the kit's close.
+    Platform::CTemporaryFile m_work;
     std::string m_databaseName;
     uint32_t m_nextHandle = 1;
     std::map<uint32_t, std::unique_ptr<_S_stream>> m_streams;

@@ -58,11 +58,6 @@ Tools_DateTime::CDateTime F_gpsEpoch()
     return epoch;
 }
 
-std::string F_temporaryFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
 } // namespace
 
 CSkylane::CSkylane() : m_kit(std::make_unique<Kit::CRtklibKit>()) {}
@@ -237,22 +232,11 @@ _GnssEngineResults CSkylane::F_setParameters(bool sigilOn, _ReceiverDynamicsMode
         F_deInit();
         return E_initCommandsFailed;
     }
-    if (!m_temporaryDatabaseName.empty())
-    {
-        ::unlink(m_temporaryDatabaseName.c_str());
-        m_temporaryDatabaseName.clear();
-    }
-    std::string pattern = F_temporaryFolder() + "/db_XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    bool made = fd >= 0;
-    if (made)
-    {
-        made = ::close(fd) == 0;
-        m_temporaryDatabaseName = name.data();
-    }
-    if (!made || !Kit::F_succeeded(m_kit->F_setDatabaseName(m_temporaryDatabaseName)))
+    // A temporary of the process: a killed engine's is removed by its next run.
+    m_temporaryDatabase.P_remove();
+    std::string error;
+    const bool made = m_temporaryDatabase.F_createIn(Platform::F_getTemporaryFolder(), "db_", error);
+    if (!made || !Kit::F_succeeded(m_kit->F_setDatabaseName(m_temporaryDatabase.F_getPath())))
     {
         F_deInit();
         return E_failure;
@@ -268,11 +252,7 @@ bool CSkylane::F_deInit()
     m_engineOpen = false;
     m_kit->F_close();
     m_kitOpen = false;
-    if (!m_temporaryDatabaseName.empty())
-    {
-        ::unlink(m_temporaryDatabaseName.c_str());
-        m_temporaryDatabaseName.clear();
-    }
+    m_temporaryDatabase.P_remove();
     m_initialised = false;
     return true;
 }

@@ -114,7 +114,7 @@ class CSkylane : public IGnssEngine
     std::atomic<bool> m_mergeStop{false};
     mutable uint32_t m_lastKitError = 0;
     int32_t m_lastPvtCalculationResult = 0;
-    std::string m_temporaryDatabaseName;
+    Platform::CTemporaryFile m_temporaryDatabase;
     // The leap seconds of a rover file without its own count are reported once per rover file.
     mutable bool m_leapSecondsReported = false;
 };

@@ -634,8 +634,8 @@ TEST(TrackscanRun, RefusedRunsFailWithTheirMessage)
         std::vector<std::string> m_arguments;
         const char* m_message;
     } cases[] = {
-        {{"dive-ins.qdf", "dive-ins.qdf"}, "the output file and input files must have different names."},
-        {{"dive-ins.qdf", "alias.qdf"}, "the output file and input files must have different names."},
+        {{"dive-ins.qdf", "dive-ins.qdf"}, "the output file dive-ins.qdf is the input file "},
+        {{"dive-ins.qdf", "alias.qdf"}, "the output file alias.qdf is the input file "},
         {{"imu-only.qdf", "out.html"}, "holds no navigation channel"},
         {{"missing.qdf", "out.html"}, "failed to open input file"},
         {{"dive-ins.qdf", "no-folder/out.html"}, "failed to create the output file no-folder/out.html."},

@@ -156,8 +156,9 @@ TEST_F(QdfGenerator, FamiliesWithoutTelegramsLeaveNoEntryAndAStopIsRecorded)
     EXPECT_NE(bytes.find("<result>stopped</result>"), std::string::npos);
 }
 
-TEST_F(QdfGenerator, FullDiskEndsTheDecodingAndFailsTheReport)
+TEST_F(QdfGenerator, FullDiskEndsTheDecodingAndLeavesTheEarlierSetWhole)
 {
+    const std::string earlierReport = m_folder.F_write("run.log.xml", {'o', 'l', 'd'});
     CQdfOutput output(F_output("run-ins.qdf"));
     output.F_file().P_failFromWrite(1);
     m_generator.m_insOutput = &output;
@@ -172,10 +173,8 @@ TEST_F(QdfGenerator, FullDiskEndsTheDecodingAndFailsTheReport)
               (std::vector<std::pair<int, std::string>>{
                   {2, "failed to write packet to output channel IMU."},
                   {2, "64 more packets could not be written to output channel IMU."}}));
-    const std::string bytes = F_readFile(F_output("run.log.xml"));
-    EXPECT_NE(bytes.find("<result>failed</result>"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("<error type=\"ins\">failed to write packet to output channel IMU.</error>"),
-              std::string::npos);
+    // The failed run's report is not given its name.
+    EXPECT_EQ(F_readFile(earlierReport), "old");
 }
 
 TEST_F(QdfGenerator, ReportThatCannotBeSavedIsAnError)

@@ -155,7 +155,11 @@ TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
     EXPECT_TRUE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
     EXPECT_NE(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
     EXPECT_TRUE(m_notifier.m_messages.empty());
+    // Written under a temporary name until the run ends.
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
+    generator.P_close(Application_PelkorDecode::E_decodingResult::stopped);
     EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run.log.xml"));
 }
 
 TEST_F(QdfInsHandler, LblCodesGetTheirNumberOrTheFirstFreeId)

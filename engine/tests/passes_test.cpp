@@ -145,6 +145,7 @@ class CPassWorker : public CPelkorInsWorkerThread
 {
   public:
     using CPelkorInsWorkerThread::CPelkorInsWorkerThread;
+    using CPelkorInsWorkerThread::F_commitResults;
     using CPelkorInsWorkerThread::F_createOutputs;
     using CPelkorInsWorkerThread::F_createReaders;
     using CPelkorInsWorkerThread::F_getHeaveBuffers;
@@ -296,7 +297,12 @@ TEST(Passes, StepsCyclesBlocksAndMergesForEachCycleLengthAndMissionLength)
             for (int k = 0; k < whole * cycle; ++k)
                 mergedTimes.push_back(k);
             EXPECT_EQ(vorna.m_mergedTimes, mergedTimes);
-            // The three results are where the plan puts them; the backward temporary is gone.
+            // The three results are where the plan puts them once the run has ended; the backward
+            // temporary is gone.
+            for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
+                EXPECT_FALSE(std::filesystem::exists(fresh.m_folder.F_path(name))) << name;
+            fresh.m_worker.P_deleteRunObjects();
+            ASSERT_TRUE(fresh.m_worker.F_commitResults(true));
             for (const char* name : {"result-fw.qdf", "result-bw.qdf", "result.qdf"})
                 EXPECT_TRUE(std::filesystem::exists(fresh.m_folder.F_path(name))) << name;
         }
@@ -398,7 +404,8 @@ TEST(Passes, AResultNameThatIsAnInputIsRefusedAndTheInputKept)
     // The output path is the recording itself: the smoothed result would replace it.
     run.m_parameters.F_getOutputDataFile().P_setPath(input);
     EXPECT_FALSE(run.m_worker.F_createOutputs(run.m_parameters, 100, false));
-    EXPECT_EQ(run.m_notifier.F_messages().back(), "2 failed to open output file '" + input + "'.");
+    EXPECT_EQ(run.m_notifier.F_messages().back(),
+              "2 the output file " + input + " is the input file " + input + "; nothing is written.");
     std::ifstream kept(input);
     std::string text;
     std::getline(kept, text);

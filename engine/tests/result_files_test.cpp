@@ -13,7 +13,6 @@ namespace
 {
 
 using Application_PelkorIns::F_deleteStaleResults;
-using Application_PelkorIns::F_findResultInInputs;
 using Application_PelkorIns::F_planResultFiles;
 using Application_PelkorIns::F_reverseBackwardFile;
 using Engine_Test::CQdfFixtureWriter;
@@ -86,7 +85,7 @@ TEST(ResultFilePlan, NamesByAlgorithmAndDirection)
     }
 }
 
-TEST(ResultFilePlan, OutputThatIsAnInputIsFoundAndStaleFilesGo)
+TEST(ResultFilePlan, StaleFilesGoButNeverAFolder)
 {
     Engine_Test::CTemporaryFolder folder;
     const std::string output = folder.F_path("out.qdf");
@@ -94,14 +93,14 @@ TEST(ResultFilePlan, OutputThatIsAnInputIsFoundAndStaleFilesGo)
     std::ofstream(folder.F_path("out-bw.qdf")) << "old";
     const auto plan = F_planResultFiles(output, 1, 0, true);
 
-    EXPECT_EQ(F_findResultInInputs(plan, {folder.F_path("imu.qdf")}), "");
-    EXPECT_EQ(F_findResultInInputs(plan, {folder.F_path("imu.qdf"), folder.F_folder() + "/./out.qdf"}),
-              output);
-    EXPECT_EQ(F_findResultInInputs(plan, {folder.F_path("out-fw.qdf")}), folder.F_path("out-fw.qdf"));
-
     EXPECT_TRUE(F_deleteStaleResults(plan));
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(folder.F_path("out-bw.qdf")));
+
+    // An empty folder under a result name is not a result to delete.
+    std::filesystem::create_directory(folder.F_path("out-fw.qdf"));
+    EXPECT_FALSE(F_deleteStaleResults(plan));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.F_path("out-fw.qdf")));
 }
 
 // Writes a result file with only its UTC channel and first packet, then reads that packet back.

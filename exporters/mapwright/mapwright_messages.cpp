@@ -21,7 +21,7 @@ constexpr _S_text s_texts[] = {
     {3, "command line syntax is not valid."},
     {4, "failed to open input file %1."},
     {5, "failed to read header data of the file %1."},
-    {6, "failed to create the output file %1."},
+    {6, "failed to create the output file %1: %2."},
     {7, "failed to read packet data"},
     {8, "failed to check packet data"},
     {9, "cannot find the channel %1 in the input file."},
@@ -45,7 +45,7 @@ constexpr _S_text s_texts[] = {
     {26, "the value of the /from argument is greater than the timestamp of the last data in the channel."},
     {27, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
     {28, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
-    {29, "the output file %1 is the input file, it is not replaced."},
+    {29, "the output file %1 is the input file %2, it is not replaced."},
     {30, "%1!u! point(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, "
          "the first at file time %2 s."},
     {31, "failed to write the point %1!u! to the output file: %2"},
@@ -53,6 +53,9 @@ constexpr _S_text s_texts[] = {
     {33, "the export did not complete: the output file %1 was not written."},
     {34, "the export was stopped: the output file %1 was not written."},
     {35, "failed to complete the output file: %1"},
+    {36, "the output file %1 is a folder, it is not replaced."},
+    {37, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {38, "failed to write the output file %1: %2."},
     {100, "Mapwright"},
 };
 

@@ -52,6 +52,9 @@ constexpr std::uint32_t fieldCreateFailed = 32;
 constexpr std::uint32_t outputNotWritten = 33;
 constexpr std::uint32_t exportStopped = 34;
 constexpr std::uint32_t outputCloseFailed = 35;
+constexpr std::uint32_t outputIsFolder = 36;
+constexpr std::uint32_t staleTemporariesRemoved = 37;
+constexpr std::uint32_t outputCommitFailed = 38;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId
 

@@ -2,10 +2,11 @@
 
 #include "business/spatial_reference.h"
 #include "exporters/common/exporter_options.h"
-#include "exporters/common/output_files.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
 #include "exporters/mapwright/mapwright_messages.h"
+#include "platform/output_paths.h"
+#include "platform/temporary_file.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_layout_packet.h"
@@ -18,6 +19,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -339,13 +341,14 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         return result;
 
     std::vector<std::string> replaced = F_earlierOutputs();
-    replaced.push_back(output);
-    for (const std::string& path : replaced)
-        if (Application_Exporters::F_isSameExistingFile(path, input))
-        {
-            P_send(c_error, MessageId::outputIsInput, {path});
-            return E_exportResult::failed;
-        }
+    if (std::find(replaced.begin(), replaced.end(), output) == replaced.end())
+        replaced.push_back(output);
+    if (!Platform::F_prepareOutputs(
+            replaced, {input, m_settingsPath}, {},
+            {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
+        return E_exportResult::failed;
 
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(m_parameters.format.c_str());
     if (!driver || !driver->GetMetadataItem(GDAL_DCAP_VECTOR) || !driver->GetMetadataItem(GDAL_DCAP_CREATE))
@@ -353,18 +356,20 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         P_send(c_error, MessageId::driverMissing);
         return E_exportResult::failed;
     }
-    Application_Exporters::CTemporaryOutputFolder folder;
+    // The data set is written in a folder of its own beside the output and moved into place whole.
+    Platform::CTemporaryFile folder;
     std::string error;
-    if (!folder.F_create(output, error))
+    if (!folder.F_createFor(output, error, Platform::CTemporaryFile::E_kind::folder))
     {
-        P_send(c_error, MessageId::outputCreateFailed, {output});
+        P_send(c_error, MessageId::outputCreateFailed, {output, error});
         return E_exportResult::failed;
     }
     GDALDataset* dataSource =
         driver->Create(folder.F_getTemporaryPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
     if (!dataSource)
     {
-        P_send(c_error, MessageId::outputCreateFailed, {output});
+        P_send(c_error, MessageId::outputCreateFailed,
+               {output, gdalErrors.F_hasFailed() ? gdalErrors.F_getText() : std::string("unknown error")});
         return E_exportResult::failed;
     }
     OGRLayer* layer = F_createLayer(*dataSource);
@@ -403,20 +408,28 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
 
     if (result == E_exportResult::succeeded)
     {
+        // The new files replace the earlier ones of their names; an earlier file that the new data
+        // set does not have goes once the new ones are in place.
+        std::vector<std::string> written;
+        std::error_code listing;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.F_getPath(), listing))
+            written.push_back(entry.path().filename().string());
+        if (!folder.F_commit(error))
+        {
+            P_send(c_error, MessageId::outputCommitFailed, {output, error});
+            return E_exportResult::failed;
+        }
         for (const std::string& path : F_earlierOutputs())
         {
+            if (std::find(written.begin(), written.end(), fs::path(path).filename().string()) !=
+                written.end())
+                continue;
             std::error_code removal;
             if (!fs::remove(path, removal) && removal)
             {
                 P_sendMessage(c_error, path + ": " + removal.message());
                 P_send(c_error, MessageId::outputLocked);
             }
-        }
-        if (!folder.F_commit(error))
-        {
-            P_sendMessage(c_error, error);
-            P_send(c_error, MessageId::outputCreateFailed, {output});
-            result = E_exportResult::failed;
         }
     }
     return result;

@@ -65,6 +65,8 @@ constexpr uint32_t filterFailed = 39;
 constexpr uint32_t outputNotCreated = 40;
 constexpr uint32_t exportFailed = 41;
 constexpr uint32_t inputCutShort = 60;
+constexpr uint32_t outputIsFolder = 50;
+constexpr uint32_t staleTemporariesRemoved = 51;
 } // namespace MessageId
 
 } // namespace Application_Templex

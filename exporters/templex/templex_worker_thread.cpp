@@ -4,6 +4,8 @@
 #include "business/udt_field_variable.h"
 #include "console/console_app.h"
 #include "foundation/text_conversion.h"
+#include "platform/output_paths.h"
+#include "platform/temporary_file.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_packet_def.h"
 #include "storage_xml/export_template_file.h"
@@ -277,18 +279,26 @@ bool CTemplexWorkerThread::F_checkDataSourceBindings()
     return valid;
 }
 
-bool CTemplexWorkerThread::F_validateTemplate(const std::string& templatePath)
+std::string CTemplexWorkerThread::F_getSchemaPath() const
 {
     const std::string location = m_settings ? m_settings->m_general.m_schemaLocation.F_getText()
                                             : std::string("user-defined-template.xsd");
     if (location.empty())
-        return true;
+        return {};
     std::filesystem::path schema(location);
     if (schema.is_relative())
         schema =
             CUdtInputFiles::F_absolutePath((std::filesystem::path(F_getProgramFolder()) / schema).string());
+    return schema.string();
+}
+
+bool CTemplexWorkerThread::F_validateTemplate(const std::string& templatePath)
+{
+    const std::string schema = F_getSchemaPath();
+    if (schema.empty())
+        return true;
     std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
-    if (Storage_Xml::F_validateXmlFile(templatePath, schema.string(), parseError))
+    if (Storage_Xml::F_validateXmlFile(templatePath, schema, parseError))
         return true;
     if (!parseError)
     {
@@ -315,24 +325,17 @@ bool CTemplexWorkerThread::F_loadTemplate(_S_export& run)
 
 bool CTemplexWorkerThread::F_checkOutputAgainstInputs(const _S_export& run)
 {
-    // The same path, or the same file reached through another name (a link): writing the output
-    // would destroy that input.
-    const std::string output = CUdtInputFiles::F_absolutePath(m_run.m_outputPath);
-    struct stat outputStatus = {};
-    const bool outputExists = ::stat(output.c_str(), &outputStatus) == 0;
+    // Every file read: the data files, the template, its schema and the settings.
+    std::vector<std::string> inputs{
+        m_run.m_templatePath, F_getSchemaPath(),
+        Application_Templex_Configuration::CTemplexConfigFile::F_pathForProgram(F_getProgramPath())};
     for (const auto& [identifier, dataFile] : run.m_inputs.F_getDataFiles())
-    {
-        struct stat inputStatus = {};
-        const bool sameFile = outputExists && ::stat(dataFile->F_getPath().c_str(), &inputStatus) == 0 &&
-                              inputStatus.st_dev == outputStatus.st_dev &&
-                              inputStatus.st_ino == outputStatus.st_ino;
-        if (sameFile || dataFile->F_getPath() == output)
-        {
-            P_send(E_error, MessageId::outputIsInput);
-            return false;
-        }
-    }
-    return true;
+        inputs.push_back(dataFile->F_getPath());
+    return Platform::F_prepareOutputs(
+        {m_run.m_outputPath}, inputs, {},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_send(level, id, inserts); });
 }
 
 void CTemplexWorkerThread::P_resolve(const CUdtDataSource& dataSource, std::string& fileIdentifier,
@@ -640,8 +643,11 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         P_send(E_error, MessageId::outputNotCreated, {path});
         return false;
     }
+    // Written under a temporary name: a kill halfway leaves the earlier output whole.
+    Platform::CTemporaryFile temporary;
+    std::string reason;
     COutputFile output;
-    if (!output.F_open(path))
+    if (!temporary.F_createFor(path, reason) || !output.F_open(temporary.F_getPath()))
     {
         P_send(E_error, MessageId::outputNotCreated, {path});
         return false;
@@ -685,7 +691,7 @@ bool CTemplexWorkerThread::F_writeOutput(_S_export& run)
         if (!output.F_write(F_toCrLfText(run.m_template->F_getFooter())))
             return writeFailed();
     }
-    if (!output.F_close())
+    if (!output.F_close() || !temporary.F_commit(reason))
         return writeFailed();
     return true;
 }

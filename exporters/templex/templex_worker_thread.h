@@ -56,6 +56,8 @@ class CTemplexWorkerThread : public Tools::CThread
 
     bool F_runSteps(_S_export& run);
     bool F_checkDataSourceBindings();
+    // The template schema of the settings, absolute; empty when none is used.
+    std::string F_getSchemaPath() const;
     bool F_validateTemplate(const std::string& templatePath);
     bool F_loadTemplate(_S_export& run);
     bool F_checkOutputAgainstInputs(const _S_export& run);

@@ -21,9 +21,9 @@ constexpr _S_text s_texts[] = {
     {3, "command line syntax is not valid."},
     {4, "failed to open input file %1."},
     {5, "failed to read header data of the file %1."},
-    {6, "failed to create the output file %1."},
-    {7, "failed to create the output accuracy file %1."},
-    {8, "failed to write to the output file: %1."},
+    {6, "failed to create the output file %1: %2."},
+    {7, "failed to create the output accuracy file %1: %2."},
+    {8, "failed to write the output file %1: %2."},
     {9, "failed to read packet data"},
     {10, "failed to check packet data"},
     {11, "cannot find the channel %1 in the input file."},
@@ -56,11 +56,13 @@ constexpr _S_text s_texts[] = {
     {32, "the value of the /from argument is greater than the timestamp of the last data in the channel."},
     {33, "the value of the /to argument is lower than the timestamp of the first data in the channel."},
     {34, "the value of the /to argument is greater than the timestamp of the last data in the channel."},
-    {35, "the output file %1 is the input file, it is not replaced."},
+    {35, "the output file %1 is the input file %2, it is not replaced."},
     {36, "%1!u! packet(s) with a latitude beyond 90 degrees or a position that is not a number were skipped, "
          "the first at file time %2 s."},
     {37, "the export did not complete: the output file %1 was not written."},
     {38, "the export was stopped: the output file %1 was not written."},
+    {39, "the output file %1 is a folder, it is not replaced."},
+    {40, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {100, "Trajex"},
 };
 

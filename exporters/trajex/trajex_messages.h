@@ -55,6 +55,8 @@ constexpr std::uint32_t outputIsInput = 35;
 constexpr std::uint32_t positionsSkipped = 36;
 constexpr std::uint32_t outputNotWritten = 37;
 constexpr std::uint32_t exportStopped = 38;
+constexpr std::uint32_t outputIsFolder = 39;
+constexpr std::uint32_t staleTemporariesRemoved = 40;
 constexpr std::uint32_t programName = 100;
 } // namespace MessageId
 

@@ -1,12 +1,13 @@
 #include "exporters/trajex/trajex_worker_thread.h"
 
-#include "exporters/common/output_files.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
 #include "exporters/trajex/sbet_accuracy_file.h"
 #include "exporters/trajex/sbet_file.h"
 #include "exporters/trajex/sbet_record.h"
 #include "exporters/trajex/trajex_messages.h"
+#include "platform/output_file_set.h"
+#include "platform/output_paths.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_layout_packet.h"
@@ -288,32 +289,34 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         return result;
 
     const std::string accuracyPath = Storage_Sbet::F_accuracyPath(output, m_parameters.accuracyNaming);
-    for (const std::string& path :
-         m_parameters.accuracyFile ? std::vector{output, accuracyPath} : std::vector{output})
-        if (Application_Exporters::F_isSameExistingFile(path, input))
-        {
-            P_send(c_error, MessageId::outputIsInput, {path});
-            return E_exportResult::failed;
-        }
+    const std::vector<std::string> outputs =
+        m_parameters.accuracyFile ? std::vector{output, accuracyPath} : std::vector{output};
+    if (!F_checkOutputs(outputs, {input, m_settingsPath}))
+        return E_exportResult::failed;
 
-    Application_Exporters::CTemporaryOutputFile sbetOutput;
-    Application_Exporters::CTemporaryOutputFile accuracyOutput;
+    // Both files are written under temporary names and take their final names together at the end.
+    Platform::COutputFileSet outputFiles;
     Storage_Sbet::CSbetFile sbet;
     Storage_Sbet::CSbetAccuracyFile accuracy;
     std::string error;
     Platform::CFileException exception;
-    if (!sbetOutput.F_create(output, error) || !sbet.F_create(sbetOutput.F_getTemporaryPath(), exception))
+    const std::string sbetPath = outputFiles.F_reserve(output, error);
+    if (sbetPath.empty() || !sbet.F_create(sbetPath, exception))
     {
         P_send(c_error, MessageId::outputCreateFailed,
-               {error.empty() ? Application_Exporters::F_systemErrorText(exception.F_getOsError()) : error});
+               {output, error.empty() ? Platform::F_systemErrorText(exception.F_getOsError()) : error});
         return E_exportResult::failed;
     }
-    if (m_parameters.accuracyFile && (!accuracyOutput.F_create(accuracyPath, error) ||
-                                      !accuracy.F_create(accuracyOutput.F_getTemporaryPath(), exception)))
+    if (m_parameters.accuracyFile)
     {
-        P_send(c_error, MessageId::accuracyCreateFailed,
-               {error.empty() ? Application_Exporters::F_systemErrorText(exception.F_getOsError()) : error});
-        return E_exportResult::failed;
+        const std::string accuracyTemporary = outputFiles.F_reserve(accuracyPath, error);
+        if (accuracyTemporary.empty() || !accuracy.F_create(accuracyTemporary, exception))
+        {
+            P_send(c_error, MessageId::accuracyCreateFailed,
+                   {accuracyPath,
+                    error.empty() ? Platform::F_systemErrorText(exception.F_getOsError()) : error});
+            return E_exportResult::failed;
+        }
     }
 
     CExporterChannelReader reader(file, *m_channel);
@@ -351,17 +354,28 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         catch (const Platform::CFileException& failure)
         {
             P_send(c_error, MessageId::outputWriteFailed,
-                   {Application_Exporters::F_systemErrorText(failure.F_getOsError())});
+                   {Platform::CTemporaryFile::F_finalPathOf(failure.F_getFileName()),
+                    Platform::F_systemErrorText(failure.F_getOsError())});
             result = E_exportResult::failed;
         }
     }
-    if (result == E_exportResult::succeeded &&
-        (!sbetOutput.F_commit(error) || (m_parameters.accuracyFile && !accuracyOutput.F_commit(error))))
+    std::string failedPath;
+    if (result == E_exportResult::succeeded && !outputFiles.F_commit(failedPath, error))
     {
-        P_send(c_error, MessageId::outputCreateFailed, {error});
+        P_send(c_error, MessageId::outputWriteFailed, {failedPath, error});
         result = E_exportResult::failed;
     }
     return result;
+}
+
+bool CTrajexWorkerThread::F_checkOutputs(const std::vector<std::string>& outputs,
+                                         const std::vector<std::string>& inputs)
+{
+    return Platform::F_prepareOutputs(
+        outputs, inputs, {},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_send(level, id, inserts); });
 }
 
 E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
@@ -434,7 +448,8 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
                 catch (const Platform::CFileException& failure)
                 {
                     P_send(c_error, MessageId::outputWriteFailed,
-                           {Application_Exporters::F_systemErrorText(failure.F_getOsError())});
+                           {Platform::CTemporaryFile::F_finalPathOf(failure.F_getFileName()),
+                            Platform::F_systemErrorText(failure.F_getOsError())});
                     result = E_exportResult::failed;
                     break;
                 }

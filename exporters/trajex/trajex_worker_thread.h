@@ -82,6 +82,8 @@ class CTrajexWorkerThread : public Application_Exporters::CExporterWorkerThread
 
     // The export proper; F_export says afterwards when no output was written.
     E_exportResult F_exportFiles();
+    // Refuses outputs that are inputs or folders, then removes what killed runs left beside them.
+    bool F_checkOutputs(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
     void P_send(int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts = {});
     // The UTC origin from the file when the command line gave none; false when the export ends.
     bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportResult& result);

@@ -19,7 +19,7 @@ constexpr _S_text s_texts[] = {
     {0, "COM initialization failed."},
     {2, "command line syntax is not valid!"},
     {3, "failed to open input file: %1"},
-    {4, "failed to open output file."},
+    {4, "failed to open the output file %1: %2."},
     {5, "failed to write the header of the output file %1."},
     {6, "failed to initialize the header of the output file %1."},
     {7, "anti-chronological date in channel %1, the packet will be skipped"},
@@ -36,9 +36,12 @@ constexpr _S_text s_texts[] = {
     {124, "process canceled. %1!I64u! records accepted, %2!I64u! records rejected."},
     // A packet that could not be written ends the conversion before the end of the input.
     {125, "process aborted. %1!I64u! records accepted, %2!I64u! records rejected."},
-    {126, "the output file %1 is the input file; nothing is written."},
     {140, "%1!I64u! health lines (:HM) skipped"},
     {141, "nothing was imported: no DVL packet was written."},
+    {126, "the output file %1 is the input file %2; nothing is written."},
+    {130, "the output file %1 is a folder; nothing is written."},
+    {131, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {132, "failed to write the output file %1: %2."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";

@@ -49,6 +49,9 @@ constexpr uint32_t processAborted = 125;
 constexpr uint32_t outputIsInput = 126;
 constexpr uint32_t healthLinesSkipped = 140;
 constexpr uint32_t nothingImported = 141;
+constexpr uint32_t outputIsFolder = 130;
+constexpr uint32_t staleTemporariesRemoved = 131;
+constexpr uint32_t outputWriteFailed = 132;
 } // namespace MessageId
 
 } // namespace Application_Dopplin

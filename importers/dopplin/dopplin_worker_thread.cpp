@@ -1,5 +1,7 @@
 #include "importers/dopplin/dopplin_worker_thread.h"
 
+#include "platform/output_paths.h"
+
 #include "console/console_app.h"
 #include "foundation/version_info.h"
 #include "importers/dopplin/dopplin_config_file.h"
@@ -120,6 +122,7 @@ void CDopplinWorkerThread::P_onException(const std::string& text)
 {
     m_notifier.P_onMessage(E_error, text);
     m_output.reset();
+    m_temporary.P_remove();
     m_runResult = E_runResult::failed;
     P_endRun();
 }
@@ -153,7 +156,7 @@ int CDopplinWorkerThread::Run()
     {
         const uint64_t inputLength = static_cast<uint64_t>(inputStatus.st_size);
         _S_kindsFound kinds;
-        if (F_scanSentences(input, kinds) && F_createOutputFile(kinds, input))
+        if (F_scanSentences(input, kinds) && F_createOutputFile(kinds))
         {
             const bool written = F_convertLines(input, inputLength);
             if (m_linesRead > 0)
@@ -172,12 +175,19 @@ int CDopplinWorkerThread::Run()
             const bool empty = written && !m_canceled && m_bottomTrackPackets + m_waterTrackPackets == 0;
             if (empty)
                 P_send(E_warning, MessageId::nothingImported);
+            errno = 0;
             const bool closed = m_output->F_close();
             m_output.reset();
-            if (written && closed)
+            std::string reason = closed ? std::string() : Platform::F_systemErrorText(errno);
+            // A failed conversion leaves the earlier output as it was; a stopped one keeps what it
+            // converted.
+            if (written && closed && m_temporary.F_commit(reason))
                 result = m_canceled ? E_runResult::stopped
                          : empty    ? E_runResult::empty
                                     : E_runResult::succeeded;
+            else if (!reason.empty())
+                P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
+            m_temporary.P_remove();
         }
         std::fclose(input);
     }
@@ -220,28 +230,30 @@ bool CDopplinWorkerThread::F_scanSentences(std::FILE* input, _S_kindsFound& kind
 void CDopplinWorkerThread::P_deleteOutputFile()
 {
     m_output.reset();
-    std::error_code error;
-    std::filesystem::remove(m_outputPath, error);
+    m_temporary.P_remove();
 }
 
-bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds, std::FILE* input)
+bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds)
 {
-    // Creating the output truncates it: refuse when it is the input itself.
-    struct stat inputStatus = {};
-    struct stat outputStatus = {};
-    if (::fstat(fileno(input), &inputStatus) == 0 && ::stat(m_outputPath.c_str(), &outputStatus) == 0 &&
-        inputStatus.st_dev == outputStatus.st_dev && inputStatus.st_ino == outputStatus.st_ino)
-    {
-        P_send(E_error, MessageId::outputIsInput, {m_outputPath});
+    if (!Platform::F_prepareOutputs(
+            {m_outputPath},
+            {m_inputPath,
+             Application_Dopplin_Configuration::CDopplinConfigFile::F_pathForProgram(F_programPath())},
+            {}, {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
         return false;
-    }
 
+    // Written under a temporary name, which becomes the output's once the conversion is complete.
     m_output = std::make_unique<Storage_Qdf::CQdfFile>();
-    if (!m_output->F_open(m_outputPath, 1))
+    std::string reason;
+    if (!m_temporary.F_createFor(m_outputPath, reason) || !m_output->F_open(m_temporary.F_getPath(), 1))
     {
         // Nothing was created: a file already at that path stays as it was.
-        P_send(E_error, MessageId::outputOpenFailed);
+        P_send(E_error, MessageId::outputOpenFailed,
+               {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
         m_output.reset();
+        m_temporary.P_remove();
         return false;
     }
 
@@ -460,7 +472,17 @@ bool CDopplinWorkerThread::F_writeUtcPacket()
                  packet.F_set<"utcHour">(uint8_t{255}) && packet.F_set<"utcMinute">(uint8_t{255}) &&
                  packet.F_set<"utcSecond">(-1.0F);
     }
-    return filled && m_output->F_writePacket(m_utc->F_getId(), packet.F_getData(), packet.F_getSize());
+    return filled && F_writePacket(*m_utc, packet.F_getData(), packet.F_getSize());
+}
+
+bool CDopplinWorkerThread::F_writePacket(const Storage_Qdf::CQdfChannel& channel, const void* data,
+                                         uint32_t size)
+{
+    errno = 0;
+    if (m_output->F_writePacket(channel.F_getId(), data, size))
+        return true;
+    P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, Platform::F_systemErrorText(errno)});
+    return false;
 }
 
 CDopplinWorkerThread::E_writeResult CDopplinWorkerThread::F_writeDvlPacket(Storage_Qdf::CQdfChannel* channel,
@@ -493,7 +515,7 @@ CDopplinWorkerThread::E_writeResult CDopplinWorkerThread::F_writeDvlPacket(Stora
         P_send(E_warning, MessageId::antiChronological, {channel->F_getName()});
         return E_writeResult::skipped;
     }
-    if (!m_output->F_writePacket(channel->F_getId(), packet.F_getData(), packet.F_getSize()))
+    if (!F_writePacket(*channel, packet.F_getData(), packet.F_getSize()))
         return E_writeResult::failed;
     lastDate = packetDate;
     return E_writeResult::written;

@@ -6,6 +6,7 @@
 #include "foundation/thread.h"
 #include "importers/dopplin/dopplin_messages.h"
 #include "platform/event.h"
+#include "platform/temporary_file.h"
 
 #include <atomic>
 #include <cstdint>
@@ -81,7 +82,7 @@ class CDopplinWorkerThread : public Tools::CThread
     };
 
     bool F_scanSentences(std::FILE* input, _S_kindsFound& kinds);
-    bool F_createOutputFile(const _S_kindsFound& kinds, std::FILE* input);
+    bool F_createOutputFile(const _S_kindsFound& kinds);
     void P_deleteOutputFile();
     // The loop over the lines; false when a packet could not be written.
     bool F_convertLines(std::FILE* input, uint64_t inputLength);
@@ -91,6 +92,8 @@ class CDopplinWorkerThread : public Tools::CThread
                                    const Tools_DateTime::CDateTime& timeStamp, int32_t x, int32_t y,
                                    int32_t z, double speedOfSound, double range);
     bool F_writeUtcPacket();
+    // Appends a packet to the output; a failure is reported with the system's reason.
+    bool F_writePacket(const Storage_Qdf::CQdfChannel& channel, const void* data, uint32_t size);
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
     void P_endRun();
 
@@ -104,6 +107,8 @@ class CDopplinWorkerThread : public Tools::CThread
 
     // The state of one run.
     std::unique_ptr<Storage_Qdf::CQdfFile> m_output;
+    // The output is written here and takes its final name once complete.
+    Platform::CTemporaryFile m_temporary;
     Storage_Qdf::CQdfChannel* m_bottomTrack = nullptr;
     Storage_Qdf::CQdfChannel* m_waterTrack = nullptr;
     Storage_Qdf::CQdfChannel* m_utc = nullptr;

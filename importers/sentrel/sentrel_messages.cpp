@@ -14,7 +14,7 @@ struct _S_message
 constexpr _S_message s_messages[] = {
     {MessageId::commandLineSyntax, "command line syntax is not valid!"},
     {MessageId::inputOpenFailed, "failed to open input file."},
-    {MessageId::outputOpenFailed, "failes to open output file."},
+    {MessageId::outputOpenFailed, "failed to open the output file %1: %2."},
     {MessageId::comInitializationFailed, "COM initialization failed."},
     {MessageId::processComplete, "process complete. %1!I64u! records accepted, %2!I64u! records rejected."},
     {MessageId::beaconPackets, "%1!I64u! packets for beacon %2!u!."},
@@ -24,9 +24,9 @@ constexpr _S_message s_messages[] = {
     {MessageId::headerWriteFailed, "failed to write the header of the output file %1"},
     {MessageId::noSupportedSentence,
      "failed to identify supported sentences during the scan of the first %1!d! lines"},
-    {MessageId::outputWriteFailed, "failed to write the output file %1"},
+    {MessageId::outputWriteFailed, "failed to write the output file %1: %2."},
     {MessageId::inputReadFailed, "failed to read the input file %1"},
-    {MessageId::outputIsInput, "the output file and the input file must be different files."},
+    {MessageId::outputIsInput, "the output file %1 is the input file %2; nothing is written."},
     {MessageId::startFailed, "failed to start the import."},
     {MessageId::processStopped, "process stopped. %1!I64u! records accepted, %2!I64u! records rejected."},
     {MessageId::unexpectedError, "the import failed on an unexpected error: %1"},
@@ -34,6 +34,9 @@ constexpr _S_message s_messages[] = {
     {MessageId::moreLinesRejected, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
     {MessageId::unrecognisedSentences, "%1!I64u! %2 sentences not recognised, not imported."},
     {MessageId::nothingImported, "nothing was imported: not one line of the input was accepted."},
+    {MessageId::outputIsFolder, "the output file %1 is a folder; nothing is written."},
+    {MessageId::staleTemporariesRemoved,
+     "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "foundation/version_info.h"
 #include "importers/sentrel/nmea_fields.h"
 #include "importers/sentrel/nmea_sentence_gprmc.h"
+#include "platform/output_paths.h"
+#include "platform/temporary_file.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_haldor_packets.h"
@@ -197,6 +199,8 @@ struct CSentrelWorkerThread::_S_run
 {
     CLineReader m_input;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_output;
+    // The output is written here and takes its final name once complete.
+    Platform::CTemporaryFile m_temporary;
     bool m_outputCreated = false;
     bool m_headerWritten = false;
     bool m_failed = false;
@@ -309,15 +313,22 @@ int CSentrelWorkerThread::Run()
 void CSentrelWorkerThread::P_endSteps(_S_run& run)
 {
     m_output = nullptr;
+    errno = 0;
     if (run.m_output && run.m_output->F_isOpen() && !run.m_output->F_close() && run.m_headerWritten)
     {
-        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath});
+        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, Platform::F_systemErrorText(errno)});
         run.m_failed = true;
     }
     run.m_output.reset();
-    // A file without its header is no QDF file: it is not left behind.
-    if (run.m_outputCreated && !run.m_headerWritten)
-        ::unlink(m_outputPath.c_str());
+    // A file without its header is no QDF file, and a failed import no complete one: the earlier
+    // output stays. A stopped import keeps what it converted.
+    std::string reason;
+    if (run.m_outputCreated && run.m_headerWritten && !run.m_failed && !run.m_temporary.F_commit(reason))
+    {
+        P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
+        run.m_failed = true;
+    }
+    run.m_temporary.P_remove();
     run.m_input.P_close();
     m_settings.reset();
 
@@ -332,6 +343,7 @@ void CSentrelWorkerThread::P_endSteps(_S_run& run)
 void CSentrelWorkerThread::P_convert(_S_run& run)
 {
     m_writeFailed = false;
+    m_writeError = 0;
     if (!F_openInput(run))
         return;
     std::vector<std::string> tags;
@@ -388,18 +400,22 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
 
 bool CSentrelWorkerThread::F_createOutput(_S_run& run, const std::vector<std::string>& tags)
 {
-    // Creating the output replaces an existing file: never the input itself.
-    struct stat existing = {};
-    if (::stat(m_outputPath.c_str(), &existing) == 0 && run.m_input.F_isSameFile(existing))
+    if (!Platform::F_prepareOutputs(
+            {m_outputPath}, {m_inputPath, F_getSettingsPath()}, {},
+            {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
     {
-        P_send(E_error, MessageId::outputIsInput);
         run.m_failed = true;
         return false;
     }
     run.m_output = std::make_unique<Storage_Qdf::CQdfFile>();
-    if (!run.m_output->F_open(m_outputPath, 1))
+    std::string reason;
+    if (!run.m_temporary.F_createFor(m_outputPath, reason) ||
+        !run.m_output->F_open(run.m_temporary.F_getPath(), 1))
     {
-        P_send(E_error, MessageId::outputOpenFailed);
+        P_send(E_error, MessageId::outputOpenFailed,
+               {m_outputPath, reason.empty() ? Platform::F_systemErrorText(errno) : reason});
         run.m_failed = true;
         return false;
     }
@@ -544,7 +560,8 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
             P_reportRejection(run, m_rejection);
         if (m_writeFailed)
         {
-            P_send(E_error, MessageId::outputWriteFailed, {m_outputPath});
+            P_send(E_error, MessageId::outputWriteFailed,
+                   {m_outputPath, Platform::F_systemErrorText(m_writeError)});
             run.m_failed = true;
             return;
         }
@@ -715,9 +732,11 @@ bool CSentrelWorkerThread::F_writeChronologicalPacket(const Storage_Qdf::CQdfFix
         m_rejection = F_formatMessage(MessageId::antiChronological, {channel->F_getName()});
         return false;
     }
+    errno = 0;
     if (!m_output->F_writePacket(channelId, data, packet.F_getSize()))
     {
         m_writeFailed = true;
+        m_writeError = errno;
         return false;
     }
     m_lastWrittenDates[channelId] = date;

@@ -157,6 +157,7 @@ class CSentrelWorkerThread : public Tools::CThread
     std::map<uint16_t, int64_t> m_lastWrittenDates;
     // The output of the conversion under way, and whether a packet write failed on it.
     Storage_Qdf::CQdfFile* m_output = nullptr;
+    int m_writeError = 0;
     bool m_writeFailed = false;
     // Why the line under conversion was rejected, when a writer knows.
     std::string m_rejection;

@@ -1,5 +1,7 @@
 #include "importers/tabulon/tabulon_worker_thread.h"
 
+#include "platform/output_paths.h"
+
 #include "business/data_files/generic_text_file.h"
 #include "business/generic_text_definition.h"
 #include "console/console_app.h"
@@ -63,15 +65,6 @@ std::string F_oneLine(const std::string& text)
         line += text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
     }
     return line;
-}
-
-// True when both paths name one existing file.
-bool F_isSameFile(const std::string& first, const std::string& second)
-{
-    struct stat a = {};
-    struct stat b = {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -184,6 +177,15 @@ int CTabulonWorkerThread::Run()
             {
                 succeeded = F_importLines(input, *output, *definition);
                 succeeded = output->F_close() && succeeded;
+                // A failed import leaves the earlier output as it was; a stopped one keeps what it
+                // imported.
+                std::string reason;
+                if (succeeded && !m_temporary.F_commit(reason))
+                {
+                    P_send(E_error, MessageId::outputWriteFailed, {m_outputPath, reason});
+                    succeeded = false;
+                }
+                m_temporary.P_remove();
             }
         }
     }
@@ -195,18 +197,26 @@ int CTabulonWorkerThread::Run()
     return 0;
 }
 
-bool CTabulonWorkerThread::F_validateDefinition(const std::string& definitionPath)
+std::string CTabulonWorkerThread::F_getSchemaPath() const
 {
     const std::string location = m_settings ? m_settings->m_general.m_schemaLocation.F_getText()
                                             : std::string("generic-text-definition.xsd");
     if (location.empty())
-        return true;
+        return {};
     std::filesystem::path schema(location);
     if (schema.is_relative())
         schema = (std::filesystem::path(F_programPath()).parent_path() / schema).lexically_normal();
+    return schema.string();
+}
+
+bool CTabulonWorkerThread::F_validateDefinition(const std::string& definitionPath)
+{
+    const std::string schema = F_getSchemaPath();
+    if (schema.empty())
+        return true;
 
     std::unique_ptr<Storage_Xml::CXmlParseError> parseError;
-    if (Storage_Xml::F_loadValidatedXmlDocument(definitionPath, schema.string(), parseError))
+    if (Storage_Xml::F_loadValidatedXmlDocument(definitionPath, schema, parseError))
         return true;
     if (!parseError)
     {
@@ -221,25 +231,29 @@ bool CTabulonWorkerThread::F_validateDefinition(const std::string& definitionPat
 std::unique_ptr<Storage_Qdf::CQdfFile>
 CTabulonWorkerThread::F_createOutputFile(const CGenericTextDefinition& definition)
 {
-    // Creating the output truncates it: refuse when it is one of the files read.
-    if (F_isSameFile(m_outputPath, m_inputPath) || F_isSameFile(m_outputPath, m_definitionPath))
-    {
-        P_send(E_error, MessageId::outputIsInput, {m_outputPath});
+    if (!Platform::F_prepareOutputs(
+            {m_outputPath},
+            {m_inputPath, m_definitionPath, F_getSchemaPath(),
+             Application_Tabulon_Configuration::CTabulonConfigFile::F_pathForProgram(F_programPath())},
+            {}, {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+            [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+            { P_send(level, id, inserts); }))
         return nullptr;
-    }
+    // Written under a temporary name, which becomes the output's once the import is complete.
     auto output = std::make_unique<Storage_Qdf::CQdfFile>();
-    if (!output->F_open(m_outputPath, 1))
+    std::string reason;
+    if (!m_temporary.F_createFor(m_outputPath, reason) || !output->F_open(m_temporary.F_getPath(), 1))
     {
         // Nothing was created: a file already at that path stays as it was.
         P_send(E_error, MessageId::outputCreateFailed, {m_outputPath});
+        m_temporary.P_remove();
         return nullptr;
     }
     const auto fail = [&](uint32_t id, const TMessageInserts& inserts)
     {
         P_send(E_error, id, inserts);
         output.reset();
-        std::error_code error;
-        std::filesystem::remove(m_outputPath, error);
+        m_temporary.P_remove();
         return nullptr;
     };
 

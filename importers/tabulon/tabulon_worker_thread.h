@@ -6,6 +6,7 @@
 #include "importers/tabulon/tabulon_config_file.h"
 #include "importers/tabulon/tabulon_messages.h"
 #include "platform/event.h"
+#include "platform/temporary_file.h"
 
 #include <atomic>
 #include <memory>
@@ -62,6 +63,8 @@ class CTabulonWorkerThread : public Tools::CThread
 
     // True when the definition may be loaded: valid against the schema of the settings, or no schema
     // set. Reports every error of the validation.
+    // The definition schema of the settings; empty when none is used.
+    std::string F_getSchemaPath() const;
     bool F_validateDefinition(const std::string& definitionPath);
     // The open output file with the definition's channels, or none after a message; a file that
     // could not be completed is deleted.
@@ -90,6 +93,8 @@ class CTabulonWorkerThread : public Tools::CThread
     std::string m_definitionPath;
     std::string m_inputPath;
     std::string m_outputPath;
+    // The output is written here and takes its final name once complete.
+    Platform::CTemporaryFile m_temporary;
     std::atomic<E_runResult> m_runResult{E_runResult::none};
     bool m_stopped = false;
     bool m_empty = false;

@@ -248,15 +248,15 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
     parameters.format = "GeoJSON";
     parameters.outputPath = m_folder.F_path("result.qdf");
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(
-        F_countOf("2 the output file " + parameters.outputPath + " is the input file, it is not replaced."),
-        1u);
+    EXPECT_EQ(F_countOf("2 the output file " + parameters.outputPath + " is the input file " +
+                        m_folder.F_path("result.qdf") + ", it is not replaced."),
+              1u);
     std::filesystem::create_hard_link(m_folder.F_path("result.qdf"), m_folder.F_path("track.dbf"));
     parameters.format = "ESRI Shapefile";
     parameters.outputPath = m_folder.F_path("track.shp");
     EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 the output file " + m_folder.F_path("track.dbf") +
-                        " is the input file, it is not replaced."),
+    EXPECT_EQ(F_countOf("2 the output file " + m_folder.F_path("track.dbf") + " is the input file " +
+                        m_folder.F_path("result.qdf") + ", it is not replaced."),
               1u);
     std::filesystem::remove(m_folder.F_path("track.dbf"));
     EXPECT_EQ(F_readFile(m_folder.F_path("result.qdf")), before);

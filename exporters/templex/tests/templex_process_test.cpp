@@ -129,9 +129,9 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     const std::string nav = c_data + "/nav.xml";
     const std::vector<_S_case> cases = {
         {{"/t", nav, "/p", "status", "1", mission, link},
-         "the output file and input files must have different names."},
+         "the output file " + link + " is the input file " + mission + "; nothing is written."},
         {{"/t", nav, "/p", "status", "1", mission, mission},
-         "the output file and input files must have different names."},
+         "the output file " + mission + " is the input file " + mission + "; nothing is written."},
         {{"/t", nav, mission, m_folder.F_path("a.txt")}, "the value of the parameter status must be defined"},
         {{"/t", nav, "/p", "status", "-1", mission, m_folder.F_path("a.txt")},
          "failed to read the value for the parameter status."},

@@ -276,7 +276,9 @@ TEST_F(TrajexExportTest, TheInputIsNeverReplaced)
         _S_trajexParameters parameters;
         parameters.outputPath = output;
         EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-        EXPECT_EQ(F_countOf("2 the output file " + output + " is the input file, it is not replaced."), 1u);
+        EXPECT_EQ(F_countOf("2 the output file " + output + " is the input file " +
+                            m_folder.F_path("result.qdf") + ", it is not replaced."),
+                  1u);
     }
     // The accuracy file's name may hit the input too.
     std::filesystem::copy_file(m_folder.F_path("result.qdf"), m_folder.F_path("in.qdf"));
@@ -319,7 +321,9 @@ TEST_F(TrajexExportTest, AnIncompleteExportLeavesNoOutput)
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(result, E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 failed to write to the output file: File too large."), 1u);
+    EXPECT_EQ(
+        F_countOf("2 failed to write the output file " + m_folder.F_path("run.out") + ": File too large."),
+        1u);
     EXPECT_EQ(F_readFile(m_folder.F_path("run.out")), "earlier");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 2);
 }

@@ -320,8 +320,8 @@ TEST_F(DopplinProcess, MissingInputAndOutputOverTheInputAreRefused)
     const std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
     m_outputPath = m_folder.F_path("dvl.pd6");
     EXPECT_EQ(F_run(log), 2);
-    EXPECT_EQ(m_stdout, "message error \"the output file " + m_outputPath +
-                            " is the input file; nothing is written.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(m_stdout, "message error \"the output file " + m_outputPath + " is the input file " +
+                            m_outputPath + "; nothing is written.\"\r\nprogress 100.000000\r\n");
     std::ifstream input(m_input, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(input), {}), log);
 }

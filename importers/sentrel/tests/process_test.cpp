@@ -401,14 +401,16 @@ TEST(SentrelProcess, FailuresEndTheProgramNonZeroAndLeaveNoOutput)
     const std::string good =
         scratch.F_writeLines("good.nmea", {F_sentence("GPRMC,120000,A,4807.038,N,01131.000,E,1,2,070321,,")});
     result = F_run({"/remote", good, scratch.F_file("no/such/folder/out.qdf")});
-    EXPECT_EQ(result.output, "message error \"failes to open output file.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(result.output, "message error \"failed to open the output file " +
+                                 scratch.F_file("no/such/folder/out.qdf") +
+                                 ": No such file or directory.\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 2);
 
     // The output named as the input: refused, the input left as it was.
     const auto before = std::filesystem::file_size(good);
     result = F_run({"/remote", good, good});
-    EXPECT_EQ(result.output, "message error \"the output file and the input file must be different "
-                             "files.\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(result.output, "message error \"the output file " + good + " is the input file " + good +
+                                 "; nothing is written.\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(std::filesystem::file_size(good), before);
 }

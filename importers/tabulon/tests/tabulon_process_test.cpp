@@ -329,17 +329,22 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
                                   "progress 100.000000\r\n");
 }
 
-TEST_F(TabulonProcess, FailureDuringTheImportKeepsWhatWasWritten)
+TEST_F(TabulonProcess, FailureDuringTheImportLeavesTheEarlierOutput)
 {
-    // The depth record lacks a field of its packet: the first depth line stops the import.
+    // The depth record lacks a field of its packet: the first depth line stops the import, after a
+    // GPS packet was written.
     std::string definition = c_taggedDefinition;
     definition.erase(definition.find("    <field name=\"depthSd\" value=\"0.02\"/>\n"),
                      std::string("    <field name=\"depthSd\" value=\"0.02\"/>\n").size());
+    std::ofstream(m_outputPath) << "an earlier import";
     EXPECT_EQ(F_run(definition, c_taggedText), 2);
     EXPECT_EQ(m_stdout,
               "message error \"field depthSd is missing for record DEPTH.\"\r\nprogress 100.000000\r\n");
-    ASSERT_TRUE(F_openOutput());
-    EXPECT_EQ(F_readChannel<Storage_Qdf_Ins::CQdfGpsPacketV2>(m_output, "GPS").size(), 1u);
+    std::ifstream earlier(m_outputPath);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "an earlier import");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(m_outputPath).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
 }
 
 TEST_F(TabulonProcess, CommandLineErrorsPrintTheUsage)
