@@ -64,10 +64,10 @@ constexpr _S_text s_texts[] = {
     {41, "failed to create the output file %1."},
     {42, "the file %1 holds no navigation channel: no report is written."},
     {43, "the data of the file %1 could not be read: the report holds no record."},
-    {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
-         "so its data after %3 s are lost."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
+         "so its data after %3 s are lost."},
 };
 
 } // namespace

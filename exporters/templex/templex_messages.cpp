@@ -61,10 +61,10 @@ constexpr _S_text s_texts[] = {
     {39, "failed to apply the filter using the parameter %1."},
     {40, "failed to create the output file %1."},
     {41, "failed to write the output file %1."},
-    {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
-         "so its data after %3 s are lost."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
+    {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
+         "so its data after %3 s are lost."},
 };
 
 } // namespace

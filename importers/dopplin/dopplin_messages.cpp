@@ -36,12 +36,12 @@ constexpr _S_text s_texts[] = {
     {124, "process canceled. %1!I64u! records accepted, %2!I64u! records rejected."},
     // A packet that could not be written ends the conversion before the end of the input.
     {125, "process aborted. %1!I64u! records accepted, %2!I64u! records rejected."},
-    {140, "%1!I64u! health lines (:HM) skipped"},
-    {141, "nothing was imported: no DVL packet was written."},
     {126, "the output file %1 is the input file %2; nothing is written."},
     {130, "the output file %1 is a folder; nothing is written."},
     {131, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {132, "failed to write the output file %1: %2."},
+    {140, "%1!I64u! health lines (:HM) skipped"},
+    {141, "nothing was imported: no DVL packet was written."},
 };
 
 constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
