@@ -134,7 +134,8 @@ TEST_F(RawLogProtection, TheTelegramsTellTheProtection)
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Storage::F_detectRawLogProtection(F_write("log.bin", test.log)), test.expected);
     }
-    EXPECT_EQ(Storage::F_detectRawLogProtection((m_dir / "missing.log").string()), E_rawLogProtection::unknown);
+    EXPECT_EQ(Storage::F_detectRawLogProtection((m_dir / "missing.log").string()),
+              E_rawLogProtection::unknown);
 }
 
 // The scan stops after as many keyed telegrams as the decoder would hold before giving up, or after

@@ -428,10 +428,18 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     }
     EXPECT_GT(fs::file_size(printed), 0u);
 
-    // Closing the project's last time plot closes the project; the views are gone first.
+    // Closing the project's last time plot closes the project; the views are gone first. Its edits
+    // (a time view added and closed) are offered to be saved first: Cancel keeps it all open.
     EXPECT_EQ(frame.F_getSheetFrames()[0], frames[0]);
+    ASSERT_TRUE(document.F_isModified());
+    document.m_saveAnswer = CQorDocument::E_saveAnswer::cancel;
+    EXPECT_FALSE(frame.F_getSheetFrames()[0]->close());
+    EXPECT_EQ(document.m_saveQuestions.size(), 1u);
+    EXPECT_NE(document.F_getCormalInsProject(), nullptr);
+    document.m_saveAnswer = CQorDocument::E_saveAnswer::discard;
     frame.F_getSheetFrames()[0]->close();
     QCoreApplication::processEvents();
+    EXPECT_EQ(document.m_saveQuestions.size(), 2u);
     EXPECT_EQ(document.F_getCormalInsProject(), nullptr);
     EXPECT_TRUE(frame.F_getSheetFrames().empty());
     frame.P_setDocument(nullptr);

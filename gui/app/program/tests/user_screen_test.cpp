@@ -46,10 +46,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -101,22 +101,40 @@ QStringList F_at(const QPoint& point)
 bool F_drag(const QPoint& from, const QPoint& to, bool escape = false)
 {
     QStringList script = F_at(from);
-    script << "sleep" << "0.3" << "mousedown" << "1" << "sleep" << "0.2";
+    script << "sleep"
+           << "0.3"
+           << "mousedown"
+           << "1"
+           << "sleep"
+           << "0.2";
     for (const QPoint& step : {QPoint(3, 1), QPoint(7, 3), QPoint(14, 6), QPoint(24, 8)})
-        script << F_at(from + step) << "sleep" << "0.05";
+        script << F_at(from + step) << "sleep"
+               << "0.05";
     constexpr int steps = 12;
     for (int i = 1; i <= steps; ++i)
-        script << F_at(from + (to - from) * i / steps) << "sleep" << "0.05";
-    script << F_at(to + QPoint(2, 2)) << "sleep" << "0.1" << F_at(to) << "sleep" << "0.3";
+        script << F_at(from + (to - from) * i / steps) << "sleep"
+               << "0.05";
+    script << F_at(to + QPoint(2, 2)) << "sleep"
+           << "0.1" << F_at(to) << "sleep"
+           << "0.3";
     if (escape)
-        script << "key" << "Escape" << "sleep" << "0.2";
-    script << "mouseup" << "1" << "sleep" << "0.2";
+        script << "key"
+               << "Escape"
+               << "sleep"
+               << "0.2";
+    script << "mouseup"
+           << "1"
+           << "sleep"
+           << "0.2";
     return F_xdotool(script);
 }
 
 bool F_click(const QPoint& point)
 {
-    return F_xdotool(F_at(point) << "sleep" << "0.1" << "click" << "1");
+    return F_xdotool(F_at(point) << "sleep"
+                                 << "0.1"
+                                 << "click"
+                                 << "1");
 }
 
 bool F_key(const QString& keys)
@@ -159,8 +177,9 @@ class UserScreen : public ::testing::Test
         m_application = std::make_unique<Program_Test::CTestApplication>(m_argc, m_argv);
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs a display";
-        m_folder = fs::temp_directory_path() / ("gui_user_screen_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_user_screen_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "data");
         m_application->P_setProgramFolder(m_folder.string());
@@ -209,8 +228,10 @@ class UserScreen : public ::testing::Test
             Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
             pane->setFloating(true);
             pane->setGeometry(screen.right() - 380, screen.top() + 120, 360, 520);
-            F_waitUntil([&] { return screen.contains(QRect(variables->mapToGlobal(QPoint(0, 0)), variables->size())); },
-                        3000);
+            F_waitUntil(
+                [&]
+                { return screen.contains(QRect(variables->mapToGlobal(QPoint(0, 0)), variables->size())); },
+                3000);
         }
         return variables;
     }
@@ -252,8 +273,8 @@ class CQuestionAnswerer
     void P_poll()
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box->objectName() != QStringLiteral("saveChangesQuestion") || !box->isVisible() ||
-            m_answering)
+        if (box == nullptr || box->objectName() != QStringLiteral("saveChangesQuestion") ||
+            !box->isVisible() || m_answering)
             return;
         m_answering = true;
         m_questions.push_back(box->text().toStdString());
@@ -297,10 +318,13 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
 
     CViewVariables* variables = F_reachableVariables(frame);
     ASSERT_NE(variables, nullptr);
-    ASSERT_TRUE(F_waitUntil([&] {
-        return F_fieldItem(*variables, "IMU", "frameCounter") != nullptr &&
-               F_fieldItem(*variables, "POS", "latitude") != nullptr;
-    })) << "the analysis shows both channels";
+    ASSERT_TRUE(F_waitUntil(
+        [&]
+        {
+            return F_fieldItem(*variables, "IMU", "frameCounter") != nullptr &&
+                   F_fieldItem(*variables, "POS", "latitude") != nullptr;
+        }))
+        << "the analysis shows both channels";
     Business_Graphics::C1DGraphicSheet* sheet = plot->F_getSheet();
     ASSERT_NE(sheet, nullptr);
     const std::size_t graphics = sheet->F_getGraphics().size();
@@ -322,14 +346,17 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
         for (QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
             parent->setExpanded(true);
         variables->scrollToItem(item);
-        F_waitUntil([&] { return variables->viewport()->rect().contains(variables->visualItemRect(item)); }, 2000);
+        F_waitUntil([&] { return variables->viewport()->rect().contains(variables->visualItemRect(item)); },
+                    2000);
         return variables->viewport()->mapToGlobal(variables->visualItemRect(item).center());
     };
     // Where the pointer reaches a view: on the screen, and left of the floating Variables pane.
     const auto freeRect = [&](QWidget& view)
     {
-        QRect free = QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & QGuiApplication::primaryScreen()->geometry();
-        if (Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables); pane->isFloating())
+        QRect free =
+            QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & QGuiApplication::primaryScreen()->geometry();
+        if (Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+            pane->isFloating())
             free.setRight(std::min(free.right(), pane->frameGeometry().left() - 10));
         return free;
     };
@@ -343,7 +370,8 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
     ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "IMU", "frameCounter")), inPlot));
     EXPECT_TRUE(F_waitUntil([&] { return sheet->F_getGraphics().size() == graphics + 1; }, 5000))
         << "the first gesture drops the field";
-    std::printf("[ measure ] drag and drop onto the time plot: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    std::printf("[ measure ] drag and drop onto the time plot: %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
     EXPECT_FALSE(variables->F_isDragging());
     clickOtherTab();
 
@@ -376,12 +404,21 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
                      });
     closer.start();
     const std::size_t statistics = document.F_getProject()->F_getStatistics().size();
-    ASSERT_TRUE(F_xdotool(F_at(bandStart) << "sleep" << "0.2" << "mousedown" << "1" << "sleep" << "0.1"
-                                          << F_at((bandStart + bandEnd) / 2) << "sleep" << "0.1" << F_at(bandEnd)
-                                          << "sleep" << "0.2" << "mouseup" << "1"));
-    EXPECT_TRUE(F_waitUntil([&] { return statisticsShown && QApplication::activeModalWidget() == nullptr; }, 5000));
+    ASSERT_TRUE(F_xdotool(F_at(bandStart) << "sleep"
+                                          << "0.2"
+                                          << "mousedown"
+                                          << "1"
+                                          << "sleep"
+                                          << "0.1" << F_at((bandStart + bandEnd) / 2) << "sleep"
+                                          << "0.1" << F_at(bandEnd) << "sleep"
+                                          << "0.2"
+                                          << "mouseup"
+                                          << "1"));
+    EXPECT_TRUE(
+        F_waitUntil([&] { return statisticsShown && QApplication::activeModalWidget() == nullptr; }, 5000));
     closer.stop();
-    EXPECT_TRUE(F_waitUntil([&] { return document.F_getProject()->F_getStatistics().size() == statistics + 1; }, 5000));
+    EXPECT_TRUE(F_waitUntil(
+        [&] { return document.F_getProject()->F_getStatistics().size() == statistics + 1; }, 5000));
     ASSERT_TRUE(frame.F_routeCommand(Application_Base_View_1D::CView1D::E_cmdSelectTool));
     clickOtherTab();
 
@@ -395,7 +432,8 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
     clock.restart();
     ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "POS", "latitude")), inPlan));
     EXPECT_TRUE(F_waitUntil([&] { return plan->F_getSheet()->F_getLayers().size() == layers + 1; }, 5000));
-    std::printf("[ measure ] drag and drop onto the plan view: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    std::printf("[ measure ] drag and drop onto the plan view: %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
     clickOtherTab();
     frame.P_setDocument(nullptr);
 }
@@ -420,13 +458,15 @@ TEST_F(UserScreen, AModifiedProjectAsksBeforeItGoes)
         frame.F_getAction("newTimeViewAction")->trigger();
         ASSERT_TRUE(document.F_isModified());
         EXPECT_TRUE(frame.isWindowModified());
-        EXPECT_TRUE(F_waitUntil([&] { return frame.windowHandle()->title() == "survey.tkprjx* - CORMAL INS"; }, 2000))
+        EXPECT_TRUE(
+            F_waitUntil([&] { return frame.windowHandle()->title() == "survey.tkprjx* - CORMAL INS"; }, 2000))
             << frame.windowHandle()->title().toStdString();
         const Business_Project::CCormalInsProject* project = document.F_getCormalInsProject();
         const std::size_t sheets = project->F_getGraphicSheets().size();
 
         // Cancel: the command does nothing (no wizard, no file dialog, the window stays).
-        for (const QString& keys : {QStringLiteral("ctrl+n"), QStringLiteral("ctrl+o"), QStringLiteral("alt+F4")})
+        for (const QString& keys :
+             {QStringLiteral("ctrl+n"), QStringLiteral("ctrl+o"), QStringLiteral("alt+F4")})
         {
             SCOPED_TRACE(keys.toStdString());
             CQuestionAnswerer answerer(QMessageBox::Cancel);
@@ -473,7 +513,8 @@ TEST_F(UserScreen, AModifiedProjectAsksBeforeItGoes)
         QObject::connect(&closer, &QTimer::timeout,
                          [&]
                          {
-                             if (auto* wizard = dynamic_cast<CQorNewProjectWizard*>(QApplication::activeModalWidget()))
+                             if (auto* wizard =
+                                     dynamic_cast<CQorNewProjectWizard*>(QApplication::activeModalWidget()))
                              {
                                  wizardShown = true;
                                  wizard->reject();
@@ -504,9 +545,10 @@ TEST_F(UserScreen, TheRawLogImportFitsAndCancels)
         ASSERT_TRUE(writer.waitForFinished(30000));
         ASSERT_EQ(writer.exitCode(), 0);
     }
-    std::unique_ptr<Application_Base_Import::CImportDlg> dialog = Application_Base_Dialogs::F_createImportDialog(
-        Application_Base_Dialogs::F_applicationEnvironment(), Application_Base_Dialogs::E_importDialog::rawLog,
-        {rawLog}, nullptr);
+    std::unique_ptr<Application_Base_Import::CImportDlg> dialog =
+        Application_Base_Dialogs::F_createImportDialog(Application_Base_Dialogs::F_applicationEnvironment(),
+                                                       Application_Base_Dialogs::E_importDialog::rawLog,
+                                                       {rawLog}, nullptr);
     ASSERT_NE(dialog, nullptr);
     auto* decoding = dynamic_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(dialog.get());
     ASSERT_NE(decoding, nullptr);
@@ -519,11 +561,13 @@ TEST_F(UserScreen, TheRawLogImportFitsAndCancels)
                        {
                            ASSERT_TRUE(F_waitUntil([&] { return dialog->isActiveWindow(); }, 5000));
                            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-                           EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the dialog is on the screen";
+                           EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+                               << "the dialog is on the screen";
                            auto* area = dialog->findChild<QScrollArea*>();
                            ASSERT_NE(area, nullptr);
                            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "its content is whole";
-                           QPushButton* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+                           QPushButton* cancel =
+                               dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
                            ASSERT_NE(cancel, nullptr);
                            EXPECT_TRUE(F_click(cancel->mapToGlobal(cancel->rect().center())));
                        });
