@@ -171,7 +171,7 @@ TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
     // anyway (a shortcut, a script), it says so and opens nothing.
     for (const auto& [action, program] :
          {std::pair{"exportTextAction", "scribant"}, std::pair{"exportKmlAction", "earthpin"},
-          std::pair{"differenceToolAction", "twinmark"}})
+          std::pair{"differenceToolAction", "twinmark"}, std::pair{"launchQkvAction", "Qkv/QKV_MMI"}})
     {
         SCOPED_TRACE(action);
         EXPECT_FALSE(frame.F_getAction(action)->isEnabled());

@@ -556,21 +556,21 @@ TEST_F(UserScreen, TheRawLogImportFitsAndCancels)
     int result = -1;
     // A dialog that does not answer ends the test all the same.
     QTimer::singleShot(20000, dialog.get(), &QDialog::reject);
-    QTimer::singleShot(0,
-                       [&]
-                       {
-                           ASSERT_TRUE(F_waitUntil([&] { return dialog->isActiveWindow(); }, 5000));
-                           const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-                           EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
-                               << "the dialog is on the screen";
-                           auto* area = dialog->findChild<QScrollArea*>();
-                           ASSERT_NE(area, nullptr);
-                           EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "its content is whole";
-                           QPushButton* cancel =
-                               dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
-                           ASSERT_NE(cancel, nullptr);
-                           EXPECT_TRUE(F_click(cancel->mapToGlobal(cancel->rect().center())));
-                       });
+    QTimer::singleShot(
+        0,
+        [&]
+        {
+            ASSERT_TRUE(F_waitUntil([&] { return dialog->isActiveWindow(); }, 5000));
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the dialog is on the screen";
+            std::printf("[ measure ] raw-log import dialog: %dx%d\n", dialog->width(), dialog->height());
+            auto* area = dialog->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "its content is whole";
+            QPushButton* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_TRUE(F_click(cancel->mapToGlobal(cancel->rect().center())));
+        });
     result = dialog->exec();
     EXPECT_EQ(result, QDialog::Rejected);
 }
