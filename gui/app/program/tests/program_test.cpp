@@ -105,46 +105,14 @@ bool F_saveShot(QWidget& widget, const char* name)
     return !image.isNull() && image.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
 }
 
-// Each test with its own application and scratch folder, the hooks set as the program sets them.
-class ProgramTest : public ::testing::Test
+class ProgramTest : public Program_Test::CProgramFixture
 {
   protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::temp_directory_path() / ("gui_program_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "data");
-        m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
-        m_application->P_setProgramFolder(m_folder.string());
-        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
-        ASSERT_TRUE(m_application->InitInstance());
-        Application_CormalIns_Program::P_installProgramHooks();
-    }
-    void TearDown() override
-    {
-        F_getProgramHooks() = SQorProgramHooks();
-        if (m_application)
-            m_application->ExitInstance();
-        m_application.reset();
-        fs::remove_all(m_folder);
-    }
-    std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
-
     // A project made by the wizard on a QDF recording, adopted by the document.
     void P_makeProject(CQorProjectMainFrame& frame, CTestDocument& document)
     {
         Program_Test::P_makeWizardProject(frame, document, m_folder / "data");
     }
-
-    fs::path m_folder;
-    std::unique_ptr<CTestApplication> m_application;
-
-  private:
-    int m_argc = 1;
-    char m_name[18] = "gui_program_tests";
-    char* m_argv[2] = {m_name, nullptr};
 };
 
 // The run with the real engine, offscreen and under Xvfb (its screenshot kept as a test artefact).

@@ -169,34 +169,10 @@ std::string F_readFile(const std::string& path)
     return text.str();
 }
 
-class UserScreen : public ::testing::Test
+class UserScreen : public Program_Test::CProgramFixture
 {
   protected:
-    void SetUp() override
-    {
-        m_application = std::make_unique<Program_Test::CTestApplication>(m_argc, m_argv);
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs a display";
-        m_folder =
-            fs::temp_directory_path() / ("gui_user_screen_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "data");
-        m_application->P_setProgramFolder(m_folder.string());
-        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
-        ASSERT_TRUE(m_application->InitInstance());
-        Application_CormalIns_Program::P_installProgramHooks();
-    }
-    void TearDown() override
-    {
-        F_getProgramHooks() = SQorProgramHooks();
-        if (m_application && !m_folder.empty())
-            m_application->ExitInstance();
-        m_application.reset();
-        if (!m_folder.empty())
-            fs::remove_all(m_folder);
-    }
-    std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
+    UserScreen() : CProgramFixture(true) {}
 
     // The window as the program composes it, shown and active.
     void P_showFrame(CQorProjectMainFrame& frame, CUserDocument& document)
@@ -235,14 +211,6 @@ class UserScreen : public ::testing::Test
         }
         return variables;
     }
-
-    fs::path m_folder;
-    std::unique_ptr<Program_Test::CTestApplication> m_application;
-
-  private:
-    int m_argc = 1;
-    char m_name[18] = "gui_program_tests";
-    char* m_argv[2] = {m_name, nullptr};
 };
 
 // Clicks the dialog's button of that text (ampersands aside); false when it has none.
