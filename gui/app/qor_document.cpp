@@ -551,6 +551,23 @@ bool CQorDocument::F_saveAs()
     return F_saveProject(path);
 }
 
+bool CQorDocument::F_saveModified()
+{
+    if (!m_project || !F_isModified())
+        return true;
+    const std::string name = m_pathName.empty() ? F_getTitle() : m_pathName;
+    switch (F_askSaveChanges(Platform::F_formatMessage(c_saveChanges, {name})))
+    {
+    case E_saveAnswer::save:
+        return F_save();
+    case E_saveAnswer::discard:
+        return true;
+    case E_saveAnswer::cancel:
+        break;
+    }
+    return false;
+}
+
 bool CQorDocument::F_isProcessing()
 {
     if (m_engine.F_getProcessId() != 0 &&
@@ -1177,6 +1194,21 @@ CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)
     return button == QMessageBox::Yes  ? E_answer::E_yes
            : button == QMessageBox::No ? E_answer::E_no
                                        : E_answer::E_cancel;
+}
+
+CQorDocument::E_saveAnswer CQorDocument::F_askSaveChanges(const std::string& text)
+{
+    QWidget* parent =
+        m_mainFrame != nullptr ? static_cast<QWidget*>(m_mainFrame) : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("CORMAL INS"), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("saveChangesQuestion"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int button = box.exec();
+    return button == QMessageBox::Save      ? E_saveAnswer::save
+           : button == QMessageBox::Discard ? E_saveAnswer::discard
+                                            : E_saveAnswer::cancel;
 }
 
 std::string CQorDocument::F_chooseSavePath(const std::string& title, const std::string& proposal,

@@ -5,7 +5,9 @@
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_program_hooks.h"
+#include "gui/framework/about_box.h"
 #include "gui/framework/base_application.h"
+#include "gui/framework/base_cnf_general.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
@@ -97,6 +99,12 @@ class CQorSheetChildFrame : public Application_Base::CBaseSheetChildFrame
             event->ignore();
             return;
         }
+        // The last frame takes the project with it: a modified one asks first.
+        if (m_qorDocument != nullptr && F_getSiblingFrames().empty() && !m_qorDocument->F_saveModified())
+        {
+            event->ignore();
+            return;
+        }
         m_closing = true;
         CBaseSheetChildFrame::closeEvent(event);
         m_closing = event->isAccepted();
@@ -116,6 +124,14 @@ CCormalInsApplication* F_getCormalInsApplication()
 {
     return dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
 }
+
+// The product's name as the About box and the support request give it.
+std::string F_productName()
+{
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
+    return application != nullptr ? application->F_getProductName() : std::string("CORMAL INS");
+}
 } // namespace
 
 CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFrame(F_getSettings(), parent)
@@ -133,7 +149,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     return;
                 if (m_document->F_isProcessing())
                     P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-                else
+                else if (F_saveModified())
                     m_document->F_newProject();
                 P_updateCommands();
             });
@@ -149,11 +165,13 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
                     return;
                 }
+                if (!F_saveModified())
+                    return;
                 const QString path = QFileDialog::getOpenFileName(
                     this, QString(), QString(),
                     QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
                 if (!path.isEmpty())
-                    P_openProjectFile(path.toStdString());
+                    P_openProjectFile(path.toStdString(), false);
             });
     QAction* fromParametersAction =
         F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
@@ -167,6 +185,8 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
                     return;
                 }
+                if (!F_saveModified())
+                    return;
                 const QString path = QFileDialog::getOpenFileName(
                     this, QString(), QString(), QStringLiteral("Xml file (*.xml);;All files (*)"));
                 if (!path.isEmpty())
@@ -371,6 +391,15 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(F_getUserGuidePath()))))
                 P_showWarning(Application_CormalIns_Text::c_userGuideFailed);
         });
+    QAction* contactSupport =
+        F_addAction(helpMenu, "contactSupportAction", QStringLiteral("Contact support"));
+    contactSupport->setToolTip(QStringLiteral("Send an email to the support team"));
+    connect(contactSupport, &QAction::triggered, this,
+            [this]
+            {
+                Application_Base::P_sendSupportRequest(this, F_productName(),
+                                                       Application_CormalIns_Text::c_supportAddress);
+            });
     QAction* checkVersion =
         F_addAction(helpMenu, "checkVersionAction", QStringLiteral("Check for new version..."));
     connect(checkVersion, &QAction::triggered, this,
@@ -379,6 +408,18 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (auto* application = Application_Base::CBaseApplication::F_getInstance())
                     application->P_checkVersion(Application_CormalIns_Text::c_versionInformationAddress, true,
                                                 false);
+            });
+
+    helpMenu->addSeparator();
+    QAction* about = F_addAction(helpMenu, "aboutAction", QStringLiteral("About..."));
+    about->setToolTip(QStringLiteral("Display information about this software"));
+    connect(about, &QAction::triggered, this,
+            [this]
+            {
+                Application_Base::CBaseAboutDlg dialog(F_productName(),
+                                                       Application_CormalIns_Text::c_supportAddress, this);
+                dialog.setObjectName(QStringLiteral("aboutDialog"));
+                dialog.exec();
             });
 
     m_progressBar = new QProgressBar(this);
@@ -508,6 +549,8 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         {"settingsAction", 35100},
         {"userGuideAction", 35085},
         {"checkVersionAction", 35081},
+        {"aboutAction", 35080},
+        {"contactSupportAction", 35082},
         {"startProcessingAction", 580},
         {"stopProcessingAction", 581},
         {"prepareBatchProcessingAction", 582},
@@ -524,6 +567,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     };
     for (const auto& [name, command] : c_commands)
         F_getAction(name)->setData(command);
+    // A key held down runs these once: a repeat would ask its question again.
+    for (const char* name : {"newAction", "openAction", "newFromParametersFileAction", "saveAction",
+                             "saveAsAction", "printAction", "quitAction"})
+        F_getAction(name)->setAutoRepeat(false);
     for (const auto& [action, command] : m_additions)
         action->setData(command);
     P_buildRibbon();
@@ -582,11 +629,15 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
     if (m_document != nullptr)
     {
         m_document->P_setMainFrame(this);
-        auto title = [this] {
+        // The title shows the project's file and, with "*", that it has edits not saved yet.
+        auto title = [this]
+        {
             setWindowTitle(
-                QStringLiteral("%1 - CORMAL INS").arg(QString::fromStdString(m_document->F_getTitle())));
+                QStringLiteral("%1[*] - CORMAL INS").arg(QString::fromStdString(m_document->F_getTitle())));
+            setWindowModified(m_document->F_getProject() != nullptr && m_document->F_isModified());
         };
         connect(m_document, &CQorDocument::titleChanged, this, title);
+        connect(m_document, &Tools_Application::CDocumentEx::modifiedChanged, this, title);
         connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
@@ -628,7 +679,19 @@ void CQorProjectMainFrame::P_updateCommands()
     F_getAction("prepareBatchProcessingAction")->setEnabled(hasProject);
     F_getAction("saveAction")->setEnabled(hasProject);
     F_getAction("saveAsAction")->setEnabled(hasProject && !processing);
-    F_getAction("launchQkvAction")->setEnabled(hasProject);
+    // The download tool is not part of every installation: without it the command says so.
+    std::string qkvMissing;
+    if (const CCormalInsApplication* application = F_getCormalInsApplication();
+        application != nullptr && application->F_getCormalInsSettings() != nullptr)
+        qkvMissing = Application_Base_Configuration::F_unavailableToolText(
+            *application->F_getCormalInsSettings()->process->qkvMmi, application->F_getProgramFolder());
+    QAction* launchQkv = F_getAction("launchQkvAction");
+    launchQkv->setEnabled(hasProject && qkvMissing.empty());
+    if (launchQkv->property("missingTool").toString().toStdString() != qkvMissing)
+    {
+        launchQkv->setProperty("missingTool", QString::fromStdString(qkvMissing));
+        launchQkv->setToolTip(QString::fromStdString(qkvMissing));
+    }
     std::error_code code;
     F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
@@ -656,8 +719,16 @@ void CQorProjectMainFrame::P_updateCommands()
         else if (known && checked && command >= c_markerFirst && command <= c_markerLast)
             P_showCurrentMarkerStyle(command);
     }
-    for (const SProgramCommand& command : m_programCommands)
-        command.action->setEnabled(!command.needsProject || hasProject);
+    for (SProgramCommand& command : m_programCommands)
+    {
+        const std::string missing = command.unavailable ? command.unavailable() : std::string();
+        command.action->setEnabled((!command.needsProject || hasProject) && missing.empty());
+        if (missing != command.shownReason)
+        {
+            command.shownReason = missing;
+            command.action->setToolTip(QString::fromStdString(missing));
+        }
+    }
     // A project set without a title change (a failed save of a new one) is shown all the same.
     if (hasProject && m_document->F_getCormalInsProject() != m_shownProject)
         P_showProject();
@@ -665,7 +736,7 @@ void CQorProjectMainFrame::P_updateCommands()
         m_qkvToolTimer->stop();
 }
 
-void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
+void CQorProjectMainFrame::P_openProjectFile(const std::string& path, bool askToSave)
 {
     if (m_document == nullptr)
         return;
@@ -674,6 +745,8 @@ void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
         P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
         return;
     }
+    if (askToSave && !F_saveModified())
+        return;
     m_document->F_openProject(path);
     P_updateCommands();
 }
@@ -723,7 +796,8 @@ void CQorProjectMainFrame::P_updateRecentFilesMenu()
 QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const char* name,
                                                    const QString& label,
                                                    std::function<void(CQorDocument& document)> run,
-                                                   bool needsProject)
+                                                   bool needsProject,
+                                                   std::function<std::string()> unavailable)
 {
     QMenu* target = nullptr;
     for (QAction* action : menuBar()->actions())
@@ -736,6 +810,8 @@ QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const ch
         target = new QMenu(menu, menuBar());
         menuBar()->insertMenu(m_helpMenu->menuAction(), target);
     }
+    // A command whose program is missing says so in its tooltip.
+    target->setToolTipsVisible(true);
     QAction* action = F_addAction(target, name, label);
     connect(action, &QAction::triggered, this,
             [this, run = std::move(run)]
@@ -744,7 +820,7 @@ QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const ch
                     run(*m_document);
                 P_updateCommands();
             });
-    m_programCommands.push_back({action, needsProject});
+    m_programCommands.push_back({action, needsProject, std::move(unavailable), {}});
     P_updateCommands();
     return action;
 }
@@ -1243,11 +1319,32 @@ void CQorProjectMainFrame::P_showStatusText(const std::string& text)
     statusBar()->showMessage(QString::fromStdString(text));
 }
 
+bool CQorProjectMainFrame::F_saveModified()
+{
+    if (m_document == nullptr)
+        return true;
+    // A second close while the question is open (a double click on the close box) waits for it.
+    if (m_askingToSave)
+        return false;
+    // A value being typed in a grid counts: its editor hands it over as it loses the focus.
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == this)
+        focus->clearFocus();
+    m_askingToSave = true;
+    const bool goOn = m_document->F_saveModified();
+    m_askingToSave = false;
+    return goOn;
+}
+
 void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_document != nullptr && m_document->F_isProcessing())
     {
         P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+        event->ignore();
+        return;
+    }
+    if (!F_saveModified())
+    {
         event->ignore();
         return;
     }

@@ -12,12 +12,18 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace Application_Base_Export
 {
@@ -35,6 +41,18 @@ const Application_Base_Configuration::CBaseCnfProcess& F_defaultProcess()
     };
     static const S_defaults defaults;
     return defaults.process;
+}
+// Why a program did not start, naming it.
+std::string F_startFailureReason(const std::string& program)
+{
+    std::error_code code;
+    if (program.empty())
+        return "No program is named for this command.";
+    if (!std::filesystem::exists(program, code))
+        return "The program " + program + " is not installed.";
+    if (!std::filesystem::is_regular_file(program, code) || ::access(program.c_str(), X_OK) != 0)
+        return "The program " + program + " cannot be run (it is not an executable file).";
+    return "The program " + program + " could not be started.";
 }
 } // namespace
 
@@ -104,14 +122,14 @@ CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
     resize(602, 458);
 
     auto* layout = new QVBoxLayout(this);
-    auto* area = new QScrollArea(this);
+    auto* area = m_area = new QScrollArea(this);
     area->setWidgetResizable(true);
     auto* groups = new QWidget(area);
     m_groups = new QVBoxLayout(groups);
     area->setWidget(groups);
     layout->addWidget(area, 1);
 
-    auto* run = new QHBoxLayout;
+    auto* run = m_runRow = new QHBoxLayout;
     m_start = new QPushButton("Start", this);
     // Enter neither starts the child nor ends the dialog.
     m_start->setAutoDefault(false);
@@ -166,6 +184,37 @@ void CChildDlg::P_endGroups()
     m_groups->addStretch(1);
 }
 
+QPushButton* CChildDlg::F_addCancelButton()
+{
+    if (m_cancel == nullptr)
+    {
+        m_cancel = new QPushButton("Cancel", this);
+        m_cancel->setObjectName(QStringLiteral("cancelButton"));
+        m_cancel->setAutoDefault(false);
+        m_cancel->setEnabled(!m_running);
+        m_runRow->addWidget(m_cancel);
+        connect(m_cancel, &QPushButton::clicked, this, &CChildDlg::reject);
+    }
+    return m_cancel;
+}
+
+void CChildDlg::P_fitToContent()
+{
+    QWidget* groups = m_area->widget();
+    if (groups == nullptr)
+        return;
+    const QSize content = groups->sizeHint() + QSize(2 * m_area->frameWidth(), 2 * m_area->frameWidth());
+    // Room is left for the window's frame, the Start row and the desktop's panels.
+    const QRect screen =
+        this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 600);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_area->setMinimumSize(std::min(content.width() + scrollBar, screen.width() * 9 / 10),
+                           std::min(content.height(), screen.height() * 3 / 4));
+    const QSize wanted = sizeHint().expandedTo(size()).boundedTo(screen.size());
+    if (wanted != size())
+        resize(wanted);
+}
+
 bool CChildDlg::F_refuse(QWidget* item, const QString& text)
 {
     P_warn(text);
@@ -193,10 +242,14 @@ void CChildDlg::P_start()
     m_stopCount = 0;
     if (!m_runner.F_start(*arguments))
     {
-        P_warn("Launching of the child process failed.");
+        P_warn(QString::fromStdString(
+            "Launching of the child process failed.\n\n" +
+            F_startFailureReason(arguments->empty() ? std::string() : arguments->front())));
         return;
     }
     m_running = true;
+    if (m_cancel != nullptr)
+        m_cancel->setEnabled(false);
     m_start->setText("Stop");
     m_progress->setValue(0);
     m_timer->start();
@@ -248,6 +301,8 @@ void CChildDlg::P_onProcessEnd()
     m_start->setText("Start");
     m_progress->setValue(0);
     m_running = false;
+    if (m_cancel != nullptr)
+        m_cancel->setEnabled(true);
     // A stopped, killed or failed run leaves no partial output behind.
     if (!m_lastEnd->F_succeeded())
         F_deleteFiles(m_runFiles);

@@ -4,6 +4,8 @@
 #include <QTime>
 #include <charconv>
 #include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace Application_Base_Configuration
 {
@@ -133,5 +135,24 @@ std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string
     if (name.is_absolute())
         return name.string();
     return (std::filesystem::path(programFolder) / name).string();
+}
+
+bool F_isToolAvailable(const CXmlConfigValue& value, const std::string& programFolder, std::string* path)
+{
+    const std::string program = F_getToolProgramPath(value, programFolder);
+    if (path != nullptr)
+        *path = program;
+    std::error_code code;
+    return !value.F_getString().empty() && std::filesystem::is_regular_file(program, code) &&
+           ::access(program.c_str(), X_OK) == 0;
+}
+
+std::string F_unavailableToolText(const CXmlConfigValue& value, const std::string& programFolder)
+{
+    std::string path;
+    if (F_isToolAvailable(value, programFolder, &path))
+        return {};
+    return "Not available: the program \"" + value.F_getString() + "\" is not installed (looked for at " +
+           path + ").";
 }
 } // namespace Application_Base_Configuration

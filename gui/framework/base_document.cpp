@@ -585,6 +585,12 @@ bool CBaseDocument::F_onCommand(int command)
     }
 }
 
+bool CBaseDocument::F_hasCommand(int command)
+{
+    return command == E_commandEchoInstantValues || command == E_commandNewTimeView ||
+           command == E_commandNewPlanView || command == E_commandEditSpatialReference;
+}
+
 bool CBaseDocument::F_isCommandEnabled(int command) const
 {
     switch (command)
@@ -659,6 +665,9 @@ void CBaseDocument::P_onNewView(bool plan)
         added = true;
     }
     QGuiApplication::restoreOverrideCursor();
+    // The new sheet is saved with the project: until then the project is modified.
+    if (added)
+        P_setModified(true);
     // The new frame's view binds the new sheet as the first one without a view.
     if (added)
         P_openSheetFrame(plan);

@@ -8,6 +8,7 @@
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/drag_payload.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 #include <QWidgetAction>
 
@@ -406,7 +408,8 @@ bool CBaseProjectMainFrame::F_getFrameCommandState(int command, bool& enabled, b
     if (const auto* target = dynamic_cast<const Tools_Application::ICommandTarget*>(active);
         target && target->F_getCommandState(command, enabled, checked))
         return true;
-    if (const auto* frame = qobject_cast<const Tools_Application::CPanelChildFrameWnd*>(active))
+    if (const auto* frame = qobject_cast<const Tools_Application::CPanelChildFrameWnd*>(active);
+        frame != nullptr && CBaseDocument::F_hasCommand(command))
     {
         if (const auto* document = qobject_cast<const CBaseDocument*>(frame->F_getDocument()))
         {
@@ -437,24 +440,29 @@ bool CBaseProjectMainFrame::F_dropFiles(const std::vector<std::string>& paths)
     return true;
 }
 
+void CBaseProjectMainFrame::P_dropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    activateWindow();
+    if (!F_dropFiles(paths))
+        P_openDroppedFiles(paths);
+}
+
 void CBaseProjectMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (!Tools_Application::F_droppedFiles(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void CBaseProjectMainFrame::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-    {
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
-    }
-    activateWindow();
-    if (!F_dropFiles(paths))
-        P_openDroppedFiles(paths);
+    const std::vector<std::string> paths = Tools_Application::F_droppedFiles(event->mimeData());
+    if (paths.empty())
+        return;
     event->acceptProposedAction();
+    // After the drop has ended: the files may open dialogs, which the drag must not wait for.
+    QTimer::singleShot(0, this, [this, paths] { P_dropFiles(paths); });
 }
 
 void CBaseProjectMainFrame::closeEvent(QCloseEvent* event)

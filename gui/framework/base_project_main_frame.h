@@ -170,6 +170,9 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // Dropped files: added to the first open base document when every one is a QDF file; false
     // otherwise (the caller then opens them as documents).
     bool F_dropFiles(const std::vector<std::string>& paths);
+    // The one way of files dropped from the desktop, on the window or on any of its views: as
+    // F_dropFiles, and what that leaves goes to P_openDroppedFiles.
+    void P_dropFiles(const std::vector<std::string>& paths);
 
   signals:
     // The user closed the time-synchronisation pane: the time plots of the document it showed leave
