@@ -857,7 +857,8 @@ TEST_F(ExportDlgTest, MessageBoxesAreTitledWithTheProgramsName)
     dialog.show();
     QString title;
     QString text;
-    QTimer::singleShot(0, [&]
+    QTimer::singleShot(0,
+                       [&]
                        {
                            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                            ASSERT_NE(box, nullptr);
