@@ -27,7 +27,7 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
 
     bool InitInstance() override;
     int ExitInstance() override;
-    std::string F_getProductName() const override { return "CormalIns"; }
+    std::string F_getProductName() const override { return "CORMAL INS"; }
 
     // The program's path with ".conf.xml" added, unless set otherwise.
     const std::string& F_getSettingsPath() const { return m_settingsPath; }

@@ -14,6 +14,7 @@
 #include "gui/app/qor_qkv_report_import_dlg.h"
 #include "gui/app/qor_user_actions.h"
 #include "gui/app/water_profile_summary_query.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "platform/format_message.h"
 #include "storage_xml/pelkor_ins_parameters_import.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
@@ -824,6 +825,9 @@ bool CQorDocument::F_startEngine()
     }
     m_engine.F_start();
     m_runStarted = true;
+    // The end of the previous run no longer stands once this one runs.
+    if (m_mainFrame != nullptr)
+        m_mainFrame->P_showStatusText({});
     emit processingStarted();
     return true;
 }
@@ -971,8 +975,9 @@ bool CQorDocument::F_importGenericText(const std::string& definitionPath, std::s
 
 bool CQorDocument::F_askYesNo(const std::string& text)
 {
-    return QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::warning(
+               QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+               QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool CQorDocument::F_onProcessingCommand(int command)
@@ -1188,9 +1193,9 @@ std::string CQorDocument::F_chooseOpenPath(const std::string& title, const std::
 
 CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)
 {
-    const auto button =
-        QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto button = QMessageBox::question(
+        QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+        QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return button == QMessageBox::Yes  ? E_answer::E_yes
            : button == QMessageBox::No ? E_answer::E_no
                                        : E_answer::E_cancel;

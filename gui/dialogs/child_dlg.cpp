@@ -3,6 +3,8 @@
 #include "business/adaptor_library.h"
 #include "gui/dialogs/export_command.h"
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/dialogs/message_box_title.h"
+#include "gui/framework/dialogs/wheel_focus_guard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -118,6 +120,7 @@ QString F_showProcessingTime(const Business_Project::CAdaptorLibrary* library,
 
 CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
 {
+    Tools_Controls::P_installWheelFocusGuard();
     setSizeGripEnabled(true);
     resize(602, 458);
 
@@ -334,20 +337,22 @@ void CChildDlg::reject()
 
 void CChildDlg::P_warn(const QString& text)
 {
-    QMessageBox::warning(this, windowTitle(), text);
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 bool CChildDlg::F_confirm(const QString& text, bool warning)
 {
     const auto answer =
-        warning ? QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
-                : QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+        warning ? QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text,
+                                       QMessageBox::Ok | QMessageBox::Cancel)
+                : QMessageBox::question(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text,
+                                        QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok;
 }
 
 void CChildDlg::P_inform(const QString& text)
 {
-    QMessageBox::information(this, windowTitle(), text);
+    QMessageBox::information(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 } // namespace Application_Base_Export

@@ -3,6 +3,7 @@
 #include "business/adaptor_library.h"
 #include "gui/framework/base_cnf_adaptors.h"
 #include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/splash_wnd.h"
 #include "gui/framework/threads/data_file_monitor_thread.h"
 #include "gui/framework/threads/version_checker_thread.h"
@@ -425,7 +426,8 @@ bool CBaseApplication::event(QEvent* event)
 
 void CBaseApplication::P_showMessage(E_messageKind kind, const std::string& text)
 {
-    const QString title = QString::fromStdString(F_getProductName());
+    const std::string product = F_getProductName();
+    const QString title = QString::fromStdString(product.empty() ? c_messageBoxTitle : product);
     if (kind == E_messageKind::E_warning)
         QMessageBox::warning(QApplication::activeWindow(), title, QString::fromStdString(text));
     else

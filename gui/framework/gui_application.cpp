@@ -1,5 +1,7 @@
 #include "gui/framework/gui_application.h"
 
+#include "gui/framework/dialogs/wheel_focus_guard.h"
+
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -23,6 +25,7 @@ CGuiApplication::CGuiApplication(int& argc, char** argv) : QApplication(argc, ar
 {
     setOrganizationName(QStringLiteral("Morvane"));
     setApplicationName(QStringLiteral("CormalIns"));
+    Tools_Controls::P_installWheelFocusGuard();
 }
 
 CGuiApplication::~CGuiApplication() = default;

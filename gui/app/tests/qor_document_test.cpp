@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -256,8 +257,15 @@ TEST_F(QorDocumentTest, AFailedRunIsShownAsAFailureAndKeepsThePreviousResults)
     EXPECT_FALSE(fs::exists(F_resultPath() + ".previous"));
     EXPECT_FALSE(m_frame->F_getProgressBar()->isVisible());
     EXPECT_TRUE(m_frame->F_getAction("startProcessingAction")->isEnabled());
-    // The temporary parameters file lives as long as the document.
-    ASSERT_EQ(m_document->F_getTemporaryParameterFiles().size(), 1u);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
+              "The processing failed (exit code 2). The previous result files are kept.");
+    // The next run clears the end of this one from the status bar while it runs.
+    ASSERT_TRUE(m_document->F_startEngine());
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), "");
+    ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(30)));
+    EXPECT_EQ(m_frame->statusBar()->currentMessage().left(36), "The processing failed (exit code 2).");
+    // The temporary parameters files (one a run) live as long as the document.
+    ASSERT_EQ(m_document->F_getTemporaryParameterFiles().size(), 2u);
     const std::string parameters = m_document->F_getTemporaryParameterFiles()[0];
     EXPECT_EQ(fs::path(parameters).filename().string().rfind("CRM", 0), 0u);
     EXPECT_NE(F_read(parameters).find("<pelkorInsParameters"), std::string::npos);
@@ -276,7 +284,7 @@ TEST_F(QorDocumentTest, AnEngineThatCannotStartLeavesThePreviousResults)
         m_document->m_messages.clear();
         EXPECT_FALSE(m_document->F_startEngine());
         EXPECT_EQ(m_document->m_messages,
-                  std::vector<std::string>{"An error has occured (cannot start the process)."});
+                  std::vector<std::string>{"An error has occurred (cannot start the process)."});
         EXPECT_FALSE(m_document->F_isProcessing());
         EXPECT_EQ(F_read(F_resultPath()), "previous result");
     }
