@@ -18,7 +18,8 @@ packages=(
   qt6-base-dev
   libqscintilla2-qt6-dev
   libqt6opengl6-dev
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils xdotool
+  adwaita-icon-theme
   libjs-chart.js chromium-headless-shell
   rtklib
 )

@@ -1,5 +1,7 @@
 #include "gui/dialogs/child_dlg.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include "business/adaptor_library.h"
 #include "gui/dialogs/export_command.h"
 #include "gui/framework/base_cnf_general.h"
@@ -193,7 +195,11 @@ void CChildDlg::P_start()
     m_stopCount = 0;
     if (!m_runner.F_start(*arguments))
     {
-        P_warn("Launching of the child process failed.");
+        // Which program, and why: the user can mend the setting or the installation.
+        P_warn(
+            QStringLiteral("Launching of the child process failed.\n\n%1")
+                .arg(QString::fromStdString(Application_Base::F_describeStartFailure(
+                    arguments->empty() ? std::string() : arguments->front(), m_runner.F_getStartError()))));
         return;
     }
     m_running = true;

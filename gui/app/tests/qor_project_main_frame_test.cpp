@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QGroupBox>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -141,8 +140,9 @@ namespace
 QStringList F_groupTitles(const QWidget* category)
 {
     QStringList titles;
-    for (const QGroupBox* group : category->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-        titles << group->title();
+    if (const auto* page = qobject_cast<const Tools_Application::CRibbonCategory*>(category))
+        for (const Tools_Application::CRibbonPanel* group : page->F_getPanels())
+            titles << group->F_getTitle();
     return titles;
 }
 
