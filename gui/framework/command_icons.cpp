@@ -2,9 +2,12 @@
 
 #include "gui/framework/plot2d_drawing.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -256,6 +259,16 @@ TDrawing F_drawing(E_symbol symbol)
 
 void P_setUpIconTheme()
 {
+    // The desktop's data folders hold the themes; a platform without a desktop theme of its own (the
+    // offscreen one) names none of them.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    {
+        const QString icons = data + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QDir(icons).exists())
+            paths << icons;
+    }
+    QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackThemeName(QString::fromLatin1(c_fallbackIconTheme));
     // Without a desktop (a bare X server, the offscreen platform) there is no theme of the desktop's.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
@@ -282,7 +295,8 @@ QIcon F_getMarkerIcon(int style)
             painter.drawLine(QPointF(0.04, 0.5), QPointF(0.96, 0.5));
             if (style < 1 || style > 5)
                 return;
-            Tools_Plot2D::CPlot2DMarker marker(static_cast<Tools_Plot2D::CPlot2DMarker::E_kind>(style - 1), 0.56f);
+            Tools_Plot2D::CPlot2DMarker marker(static_cast<Tools_Plot2D::CPlot2DMarker::E_kind>(style - 1),
+                                               0.56f);
             marker.P_setPen(std::make_unique<Tools_Plot2D::CPlot2DPen>(0xFF2E3440u, Qt::SolidLine, 0.09f));
             marker.P_setBrush(std::make_unique<Tools_Plot2D::CPlot2DSolidBrush>(0xFFFFFFFFu));
             marker.P_drawMarker(painter, QPointF(0.5, 0.5));

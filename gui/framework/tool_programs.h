@@ -8,7 +8,8 @@ namespace Application_Base
 // The places a tool program named in the settings is looked for, in order: the GUI's folder, the
 // install tree's program folder beside it ("../bin"), then, while the GUI runs from inside the build
 // tree it was built in, the tools' folders of that tree. An absolute name is its one place.
-std::vector<std::string> F_getToolProgramCandidates(const std::string& name, const std::string& programFolder);
+std::vector<std::string> F_getToolProgramCandidates(const std::string& name,
+                                                    const std::string& programFolder);
 // The first candidate that is an executable file; when none is, the first candidate, so that an
 // error names where the program was expected.
 std::string F_findToolProgram(const std::string& name, const std::string& programFolder);

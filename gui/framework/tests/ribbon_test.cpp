@@ -39,8 +39,10 @@ class RibbonTest : public ::testing::Test
             {
                 auto* action = new QAction(QString::fromLatin1(group[i]), m_ribbon);
                 action->setIcon(Tools_Application::F_getSymbolIcon(Tools_Application::E_symbol::timePlot));
-                QObject::connect(action, &QAction::triggered, [this, action] { m_triggered = action->text(); });
-                m_ribbon->P_addButton(panel, action, i == 1 ? CRibbonPanel::E_size::large : CRibbonPanel::E_size::small);
+                QObject::connect(action, &QAction::triggered,
+                                 [this, action] { m_triggered = action->text(); });
+                m_ribbon->P_addButton(panel, action,
+                                      i == 1 ? CRibbonPanel::E_size::large : CRibbonPanel::E_size::small);
             }
         }
         m_window->show();
@@ -162,7 +164,8 @@ TEST_F(RibbonTest, APageNarrowerThanItsFoldedGroupsScrolls)
 // The program's picture keeps the right end of each page: the groups stop before it.
 TEST_F(RibbonTest, TheProgramsPictureKeepsItsPlace)
 {
-    Tools_Application::CRibbonVisualManager::P_setDefault(std::make_unique<Application_Base::CCustomRibbonVS2008>());
+    Tools_Application::CRibbonVisualManager::P_setDefault(
+        std::make_unique<Application_Base::CCustomRibbonVS2008>());
     P_setWidth(m_category->sizeHint().width());
     const int reserved = Application_Base::F_getCategoryPictureWidth();
     ASSERT_GT(reserved, 0);

@@ -30,7 +30,8 @@ class ToolProgramsTest : public ::testing::Test
     {
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "#!/bin/sh\n";
-        fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(path,
+                        executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
         return path.string();
     }
     fs::path m_root;
@@ -40,8 +41,9 @@ TEST_F(ToolProgramsTest, BesideTheGuiThenTheInstallTreeThenTheBuildTree)
 {
     const std::string gui = (m_root / "gui").string();
     // Outside the build tree: beside the GUI, then the install tree's program folder.
-    EXPECT_EQ(F_getToolProgramCandidates("Sentrel", gui),
-              (std::vector<std::string>{(m_root / "gui/Sentrel").string(), (m_root / "bin/Sentrel").string()}));
+    EXPECT_EQ(
+        F_getToolProgramCandidates("Sentrel", gui),
+        (std::vector<std::string>{(m_root / "gui/Sentrel").string(), (m_root / "bin/Sentrel").string()}));
     // None there: the place beside the GUI, so that the error names it.
     EXPECT_EQ(F_findToolProgram("Sentrel", gui), (m_root / "gui/Sentrel").string());
     const std::string installed = F_write(m_root / "bin/Sentrel", true);
@@ -53,18 +55,21 @@ TEST_F(ToolProgramsTest, BesideTheGuiThenTheInstallTreeThenTheBuildTree)
     EXPECT_EQ(F_findToolProgram("Sentrel", gui), beside);
 
     // An absolute name is its one place; a name written on Windows keeps its folders.
-    EXPECT_EQ(F_getToolProgramCandidates("/opt/tools/Sentrel", gui), std::vector<std::string>{"/opt/tools/Sentrel"});
+    EXPECT_EQ(F_getToolProgramCandidates("/opt/tools/Sentrel", gui),
+              std::vector<std::string>{"/opt/tools/Sentrel"});
     EXPECT_EQ(F_getToolProgramCandidates("Qkv\\QKV_MMI", gui).front(), (m_root / "gui/Qkv/QKV_MMI").string());
 
     // Inside the build tree, the tools' build folders come last: the tests run from there.
     char self[4096] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
     ASSERT_GT(length, 0);
-    const std::string testFolder = fs::path(std::string(self, static_cast<std::size_t>(length))).parent_path().string();
+    const std::string testFolder =
+        fs::path(std::string(self, static_cast<std::size_t>(length))).parent_path().string();
     const std::vector<std::string> inside = F_getToolProgramCandidates("Sentrel", testFolder);
     ASSERT_GE(inside.size(), 3u);
     EXPECT_EQ(inside.front(), (fs::path(testFolder) / "Sentrel").string());
-    EXPECT_NE(std::find(inside.begin(), inside.end(), fs::weakly_canonical(SENTREL_PROGRAM).string()), inside.end());
+    EXPECT_NE(std::find(inside.begin(), inside.end(), fs::weakly_canonical(SENTREL_PROGRAM).string()),
+              inside.end());
     const std::vector<std::string> outside = F_getToolProgramCandidates("Sentrel", gui);
     EXPECT_EQ(std::find(outside.begin(), outside.end(), fs::weakly_canonical(SENTREL_PROGRAM).string()),
               outside.end());

@@ -186,9 +186,9 @@ class ProgramScreenTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("gui_screen_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("gui_screen_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "data");
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
@@ -333,6 +333,7 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
         }
     }
     ASSERT_TRUE(F_waitFor([&] { return gps->isVisible(); }, 2000));
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-ribbon-parameters.png"));
     const std::size_t sensors = document.F_getCormalInsProject()->F_getAidingSensors().size();
     QTest::mouseClick(gps, Qt::LeftButton);
     EXPECT_EQ(document.F_getCormalInsProject()->F_getAidingSensors().size(), sensors + 1);
@@ -389,8 +390,8 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
     Business_Processing_Gnss::CDazovProcessingParameters dazov;
     Business_Processing::CPelkorDecodeLog decodeLog;
     const Business_Processing::CProcessingTime noTime;
-    Business_Project::CStatistics statistics(noTime, noTime, "Frame counter", recording, "IMU", "frameCounter",
-                                             "", 0);
+    Business_Project::CStatistics statistics(noTime, noTime, "Frame counter", recording, "IMU",
+                                             "frameCounter", "", 0);
     const std::string parametersFile = F_path("parameters.xml");
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(project, parametersFile, false, false, error));
@@ -404,36 +405,38 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
          [&]
          {
              return std::make_unique<Application_CormalIns_Settings::CQorSettingsDlg>(
-                 preferences, library, hidden, *m_application->F_getCormalInsSettings(), m_folder.string(), &frame);
+                 preferences, library, hidden, *m_application->F_getCormalInsSettings(), m_folder.string(),
+                 &frame);
          }},
         {"new from parameters file",
          [&] { return std::make_unique<CQorNewFromXmlParametersFileDlg>(parametersFile, project, &frame); }},
-        {"QKV report import", [&] { return std::make_unique<CQorQkvReportImportDlg>(report, dazov, &frame); }},
-        {"INS segment chooser", [&] { return std::make_unique<CQorInsSegmentDataChooserDlg>(decodeLog, &frame); }},
-        {"GNSS commands editor",
-         [&]
-         { return std::make_unique<CDazovCommandsEditorDlg>("", &frame); }},
-        {"rough misalignment",
-         [&] { return std::make_unique<CRoughMisalignmentChooser>(&frame); }},
+        {"QKV report import",
+         [&] { return std::make_unique<CQorQkvReportImportDlg>(report, dazov, &frame); }},
+        {"INS segment chooser",
+         [&] { return std::make_unique<CQorInsSegmentDataChooserDlg>(decodeLog, &frame); }},
+        {"GNSS commands editor", [&] { return std::make_unique<CDazovCommandsEditorDlg>("", &frame); }},
+        {"rough misalignment", [&] { return std::make_unique<CRoughMisalignmentChooser>(&frame); }},
         {"about", [&] { return std::make_unique<Application_Base::CBaseAboutDlg>("CormalIns", "", &frame); }},
         {"window title", [&] { return std::make_unique<Application_Base::CBaseWindowTitleDlg>(&frame); }},
-        {"template definition", [&] { return std::make_unique<Application_Base::CBaseTemplateDefinitionDlg>(&frame); }},
+        {"template definition",
+         [&] { return std::make_unique<Application_Base::CBaseTemplateDefinitionDlg>(&frame); }},
         {"file type", [&] { return std::make_unique<Application_Base::CBaseFileTypeSelectDlg>(&frame); }},
-        {"time scale", [&] { return std::make_unique<Application_Base::CBaseTimeScaleDlg>(&frame, time, false); }},
+        {"time scale",
+         [&] { return std::make_unique<Application_Base::CBaseTimeScaleDlg>(&frame, time, false); }},
         {"compute statistics",
          [&]
          {
              return std::make_unique<Application_Base::CBaseComputeStatisticsDlg>(
                  time, "Frame counter", recordingPath, "IMU", "frameCounter", "", 0, &frame);
          }},
-        {"spatial reference",
-         [&] { return std::make_unique<Application_Base::CBaseSpatialReferenceDlg>(nullptr, recent, &frame); }},
+        {"spatial reference", [&]
+         { return std::make_unique<Application_Base::CBaseSpatialReferenceDlg>(nullptr, recent, &frame); }},
         {"message box",
          [&]
          {
              auto box = std::make_unique<Application_Base::CMessageBoxDialog>(
-                 &frame, "A message of the program", Application_Base::CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN,
-                 &hidden);
+                 &frame, "A message of the program",
+                 Application_Base::CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN, &hidden);
              box->P_build();
              return box;
          }},
@@ -444,13 +447,16 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
                  std::vector<const Business_Processing::CQdfDataFile*>{recording}, &frame);
          }},
         {"data file properties",
-         [&] { return std::make_unique<Application_Base::CBaseQdfDataFilePSheet>(document, *recording, &frame); }},
-        {"statistics", [&] { return std::make_unique<Application_Base::CBaseStatisticsPSheet>(statistics, document, &frame); }},
+         [&] {
+             return std::make_unique<Application_Base::CBaseQdfDataFilePSheet>(document, *recording, &frame);
+         }},
+        {"statistics", [&]
+         { return std::make_unique<Application_Base::CBaseStatisticsPSheet>(statistics, document, &frame); }},
         {"water profile editor",
          [&]
          {
-             return std::make_unique<Application_Base_Import::CWaterProfileDefinitionEditorDlg>(settings, &frame,
-                                                                                                &library);
+             return std::make_unique<Application_Base_Import::CWaterProfileDefinitionEditorDlg>(
+                 settings, &frame, &library);
          }},
         {"comparison of two channels",
          [&]
@@ -469,31 +475,34 @@ TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
     using Application_Base_Dialogs::E_importDialog;
     for (const auto& [name, kind, input] :
          {std::tuple{"raw-log import", E_importDialog::rawLog, recordingPath},
-          std::tuple{"GPS import", E_importDialog::gpsNmea, nmea}, std::tuple{"USBL import", E_importDialog::usblPtsag, nmea},
+          std::tuple{"GPS import", E_importDialog::gpsNmea, nmea},
+          std::tuple{"USBL import", E_importDialog::usblPtsag, nmea},
           std::tuple{"generic text import", E_importDialog::genericText, nmea},
-          std::tuple{"PD6 import", E_importDialog::pd6Rdi, nmea}, std::tuple{"GrafNav import", E_importDialog::grafnav, nmea},
+          std::tuple{"PD6 import", E_importDialog::pd6Rdi, nmea},
+          std::tuple{"GrafNav import", E_importDialog::grafnav, nmea},
           std::tuple{"decoded INS import", E_importDialog::insDecoded, nmea},
           std::tuple{"water profile import", E_importDialog::waterProfile, nmea}})
     {
         const E_importDialog which = kind;
         const std::string file = input;
-        all.emplace_back(name,
-                         [&environment, &frame, which, file]() -> std::unique_ptr<QWidget>
-                         { return Application_Base_Dialogs::F_createImportDialog(environment, which, {file}, &frame); });
+        all.emplace_back(
+            name,
+            [&environment, &frame, which, file]() -> std::unique_ptr<QWidget>
+            { return Application_Base_Dialogs::F_createImportDialog(environment, which, {file}, &frame); });
     }
     using Application_Base_Dialogs::E_exportDialog;
-    for (const auto& [name, kind] : {std::pair{"GIS export", E_exportDialog::gis}, std::pair{"KML export", E_exportDialog::kml},
-                                     std::pair{"SBET export", E_exportDialog::sbet},
-                                     std::pair{"text export", E_exportDialog::text},
-                                     std::pair{"template export", E_exportDialog::userTemplate},
-                                     std::pair{"QA/QC report", E_exportDialog::report}})
+    for (const auto& [name, kind] :
+         {std::pair{"GIS export", E_exportDialog::gis}, std::pair{"KML export", E_exportDialog::kml},
+          std::pair{"SBET export", E_exportDialog::sbet}, std::pair{"text export", E_exportDialog::text},
+          std::pair{"template export", E_exportDialog::userTemplate},
+          std::pair{"QA/QC report", E_exportDialog::report}})
     {
         const E_exportDialog which = kind;
         all.emplace_back(name,
                          [&environment, &project, &frame, &recordingPath, which]() -> std::unique_ptr<QWidget>
                          {
-                             return Application_Base_Dialogs::F_createExportDialog(environment, project, which,
-                                                                                   recordingPath, "IMU", "", &frame);
+                             return Application_Base_Dialogs::F_createExportDialog(
+                                 environment, project, which, recordingPath, "IMU", "", &frame);
                          });
     }
 
@@ -606,7 +615,8 @@ TEST_F(ProgramScreenTest, ACopyWithoutItsToolsNamesTheMissingEngine)
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_FALSE(document.F_isProcessing());
     ASSERT_EQ(document.m_messages.size(), 1u);
-    EXPECT_NE(document.m_messages[0].find((copy / "PelkorIns").string() + ": no such file"), std::string::npos)
+    EXPECT_NE(document.m_messages[0].find((copy / "PelkorIns").string() + ": no such file"),
+              std::string::npos)
         << document.m_messages[0];
     frame.P_setDocument(nullptr);
 }
@@ -619,8 +629,8 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
     if (prefix == nullptr || F_run("command -v xdotool").empty())
         GTEST_SKIP() << "needs an installed tree (SUITE_INSTALLED_PREFIX) and xdotool";
     const fs::path installed(prefix);
-    for (const char* file : {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd",
-                             "share/cormalins/dataModel.xml"})
+    for (const char* file :
+         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml"})
         ASSERT_TRUE(fs::exists(installed / file)) << file;
     // The simulated sample mission (rest, then two minutes of motion with GNSS fixes), made a project
     // from its parameters file as "New from parameters file" does.
