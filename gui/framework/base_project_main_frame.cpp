@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -240,8 +241,9 @@ CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBa
     // A window that gains an OpenGL view once shown is made again by the toolkit with a surface of
     // another kind, and its floating panes lose their tie to it (they outlive its closing). With an
     // OpenGL child from the start the window gets that surface at once. Qt 6.4's offscreen platform
-    // cannot show such a window.
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+    // cannot show such a window, and a display without OpenGL would show it black.
+    QOpenGLContext probe;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen") && probe.create())
     {
         auto* surface = new QOpenGLWidget(this);
         surface->setObjectName(QStringLiteral("openGLSurface"));

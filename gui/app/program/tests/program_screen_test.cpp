@@ -225,6 +225,29 @@ class ProgramScreenTest : public ::testing::Test
         ASSERT_TRUE(fs::exists(F_path("survey.tkprjx")));
     }
 
+    // The simulated sample mission (rest, then two minutes of motion with GNSS fixes and UTC time)
+    // made a project from its parameters file, as "New from parameters file" does; the project's path,
+    // and the path of its result file.
+    std::string F_makeMissionProject(std::string& result)
+    {
+        const std::string mission = (m_folder / "data").string();
+        Communication_Process::CProcess maker;
+        EXPECT_TRUE(maker.F_start({MAKE_SAMPLE_MISSION_PROGRAM, mission, "2", "300"}, false));
+        EXPECT_TRUE(F_waitFor([&] { return !maker.F_isRunning(); }, 120000));
+        EXPECT_EQ(maker.F_getExitCode(), 0);
+        const std::string projectPath = F_path("mission.tkprjx");
+        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+        auto project = Storage_Xml::F_importPelkorInsParameters(F_path("job.xml"), error);
+        EXPECT_TRUE(project) << (error ? error->F_getMessage() : "");
+        if (!project)
+            return {};
+        CTestDocument document;
+        document.P_setProject(std::move(project));
+        EXPECT_TRUE(document.F_saveProject(projectPath));
+        result = document.F_getCormalInsProject()->F_getResultFile()->F_getPath();
+        return projectPath;
+    }
+
     // Starts the program as a child with its own user settings folder; the child gets this
     // process's environment otherwise (the display, the sanitizers' options).
     bool F_startProgram(Communication_Process::CProcess& child, const std::string& program,
@@ -254,23 +277,6 @@ class ProgramScreenTest : public ::testing::Test
             },
             milliseconds);
         return windows.empty() ? std::string() : windows.front();
-    }
-
-    // The recording has no UTC time: the program says so once its analysis of the file ended, and
-    // the user answers the box with Enter. False when no box came within the time.
-    static bool F_answerMessage(int milliseconds)
-    {
-        std::vector<std::string> boxes;
-        QElapsedTimer clock;
-        clock.start();
-        while (boxes.empty() && clock.elapsed() < milliseconds)
-        {
-            boxes = F_findWindows("^CormalIns$");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        for (const std::string& box : boxes)
-            P_type(box, "Return");
-        return !boxes.empty();
     }
 
     // Keys to the window, as the user types them once the window has the focus.
@@ -534,11 +540,11 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     if (F_run("command -v xdotool").empty())
         GTEST_SKIP() << "needs xdotool";
     const fs::path userConfig = m_folder / "user-config";
+    std::string result;
+    const std::string project = F_makeMissionProject(result);
+    ASSERT_FALSE(project.empty());
     {
         CTestFrame frame;
-        CTestDocument document;
-        frame.P_setDocument(&document);
-        P_makeProject(frame, document);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         // A double click on the pane's title floats it; the layout goes to the child's settings.
@@ -550,16 +556,13 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
                        QSettings::IniFormat);
         frame.P_saveLayout(kept);
         kept.sync();
-        frame.P_setDocument(nullptr);
     }
-    const std::string project = F_path("survey.tkprjx");
     Communication_Process::CProcess child;
     ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, userConfig));
     const std::string window = F_waitForMainWindow(child, 60000);
     ASSERT_FALSE(window.empty()) << "the program showed no window";
     EXPECT_TRUE(F_waitFor([] { return !F_findWindows("^Variables$").empty(); }, 10000))
         << "the floating pane was not restored";
-    EXPECT_TRUE(F_answerMessage(30000)) << "no word of the recording's missing UTC time";
 
     // View > New plan view from the keyboard, then File > Save (the project gained a sheet).
     P_type(window, "alt+v p");
@@ -632,26 +635,9 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
     for (const char* file :
          {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml"})
         ASSERT_TRUE(fs::exists(installed / file)) << file;
-    // The simulated sample mission (rest, then two minutes of motion with GNSS fixes), made a project
-    // from its parameters file as "New from parameters file" does.
-    const std::string mission = (m_folder / "data").string();
-    {
-        Communication_Process::CProcess maker;
-        ASSERT_TRUE(maker.F_start({MAKE_SAMPLE_MISSION_PROGRAM, mission, "2", "300"}, false));
-        ASSERT_TRUE(F_waitFor([&] { return !maker.F_isRunning(); }, 120000));
-        ASSERT_EQ(maker.F_getExitCode(), 0);
-    }
-    const std::string projectPath = F_path("mission.tkprjx");
     std::string result;
-    {
-        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
-        auto project = Storage_Xml::F_importPelkorInsParameters(F_path("job.xml"), error);
-        ASSERT_TRUE(project) << (error ? error->F_getMessage() : "");
-        CTestDocument document;
-        document.P_setProject(std::move(project));
-        ASSERT_TRUE(document.F_saveProject(projectPath));
-        result = document.F_getCormalInsProject()->F_getResultFile()->F_getPath();
-    }
+    const std::string projectPath = F_makeMissionProject(result);
+    ASSERT_FALSE(projectPath.empty());
     const fs::path userConfig = m_folder / "user-config";
     Communication_Process::CProcess child;
     ASSERT_TRUE(F_startProgram(child, (installed / "bin/CormalIns").string(), projectPath, userConfig));
