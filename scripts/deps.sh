@@ -20,6 +20,7 @@ packages=(
   libqscintilla2-qt6-dev
   libqt6opengl6-dev
   xvfb xauth openbox x11-utils xdotool
+  adwaita-icon-theme
   libjs-chart.js chromium-headless-shell
   rtklib
   python3-nmea2

@@ -1,5 +1,7 @@
 #include "gui/dialogs/export_command.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +14,7 @@ namespace fs = std::filesystem;
 
 std::string F_programPath(const std::string& guiFolder, const std::string& fileName)
 {
-    const fs::path joined = fs::path(guiFolder) / fs::path(fileName);
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(joined, error);
-    return error ? joined.lexically_normal().string() : canonical.string();
+    return Application_Base::F_findToolProgram(fileName, guiFolder);
 }
 
 std::string F_defaultTarget(const std::string& sourcePath, const std::string& targetFolder,

@@ -277,14 +277,21 @@ TEST_F(QorDocumentTest, AnEngineThatCannotStartLeavesThePreviousResults)
 {
     P_loadJob();
     P_write(F_resultPath(), "previous result");
-    for (const std::string& program : {F_path("no-such-engine"), F_path("job.xml")})
+    // The message names the program and says why it did not start.
+    const std::pair<std::string, const char*> engines[] = {{F_path("no-such-engine"), "no such file"},
+                                                           {F_path("job.xml"), "not an executable file"}};
+    for (const auto& [program, reason] : engines)
     {
         SCOPED_TRACE(program);
         P_setEngine(program);
         m_document->m_messages.clear();
         EXPECT_FALSE(m_document->F_startEngine());
-        EXPECT_EQ(m_document->m_messages,
-                  std::vector<std::string>{"An error has occurred (cannot start the process)."});
+        ASSERT_EQ(m_document->m_messages.size(), 1u);
+        EXPECT_EQ(m_document->m_messages[0].rfind(
+                      "An error has occurred (cannot start the process).\n\n" + program + ": ", 0),
+                  0u)
+            << m_document->m_messages[0];
+        EXPECT_NE(m_document->m_messages[0].find(reason), std::string::npos) << m_document->m_messages[0];
         EXPECT_FALSE(m_document->F_isProcessing());
         EXPECT_EQ(F_read(F_resultPath()), "previous result");
     }

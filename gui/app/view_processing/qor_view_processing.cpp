@@ -699,7 +699,7 @@ std::string CQorViewProcessing::F_getSbfAnalyzerPath() const
     const std::string program = settings != nullptr ? settings->process->sbfAnalyzer->F_getString()
                                                     : std::string("RxTools/bin/sbfanalyzer.exe");
     const auto* application = Application_Base::CBaseApplication::F_getInstance();
-    return application != nullptr ? application->F_getAbsolutePath(program) : program;
+    return application != nullptr ? application->F_findToolProgram(program) : program;
 }
 
 std::string CQorViewProcessing::F_sbfAnalyzerUnavailable() const
