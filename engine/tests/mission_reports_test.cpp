@@ -97,8 +97,9 @@ std::vector<std::string> F_matching(const std::vector<std::string>& messages, co
 class MissionReports : public ::testing::Test
 {
   protected:
-    // Five minutes at rest and five of motion; the one-minute GNSS outage from 400 s.
-    void P_writeMission(double gyroBias)
+    // Five minutes at rest and five of motion; the one-minute GNSS outage from 400 s. The sample's IMU
+    // is the one of the equipment's default model, unless a constant gyro bias is given.
+    void P_writeMission(double gyroBias = Engine_Sample::_S_missionSettings{}.gyroBias)
     {
         Engine_Sample::_S_missionSettings settings;
         settings.motionSeconds = 300.0;
@@ -174,7 +175,7 @@ TEST_F(MissionReports, AnImuModelMoreOptimisticThanTheImuHasItsRejectionsReporte
 
 TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdPackets)
 {
-    P_writeMission(0.01);
+    P_writeMission();
     // The water of the job: one density profile, chosen by time.
     const std::string profile = m_folder.F_path("cast.db");
     P_writeProfile(profile);
@@ -199,7 +200,7 @@ TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdP
 
 TEST_F(MissionReports, ANegativeStandardDeviationOfTheJobIsRefusedBeforeAnyResult)
 {
-    P_writeMission(0.01);
+    P_writeMission();
     P_replace(m_job, "    <leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/>\n  </gps>",
               "    <leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/>\n    <userSd mode=\"fixed\" value=\"-0.02\"/>\n "
               " </gps>");
