@@ -444,8 +444,13 @@ TEST(Passes, WithGnssTheEngineComputesEachDirectionAndIsHandedBackReady)
         }
         vorna.m_onStep = [&](int step)
         {
-            if (step == c.stopStep)
-                run.m_worker.P_requestStop();
+            if (step != c.stopStep)
+                return;
+            // The engine enters each direction on its own thread: the stop is meant to reach a
+            // direction already under way, so it waits (bounded) for the engine to be in it.
+            for (int wait = 0; wait < 500 && run.m_worker.m_gnss->F_runs().size() < c.runs.size(); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            run.m_worker.P_requestStop();
         };
         bool aborted = false;
         EXPECT_EQ(run.F_run(vorna, 10, aborted), c.succeeds)
