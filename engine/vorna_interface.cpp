@@ -107,6 +107,11 @@ VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
     return ::VORNA_FwdBwdGetStates(states);
 }
 
+VORNA_Status CVornaInterface::VORNA_GetVornaAlgoType(int32_t* type)
+{
+    return ::VORNA_GetVornaAlgoType(type);
+}
+
 VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)
 {
     return ::VORNA_GetGeoidHeight(height);

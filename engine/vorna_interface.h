@@ -44,6 +44,8 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetRawNavStates(double* states);
     virtual VORNA_Status VORNA_GetRawCovStates(double* covariance);
     virtual VORNA_Status VORNA_GetPrepareUserData(double* data);
+    // 1 when the filter runs for a gyro-stabilised mount: the user data then read its reference values.
+    virtual VORNA_Status VORNA_GetVornaAlgoType(int32_t* type);
     virtual VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
                                               double geoidHeight, const double* rawNavStates, double* out);
     virtual VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const double* misalignment,
