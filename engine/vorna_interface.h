@@ -34,6 +34,7 @@ class CVornaInterface
     virtual VORNA_Status VORNA_SetFineBodyMisalignment(const SensorAngles* angles);
     virtual VORNA_Status VORNA_SetCenterOfGravity(double xv1, double xv2, double xv3);
     virtual VORNA_Status VORNA_SetHeaveLeverArm(int32_t index, double xv1, double xv2, double xv3);
+    virtual VORNA_Status VORNA_SetHeaveComputation(int32_t enabled);
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
     virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
