@@ -12,7 +12,7 @@ inline constexpr const char* c_parametersSaveFailedUnknown =
 inline constexpr const char* c_processFrozen =
     "The INS process seems to be freezed, do you want to terminate the process ?\n\nIf you terminate the "
     "process the process data may be corrupted.";
-inline constexpr const char* c_cannotStartProcess = "An error has occured (cannot start the process).";
+inline constexpr const char* c_cannotStartProcess = "An error has occurred (cannot start the process).";
 inline constexpr const char* c_parametersNotValid =
     "The processing parameters are not valid. Please correct it to perform this action.";
 inline constexpr const char* c_saveBeforeProcessing =

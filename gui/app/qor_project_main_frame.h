@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPagedPaintDevice;
 class QProgressBar;
+class QSettings;
 class QTimer;
 class QToolButton;
 
@@ -105,9 +106,21 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     int F_getProgressDrainCount() const { return m_progressDrains; }
     int F_getMessageDrainCount() const { return m_messageDrains; }
 
+    // The window's size and place and the panes' layout as the user left them in the last run (the
+    // user's settings); nothing when none was kept.
+    void P_restoreLayout();
+    void P_restoreLayout(QSettings& settings);
+    // Kept when the window closes.
+    void P_saveLayout() const;
+    void P_saveLayout(QSettings& settings) const;
+
   public slots:
     // The enabled state of the commands, and the end of a run noticed while idle.
     void P_updateCommands();
+
+  signals:
+    // The window's closing was agreed: the program ends, whatever panes float.
+    void frameClosed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,8 +1,12 @@
 #include "gui/dialogs/child_dlg.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include "business/adaptor_library.h"
 #include "gui/dialogs/export_command.h"
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/dialogs/message_box_title.h"
+#include "gui/framework/dialogs/wheel_focus_guard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,18 +45,6 @@ const Application_Base_Configuration::CBaseCnfProcess& F_defaultProcess()
     };
     static const S_defaults defaults;
     return defaults.process;
-}
-// Why a program did not start, naming it.
-std::string F_startFailureReason(const std::string& program)
-{
-    std::error_code code;
-    if (program.empty())
-        return "No program is named for this command.";
-    if (!std::filesystem::exists(program, code))
-        return "The program " + program + " is not installed.";
-    if (!std::filesystem::is_regular_file(program, code) || ::access(program.c_str(), X_OK) != 0)
-        return "The program " + program + " cannot be run (it is not an executable file).";
-    return "The program " + program + " could not be started.";
 }
 } // namespace
 
@@ -118,6 +110,7 @@ QString F_showProcessingTime(const Business_Project::CAdaptorLibrary* library,
 
 CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
 {
+    Tools_Controls::P_installWheelFocusGuard();
     setSizeGripEnabled(true);
     resize(602, 458);
 
@@ -242,9 +235,11 @@ void CChildDlg::P_start()
     m_stopCount = 0;
     if (!m_runner.F_start(*arguments))
     {
-        P_warn(QString::fromStdString(
-            "Launching of the child process failed.\n\n" +
-            F_startFailureReason(arguments->empty() ? std::string() : arguments->front())));
+        // Which program, and why: the user can mend the setting or the installation.
+        P_warn(
+            QStringLiteral("Launching of the child process failed.\n\n%1")
+                .arg(QString::fromStdString(Application_Base::F_describeStartFailure(
+                    arguments->empty() ? std::string() : arguments->front(), m_runner.F_getStartError()))));
         return;
     }
     m_running = true;
@@ -334,20 +329,22 @@ void CChildDlg::reject()
 
 void CChildDlg::P_warn(const QString& text)
 {
-    QMessageBox::warning(this, windowTitle(), text);
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 bool CChildDlg::F_confirm(const QString& text, bool warning)
 {
     const auto answer =
-        warning ? QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
-                : QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+        warning ? QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text,
+                                       QMessageBox::Ok | QMessageBox::Cancel)
+                : QMessageBox::question(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text,
+                                        QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok;
 }
 
 void CChildDlg::P_inform(const QString& text)
 {
-    QMessageBox::information(this, windowTitle(), text);
+    QMessageBox::information(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 } // namespace Application_Base_Export

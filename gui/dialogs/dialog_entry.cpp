@@ -22,7 +22,7 @@
 #include "qdf/qdf_layout_packet.h"
 
 #include <QMessageBox>
-
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -169,9 +169,16 @@ std::vector<S_exportDataFile> F_exportDataFiles(const Business_Project::CProject
         file.timeOffset = dataFile->F_getTimeOffset().F_getSeconds();
         file.utcOrigin = F_utcOrigin(*dataFile);
         file.source = dataFile.get();
+        // A file declares channels it may hold no packet of (a decoded log declares every channel
+        // its INS can send): once the analysis has found the channels with data, only those are
+        // offered; before it has found any, every channel is.
+        const bool found =
+            std::any_of(model.F_getLayers().begin(), model.F_getLayers().end(),
+                        [&](const auto& layer)
+                        { return layer->F_getDataFile() == dataFile.get() && layer->F_isMarked(); });
         for (const auto& layer : model.F_getLayers())
         {
-            if (layer->F_getDataFile() != dataFile.get())
+            if (layer->F_getDataFile() != dataFile.get() || (found && !layer->F_isMarked()))
                 continue;
             S_exportChannel channel;
             channel.name = layer->F_getName();

@@ -46,7 +46,7 @@ struct S_dialogEnvironment
 S_dialogEnvironment F_applicationEnvironment();
 
 // The project's data files with their channels (data-model layers) and fields, in project order; a
-// file without channels is left out.
+// file without channels is left out. Of a file whose channels with data are known, only those.
 std::vector<Application_Base_Export::S_exportDataFile>
 F_exportDataFiles(const Business_Project::CProject& project);
 

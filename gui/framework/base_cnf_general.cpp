@@ -1,5 +1,7 @@
 #include "gui/framework/base_cnf_general.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include <QDate>
 #include <QTime>
 #include <charconv>
@@ -131,10 +133,7 @@ void P_recordAutomaticVersionCheck(CBaseCnfNewVersionChecking& checking, const Q
 
 std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string& programFolder)
 {
-    const std::filesystem::path name(value.F_getString());
-    if (name.is_absolute())
-        return name.string();
-    return (std::filesystem::path(programFolder) / name).string();
+    return Application_Base::F_findToolProgram(value.F_getString(), programFolder);
 }
 
 bool F_isToolAvailable(const CXmlConfigValue& value, const std::string& programFolder, std::string* path)

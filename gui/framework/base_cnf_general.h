@@ -88,8 +88,8 @@ void P_recordAutomaticVersionCheck(CBaseCnfNewVersionChecking& checking, const Q
 // date for any other text.
 QDateTime F_parseCheckDate(const std::string& text);
 
-// The program a tool dialog starts: an absolute name as it stands, a relative one inside the
-// GUI's folder.
+// The program a tool dialog starts: an absolute name as it stands, a relative one looked for beside
+// the GUI, in the install tree, then in the build tree (Application_Base::F_findToolProgram).
 std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string& programFolder);
 // Whether the tool program a process setting names can be started: the file the lookup above finds
 // is an executable file. path (when given) receives that file, for the messages that name it.

@@ -15,6 +15,7 @@
 #include "gui/framework/dialog_size_keeper.h"
 #include "gui/framework/dialogs/base_file_type_select_dlg.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
 #include "storage_xml/generic_text_definition_file.h"
@@ -382,19 +383,23 @@ constexpr const char* c_textInconsistentTimes =
 
 void CBaseDocument::P_showMessage(const std::string& text)
 {
-    QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text));
+    QMessageBox::warning(QApplication::activeWindow(),
+                         QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                         QString::fromStdString(text));
 }
 
 bool CBaseDocument::F_askOkCancel(const std::string& text)
 {
-    return QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::question(
+               QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+               QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 CBaseDocument::E_answer CBaseDocument::F_askYesNoCancel(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Information, QString(), QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
     switch (box.exec())
     {
     case QMessageBox::Yes:

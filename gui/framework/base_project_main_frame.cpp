@@ -24,6 +24,8 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -189,13 +191,28 @@ QRect F_getCategoryPictureRect(const QRect& category, const QSize& picture)
     return QRect(left, top, picture.width(), picture.height());
 }
 
-void P_drawCategoryPicture(QPainter& painter, const QRect& category)
+namespace
+{
+const QImage& F_categoryPicture()
 {
     // Kept as an image: a pixmap must not outlive the application, which tests make more than once.
     static const QImage picture = Tools::F_loadPngResource(6012).toImage();
+    return picture;
+}
+} // namespace
+
+void P_drawCategoryPicture(QPainter& painter, const QRect& category)
+{
+    const QImage& picture = F_categoryPicture();
     if (picture.isNull())
         return;
     painter.drawImage(F_getCategoryPictureRect(category, picture.size()), picture);
+}
+
+int F_getCategoryPictureWidth()
+{
+    const QImage& picture = F_categoryPicture();
+    return picture.isNull() ? 0 : picture.width() + picture.height() / 2 + 4;
 }
 
 void CCustomRibbonVS2007::P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const
@@ -223,6 +240,17 @@ CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBa
     area->setTabsClosable(m_settings == nullptr || m_settings->general->closeButtonOnTabs->F_getBool());
     setCentralWidget(area);
     setAcceptDrops(true);
+    // A window that gains an OpenGL view once shown is made again by the toolkit with a surface of
+    // another kind, and its floating panes lose their tie to it (they outlive its closing). With an
+    // OpenGL child from the start the window gets that surface at once. Qt 6.4's offscreen platform
+    // cannot show such a window, and a display without OpenGL would show it black.
+    QOpenGLContext probe;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen") && probe.create())
+    {
+        auto* surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("openGLSurface"));
+        surface->hide();
+    }
     // Menus the derived frame puts on the bar take the images when they open, so actions added
     // later are covered too.
     m_menuImages.P_addToolBar(6010, 6011);

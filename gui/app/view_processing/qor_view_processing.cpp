@@ -22,6 +22,7 @@
 #include "gui/app/view_processing/qor_itm_processing.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/user_action.h"
 
 #include <QApplication>
@@ -698,7 +699,7 @@ std::string CQorViewProcessing::F_getSbfAnalyzerPath() const
     const std::string program = settings != nullptr ? settings->process->sbfAnalyzer->F_getString()
                                                     : std::string("RxTools/bin/sbfanalyzer.exe");
     const auto* application = Application_Base::CBaseApplication::F_getInstance();
-    return application != nullptr ? application->F_getAbsolutePath(program) : program;
+    return application != nullptr ? application->F_findToolProgram(program) : program;
 }
 
 std::string CQorViewProcessing::F_sbfAnalyzerUnavailable() const
@@ -989,7 +990,8 @@ std::string CQorViewProcessing::F_chooseReportPath()
 
 void CQorViewProcessing::P_warn(const std::string& text)
 {
-    QMessageBox::warning(this, QString(), QString::fromStdString(text));
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                         QString::fromStdString(text));
 }
 
 QMenu* CQorViewProcessing::F_createContextMenu()
