@@ -1,7 +1,8 @@
 // The IMU step of the navigation filter library at 200 Hz: IMU samples processed per second on one core.
 // The samples are the exact increments of a ten-minute turn from the trajectory simulator; each
 // iteration starts a run at the trajectory's start and processes all of them (a Kalman cycle falls due
-// every 200 samples, a frame update every 20).
+// every 200 samples, a frame update every 20). heave:1 steps the heave module at every sample, as the
+// library does by default; heave:0 leaves it out, as the engine does for a job without heave output.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,6 +48,7 @@ void BM_ImuStep200Hz(benchmark::State& state)
     {
         state.PauseTiming();
         startRun(start);
+        VORNA_SetHeaveComputation(static_cast<int32_t>(state.range(0)));
         state.ResumeTiming();
         for (const vorna_sim::ImuSample& s : samples)
         {
@@ -57,7 +59,7 @@ void BM_ImuStep200Hz(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(samples.size()));
     VORNA_Terminate();
 }
-BENCHMARK(BM_ImuStep200Hz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImuStep200Hz)->ArgName("heave")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -264,6 +264,20 @@ _S_choice F_choose(const _S_outputRecord* first, const _S_outputRecord* second,
     return choice;
 }
 
+} // namespace
+
+void CJynOutput::F_recordsReadAt(const _S_outputRecord* first, const _S_outputRecord* second,
+                                 const Business_Processing::CProcessingTime& instant, bool& readsFirst,
+                                 bool& readsSecond)
+{
+    const _S_choice choice = F_choose(first, second, instant);
+    readsFirst = choice.interpolated || (choice.record && choice.record == first);
+    readsSecond = choice.interpolated || (choice.record && choice.record == second);
+}
+
+namespace
+{
+
 double F_degrees(double radians)
 {
     return radians * c_degreesPerRadian;

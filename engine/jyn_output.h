@@ -133,6 +133,11 @@ class CJynOutput : public Business::CBusinessObject
     static bool F_fillFogAccErrorPacket(const _S_outputRecord* first, const _S_outputRecord* second,
                                         const Business_Processing::CProcessingTime& instant,
                                         Storage_Qdf_Vorna::CQdfVornaFogAccErrorEstimatesPacketV1& packet);
+    // The records the fillers read for the instant: the one at the instant, else both when both are
+    // given, else none.
+    static void F_recordsReadAt(const _S_outputRecord* first, const _S_outputRecord* second,
+                                const Business_Processing::CProcessingTime& instant, bool& readsFirst,
+                                bool& readsSecond);
 
     // The origin date of the processing time reference; invalid when the run uses elapsed time.
     void P_setOriginDate(const Tools_DateTime::CDateTime& origin) { m_originDate = origin; }

@@ -126,39 +126,21 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
         if (F_useFastCalls() &&
             (status = m_vorna.VORNA_GetPrepareUserData(cache.m_preparedUserData.data())) != 0)
             return F_fail(c_preparedDataFailed, status);
+        if (!F_useFastCalls() && (status = m_vorna.VORNA_GetGeoidHeight(&cache.m_geoidHeight)) != 0)
+            return F_fail(c_geoidHeightFailed, status);
+        std::int32_t mount = 1;
+        cache.m_deferrable = m_vorna.VORNA_GetVornaAlgoType(&mount) == VORNA_STATUS_OK && mount == 0;
         cache.m_filled = true;
     }
     std::swap(m_previous, m_current);
     if (!m_current)
-        m_current = std::make_unique<_S_outputRecord>();
-    _S_outputRecord& record = *m_current;
-    const double* leverArm = F_getLeverArm().data();
-    const double* misalignment = F_getMisalignment().data();
-    if (F_useFastCalls())
-    {
-        if ((status = m_vorna.VORNA_GetUserNavDataFast(leverArm, misalignment, cache.m_rawNavStates.data(),
-                                                       cache.m_preparedUserData.data(),
-                                                       record.m_navigation.data())) != 0)
-            return F_fail(c_fastNavigationFailed, status);
-        if ((status = m_vorna.VORNA_GetUserStdDevDataFast(
-                 misalignment, cache.m_rawCovStates.data(), cache.m_preparedUserData.data(),
-                 cache.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
-            return F_fail(c_stdDevFailed, status);
-    }
-    else
-    {
-        double geoidHeight = 0.0;
-        if ((status = m_vorna.VORNA_GetGeoidHeight(&geoidHeight)) != 0)
-            return F_fail(c_geoidHeightFailed, status);
-        if ((status =
-                 m_vorna.VORNA_GetUserNavData(leverArm, misalignment, geoidHeight,
-                                              cache.m_rawNavStates.data(), record.m_navigation.data())) != 0)
-            return F_fail(c_navigationFailed, status);
-        if ((status = m_vorna.VORNA_GetUserStdDevData(misalignment, cache.m_rawCovStates.data(),
-                                                      cache.m_rawNavStates.data(), record.m_stdDev.data())) !=
-            0)
-            return F_fail(c_stdDevFailed, status);
-    }
+        m_current = std::make_unique<_S_step>();
+    _S_step& step = *m_current;
+    step.m_states = cache;
+    step.m_pending = true;
+    if (!cache.m_deferrable && !F_computeUserData(step))
+        return false;
+    _S_outputRecord& record = step.m_record;
     if (forward)
     {
         // The heave channel carries the real-time heave until the delayed heave replaces it.
@@ -180,6 +162,41 @@ bool CJynOutputFwBw::F_readStep(_S_filterStateCache& cache, bool forward,
     return true;
 }
 
+bool CJynOutputFwBw::F_computeUserData(_S_step& step)
+{
+    if (!step.m_pending)
+        return true;
+    _S_filterStateCache& states = step.m_states;
+    _S_outputRecord& record = step.m_record;
+    const double* leverArm = F_getLeverArm().data();
+    const double* misalignment = F_getMisalignment().data();
+    VORNA_Status status = 0;
+    if (F_useFastCalls())
+    {
+        if ((status = m_vorna.VORNA_GetUserNavDataFast(leverArm, misalignment, states.m_rawNavStates.data(),
+                                                       states.m_preparedUserData.data(),
+                                                       record.m_navigation.data())) != 0)
+            return F_fail(c_fastNavigationFailed, status);
+        if ((status = m_vorna.VORNA_GetUserStdDevDataFast(
+                 misalignment, states.m_rawCovStates.data(), states.m_preparedUserData.data(),
+                 states.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
+            return F_fail(c_stdDevFailed, status);
+    }
+    else
+    {
+        if ((status =
+                 m_vorna.VORNA_GetUserNavData(leverArm, misalignment, states.m_geoidHeight,
+                                              states.m_rawNavStates.data(), record.m_navigation.data())) != 0)
+            return F_fail(c_navigationFailed, status);
+        if ((status =
+                 m_vorna.VORNA_GetUserStdDevData(misalignment, states.m_rawCovStates.data(),
+                                                 states.m_rawNavStates.data(), record.m_stdDev.data())) != 0)
+            return F_fail(c_stdDevFailed, status);
+    }
+    step.m_pending = false;
+    return true;
+}
+
 bool CJynOutputFwBw::F_write(Storage_Qdf::CQdfChannel& channel,
                              const Storage_Qdf::CQdfFixedSizePacket& packet)
 {
@@ -194,8 +211,10 @@ bool CJynOutputFwBw::F_writeStep(bool forward, const TCalibrationMap* calibratio
 {
     _S_channels& channels = forward ? m_forward : m_backward;
     // The earlier record first: the previous step forwards, the current one backwards.
-    const _S_outputRecord* first = forward ? m_previous.get() : m_current.get();
-    const _S_outputRecord* second = forward ? m_current.get() : m_previous.get();
+    _S_step* firstStep = forward ? m_previous.get() : m_current.get();
+    _S_step* secondStep = forward ? m_current.get() : m_previous.get();
+    const _S_outputRecord* first = firstStep ? &firstStep->m_record : nullptr;
+    const _S_outputRecord* second = secondStep ? &secondStep->m_record : nullptr;
     if (F_getInstants().empty())
         return true;
     const CProcessingTime firstInstant = F_getInstants().front().m_time;
@@ -204,6 +223,16 @@ bool CJynOutputFwBw::F_writeStep(bool forward, const TCalibrationMap* calibratio
         P_clearInstants();
         return result;
     };
+    // The user values of the records that the instants read, before anything of the step is written.
+    for (const _S_outputInstant& instant : F_getInstants())
+    {
+        bool readsFirst = false;
+        bool readsSecond = false;
+        F_recordsReadAt(first, second, instant.m_time, readsFirst, readsSecond);
+        if ((readsFirst && !F_computeUserData(*firstStep)) ||
+            (readsSecond && !F_computeUserData(*secondStep)))
+            return finish(false);
+    }
     if (errorChannel)
     {
         CQdfVornaFogAccErrorEstimatesPacketV1 packet(errorChannel->F_getPacketDef());
@@ -267,7 +296,7 @@ bool CJynOutputFwBw::F_outputForwardData(const CProcessingTime& t1, const CProce
 {
     if (!F_readStep(cache, true, errorChannel))
         return false;
-    m_current->m_time = t2;
+    m_current->m_record.m_time = t2;
     P_buildInstantList(t1, t2, events, E_pass::E_forward, gnssInstant);
     return F_writeStep(true, calibrations, errorChannel);
 }
@@ -281,7 +310,7 @@ bool CJynOutputFwBw::F_outputBackwardData(const CProcessingTime& t1, const CProc
 {
     if (!F_readStep(cache, false, errorChannel))
         return false;
-    m_current->m_time = t1;
+    m_current->m_record.m_time = t1;
     P_buildInstantList(t1, t2, events, E_pass::E_backward, gnssInstant);
     return F_writeStep(false, calibrations, errorChannel);
 }

@@ -2,6 +2,8 @@
 
 // The output of the forward and backward passes: after every IMU step it reads the filter outputs
 // into the latest of two kept records and writes one packet per instant of the step and packet kind.
+// The user values of a record are computed from its step's filter states only when an instant reads
+// them, since most steps between the output instants have none.
 
 #include "engine/jyn_aiding_sensor.h"
 #include "engine/jyn_output.h"
@@ -23,9 +25,14 @@ namespace Application_PelkorIns
 struct _S_filterStateCache
 {
     bool m_filled = false;
+    // Whether the user values are functions of these states alone (not for a gyro-stabilised mount,
+    // whose user values take the filter's reference values of the step), so that they can be computed
+    // at a later step.
+    bool m_deferrable = false;
     std::array<double, 15> m_rawNavStates{};
     std::array<double, 28> m_rawCovStates{};
     std::array<double, 34> m_preparedUserData{};
+    double m_geoidHeight = 0.0; // read when the output does not use the fast calls
 };
 
 class CJynOutputFwBw : public CJynOutput
@@ -89,16 +96,26 @@ class CJynOutputFwBw : public CJynOutput
         std::unique_ptr<Storage_Qdf_Vorna::CQdfVornaHeavePacketV1> realTimeHeavePacket;
     };
 
+    // A kept record with the filter states of its step, until its user values are computed.
+    struct _S_step
+    {
+        _S_outputRecord m_record;
+        _S_filterStateCache m_states;
+        bool m_pending = false;
+    };
+
     bool F_fail(std::uint32_t id, std::int32_t status);
     bool F_readStep(_S_filterStateCache& cache, bool forward, Storage_Qdf::CQdfChannel* errorChannel);
+    // The user navigation values and standard deviations of the step's record, when still pending.
+    bool F_computeUserData(_S_step& step);
     bool F_writeStep(bool forward, const TCalibrationMap* calibrations,
                      Storage_Qdf::CQdfChannel* errorChannel);
     // Writes the packet to the channel; a failure is worded with the channel's name.
     bool F_write(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfFixedSizePacket& packet);
 
     CVornaInterface& m_vorna;
-    std::unique_ptr<_S_outputRecord> m_previous;
-    std::unique_ptr<_S_outputRecord> m_current;
+    std::unique_ptr<_S_step> m_previous;
+    std::unique_ptr<_S_step> m_current;
     _S_channels m_forward;
     _S_channels m_backward;
 };

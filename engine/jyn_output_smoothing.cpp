@@ -2,6 +2,7 @@
 
 #include "engine/pelkor_ins_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Application_PelkorIns
@@ -94,37 +95,64 @@ bool CJynOutputSmoothing::F_write(Storage_Qdf::CQdfChannel& channel,
     return false;
 }
 
-bool CJynOutputSmoothing::F_outputSmoothedData(const CProcessingTime& t1, const CProcessingTime& t2,
-                                               const double* mergedStates, const double* mergedCovariance,
-                                               const std::vector<_S_sensorEvent>& events, double geoidHeight)
+bool CJynOutputSmoothing::F_computeUserData(_S_step& step)
 {
-    std::swap(m_previous, m_current);
-    if (!m_current)
-        m_current = std::make_unique<_S_outputRecord>();
-    _S_outputRecord& record = *m_current;
-    VORNA_Status status = m_vorna.VORNA_GetUserNavData(F_getLeverArm().data(), F_getMisalignment().data(),
-                                                       geoidHeight, mergedStates, record.m_navigation.data());
+    if (!step.m_pending)
+        return true;
+    _S_outputRecord& record = step.m_record;
+    VORNA_Status status =
+        m_vorna.VORNA_GetUserNavData(F_getLeverArm().data(), F_getMisalignment().data(), step.m_geoidHeight,
+                                     step.m_states.data(), record.m_navigation.data());
     if (status != 0)
     {
         F_getNotifier().P_onMessage(E_error,
                                     F_formatMessage(c_navigationFailed, {F_getVornaStatusText(status)}));
         return false;
     }
-    status = m_vorna.VORNA_GetUserStdDevData(F_getMisalignment().data(), mergedCovariance, mergedStates,
-                                             record.m_stdDev.data());
+    status = m_vorna.VORNA_GetUserStdDevData(F_getMisalignment().data(), step.m_covariance.data(),
+                                             step.m_states.data(), record.m_stdDev.data());
     if (status != 0)
     {
         F_getNotifier().P_onMessage(E_error, F_formatMessage(c_stdDevFailed, {F_getVornaStatusText(status)}));
         return false;
     }
-    record.m_time = t2;
+    step.m_pending = false;
+    return true;
+}
+
+bool CJynOutputSmoothing::F_outputSmoothedData(const CProcessingTime& t1, const CProcessingTime& t2,
+                                               const double* mergedStates, const double* mergedCovariance,
+                                               const std::vector<_S_sensorEvent>& events, double geoidHeight)
+{
+    std::swap(m_previous, m_current);
+    if (!m_current)
+        m_current = std::make_unique<_S_step>();
+    _S_step& step = *m_current;
+    std::copy_n(mergedStates, step.m_states.size(), step.m_states.begin());
+    std::copy_n(mergedCovariance, step.m_covariance.size(), step.m_covariance.begin());
+    step.m_geoidHeight = geoidHeight;
+    step.m_pending = true;
+    step.m_record.m_time = t2;
+    // For a gyro-stabilised mount the user values take the filter's reference values of the step.
+    std::int32_t mount = 1;
+    if ((m_vorna.VORNA_GetVornaAlgoType(&mount) != VORNA_STATUS_OK || mount != 0) && !F_computeUserData(step))
+        return false;
     P_buildInstantList(t1, t2, events, E_pass::E_smoothing, CProcessingTime(CProcessingTime::E_undefined));
     P_sortInstants();
     const std::vector<_S_outputInstant> instants = F_getInstants();
     P_clearInstants();
 
-    const _S_outputRecord* first = m_previous.get();
-    const _S_outputRecord* second = m_current.get();
+    _S_step* firstStep = m_previous.get();
+    const _S_outputRecord* first = firstStep ? &firstStep->m_record : nullptr;
+    const _S_outputRecord* second = &step.m_record;
+    for (const _S_outputInstant& instant : instants)
+    {
+        bool readsFirst = false;
+        bool readsSecond = false;
+        F_recordsReadAt(first, second, instant.m_time, readsFirst, readsSecond);
+        if ((readsFirst && !F_computeUserData(*firstStep)) || (readsSecond && !F_computeUserData(step)))
+            return false;
+    }
     // Every instant of a kind is tried; the later kinds are left out once a write failed.
     bool result = true;
     if (m_navigation && m_navigationPacket)

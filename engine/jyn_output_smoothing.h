@@ -1,7 +1,8 @@
 #pragma once
 
 // The output of the smoothing pass: from the merged state of every IMU step it computes the user
-// navigation and writes navigation, speed and placeholder heave packets at the output's instants.
+// navigation and writes navigation, speed and placeholder heave packets at the output's instants. A
+// step's user navigation is computed only when an instant reads it.
 
 #include "engine/jyn_output.h"
 #include "engine/output_channel_creator.h"
@@ -9,6 +10,7 @@
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_vorna_packets.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,11 +43,23 @@ class CJynOutputSmoothing : public CJynOutput
     Storage_Qdf::CQdfChannel* F_getRealTimeHeaveChannel() const { return m_realTimeHeave; }
 
   private:
+    // A kept record with the merged state of its step, until its user values are computed.
+    struct _S_step
+    {
+        _S_outputRecord m_record;
+        std::array<double, 15> m_states{};
+        std::array<double, 28> m_covariance{};
+        double m_geoidHeight = 0.0;
+        bool m_pending = false;
+    };
+
     bool F_write(Storage_Qdf::CQdfChannel& channel, const Storage_Qdf::CQdfFixedSizePacket& packet);
+    // The user navigation values and standard deviations of the step's record, when still pending.
+    bool F_computeUserData(_S_step& step);
 
     CVornaInterface& m_vorna;
-    std::unique_ptr<_S_outputRecord> m_previous;
-    std::unique_ptr<_S_outputRecord> m_current;
+    std::unique_ptr<_S_step> m_previous;
+    std::unique_ptr<_S_step> m_current;
     Storage_Qdf::CQdfChannel* m_navigation = nullptr;
     Storage_Qdf::CQdfChannel* m_speed = nullptr;
     Storage_Qdf::CQdfChannel* m_heave = nullptr;

@@ -540,6 +540,10 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
             ++index;
         }
     }
+    // Without a heave output nothing reads the filter's heave module, which is then left out of its
+    // IMU steps; a library that cannot leave it out only spends the time, so its answer is not a
+    // failure of the run.
+    vorna.VORNA_SetHeaveComputation(parameters.F_isHeaveRequested() ? 1 : 0);
     // 24, 25. The adapters word their own failures.
     const bool mount = parameters.F_getGyroStabilizedMount() != nullptr;
     for (const auto& adapter : m_sensorAdapters)

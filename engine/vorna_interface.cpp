@@ -82,6 +82,11 @@ VORNA_Status CVornaInterface::VORNA_SetHeaveLeverArm(int32_t index, double xv1, 
     return ::VORNA_SetHeaveLeverArm(index, leverArm);
 }
 
+VORNA_Status CVornaInterface::VORNA_SetHeaveComputation(int32_t enabled)
+{
+    return ::VORNA_SetHeaveComputation(enabled);
+}
+
 VORNA_Status CVornaInterface::VORNA_SetWaterDensity(double density)
 {
     return ::VORNA_SetWaterDensity(density);
@@ -105,6 +110,11 @@ VORNA_Status CVornaInterface::VORNA_FwdBwdGetCovMatrix(double* covariance)
 VORNA_Status CVornaInterface::VORNA_FwdBwdGetStates(double* states)
 {
     return ::VORNA_FwdBwdGetStates(states);
+}
+
+VORNA_Status CVornaInterface::VORNA_GetVornaAlgoType(int32_t* type)
+{
+    return ::VORNA_GetVornaAlgoType(type);
 }
 
 VORNA_Status CVornaInterface::VORNA_GetGeoidHeight(double* height)

@@ -34,6 +34,7 @@ class CVornaInterface
     virtual VORNA_Status VORNA_SetFineBodyMisalignment(const SensorAngles* angles);
     virtual VORNA_Status VORNA_SetCenterOfGravity(double xv1, double xv2, double xv3);
     virtual VORNA_Status VORNA_SetHeaveLeverArm(int32_t index, double xv1, double xv2, double xv3);
+    virtual VORNA_Status VORNA_SetHeaveComputation(int32_t enabled);
     virtual VORNA_Status VORNA_SetWaterDensity(double density);
     virtual VORNA_Status VORNA_SetDepthCalculationMode(VORNA_SensorCode mode);
     virtual VORNA_Status VORNA_SetEnableDensityProfileInterpolation(int32_t enable);
@@ -44,6 +45,8 @@ class CVornaInterface
     virtual VORNA_Status VORNA_GetRawNavStates(double* states);
     virtual VORNA_Status VORNA_GetRawCovStates(double* covariance);
     virtual VORNA_Status VORNA_GetPrepareUserData(double* data);
+    // 1 when the filter runs for a gyro-stabilised mount: the user data then read its reference values.
+    virtual VORNA_Status VORNA_GetVornaAlgoType(int32_t* type);
     virtual VORNA_Status VORNA_GetUserNavData(const double* leverArm, const double* misalignment,
                                               double geoidHeight, const double* rawNavStates, double* out);
     virtual VORNA_Status VORNA_GetUserNavDataFast(const double* leverArm, const double* misalignment,

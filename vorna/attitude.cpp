@@ -109,6 +109,16 @@ void vorna_attitudeAngles(const double* q, double* heading, double* roll, double
   *pitch = vorna_atan2Safe(-m.r[0][2], std::sqrt(m.r[0][0] * m.r[0][0] + m.r[0][1] * m.r[0][1]));
 }
 
+double vorna_attitudeHeading(const double* q) {
+  const Dcm m = dcmOf(q);
+  return vorna_atan2Safe(-m.r[0][1], m.r[0][0]);
+}
+
+double vorna_attitudePitch(const double* q) {
+  const Dcm m = dcmOf(q);
+  return vorna_atan2Safe(-m.r[0][2], std::sqrt(m.r[0][0] * m.r[0][0] + m.r[0][1] * m.r[0][1]));
+}
+
 double vorna_headingFromNorth(double headingV, double azimuthOffset) {
   double heading = headingV + azimuthOffset;
   if (heading < 0.0) {

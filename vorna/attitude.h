@@ -36,6 +36,9 @@ void vorna_quatToEulerZyx(const double* q, double* a, double* b, double* c);
 // Attitude angles of an attitude quaternion (computation frame, or a frame derived from it, to body):
 // heading psiV clockwise from the frame's x axis, roll positive right side down, pitch positive nose down.
 void vorna_attitudeAngles(const double* q, double* heading, double* roll, double* pitch);
+// One of those angles alone, to the bit the same as vorna_attitudeAngles gives it.
+double vorna_attitudeHeading(const double* q);
+double vorna_attitudePitch(const double* q);
 // Heading from north: psiV + C, raised once by 2π when negative.
 double vorna_headingFromNorth(double headingV, double azimuthOffset);
 // Azimuth offset C of a position quaternion q_Geo,v: the angle that turns the computation frame into the

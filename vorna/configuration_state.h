@@ -91,6 +91,7 @@ struct ConfigurationState {
   double relativeSpeedZuptSd;  // sigma of the relative-speed ZUPT (rotation-ZUPT noise 2·sigma·sqrt(T))
   double verticalAccelerationNoiseSd;        // m/s², set by a navigation-mode change of system type 4
   double verticalAccelerationNoiseVariance;  // per IMU sample
+  std::uint8_t heaveComputationOff;          // 1: VORNA_ImuProcess leaves the heave module out
 };
 
 // Copies the kept settings from one record into another.

@@ -24,8 +24,8 @@ VORNA_API VORNA_Status VORNA_GetUserExtendedNavData(const double* leverArm, cons
                                                     const double* rawNavStates, const double* userNavData,
                                                     double* out) {
   const VornaState& s = vorna_state();
-  vorna_userExtendedNavData(s.core.correctedNavigation.outputs, orZero(leverArm), orNone(misalignment),
-                            rawNavStates, userNavData, optionOn(s, 4), out);
+  vorna_userExtendedNavData(vorna_publishedOutputs(s.core.correctedNavigation), orZero(leverArm),
+                            orNone(misalignment), rawNavStates, userNavData, optionOn(s, 4), out);
   return VORNA_STATUS_OK;
 }
 
@@ -35,9 +35,10 @@ VORNA_API VORNA_Status VORNA_GetUserExtendedNavDataStdDev(const double* leverArm
                                                           const double* userNavData, const void*,
                                                           double* out) {
   const VornaState& s = vorna_state();
-  vorna_userExtendedNavDataStdDev(s.core.correctedNavigation.outputs, s.core.kalmanCycle.outputs,
-                                  s.core.kalman.headingVariance, orZero(leverArm), orNone(misalignment),
-                                  rawNavStates, rawCovStates, userNavData, optionOn(s, 5), out);
+  vorna_userExtendedNavDataStdDev(vorna_publishedOutputs(s.core.correctedNavigation),
+                                  s.core.kalmanCycle.outputs, s.core.kalman.headingVariance, orZero(leverArm),
+                                  orNone(misalignment), rawNavStates, rawCovStates, userNavData,
+                                  optionOn(s, 5), out);
   return VORNA_STATUS_OK;
 }
 
@@ -48,8 +49,8 @@ VORNA_API VORNA_Status VORNA_GetExtendedHeaveData(const double* leverArm, const 
     std::memset(out, 0, sizeof(double) * kExtendedHeaveCount);
     return VORNA_STATUS_OK;
   }
-  vorna_extendedHeaveData(vorna_heaveMotion(s.core.correctedNavigation.outputs), orZero(leverArm),
-                          userNavData[7], userNavData[8], userNavData[9], out);
+  vorna_extendedHeaveData(vorna_heaveMotion(vorna_publishedOutputs(s.core.correctedNavigation)),
+                          orZero(leverArm), userNavData[7], userNavData[8], userNavData[9], out);
   return VORNA_STATUS_OK;
 }
 
@@ -60,7 +61,7 @@ VORNA_API VORNA_Status VORNA_GetExtendedHeaveDataStdDev(const double* leverArm, 
     std::memset(out, 0, sizeof(double) * kExtendedHeaveCount);
     return VORNA_STATUS_OK;
   }
-  const SampleOutputs& sample = s.core.correctedNavigation.outputs;
+  const SampleOutputs& sample = vorna_publishedOutputs(s.core.correctedNavigation);
   vorna_extendedHeaveDataStdDev(vorna_heaveMotion(sample), s.core.kalmanCycle.outputs,
                                 sample.geographicAttitudeQuat, orZero(leverArm), orNone(misalignment),
                                 userNavData[7], out);

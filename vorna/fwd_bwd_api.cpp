@@ -97,6 +97,7 @@ VORNA_API VORNA_Status VORNA_InitBwdStpFwdBwdMode(void) {
   c.deflectionOfVertical[0] = before.deflectionOfVertical[0];
   c.deflectionOfVertical[1] = before.deflectionOfVertical[1];
   c.imuPreCorrectionEnabled = before.imuPreCorrectionEnabled;
+  c.heaveComputationOff = before.heaveComputationOff;
   c.smoothingFactor = 1.0;
   return status;
 }

@@ -80,6 +80,18 @@ VORNA_API VORNA_Status VORNA_GetRealTimeHeave_Delayed(int32_t point, double* val
   return VORNA_STATUS_OK;
 }
 
+VORNA_API VORNA_Status VORNA_SetHeaveComputation(int32_t enabled) {
+  if (enabled != 0 && enabled != 1) return VORNA_STATUS_BAD_PARAMETER;
+  vorna_state().configuration.heaveComputationOff = enabled == 0 ? 1 : 0;
+  return VORNA_STATUS_OK;
+}
+
+VORNA_API VORNA_Status VORNA_GetHeaveComputation(int32_t* enabled) {
+  if (enabled == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  *enabled = vorna_state().configuration.heaveComputationOff != 0 ? 0 : 1;
+  return VORNA_STATUS_OK;
+}
+
 VORNA_API VORNA_Status VORNA_GetHeaveStatus(int32_t* status) {
   if (status == nullptr) return VORNA_STATUS_BAD_PARAMETER;
   const HeaveModuleState* h = vorna_state().heap.heaveModule.get();

@@ -456,6 +456,7 @@ void vorna_heaveModuleInitialize(VornaState& state) {
 void vorna_heaveImuStep(VornaState& state, const double* velocityIncrement, const double* angleIncrement) {
   HeaveModuleState* h = state.heap.heaveModule.get();
   if (h == nullptr) return;
+  // The state record and the azimuth offset are in the outputs from the step on.
   const SampleOutputs& o = state.core.correctedNavigation.outputs;
   vorna_heaveModuleStep(*h, velocityIncrement, angleIncrement, o.navigationState + 8, o.minusAzimuthOffset);
   vorna_heavePublish(*h, state.heave);

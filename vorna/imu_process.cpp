@@ -48,8 +48,9 @@ extern "C" VORNA_API VORNA_Status VORNA_ImuProcess(const double* angleIncrement,
   if (s.configuration.imuPreCorrectionEnabled == 1) preCorrect(s, angleIncrement, velocityIncrement);
   vorna_imuStep(s);
   const std::int32_t type = s.configuration.systemTypeInternal;
-  if (type != 4 && type != 5 && type != 6) {
-    // The heave module takes the sample's compensated, gravity-free motion of the body.
+  if (type != 4 && type != 5 && type != 6 && s.configuration.heaveComputationOff == 0) {
+    // The heave module takes the sample's compensated, gravity-free motion of the body (outputs that
+    // the step itself completes).
     const SampleOutputs& o = s.core.correctedNavigation.outputs;
     const double period = s.configuration.imuPeriod;
     double velocity[3], angle[3];

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kRadius = 6378137.0;
 
-double currentLatitude() { return vorna_state().core.correctedNavigation.outputs.latitude; }
+double currentLatitude() { return vorna_publishedOutputs(vorna_state().core.correctedNavigation).latitude; }
 
 }  // namespace
 

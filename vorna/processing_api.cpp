@@ -22,7 +22,12 @@ constexpr double kGyroBiasUnit = 20626480.624709636;  // 0.01 deg/h per rad/s
 constexpr double kScaleFactorUnit = 1000000.0;        // ppm
 constexpr double kAccelerometerBiasUnit = 100000.0;   // 1e-5 m/s² per m/s²
 
-const SampleOutputs& sampleOutputs() { return vorna_state().core.correctedNavigation.outputs; }
+const SampleOutputs& sampleOutputs() {
+  return vorna_publishedOutputs(vorna_state().core.correctedNavigation);
+}
+// The outputs that every published sample holds from its step on (the state record and the estimates),
+// for the getters that a caller reads at every step.
+const SampleOutputs& stepOutputs() { return vorna_state().core.correctedNavigation.outputs; }
 const KalmanOutputs& kalmanOutputs() { return vorna_state().core.kalmanCycle.outputs; }
 
 void estimatesAndSd(const double* estimates, const double* sd, double scale, double* out) {
@@ -69,7 +74,7 @@ VORNA_API VORNA_Status VORNA_KalmanProcess(void) {
 }
 
 VORNA_API VORNA_Status VORNA_GetRawNavStates(double* states) {
-  std::memcpy(states, sampleOutputs().navigationState, sizeof(double) * 15);
+  std::memcpy(states, stepOutputs().navigationState, sizeof(double) * 15);
   return VORNA_STATUS_OK;
 }
 
@@ -148,27 +153,28 @@ VORNA_API VORNA_Status VORNA_GetExtendedRawCovStates(double* covariance) {
 }
 
 VORNA_API VORNA_Status VORNA_GetPrepareUserData(double* data) {
-  std::memcpy(data, sampleOutputs().preparedUserData, sizeof(double) * 31);
+  std::memcpy(data, vorna_publishedPreparedUserData(vorna_state().core.correctedNavigation),
+              sizeof(double) * 31);
   return VORNA_STATUS_OK;
 }
 
 VORNA_API VORNA_Status VORNA_GetGyroBiasNavData(double* data) {
-  estimatesAndSd(sampleOutputs().totalGyroBias, kalmanOutputs().gyroBiasSd, 1.0, data);
+  estimatesAndSd(stepOutputs().totalGyroBias, kalmanOutputs().gyroBiasSd, 1.0, data);
   return VORNA_STATUS_OK;
 }
 
 VORNA_API VORNA_Status VORNA_GetGyroSfNavData(double* data) {
-  estimatesAndSd(sampleOutputs().gyroScaleFactor, kalmanOutputs().gyroScaleFactorSd, 1.0, data);
+  estimatesAndSd(stepOutputs().gyroScaleFactor, kalmanOutputs().gyroScaleFactorSd, 1.0, data);
   return VORNA_STATUS_OK;
 }
 
 VORNA_API VORNA_Status VORNA_GetAccBiasNavData(double* data) {
-  estimatesAndSd(sampleOutputs().totalAccelerometerBias, kalmanOutputs().accBiasSd, 1.0, data);
+  estimatesAndSd(stepOutputs().totalAccelerometerBias, kalmanOutputs().accBiasSd, 1.0, data);
   return VORNA_STATUS_OK;
 }
 
 VORNA_API VORNA_Status VORNA_GetAccSfNavData(double* data) {
-  estimatesAndSd(sampleOutputs().accelerometerScaleFactor, kalmanOutputs().accScaleFactorSd, 1.0, data);
+  estimatesAndSd(stepOutputs().accelerometerScaleFactor, kalmanOutputs().accScaleFactorSd, 1.0, data);
   return VORNA_STATUS_OK;
 }
 

@@ -52,7 +52,9 @@ class PayloadWriter {
   bool m_overflow = false;
 };
 
-const SampleOutputs& sample(const VornaState& s) { return s.core.correctedNavigation.outputs; }
+const SampleOutputs& sample(const VornaState& s) {
+  return vorna_publishedOutputs(s.core.correctedNavigation);
+}
 const KalmanOutputs& kalman(const VornaState& s) { return s.core.kalmanCycle.outputs; }
 
 std::int32_t sensorStatus(VORNA_SensorCode code) {

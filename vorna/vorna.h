@@ -565,6 +565,11 @@ VORNA_API VORNA_Status VORNA_GetRealTimeHeave(int32_t point, double* values);
 VORNA_API VORNA_Status VORNA_GetDelayedHeave(int32_t point, double* values);
 VORNA_API VORNA_Status VORNA_GetRealTimeHeave_Delayed(int32_t point, double* values);
 VORNA_API VORNA_Status VORNA_GetHeaveStatus(int32_t* status);
+/* Whether VORNA_ImuProcess steps the heave module (1, the default after VORNA_PreInitialize) or leaves
+ * it and its records as they are (0): a caller that reads no heave saves the module's work, which
+ * nothing else of the filter uses. Other values: status 2. */
+VORNA_API VORNA_Status VORNA_SetHeaveComputation(int32_t enabled);
+VORNA_API VORNA_Status VORNA_GetHeaveComputation(int32_t* enabled);
 
 /* Extrapolates a user navigation record over a short span without running the filter. Records are
  * arrays of doubles: navigation (the first 80 bytes of the user navigation record: latitude, longitude,

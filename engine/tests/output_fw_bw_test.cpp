@@ -16,12 +16,15 @@ using Tools_DateTime::CDateTimeSpan;
 namespace
 {
 
+constexpr double c_degreesPerRadian = 57.29577951308232;
+
 CProcessingTime F_at(double seconds)
 {
     return CProcessingTime(CDateTimeSpan(std::llround(seconds * 1e7)));
 }
 
-// Every packet written, as (channel id, date ticks); the writes listed in m_failing fail.
+// Every packet written, as (channel id, date ticks); the writes listed in m_failing fail. The
+// latitudes of the navigation packets (the first value after the labels) are kept too.
 class CRecordingFile : public Storage_Qdf::CQdfFile
 {
   public:
@@ -31,28 +34,36 @@ class CRecordingFile : public Storage_Qdf::CQdfFile
         std::int64_t ticks = 0;
         std::memcpy(&ticks, payload, sizeof(ticks));
         m_writes.push_back({channelId, ticks});
+        double latitude = 0.0;
+        if (size >= 32)
+            std::memcpy(&latitude, static_cast<const std::uint8_t*>(payload) + 24, sizeof(latitude));
+        m_latitudes.push_back(latitude);
         return size > 0 && !m_failing.count(index);
     }
 
     std::vector<std::pair<std::uint16_t, std::int64_t>> m_writes;
+    std::vector<double> m_latitudes;
     std::set<std::size_t> m_failing;
 };
 
-// The filter's outputs: the latitude in radians is the step count, the calls are counted.
+// The filter's outputs: the state's latitude (rad) is the one set for the step, the user latitude that
+// of the states handed in; the calls are counted.
 class CScriptedVorna : public CVornaInterface
 {
   public:
-    VORNA_Status VORNA_GetRawNavStates(double*) override
+    VORNA_Status VORNA_GetRawNavStates(double* states) override
     {
         ++m_rawReads;
+        states[0] = m_latitude;
         return VORNA_STATUS_OK;
     }
     VORNA_Status VORNA_GetRawCovStates(double*) override { return VORNA_STATUS_OK; }
     VORNA_Status VORNA_GetPrepareUserData(double*) override { return VORNA_STATUS_OK; }
-    VORNA_Status VORNA_GetUserNavDataFast(const double*, const double*, const double*, const double*,
+    VORNA_Status VORNA_GetUserNavDataFast(const double*, const double*, const double* states, const double*,
                                           double* out) override
     {
-        out[0] = m_latitude;
+        ++m_navigationReads;
+        out[0] = states[0];
         return m_navigationStatus;
     }
     VORNA_Status VORNA_GetUserStdDevDataFast(const double*, const double*, const double*, const double*,
@@ -69,6 +80,7 @@ class CScriptedVorna : public CVornaInterface
     double m_latitude = 0.0;
     VORNA_Status m_navigationStatus = VORNA_STATUS_OK;
     int m_rawReads = 0;
+    int m_navigationReads = 0;
     int m_heaveReads = 0;
 };
 
@@ -159,20 +171,36 @@ TEST_F(OutputFwBw, StepsWriteEachInstantInThePassOrderAndReadTheFilterOncePerSte
     for (int step = 0; step <= 6; ++step)
     {
         _S_filterStateCache cache;
-        m_vorna.m_latitude = step;
+        m_vorna.m_latitude = 0.001 * step;
         ASSERT_TRUE(first->F_outputForwardData(F_at(0.01 * (step - 1)), F_at(0.01 * step), cache, {},
                                                &m_noCalibration, nullptr, m_noGnss));
         ASSERT_TRUE(second->F_outputForwardData(F_at(0.01 * (step - 1)), F_at(0.01 * step), cache, {},
                                                 &m_noCalibration, nullptr, m_noGnss));
     }
     EXPECT_EQ(m_vorna.m_rawReads, 7);
+    // The user data of the steps that an instant reads only, once per output.
+    EXPECT_EQ(m_vorna.m_navigationReads, 8);
     std::vector<std::int64_t> dates;
-    for (const auto& [channel, ticks] : m_file.m_writes)
-        if (channel == navigation)
-            dates.push_back(ticks);
+    std::vector<double> latitudes;
+    const auto written = [&](std::uint16_t id)
+    {
+        dates.clear();
+        latitudes.clear();
+        for (std::size_t i = 0; i < m_file.m_writes.size(); ++i)
+            if (m_file.m_writes[i].first == id)
+            {
+                dates.push_back(m_file.m_writes[i].second);
+                latitudes.push_back(m_file.m_latitudes[i] / c_degreesPerRadian);
+            }
+    };
+    written(navigation);
     EXPECT_EQ(dates, (std::vector<std::int64_t>{0, 200000, 400000, 600000}));
+    ASSERT_EQ(latitudes.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(latitudes[i], 0.002 * static_cast<double>(i), 1e-12);
 
     // Backward with a packet every 0.004 s (the later rate wins): the latest instant of a step first.
+    m_file.m_latitudes.clear();
     std::uint16_t backwardId = 100;
     m_parameters.P_setLabel("OUT1");
     m_parameters.F_addOutputRate(Business_Processing::CUserProcessingPeriod(
@@ -185,15 +213,18 @@ TEST_F(OutputFwBw, StepsWriteEachInstantInThePassOrderAndReadTheFilterOncePerSte
     for (int step = 3; step >= 2; --step)
     {
         _S_filterStateCache cache;
+        m_vorna.m_latitude = 0.001 * step;
         ASSERT_TRUE(backward->F_outputBackwardData(F_at(0.01 * (step - 1)), F_at(0.01 * step), cache, {},
                                                    &m_noCalibration, nullptr, m_noGnss));
     }
-    dates.clear();
-    for (const auto& [channel, ticks] : m_file.m_writes)
-        if (channel == backwardNavigation)
-            dates.push_back(ticks);
+    written(backwardNavigation);
     // The first step has no earlier record: only its own time; then 0.016 before 0.012.
     EXPECT_EQ(dates, (std::vector<std::int64_t>{200000, 160000, 120000}));
+    // The record of the first step, which had no instant of its own, holds that step's values.
+    ASSERT_EQ(latitudes.size(), 3u);
+    EXPECT_NEAR(latitudes[0], 0.003, 1e-12);
+    EXPECT_NEAR(latitudes[1], 0.0026, 1e-9);
+    EXPECT_NEAR(latitudes[2], 0.0022, 1e-9);
 }
 
 TEST_F(OutputFwBw, AFailedWriteFailsTheStepThoughALaterOneSucceeds)
@@ -213,12 +244,13 @@ TEST_F(OutputFwBw, AFailedWriteFailsTheStepThoughALaterOneSucceeds)
     ASSERT_EQ(m_file.m_writes.size(), 2u);
     EXPECT_EQ(m_notifier.F_messages(),
               std::vector<std::string>{"2 failed to write packet to output channel OUT1-nav."});
-    // A filter refusal is worded with its status and writes nothing.
+    // A filter refusal of the user data that an instant reads is worded with its status and writes
+    // nothing of the step.
     m_file.m_writes.clear();
     m_vorna.m_navigationStatus = VORNA_STATUS_BAD_PARAMETER;
     _S_filterStateCache third;
     EXPECT_FALSE(
-        output->F_outputForwardData(F_at(0.06), F_at(0.09), third, {}, &m_noCalibration, nullptr, m_noGnss));
+        output->F_outputForwardData(F_at(0.07), F_at(0.08), third, {}, &m_noCalibration, nullptr, m_noGnss));
     EXPECT_TRUE(m_file.m_writes.empty());
     EXPECT_EQ(m_notifier.F_messages().back(),
               "2 failed to get VORNA navigation result in fast mode (bad parameter).");

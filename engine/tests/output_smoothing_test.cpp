@@ -161,9 +161,12 @@ TEST_F(OutputSmoothing, MergedStepsWriteEachInstantInTimeOrderWithZeroHeave)
     ASSERT_EQ(heave.size(), 3u);
     for (const auto& [ticks, value] : heave)
         EXPECT_EQ(value, 0.0F) << ticks;
-    // The filter received each step's own geoid height and the slot's covariance.
-    EXPECT_EQ(m_vorna.m_geoidHeights.size(), 5u);
-    EXPECT_DOUBLE_EQ(m_vorna.m_geoidHeights.back(), 40.04);
+    // The filter was asked for the user data of the steps that an instant reads only, each with the
+    // step's own geoid height and the slot's covariance.
+    ASSERT_EQ(m_vorna.m_geoidHeights.size(), 3u);
+    EXPECT_DOUBLE_EQ(m_vorna.m_geoidHeights[0], 40.0);
+    EXPECT_DOUBLE_EQ(m_vorna.m_geoidHeights[1], 40.02);
+    EXPECT_DOUBLE_EQ(m_vorna.m_geoidHeights[2], 40.04);
     EXPECT_DOUBLE_EQ(m_vorna.m_covariances.back(), 0.04);
     EXPECT_TRUE(m_notifier.F_messages().empty());
 }

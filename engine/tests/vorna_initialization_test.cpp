@@ -143,6 +143,10 @@ class CRecordingVorna : public CVornaInterface
     {
         return F_record("SetHeaveLeverArm", std::to_string(index) + F_text(" %g %g %g", x, y, z));
     }
+    VORNA_Status VORNA_SetHeaveComputation(int32_t enabled) override
+    {
+        return F_record("SetHeaveComputation", std::to_string(enabled));
+    }
     VORNA_Status VORNA_SetWaterDensity(double density) override
     {
         return F_record("SetWaterDensity", F_text("%g", density));
@@ -321,6 +325,7 @@ TEST_F(VornaInitialization, CallsInOrderWithTheRecordsFilledFromTheParameters)
                                                "SetFineBodyMisalignment 1.500000 0.000000 0.000000",
                                                "SetCenterOfGravity 0.5 0.5 0.5",
                                                "SetHeaveLeverArm 0 1 2 3",
+                                               "SetHeaveComputation 1",
                                                "configure vehicle",
                                                "SetWaterDensity 1025",
                                                "SetDepthCalculationMode stdo",
@@ -767,6 +772,8 @@ TEST_F(VornaInitialization, HeaveOnFourOutputsAtMostAndNeverWithoutAnOutputAskin
     for (const std::string& call : m_vorna.m_calls)
         EXPECT_EQ(call.rfind("SetCenterOfGravity", 0) == 0 || call.rfind("SetHeaveLeverArm", 0) == 0, false)
             << call;
+    // Nothing reads the heave: the filter leaves its heave module out.
+    EXPECT_TRUE(m_vorna.F_called("SetHeaveComputation 0"));
 
     for (int i = 1; i <= 6; ++i)
         F_addOutput("OUT" + std::to_string(i),
@@ -782,6 +789,8 @@ TEST_F(VornaInitialization, HeaveOnFourOutputsAtMostAndNeverWithoutAnOutputAskin
     EXPECT_EQ(heave,
               (std::vector<std::string>{"SetHeaveLeverArm 0 10 11 12", "SetHeaveLeverArm 1 20 21 22",
                                         "SetHeaveLeverArm 2 30 31 32", "SetHeaveLeverArm 3 40 41 42"}));
+    EXPECT_TRUE(m_vorna.F_called("SetHeaveComputation 1"));
+    EXPECT_FALSE(m_vorna.F_called("SetHeaveComputation 0"));
     const auto messages = F_messages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2],

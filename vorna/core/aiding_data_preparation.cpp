@@ -343,7 +343,7 @@ void altitudeSources(KalmanInputRecord& in, AidingPersistentRecord& r, double fl
     r.selectedValue = chosen->heldValue;
     r.selectedSd = floorSd;
   } else if (in.altitudeFromSpeedInUse != 0) {
-    const double s = std::sin(in.attitudeAngles[2]);
+    const double s = std::sin(vorna_attitudePitch(in.attitudeQuat));
     r.selectedValue = r.altitudeEstimate;
     r.selectedSd = std::sqrt(s * s * (in.noiseA * in.noiseA + in.noiseB * in.noiseB) * in.kalmanPeriod +
                              sigmaH * sigmaH);
@@ -566,8 +566,8 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
       in.altitudeFromSpeedInUse = 0;
     }
     if (r.altitudeSpeedTimer > kFixTimerLimit) {
-      const double rate =
-          std::hypot(in.horizontalVelocity[0], in.horizontalVelocity[1]) * std::sin(in.attitudeAngles[2]);
+      const double rate = std::hypot(in.horizontalVelocity[0], in.horizontalVelocity[1]) *
+                          std::sin(vorna_attitudePitch(in.attitudeQuat));
       if (in.altitudeFromSpeedInUse == 0) {
         r.altitudeEstimate = in.altitude;
         r.altitudeEstimateRate = rate;

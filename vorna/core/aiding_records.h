@@ -197,7 +197,6 @@ struct KalmanInputRecord {
   double velocity[3];
   double altitude;
   double horizontalVelocity[3];
-  double attitudeAngles[3];
   double cycleQuat[4];
   double curvature[9];
   double altitudeErrorState;     // m

@@ -74,7 +74,6 @@ void fillCommon(const VornaState& s, KalmanInputRecord& in) {
   vorna_copy3(sd.velocity, in.velocity);
   vorna_copy3(sd.velocity, in.horizontalVelocity);
   in.altitude = sd.altitude;
-  vorna_attitudeAngles(sd.attitudeQuat, &in.attitudeAngles[0], &in.attitudeAngles[1], &in.attitudeAngles[2]);
   vorna_copy4(s.core.imuStep.cycleQuat, in.cycleQuat);
   std::copy_n(sd.curvature, 9, in.curvature);
   in.altitudeErrorState = s.core.kalman.cumulativeCorrection[3];

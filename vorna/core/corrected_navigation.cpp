@@ -34,6 +34,13 @@ void latitudeLongitude(const double* q, double* latitude, double* longitude) {
   *longitude = vorna_atan2Safe(dcm[6], dcm[8]);
 }
 
+// The latitude of latitudeLongitude alone.
+double latitudeOf(const double* q) {
+  double dcm[9];
+  vorna_quatToDcm(q, dcm);
+  return vorna_atan2Safe(dcm[7], std::sqrt(dcm[1] * dcm[1] + dcm[4] * dcm[4]));
+}
+
 void subtract3(const double* a, const double* b, double scale, double* out) {
   for (int i = 0; i < 3; ++i) out[i] = (a[i] - b[i]) * scale;
 }
@@ -144,12 +151,13 @@ struct SampleContext {
   double period;  // T_s
 };
 
+// The outputs that the sample's memories need (the latitude, longitude, roll and pitch are derived on
+// demand).
 void deriveNavigation(const GuardOutput& guarded, SampleOutputs& o) {
   const GuardedSolution& g = guarded.solution;
   o.azimuthOffset = vorna_azimuthOffset(g.positionQuat);
   o.minusAzimuthOffset = -o.azimuthOffset;
-  latitudeLongitude(g.positionQuat, &o.latitude, &o.longitude);
-  vorna_attitudeAngles(g.attitudeQuat, &o.headingInFrame, &o.roll, &o.pitch);
+  o.headingInFrame = vorna_attitudeHeading(g.attitudeQuat);
   o.heading = vorna_headingFromNorth(o.headingInFrame, o.azimuthOffset);
   verticalQuat(-o.azimuthOffset / 2.0, o.frameToGeographicQuat);
   double vb[4];
@@ -195,14 +203,14 @@ void deriveStateVector(const SampleContext& ctx, const GuardOutput& guarded, con
   for (int i = 0; i < 4; ++i) state[8 + i] = g.attitudeQuat[i] + product[i];
 }
 
-void deriveInertial(const SampleContext& ctx, const SampleOutputs& corrected, InertialNavigationRecord& r) {
-  const StrapdownState& sd = ctx.s.core.strapdown;
-  latitudeLongitude(ctx.advancedPosition, &r.latitude, &r.longitude);
-  r.altitude = sd.altitude;
-  vorna_quatRotateVectorDcm(corrected.frameToGeographicQuat, sd.velocity, r.velocity);
+void deriveInertial(const DeferredOutputInputs& in, const SampleOutputs& corrected,
+                    InertialNavigationRecord& r) {
+  latitudeLongitude(in.advancedPositionQuat, &r.latitude, &r.longitude);
+  r.altitude = in.strapdownAltitude;
+  vorna_quatRotateVectorDcm(corrected.frameToGeographicQuat, in.strapdownVelocity, r.velocity);
   double headingV;
-  vorna_attitudeAngles(ctx.advancedAttitude, &headingV, &r.roll, &r.pitch);
-  r.heading = vorna_headingFromNorth(headingV, vorna_azimuthOffset(ctx.advancedPosition));
+  vorna_attitudeAngles(in.advancedAttitudeQuat, &headingV, &r.roll, &r.pitch);
+  r.heading = vorna_headingFromNorth(headingV, vorna_azimuthOffset(in.advancedPositionQuat));
 }
 
 void deriveRates(const SampleContext& ctx, const GuardedSolution& g, CorrectedNavigationMemory& m,
@@ -261,18 +269,32 @@ void deriveAccelerations(const SampleContext& ctx, const GuardedSolution& g, Cor
   o.gravityMagnitude = std::fabs(gravity[2]);
 }
 
-void deriveCustom(const SampleContext& ctx, const GuardedSolution& g, const CorrectedNavigationState& cn,
-                  CorrectedNavigationMemory& m, SampleOutputs& o) {
+// The position quaternion of the transverse frame.
+void transverseQuat(const double* positionQuat, double* transverse) {
+  const double quarter[4] = {kHalfSqrt2, kHalfSqrt2, 0.0, 0.0};
+  vorna_quatMultiply(positionQuat, quarter, transverse);
+}
+
+// Polar and transverse coordinates, from the latitude and longitude of the outputs.
+void derivePolarAndTransverse(const DeferredOutputInputs& in, SampleOutputs& o) {
   const double colatitude = kPi / 2.0 - o.latitude;
   const double c3 = colatitude * colatitude * colatitude;
   const double rho = 0.994 * (colatitude + c3 / 12.0 + 0.05 * c3 * colatitude * colatitude);
   o.polarX = -rho * std::cos(o.longitude);
   o.polarY = rho * std::sin(o.longitude);
-
-  const double quarter[4] = {kHalfSqrt2, kHalfSqrt2, 0.0, 0.0};
   double transverse[4];
-  vorna_quatMultiply(g.positionQuat, quarter, transverse);
+  transverseQuat(in.positionQuat, transverse);
   latitudeLongitude(transverse, &o.transverseLatitude, &o.transverseLongitude);
+  const double cl = std::cos(o.transverseLongitude);
+  const double sl = std::sin(o.transverseLongitude);
+  o.velocityAlongTransverseMeridian = cl * in.velocity[0] - sl * in.velocity[1];
+  o.velocityAcrossTransverseMeridian = -(sl * in.velocity[0] + cl * in.velocity[1]);
+}
+
+void deriveCustom(const SampleContext& ctx, const GuardedSolution& g, const CorrectedNavigationState& cn,
+                  CorrectedNavigationMemory& m, SampleOutputs& o) {
+  double transverse[4];
+  transverseQuat(g.positionQuat, transverse);
   o.transverseAzimuthOffset = vorna_azimuthOffset(transverse);
   double heading = o.headingInFrame + o.transverseAzimuthOffset;
   if (heading < 0.0) {
@@ -283,10 +305,6 @@ void deriveCustom(const SampleContext& ctx, const GuardedSolution& g, const Corr
   o.transverseHeading = heading;
   o.yawRate = wrapToPi(heading - m.previousTransverseHeading) * ctx.rate;
   m.previousTransverseHeading = heading;
-  const double cl = std::cos(o.transverseLongitude);
-  const double sl = std::sin(o.transverseLongitude);
-  o.velocityAlongTransverseMeridian = cl * g.velocity[0] - sl * g.velocity[1];
-  o.velocityAcrossTransverseMeridian = -(sl * g.velocity[0] + cl * g.velocity[1]);
   for (int i = 0; i < 3; ++i) o.customValues[i] = cn.customInputs[i] * ctx.rate;
   o.customSpeedNorm =
       std::sqrt(cn.customSpeeds[0] * cn.customSpeeds[0] + cn.customSpeeds[1] * cn.customSpeeds[1]);
@@ -315,7 +333,13 @@ void deriveCustom(const SampleContext& ctx, const GuardedSolution& g, const Corr
   o.alignmentInProgress = m.alignmentInProgress;
 }
 
-void deriveEstimates(const SampleContext& ctx, const GuardOutput& guarded, const CorrectedSolution& c,
+// The speed-sensor and odometer calibration angles.
+void deriveCalibrationAngles(const DeferredOutputInputs& in, SampleOutputs& o) {
+  if (in.speedSensorValid != 0) misalignmentAngles(in.speedMisalignment, in.speedScaleFactor, o.speedSensor);
+  misalignmentAngles(in.odometerMisalignment, in.odometerScaleFactor, o.odometer);
+}
+
+void deriveEstimates(const SampleContext& ctx, const GuardOutput& guarded, const DeferredOutputInputs& in,
                      CorrectedNavigationState& cn, SampleOutputs& o) {
   const VornaState& s = ctx.s;
   const GuardedSolution& g = guarded.solution;
@@ -329,15 +353,17 @@ void deriveEstimates(const SampleContext& ctx, const GuardOutput& guarded, const
   o.waterCurrent[1] = g.waterCurrent[1];
 
   const std::int32_t slot = s.core.kalman.calibratedSensorSlot;
-  const int speedIndex = s.sensorSlots.slots[slot == 29 ? 29 : 14].index - 1;
-  if (speedIndex >= 0 && speedIndex < kSpeedSensorCount) {
-    misalignmentAngles(c.speedMisalignment[speedIndex], c.speedScaleFactor[speedIndex], o.speedSensor);
-  }
-  misalignmentAngles(c.odometerMisalignment, c.odometerScaleFactor, o.odometer);
   const std::int32_t instruction = s.configuration.displacementCalibInstruction;
   const bool calibrating = instruction >= 1 && instruction <= 3;
-  if (calibrating && slot == 14) cn.speedCalibrationNav = o.speedSensor;
-  if (calibrating && slot == 91) cn.odometerCalibrationNav = o.odometer;
+  if (calibrating && slot == 14) {
+    deriveCalibrationAngles(in, o);
+    cn.speedCalibrationNav = o.speedSensor;
+  }
+  if (calibrating && slot == 91) {
+    deriveCalibrationAngles(in, o);
+    cn.odometerCalibrationNav = o.odometer;
+  }
+  const CorrectedSolution& c = cn.corrected;
   double* arms = o.leverArms;
   vorna_copy3(c.leverArm16, arms);
   arms[3] = c.leverArm17[0];
@@ -362,11 +388,10 @@ void deriveEstimates(const SampleContext& ctx, const GuardOutput& guarded, const
   copyGroup(x, layout, StateGroup::displacementSensorScaleFactor, 3, o.displacementCalibrationStates + 2);
 }
 
+// The prepared user data but the latitude (0) and the pitch (2), which come with those outputs.
 void derivePreparedUserData(const SampleContext& ctx, const SampleOutputs& o, double* d) {
   const StrapdownState& sd = ctx.s.core.strapdown;
-  d[0] = o.latitude;
   d[1] = o.minusAzimuthOffset;
-  d[2] = o.pitch;
   d[3] = o.headingInFrame;
   vorna_copy4(o.frameToGeographicQuat, d + 4);
   vorna_copy4(o.geographicAttitudeQuat, d + 8);
@@ -377,7 +402,66 @@ void derivePreparedUserData(const SampleContext& ctx, const SampleOutputs& o, do
   vorna_copy3(sd.gravity, d + 28);
 }
 
+// The inputs of the outputs derived on demand, as the sample leaves them.
+void keepDeferredInputs(const SampleContext& ctx, const CorrectedNavigationState& cn,
+                        DeferredOutputInputs& in) {
+  const GuardedSolution& g = cn.guarded.solution;
+  const StrapdownState& sd = ctx.s.core.strapdown;
+  vorna_copy4(g.positionQuat, in.positionQuat);
+  vorna_copy4(g.attitudeQuat, in.attitudeQuat);
+  vorna_copy3(g.velocity, in.velocity);
+  vorna_copy4(ctx.advancedPosition, in.advancedPositionQuat);
+  vorna_copy4(ctx.advancedAttitude, in.advancedAttitudeQuat);
+  vorna_copy3(sd.velocity, in.strapdownVelocity);
+  in.strapdownAltitude = sd.altitude;
+  const CorrectedSolution& c = cn.corrected;
+  const std::int32_t slot = ctx.s.core.kalman.calibratedSensorSlot;
+  const int speedIndex = ctx.s.sensorSlots.slots[slot == 29 ? 29 : 14].index - 1;
+  in.speedSensorValid = speedIndex >= 0 && speedIndex < kSpeedSensorCount ? 1 : 0;
+  if (in.speedSensorValid != 0) {
+    vorna_copy4(c.speedMisalignment[speedIndex], in.speedMisalignment);
+    in.speedScaleFactor = c.speedScaleFactor[speedIndex];
+  }
+  vorna_copy4(c.odometerMisalignment, in.odometerMisalignment);
+  in.odometerScaleFactor = c.odometerScaleFactor;
+}
+
+// Latitude and pitch, and their places in the prepared user data.
+void derivePreparedAngles(const DeferredOutputInputs& in, SampleOutputs& o) {
+  o.latitude = latitudeOf(in.positionQuat);
+  o.pitch = vorna_attitudePitch(in.attitudeQuat);
+  o.preparedUserData[0] = o.latitude;
+  o.preparedUserData[2] = o.pitch;
+}
+
+// The other outputs derived on demand; the latitude must be there.
+void deriveRemainingOutputs(const DeferredOutputInputs& in, SampleOutputs& o) {
+  double latitude, headingInFrame, pitch;
+  latitudeLongitude(in.positionQuat, &latitude, &o.longitude);
+  vorna_attitudeAngles(in.attitudeQuat, &headingInFrame, &o.roll, &pitch);
+  deriveInertial(in, o, o.inertial);
+  derivePolarAndTransverse(in, o);
+  deriveCalibrationAngles(in, o);
+}
+
 }  // namespace
+
+const double* vorna_publishedPreparedUserData(const CorrectedNavigationState& cn) {
+  if (cn.preparedPending != 0) {
+    derivePreparedAngles(cn.deferredInputs, cn.outputs);
+    cn.preparedPending = 0;
+  }
+  return cn.outputs.preparedUserData;
+}
+
+const SampleOutputs& vorna_publishedOutputs(const CorrectedNavigationState& cn) {
+  vorna_publishedPreparedUserData(cn);
+  if (cn.remainderPending != 0) {
+    deriveRemainingOutputs(cn.deferredInputs, cn.outputs);
+    cn.remainderPending = 0;
+  }
+  return cn.outputs;
+}
 
 void vorna_advanceStrapdownQuaternions(const StrapdownState& sd, double* attitudeQuat, double* positionQuat) {
   const double pending[4] = {1.0 + sd.frameRotation[0], sd.frameRotation[1], sd.frameRotation[2],
@@ -424,21 +508,31 @@ void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& incr
   kalman.newCorrection = 0;
   cn.guardedVerticalVelocity = cn.guarded.solution.velocity[2];
 
-  // 6. Outputs of the sample; the memories move on whatever the guard decided.
+  // 6. Outputs of the sample; the memories move on whatever the guard decided. The outputs that no
+  // memory needs are derived when first read, except on a Kalman cycle, whose snapshot takes them.
   const SampleContext ctx{s, increments, frameRate, advancedAttitude, advancedPosition, rate, 1.0 / rate};
   SampleOutputs o{};
   const GuardedSolution& g = cn.guarded.solution;
+  DeferredOutputInputs deferred;
+  keepDeferredInputs(ctx, cn, deferred);
   deriveNavigation(cn.guarded, o);
   deriveStateVector(ctx, cn.guarded, cn.fadeResidual, o);
-  deriveInertial(ctx, o, o.inertial);
   deriveRates(ctx, g, m, o);
   deriveAccelerations(ctx, g, m, o);
   deriveCustom(ctx, g, cn, m, o);
-  deriveEstimates(ctx, cn.guarded, cn.corrected, cn, o);
+  deriveEstimates(ctx, cn.guarded, deferred, cn, o);
   derivePreparedUserData(ctx, o, o.preparedUserData);
+  if (kalmanCycleDue) {
+    derivePreparedAngles(deferred, o);
+    deriveRemainingOutputs(deferred, o);
+  }
 
   // 7. Publication gate: after a fallback the getters keep the previous sample's values.
-  if (cn.flags.fallbackApplied == 0) cn.outputs = o;
+  if (cn.flags.fallbackApplied == 0) {
+    cn.outputs = o;
+    cn.deferredInputs = deferred;
+    cn.preparedPending = cn.remainderPending = kalmanCycleDue ? 0 : 1;
+  }
 
   // 9. Snapshot for the Kalman cycle.
   if (kalmanCycleDue) {

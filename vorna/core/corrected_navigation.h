@@ -136,6 +136,22 @@ struct FadeMemory {
   double increment2[kBaseStateCount];
 };
 
+// What the outputs derived on demand are computed from: the published sample's values of them.
+struct DeferredOutputInputs {
+  double positionQuat[4];  // of the guarded solution
+  double attitudeQuat[4];
+  double velocity[3];
+  double advancedPositionQuat[4];  // the strapdown quaternions brought to the sample
+  double advancedAttitudeQuat[4];
+  double strapdownVelocity[3];
+  double strapdownAltitude;
+  std::uint8_t speedSensorValid;  // whether the speed sensor of the calibrated slot exists
+  double speedMisalignment[4];
+  double speedScaleFactor;
+  double odometerMisalignment[4];
+  double odometerScaleFactor;
+};
+
 // Memory of the step, kept from sample to sample.
 struct CorrectedNavigationMemory {
   FadeMemory fade;
@@ -167,7 +183,15 @@ struct CorrectedNavigationState {
   GuardOutput guarded;
   GuardFlags flags;  // published every sample
   double fadeResidual[kBaseStateCount];
-  SampleOutputs outputs;  // published when the guard did not fall back
+  // Published when the guard did not fall back. The angles, geodetic coordinates and calibration
+  // angles that no later sample needs are left out while their flags are set, and computed from
+  // deferredInputs when first read (vorna_publishedOutputs, vorna_publishedPreparedUserData); readers
+  // go through those two.
+  mutable SampleOutputs outputs;
+  mutable std::uint8_t preparedPending;   // latitude, pitch and their places in the prepared user data
+  mutable std::uint8_t remainderPending;  // longitude, roll, inertial record, polar and transverse
+                                          // coordinates, sensor calibration angles
+  DeferredOutputInputs deferredInputs;
   // Published only under a calibration instruction 1 to 3 with the matching calibrated slot.
   SensorCalibrationRecord speedCalibrationNav;
   SensorCalibrationRecord odometerCalibrationNav;
@@ -191,6 +215,12 @@ void vorna_advanceStrapdownQuaternions(const StrapdownState& strapdown, double* 
 // and until the next sample it lacks the correction of a Kalman cycle just made. The
 // forward/backward merge needs the state that the filter's covariance describes.
 void vorna_fullyCorrectedNavigationState(const VornaState& s, double* state);
+
+// The outputs of the published sample, complete.
+const SampleOutputs& vorna_publishedOutputs(const CorrectedNavigationState& state);
+// Its prepared user data (kPreparedUserDataCount values), complete; the rest of the outputs may still
+// wait for their first reader.
+const double* vorna_publishedPreparedUserData(const CorrectedNavigationState& state);
 
 // One sample. increments: the prepared increments of the sample; frameRate: the rotation rate Ω_v of
 // the computation frame (rad/s).

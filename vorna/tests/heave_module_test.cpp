@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -174,6 +175,48 @@ TEST_F(HeaveRun, EveryRunStartsTheModuleAfresh) {
   EXPECT_EQ(s.heap.heaveModule->centreRecord.negatedCentreOfGravity[2], -3.0);
   ASSERT_EQ(VORNA_GetHeaveLeverArm(1, back), 0);
   EXPECT_EQ(back[0], 4.0);
+}
+
+TEST_F(HeaveRun, ASwitchedOffModuleIsLeftAsItIsAndTheNavigationIsTheSame) {
+  VornaState& s = vorna_state();
+  // Two runs on the same swell, the second without the heave computation.
+  const auto run = [&](bool heave, double* states) {
+    start(100);
+    if (!heave) {
+      ASSERT_EQ(VORNA_SetHeaveComputation(0), 0);
+    }
+    for (int k = 0; k < 8000; ++k) {
+      const double t = k / 100.0;
+      const double angle[3] = {0.002 * std::sin(0.7 * t), 0.0, 0.0};
+      const double velocity[3] = {0.0, 0.0, (9.80665 + 0.5 * std::sin(2.0 * kPi * t / 8.0)) / 100.0};
+      ASSERT_EQ(VORNA_ImuProcess(angle, velocity, 0), 0);
+    }
+    ASSERT_EQ(VORNA_GetRawNavStates(states), 0);
+  };
+  double withHeave[15], withoutHeave[15];
+  run(true, withHeave);
+  EXPECT_EQ(s.heap.heaveModule->stage, 3);
+  run(false, withoutHeave);
+  EXPECT_EQ(std::memcmp(withHeave, withoutHeave, sizeof withHeave), 0);
+  const HeaveModuleState& h = *s.heap.heaveModule;
+  EXPECT_EQ(h.stage, 1);
+  EXPECT_EQ(h.settlingCounter, 0);
+  int32_t status = 0, enabled = 1;
+  ASSERT_EQ(VORNA_GetHeaveStatus(&status), 0);
+  EXPECT_EQ(status, 8);
+  double values[7] = {1, 1, 1, 1, 1, 1, 1};
+  ASSERT_EQ(VORNA_GetRealTimeHeave(0, values), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], 0.0) << i;
+  ASSERT_EQ(VORNA_GetHeaveComputation(&enabled), 0);
+  EXPECT_EQ(enabled, 0);
+  EXPECT_EQ(VORNA_SetHeaveComputation(2), VORNA_STATUS_BAD_PARAMETER);
+  // The backward restart keeps the switch; a new run starts with the module on.
+  ASSERT_EQ(VORNA_InitBwdStpFwdBwdMode(), 0);
+  ASSERT_EQ(VORNA_GetHeaveComputation(&enabled), 0);
+  EXPECT_EQ(enabled, 0);
+  start(100);
+  ASSERT_EQ(VORNA_GetHeaveComputation(&enabled), 0);
+  EXPECT_EQ(enabled, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vorna/attitude.h"
+#include "vorna/core/corrected_navigation.h"
 #include "vorna/core/increment_preparation.h"
 #include "vorna/core/inter_cycle_accumulation.h"
 #include "vorna/core/kalman_correction.h"
@@ -176,6 +177,35 @@ TEST_F(CorrectedNavigationTest, GuardFallsBackAndTheGettersKeepTheLastGoodSample
   EXPECT_EQ(f.fallbackApplied, 0);
   step();
   EXPECT_EQ(s.core.imuStep.propagationSkipped, 0);
+}
+
+// The angles and geodetic coordinates that a step leaves to its first reader are those of the published
+// sample, also when a fallback sample in between kept that sample published.
+TEST_F(CorrectedNavigationTest, AnglesReadLaterAreThoseOfThePublishedSample) {
+  const auto expectOfPublishedState = [&](const char* when) {
+    const CorrectedNavigationState& cn = s.core.correctedNavigation;
+    const double* state = cn.outputs.navigationState;
+    double latitude = 0.0, longitude = 0.0, heading = 0.0, roll = 0.0, pitch = 0.0;
+    vorna_positionLatLon(state, &latitude, &longitude);
+    vorna_attitudeAngles(state + 8, &heading, &roll, &pitch);
+    const SampleOutputs& o = vorna_publishedOutputs(cn);
+    EXPECT_DOUBLE_EQ(o.latitude, latitude) << when;
+    EXPECT_DOUBLE_EQ(o.longitude, longitude) << when;
+    EXPECT_DOUBLE_EQ(o.roll, roll) << when;
+    EXPECT_DOUBLE_EQ(o.pitch, pitch) << when;
+    double prepared[31] = {};
+    ASSERT_EQ(VORNA_GetPrepareUserData(prepared), VORNA_STATUS_OK);
+    EXPECT_EQ(prepared[0], o.latitude) << when;
+    EXPECT_EQ(prepared[2], o.pitch) << when;
+  };
+  for (int n = 0; n < 5; ++n) step();
+  s.sensorConfiguration.speedMisalignment[10][2] = std::nan("");
+  step();
+  ASSERT_EQ(s.core.correctedNavigation.flags.fallbackApplied, 1);
+  expectOfPublishedState("after a fallback");
+  s.sensorConfiguration.speedMisalignment[10][2] = 0.0;
+  for (int n = 0; n < 3; ++n) step();
+  expectOfPublishedState("after good samples");
 }
 
 TEST(ValidityGuard, VelocityBreachKeepsTheLastValidVelocity) {

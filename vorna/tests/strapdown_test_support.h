@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vorna/attitude.h"
+#include "vorna/core/corrected_navigation.h"
 #include "vorna/tests/simulator/trajectory_simulator.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
@@ -83,7 +84,7 @@ inline void feed(const vorna_sim::ImuSample& sample, bool backward) {
 }
 
 inline NavigationError errorAgainst(const vorna_sim::TrueState& truth) {
-  const SampleOutputs& o = vorna_state().core.correctedNavigation.outputs;
+  const SampleOutputs& o = vorna_publishedOutputs(vorna_state().core.correctedNavigation);
   NavigationError e{};
   const double a = 6378137.0, e2 = 0.00669437999014;
   const double sl = std::sin(truth.latitude);
