@@ -495,6 +495,26 @@ TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
     EXPECT_EQ(frame.F_getPlanFrames().size(), 2u);
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-floating-tab.png"));
     ASSERT_TRUE(document.F_saveProject(F_path("survey.tkprjx")));
+
+    // The project opened again in the shown window, then a view's tab closed: the shown tab is still
+    // the active view's.
+    pane->setFloating(false);
+    frame.activateWindow();
+    ASSERT_TRUE(document.F_openProject(F_path("survey.tkprjx")));
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 2u);
+    EXPECT_TRUE(F_waitFor([&] { return shownIs(frame.F_getActiveChildFrame()); }, 2000))
+        << tabs->tabText(tabs->currentIndex()).toStdString();
+    QMdiSubWindow* closing = frame.F_getActiveChildFrame();
+    ASSERT_NE(closing, nullptr);
+    closing->close();
+    EXPECT_TRUE(F_waitFor(
+        [&]
+        {
+            QMdiSubWindow* active = frame.F_getActiveChildFrame();
+            return active != nullptr && active != closing && shownIs(active);
+        },
+        2000))
+        << tabs->tabText(tabs->currentIndex()).toStdString();
     frame.P_setDocument(nullptr);
 }
 
