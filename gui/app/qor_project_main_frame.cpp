@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -142,6 +143,9 @@ QIcon F_commandIcon(int command)
     };
     if (command >= c_markerFirst && command <= c_markerLast)
         return Tools_Application::F_getMarkerIcon(command - c_markerFirst);
+    // The echo is a mark on the curve.
+    if (command == Application_Base::CBaseDocument::E_commandEchoInstantValues)
+        return Tools_Application::F_getMarkerIcon(2);
     for (const SDrawn& entry : c_drawn)
         if (entry.command == command)
             return Tools_Application::F_getSymbolIcon(entry.symbol);
@@ -515,6 +519,9 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         this);
     m_processingPane->setObjectName(QStringLiteral("processingPane"));
     P_addPanel(m_processingPane, Qt::LeftDockWidgetArea);
+    // The side panes run the window's whole height; the output pane lies under the views only.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     // The panes' toggles: shown when hidden, hidden when shown, checked while visible.
     QAction* processingPanel = m_processingPane->toggleViewAction();
     processingPanel->setText(QStringLiteral("Processing panel"));
@@ -677,6 +684,18 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         resize(1024, 700);
     }
     resizeDocks({&F_getOutputPane()}, {140}, Qt::Vertical);
+    // The Variables pane shows ten rows of its tree, and its title, before the panes below it.
+    QTreeWidget probe;
+    probe.setHeaderHidden(true);
+    auto* row = new QTreeWidgetItem(&probe, {QStringLiteral("Xg")});
+    QPixmap icon(probe.iconSize());
+    icon.fill(Qt::transparent);
+    row->setIcon(0, QIcon(icon));
+    const int rows = 10 * probe.sizeHintForRow(0);
+    const int caption = m_viewPanes[0]->titleBarWidget() != nullptr
+                            ? m_viewPanes[0]->titleBarWidget()->sizeHint().height()
+                            : fontMetrics().height() + 8;
+    resizeDocks({m_viewPanes[0]}, {rows + 2 * probe.frameWidth() + caption + 8}, Qt::Vertical);
 }
 
 CQorProjectMainFrame::~CQorProjectMainFrame()
@@ -1103,6 +1122,14 @@ void CQorProjectMainFrame::P_buildRibbon()
                {35020, "Vertical view all"},
                {35017, "Vertical zoom in"},
                {35018, "Vertical zoom out"}});
+    // The document's toggle of the echo marks, checked while the plots show them.
+    QAction* echo = F_addRoutedCommand(nullptr, QStringLiteral("Echo instant values"),
+                                       Application_Base::CBaseDocument::E_commandEchoInstantValues);
+    echo->setObjectName(QStringLiteral("echoInstantValuesAction"));
+    echo->setCheckable(true);
+    echo->setToolTip(QStringLiteral(
+        "Display a symbol on the curve to hilight values displayed in the Instant Values panel"));
+    m_ribbon->P_addButton(graphics, echo, small);
     CRibbonPanel* curve = m_ribbon->F_addGroup(home, QStringLiteral("Curve"));
     // The marker styles in the order of their commands: the style is the command less 35581.
     addGallery(curve, c_currentMarkerStyle, "Marker style",

@@ -111,8 +111,8 @@ void CQorSettingsDlg::F_buildGrid()
     S_row& gnss = P_addSection("GNSS processing");
     P_addEdit(gnss, "Default elevation mask (\u00b0)",
               F_fixed(m_settings.gnssProcessing->elevationMask->F_getDouble()));
-    P_addEdit(gnss, "Default DAZOV commands file name",
-              F_absolute(m_settings.gnssProcessing->commandsFileName->F_getString()));
+    m_commandsFileAtBuild = F_absolute(m_settings.gnssProcessing->commandsFileName->F_getString());
+    P_addEdit(gnss, "Default DAZOV commands file name", m_commandsFileAtBuild);
 
     // The unit and the decimals of each data kind, applied to the application's adaptors.
     S_row& units = P_addSection(c_units);
@@ -161,7 +161,11 @@ bool CQorSettingsDlg::F_validate()
         P_mark(*mask);
         valid = false;
     }
-    if (S_row* commands = F_findRow(c_commandsFile); commands != nullptr && !commands->text.empty())
+    // The name the settings held passes as it stands: the default names a file that an installation
+    // need not have (a GNSS processing then runs without default commands), and refusing it would
+    // refuse every other edit of the dialog. A name the user typed must name a file.
+    if (S_row* commands = F_findRow(c_commandsFile);
+        commands != nullptr && !commands->text.empty() && commands->text != m_commandsFileAtBuild)
     {
         std::error_code code;
         if (!fs::is_regular_file(F_absolute(commands->text), code))

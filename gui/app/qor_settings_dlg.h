@@ -41,5 +41,7 @@ class CQorSettingsDlg : public Application_Base_Settings::CBaseSettingsDlg
 
     Application_CormalIns_Configuration::CCormalInsConfigFile& m_settings;
     std::string m_programFolder;
+    // The commands file the settings named when the dialog was built, made absolute.
+    std::string m_commandsFileAtBuild;
 };
 } // namespace Application_CormalIns_Settings

@@ -128,6 +128,9 @@ CRibbonColorButton::CRibbonColorButton(int command, QWidget* parent) : QToolButt
 
 void CRibbonColorButton::P_setColor(uint32_t rgb)
 {
+    // The idle update sets the selection's colour again and again.
+    if ((rgb & 0xFFFFFFu) == m_rgb && !icon().isNull())
+        return;
     m_rgb = rgb & 0xFFFFFFu;
     setIcon(F_colorIcon(m_rgb));
     update();
@@ -390,19 +393,28 @@ CRibbonColorButton* CBaseProjectMainFrame::F_findColorButton(int command) const
     return nullptr;
 }
 
+namespace
+{
+// The buttons hold 0xRRGGBB, the curves and layers 0x00BBGGRR: the same swap both ways.
+uint32_t F_swapRedBlue(uint32_t colour)
+{
+    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+} // namespace
+
 bool CBaseProjectMainFrame::F_getButtonColor(int command, uint32_t& rgb) const
 {
     const CRibbonColorButton* button = F_findColorButton(command);
     if (button == nullptr)
         return false;
-    rgb = button->F_getColor();
+    rgb = F_swapRedBlue(button->F_getColor());
     return true;
 }
 
 void CBaseProjectMainFrame::P_setButtonColor(int command, uint32_t rgb)
 {
     if (CRibbonColorButton* button = F_findColorButton(command))
-        button->P_setColor(rgb);
+        button->P_setColor(F_swapRedBlue(rgb));
 }
 
 bool CBaseProjectMainFrame::F_onFrameCommand(int command)

@@ -163,8 +163,8 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // the chosen command among its choices; nothing in the base.
     virtual void P_showCurrentTool(int /*command*/) {}
     virtual void P_showCurrentMarkerStyle(int /*command*/) {}
-    // The colours of the ribbon buttons 35040 (line), 35600 (marker line) and 35601 (marker fill);
-    // false without a ribbon or such a colour button.
+    // The colours of the ribbon buttons 35040 (line), 35600 (marker line) and 35601 (marker fill), in
+    // the views' order, red in the low byte (0x00BBGGRR); false without a ribbon or such a button.
     bool F_getLineColor(uint32_t& rgb) const { return F_getButtonColor(35040, rgb); }
     void P_setLineColor(uint32_t rgb) { P_setButtonColor(35040, rgb); }
     bool F_getMarkerLineColor(uint32_t& rgb) const { return F_getButtonColor(35600, rgb); }

@@ -27,6 +27,7 @@
 #include "gui/views/plan_view.h"
 #include "gui/views/statistics_view.h"
 #include "gui/views/variables_view.h"
+#include "gui/views/vertical_scale_dlg.h"
 #include "gui/views/view_1d.h"
 #include "gui/views/view_1d_settings.h"
 
@@ -59,21 +60,62 @@ const Business_Project::CAdaptorLibrary* F_getLibrary()
     return application != nullptr ? application->F_getAdaptorLibrary() : nullptr;
 }
 
+// The time plots' settings as the settings file holds them now.
+Application_Base_View_1D::S_view1DSettings F_timePlotSettings()
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    const Application_Base_Configuration::CBaseConfigFile* file =
+        application != nullptr ? application->F_getSettings() : nullptr;
+    return file != nullptr ? Application_Base_View_1D::F_readView1DSettings(*file->view1D, file->printing)
+                           : Application_Base_View_1D::S_view1DSettings();
+}
+
 QWidget* F_makeTimePlotView(CQorDocument& document)
 {
     CBaseApplication* application = CBaseApplication::F_getInstance();
-    Application_Base_View_1D::S_view1DSettings settings;
     const Business_Project::CProcessingTimeAdaptor* timeAdaptor = nullptr;
     if (application != nullptr)
     {
-        if (const Application_Base_Configuration::CBaseConfigFile* file = application->F_getSettings())
-            settings = Application_Base_View_1D::F_readView1DSettings(*file->view1D, file->printing);
         if (Business_Project::CAdaptorLibrary* library = application->F_getAdaptorLibrary())
             timeAdaptor = &library->F_getProcessingTimeAdaptor();
     }
-    auto* view = new Application_Base_View_1D::CView1D(&document, &document.F_getQueryManager(), settings,
-                                                       timeAdaptor);
+    auto* view = new Application_Base_View_1D::CView1D(&document, &document.F_getQueryManager(),
+                                                       F_timePlotSettings(), timeAdaptor);
     view->setObjectName(QStringLiteral("timePlotView"));
+    // The settings dialog's edits and the document's echo toggle reach every open plot.
+    QObject::connect(&document, &Application_Base::CBaseDocument::viewsRefreshRequested, view,
+                     [view] { view->P_onSettingsChanged(F_timePlotSettings()); });
+    QObject::connect(&document, &Application_Base::CBaseDocument::echoInstantValuesChanged, view,
+                     [view](bool visible) { view->P_setEchoInstantValues(visible); });
+    view->m_verticalScaleDialog =
+        [view](double& minimum, double& maximum, Presentation_Graphics::C1DGraphicMeasurePortlet& frame)
+    {
+        Application_Base_View_1D::CVerticalScaleDlg dialog(frame, view);
+        dialog.setObjectName(QStringLiteral("verticalScaleDialog"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        minimum = dialog.F_getMinimum();
+        maximum = dialog.F_getMaximum();
+        return true;
+    };
+    // The colour commands take the colour of the main window's ribbon button of that command.
+    view->m_ribbonColour = [&document](int command, uint32_t& colour)
+    {
+        const Application_CormalIns::CQorProjectMainFrame* frame = document.F_getMainFrame();
+        if (frame == nullptr)
+            return false;
+        switch (command)
+        {
+        case Application_Base_View_1D::CView1D::E_cmdLineColour:
+            return frame->F_getLineColor(colour);
+        case Application_Base_View_1D::CView1D::E_cmdMarkerLineColour:
+            return frame->F_getMarkerLineColor(colour);
+        case Application_Base_View_1D::CView1D::E_cmdMarkerFillColour:
+            return frame->F_getMarkerFillColor(colour);
+        default:
+            return false;
+        }
+    };
     // The statistics tool's band: the user names the statistics and may change the period, then they
     // join the project.
     view->m_statisticsDialog =
@@ -388,6 +430,8 @@ QWidget* F_makePlanView(CQorDocument& document)
 {
     auto* view = new Application_Base_View_Plan::CBaseViewPlan(&document);
     view->setObjectName(QStringLiteral("planView"));
+    QObject::connect(&document, &Application_Base::CBaseDocument::viewsRefreshRequested, view,
+                     [view] { view->P_onSettingsChanged(); });
     if (Application_CormalIns::CQorProjectMainFrame* frame = document.F_getMainFrame())
         view->P_setLayerPanel(dynamic_cast<Application_Base_View_Plan::CBasePanelViewPlanMgr*>(
             frame->F_getPaneView(Application_CormalIns::E_paneView::planManager)));
@@ -495,10 +539,15 @@ bool F_viewCommand(QWidget* view, int command, bool* enabled, bool* checked)
     }
     // The Data menu's commands are the Variables pane's whatever view is active: the time plots and
     // the plan views take every command they do not know as theirs.
-    if (variablesCommand)
+    // The document's commands (the echo toggle, the new views) are its own, not the views'.
+    if (variablesCommand || Application_Base::CBaseDocument::F_hasCommand(command))
         return false;
     if (auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(view))
     {
+        // The marker-style gallery's update puts the selected curve's colours into the ribbon's
+        // colour buttons, which the colour commands then read.
+        if (enabled != nullptr && command == Application_Base_View_1D::CView1D::E_cmdMarkerStyleCurrent)
+            plot->F_updateRibbonMarkerStyle();
         if (!plot->F_isCommandEnabled(command))
             return false;
         return answer(true, plot->F_isCommandChecked(command), [&] { plot->P_onCommand(command); });
@@ -566,6 +615,9 @@ void P_installProgramHooks()
     {
         auto* view = new Application_CormalIns_View_Processing::CQorViewProcessing(&document);
         view->setObjectName(QStringLiteral("processingView"));
+        // The check (its expert mode) and the rows' formats and colours follow the settings.
+        QObject::connect(&document, &Application_Base::CBaseDocument::viewsRefreshRequested, view,
+                         [view] { view->P_onSettingsChanged(); });
         view->OnInitialUpdate();
         return view;
     };

@@ -53,6 +53,12 @@ class QorSettingsDlgTest : public ::testing::Test
 
 TEST_F(QorSettingsDlgTest, RefusedValues)
 {
+    // The commands file the settings name by default is not beside this test's program; as the
+    // settings held it, it passes, so that the dialog's other edits can be taken.
+    const std::string held = m_dialog->F_findRow(CQorSettingsDlg::c_commandsFile)->text;
+    ASSERT_FALSE(held.empty());
+    ASSERT_FALSE(fs::exists(held));
+    EXPECT_TRUE(m_dialog->F_validate());
     struct SCase
     {
         const char* path;

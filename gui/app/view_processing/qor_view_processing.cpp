@@ -74,6 +74,8 @@ CQorViewProcessing::CQorViewProcessing(Application_CormalIns::CQorDocument* docu
     if (auto* settings = F_settings())
         width = settings->viewProcessing->firstColumnWidth->F_getUInt();
     m_grid->P_setFirstColumnWidth(static_cast<int>(width));
+    // The parameters' names are long: they take more lines rather than lose their ends.
+    m_grid->P_setWrapLabels(true);
     if (m_document != nullptr)
     {
         connect(m_document, &Application_Base::CBaseDocument::viewsUpdateRequested, this,

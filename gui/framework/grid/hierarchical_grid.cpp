@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -217,7 +218,35 @@ class CHGItemDelegate : public QStyledItemDelegate
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
+    // With wrapped labels, a row's label wraps within the name column, less the row's indentation,
+    // and the row grows to show all its lines; nothing else wraps.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!F_wraps(index))
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem wrapped = option;
+        wrapped.rect = QRect(0, 0, std::max(1, m_grid.F_getLabelWidth(m_grid.F_getItem(index))), 1);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!F_wraps(index))
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem wrapped = option;
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        QStyledItemDelegate::paint(painter, wrapped, index);
+    }
+
   private:
+    bool F_wraps(const QModelIndex& index) const
+    {
+        const CHGItem* item = m_grid.F_getItem(index);
+        return m_grid.F_wrapsLabels() && index.column() == c_labelColumn && item != nullptr &&
+               item->F_hasValue();
+    }
+
     static std::string F_editorText(QWidget* editor)
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
@@ -446,6 +475,13 @@ CHierarchicalGridControl::CHierarchicalGridControl(QWidget* parent) : QTreeWidge
     setItemDelegate(new CHGItemDelegate(*this));
     // The cursor shows the separator when the mouse passes over it.
     viewport()->setMouseTracking(true);
+    // Wrapped labels take as many lines as the name column's new width needs.
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int section)
+            {
+                if (m_wrapLabels && section == c_labelColumn)
+                    scheduleDelayedItemsLayout();
+            });
     // A row that collapses over the selected row takes the selection.
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& index)
@@ -455,6 +491,45 @@ CHierarchicalGridControl::CHierarchicalGridControl(QWidget* parent) : QTreeWidge
                 if (collapsed != nullptr && selected != nullptr && selected->F_isDescendantOf(collapsed))
                     P_selectItem(collapsed);
             });
+}
+
+void CHierarchicalGridControl::P_setWrapLabels(bool wrap)
+{
+    if (wrap == m_wrapLabels)
+        return;
+    m_wrapLabels = wrap;
+    setUniformRowHeights(!wrap);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        P_spanRows(topLevelItem(i));
+    scheduleDelayedItemsLayout();
+}
+
+int CHierarchicalGridControl::F_getLabelWidth(const QTreeWidgetItem* item) const
+{
+    int depth = rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem* parent = item != nullptr ? item->parent() : nullptr; parent != nullptr;
+         parent = parent->parent())
+        ++depth;
+    return columnWidth(c_labelColumn) - depth * indentation();
+}
+
+void CHierarchicalGridControl::P_spanRows(QTreeWidgetItem* item)
+{
+    const auto* row = dynamic_cast<const CHGItem*>(item);
+    item->setFirstColumnSpanned(m_wrapLabels && row != nullptr && !row->F_hasValue() &&
+                                item->text(c_valueColumn).isEmpty());
+    for (int i = 0; i < item->childCount(); ++i)
+        P_spanRows(item->child(i));
+}
+
+void CHierarchicalGridControl::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTreeWidget::rowsInserted(parent, start, end);
+    if (!m_wrapLabels)
+        return;
+    for (int row = start; row <= end; ++row)
+        if (QTreeWidgetItem* item = itemFromIndex(model()->index(row, c_labelColumn, parent)))
+            P_spanRows(item);
 }
 
 bool CHierarchicalGridControl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

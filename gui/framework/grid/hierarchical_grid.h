@@ -180,6 +180,12 @@ class CHierarchicalGridControl : public QTreeWidget
     void P_setFirstColumnWidth(int width) { setColumnWidth(0, width); }
 
     CHGItem* F_getItem(const QModelIndex& index) const;
+    // Long labels of the rows with a value wrap within the name column, their rows as tall as the
+    // lines need; the rows without a value (headings) span both columns. Off unless set.
+    void P_setWrapLabels(bool wrap);
+    bool F_wrapsLabels() const { return m_wrapLabels; }
+    // The room for the row's label in the name column: the column less the row's indentation.
+    int F_getLabelWidth(const QTreeWidgetItem* item) const;
 
     virtual bool F_onItemNotify(CHGItem* item, bool cancelled, const std::string& text);
     virtual void P_onItemChanged(CHGItem* item);
@@ -215,12 +221,17 @@ class CHierarchicalGridControl : public QTreeWidget
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
   private:
     bool F_onSeparatorMouse(QMouseEvent& event);
+    // The row and its subtree span both columns where they are headings of wrapped labels.
+    void P_spanRows(QTreeWidgetItem* item);
     void P_endSeparatorDrag(bool restoreWidth);
 
     std::map<std::string, std::unique_ptr<CHGStringList>> m_stringLists;
     bool m_dragging = false;
+    bool m_wrapLabels = false;
     // The width when the drag began, put back when the drag is given up.
     int m_savedWidth = 0;
 };

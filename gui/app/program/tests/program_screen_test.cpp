@@ -25,6 +25,7 @@
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/view_processing/qor_dazov_commands_editor_dlg.h"
 #include "gui/app/view_processing/qor_rough_misalignment_chooser.h"
+#include "gui/app/view_processing/qor_view_processing.h"
 #include "gui/dialogs/dialog_entry.h"
 #include "gui/dialogs/tool_diff_dlg.h"
 #include "gui/dialogs/water_profile_editor_dlg.h"
@@ -40,6 +41,7 @@
 #include "gui/framework/dialogs/base_window_title_dlg.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 #include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/grid/hierarchical_grid.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/settings_lists.h"
 #include "gui/views/view_1d.h"
@@ -53,14 +55,20 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -368,6 +376,183 @@ TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(wizard.frameGeometry()));
     EXPECT_TRUE(F_saveScreen("CormalIns-screen-wizard.png"));
     wizard.reject();
+    frame.P_setDocument(nullptr);
+}
+
+// The window as the program opens it: the Variables pane shows ten rows at least, the processing
+// pane shows its labels whole, and the tab shown in the views' area is the active view's, after a view
+// opens as after a click on another tab.
+TEST_F(ProgramScreenTest, PanesShowTheirRowsWholeAndTheShownTabIsTheActiveViews)
+{
+    CTestFrame frame;
+    Application_CormalIns_Program::P_addDialogCommands(frame);
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    P_makeProject(frame, document);
+    QCoreApplication::processEvents();
+
+    auto* variables = dynamic_cast<QTreeWidget*>(frame.F_getVariablesView());
+    ASSERT_NE(variables, nullptr);
+    ASSERT_GT(variables->topLevelItemCount(), 0);
+    const int rowHeight = variables->visualItemRect(variables->topLevelItem(0)).height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(variables->viewport()->height(), 10 * rowHeight)
+        << variables->viewport()->height() / rowHeight << " rows";
+
+    // Each label of the parameters has the lines its words need in the name column (a heading the
+    // whole row), every group open.
+    auto* processing = dynamic_cast<Application_CormalIns_View_Processing::CQorViewProcessing*>(
+        frame.F_getProcessingPane()->F_getCurrentView());
+    ASSERT_NE(processing, nullptr);
+    Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* grid = processing->F_getGrid();
+    grid->expandAll();
+    QCoreApplication::processEvents();
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    std::vector<std::string> named;
+    for (QTreeWidgetItemIterator it(grid); *it; ++it)
+    {
+        auto* row = dynamic_cast<Tools_Controls_HierarchicalGrid::CHGItem*>(*it);
+        ASSERT_NE(row, nullptr);
+        const QString label = row->text(0);
+        if (label.isEmpty())
+            continue;
+        named.push_back(label.toStdString());
+        SCOPED_TRACE(label.toStdString());
+        const QFontMetrics metrics(row->font(0));
+        const QRect cell = grid->visualRect(grid->indexFromItem(row, 0));
+        if (row->F_hasValue())
+        {
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, cell.width() - margin, 10000), Qt::TextWordWrap, label);
+            EXPECT_LE(needed.width(), cell.width() - margin);
+            EXPECT_LE(needed.height(), cell.height());
+        }
+        else
+        {
+            EXPECT_LE(metrics.horizontalAdvance(label) + margin, grid->viewport()->width() - cell.left());
+        }
+    }
+    for (const char* label :
+         {"INS processing parameters", "Additional commands", "Vehicle center of gravity lever arm"})
+        EXPECT_NE(std::find(named.begin(), named.end(), label), named.end()) << label;
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-panes.png"));
+
+    // The shown tab and the frame on top are the active view's.
+    QMdiArea* area = frame.F_getMdiArea();
+    auto* tabs = area->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const auto shownIs = [&](QMdiSubWindow* expected)
+    {
+        QMdiSubWindow* active = frame.F_getActiveChildFrame();
+        const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+        return active == expected && tabs->currentIndex() >= 0 &&
+               tabs->tabText(tabs->currentIndex()) == active->windowTitle() && !stack.isEmpty() &&
+               stack.back() == active && active->widget()->isVisible();
+    };
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    QMdiSubWindow* timeFrame = frame.F_getSheetFrames()[0];
+    EXPECT_TRUE(F_waitFor([&] { return shownIs(timeFrame); }, 2000));
+    // The View menu's new views: the new one's tab is shown.
+    const auto openView = [&](const char* action, bool plan) -> QMdiSubWindow*
+    {
+        frame.P_updateCommands();
+        frame.F_getAction(action)->trigger();
+        const auto frames = plan ? frame.F_getPlanFrames() : frame.F_getSheetFrames();
+        QMdiSubWindow* opened = frames.empty() ? nullptr : frames.back();
+        EXPECT_TRUE(opened != nullptr && F_waitFor([&] { return shownIs(opened); }, 2000))
+            << action << ": " << tabs->tabText(tabs->currentIndex()).toStdString();
+        return opened;
+    };
+    QMdiSubWindow* planFrame = openView("newPlanViewAction", true);
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-plan-view-tab.png"));
+    QMdiSubWindow* secondTime = openView("newTimeViewAction", false);
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 2u);
+    for (QMdiSubWindow* target : {timeFrame, planFrame, secondTime})
+    {
+        SCOPED_TRACE(target->windowTitle().toStdString());
+        const int index = static_cast<int>(area->subWindowList().indexOf(target));
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        EXPECT_TRUE(F_waitFor([&] { return shownIs(target); }, 2000))
+            << tabs->tabText(tabs->currentIndex()).toStdString();
+    }
+    // A view activated while a floating pane has the keyboard: its tab is shown too.
+    Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+    pane->setFloating(true);
+    pane->activateWindow();
+    EXPECT_TRUE(F_waitFor([&] { return pane->isActiveWindow(); }, 2000));
+    for (QMdiSubWindow* target : {planFrame, timeFrame})
+    {
+        SCOPED_TRACE(target->windowTitle().toStdString());
+        area->setActiveSubWindow(target);
+        EXPECT_TRUE(F_waitFor([&] { return shownIs(target); }, 2000))
+            << tabs->tabText(tabs->currentIndex()).toStdString();
+    }
+    openView("newPlanViewAction", true);
+    EXPECT_EQ(frame.F_getPlanFrames().size(), 2u);
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-floating-tab.png"));
+    ASSERT_TRUE(document.F_saveProject(F_path("survey.tkprjx")));
+
+    // The project opened again in the shown window, then a view's tab closed: the shown tab is still
+    // the active view's.
+    pane->setFloating(false);
+    frame.activateWindow();
+    ASSERT_TRUE(document.F_openProject(F_path("survey.tkprjx")));
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 2u);
+    EXPECT_TRUE(F_waitFor([&] { return shownIs(frame.F_getActiveChildFrame()); }, 2000))
+        << tabs->tabText(tabs->currentIndex()).toStdString();
+    QMdiSubWindow* closing = frame.F_getActiveChildFrame();
+    ASSERT_NE(closing, nullptr);
+    closing->close();
+    EXPECT_TRUE(F_waitFor(
+        [&]
+        {
+            QMdiSubWindow* active = frame.F_getActiveChildFrame();
+            return active != nullptr && active != closing && shownIs(active);
+        },
+        2000))
+        << tabs->tabText(tabs->currentIndex()).toStdString();
+    frame.P_setDocument(nullptr);
+}
+
+// The project with its time and plan views opened as the program opens it at start-up, before its
+// window shows: the tab shown is the active view's.
+TEST_F(ProgramScreenTest, AProjectOpenedAtStartUpShowsTheTabOfItsActiveView)
+{
+    {
+        CTestFrame frame;
+        CTestDocument document;
+        frame.P_setDocument(&document);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        P_makeProject(frame, document);
+        frame.P_updateCommands();
+        frame.F_getAction("newPlanViewAction")->trigger();
+        ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+        ASSERT_TRUE(document.F_saveProject(F_path("survey.tkprjx")));
+        frame.P_setDocument(nullptr);
+    }
+    CTestDocument document;
+    CTestFrame frame;
+    frame.P_setDocument(&document);
+    ASSERT_TRUE(document.F_openProject(F_path("survey.tkprjx")));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+    QMdiArea* area = frame.F_getMdiArea();
+    auto* tabs = area->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    F_waitFor([] { return false; }, 500);
+    QMdiSubWindow* active = frame.F_getActiveChildFrame();
+    ASSERT_NE(active, nullptr);
+    ASSERT_GE(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()).toStdString(), active->windowTitle().toStdString());
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back(), active);
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-opened-views.png"));
     frame.P_setDocument(nullptr);
 }
 

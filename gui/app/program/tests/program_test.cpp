@@ -1,5 +1,7 @@
 // The composed program: the menus open the dialogs, the wizard converts a raw recording through the
 // decoder's import dialog, and the main window shows the project's time plots, also after a run.
+#include "business/1d_curve.h"
+#include "business/1d_graphic_measure.h"
 #include "business/1d_graphic_sheet.h"
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
@@ -15,6 +17,7 @@
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_settings_dlg.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/view_processing/qor_view_processing.h"
 #include "gui/dialogs/dialog_entry.h"
@@ -25,18 +28,22 @@
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/dialogs/water_profile_import_dlg.h"
 #include "gui/framework/about_box.h"
+#include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_qdf_data_file_psheet.h"
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/drag_payload.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/property_grid_items.h"
 #include "gui/framework/queries/view_async_queries.h"
+#include "gui/views/1d_graphic_measure_portlet.h"
 #include "gui/views/file_time_sync_view.h"
 #include "gui/views/instant_values_view.h"
 #include "gui/views/plan_layer_panel.h"
 #include "gui/views/plan_view.h"
 #include "gui/views/statistics_view.h"
+#include "gui/views/tooltip_ctrl.h"
 #include "gui/views/variables_view.h"
+#include "gui/views/vertical_scale_dlg.h"
 #include "gui/views/view_1d.h"
 
 #include <QAction>
@@ -49,10 +56,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -112,6 +121,14 @@ class ProgramTest : public Program_Test::CProgramFixture
     void P_makeProject(CQorProjectMainFrame& frame, CTestDocument& document)
     {
         Program_Test::P_makeWizardProject(frame, document, m_folder / "data");
+    }
+    // The main window shown at 1200x800 with the wizard's project.
+    void P_showProject(CTestFrame& frame, CTestDocument& document)
+    {
+        frame.resize(1200, 800);
+        frame.show();
+        frame.P_setDocument(&document);
+        P_makeProject(frame, document);
     }
 };
 
@@ -539,11 +556,8 @@ TEST_F(ProgramTest, MainWindowShowsEveryPaneOfTheProject)
 TEST_F(ProgramTest, FieldDroppedFromTheVariablesOnATimePlotAddsACurve)
 {
     CTestFrame frame;
-    frame.resize(1200, 800);
-    frame.show();
     CTestDocument document;
-    frame.P_setDocument(&document);
-    P_makeProject(frame, document);
+    P_showProject(frame, document);
     auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
     ASSERT_NE(variables, nullptr);
     ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
@@ -590,6 +604,194 @@ TEST_F(ProgramTest, FieldDroppedFromTheVariablesOnATimePlotAddsACurve)
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->F_getGraphics().size(), graphics + 1);
     EXPECT_EQ(plot->F_getPortlets().size(), graphics + 1);
+    frame.P_setDocument(nullptr);
+}
+
+// Runs the action while a timer answers the first shown modal dialog of type T; true when one came.
+template <class T>
+bool F_answerDialog(const std::function<void()>& action, const std::function<void(T&)>& answer)
+{
+    bool shown = false;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+                         if (dialog == nullptr || shown)
+                             return;
+                         shown = true;
+                         answer(*dialog);
+                     });
+    answerer.start();
+    action();
+    answerer.stop();
+    return shown;
+}
+
+// The dialog's button of that text (ampersands aside).
+QPushButton* F_button(QWidget& dialog, const QString& text)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+// What the program wires to an open time plot: the vertical-scale command opens its dialog, the
+// ribbon's colour buttons show and set the selected curve's colours, the echo toggle and an edit in
+// the settings dialog reach the open plot and plan view.
+TEST_F(ProgramTest, TimePlotCommandsReachTheirDialogsTheRibbonAndTheSettings)
+{
+    using Application_Base_View_1D::CView1D;
+    CTestFrame frame;
+    CTestDocument document;
+    P_showProject(frame, document);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    Application_Base::CBaseSheetChildFrame* plotFrame = frame.F_getSheetFrames()[0];
+    auto* plot = dynamic_cast<CView1D*>(plotFrame->widget());
+    ASSERT_NE(plot, nullptr);
+    const Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    Business_Graphics::C1DGraphicMeasure* graphic = plot->F_getSheet()->F_addMeasureGraphic(
+        "Frame counter", recording, "IMU", "frameCounter", 0, "Frame counter", nullptr);
+    ASSERT_NE(graphic, nullptr);
+    plot->P_rebuildPortlets();
+    QElapsedTimer clock;
+    clock.start();
+    while (!plot->F_getPendingQueries().empty() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    frame.F_getMdiArea()->setActiveSubWindow(plotFrame);
+    QCoreApplication::processEvents();
+
+    // The legend shown, a click on its entry selects the curve.
+    ASSERT_TRUE(frame.F_routeCommand(CView1D::E_cmdLegendRight));
+    QCoreApplication::processEvents();
+    auto* measure =
+        dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(plot->F_getPortlet(graphic));
+    ASSERT_NE(measure, nullptr);
+    Business_Graphics::C1DCurve* curve = graphic->F_getCurves().front();
+    const QRect entry = plot->F_getToolTip()->F_getToolRect(measure->F_getSerieMap().at(curve));
+    ASSERT_FALSE(entry.isEmpty());
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, entry.center());
+    ASSERT_EQ(measure->F_getSelectedCurve(), curve);
+
+    // "Vertical scale" opens its dialog on the graphic; OK fixes the range typed in.
+    frame.P_updateCommands();
+    EXPECT_TRUE(F_answerDialog<Application_Base_View_1D::CVerticalScaleDlg>(
+        [&] { EXPECT_TRUE(frame.F_routeCommand(CView1D::E_cmdVerticalScale)); },
+        [](Application_Base_View_1D::CVerticalScaleDlg& dialog)
+        {
+            dialog.F_getMinimumEdit().setText(QStringLiteral("-5"));
+            dialog.F_getMaximumEdit().setText(QStringLiteral("250"));
+            QTest::mouseClick(F_button(dialog, QStringLiteral("OK")), Qt::LeftButton);
+        }));
+    EXPECT_EQ(graphic->F_getVerticalMinimum(), -5.0);
+    EXPECT_EQ(graphic->F_getVerticalMaximum(), 250.0);
+
+    // The colour buttons show the colours the curve is drawn with; a colour picked from a button's
+    // table becomes the curve's, drawn as picked (the table's "Red" is 0xFF1418).
+    const QList<Application_Base::CRibbonColorButton*> buttons =
+        frame.F_getRibbonBar()->findChildren<Application_Base::CRibbonColorButton*>();
+    const auto colourButton = [&](int command) -> Application_Base::CRibbonColorButton*
+    {
+        for (Application_Base::CRibbonColorButton* button : buttons)
+            if (button->F_getCommand() == command)
+                return button;
+        return nullptr;
+    };
+    const auto drawnLine = [&]
+    {
+        const Tools_Plot2D::CPlot2DSerieCurve* serie = measure->F_getSerieMap().at(curve);
+        return serie->F_getPen() != nullptr ? serie->F_getPen()->F_getColor() & 0xFFFFFFu : 0u;
+    };
+    ASSERT_NE(colourButton(CView1D::E_cmdLineColour), nullptr);
+    EXPECT_EQ(colourButton(CView1D::E_cmdLineColour)->F_getColor(), drawnLine());
+    // The curves keep red in the low byte; the plot draws it as red.
+    const auto asDrawn = [](uint32_t colour)
+    { return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu); };
+    const std::pair<int, std::function<uint32_t()>> commands[] = {
+        {CView1D::E_cmdLineColour, [&] { return asDrawn(curve->F_getPen().F_getColour()); }},
+        {CView1D::E_cmdMarkerLineColour, [&] { return asDrawn(curve->F_getMarker().F_getLineColour()); }},
+        {CView1D::E_cmdMarkerFillColour, [&] { return asDrawn(curve->F_getMarker().F_getFillColour()); }},
+    };
+    for (const auto& [command, colour] : commands)
+    {
+        SCOPED_TRACE(command);
+        Application_Base::CRibbonColorButton* button = colourButton(command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->F_getColor(), colour() & 0xFFFFFFu) << "the button shows the curve's colour";
+        button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        QToolButton* red = nullptr;
+        for (QToolButton* box : button->menu()->findChildren<QToolButton*>())
+            if (box->toolTip() == QStringLiteral("Red"))
+                red = box;
+        ASSERT_NE(red, nullptr);
+        QTest::mouseClick(red, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colour() & 0xFFFFFFu, 0xFF1418u);
+        EXPECT_FALSE(button->menu()->isVisible());
+    }
+    EXPECT_EQ(drawnLine(), 0xFF1418u);
+
+    // The ribbon's "Echo instant values" toggles the echo of the open plot's graphics (the plot
+    // active again after the colour tables' popups).
+    frame.activateWindow();
+    frame.F_getMdiArea()->setActiveSubWindow(plotFrame);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.F_getActiveChildFrame(), plotFrame);
+    const auto& echoSetting = *m_application->F_getSettings()->view1D->echo->visible;
+    const bool echo = echoSetting.F_getBool();
+    EXPECT_EQ(measure->F_isEchoVisible(), echo);
+    QToolButton* echoButton =
+        frame.F_getRibbonButton(Application_Base::CBaseDocument::E_commandEchoInstantValues);
+    ASSERT_NE(echoButton, nullptr);
+    frame.P_updateCommands();
+    ASSERT_TRUE(echoButton->isEnabled());
+    EXPECT_EQ(echoButton->isChecked(), echo);
+    echoButton->defaultAction()->trigger();
+    EXPECT_EQ(echoSetting.F_getBool(), !echo);
+    EXPECT_EQ(measure->F_isEchoVisible(), !echo);
+    EXPECT_EQ(plot->F_getSettings().echoVisible, !echo);
+    EXPECT_EQ(echoButton->isChecked(), !echo);
+
+    // Edits in the settings dialog reach the open views: the plot's chronograms, the plan view's
+    // background.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        frame.hide();
+    frame.P_updateCommands();
+    frame.F_getAction("newPlanViewAction")->trigger();
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+    auto* plan =
+        dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(frame.F_getPlanFrames()[0]->widget());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_NE(plot->F_getSettings().chronogramWidth, 3.0f);
+    EXPECT_TRUE(F_answerDialog<Application_CormalIns_Settings::CQorSettingsDlg>(
+        [&] { frame.F_getAction("settingsAction")->trigger(); },
+        [](Application_CormalIns_Settings::CQorSettingsDlg& dialog)
+        {
+            std::vector<std::string> messages;
+            dialog.m_messageSink = [&messages](const std::string& text) { messages.push_back(text); };
+            dialog.F_findRow("Time view/Chronogram/Width")->text = "3";
+            dialog.F_findRow("Plan view/Background color")->rgb = 0x102030;
+            QTest::mouseClick(F_button(dialog, QStringLiteral("OK")), Qt::LeftButton);
+            EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+            std::function<void(const Application_Base_Settings::CBaseSettingsDlg::S_row&, const std::string&)>
+                rejected = [&](const Application_Base_Settings::CBaseSettingsDlg::S_row& row,
+                               const std::string& path)
+            {
+                EXPECT_FALSE(row.rejected) << path + row.caption << ": \"" << row.text << "\"";
+                for (const auto& child : row.children)
+                    rejected(*child, path + row.caption + "/");
+            };
+            for (const char* top : {"General", "Time view", "Plan view", "Value display"})
+                if (const auto* row = dialog.F_findRow(top))
+                    rejected(*row, "");
+            if (dialog.isVisible())
+                dialog.reject();
+        }));
+    EXPECT_EQ(plot->F_getSettings().chronogramWidth, 3.0f);
+    EXPECT_EQ(plan->F_getWindow().F_getClearColour(), 0x302010u) << "red in the low byte";
     frame.P_setDocument(nullptr);
 }
 
