@@ -240,10 +240,10 @@ TEST(DecoderCommandLine, MissingInputsAreEachReportedAndNothingStarts)
 {
     PelkorTest::CTempDirectory folder;
     const std::string present = folder.F_write("present.log", {1, 2, 3});
-    const std::string missing = (folder.F_getPath() / "missing.log").string();
+    const std::string missing = (folder.F_folder() / "missing.log").string();
     PelkorTest::CCapturedConsole console;
-    const F_argv argv = F_argv({"/f", "qdf", "/o", (folder.F_getPath() / "out.qdf").string(), present,
-                                missing, folder.F_getPath().string(), "/nothing"});
+    const F_argv argv = F_argv({"/f", "qdf", "/o", (folder.F_folder() / "out.qdf").string(), present, missing,
+                                folder.F_folder().string(), "/nothing"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitMissingInput);
     // A folder counts as existing.

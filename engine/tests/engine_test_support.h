@@ -4,6 +4,7 @@
 
 #include "console/console_output.h"
 #include "foundation/process_interfaces.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
@@ -71,34 +72,7 @@ struct CCapturedConsole
     Application::CConsoleOutput m_console{m_output.F_fd(), m_error.F_fd()};
 };
 
-// A fresh folder of the test process, removed with its content.
-class CTemporaryFolder
-{
-  public:
-    CTemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_path = ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
-    }
-    ~CTemporaryFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    CTemporaryFolder(const CTemporaryFolder&) = delete;
-    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-    std::string F_path(const std::string& name) const
-    {
-        return (std::filesystem::path(m_path) / name).string();
-    }
-    const std::string& F_folder() const { return m_path; }
-
-  private:
-    std::string m_path;
-};
+using Test_Support::CTemporaryFolder;
 
 // Every message as "level text" and every progress value, in order.
 class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification
