@@ -2,6 +2,10 @@
 // passes (forward, backward, smoothing) and writes its three result files. Reported: IMU samples of
 // mission data per second of the run, and the child's peak resident memory, for the sample mission
 // (five minutes at rest, 25 of motion) and for one four times as long, which must not need more.
+//
+// For profiles (scripts/profile.sh): ENGINE_RUN_BENCH_MINUTES gives the minutes of motion of the one
+// mission to run instead, and ENGINE_RUN_BENCH_WRAPPER a command, words separated by spaces, that the
+// program is run under (a profiler; the memory figure is then the wrapper's).
 #include "engine/tests/sample/sample_mission.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +16,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +30,25 @@ extern char** environ;
 namespace
 {
 
-// A fresh folder, removed with its content.
+// A fresh folder in the temporary folder, removed with its content; error tells why there is none.
 struct _S_folder
 {
     std::string path;
+    std::string error;
     _S_folder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-run-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        std::error_code failure;
+        const std::filesystem::path parent = std::filesystem::temp_directory_path(failure);
+        if (failure)
+        {
+            error = "no temporary folder: " + failure.message();
+            return;
+        }
+        std::string pattern = (parent / "engine-run-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+        else
+            error = "cannot create a folder in " + parent.string() + ": " + std::strerror(errno);
     }
     ~_S_folder()
     {
@@ -52,11 +71,21 @@ bool F_runEngine(const std::string& job, long& peakKb)
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string program = PELKOR_INS_PROGRAM;
-    std::string argument = job;
-    char* arguments[] = {program.data(), argument.data(), nullptr};
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("ENGINE_RUN_BENCH_WRAPPER"))
+    {
+        std::istringstream stream(wrapper);
+        for (std::string word; stream >> word;)
+            words.push_back(word);
+    }
+    words.push_back(PELKOR_INS_PROGRAM);
+    words.push_back(job);
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    const int spawned = ::posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     int status = 0;
@@ -72,6 +101,11 @@ void BM_EngineRun(benchmark::State& state)
     Engine_Sample::_S_missionSettings settings;
     settings.motionSeconds = static_cast<double>(state.range(0)) * 60.0;
     _S_folder folder;
+    if (folder.path.empty())
+    {
+        state.SkipWithError(folder.error.c_str());
+        return;
+    }
     const std::string failure = Engine_Sample::F_writeSampleMission(settings, folder.path);
     if (!failure.empty())
     {
@@ -93,9 +127,29 @@ void BM_EngineRun(benchmark::State& state)
     state.counters["mission_min"] = (settings.restSeconds + settings.motionSeconds) / 60.0;
 }
 
-// Minutes of motion: the sample mission (30 minutes of data) and one four times as long (120).
-BENCHMARK(BM_EngineRun)->Arg(25)->Arg(115)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Minutes of motion: the sample mission (30 minutes of data) and one four times as long (120).
+    auto* run = benchmark::RegisterBenchmark("BM_EngineRun", BM_EngineRun);
+    if (const char* minutes = std::getenv("ENGINE_RUN_BENCH_MINUTES"))
+    {
+        const long motion = std::strtol(minutes, nullptr, 10);
+        if (motion <= 0)
+        {
+            std::fprintf(stderr, "engine_run_bench: ENGINE_RUN_BENCH_MINUTES must be a count above 0\n");
+            return 1;
+        }
+        run->Arg(motion);
+    }
+    else
+        run->Arg(25)->Arg(115);
+    run->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,8 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -70,28 +73,77 @@ void BM_Decimator(benchmark::State& state)
 }
 BENCHMARK(BM_Decimator)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// One hour at 200 Hz, written once for every run of the benchmark.
-const std::string& F_trackFile()
+// The track file's folder and path, in a form the signal handler may read.
+char g_trackFolder[4096];
+char g_trackPath[4096];
+
+void P_removeTrack() noexcept
 {
+    if (g_trackPath[0] != '\0')
+        ::unlink(g_trackPath);
+    if (g_trackFolder[0] != '\0')
+        ::rmdir(g_trackFolder);
+    g_trackPath[0] = g_trackFolder[0] = '\0';
+}
+
+extern "C" void P_removeTrackAtExit()
+{
+    P_removeTrack();
+}
+
+extern "C" void P_onSignal(int signal)
+{
+    P_removeTrack();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// One hour at 200 Hz in a new folder of the temporary folder (TMPDIR), written when BM_TrackLoad
+// first runs and removed at every end of the program (an interrupt included); empty when it cannot
+// be written, error telling why.
+const std::string& F_trackFile(std::string& error)
+{
+    static std::string failure;
     static const std::string path = []
     {
-        char folder[] = "/tmp/plan-bench-XXXXXX";
-        if (!::mkdtemp(folder))
+        std::error_code code;
+        const std::filesystem::path parent = std::filesystem::temp_directory_path(code);
+        if (code)
+        {
+            failure = "no temporary folder: " + code.message();
             return std::string();
-        const std::string file = std::string(folder) + "/track.qdf";
+        }
+        const std::string pattern = (parent / "plan-bench-XXXXXX").string();
+        if (pattern.size() + sizeof "/track.qdf" > sizeof g_trackFolder)
+        {
+            failure = "the temporary folder's path is too long";
+            return std::string();
+        }
+        std::atexit(P_removeTrackAtExit);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, P_onSignal);
+        std::memcpy(g_trackFolder, pattern.c_str(), pattern.size() + 1);
+        if (!::mkdtemp(g_trackFolder))
+        {
+            failure = "cannot create a folder in " + parent.string() + ": " + std::strerror(errno);
+            g_trackFolder[0] = '\0';
+            return std::string();
+        }
+        const std::string file = std::string(g_trackFolder) + "/track.qdf";
+        std::memcpy(g_trackPath, file.c_str(), file.size() + 1);
         Storage_Qdf::CQdfFile qdf;
-        qdf.F_open(file, 1);
-        Storage_Qdf::CQdfPacketDef* def = qdf.F_addPacketDef(7, 1);
-        def->F_addField("date", "Date", 1, Storage_Qdf::CQdfFieldDef::typeDate, 11);
-        def->F_addField("latitude", "Latitude", 1, Storage_Qdf::CQdfFieldDef::typeDouble, 1);
-        def->F_addField("longitude", "Longitude", 1, Storage_Qdf::CQdfFieldDef::typeDouble, 2);
-        qdf.F_addChannel(1, "POS", "positions", 7);
+        Storage_Qdf::CQdfPacketDef* def = qdf.F_open(file, 1) ? qdf.F_addPacketDef(7, 1) : nullptr;
+        bool written =
+            def && def->F_addField("date", "Date", 1, Storage_Qdf::CQdfFieldDef::typeDate, 11) &&
+            def->F_addField("latitude", "Latitude", 1, Storage_Qdf::CQdfFieldDef::typeDouble, 1) &&
+            def->F_addField("longitude", "Longitude", 1, Storage_Qdf::CQdfFieldDef::typeDouble, 2) &&
+            qdf.F_addChannel(1, "POS", "positions", 7);
         Storage_Qdf::_S_qdfHeader header;
         header.P_setCreator("bench", "1.0", "track.qdf");
-        qdf.F_writeHeader(header);
+        written = written && qdf.F_writeHeader(header);
         const std::vector<std::pair<double, double>> points = F_track(720000);
         std::vector<uint8_t> payload(24);
-        for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t i = 0; written && i < points.size(); ++i)
         {
             const double latitude = 45.0 + points[i].second / 111000.0 / 20.0;
             const double longitude = 3.0 + points[i].first / 78000.0 / 20.0;
@@ -101,20 +153,28 @@ const std::string& F_trackFile()
             Storage_Qdf::P_putLe64(payload.data() + 8, bits);
             std::memcpy(&bits, &longitude, 8);
             Storage_Qdf::P_putLe64(payload.data() + 16, bits);
-            qdf.F_writePacket(1, payload.data(), 24);
+            written = qdf.F_writePacket(1, payload.data(), 24);
         }
-        qdf.F_close();
+        written = qdf.F_close() && written;
+        if (!written)
+        {
+            failure = "cannot write " + file;
+            P_removeTrack();
+            return std::string();
+        }
         return file;
     }();
+    error = failure;
     return path;
 }
 
 void BM_TrackLoad(benchmark::State& state)
 {
-    const std::string& path = F_trackFile();
+    std::string error;
+    const std::string& path = F_trackFile(error);
     if (path.empty())
     {
-        state.SkipWithError("no temporary folder");
+        state.SkipWithError(error.c_str());
         return;
     }
     Business_Processing::CProcessingTimeReference reference;

@@ -2,20 +2,29 @@
 //
 // 10 million packets of 40-byte payload (68 bytes framed), in one channel and in five interleaved
 // channels: write, read forwards, read backwards (through CQdfChannel, the five channels side by
-// side) and the batch read (CQdfChannel::F_readNextPackets, 256 packets a call, of the first
-// channel: the IMU's in the engine). Every repetition of a QDF figure first runs its raw reference on the
-// same number of bytes, with the library's buffer sizes and touching the bytes as the library must: the raw
-// write fills its 65536-byte buffer before each write of it (the library's write unit), the raw read reads
-// 32768-byte blocks (the library's read window) and loads a word of every 64-byte cache line of them (every
-// byte reaches the processor, with the least work on it). ratio_to_raw is the QDF speed over that reference's
-// speed in the same repetition, so a slow or fast moment of the machine weighs on both; reads also give
-// ratio_to_copy, against the plain kernel copy (a raw read that never looks at its bytes) of the same
-// repetition, for information. Memory is reported as the growth of the resident set during the run (it must
-// not grow with the file).
+// side) and the batch read of the first channel (CQdfChannel::F_readNextPackets, 256 packets a call,
+// as the engine's IMU reader takes its channel: in the file of five channels, the IMU's packets
+// among those of four other sensors, so it delivers a fifth of the file's packets). Every repetition
+// of a QDF figure first runs its raw reference on the same number of bytes, with the library's
+// buffer sizes and touching the bytes as the library must: the raw write fills its 65536-byte buffer
+// before each write of it (the library's write unit), the raw read reads 32768-byte blocks (the
+// library's read window) and loads a word of every 64-byte cache line of them (every byte reaches the
+// processor, with the least work on it). ratio_to_raw is the QDF speed over that reference's speed in
+// the same repetition (both cross the whole file), so a slow or fast moment of the machine weighs on
+// both; reads also give ratio_to_copy, against the plain kernel copy (a raw read that never looks at
+// its bytes) of the same repetition, for information. packets/s and MB/s count the packets a read
+// delivered (and their framed bytes), as counted by the read itself. Memory is reported as the
+// growth of the resident set during the run (it must not grow with the file).
 //
-// QDF_BENCH_PACKETS overrides the packet count; QDF_BENCH_DIR the folder of the files (default:
-// the temporary folder). The files are created once the arguments are read, under unique names,
-// and removed at every end of the program (an interrupt included).
+// Every write goes to a fresh file (the previous one is removed first, untimed), so that no write
+// pays for freeing the pages of the last one. On a disk the page cache's write-back still weighs on
+// the writes: give a RAM-backed folder (--tmpdir=/dev/shm) for figures of the code alone, and
+// repetitions (--benchmark_repetitions=N) to see their spread: the minimum and maximum of every
+// counter are reported beside the mean and median.
+//
+// QDF_BENCH_PACKETS overrides the packet count; --tmpdir=DIR (or QDF_BENCH_DIR) the folder of the
+// files (default: the temporary folder). The files are created once the arguments are read, under
+// unique names, and removed at every end of the program (an interrupt included).
 
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
@@ -92,6 +101,16 @@ class CTempFiles
         }
     }
     std::string F_path(E_file file) const { return m_paths[file]; }
+    // Removes the file and creates it anew, empty, under the same name.
+    bool F_renew(E_file file)
+    {
+        if (m_paths[file][0] == '\0')
+            return false;
+        ::unlink(m_paths[file]);
+        m_written[file] = false;
+        const int handle = ::open(m_paths[file], O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        return handle >= 0 && ::close(handle) == 0;
+    }
     bool m_written[count] = {false, false, false};
 
   private:
@@ -128,22 +147,27 @@ long F_residentKiB()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-template <class TBody> bool F_time(TBody& body, double& seconds)
+// Writers start from a fresh file, made before the clock starts.
+template <class TBody> bool F_time(TBody& body, double& seconds, int fresh = -1)
 {
+    if (fresh >= 0 && !g_files.F_renew(static_cast<CTempFiles::E_file>(fresh)))
+        return false;
     const auto start = std::chrono::steady_clock::now();
     const bool ok = body();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return ok;
 }
 
-// Runs body once per iteration (one per repetition), timing it, and reports MB/s (of the file's
-// bytes) and packets/s (of the packets the body handles).
+// Runs body once per iteration (one per repetition), timing it, and reports MB/s and packets/s of
+// the packets the body delivered (it adds them to delivered; a writer writes every packet), and
+// file_MB/s of the file's bytes.
 // When given, reference (and copy) run first in the same iteration, and ratio_to_raw (and
 // ratio_to_copy) are body's speed over theirs in it. Also reported: the resident-set growth and the
-// CPU time per packet of the whole iteration (references included when present).
+// CPU time per packet of the whole iteration (references included when present). A writer body or
+// reference names the file it writes (fresh, referenceFresh), made anew before its clock starts.
 template <class TBody, class TReference = bool (*)(), class TCopy = bool (*)()>
-void P_measure(benchmark::State& state, std::uint64_t packets, TBody body, TReference reference = nullptr,
-               TCopy copy = nullptr)
+void P_measure(benchmark::State& state, std::uint64_t& delivered, TBody body, TReference reference = nullptr,
+               TCopy copy = nullptr, int fresh = -1, int referenceFresh = -1)
 {
     const std::uint64_t bytes = g_packets * kPacketBytes;
     const long residentBefore = F_residentKiB();
@@ -152,18 +176,23 @@ void P_measure(benchmark::State& state, std::uint64_t packets, TBody body, TRefe
     double seconds = 0;
     double referenceSeconds = 0;
     double copySeconds = 0;
+    std::uint64_t packets = 0;
     for (auto _ : state)
     {
-        if ((reference && !F_time(reference, referenceSeconds)) || (copy && !F_time(copy, copySeconds)) ||
-            !F_time(body, seconds))
+        delivered = 0;
+        if ((reference && !F_time(reference, referenceSeconds, referenceFresh)) ||
+            (copy && !F_time(copy, copySeconds)) || !F_time(body, seconds, fresh))
         {
             state.SkipWithError("operation failed");
             return;
         }
+        packets = delivered;
         state.SetIterationTime(seconds);
     }
-    state.counters["MB/s"] = static_cast<double>(bytes) / seconds / 1e6;
+    state.counters["MB/s"] = static_cast<double>(packets * kPacketBytes) / seconds / 1e6;
+    state.counters["file_MB/s"] = static_cast<double>(bytes) / seconds / 1e6;
     state.counters["packets/s"] = static_cast<double>(packets) / seconds;
+    state.counters["delivered"] = static_cast<double>(packets);
     if (reference)
     {
         state.counters["raw_MB/s"] = static_cast<double>(bytes) / referenceSeconds / 1e6;
@@ -172,8 +201,10 @@ void P_measure(benchmark::State& state, std::uint64_t packets, TBody body, TRefe
     if (copy)
         state.counters["ratio_to_copy"] = copySeconds / seconds;
     state.counters["rss_growth_KiB"] = static_cast<double>(F_residentKiB() - residentBefore);
-    state.counters["user_ns/pkt"] = (F_cpuSeconds(false) - userBefore) * 1e9 / static_cast<double>(packets);
-    state.counters["sys_ns/pkt"] = (F_cpuSeconds(true) - systemBefore) * 1e9 / static_cast<double>(packets);
+    state.counters["user_ns/pkt"] =
+        (F_cpuSeconds(false) - userBefore) * 1e9 / static_cast<double>(std::max<std::uint64_t>(packets, 1));
+    state.counters["sys_ns/pkt"] =
+        (F_cpuSeconds(true) - systemBefore) * 1e9 / static_cast<double>(std::max<std::uint64_t>(packets, 1));
 }
 
 void P_fillPayload(std::uint8_t* payload, std::uint64_t counter)
@@ -246,7 +277,7 @@ std::uint64_t F_firstChannelPackets(int channels)
 // does, so the file is crossed once whatever the number of channels. The batch read takes the first
 // channel only, as the engine's IMU feed does (in the file of five channels, the IMU's packets among
 // those of four other sensors): the file is crossed once as well. The packets' counters are checked.
-bool F_readQdf(int channels, E_read how)
+bool F_readQdf(int channels, E_read how, std::uint64_t& delivered)
 {
     CQdfFile file;
     if (!file.F_open(g_files.F_path(F_fileOf(channels)), 0) || !file.F_readHeader())
@@ -293,6 +324,7 @@ bool F_readQdf(int channels, E_read how)
     // Channel 1 holds the counters 0, n, 2n, ... of the n channels.
     const std::uint64_t expected = how == E_read::batch ? F_firstChannelPackets(channels) : g_packets;
     const std::uint64_t step = how == E_read::batch ? static_cast<std::uint64_t>(channels) : 1;
+    delivered = packets;
     return packets == expected && sum == step * (expected * (expected - 1) / 2) && !file.F_isDamaged();
 }
 
@@ -364,16 +396,30 @@ bool F_readRawCopyOnly()
     return F_readRaw(false);
 }
 
+// No reference.
+bool (*const F_none)() = nullptr;
+
+// The raw passes deliver every packet's bytes.
+template <bool (*T_pass)()> bool F_rawPass(std::uint64_t& delivered)
+{
+    delivered = g_packets;
+    return T_pass();
+}
+
 void BM_RawWrite(benchmark::State& state)
 {
-    P_measure(state, g_packets, F_writeRaw);
+    std::uint64_t delivered = 0;
+    P_measure(
+        state, delivered, [&delivered] { return F_rawPass<F_writeRaw>(delivered); }, F_none, F_none,
+        CTempFiles::raw);
 }
 
 void BM_RawRead(benchmark::State& state)
 {
     if (!F_haveRaw())
         return state.SkipWithError("cannot write the raw file");
-    P_measure(state, g_packets, F_readRawTouching);
+    std::uint64_t delivered = 0;
+    P_measure(state, delivered, [&delivered] { return F_rawPass<F_readRawTouching>(delivered); });
 }
 
 // The raw read that never looks at its bytes, i.e. the kernel's copy alone.
@@ -381,14 +427,22 @@ void BM_RawReadCopyOnly(benchmark::State& state)
 {
     if (!F_haveRaw())
         return state.SkipWithError("cannot write the raw file");
-    P_measure(state, g_packets, F_readRawCopyOnly);
+    std::uint64_t delivered = 0;
+    P_measure(state, delivered, [&delivered] { return F_rawPass<F_readRawCopyOnly>(delivered); });
 }
 
 void BM_QdfWrite(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
+    std::uint64_t delivered = 0;
     P_measure(
-        state, g_packets, [channels] { return F_writeQdf(channels); }, F_writeRaw);
+        state, delivered,
+        [channels, &delivered]
+        {
+            delivered = g_packets;
+            return F_writeQdf(channels);
+        },
+        F_writeRaw, F_none, F_fileOf(channels), CTempFiles::raw);
 }
 
 void P_measureRead(benchmark::State& state, E_read how)
@@ -396,10 +450,10 @@ void P_measureRead(benchmark::State& state, E_read how)
     const int channels = static_cast<int>(state.range(0));
     if (!F_haveRaw() || !F_haveQdf(channels))
         return state.SkipWithError("cannot write the files to read");
-    const std::uint64_t packets = how == E_read::batch ? F_firstChannelPackets(channels) : g_packets;
+    std::uint64_t delivered = 0;
     P_measure(
-        state, packets, [channels, how] { return F_readQdf(channels, how); }, F_readRawTouching,
-        F_readRawCopyOnly);
+        state, delivered, [channels, how, &delivered] { return F_readQdf(channels, how, delivered); },
+        F_readRawTouching, F_readRawCopyOnly);
 }
 
 void BM_QdfReadForward(benchmark::State& state)
@@ -417,14 +471,40 @@ void BM_QdfReadBatch(benchmark::State& state)
     P_measureRead(state, E_read::batch);
 }
 
+// --tmpdir=DIR or --tmpdir DIR, taken out of the arguments; none when not given.
+const char* F_takeFolderArgument(int& argc, char** argv)
+{
+    const char* folder = nullptr;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--tmpdir=", 9) == 0)
+            folder = argv[i] + 9;
+        else if (std::strcmp(argv[i], "--tmpdir") == 0 && i + 1 < argc)
+            folder = argv[++i];
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Registered in this order so that every read finds the file its write produced (a read whose
     // write was filtered out writes the file first, untimed).
+    // The spread of the repetitions: their extremes beside the mean and median.
     auto configure = [](benchmark::internal::Benchmark* b)
-    { b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond); };
+    {
+        b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        b->ComputeStatistics("min", [](const std::vector<double>& v)
+                             { return *std::min_element(v.begin(), v.end()); });
+        b->ComputeStatistics("max", [](const std::vector<double>& v)
+                             { return *std::max_element(v.begin(), v.end()); });
+    };
     configure(benchmark::RegisterBenchmark("raw/write", BM_RawWrite));
     configure(benchmark::RegisterBenchmark("raw/read", BM_RawRead));
     configure(benchmark::RegisterBenchmark("raw/read_copy_only", BM_RawReadCopyOnly));
@@ -439,6 +519,7 @@ int main(int argc, char** argv)
         configure(benchmark::RegisterBenchmark(("qdf/read_batch" + suffix).c_str(), BM_QdfReadBatch)
                       ->Arg(channels));
     }
+    const char* folderArgument = F_takeFolderArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -450,11 +531,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qdf_bench: QDF_BENCH_PACKETS must be a count above 0\n");
         return 1;
     }
-    const char* folder = std::getenv("QDF_BENCH_DIR");
+    const char* folder = folderArgument ? folderArgument : std::getenv("QDF_BENCH_DIR");
+    std::error_code error;
+    const std::filesystem::path where =
+        folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path(error);
+    if (error)
+    {
+        std::fprintf(stderr, "qdf_bench: no temporary folder: %s\n", error.message().c_str());
+        return 1;
+    }
     std::signal(SIGINT, P_onSignal);
     std::signal(SIGTERM, P_onSignal);
     std::signal(SIGHUP, P_onSignal);
-    if (!g_files.F_create(folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path()))
+    if (!g_files.F_create(where))
     {
         std::perror("qdf_bench: cannot create its files");
         return 1;

@@ -2,15 +2,15 @@
 //
 // A recording of IMU telegrams (Imu 0x10, 43 bytes) with one navigation telegram (OrvikNav 0x22,
 // 90 bytes) every tenth frame, 256 MB by default, is cut into several input files at byte counts
-// that fall inside frames, as a logger that splits its files by size leaves them. The files are read
-// as the decoding worker reads them: through the input file set, frame by frame into the caller's
-// buffer, a bad frame head followed by the step back and the resynchronisation.
-// - BM_FrameRead: the frame reading alone; every frame comes out counted, its bytes summed into the
-//   stream length and its last byte looked at.
-// - BM_DecodingPass: the worker's loop without its outputs: each frame also validated with the
-//   generation known so far (found when a telegram needs it) and handed with its stream position to
-//   a parser whose handlers take nothing, so that it comes out through F_onUnhandledTelegram.
-// - BM_QdfDecoding: the decoding pass into the QDF back-end: the INS handler finds its required
+// that fall inside frames, as a logger that splits its files by size leaves them.
+// - BM_FrameRead: the frame reading alone, in place, as the decoding loop reads; every frame comes
+//   out counted, its bytes summed into the stream length and its last byte looked at.
+// - BM_FrameReadCopying: the same with the copying read, which only the scheme search before the
+//   decoding uses.
+// - BM_DecodingPass: the decoding worker's own loop (CPelkorDecodeWorkerThread::F_decodeFrames, its
+//   stop polls and progress included) into a parser whose handlers take nothing, so that every frame
+//   comes out through F_onUnhandledTelegram.
+// - BM_QdfDecoding: the same loop into the QDF back-end: the INS handler finds its required
 //   information in the first frames, dates every telegram and writes the INS data file and the
 //   report beside the inputs (removed after each pass).
 // The plain read, the reference of the ratios, reads the same files in turn in blocks of the file
@@ -19,9 +19,11 @@
 // of the benchmark's own, so the ratio of a repetition compares passes made under the same load.
 //
 // RAWLOG_BENCH_MB overrides the size, RAWLOG_BENCH_FILES the number of files (default 4),
-// RAWLOG_BENCH_DIR their folder (default: the temporary folder). The files get unique names and
+// RAWLOG_BENCH_DIR their folder (default: the temporary folder). The recording is written by the
+// first benchmark that runs (none is for --benchmark_list_tests); the files get unique names and
 // are removed however the program ends, an interrupting signal included.
 
+#include "decoder/pelkor_decode_worker_thread.h"
 #include "decoder/pelkor_file.h"
 #include "decoder/pelkor_file_set.h"
 #include "decoder/pelkor_frame.h"
@@ -146,6 +148,8 @@ std::vector<std::string> g_paths;
 std::uint64_t g_size = 0;
 std::uint64_t g_frames = 0;
 
+bool F_haveRecording();
+
 // Writes about megabytes of telegrams as one stream cut into files of equal shares, block by block.
 bool F_writeRecording(const std::filesystem::path& folder, std::uint64_t megabytes, std::size_t files)
 {
@@ -269,6 +273,36 @@ class CFrameSink : public P::CPelkorParser
     bool m_inOrder = true;
 };
 
+// Counts the frames and bytes handed to another parser, with their positions' order.
+class CCountingParser : public P::CPelkorParser
+{
+  public:
+    explicit CCountingParser(P::CPelkorParser& target) : m_target(target) {}
+    bool F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
+                 std::uint32_t positionHigh) override
+    {
+        const std::uint64_t position = (std::uint64_t{positionHigh} << 32) | positionLow;
+        m_inOrder = m_inOrder && position == m_bytes;
+        m_bytes += length;
+        ++m_frames;
+        return m_target.F_parse(frame, length, positionLow, positionHigh);
+    }
+
+    P::CPelkorParser& m_target;
+    std::uint64_t m_bytes = 0;
+    std::uint64_t m_frames = 0;
+    bool m_inOrder = true;
+};
+
+// Counts the messages of a pass (a clean pass sends none); progress is not looked at.
+class CCountingNotifier : public Communication_Interface::IImporterNotification
+{
+  public:
+    void P_onProgress(float) override {}
+    void P_onMessage(int, const std::string&) override { ++m_messages; }
+    std::uint64_t m_messages = 0;
+};
+
 struct _S_passResult
 {
     std::uint64_t bytes = 0; // of the frames that came out
@@ -277,76 +311,67 @@ struct _S_passResult
     bool inOrder = true;
 };
 
-// One pass over the files. With T_decode each frame is validated and parsed as the decoding worker
-// does; without, it comes out as read. A frame that cannot be used goes through the bad-frame
-// recovery: back to the byte after its first one, then on to the next plausible frame.
-template <bool T_decode> _S_passResult F_pass(P::CPelkorParser* target = nullptr)
+Application_PelkorDecode::CPelkorFileSet F_fileSet()
 {
-    Application_PelkorDecode::CPelkorFileSet set(nullptr, g_paths, 4096, 4096, 200, 10, 5.0);
-    CFrameSink sink;
-    P::CPelkorParser& parser = target != nullptr ? *target : sink;
+    return Application_PelkorDecode::CPelkorFileSet(nullptr, g_paths, 4096, 4096, 200, 10, 5.0);
+}
+
+// One pass of frame reading over the files, in place (as the decoding loop reads) or copying (as
+// the scheme search reads). A frame that cannot be read goes through the bad-frame recovery: back
+// to the byte after its first one, then on to the next plausible frame.
+template <bool T_inPlace> _S_passResult F_readPass()
+{
+    Application_PelkorDecode::CPelkorFileSet set = F_fileSet();
     _S_passResult result;
     if (!set.F_openFirstFile())
         return _S_passResult{0, 0, 0, false};
-    std::uint8_t frame[P::c_frameBufferSize];
+    std::uint8_t copy[P::c_frameBufferSize];
+    const std::uint8_t* frame = copy;
     std::size_t length = 0;
-    std::uint64_t position = 0;
     std::uint64_t lastBytes = 0;
-    int generation = P::insGenerationUnknown;
     for (;;)
     {
-        bool usable = set.F_readFrame(frame, length);
+        const bool usable = T_inPlace ? set.F_readFrameInPlace(frame, length) : set.F_readFrame(copy, length);
         if (!usable && length == 0)
             break; // the end of the data
-        if (usable && T_decode)
-        {
-            P::_S_frameCheck check;
-            usable = P::F_validateFrame(generation, frame, length, check);
-            if (!usable && check.unsupported && !check.unknownId && !check.unknownVersion && !check.sizeError)
-            {
-                P::E_insGeneration found = P::insGenerationUnknown;
-                if (!set.F_detectGeneration(found))
-                    break;
-                generation = found;
-                usable = P::F_validateFrame(generation, frame, length, check);
-            }
-        }
         if (!usable)
         {
             std::uint64_t skipped = 0;
             ++result.recoveries;
             if (!set.F_seek(1 - static_cast<std::int64_t>(length)) || !set.F_resynchronize(skipped))
                 break;
-            position += 1 + skipped;
             continue;
         }
-        if constexpr (T_decode)
-        {
-            if (!parser.F_parse(frame, length, static_cast<std::uint32_t>(position),
-                                static_cast<std::uint32_t>(position >> 32)))
-                break;
-            if (target != nullptr)
-            {
-                result.bytes += length;
-                ++result.frames;
-            }
-        }
-        else
-        {
-            lastBytes += frame[length - 1];
-            result.bytes += length;
-            ++result.frames;
-        }
-        position += length;
-    }
-    if (T_decode && target == nullptr)
-    {
-        lastBytes = sink.m_lastByteSum;
-        result.bytes = sink.m_bytes;
-        result.frames = sink.m_frames;
-        result.inOrder = sink.m_inOrder;
+        lastBytes += frame[length - 1];
+        result.bytes += length;
+        ++result.frames;
     }
     benchmark::DoNotOptimize(lastBytes);
+    return result;
+}
+
+// One pass of the decoding worker's loop over the files into target; its messages count as
+// recoveries.
+_S_passResult F_decodingPass(P::CPelkorParser& target)
+{
+    Application_PelkorDecode::CPelkorFileSet set = F_fileSet();
+    CCountingNotifier notifier;
+    Application_PelkorDecode::CPelkorDecodeWorkerThread worker(notifier);
+    CCountingParser counter(target);
+    bool stopped = false;
+    const bool decoded = worker.F_decodeFrames(set, counter, stopped);
+    _S_passResult result{counter.m_bytes, counter.m_frames, notifier.m_messages, counter.m_inOrder};
+    result.inOrder = result.inOrder && decoded && !stopped;
+    return result;
+}
+
+// The decoding loop into a parser that takes nothing.
+_S_passResult F_sinkPass()
+{
+    CFrameSink sink;
+    _S_passResult result = F_decodingPass(sink);
+    result.inOrder = result.inOrder && sink.m_inOrder && sink.m_frames == result.frames;
+    benchmark::DoNotOptimize(sink.m_lastByteSum);
     return result;
 }
 
@@ -360,6 +385,8 @@ double F_secondsSince(std::chrono::steady_clock::time_point start)
 
 void BM_PlainRead(benchmark::State& state)
 {
+    if (!F_haveRecording())
+        return state.SkipWithError("no recording");
     std::uint64_t bytes = 0;
     for (auto _ : state)
         bytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize);
@@ -387,7 +414,7 @@ _S_passResult F_qdfPass()
                                                           65535, 0, false, true);
         if (!generator.F_open(g_paths, output))
             return _S_passResult{0, 0, 0, false};
-        result = F_pass<true>(&generator);
+        result = F_decodingPass(generator);
         generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
         result.inOrder = result.inOrder && !generator.F_hasOutputFailed();
     }
@@ -401,6 +428,8 @@ _S_passResult F_qdfPass()
 // Each iteration reads the files twice, plainly and by the pass; the iteration time is the pass's.
 template <int T_kind> void P_measurePass(benchmark::State& state)
 {
+    if (!F_haveRecording())
+        return state.SkipWithError("no recording");
     std::uint64_t bytes = 0;
     std::uint64_t frames = 0;
     double seconds = 0;
@@ -413,7 +442,10 @@ template <int T_kind> void P_measurePass(benchmark::State& state)
         plainBytes += F_plainRead(Storage_Pelkor::CPelkorFile::c_readAheadSize);
         plainSeconds += F_secondsSince(start);
         start = std::chrono::steady_clock::now();
-        const _S_passResult pass = T_kind == 0 ? F_pass<false>() : T_kind == 1 ? F_pass<true>() : F_qdfPass();
+        const _S_passResult pass = T_kind == 0   ? F_readPass<true>()
+                                   : T_kind == 1 ? F_readPass<false>()
+                                   : T_kind == 2 ? F_sinkPass()
+                                                 : F_qdfPass();
         const double passSeconds = F_secondsSince(start);
         seconds += passSeconds;
         state.SetIterationTime(passSeconds);
@@ -441,18 +473,24 @@ void BM_FrameRead(benchmark::State& state)
     P_measurePass<0>(state);
 }
 
-void BM_DecodingPass(benchmark::State& state)
+void BM_FrameReadCopying(benchmark::State& state)
 {
     P_measurePass<1>(state);
 }
 
-void BM_QdfDecoding(benchmark::State& state)
+void BM_DecodingPass(benchmark::State& state)
 {
     P_measurePass<2>(state);
 }
 
+void BM_QdfDecoding(benchmark::State& state)
+{
+    P_measurePass<3>(state);
+}
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FrameRead)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
+BENCHMARK(BM_FrameReadCopying)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_DecodingPass)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 BENCHMARK(BM_QdfDecoding)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
 
@@ -460,6 +498,43 @@ std::uint64_t F_environmentNumber(const char* name, std::uint64_t fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+std::uint64_t g_megabytes = 256;
+std::size_t g_fileCount = 4;
+
+// The recording, written when a benchmark first needs it and read once into the page cache; false
+// (told on the error stream) when it cannot be written.
+bool F_haveRecording()
+{
+    static const bool written = []
+    {
+        std::error_code error;
+        const char* folder = std::getenv("RAWLOG_BENCH_DIR");
+        const std::filesystem::path where =
+            folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path(error);
+        if (error)
+        {
+            std::fprintf(stderr, "rawlog_bench: no temporary folder: %s\n", error.message().c_str());
+            return false;
+        }
+        try
+        {
+            if (!F_writeRecording(where, g_megabytes, g_fileCount))
+                return false;
+            F_plainRead(1 << 20); // into the page cache
+        }
+        catch (const std::exception& exception)
+        {
+            std::fprintf(stderr, "rawlog_bench: %s\n", exception.what());
+            return false;
+        }
+        std::fprintf(stderr, "recording: %zu files in %s, %.1f MB, %llu frames\n", g_paths.size(),
+                     std::filesystem::path(g_paths.front()).parent_path().c_str(),
+                     static_cast<double>(g_size) / 1e6, static_cast<unsigned long long>(g_frames));
+        return true;
+    }();
+    return written;
 }
 
 } // namespace
@@ -470,34 +545,18 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const std::uint64_t megabytes = F_environmentNumber("RAWLOG_BENCH_MB", 256);
+    g_megabytes = F_environmentNumber("RAWLOG_BENCH_MB", 256);
     const std::uint64_t files = F_environmentNumber("RAWLOG_BENCH_FILES", 4);
-    if (megabytes == 0 || files == 0 || files > c_maxFiles)
+    if (g_megabytes == 0 || files == 0 || files > c_maxFiles)
     {
         std::fprintf(stderr,
                      "rawlog_bench: RAWLOG_BENCH_MB must be above 0, RAWLOG_BENCH_FILES from 1 to %zu\n",
                      c_maxFiles);
         return 1;
     }
-    const char* folder = std::getenv("RAWLOG_BENCH_DIR");
+    g_fileCount = static_cast<std::size_t>(files);
     CRemoveCreated removeCreated;
-    try
-    {
-        if (!F_writeRecording(folder != nullptr ? std::filesystem::path(folder)
-                                                : std::filesystem::temp_directory_path(),
-                              megabytes, static_cast<std::size_t>(files)))
-            return 1;
-        F_plainRead(1 << 20); // into the page cache
-        std::printf("recording: %zu files in %s, %.1f MB, %llu frames\n", g_paths.size(),
-                    std::filesystem::path(g_paths.front()).parent_path().c_str(),
-                    static_cast<double>(g_size) / 1e6, static_cast<unsigned long long>(g_frames));
-        benchmark::RunSpecifiedBenchmarks();
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "rawlog_bench: %s\n", error.what());
-        return 1;
-    }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

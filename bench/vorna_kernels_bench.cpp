@@ -1,5 +1,8 @@
 // The filter's dense kernels at the filter's sizes, each beside the same operation in Eigen.
-// Compare the pairs of one run: Vorna/<op> against Eigen/<op>.
+// Compare the pairs of one run: Vorna/<op> against Eigen/<op>. The repetitions of all the
+// benchmarks run interleaved in random order, so that a slow moment of the machine weighs on both
+// of a pair (--benchmark_enable_random_interleaving, 10 repetitions and their aggregates unless the
+// command line says otherwise).
 
 #include "vorna/core/dense_kernels.h"
 #include "vorna/core/sigma_statistics.h"
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -220,4 +224,21 @@ BENCHMARK(EigenRightDivide)->Name("Eigen/RightDivide")->Apply(rightDivideArgumen
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The defaults first, so that the same options given on the command line win.
+    std::vector<char*> arguments{argv[0]};
+    std::string defaults[] = {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=10",
+                              "--benchmark_report_aggregates_only=true"};
+    for (std::string& option : defaults)
+        arguments.push_back(option.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    arguments.push_back(nullptr);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

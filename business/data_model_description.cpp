@@ -32,13 +32,19 @@ _S_sharedDescription& F_shared()
     return shared;
 }
 
+// Beside the program, else in the install tree's data folder of the GUI.
 std::string F_defaultFilePath()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return "dataModel.xml";
-    return (program.parent_path() / "dataModel.xml").string();
+    const std::filesystem::path beside = program.parent_path() / "dataModel.xml";
+    const std::filesystem::path installed =
+        (program.parent_path() / "../share/cormalins/dataModel.xml").lexically_normal();
+    return !std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)
+               ? installed.string()
+               : beside.string();
 }
 
 // An attribute compared as a number, as the file's numeric attributes are meant.

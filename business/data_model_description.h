@@ -32,7 +32,8 @@ class CDataModelDescription
     // Drops the shared description and the record of the attempt, so the next acquisition reads
     // the file again. Holders of the old description keep it alive until they let it go.
     static void P_release();
-    // The file to read; an empty path restores the default, "dataModel.xml" in the program's folder.
+    // The file to read; an empty path restores the default, "dataModel.xml" in the program's folder
+    // (in the install tree: "../share/cormalins" from it).
     static void P_setFilePath(const std::string& path);
     static std::string F_getFilePath();
 

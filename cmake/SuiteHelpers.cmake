@@ -147,5 +147,28 @@ function(suite_tests label)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# Declare a test that runs on a private X server of 1366x768 with the openbox window manager
+# (scripts/xvfb_wm_run.sh picks a free display itself, so these run beside the others), through the
+# X11 platform plug-in and Mesa's software OpenGL. libxkbcommon-x11 hands strndup a buffer without a
+# terminating NUL, which strict string checks report, and Mesa's driver is unloaded before the leak
+# check runs, so its allocations cannot be told apart: these runs check neither (the offscreen runs
+# of the same tests do). Nothing is declared where Xvfb is missing.
+#   suite_screen_test(NAME name LABELS label... TIMEOUT seconds COMMAND command... [ENVIRONMENT NAME=value...])
+function(suite_screen_test)
+  if(NOT SUITE_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "LABELS;COMMAND;ENVIRONMENT" ${ARGN})
+  find_program(SUITE_XVFB Xvfb)
+  if(NOT SUITE_XVFB)
+    return()
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND "${CMAKE_SOURCE_DIR}/scripts/xvfb_wm_run.sh" ${ARG_COMMAND})
+  set(environment QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=0 ${ARG_ENVIRONMENT})
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "${environment}")
+endfunction()
+
 include(SuiteVersion)
 include(SuiteFuzz)

@@ -121,7 +121,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {92, "incoherent IMU timestamp at byte offset %1!I64u!. A new output file will be produced."},
     {93, "more than %1!d! consecutives IMU frames are missing at byte offset %2!I64u!. A new output file "
          "will be produced."},
-    {94, "cannot find required information (equipment type, IMU fequency or INS generation) after scanning "
+    {94, "cannot find required information (equipment type, IMU frequency or INS generation) after scanning "
          "%1!lu! frames."},
     {95, "this data segment is too short to retrieve the whole configuration information of the INS device."},
     {96, "this data segment does not contain any configuration data, you will have to provide an external "

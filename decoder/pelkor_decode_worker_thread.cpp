@@ -82,6 +82,10 @@ constexpr uint32_t c_badTelegram = 28;
 constexpr uint32_t c_inputEmpty = 117;
 constexpr uint32_t c_inputCutInFrame = 118;
 constexpr uint32_t c_bytesPassedOver = 119;
+// The stop poll takes a lock and the clock costs more than decoding a frame: both are looked at once
+// every so many frames (well under a millisecond of decoding), progress still at most every 500 ms.
+constexpr uint32_t c_framesPerCheck = 256;
+constexpr std::uint64_t c_progressMilliseconds = 500;
 
 std::uint64_t F_ticks()
 {
@@ -288,9 +292,12 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
         int generation = P::insGenerationUnknown;
         const std::uint8_t* frame = nullptr;
         std::uint8_t held[P::c_frameBufferSize];
+        std::uint32_t untilCheck = 0;
         while (succeeded)
         {
-            if (F_isStopSignalled())
+            const bool polled = untilCheck == 0;
+            untilCheck = polled ? c_framesPerCheck - 1 : untilCheck - 1;
+            if (polled && F_isStopSignalled())
             {
                 stopped = true;
                 break;
@@ -372,8 +379,10 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
             succeeded = target.F_parse(frame, length, F_low(position), F_high(position));
             if (!succeeded)
                 break;
+            if (!polled)
+                continue;
             const std::uint64_t now = F_ticks();
-            if (now < lastReport || now - lastReport > 500)
+            if (now < lastReport || now - lastReport > c_progressMilliseconds)
             {
                 lastReport = now;
                 const double done =

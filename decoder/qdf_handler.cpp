@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -265,10 +264,12 @@ void CQdfHandler::P_makeOutputFileNames(uint16_t count, uint16_t index, std::str
     std::string stem = m_outputPath.substr(0, m_outputPath.size() - extension.size()) + "-" + m_kind;
     if (count > 1)
     {
-        const int width = static_cast<int>(std::log10(static_cast<double>(count)) + 0.5) + 1;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "-%0*u", width, static_cast<unsigned>(index));
-        stem += suffix;
+        const std::size_t width = static_cast<std::size_t>(std::log10(static_cast<double>(count)) + 0.5) + 1;
+        const std::string digits = std::to_string(index);
+        stem += '-';
+        if (digits.size() < width)
+            stem.append(width - digits.size(), '0');
+        stem += digits;
     }
     dataName = stem + extension;
     confXmlName = stem + ".conf.xml";

@@ -48,14 +48,15 @@ CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(std::int32_t reporte
     }
 }
 
-CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses)
+CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses,
+                                                            bool choosingHeading)
 {
     E_outcome outcome = E_outcome::none;
     for (const std::int32_t status : reportedStatuses)
     {
         const E_outcome one = F_outcomeOf(status);
         if (one == E_outcome::rejected)
-            return one;
+            return choosingHeading ? E_outcome::notUsed : one;
         if (one == E_outcome::taken || (one == E_outcome::notUsed && outcome == E_outcome::none))
             outcome = one;
     }

@@ -32,9 +32,13 @@ class CMeasurementTally
         notUsed   // switched off, only evaluated, or unavailable
     };
     // A reported status word (the filter's sensor status) as an outcome; a sensor of several codes
-    // is rejected when one of them was, taken when one was taken and none rejected.
+    // is rejected when one of them was, taken when one was taken and none rejected. While the filter
+    // still chooses among its heading hypotheses (the coarse gyrocompassing of an alignment), the
+    // status is its main hypothesis's: a rejection there tells that this heading is wrong, not that
+    // the measurement is, so it counts as not used.
     static E_outcome F_outcomeOf(std::int32_t reportedStatus);
-    static E_outcome F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses);
+    static E_outcome F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses,
+                                 bool choosingHeading = false);
 
     struct _S_counts
     {

@@ -192,6 +192,8 @@ void CPassStatusWriter::P_reportReset(std::uint32_t previous, std::uint32_t curr
     std::int32_t cause = VORNA_RESET_NONE;
     if (m_vorna.VORNA_GetResetCause(&cause) != VORNA_STATUS_OK)
         cause = VORNA_RESET_NONE;
+    // The limits apply to the corrections the filter keeps for its uncorrected (strapdown) solution,
+    // not to the errors of the navigation it outputs: passing one re-bases the strapdown solution.
     const char* text = "cause not given by the filter";
     switch (cause)
     {
@@ -199,16 +201,19 @@ void CPassStatusWriter::P_reportReset(std::uint32_t previous, std::uint32_t curr
         text = "end of an alignment phase";
         break;
     case VORNA_RESET_HEADING:
-        text = "heading error above 60\u00b0";
+        text =
+            "routine re-basing: the uncorrected inertial heading had drifted 60\u00b0 from the corrected one";
         break;
     case VORNA_RESET_ATTITUDE:
-        text = "attitude error above 60\u00b0";
+        text = "routine re-basing: the uncorrected inertial attitude had drifted 60\u00b0 from the corrected "
+               "one";
         break;
     case VORNA_RESET_SPEED:
-        text = "horizontal speed error above 10 m/s";
+        text =
+            "routine re-basing: the uncorrected inertial velocity had drifted 10 m/s from the corrected one";
         break;
     case VORNA_RESET_POSITION:
-        text = "horizontal position error above 5 m";
+        text = "routine re-basing: the uncorrected inertial position had drifted 5 m from the corrected one";
         break;
     default:
         break;

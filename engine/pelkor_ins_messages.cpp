@@ -230,8 +230,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {670, "    %1, %2: %3!u! measurements offered, %4!u! taken, %5!u! rejected, %6!u! not used."},
     {671, "%1, %2: the filter rejected %3!u! of %4!u! measurements from %5 to %6. The model of the sensor or "
           "of the IMU may be too optimistic: check %7."},
-    {672, "%1: navigation reset (%2): the filter folds its error estimate into the strapdown position, "
-          "altitude, velocity, attitude and IMU biases."},
+    {672,
+     "%1: navigation reset (%2): the filter folds its corrections into its uncorrected inertial "
+     "position, altitude, velocity, attitude and IMU biases, which leaves the corrected navigation where "
+     "it was."},
     {673, "the output '%1' has no output rate and no synchronized output: it will hold no navigation "
           "packet."},
     {674, "bad initial conditions: the %1 (%2) cannot be negative."},

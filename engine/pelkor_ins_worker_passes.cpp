@@ -102,12 +102,19 @@ CPelkorInsWorkerThread::F_getDensityProfileChoice(const TParameters& parameters)
 
 void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
 {
+    // Alignment state 1 (bits 0 to 2 of the algorithm status): the coarse gyrocompassing, in which the
+    // filter runs its heading hypotheses side by side.
+    std::int32_t algorithm = 0;
+    std::int32_t second = 0;
+    const bool choosingHeading =
+        F_getVorna().VORNA_GetVornaAlgoStatus(&algorithm, &second) == VORNA_STATUS_OK && (algorithm & 7) == 1;
     for (CJynAidingSensor* sensor : F_getAidingSensors())
     {
         const auto found = m_tallyIndex.find(sensor);
         if (found != m_tallyIndex.end())
-            m_measurementTally.P_judged(found->second, time,
-                                        CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses()));
+            m_measurementTally.P_judged(
+                found->second, time,
+                CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses(), choosingHeading));
     }
 }
 

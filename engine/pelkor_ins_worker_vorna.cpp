@@ -449,9 +449,12 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         return fail(508, {CIns::F_getFrameKeyword(sensorFrame)});
     // The gyrocompass algorithm is the library's reference selection of its mount algorithm.
     // The record holds no switch of its own for the optimized algorithm: where the engine's layout
-    // puts it the library reads whether its corrections apply whole, which is the smoothing time's.
+    // puts it the library reads whether its corrections apply whole, without the fade-in of the
+    // smoothing time, as the backward pass always applies them.
     init.backwardRun = filter.F_getInitialDirection() == TFilter::s_directionBackward ? 1 : 0;
     init.platformMount = filter.F_getAlgorithm() == TFilter::s_algorithmGyrocompass ? 1 : 0;
+    if (filter.F_getAlgorithm() == TFilter::s_algorithmOptimized)
+        init.smoothingDisabled = 1;
     // The IMU pre-correction: the setting's mode, or in "auto" on for version-2 IMU data.
     int32_t correction = Application_PelkorIns_Configuration::CXmlConfigValueImuCorrectionMode::s_auto;
     if (const auto* settings = F_getSettings())

@@ -3,6 +3,7 @@
 #include "business/qdf_data_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Application_Readers
@@ -27,6 +28,7 @@ bool CReader::F_open(Storage_Qdf::CQdfChannel* channel, const Business_Processin
         return false;
     m_packet = std::move(packet);
     m_channelReader = std::make_unique<Storage_Qdf::CQdfFixedSizePacketChannel>(*channel);
+    m_batchCount = m_batchNext = 0;
     m_dataSource = source;
     P_updateTimeOffset();
     return true;
@@ -52,10 +54,44 @@ void CReader::P_updateTimeOffset()
         m_timeOffset = CDateTimeSpan(0, CDateTimeSpan::E_invalid);
 }
 
+bool CReader::F_readNextPacket()
+{
+    if (m_readAhead == 0)
+        return m_channelReader->F_readNextPacket(*m_packet);
+    const std::uint32_t size = m_packet->F_getSize();
+    if (m_batchNext == m_batchCount)
+    {
+        m_batch.resize(static_cast<std::size_t>(m_readAhead) * size);
+        m_batchNext = 0;
+        m_batchCount = m_channelReader->F_getChannel().F_readNextPackets(m_batch.data(), size, m_readAhead);
+        // The end of the channel, or a packet of another size: the single read answers for it.
+        if (m_batchCount == 0)
+            return m_channelReader->F_readNextPacket(*m_packet);
+    }
+    std::memcpy(m_packet->F_getData(), m_batch.data() + static_cast<std::size_t>(m_batchNext) * size, size);
+    ++m_batchNext;
+    return true;
+}
+
+void CReader::P_returnReadAhead()
+{
+    if (m_batchNext < m_batchCount)
+    {
+        Storage_Qdf::CQdfChannel& channel = m_channelReader->F_getChannel();
+        const std::uint32_t size = m_packet->F_getSize();
+        std::uint32_t countRead = 0;
+        // Into the batch's own storage: what was handed out is not needed again.
+        for (std::uint32_t i = m_batchNext; i < m_batchCount; ++i)
+            channel.F_readPreviousPacket(m_batch.data(), size, countRead);
+    }
+    m_batchCount = m_batchNext = 0;
+}
+
 bool CReader::F_readPacket(bool forward, CProcessingTime& time)
 {
-    if (!(forward ? m_channelReader->F_readNextPacket(*m_packet)
-                  : m_channelReader->F_readPreviousPacket(*m_packet)))
+    if (!forward)
+        P_returnReadAhead();
+    if (!(forward ? F_readNextPacket() : m_channelReader->F_readPreviousPacket(*m_packet)))
         return false;
     Tools_DateTime::CDateTime date;
     const bool dated = m_packet->F_getDate(date);
@@ -91,6 +127,7 @@ bool CReader::F_goToFirst()
 {
     if (!F_isBound())
         return true;
+    m_batchCount = m_batchNext = 0;
     Storage_Qdf::CQdfChannel& channel = m_channelReader->F_getChannel();
     m_end = !channel.F_readFirstPacket();
     return true;
@@ -100,6 +137,7 @@ bool CReader::F_goToLast()
 {
     if (!F_isBound())
         return true;
+    m_batchCount = m_batchNext = 0;
     Storage_Qdf::CQdfChannel& channel = m_channelReader->F_getChannel();
     m_end = !channel.F_readLastPacket();
     // Behind the last packet, so that the next backward read returns it.

@@ -8,7 +8,9 @@
 #include "qdf/qdf_fixed_size_packet.h"
 #include "qdf/qdf_fixed_size_packet_channel.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Application_Readers
 {
@@ -75,6 +77,11 @@ class CReader
     }
 
     void P_setEnd(bool end) { m_end = end; }
+    // Forward reads then take the channel's packets in batches of that many (0: one at a time) and
+    // hand them out one by one; a backward read or a move first gives the channel back the packets
+    // read ahead, so the reads answer what single reads would. For a reader whose channel nothing
+    // else moves.
+    void P_setReadAhead(std::uint32_t packets) { m_readAhead = packets; }
     // Reads the next or previous packet of the channel and its processing time, without decoding;
     // false when nothing of the packet's size was read or its date is missing (the time is then
     // the time offset alone).
@@ -83,12 +90,21 @@ class CReader
 
   private:
     bool F_read(bool forward, Business_Processing::CProcessingTime& time);
+    // The next packet into m_packet: from the batch read ahead, refilled when used up; a single read
+    // where no batch can be had.
+    bool F_readNextPacket();
+    // Steps the channel back over the packets read ahead and not handed out, and forgets them.
+    void P_returnReadAhead();
 
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacketChannel> m_channelReader;
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_packet;
     Tools_DateTime::CDateTimeSpan m_timeOffset;
     Tools_DateTime::CDateTime m_utcOrigin;
     const Business_Processing::CQdfDataSource* m_dataSource = nullptr;
+    std::uint32_t m_readAhead = 0;
+    std::vector<std::uint8_t> m_batch;
+    std::uint32_t m_batchCount = 0; // packets in m_batch
+    std::uint32_t m_batchNext = 0;  // the next one to hand out
     bool m_end = false;
     bool m_engineFed;
     bool m_optional;

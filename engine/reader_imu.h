@@ -21,7 +21,10 @@ class CReaderImu : public Application_Readers::CReader
         double acc[3] = {0.0, 0.0, 0.0}; // m/s
     };
 
-    CReaderImu() = default;
+    // The IMU channel is read forwards in batches (it is the engine's largest input by far).
+    static constexpr std::uint32_t c_readAhead = 256;
+
+    CReaderImu() { P_setReadAhead(c_readAhead); }
 
     bool F_isSupported(const Storage_Qdf::CQdfChannel& channel) const override;
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>

@@ -68,6 +68,7 @@ CProcess::~CProcess()
 bool CProcess::F_start(const std::vector<std::string>& arguments, bool /*show*/, int standardInput,
                        int standardOutput, int standardError)
 {
+    m_startError = EINVAL;
     if (arguments.empty() || arguments.front().empty())
         return false;
     CSpawnSetup setup;
@@ -105,15 +106,29 @@ bool CProcess::F_start(const std::vector<std::string>& arguments, bool /*show*/,
 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_pid != 0)
+    {
+        m_startError = EBUSY;
         return false;
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &setup.m_actions, &setup.m_attributes, argv.data(), environ) != 0)
+    if (const int error =
+            posix_spawn(&pid, argv[0], &setup.m_actions, &setup.m_attributes, argv.data(), environ);
+        error != 0)
+    {
+        m_startError = error;
         return false;
+    }
+    m_startError = 0;
     m_pid = pid;
     m_ended = false;
     m_exitCode = c_stillActive;
     m_signal = 0;
     return true;
+}
+
+int CProcess::F_getStartError() const
+{
+    return m_startError;
 }
 
 void CProcess::P_close()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -48,6 +49,10 @@ class CProcess
     // The child's process id, 0 when no child is held.
     pid_t F_getProcessId() const;
 
+    // Why the last start failed (an errno value, ENOENT for a program that is not there); 0 after a
+    // start that succeeded.
+    int F_getStartError() const;
+
   private:
     // Collects the child's end if it has ended (or waits for it); the lock is held by the caller.
     bool F_reapLocked(bool wait) const;
@@ -58,6 +63,7 @@ class CProcess
     mutable bool m_ended = false;
     mutable int m_exitCode = -1;
     mutable int m_signal = 0;
+    std::atomic<int> m_startError{0};
 };
 
 } // namespace Communication_Process

@@ -16,9 +16,11 @@ packages=(
   libproj-dev
   gdal-bin
   qt6-base-dev
+  qt6-svg-dev
   libqscintilla2-qt6-dev
   libqt6opengl6-dev
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils xdotool
+  adwaita-icon-theme
   libjs-chart.js chromium-headless-shell
   rtklib
   python3-nmea2

@@ -185,18 +185,19 @@ void placeHeadingHypotheses(VornaState& s, const SigmaPointStore& points, std::u
   vorna_anglesToQuat(nominal, init.heading + init.wanderAngle, init.roll, init.pitch);
   const int rows = std::min<int>(n, kMaxHypothesisStateCount);
   const int columns = std::min<int>(nPoints, kMaxHypothesisSigmaPointCount);
-  const int count = kHypothesisSlots - 1;
-  for (int h = 0; h < kHypothesisSlots; ++h) {
+  // The main filter keeps the nominal heading; the alternatives that the Kalman cycle runs spread with it
+  // over the whole circle. Alternative h (1-based) lives in bank slot h − 1, the slots beyond stay empty.
+  std::fill_n(&k.hypothesisSigmaPoints[0][0], kHypothesisSlots * kHypothesisStoreSize, 0.0);
+  for (int h = 1; h <= kAlternativeHypotheses; ++h) {
     double eta[3] = {0.0, 0.0, 0.0};
-    if (h > 0) {
-      double hypothesis[4], conj[4], delta[4];
-      vorna_anglesToQuat(hypothesis, init.heading + init.wanderAngle + hypothesisOffset(h, count), init.roll,
-                         init.pitch);
-      vorna_quatConjugate(hypothesis, conj);
-      vorna_quatMultiply(conj, nominal, delta);
-      rotationVectorOf(delta, eta);
-    }
-    double* bank = k.hypothesisSigmaPoints[h];
+    double hypothesis[4], conj[4], delta[4];
+    vorna_anglesToQuat(hypothesis,
+                       init.heading + init.wanderAngle + hypothesisOffset(h, kAlternativeHypotheses),
+                       init.roll, init.pitch);
+    vorna_quatConjugate(hypothesis, conj);
+    vorna_quatMultiply(conj, nominal, delta);
+    rotationVectorOf(delta, eta);
+    double* bank = k.hypothesisSigmaPoints[h - 1];
     for (int j = 0; j < columns; ++j) {
       for (int i = 0; i < rows; ++i) {
         double value = points.column(j)[i];

@@ -232,10 +232,12 @@ VORNA_API VORNA_Status VORNA_GetVornaUserAlgoStatus(int32_t* status);
 enum {
   VORNA_RESET_NONE = 0,
   VORNA_RESET_ALIGNMENT_PHASE = 1, /* the alignment advanced a phase */
-  VORNA_RESET_HEADING = 2,         /* heading error estimate above 60 degrees */
-  VORNA_RESET_ATTITUDE = 3,        /* attitude error estimate above 60 degrees */
-  VORNA_RESET_SPEED = 4,           /* horizontal speed error estimate above 10 m/s */
-  VORNA_RESET_POSITION = 5         /* horizontal position error estimate above 5 m */
+  /* The limits below apply to the estimated errors of the open-loop strapdown solution, that is to the
+     corrections the filter applies to it, not to the errors of the corrected navigation. */
+  VORNA_RESET_HEADING = 2,  /* heading correction above 60 degrees */
+  VORNA_RESET_ATTITUDE = 3, /* attitude correction above 60 degrees */
+  VORNA_RESET_SPEED = 4,    /* horizontal speed correction above 10 m/s */
+  VORNA_RESET_POSITION = 5  /* horizontal position correction above 5 m */
 };
 VORNA_API VORNA_Status VORNA_GetResetCause(int32_t* cause);
 

@@ -55,7 +55,7 @@ TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
     EXPECT_EQ(
         m_notifier.m_messages,
         (std::vector<std::pair<int, std::string>>{
-            {2, "cannot find required information (equipment type, IMU fequency or INS generation) after "
+            {2, "cannot find required information (equipment type, IMU frequency or INS generation) after "
                 "scanning 0 frames."},
             {1, "this data segment does not contain any configuration data, you will have to provide an "
                 "external configuration file manually."},

@@ -45,8 +45,14 @@ TEST(MeasurementTally, TheFilterStatusesOfACycleMakeOneOutcome)
         {{0, 0, 0}, E_outcome::none},  {{3, 1, 1}, E_outcome::rejected},
     };
     for (const _S_case& c : cases)
+    {
         EXPECT_EQ(CMeasurementTally::F_outcomeOf(c.statuses), c.outcome)
             << ::testing::PrintToString(c.statuses);
+        // While the filter chooses its heading, only the rejections change: they test the hypothesis.
+        EXPECT_EQ(CMeasurementTally::F_outcomeOf(c.statuses, true),
+                  c.outcome == E_outcome::rejected ? E_outcome::notUsed : c.outcome)
+            << ::testing::PrintToString(c.statuses);
+    }
 }
 
 TEST(MeasurementTally, ASpanOfMostlyRejectedMeasurementsIsReportedOnceWithItsBounds)

@@ -97,8 +97,9 @@ std::vector<std::string> F_matching(const std::vector<std::string>& messages, co
 class MissionReports : public ::testing::Test
 {
   protected:
-    // Five minutes at rest and five of motion; the one-minute GNSS outage from 400 s.
-    void P_writeMission(double gyroBias)
+    // Five minutes at rest and five of motion; the one-minute GNSS outage from 400 s. The sample's IMU
+    // is the one of the equipment's default model, unless a constant gyro bias is given.
+    void P_writeMission(double gyroBias = Engine_Sample::_S_missionSettings{}.gyroBias)
     {
         Engine_Sample::_S_missionSettings settings;
         settings.motionSeconds = 300.0;
@@ -174,7 +175,7 @@ TEST_F(MissionReports, AnImuModelMoreOptimisticThanTheImuHasItsRejectionsReporte
 
 TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdPackets)
 {
-    P_writeMission(0.01);
+    P_writeMission();
     // The water of the job: one density profile, chosen by time.
     const std::string profile = m_folder.F_path("cast.db");
     P_writeProfile(profile);
@@ -186,6 +187,14 @@ TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdP
     EXPECT_NE(messages.back().find("processing completed"), std::string::npos) << messages.back();
     EXPECT_TRUE(F_matching(messages, "measurements from ").empty()) << ::testing::PrintToString(messages);
     EXPECT_TRUE(F_matching(messages, "current saturations").empty()) << ::testing::PrintToString(messages);
+    // Its resets are the end of the alignment and the routine re-basing of the uncorrected solution.
+    const auto resets = F_matching(messages, "navigation reset (");
+    EXPECT_FALSE(resets.empty()) << ::testing::PrintToString(messages);
+    for (const std::string& reset : resets)
+        EXPECT_TRUE(reset.find("(end of an alignment phase)") != std::string::npos ||
+                    reset.find("(routine re-basing: the uncorrected inertial position had drifted 5 m") !=
+                        std::string::npos)
+            << reset;
     EXPECT_EQ(F_matching(messages, "measurements offered").size(), 2u);
     for (const std::string& count : F_matching(messages, "measurements offered"))
         EXPECT_NE(count.find(" 0 rejected"), std::string::npos) << count;
@@ -199,7 +208,7 @@ TEST_F(MissionReports, ACleanMissionRejectsNothingAndMergesItsStatusesWithoutRdP
 
 TEST_F(MissionReports, ANegativeStandardDeviationOfTheJobIsRefusedBeforeAnyResult)
 {
-    P_writeMission(0.01);
+    P_writeMission();
     P_replace(m_job, "    <leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/>\n  </gps>",
               "    <leverArm xv1=\"0\" xv2=\"0\" xv3=\"0\"/>\n    <userSd mode=\"fixed\" value=\"-0.02\"/>\n "
               " </gps>");

@@ -320,8 +320,11 @@ TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForc
         m_vorna.m_algo[0] = word;
         ASSERT_TRUE(m_writer.F_writeAlgoStatus(F_at(t), channel, false, CPassStatusWriter::s_forward));
     };
-    // The reset of an alignment phase, held for its cycle; then one of a position estimate beside a
-    // speed saturation, which keeps its own report.
+    // The reset of an alignment phase, held for its cycle; then a re-basing on the position correction
+    // beside a speed saturation, which keeps its own report.
+    const std::string fold = " the filter folds its corrections into its uncorrected inertial position, "
+                             "altitude, velocity, attitude and IMU biases, which leaves the corrected "
+                             "navigation where it was.";
     m_vorna.m_resetCause = VORNA_RESET_ALIGNMENT_PHASE;
     step(*rd, 1.0, 0x4000);
     step(*rd, 1.5, 0x4000);
@@ -334,13 +337,14 @@ TEST_F(PassStatusWriter, AResetIsReportedAsAResetWithItsCauseOnceWhileItIsInForc
     EXPECT_EQ(
         m_notifier.F_messages(),
         (std::vector<std::string>{
-            "0 00:00:01.000: navigation reset (end of an alignment phase): the filter folds its error "
-            "estimate into the strapdown position, altitude, velocity, attitude and IMU biases.",
+            "0 00:00:01.000: navigation reset (end of an alignment phase):" + fold,
             "1 00:00:03.000: current saturations: speed",
-            "0 00:00:03.000: navigation reset (horizontal position error above 5 m): the filter folds its "
-            "error estimate into the strapdown position, altitude, velocity, attitude and IMU biases.",
-            "0 00:00:04.000: navigation reset (heading error above 60\u00b0): the filter folds its error "
-            "estimate into the strapdown position, altitude, velocity, attitude and IMU biases."}));
+            "0 00:00:03.000: navigation reset (routine re-basing: the uncorrected inertial position had "
+            "drifted 5 m from the corrected one):" +
+                fold,
+            "0 00:00:04.000: navigation reset (routine re-basing: the uncorrected inertial heading had "
+            "drifted 60\u00b0 from the corrected one):" +
+                fold}));
 }
 
 TEST_F(PassStatusWriter, UserAlgorithmStatusWordAndItsOwnSaturationMemory)

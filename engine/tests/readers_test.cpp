@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using namespace Application_Readers_Ins;
 using Business_Processing::CProcessingTime;
@@ -132,6 +133,80 @@ TEST_F(Readers, FileChannelAndOriginOffsetsAddUpInEveryPacketTime)
     m_reference.P_setOrigin(origin + CDateTimeSpan(50 * c_second));
     imu.P_updateTimeOffset();
     EXPECT_EQ(F_readAll(imu), (std::vector<double>{67, 68, 69}));
+}
+
+// The IMU reader reads ahead in batches; a reader of single reads walks the same file beside it.
+class CSingleReadImu : public CReaderImu
+{
+  public:
+    CSingleReadImu() { P_setReadAhead(0); }
+};
+
+// Forward and backward reads in a random order, with moves to either end, answer what single reads
+// answer: over batch ends, the channel's end and the other channel's packets between.
+TEST_F(Readers, ImuReadAheadAnswersAsSingleReads)
+{
+    constexpr int c_packets = 3 * static_cast<int>(CReaderImu::c_readAhead) + 17;
+    P_make(
+        [](CQdfFixtureWriter& writer)
+        {
+            const auto imu = writer.F_addChannel<Storage_Qdf_Ins::CQdfImuPacketV3>("IMU");
+            const auto dvl = writer.F_addChannel<Storage_Qdf_Ins::CQdfDvlPacketV2>("DVL_BT");
+            for (int i = 0; i < c_packets; ++i)
+            {
+                writer.F_writeImuV3(imu, i * c_second / 200, static_cast<std::uint16_t>(i % 6000));
+                if (i % 37 == 0)
+                    writer.F_writePacket<Storage_Qdf_Ins::CQdfDvlPacketV2>(
+                        dvl, [i](auto& packet) { packet.F_setDate(CDateTimeSpan(i * c_second / 200)); });
+            }
+        });
+    Storage_Qdf::CQdfFile single;
+    ASSERT_TRUE(single.F_open(m_folder.F_path("input.qdf"), 0));
+    ASSERT_TRUE(single.F_readHeader());
+    CQdfDataSource source(&m_dataFile, "IMU");
+    CSingleReadImu reference;
+    ASSERT_TRUE(reference.F_open(single.F_getChannelByName("IMU"), &source));
+    CReaderImu imu;
+    ASSERT_TRUE(F_bind(imu, "IMU"));
+    imu.F_goToFirst();
+    reference.F_goToFirst();
+    std::mt19937 random(11);
+    int reads = 0;
+    for (int step = 0; step < 4000; ++step)
+    {
+        const unsigned action = random() % 100;
+        if (action == 0)
+        {
+            imu.F_goToFirst();
+            reference.F_goToFirst();
+            continue;
+        }
+        if (action == 1)
+        {
+            imu.F_goToLast();
+            reference.F_goToLast();
+            continue;
+        }
+        // Mostly forwards, in runs, as the passes read.
+        const bool forward = action < 80;
+        for (unsigned run = 1 + random() % 300; run > 0; --run)
+        {
+            CProcessingTime time;
+            CProcessingTime expectedTime;
+            const bool read = forward ? imu.F_readNext(time) : imu.F_readPrevious(time);
+            const bool expected =
+                forward ? reference.F_readNext(expectedTime) : reference.F_readPrevious(expectedTime);
+            ASSERT_EQ(read, expected) << step;
+            if (!read)
+                break;
+            ++reads;
+            ASSERT_EQ(time.F_getElapsedTime().F_getTicks(), expectedTime.F_getElapsedTime().F_getTicks())
+                << step;
+            ASSERT_EQ(imu.F_getData().frameCounter, reference.F_getData().frameCounter) << step;
+        }
+    }
+    EXPECT_GT(reads, 10000);
+    EXPECT_FALSE(m_file.F_isDamaged());
 }
 
 TEST_F(Readers, ImuRecordsOfBothVersions)

@@ -293,6 +293,8 @@ TEST_F(VornaInitialization, CallsInOrderWithTheRecordsFilledFromTheParameters)
     conditions.P_setHeadingAccuracyOnAzimut(Business_UserInterface_Text::CNumericalInput<bool>(false));
     conditions.P_setSpeed(TInput(1.0), TInput(2.0), TInput(0.0));
     conditions.P_setSpeedSd(TInput(0.1), TInput(0.2), TInput(0.3));
+    // The basic algorithm fades the corrections in over the smoothing time.
+    filter.P_setAlgorithm(TFilter::s_algorithmBasic);
     filter.P_setSmoothingTime(TInput(0.5));
     filter.P_setInitialDirection(TFilter::s_directionBackward);
     filter.F_getCurrentModeling().P_setAmplitude(TInput(0.25));
@@ -589,6 +591,7 @@ TEST(VornaInitializationFailures, EveryFailureEndsTheStepWithItsMessage)
 TEST_F(VornaInitialization, AcceptedBoundsOfTheImuRateAndTheSmoothingTime)
 {
     auto& filter = m_parameters.F_getFilterParameters();
+    filter.P_setAlgorithm(TFilter::s_algorithmBasic);
     for (const uint32_t frequency : {1u, 10u, 50u, 100u, 200u, 400u, 1200u, 2400u})
     {
         SCOPED_TRACE(frequency);
@@ -666,11 +669,13 @@ TEST_F(VornaInitialization, TheAlgorithmTheOutOfStraightnessAndTheWaterOfTheJobR
         int32_t platformMount, diagonalOnly;
         const char* depthMode;
         const char* interpolation;
+        // The optimized algorithm applies the corrections whole, whatever the smoothing time.
+        int32_t wholeCorrections;
     };
     const _S_case cases[] = {
-        {TFilter::s_algorithmBasic, false, 0, false, 0, 0, "stdo", "0"},
-        {TFilter::s_algorithmOptimized, true, 1, false, 0, 1, "avrd", "0"},
-        {TFilter::s_algorithmGyrocompass, false, 2, true, 1, 0, "denp", "1"},
+        {TFilter::s_algorithmBasic, false, 0, false, 0, 0, "stdo", "0", 0},
+        {TFilter::s_algorithmOptimized, true, 1, false, 0, 1, "avrd", "0", 1},
+        {TFilter::s_algorithmGyrocompass, false, 2, true, 1, 0, "denp", "1", 0},
     };
     for (const _S_case& c : cases)
     {
@@ -685,6 +690,8 @@ TEST_F(VornaInitialization, TheAlgorithmTheOutOfStraightnessAndTheWaterOfTheJobR
         ASSERT_TRUE(run.F_run()) << ::testing::PrintToString(run.F_messages());
         EXPECT_EQ(run.m_vorna.m_init.platformMount, c.platformMount);
         EXPECT_EQ(run.m_vorna.m_init.diagonalCovarianceOnly, c.diagonalOnly);
+        EXPECT_EQ(run.m_vorna.m_init.smoothingDisabled, c.wholeCorrections);
+        EXPECT_DOUBLE_EQ(run.m_vorna.m_init.smoothingFactor, 0.01 / 0.5);
         EXPECT_TRUE(run.m_vorna.F_called(std::string("SetDepthCalculationMode ") + c.depthMode));
         EXPECT_TRUE(
             run.m_vorna.F_called(std::string("SetEnableDensityProfileInterpolation ") + c.interpolation));
@@ -702,10 +709,11 @@ TEST(VornaInitializationLibrary, TheLibraryKeepsWhatTheJobAskedOf)
         int32_t water;
         int32_t algoType, diagonalOnly, interpolation;
         VORNA_SensorCode depthMode;
+        double smoothingTime; // s: the optimized algorithm's corrections apply whole, in one IMU period
     };
     const _S_case cases[] = {
-        {TFilter::s_algorithmGyrocompass, true, 2, 1, 1, 1, denp},
-        {TFilter::s_algorithmOptimized, false, 0, 0, 0, 0, stdo},
+        {TFilter::s_algorithmGyrocompass, true, 2, 1, 1, 1, denp, 0.5},
+        {TFilter::s_algorithmOptimized, false, 0, 0, 0, 0, stdo, 0.01},
     };
     for (const _S_case& c : cases)
     {
@@ -734,7 +742,7 @@ TEST(VornaInitializationLibrary, TheLibraryKeepsWhatTheJobAskedOf)
         EXPECT_EQ(init.reserved1, 1); // the Kalman rate, back as the library gave it
         EXPECT_EQ(interpolation, c.interpolation);
         EXPECT_EQ(depthMode, c.depthMode);
-        EXPECT_NEAR(smoothingTime, 0.5, 1e-9);
+        EXPECT_NEAR(smoothingTime, c.smoothingTime, 1e-9);
         VORNA_Terminate();
     }
 }

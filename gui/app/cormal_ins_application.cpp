@@ -29,17 +29,22 @@ constexpr const char* c_textSettingsNotKept = "The settings file %1 could not be
                                               "starts with the default settings and will not "
                                               "write over that file.";
 
-std::string F_getProgramPath()
-{
-    std::error_code code;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", code);
-    return code ? std::string("CormalIns") : program.string();
-}
+constexpr const char* c_textDefaultsNotRead = "The default settings file %1 could not be read:\n\n%2\n\nThe "
+                                              "program starts with its built-in settings.";
+constexpr const char* c_programName = "CormalIns";
 } // namespace
 
-CCormalInsApplication::CCormalInsApplication(int& argc, char** argv)
-    : CBaseApplication(argc, argv), m_settingsPath(F_getProgramPath() + c_settingsExtension)
+CCormalInsApplication::CCormalInsApplication(int& argc, char** argv) : CBaseApplication(argc, argv)
 {
+    m_settingsPath =
+        (std::filesystem::path(F_getUserFolder()) / (std::string(c_programName) + c_settingsExtension))
+            .string();
+}
+
+void CCormalInsApplication::P_setSettingsPath(const std::string& path)
+{
+    m_settingsPath = path;
+    P_setUserFolder(std::filesystem::path(path).parent_path().string());
 }
 
 CCormalInsApplication::~CCormalInsApplication() = default;
@@ -52,7 +57,20 @@ bool CCormalInsApplication::InitInstance()
     const Application_Base_Configuration::SSettingsLoad load =
         Application_Base_Configuration::F_loadSettingsFile(*m_settingsFile, m_settingsPath);
     using E_outcome = Application_Base_Configuration::SSettingsLoad::EOutcome;
-    if (load.outcome == E_outcome::damagedKept)
+    if (load.outcome == E_outcome::missing)
+    {
+        // The user's first start: the program's own copy, when it ships one, is read but never written.
+        const std::string defaults = F_findDataFile(std::string(c_programName) + c_settingsExtension);
+        std::error_code code;
+        std::string error;
+        if (std::filesystem::exists(defaults, code) && !m_settingsFile->F_load(defaults, error))
+        {
+            m_settingsFile = std::make_unique<Application_CormalIns_Configuration::CCormalInsConfigFile>();
+            P_showMessage(E_messageKind::E_warning,
+                          Platform::F_formatMessage(c_textDefaultsNotRead, {defaults, error}));
+        }
+    }
+    else if (load.outcome == E_outcome::damagedKept)
     {
         P_showMessage(
             E_messageKind::E_warning,
@@ -173,14 +191,22 @@ int CCormalInsApplication::F_runSettings(QWidget* parent)
     Application_Base::P_writePreferences(preferences, *base);
     P_applyDrawingSettings();
     if (m_saveSettings)
+    {
+        std::error_code code;
+        std::filesystem::create_directories(std::filesystem::path(m_settingsPath).parent_path(), code);
         m_settingsFile->F_save(m_settingsPath);
+    }
     return result;
 }
 
 int CCormalInsApplication::ExitInstance()
 {
     if (m_settingsFile && m_saveSettings)
+    {
+        std::error_code code;
+        std::filesystem::create_directories(std::filesystem::path(m_settingsPath).parent_path(), code);
         m_settingsFile->F_save(m_settingsPath);
+    }
     const int code = CBaseApplication::ExitInstance();
     m_settingsFile.reset();
     return code;

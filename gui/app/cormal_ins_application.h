@@ -15,7 +15,7 @@ namespace Application_CormalIns
 {
 class CQorDocument;
 
-// The application of CormalIns: its settings file beside the program, read at start-up and written
+// The application of CormalIns: its settings file in the user's folder, read at start-up and written
 // whole at exit.
 class CCormalInsApplication : public Application_Base::CBaseApplication
 {
@@ -27,11 +27,13 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
 
     bool InitInstance() override;
     int ExitInstance() override;
-    std::string F_getProductName() const override { return "CormalIns"; }
+    std::string F_getProductName() const override { return "CORMAL INS"; }
 
-    // The program's path with ".conf.xml" added, unless set otherwise.
+    // "CormalIns.conf.xml" in the user's folder, unless set otherwise. The user's adaptor library
+    // lies beside it. When the user has none yet, the program's own copy (beside the program or in
+    // the install tree's data folder) gives the first values; the file written at exit is the user's.
     const std::string& F_getSettingsPath() const { return m_settingsPath; }
-    void P_setSettingsPath(const std::string& path) { m_settingsPath = path; }
+    void P_setSettingsPath(const std::string& path);
     Application_CormalIns_Configuration::CCormalInsConfigFile* F_getCormalInsSettings() const
     {
         return m_settingsFile.get();

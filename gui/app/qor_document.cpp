@@ -14,6 +14,8 @@
 #include "gui/app/qor_qkv_report_import_dlg.h"
 #include "gui/app/qor_user_actions.h"
 #include "gui/app/water_profile_summary_query.h"
+#include "gui/framework/dialogs/message_box_title.h"
+#include "gui/framework/tool_programs.h"
 #include "platform/format_message.h"
 #include "storage_xml/pelkor_ins_parameters_import.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
@@ -113,6 +115,13 @@ bool F_copyFile(const std::string& from, const std::string& to, std::string& err
         return false;
     }
     return true;
+}
+
+// The program's message for an engine that did not start, followed by its path and the reason.
+std::string F_cannotStartText(const std::string& program, int error)
+{
+    return std::string(c_cannotStartProcess) + "\n\n" +
+           Application_Base::F_describeStartFailure(program, error);
 }
 } // namespace
 
@@ -551,6 +560,23 @@ bool CQorDocument::F_saveAs()
     return F_saveProject(path);
 }
 
+bool CQorDocument::F_saveModified()
+{
+    if (!m_project || !F_isModified())
+        return true;
+    const std::string name = m_pathName.empty() ? F_getTitle() : m_pathName;
+    switch (F_askSaveChanges(Platform::F_formatMessage(c_saveChanges, {name})))
+    {
+    case E_saveAnswer::save:
+        return F_save();
+    case E_saveAnswer::discard:
+        return true;
+    case E_saveAnswer::cancel:
+        break;
+    }
+    return false;
+}
+
 bool CQorDocument::F_isProcessing()
 {
     if (m_engine.F_getProcessId() != 0 &&
@@ -715,7 +741,7 @@ std::string CQorDocument::F_getEnginePath() const
     const CBaseApplication* application = CBaseApplication::F_getInstance();
     if (application == nullptr || application->F_getSettings() == nullptr)
         return "PelkorIns";
-    return application->F_getAbsolutePath(application->F_getSettings()->process->pelkorIns->F_getString());
+    return application->F_findToolProgram(application->F_getSettings()->process->pelkorIns->F_getString());
 }
 
 std::vector<std::string> CQorDocument::F_makeEngineArguments(const std::string& program,
@@ -786,11 +812,11 @@ bool CQorDocument::F_startEngine()
     }
     const std::string program = F_getEnginePath();
     // A program that is not there fails before the previous results are touched.
-    const bool runnable = ::access(program.c_str(), X_OK) == 0;
+    const bool runnable = Application_Base::F_getProgramProblem(program).empty();
     if (!runnable || !F_setResultsAside())
     {
         if (!runnable)
-            P_showMessage(c_cannotStartProcess);
+            P_showMessage(F_cannotStartText(program, 0));
         std::error_code code;
         fs::remove(parametersPath, code);
         return false;
@@ -800,13 +826,16 @@ bool CQorDocument::F_startEngine()
     if (!m_engine.F_startRemote(F_makeEngineArguments(program, parametersPath), false))
     {
         P_restoreResults();
-        P_showMessage(c_cannotStartProcess);
+        P_showMessage(F_cannotStartText(program, m_engine.F_getStartError()));
         std::error_code code;
         fs::remove(parametersPath, code);
         return false;
     }
     m_engine.F_start();
     m_runStarted = true;
+    // The end of the previous run no longer stands once this one runs.
+    if (m_mainFrame != nullptr)
+        m_mainFrame->P_showStatusText({});
     emit processingStarted();
     return true;
 }
@@ -857,7 +886,7 @@ bool CQorDocument::F_launchQkvTool()
     const std::string setting = application != nullptr && application->F_getCormalInsSettings() != nullptr
                                     ? application->F_getCormalInsSettings()->process->qkvMmi->F_getString()
                                     : std::string("Qkv/QKV_MMI");
-    const std::string tool = application != nullptr ? application->F_getAbsolutePath(setting) : setting;
+    const std::string tool = application != nullptr ? application->F_findToolProgram(setting) : setting;
     std::error_code code;
     std::string folder = fs::path(m_pathName).parent_path().string();
     const fs::path canonical = fs::weakly_canonical(folder, code);
@@ -880,7 +909,8 @@ bool CQorDocument::F_launchQkvTool()
         std::string shown;
         for (const std::string& argument : arguments)
             shown += (shown.empty() ? "" : " ") + argument;
-        P_showMessage(Platform::F_formatMessage(c_qkvLaunchFailed, {shown}));
+        P_showMessage(Platform::F_formatMessage(c_qkvLaunchFailed, {shown}) + "\n\n" +
+                      Application_Base::F_describeStartFailure(tool, started.process->F_getStartError()));
         return false;
     }
     m_qkvToolProcesses.push_back(std::move(started));
@@ -954,8 +984,9 @@ bool CQorDocument::F_importGenericText(const std::string& definitionPath, std::s
 
 bool CQorDocument::F_askYesNo(const std::string& text)
 {
-    return QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::warning(
+               QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+               QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool CQorDocument::F_onProcessingCommand(int command)
@@ -1171,12 +1202,27 @@ std::string CQorDocument::F_chooseOpenPath(const std::string& title, const std::
 
 CQorDocument::E_answer CQorDocument::F_askYesNoCancel(const std::string& text)
 {
-    const auto button =
-        QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto button = QMessageBox::question(
+        QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+        QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return button == QMessageBox::Yes  ? E_answer::E_yes
            : button == QMessageBox::No ? E_answer::E_no
                                        : E_answer::E_cancel;
+}
+
+CQorDocument::E_saveAnswer CQorDocument::F_askSaveChanges(const std::string& text)
+{
+    QWidget* parent =
+        m_mainFrame != nullptr ? static_cast<QWidget*>(m_mainFrame) : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("CORMAL INS"), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("saveChangesQuestion"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int button = box.exec();
+    return button == QMessageBox::Save      ? E_saveAnswer::save
+           : button == QMessageBox::Discard ? E_saveAnswer::discard
+                                            : E_saveAnswer::cancel;
 }
 
 std::string CQorDocument::F_chooseSavePath(const std::string& title, const std::string& proposal,

@@ -71,6 +71,16 @@ class CQorDocument : public Application_Base::CBaseDocument
     // Save at the project's path (Save As when it has none); Save As asks for a new path.
     bool F_save();
     bool F_saveAs();
+    // Before a command lets the project go (new, open, exit, the last frame closing): a modified
+    // project asks "Save changes to %1?". Save saves it (asking for a path when it has none), Discard
+    // lets the edits go, Cancel keeps the project as it is. True when the command may go on.
+    bool F_saveModified();
+    enum class E_saveAnswer
+    {
+        save,
+        discard,
+        cancel
+    };
     void DeleteContents() override;
 
     // The IMU rate, equipment type and generation from the main data file's IMU channel; false,
@@ -183,6 +193,8 @@ class CQorDocument : public Application_Base::CBaseDocument
 
     // The user's answers; tests replace them.
     E_answer F_askYesNoCancel(const std::string& text) override;
+    // The save-changes question, with Save, Discard and Cancel.
+    virtual E_saveAnswer F_askSaveChanges(const std::string& text);
     // A Yes/No question with the warning icon; true for Yes.
     virtual bool F_askYesNo(const std::string& text);
     // A file to open, empty when the user cancelled.

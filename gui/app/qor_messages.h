@@ -12,7 +12,7 @@ inline constexpr const char* c_parametersSaveFailedUnknown =
 inline constexpr const char* c_processFrozen =
     "The INS process seems to be freezed, do you want to terminate the process ?\n\nIf you terminate the "
     "process the process data may be corrupted.";
-inline constexpr const char* c_cannotStartProcess = "An error has occured (cannot start the process).";
+inline constexpr const char* c_cannotStartProcess = "An error has occurred (cannot start the process).";
 inline constexpr const char* c_parametersNotValid =
     "The processing parameters are not valid. Please correct it to perform this action.";
 inline constexpr const char* c_saveBeforeProcessing =
@@ -44,10 +44,14 @@ inline constexpr const char* c_qkvLaunchFailed = "Failed to launch the QKV. Plea
                                                  "line:\n%1";
 inline constexpr const char* c_qkvReportLoadFailed = "Failed to load the report: %1";
 inline constexpr const char* c_qkvReportLoadFailedUnknown = "Failed to load the report: unknown error";
+// The framework's question before a modified project goes; %1 is its file (or its title).
+inline constexpr const char* c_saveChanges = "Save changes to %1?";
 inline constexpr const char* c_missingUtc =
     "Missing UTC synchronization data in the file %1.\n\nThe use of this file may be hazardous.";
 inline constexpr const char* c_userGuideFailed =
     "Error while opening the user guide.\n\nPlease check that Adobe reader is installed on your workstation.";
+// The support team's address, shown in the About box and used by the support request.
+inline constexpr const char* c_supportAddress = "support@morvane.example";
 // Where the manual version check asks for the last-version document.
 inline constexpr const char* c_versionInformationAddress =
     "https://www.morvane.example/cormalins/last-version.xml";

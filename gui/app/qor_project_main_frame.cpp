@@ -5,8 +5,11 @@
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_program_hooks.h"
+#include "gui/framework/about_box.h"
 #include "gui/framework/base_application.h"
+#include "gui/framework/base_cnf_general.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/command_icons.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/queries/view_async_queries.h"
@@ -15,8 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
@@ -28,6 +31,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -52,6 +57,9 @@ Application_Base_Configuration::CBaseConfigFile* F_getSettings()
 }
 
 constexpr int c_idleUpdateMilliseconds = 250;
+// The user's settings of the window's layout; the version changes when the panes do.
+constexpr const char* c_layoutGroup = "MainFrame";
+constexpr int c_layoutVersion = 1;
 
 // The ribbon's two gallery buttons and the commands of their choices.
 constexpr int c_currentTool = 35030;
@@ -61,20 +69,86 @@ constexpr int c_currentMarkerStyle = 35580;
 constexpr int c_markerFirst = 35581;
 constexpr int c_markerLast = 35586;
 
-// An image for a choice that the tool-bar images lack: its first letters on a light square.
-QIcon F_initialIcon(const QString& label)
+// The image of a command on the ribbon and in the galleries: a freedesktop name of the icon theme
+// where one fits, else a symbol of the program's own; a null icon for a command without either.
+QIcon F_commandIcon(int command)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(QColor(0xE8, 0xEE, 0xF7));
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x20, 0x40, 0x80));
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(18);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, label.left(2));
-    painter.end();
-    return QIcon(pixmap);
+    using Tools_Application::E_symbol;
+    struct SThemed
+    {
+        int command;
+        const char* name;
+    };
+    static constexpr SThemed c_themed[] = {
+        {57604, "document-save-as"},
+        {57606, "document-page-setup"},
+        {57665, "application-exit"},
+        {36040, "insert-object"},
+        {35100, "preferences-system"},
+        {35085, "help-contents"},
+        {35081, "software-update-available"},
+        {580, "media-playback-start"},
+        {581, "media-playback-stop"},
+        {582, "document-send"},
+        {36019, "network-receive"},
+        {36020, "emblem-documents"},
+        {461, "format-justify-left"},
+        {462, "accessories-calculator"},
+        {465, "utilities-terminal"},
+        {35060, "list-add"},
+        {35061, "list-remove"},
+        {35067, "view-refresh"},
+        {35630, "document-properties"},
+        {CQorDocument::E_commandAddAltitudeMode, "go-top"},
+        {CQorDocument::E_commandAddZupt, "media-playback-pause"},
+        {CQorDocument::E_commandAddBaseStation, "network-transmit-receive"},
+        {CQorDocument::E_commandAddOutputParameters, "go-last"},
+        {CQorDocument::E_commandAddGps, "network-wireless"},
+        {CQorDocument::E_commandAddDvl, "audio-volume-high"},
+        {CQorDocument::E_commandAddDepthSensor, "go-bottom"},
+        {CQorDocument::E_commandAddRangeMeter, "zoom-fit-best"},
+        {CQorDocument::E_commandAddUsbl, "network-cellular-connected"},
+        {CQorDocument::E_commandAddEmLog, "media-seek-forward"},
+        {CQorDocument::E_commandAddDmi, "go-next"},
+        {CQorDocument::E_commandAddWaterProfileDefinition, "applications-science"},
+        {CQorDocument::E_commandAddCalibrationMode, "emblem-system"},
+    };
+    struct SDrawn
+    {
+        int command;
+        E_symbol symbol;
+    };
+    static constexpr SDrawn c_drawn[] = {
+        {35031, E_symbol::selectTool},
+        {35032, E_symbol::panTool},
+        {35033, E_symbol::zoomTool},
+        {35034, E_symbol::timeSynchronizationTool},
+        {35035, E_symbol::statisticsTool},
+        {35036, E_symbol::measureTool},
+        {35068, E_symbol::timeSynchronizationTool},
+        {35015, E_symbol::horizontalZoomIn},
+        {35016, E_symbol::horizontalZoomOut},
+        {35017, E_symbol::verticalZoomIn},
+        {35018, E_symbol::verticalZoomOut},
+        {35019, E_symbol::horizontalViewAll},
+        {35020, E_symbol::verticalViewAll},
+        {Application_Base::CBaseDocument::E_commandNewTimeView, E_symbol::timePlot},
+        {Application_Base::CBaseDocument::E_commandNewPlanView, E_symbol::planView},
+        {460, E_symbol::leftPane},
+        {463, E_symbol::statisticsTool},
+        {466, E_symbol::planView},
+        {57650, E_symbol::cascadeWindows},
+        {57651, E_symbol::tileWindows},
+    };
+    if (command >= c_markerFirst && command <= c_markerLast)
+        return Tools_Application::F_getMarkerIcon(command - c_markerFirst);
+    for (const SDrawn& entry : c_drawn)
+        if (entry.command == command)
+            return Tools_Application::F_getSymbolIcon(entry.symbol);
+    for (const SThemed& entry : c_themed)
+        if (entry.command == command)
+            return Tools_Application::F_getThemeIcon(QString::fromLatin1(entry.name));
+    return {};
 }
 
 // A time-plot frame of the project: closing the last one closes the project, so the last one does
@@ -97,6 +171,12 @@ class CQorSheetChildFrame : public Application_Base::CBaseSheetChildFrame
             event->ignore();
             return;
         }
+        // The last frame takes the project with it: a modified one asks first.
+        if (m_qorDocument != nullptr && F_getSiblingFrames().empty() && !m_qorDocument->F_saveModified())
+        {
+            event->ignore();
+            return;
+        }
         m_closing = true;
         CBaseSheetChildFrame::closeEvent(event);
         m_closing = event->isAccepted();
@@ -116,6 +196,14 @@ CCormalInsApplication* F_getCormalInsApplication()
 {
     return dynamic_cast<CCormalInsApplication*>(Application_Base::CBaseApplication::F_getInstance());
 }
+
+// The product's name as the About box and the support request give it.
+std::string F_productName()
+{
+    const Application_Base::CBaseApplication* application =
+        Application_Base::CBaseApplication::F_getInstance();
+    return application != nullptr ? application->F_getProductName() : std::string("CORMAL INS");
+}
 } // namespace
 
 CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFrame(F_getSettings(), parent)
@@ -133,7 +221,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     return;
                 if (m_document->F_isProcessing())
                     P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-                else
+                else if (F_saveModified())
                     m_document->F_newProject();
                 P_updateCommands();
             });
@@ -149,11 +237,13 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
                     return;
                 }
+                if (!F_saveModified())
+                    return;
                 const QString path = QFileDialog::getOpenFileName(
                     this, QString(), QString(),
                     QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
                 if (!path.isEmpty())
-                    P_openProjectFile(path.toStdString());
+                    P_openProjectFile(path.toStdString(), false);
             });
     QAction* fromParametersAction =
         F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
@@ -167,6 +257,8 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
                     return;
                 }
+                if (!F_saveModified())
+                    return;
                 const QString path = QFileDialog::getOpenFileName(
                     this, QString(), QString(), QStringLiteral("Xml file (*.xml);;All files (*)"));
                 if (!path.isEmpty())
@@ -236,7 +328,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
     QMenu* processingMenu = menuBar()->addMenu(QStringLiteral("&Processing"));
-    QAction* startAction = F_addAction(processingMenu, "startProcessingAction", QStringLiteral("Start"));
+    QAction* startAction = F_addAction(processingMenu, "startProcessingAction", QStringLiteral("&Start"));
     startAction->setToolTip(QStringLiteral("Launch the processing if it is not already running"));
     connect(startAction, &QAction::triggered, this,
             [this]
@@ -245,7 +337,7 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->P_startProcessing();
                 P_updateCommands();
             });
-    QAction* stopAction = F_addAction(processingMenu, "stopProcessingAction", QStringLiteral("Stop"));
+    QAction* stopAction = F_addAction(processingMenu, "stopProcessingAction", QStringLiteral("S&top"));
     stopAction->setToolTip(QStringLiteral("Stop the processing if it is running"));
     connect(stopAction, &QAction::triggered, this,
             [this]
@@ -338,14 +430,14 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     }
 
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* newTimeView = F_addAction(viewMenu, "newTimeViewAction", QStringLiteral("New time view"));
+    QAction* newTimeView = F_addAction(viewMenu, "newTimeViewAction", QStringLiteral("New &time view"));
     connect(newTimeView, &QAction::triggered, this,
             [this]
             {
                 if (m_document != nullptr)
                     m_document->F_onCommand(Application_Base::CBaseDocument::E_commandNewTimeView);
             });
-    QAction* newPlanView = F_addAction(viewMenu, "newPlanViewAction", QStringLiteral("New plan view"));
+    QAction* newPlanView = F_addAction(viewMenu, "newPlanViewAction", QStringLiteral("New &plan view"));
     connect(newPlanView, &QAction::triggered, this,
             [this]
             {
@@ -371,6 +463,15 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(F_getUserGuidePath()))))
                 P_showWarning(Application_CormalIns_Text::c_userGuideFailed);
         });
+    QAction* contactSupport =
+        F_addAction(helpMenu, "contactSupportAction", QStringLiteral("Contact support"));
+    contactSupport->setToolTip(QStringLiteral("Send an email to the support team"));
+    connect(contactSupport, &QAction::triggered, this,
+            [this]
+            {
+                Application_Base::P_sendSupportRequest(this, F_productName(),
+                                                       Application_CormalIns_Text::c_supportAddress);
+            });
     QAction* checkVersion =
         F_addAction(helpMenu, "checkVersionAction", QStringLiteral("Check for new version..."));
     connect(checkVersion, &QAction::triggered, this,
@@ -379,6 +480,18 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (auto* application = Application_Base::CBaseApplication::F_getInstance())
                     application->P_checkVersion(Application_CormalIns_Text::c_versionInformationAddress, true,
                                                 false);
+            });
+
+    helpMenu->addSeparator();
+    QAction* about = F_addAction(helpMenu, "aboutAction", QStringLiteral("About..."));
+    about->setToolTip(QStringLiteral("Display information about this software"));
+    connect(about, &QAction::triggered, this,
+            [this]
+            {
+                Application_Base::CBaseAboutDlg dialog(F_productName(),
+                                                       Application_CormalIns_Text::c_supportAddress, this);
+                dialog.setObjectName(QStringLiteral("aboutDialog"));
+                dialog.exec();
             });
 
     m_progressBar = new QProgressBar(this);
@@ -508,6 +621,8 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         {"settingsAction", 35100},
         {"userGuideAction", 35085},
         {"checkVersionAction", 35081},
+        {"aboutAction", 35080},
+        {"contactSupportAction", 35082},
         {"startProcessingAction", 580},
         {"stopProcessingAction", 581},
         {"prepareBatchProcessingAction", 582},
@@ -524,6 +639,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     };
     for (const auto& [name, command] : c_commands)
         F_getAction(name)->setData(command);
+    // A key held down runs these once: a repeat would ask its question again.
+    for (const char* name : {"newAction", "openAction", "newFromParametersFileAction", "saveAction",
+                             "saveAsAction", "printAction", "quitAction"})
+        F_getAction(name)->setAutoRepeat(false);
     for (const auto& [action, command] : m_additions)
         action->setData(command);
     P_buildRibbon();
@@ -547,7 +666,17 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     connect(m_idleTimer, &QTimer::timeout, this, &CQorProjectMainFrame::P_updateCommands);
     m_idleTimer->start(c_idleUpdateMilliseconds);
     P_updateCommands();
-    resize(1024, 700);
+    // A first start takes most of the screen; the docked panes leave the plots the larger part.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    {
+        const QSize available = screen->availableGeometry().size();
+        resize(std::min(1280, available.width() * 9 / 10), std::min(800, available.height() * 9 / 10));
+    }
+    else
+    {
+        resize(1024, 700);
+    }
+    resizeDocks({&F_getOutputPane()}, {140}, Qt::Vertical);
 }
 
 CQorProjectMainFrame::~CQorProjectMainFrame()
@@ -582,11 +711,15 @@ void CQorProjectMainFrame::P_setDocument(CQorDocument* document)
     if (m_document != nullptr)
     {
         m_document->P_setMainFrame(this);
-        auto title = [this] {
+        // The title shows the project's file and, with "*", that it has edits not saved yet.
+        auto title = [this]
+        {
             setWindowTitle(
-                QStringLiteral("%1 - CORMAL INS").arg(QString::fromStdString(m_document->F_getTitle())));
+                QStringLiteral("%1[*] - CORMAL INS").arg(QString::fromStdString(m_document->F_getTitle())));
+            setWindowModified(m_document->F_getProject() != nullptr && m_document->F_isModified());
         };
         connect(m_document, &CQorDocument::titleChanged, this, title);
+        connect(m_document, &Tools_Application::CDocumentEx::modifiedChanged, this, title);
         connect(m_document, &CQorDocument::titleChanged, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingStarted, this, &CQorProjectMainFrame::P_updateCommands);
         connect(m_document, &CQorDocument::processingEnded, this, &CQorProjectMainFrame::P_updateCommands);
@@ -628,7 +761,19 @@ void CQorProjectMainFrame::P_updateCommands()
     F_getAction("prepareBatchProcessingAction")->setEnabled(hasProject);
     F_getAction("saveAction")->setEnabled(hasProject);
     F_getAction("saveAsAction")->setEnabled(hasProject && !processing);
-    F_getAction("launchQkvAction")->setEnabled(hasProject);
+    // The download tool is not part of every installation: without it the command says so.
+    std::string qkvMissing;
+    if (const CCormalInsApplication* application = F_getCormalInsApplication();
+        application != nullptr && application->F_getCormalInsSettings() != nullptr)
+        qkvMissing = Application_Base_Configuration::F_unavailableToolText(
+            *application->F_getCormalInsSettings()->process->qkvMmi, application->F_getProgramFolder());
+    QAction* launchQkv = F_getAction("launchQkvAction");
+    launchQkv->setEnabled(hasProject && qkvMissing.empty());
+    if (launchQkv->property("missingTool").toString().toStdString() != qkvMissing)
+    {
+        launchQkv->setProperty("missingTool", QString::fromStdString(qkvMissing));
+        launchQkv->setToolTip(QString::fromStdString(qkvMissing));
+    }
     std::error_code code;
     F_getAction("userGuideAction")->setEnabled(std::filesystem::is_regular_file(F_getUserGuidePath(), code));
     F_getAction("loadQkvReportAction")->setEnabled(hasProject);
@@ -656,8 +801,16 @@ void CQorProjectMainFrame::P_updateCommands()
         else if (known && checked && command >= c_markerFirst && command <= c_markerLast)
             P_showCurrentMarkerStyle(command);
     }
-    for (const SProgramCommand& command : m_programCommands)
-        command.action->setEnabled(!command.needsProject || hasProject);
+    for (SProgramCommand& command : m_programCommands)
+    {
+        const std::string missing = command.unavailable ? command.unavailable() : std::string();
+        command.action->setEnabled((!command.needsProject || hasProject) && missing.empty());
+        if (missing != command.shownReason)
+        {
+            command.shownReason = missing;
+            command.action->setToolTip(QString::fromStdString(missing));
+        }
+    }
     // A project set without a title change (a failed save of a new one) is shown all the same.
     if (hasProject && m_document->F_getCormalInsProject() != m_shownProject)
         P_showProject();
@@ -665,7 +818,7 @@ void CQorProjectMainFrame::P_updateCommands()
         m_qkvToolTimer->stop();
 }
 
-void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
+void CQorProjectMainFrame::P_openProjectFile(const std::string& path, bool askToSave)
 {
     if (m_document == nullptr)
         return;
@@ -674,6 +827,8 @@ void CQorProjectMainFrame::P_openProjectFile(const std::string& path)
         P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
         return;
     }
+    if (askToSave && !F_saveModified())
+        return;
     m_document->F_openProject(path);
     P_updateCommands();
 }
@@ -723,7 +878,8 @@ void CQorProjectMainFrame::P_updateRecentFilesMenu()
 QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const char* name,
                                                    const QString& label,
                                                    std::function<void(CQorDocument& document)> run,
-                                                   bool needsProject)
+                                                   bool needsProject,
+                                                   std::function<std::string()> unavailable)
 {
     QMenu* target = nullptr;
     for (QAction* action : menuBar()->actions())
@@ -736,6 +892,8 @@ QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const ch
         target = new QMenu(menu, menuBar());
         menuBar()->insertMenu(m_helpMenu->menuAction(), target);
     }
+    // A command whose program is missing says so in its tooltip.
+    target->setToolTipsVisible(true);
     QAction* action = F_addAction(target, name, label);
     connect(action, &QAction::triggered, this,
             [this, run = std::move(run)]
@@ -744,7 +902,7 @@ QAction* CQorProjectMainFrame::F_addProgramCommand(const QString& menu, const ch
                     run(*m_document);
                 P_updateCommands();
             });
-    m_programCommands.push_back({action, needsProject});
+    m_programCommands.push_back({action, needsProject, std::move(unavailable), {}});
     P_updateCommands();
     return action;
 }
@@ -860,6 +1018,9 @@ QAction* CQorProjectMainFrame::F_addRoutedCommand(QMenu* menu, const QString& la
 void CQorProjectMainFrame::P_buildRibbon()
 {
     using Application_Base::CRibbonColorButton;
+    using Tools_Application::CRibbonPanel;
+    constexpr CRibbonPanel::E_size large = CRibbonPanel::E_size::large;
+    constexpr CRibbonPanel::E_size small = CRibbonPanel::E_size::small;
     m_ribbon = new Tools_Application::CRibbonBar(this);
     QToolBar* holder = addToolBar(QStringLiteral("Ribbon"));
     holder->setObjectName(QStringLiteral("ribbonHolder"));
@@ -868,19 +1029,21 @@ void CQorProjectMainFrame::P_buildRibbon()
     holder->toggleViewAction()->setVisible(false);
     holder->addWidget(m_ribbon);
 
-    const auto addNamed = [this](QGroupBox* group, std::initializer_list<const char*> names)
+    const auto addNamed =
+        [this](CRibbonPanel* group, CRibbonPanel::E_size size, std::initializer_list<const char*> names)
     {
         for (const char* name : names)
-            m_ribbon->P_addButton(group, F_getAction(name));
+            m_ribbon->P_addButton(group, F_getAction(name), size);
     };
-    const auto addRouted =
-        [this](QGroupBox* group, std::initializer_list<std::pair<int, const char*>> commands)
+    const auto addRouted = [this](CRibbonPanel* group, CRibbonPanel::E_size size,
+                                  std::initializer_list<std::pair<int, const char*>> commands)
     {
         for (const auto& [command, label] : commands)
-            m_ribbon->P_addButton(group, F_addRoutedCommand(nullptr, QString::fromLatin1(label), command));
+            m_ribbon->P_addButton(group, F_addRoutedCommand(nullptr, QString::fromLatin1(label), command),
+                                  size);
     };
     // A gallery button: it drops down its checkable choices and shows the image of the current one.
-    const auto addGallery = [this](QGroupBox* group, int command, const char* label,
+    const auto addGallery = [this](CRibbonPanel* group, int command, const char* label,
                                    std::initializer_list<std::pair<int, const char*>> choices)
     {
         auto* action = new QAction(QString::fromLatin1(label), this);
@@ -891,24 +1054,21 @@ void CQorProjectMainFrame::P_buildRibbon()
         {
             QAction* item = F_addRoutedCommand(menu, QString::fromLatin1(text), choice);
             item->setCheckable(true);
-            const QIcon image = F_getMenuImages().F_getImage(choice);
-            item->setIcon(image.isNull() ? F_initialIcon(item->text()) : image);
+            item->setIcon(F_commandIcon(choice));
             connect(item, &QAction::triggered, this,
                     [this, command, choice] { P_showCurrentChoice(command, choice); });
         }
         action->setMenu(menu);
         action->setIcon(menu->actions().front()->icon());
-        m_ribbon->P_addButton(group, action);
-        F_getRibbonButton(command)->setPopupMode(QToolButton::InstantPopup);
+        QToolButton* button = m_ribbon->P_addButton(group, action, CRibbonPanel::E_size::large);
+        button->setPopupMode(QToolButton::InstantPopup);
     };
-    const auto addColour = [this](QGroupBox* group, int command, const char* label)
+    const auto addColour = [this](CRibbonPanel* group, int command, const char* label)
     {
         auto* button = new CRibbonColorButton(command, group);
         button->setText(QString::fromLatin1(label));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
         P_fillColorButton(*button);
-        group->layout()->addWidget(button);
+        group->P_addWidget(button, CRibbonPanel::E_size::small);
         const auto route = [this, command]
         {
             F_routeCommand(command);
@@ -918,14 +1078,17 @@ void CQorProjectMainFrame::P_buildRibbon()
         connect(button, &QToolButton::clicked, this, route);
     };
 
+    // The commands used most are large buttons; the rest stack three to a column.
     QWidget* home = m_ribbon->F_addCategory(QStringLiteral("Home"));
-    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("Processing")),
+    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("Processing")), large,
              {"startProcessingAction", "stopProcessingAction"});
-    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("Data")),
-             {"addDataFileAction", "removeDataFileAction", "refreshContentsAction",
-              "timeSynchronizationAction", "dataPropertiesAction"});
-    QGroupBox* graphics = m_ribbon->F_addGroup(home, QStringLiteral("Graphics"));
-    addNamed(graphics, {"newTimeViewAction", "newPlanViewAction"});
+    CRibbonPanel* data = m_ribbon->F_addGroup(home, QStringLiteral("Data"));
+    addNamed(data, large, {"addDataFileAction"});
+    addNamed(data, small,
+             {"removeDataFileAction", "refreshContentsAction", "timeSynchronizationAction",
+              "dataPropertiesAction"});
+    CRibbonPanel* graphics = m_ribbon->F_addGroup(home, QStringLiteral("Graphics"));
+    addNamed(graphics, large, {"newTimeViewAction", "newPlanViewAction"});
     addGallery(graphics, c_currentTool, "Tool",
                {{35031, "Select"},
                 {35032, "Pan"},
@@ -933,27 +1096,29 @@ void CQorProjectMainFrame::P_buildRibbon()
                 {35034, "Time synchronization"},
                 {35035, "Statistics"},
                 {35036, "Measure"}});
-    addRouted(graphics, {{35019, "Horizontal view all"},
-                         {35020, "Vertical view all"},
-                         {35015, "Horizontal zoom in"},
-                         {35016, "Horizontal zoom out"},
-                         {35017, "Vertical zoom in"},
-                         {35018, "Vertical zoom out"}});
-    QGroupBox* curve = m_ribbon->F_addGroup(home, QStringLiteral("Curve"));
-    addColour(curve, 35040, "Line color");
+    addRouted(graphics, small,
+              {{35019, "Horizontal view all"},
+               {35015, "Horizontal zoom in"},
+               {35016, "Horizontal zoom out"},
+               {35020, "Vertical view all"},
+               {35017, "Vertical zoom in"},
+               {35018, "Vertical zoom out"}});
+    CRibbonPanel* curve = m_ribbon->F_addGroup(home, QStringLiteral("Curve"));
+    // The marker styles in the order of their commands: the style is the command less 35581.
     addGallery(curve, c_currentMarkerStyle, "Marker style",
                {{35581, "None"},
-                {35582, "Square"},
+                {35582, "Diamond"},
                 {35583, "Circle"},
-                {35584, "Triangle"},
+                {35584, "Square"},
                 {35585, "Cross"},
-                {35586, "Diamond"}});
+                {35586, "Plus"}});
+    addColour(curve, 35040, "Line color");
     addColour(curve, 35600, "Marker line color");
     addColour(curve, 35601, "Marker fill color");
-    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("View")),
+    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("View")), small,
              {"processingPanelAction", "variablesPanelAction", "instantValuesPanelAction",
               "statisticsPanelAction", "outputPanelAction", "planManagerPanelAction"});
-    QGroupBox* window = m_ribbon->F_addGroup(home, QStringLiteral("Window"));
+    CRibbonPanel* window = m_ribbon->F_addGroup(home, QStringLiteral("Window"));
     auto* cascade = new QAction(QStringLiteral("Cascade"), this);
     cascade->setObjectName(QStringLiteral("cascadeAction"));
     cascade->setData(57650);
@@ -962,26 +1127,42 @@ void CQorProjectMainFrame::P_buildRibbon()
     tile->setObjectName(QStringLiteral("tileAction"));
     tile->setData(57651);
     connect(tile, &QAction::triggered, F_getMdiArea(), &QMdiArea::tileSubWindows);
-    m_ribbon->P_addButton(window, cascade);
-    m_ribbon->P_addButton(window, tile);
+    m_ribbon->P_addButton(window, cascade, small);
+    m_ribbon->P_addButton(window, tile, small);
 
     QWidget* parameters = m_ribbon->F_addCategory(QStringLiteral("Processing parameters"));
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Processing")),
-             {"startProcessingAction", "stopProcessingAction", "prepareBatchProcessingAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial aiding sensors")),
+    CRibbonPanel* processing = m_ribbon->F_addGroup(parameters, QStringLiteral("Processing"));
+    addNamed(processing, large, {"startProcessingAction", "stopProcessingAction"});
+    addNamed(processing, small, {"prepareBatchProcessingAction"});
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial aiding sensors")), small,
              {"addGpsAction", "addDvlAction", "addDepthSensorAction", "addRangeMeterAction", "addUsblAction",
               "addEmLogAction", "addDmiAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial processing")),
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial processing")), small,
              {"addAltitudeModeAction", "addCalibrationModeAction", "addZuptAction", "addWaterProfileAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("GNSS processing")),
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("GNSS processing")), small,
              {"addBaseStationAction", "launchQkvAction", "loadQkvReportAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Output")), {"addOutputAction"});
-    // The tool-bar images of the commands that have one.
+    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Output")), large, {"addOutputAction"});
+    // Every ribbon command shows an image: the desktop theme's, the program's own, or the tool-bar
+    // image of the command.
     for (QToolButton* button : m_ribbon->findChildren<QToolButton*>())
     {
         QAction* action = button->defaultAction();
-        if (action != nullptr && action->icon().isNull())
-            action->setIcon(F_getMenuImages().F_getImage(action->data().toInt()));
+        if (action == nullptr || !action->icon().isNull())
+            continue;
+        QIcon icon = F_commandIcon(action->data().toInt());
+        action->setIcon(icon.isNull() ? F_getMenuImages().F_getImage(action->data().toInt()) : icon);
+    }
+    // A folded group shows the image of its first command, known only now.
+    for (Tools_Application::CRibbonPanel* panel : m_ribbon->findChildren<Tools_Application::CRibbonPanel*>())
+    {
+        for (QToolButton* button : panel->findChildren<QToolButton*>())
+        {
+            if (button != panel->F_getCollapsedButton() && !button->icon().isNull())
+            {
+                panel->F_getCollapsedButton()->setIcon(button->icon());
+                break;
+            }
+        }
     }
 }
 
@@ -1243,11 +1424,32 @@ void CQorProjectMainFrame::P_showStatusText(const std::string& text)
     statusBar()->showMessage(QString::fromStdString(text));
 }
 
+bool CQorProjectMainFrame::F_saveModified()
+{
+    if (m_document == nullptr)
+        return true;
+    // A second close while the question is open (a double click on the close box) waits for it.
+    if (m_askingToSave)
+        return false;
+    // A value being typed in a grid counts: its editor hands it over as it loses the focus.
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == this)
+        focus->clearFocus();
+    m_askingToSave = true;
+    const bool goOn = m_document->F_saveModified();
+    m_askingToSave = false;
+    return goOn;
+}
+
 void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_document != nullptr && m_document->F_isProcessing())
     {
         P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+        event->ignore();
+        return;
+    }
+    if (!F_saveModified())
+    {
         event->ignore();
         return;
     }
@@ -1258,6 +1460,49 @@ void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
         pane->hide();
     }
     CBaseProjectMainFrame::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    P_saveLayout();
+    // Floating panes are windows of their own: they go with the main window.
+    for (QDockWidget* pane : findChildren<QDockWidget*>())
+    {
+        if (pane->isFloating())
+            pane->hide();
+    }
+    emit frameClosed();
+}
+
+void CQorProjectMainFrame::P_restoreLayout()
+{
+    QSettings settings;
+    P_restoreLayout(settings);
+}
+
+void CQorProjectMainFrame::P_restoreLayout(QSettings& settings)
+{
+    settings.beginGroup(QString::fromLatin1(c_layoutGroup));
+    const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
+    const QByteArray state = settings.value(QStringLiteral("state")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (!state.isEmpty())
+        restoreState(state, c_layoutVersion);
+    settings.endGroup();
+}
+
+void CQorProjectMainFrame::P_saveLayout() const
+{
+    QSettings settings;
+    P_saveLayout(settings);
+}
+
+void CQorProjectMainFrame::P_saveLayout(QSettings& settings) const
+{
+    settings.beginGroup(QString::fromLatin1(c_layoutGroup));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState(c_layoutVersion));
+    settings.endGroup();
+    settings.sync();
 }
 
 void CQorProjectMainFrame::P_showWarning(const std::string& text)

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPagedPaintDevice;
 class QProgressBar;
+class QSettings;
 class QTimer;
 class QToolButton;
 
@@ -88,9 +89,11 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     // The plan frames of the open project, one per plan sheet shown.
     std::vector<Application_Base::CBaseSheetChildFrame*> F_getPlanFrames() const;
     // A command of the program in the named menu (made on first use, before Help) that runs with the
-    // document; enabled only with a project when it needs one.
+    // document; enabled only with a project when it needs one. A command with a tool program is
+    // disabled while unavailable gives a text (the missing program), which becomes its tooltip.
     QAction* F_addProgramCommand(const QString& menu, const char* name, const QString& label,
-                                 std::function<void(CQorDocument& document)> run, bool needsProject);
+                                 std::function<void(CQorDocument& document)> run, bool needsProject,
+                                 std::function<std::string()> unavailable = {});
     // Prints the active time plot on the device; false without one or without the program's printing.
     bool F_printActiveView(QPagedPaintDevice& device);
     // Dropped files that are not all QDF files: a project file opens (the first one); with a project,
@@ -103,9 +106,21 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     int F_getProgressDrainCount() const { return m_progressDrains; }
     int F_getMessageDrainCount() const { return m_messageDrains; }
 
+    // The window's size and place and the panes' layout as the user left them in the last run (the
+    // user's settings); nothing when none was kept.
+    void P_restoreLayout();
+    void P_restoreLayout(QSettings& settings);
+    // Kept when the window closes.
+    void P_saveLayout() const;
+    void P_saveLayout(QSettings& settings) const;
+
   public slots:
     // The enabled state of the commands, and the end of a run noticed while idle.
     void P_updateCommands();
+
+  signals:
+    // The window's closing was agreed: the program ends, whatever panes float.
+    void frameClosed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,11 +130,15 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     bool F_getFrameCommandState(int command, bool& enabled, bool& checked) const override;
     // The refusal of an operation; tests replace it.
     virtual void P_showWarning(const std::string& text);
+    // Before a command lets the project go: the edit being typed ends, then a modified project asks
+    // to be saved (the document's question). True when the command may go on.
+    bool F_saveModified();
 
   private:
     QAction* F_addAction(QMenu* menu, const char* name, const QString& label);
-    // Opens a project chosen by the user or from the recent list; refused during a run.
-    void P_openProjectFile(const std::string& path);
+    // Opens a project chosen by the user or from the recent list; refused during a run. The project
+    // open now is offered to be saved first unless the caller has asked already.
+    void P_openProjectFile(const std::string& path, bool askToSave = true);
     // The views follow the document's project: made when one is there, gone before it goes.
     void P_showProject();
     void P_releaseProject();
@@ -142,6 +161,9 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     {
         QAction* action;
         bool needsProject;
+        std::function<std::string()> unavailable;
+        // The reason the tooltip shows now.
+        std::string shownReason;
     };
 
     CQorDocument* m_document = nullptr;
@@ -168,6 +190,8 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     QTimer* m_qkvToolTimer = nullptr;
     int m_progressDrains = 0;
     int m_messageDrains = 0;
+    // The save question is open.
+    bool m_askingToSave = false;
 
     // Guards the two posted flags; never held with the value lock.
     mutable std::mutex m_postingLock;

@@ -1,8 +1,12 @@
 #include "gui/dialogs/child_dlg.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include "business/adaptor_library.h"
 #include "gui/dialogs/export_command.h"
 #include "gui/framework/base_cnf_general.h"
+#include "gui/framework/dialogs/message_box_title.h"
+#include "gui/framework/dialogs/wheel_focus_guard.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,12 +16,18 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace Application_Base_Export
 {
@@ -100,18 +110,19 @@ QString F_showProcessingTime(const Business_Project::CAdaptorLibrary* library,
 
 CChildDlg::CChildDlg(QWidget* parent) : QDialog(parent)
 {
+    Tools_Controls::P_installWheelFocusGuard();
     setSizeGripEnabled(true);
     resize(602, 458);
 
     auto* layout = new QVBoxLayout(this);
-    auto* area = new QScrollArea(this);
+    auto* area = m_area = new QScrollArea(this);
     area->setWidgetResizable(true);
     auto* groups = new QWidget(area);
     m_groups = new QVBoxLayout(groups);
     area->setWidget(groups);
     layout->addWidget(area, 1);
 
-    auto* run = new QHBoxLayout;
+    auto* run = m_runRow = new QHBoxLayout;
     m_start = new QPushButton("Start", this);
     // Enter neither starts the child nor ends the dialog.
     m_start->setAutoDefault(false);
@@ -166,6 +177,37 @@ void CChildDlg::P_endGroups()
     m_groups->addStretch(1);
 }
 
+QPushButton* CChildDlg::F_addCancelButton()
+{
+    if (m_cancel == nullptr)
+    {
+        m_cancel = new QPushButton("Cancel", this);
+        m_cancel->setObjectName(QStringLiteral("cancelButton"));
+        m_cancel->setAutoDefault(false);
+        m_cancel->setEnabled(!m_running);
+        m_runRow->addWidget(m_cancel);
+        connect(m_cancel, &QPushButton::clicked, this, &CChildDlg::reject);
+    }
+    return m_cancel;
+}
+
+void CChildDlg::P_fitToContent()
+{
+    QWidget* groups = m_area->widget();
+    if (groups == nullptr)
+        return;
+    const QSize content = groups->sizeHint() + QSize(2 * m_area->frameWidth(), 2 * m_area->frameWidth());
+    // Room is left for the window's frame, the Start row and the desktop's panels.
+    const QRect screen =
+        this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 600);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_area->setMinimumSize(std::min(content.width() + scrollBar, screen.width() * 9 / 10),
+                           std::min(content.height(), screen.height() * 3 / 4));
+    const QSize wanted = sizeHint().expandedTo(size()).boundedTo(screen.size());
+    if (wanted != size())
+        resize(wanted);
+}
+
 bool CChildDlg::F_refuse(QWidget* item, const QString& text)
 {
     P_warn(text);
@@ -193,10 +235,16 @@ void CChildDlg::P_start()
     m_stopCount = 0;
     if (!m_runner.F_start(*arguments))
     {
-        P_warn("Launching of the child process failed.");
+        // Which program, and why: the user can mend the setting or the installation.
+        P_warn(
+            QStringLiteral("Launching of the child process failed.\n\n%1")
+                .arg(QString::fromStdString(Application_Base::F_describeStartFailure(
+                    arguments->empty() ? std::string() : arguments->front(), m_runner.F_getStartError()))));
         return;
     }
     m_running = true;
+    if (m_cancel != nullptr)
+        m_cancel->setEnabled(false);
     m_start->setText("Stop");
     m_progress->setValue(0);
     m_timer->start();
@@ -248,6 +296,8 @@ void CChildDlg::P_onProcessEnd()
     m_start->setText("Start");
     m_progress->setValue(0);
     m_running = false;
+    if (m_cancel != nullptr)
+        m_cancel->setEnabled(true);
     // A stopped, killed or failed run leaves no partial output behind.
     if (!m_lastEnd->F_succeeded())
         F_deleteFiles(m_runFiles);
@@ -279,20 +329,22 @@ void CChildDlg::reject()
 
 void CChildDlg::P_warn(const QString& text)
 {
-    QMessageBox::warning(this, windowTitle(), text);
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 bool CChildDlg::F_confirm(const QString& text, bool warning)
 {
     const auto answer =
-        warning ? QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel)
-                : QMessageBox::question(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+        warning ? QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text,
+                                       QMessageBox::Ok | QMessageBox::Cancel)
+                : QMessageBox::question(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text,
+                                        QMessageBox::Ok | QMessageBox::Cancel);
     return answer == QMessageBox::Ok;
 }
 
 void CChildDlg::P_inform(const QString& text)
 {
-    QMessageBox::information(this, windowTitle(), text);
+    QMessageBox::information(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 } // namespace Application_Base_Export

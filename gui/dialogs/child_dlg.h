@@ -14,8 +14,10 @@
 
 class QCheckBox;
 class QFormLayout;
+class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 
@@ -106,6 +108,11 @@ class CChildDlg : public QDialog
     bool F_refuse(QWidget* item, const QString& text);
     // The options row under the progress bar, for the frames' own check boxes.
     QVBoxLayout* F_optionsLayout() const { return m_options; }
+    // A Cancel button at the end of the Start row: it closes the dialog while no child runs (it is
+    // disabled while one does).
+    QPushButton* F_addCancelButton();
+    // The dialog grows to show its groups whole, without a scroll bar, as far as the screen allows.
+    void P_fitToContent();
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -119,7 +126,10 @@ class CChildDlg : public QDialog
     T_outputSink m_output;
     QVBoxLayout* m_groups = nullptr;
     QVBoxLayout* m_options = nullptr;
+    QScrollArea* m_area = nullptr;
+    QHBoxLayout* m_runRow = nullptr;
     QPushButton* m_start = nullptr;
+    QPushButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;
     QCheckBox* m_closeAtEnd = nullptr;
     QTimer* m_timer = nullptr;

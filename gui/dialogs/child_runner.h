@@ -45,6 +45,8 @@ class CChildRunner : private Communication_Interface::IExporterNotification
     // Starts the program named by the first argument with the argument vector (no shell). False when
     // it could not be started.
     bool F_start(const std::vector<std::string>& arguments);
+    // Why the last start failed (an errno value); 0 after one that succeeded.
+    int F_getStartError() const { return m_process.F_getStartError(); }
     // True from a successful start until the child has ended.
     bool F_isActive() const;
     // Sends "stop" to the child.

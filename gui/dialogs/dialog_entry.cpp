@@ -16,10 +16,13 @@
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/dialogs/water_profile_import_dlg.h"
 #include "gui/framework/base_application.h"
+#include "gui/framework/base_cnf_general.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/base_document.h"
 #include "qdf/qdf_layout_packet.h"
 
+#include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -166,9 +169,16 @@ std::vector<S_exportDataFile> F_exportDataFiles(const Business_Project::CProject
         file.timeOffset = dataFile->F_getTimeOffset().F_getSeconds();
         file.utcOrigin = F_utcOrigin(*dataFile);
         file.source = dataFile.get();
+        // A file declares channels it may hold no packet of (a decoded log declares every channel
+        // its INS can send): once the analysis has found the channels with data, only those are
+        // offered; before it has found any, every channel is.
+        const bool found =
+            std::any_of(model.F_getLayers().begin(), model.F_getLayers().end(),
+                        [&](const auto& layer)
+                        { return layer->F_getDataFile() == dataFile.get() && layer->F_isMarked(); });
         for (const auto& layer : model.F_getLayers())
         {
-            if (layer->F_getDataFile() != dataFile.get())
+            if (layer->F_getDataFile() != dataFile.get() || (found && !layer->F_isMarked()))
                 continue;
             S_exportChannel channel;
             channel.name = layer->F_getName();
@@ -228,10 +238,62 @@ F_createExportDialog(const S_dialogEnvironment& environment, const Business_Proj
     return dialog;
 }
 
+Application_Base_Export::T_programKey F_programKey(E_exportDialog kind)
+{
+    using Application_Base_Configuration::CBaseCnfProcess;
+    switch (kind)
+    {
+    case E_exportDialog::gis:
+        return &CBaseCnfProcess::mapwright;
+    case E_exportDialog::kml:
+        return &CBaseCnfProcess::earthpin;
+    case E_exportDialog::sbet:
+        return &CBaseCnfProcess::trajex;
+    case E_exportDialog::text:
+        return &CBaseCnfProcess::scribant;
+    case E_exportDialog::userTemplate:
+        return &CBaseCnfProcess::templex;
+    case E_exportDialog::report:
+        break;
+    }
+    return &CBaseCnfProcess::trackscan;
+}
+
+Application_Base_Export::T_programKey F_programKey(E_toolDialog kind)
+{
+    using Application_Base_Configuration::CBaseCnfProcess;
+    return kind == E_toolDialog::difference ? &CBaseCnfProcess::twinmark : &CBaseCnfProcess::twintrack;
+}
+
+std::string F_unavailableText(const S_dialogEnvironment& environment,
+                              Application_Base_Export::T_programKey key)
+{
+    if (environment.settings == nullptr || environment.settings->process == nullptr)
+        return {};
+    return Application_Base_Configuration::F_unavailableToolText(*(environment.settings->process->*key),
+                                                                 environment.programFolder);
+}
+
+namespace
+{
+// A dialog whose program is missing is not opened: the user is told which program it needs.
+bool F_refuseUnavailable(const S_dialogEnvironment& environment, Application_Base_Export::T_programKey key,
+                         QWidget* parent)
+{
+    const std::string text = F_unavailableText(environment, key);
+    if (text.empty())
+        return false;
+    QMessageBox::warning(parent, QStringLiteral("CORMAL INS"), QString::fromStdString(text));
+    return true;
+}
+} // namespace
+
 bool F_runExportDialog(const S_dialogEnvironment& environment, const Business_Project::CProject& project,
                        E_exportDialog kind, const std::string& dataFilePath, const std::string& channel,
                        const std::string& latitudeField, QWidget* parent)
 {
+    if (F_refuseUnavailable(environment, F_programKey(kind), parent))
+        return false;
     std::unique_ptr<Application_Base_Export::CExportDlg> dialog =
         F_createExportDialog(environment, project, kind, dataFilePath, channel, latitudeField, parent);
     if (!dialog)
@@ -295,7 +357,8 @@ bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::C
 {
     using namespace Application_Base_Tool;
     Business_Project::CProject* project = document.F_getProject();
-    if (project == nullptr || environment.settings == nullptr)
+    if (project == nullptr || environment.settings == nullptr ||
+        F_refuseUnavailable(environment, F_programKey(kind), parent))
         return false;
     std::vector<S_exportDataFile> files = F_exportDataFiles(*project);
     const std::optional<std::size_t> left = F_fileIndex(files, sides.leftDataFile);

@@ -46,7 +46,7 @@ struct S_dialogEnvironment
 S_dialogEnvironment F_applicationEnvironment();
 
 // The project's data files with their channels (data-model layers) and fields, in project order; a
-// file without channels is left out.
+// file without channels is left out. Of a file whose channels with data are known, only those.
 std::vector<Application_Base_Export::S_exportDataFile>
 F_exportDataFiles(const Business_Project::CProject& project);
 
@@ -60,6 +60,13 @@ enum class E_exportDialog
     report        // Trackscan's QA/QC report
 };
 
+// The key of the process settings that names the program of each export and tool dialog.
+Application_Base_Export::T_programKey F_programKey(E_exportDialog kind);
+// Why a dialog's program cannot run: it is not installed, the text naming it and where it was
+// looked for; empty when it is there (or without settings, which no dialog runs without).
+std::string F_unavailableText(const S_dialogEnvironment& environment,
+                              Application_Base_Export::T_programKey key);
+
 // Builds an export dialog on a data file of the project (its path as the project holds it), with
 // the channel and the latitude field under the cursor preselected (empty for none), ready to be
 // run modally. None when the project does not hold the data file or the environment has no settings.
@@ -68,7 +75,8 @@ F_createExportDialog(const S_dialogEnvironment& environment, const Business_Proj
                      E_exportDialog kind, const std::string& dataFilePath, const std::string& channel,
                      const std::string& latitudeField, QWidget* parent);
 
-// Builds and runs it; false when it could not be built. The dialog returns nothing to its creator.
+// Builds and runs it; false when it could not be built, or, after a message naming it, when its
+// program is not installed. The dialog returns nothing to its creator.
 bool F_runExportDialog(const S_dialogEnvironment& environment, const Business_Project::CProject& project,
                        E_exportDialog kind, const std::string& dataFilePath, const std::string& channel,
                        const std::string& latitudeField, QWidget* parent);
@@ -78,6 +86,8 @@ enum class E_toolDialog
     difference,          // Twinmark, two channels compared field by field
     trajectorySeparation // Twintrack, two navigation channels; its result joins the project
 };
+
+Application_Base_Export::T_programKey F_programKey(E_toolDialog kind);
 
 // What a comparison tool opens with; an empty path or channel preselects nothing on that side.
 struct S_toolSides
@@ -93,7 +103,8 @@ struct S_toolSides
 
 // Runs a comparison tool. The separation's result file joins the document's project with the label
 // the user gave (a file the project already holds takes the label). False when the document has no
-// project or the environment no settings.
+// project or the environment no settings, and, after a message naming it, when the tool's program is
+// not installed.
 bool F_runToolDialog(const S_dialogEnvironment& environment, Application_Base::CBaseDocument& document,
                      E_toolDialog kind, const S_toolSides& sides, QWidget* parent);
 // The same with the left side only and no proposed target.

@@ -1,5 +1,7 @@
 #include "gui/dialogs/export_command.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +14,7 @@ namespace fs = std::filesystem;
 
 std::string F_programPath(const std::string& guiFolder, const std::string& fileName)
 {
-    const fs::path joined = fs::path(guiFolder) / fs::path(fileName);
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(joined, error);
-    return error ? joined.lexically_normal().string() : canonical.string();
+    return Application_Base::F_findToolProgram(fileName, guiFolder);
 }
 
 std::string F_defaultTarget(const std::string& sourcePath, const std::string& targetFolder,
@@ -26,7 +25,22 @@ std::string F_defaultTarget(const std::string& sourcePath, const std::string& ta
     fs::path folder = source.parent_path();
     if (!targetFolder.empty() && fs::is_directory(targetFolder, error))
         folder = targetFolder;
-    return (folder / source.filename()).string() + defaultExtension;
+    fs::path target = folder / source.filename();
+    // Only a name that has an extension loses it: ".qdf" alone is a name, not an extension.
+    if (target.has_stem() && target.has_extension())
+        target.replace_extension();
+    return target.string() + defaultExtension;
+}
+
+std::string F_sampleTemplateFolder(const std::string& programFolder)
+{
+    const fs::path program(programFolder);
+    std::error_code error;
+    for (const fs::path& candidate :
+         {program / "templates", program / ".." / "share" / "cormal-ins" / "templates"})
+        if (fs::is_directory(candidate, error))
+            return candidate.lexically_normal().string();
+    return programFolder;
 }
 
 std::string F_replaceExtension(const std::string& path, const std::string& extension)

@@ -20,9 +20,14 @@ struct S_period
 std::string F_programPath(const std::string& guiFolder, const std::string& fileName);
 
 // The default target: the target folder when it exists, else the source's folder, joined with the
-// source's file name (its own extension kept) and the default extension.
+// source's file name with the default extension in place of its own (dive3.qdf gives dive3.txt).
 std::string F_defaultTarget(const std::string& sourcePath, const std::string& targetFolder,
                             const std::string& defaultExtension);
+
+// The folder of the sample export templates installed with the program whose folder is given: its
+// "templates" folder in the build tree, "../share/cormal-ins/templates" in an installation; the
+// program's folder itself when neither exists.
+std::string F_sampleTemplateFolder(const std::string& programFolder);
 
 // The path with its extension replaced (or appended when it has none).
 std::string F_replaceExtension(const std::string& path, const std::string& extension);

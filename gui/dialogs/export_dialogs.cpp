@@ -4,13 +4,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "storage_xml/export_template_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Application_Base_Export
@@ -258,6 +262,12 @@ CExportSbetDlg::CExportSbetDlg(std::vector<S_exportDataFile> dataFiles, std::siz
     : CExportChannelDlg(std::move(dataFiles), dataFile, ".out", parent)
 {
     m_settings.channel = std::move(channel);
+    F_openAtEndItem()->setChecked(false);
+}
+
+Application_Base_Configuration::CXmlConfigValue* CExportSbetDlg::F_openAtEndSetting() const
+{
+    return F_settingsSection() != nullptr ? F_settingsSection()->sbet->openAtEnd : nullptr;
 }
 
 void CExportSbetDlg::P_initialize()
@@ -529,10 +539,19 @@ void CExportUdtDlg::P_fillProperties()
     CExportDlg::P_fillProperties();
     QFormLayout* form =
         F_addGroup("User defined export", "Setting for the export using a template defined by the user.");
+    auto* templateRow = new QWidget;
+    auto* templateLayout = new QHBoxLayout(templateRow);
+    templateLayout->setContentsMargins(0, 0, 0, 0);
     m_templateItem = new QLineEdit(QString::fromStdString(m_templatePath));
     m_templateItem->setToolTip("Location of the user defined template file.");
-    form->addRow("Template", m_templateItem);
+    m_browseItem = new QToolButton;
+    m_browseItem->setText("...");
+    m_browseItem->setToolTip("Choose the user defined template file.");
+    templateLayout->addWidget(m_templateItem, 1);
+    templateLayout->addWidget(m_browseItem);
+    form->addRow("Template", templateRow);
     connect(m_templateItem, &QLineEdit::editingFinished, this, &CExportUdtDlg::P_onTemplateChanged);
+    connect(m_browseItem, &QToolButton::clicked, this, &CExportUdtDlg::P_browseTemplate);
     m_templateItems = new QWidget;
     new QVBoxLayout(m_templateItems);
     form->addRow(m_templateItems);
@@ -560,19 +579,51 @@ void CExportUdtDlg::P_onTemplateChanged()
             QString::fromStdString(F_replaceExtension(F_targetItem()->text().toStdString(), extension)));
 }
 
-void CExportUdtDlg::P_fillChannels(QComboBox* channels, std::size_t file, const std::string& select)
+void CExportUdtDlg::P_browseTemplate()
+{
+    // From the current template's folder, else from the samples installed with the program.
+    const std::filesystem::path current(m_templateItem->text().trimmed().toStdString());
+    std::error_code error;
+    std::string folder =
+        current.has_parent_path() && std::filesystem::is_directory(current.parent_path(), error)
+            ? current.parent_path().string()
+            : F_sampleTemplateFolder(F_guiFolder());
+    QFileDialog dialog(this, "User defined template", QString::fromStdString(folder),
+                       "User defined template (*.tkpudt);;Xml files (*.xml);;All files (*)");
+    dialog.setObjectName("templateFileDialog");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_templateItem->setText(dialog.selectedFiles().front());
+    P_onTemplateChanged();
+}
+
+void CExportUdtDlg::P_fillChannels(QComboBox* channels, std::size_t file,
+                                   const std::vector<std::string>& select)
 {
     const QSignalBlocker blocker(channels);
     channels->clear();
-    int selected = -1;
     const auto& files = F_dataFiles();
     if (file < files.size())
         for (const S_exportChannel& channel : files[file].channels)
-        {
-            if (!select.empty() && channel.name == select && selected < 0)
-                selected = channels->count();
             channels->addItem(QString::fromStdString(channel.displayName));
+    // The first of the wished channels that the file holds.
+    int selected = -1;
+    for (const std::string& name : select)
+    {
+        if (name.empty() || file >= files.size())
+            continue;
+        const auto& listed = files[file].channels;
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&](const S_exportChannel& channel) { return channel.name == name; });
+        if (found != listed.end())
+        {
+            selected = static_cast<int>(found - listed.begin());
+            break;
         }
+    }
     channels->setCurrentIndex(selected);
 }
 
@@ -604,13 +655,17 @@ void CExportUdtDlg::P_buildTemplateItems()
         form->addRow("File", file);
         form->addRow("Channel", channel);
         layout->addWidget(group);
-        P_fillChannels(channel, source, first ? m_firstChannel : dataSource->F_getDefaultLabel());
-        first = false;
         const std::string label = dataSource->F_getDefaultLabel();
+        // The first data source takes the channel the dialog was opened on, or else, as every other
+        // one, the template's default channel.
+        P_fillChannels(channel, source,
+                       first ? std::vector<std::string>{m_firstChannel, label}
+                             : std::vector<std::string>{label});
+        first = false;
         connect(file, &QComboBox::currentIndexChanged, this,
                 [this, channel, label](int index) {
-                    P_fillChannels(channel,
-                                   index < 0 ? F_dataFiles().size() : static_cast<std::size_t>(index), label);
+                    P_fillChannels(
+                        channel, index < 0 ? F_dataFiles().size() : static_cast<std::size_t>(index), {label});
                 });
         m_sourceItems.emplace_back(file, channel);
     }
@@ -666,7 +721,7 @@ bool CExportUdtDlg::F_validate()
     const std::string path = m_templateItem->text().trimmed().toStdString();
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
-        return F_refuse(m_templateItem, "The user defined template file must exists.");
+        return F_refuse(m_templateItem, "The user defined template file must exist.");
     m_templatePath = path;
     if (auto* settings = F_settingsSection())
         settings->udt->templateFileName->F_setText(path);

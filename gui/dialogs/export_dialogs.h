@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QToolButton;
 
 namespace Application_Base_Export
 {
@@ -100,6 +101,7 @@ class CExportSbetDlg : public CExportChannelDlg
     bool F_validate() override;
     void P_onSourceChanged() override;
     std::vector<std::string> F_outputFiles(const std::string& target) override;
+    Application_Base_Configuration::CXmlConfigValue* F_openAtEndSetting() const override;
 
   private:
     S_sbetExport m_settings;
@@ -152,6 +154,8 @@ class CExportUdtDlg : public CExportDlg
     ~CExportUdtDlg() override;
 
     QLineEdit* F_templateItem() const { return m_templateItem; }
+    // Opens a file dialog on the template's folder, or on the program's sample templates.
+    QToolButton* F_browseItem() const { return m_browseItem; }
     // Per data source, in template order: its File and Channel items.
     const std::vector<std::pair<QComboBox*, QComboBox*>>& F_sourceItems() const { return m_sourceItems; }
     const std::vector<QLineEdit*>& F_parameterItems() const { return m_parameterItems; }
@@ -168,13 +172,16 @@ class CExportUdtDlg : public CExportDlg
   private:
     struct S_template;
     void P_buildTemplateItems();
-    void P_fillChannels(QComboBox* channels, std::size_t file, const std::string& select);
+    void P_browseTemplate();
+    // Lists the file's channels and selects the first of the named ones that is listed.
+    void P_fillChannels(QComboBox* channels, std::size_t file, const std::vector<std::string>& select);
     std::string F_recommendedExtension() const;
 
     std::string m_firstChannel;
     std::string m_templatePath;
     std::unique_ptr<S_template> m_template;
     QLineEdit* m_templateItem = nullptr;
+    QToolButton* m_browseItem = nullptr;
     QWidget* m_templateItems = nullptr;
     std::vector<std::pair<QComboBox*, QComboBox*>> m_sourceItems;
     std::vector<QLineEdit*> m_parameterItems;
@@ -193,7 +200,10 @@ class CTrackscanDlg : public CExportDlg
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
     // Beside the source, whatever the target folder.
-    std::string F_getDefaultTarget(const std::string& sourcePath) override { return sourcePath + ".html"; }
+    std::string F_getDefaultTarget(const std::string& sourcePath) override
+    {
+        return F_defaultTarget(sourcePath, "", ".html");
+    }
 };
 
 // The report command is not offered for the results of a trajectory separation.

@@ -68,7 +68,8 @@ CExportDlg::~CExportDlg()
 {
     if (m_settings != nullptr)
     {
-        m_settings->openAtEnd->F_setBool(m_openAtEnd->isChecked());
+        if (m_openAtEndSetting != nullptr)
+            m_openAtEndSetting->F_setBool(m_openAtEnd->isChecked());
         m_settings->closeAtEnd->F_setBool(F_closeAtEndItem()->isChecked());
         m_settings->width->F_setInt(width());
         m_settings->height->F_setInt(height());
@@ -87,7 +88,9 @@ void CExportDlg::P_initialize()
     if (m_settings != nullptr)
     {
         resize(m_settings->width->F_getInt(), m_settings->height->F_getInt());
-        m_openAtEnd->setChecked(m_settings->openAtEnd->F_getBool());
+        // Chosen here, where the kind's override answers; the destructor can no longer ask it.
+        m_openAtEndSetting = F_openAtEndSetting();
+        m_openAtEnd->setChecked(m_openAtEndSetting->F_getBool());
         F_closeAtEndItem()->setChecked(m_settings->closeAtEnd->F_getBool());
         m_targetFolder = m_settings->targetFolder->F_getText();
         // A bound that no longer parses opens as empty.
@@ -99,6 +102,11 @@ void CExportDlg::P_initialize()
     }
     if (const S_exportDataFile* file = F_dataFile())
         m_targetPath = F_getDefaultTarget(file->path);
+}
+
+Application_Base_Configuration::CXmlConfigValue* CExportDlg::F_openAtEndSetting() const
+{
+    return m_settings != nullptr ? m_settings->openAtEnd : nullptr;
 }
 
 std::string CExportDlg::F_getDefaultTarget(const std::string& sourcePath)

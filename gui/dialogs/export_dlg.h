@@ -141,11 +141,15 @@ class CExportDlg : public CChildDlg
     virtual void P_onSourceChanged() {}
     // The files the run is going to write.
     virtual std::vector<std::string> F_outputFiles(const std::string& target) { return {target}; }
+    // Where "Open the target file at the end of process" is kept: the frame's shared choice, or a
+    // kind's own for a target that opening does not show (a binary file).
+    virtual Application_Base_Configuration::CXmlConfigValue* F_openAtEndSetting() const;
 
     // The program of a key of the tool programs' settings.
     std::string F_program(T_programKey key) const;
 
     const S_exportDataFile* F_dataFile() const;
+    const std::string& F_guiFolder() const { return m_guiFolder; }
     const std::vector<S_exportDataFile>& F_dataFiles() const { return m_dataFiles; }
     std::size_t F_dataFileIndex() const { return m_dataFile; }
     Application_Base_Configuration::CBaseCnfExportDialog* F_settingsSection() const { return m_settings; }
@@ -165,6 +169,7 @@ class CExportDlg : public CChildDlg
     std::string m_guiFolder;
     std::string m_targetFolder;
     Application_Base_Configuration::CBaseCnfExportDialog* m_settings = nullptr;
+    Application_Base_Configuration::CXmlConfigValue* m_openAtEndSetting = nullptr;
     const Application_Base_Configuration::CBaseCnfProcess* m_process = nullptr;
     const Business_Project::CAdaptorLibrary* m_adaptors = nullptr;
 

@@ -1,5 +1,6 @@
 #include "gui/dialogs/import_dialogs.h"
 
+#include "business/data_files/raw_log_protection.h"
 #include "foundation/text_conversion.h"
 #include "gui/framework/base_config_file.h"
 #include "storage_xml/pelkor_decode_log_file.h"
@@ -91,6 +92,10 @@ void CImportRizeVarcessingDlg::P_initialize()
     m_options.syntheticClock = section.useSyntheticClock->F_getBool();
     m_options.cipheredImu = section.cipheredImuData->F_getBool();
     m_options.imu5msOffset = section.imu5msOffset->F_getBool();
+    // The logs tell whether their IMU data are enciphered; the setting stands when they do not.
+    m_protection = Storage::F_detectRawLogProtection(F_inputs());
+    if (m_protection != Storage::E_rawLogProtection::unknown)
+        m_options.cipheredImu = m_protection == Storage::E_rawLogProtection::protectedLog;
 }
 
 void CImportRizeVarcessingDlg::P_fillProperties()
@@ -129,7 +134,12 @@ void CImportRizeVarcessingDlg::P_fillProperties()
     ins->addRow("Use synthetic clock", m_syntheticClock);
     m_ciphered = new QCheckBox;
     m_ciphered->setChecked(m_options.cipheredImu);
-    m_ciphered->setToolTip("Indicates if the IMU data are ciphered (default) or not.");
+    QString cipheredTip = "Indicates if the IMU data are ciphered (default) or not.";
+    if (m_protection == Storage::E_rawLogProtection::protectedLog)
+        cipheredTip += "\nSet from the raw log: its IMU telegrams are enciphered.";
+    else if (m_protection == Storage::E_rawLogProtection::unprotected)
+        cipheredTip += "\nSet from the raw log: its IMU telegrams are not enciphered.";
+    m_ciphered->setToolTip(cipheredTip);
     ins->addRow("Ciphered IMU data", m_ciphered);
     m_imu5msOffset = new QCheckBox;
     m_imu5msOffset->setChecked(m_options.imu5msOffset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/data_files/raw_log_protection.h"
 #include "business/pelkor_decode_log.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_adaptor.h"
@@ -45,6 +46,8 @@ class CImportRizeVarcessingDlg : public CImportDlg
     QCheckBox* F_syntheticClockItem() const { return m_syntheticClock; }
     QCheckBox* F_cipheredItem() const { return m_ciphered; }
     QCheckBox* F_imu5msOffsetItem() const { return m_imu5msOffset; }
+    // What the raw logs told of their protection when the dialog opened.
+    Storage::E_rawLogProtection F_detectedProtection() const { return m_protection; }
 
   protected:
     std::optional<std::vector<std::string>> F_getArguments() override;
@@ -71,6 +74,7 @@ class CImportRizeVarcessingDlg : public CImportDlg
     S_decodeOptions m_options;
     Tools_DateTime::CDateTime m_surveyDateValue;
     Business_UserInterface_Text::CDateTimeAdaptor m_dateAdaptor;
+    Storage::E_rawLogProtection m_protection = Storage::E_rawLogProtection::unknown;
 };
 
 // Runs the NMEA importer Sentrel on a GNSS receiver's sentences.

@@ -31,9 +31,11 @@ CImportDlg::CImportDlg(std::vector<std::string> inputs,
       m_guiFolder(QCoreApplication::applicationDirPath().toStdString())
 {
     setWindowTitle("Import data");
-    // The import frame always ends itself; how depends on the run's outcome.
+    // The import frame ends itself after a run that made its result; after any other end it stays
+    // open with the user's choices, for another try or Cancel.
     F_closeAtEndItem()->setChecked(false);
     F_closeAtEndItem()->hide();
+    F_addCancelButton();
 }
 
 CImportDlg::~CImportDlg()
@@ -58,6 +60,7 @@ void CImportDlg::P_open()
         for (int row = 0; row < form->rowCount(); ++row)
             if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole); label && label->widget())
                 label->widget()->setMinimumWidth(nameWidth);
+    P_fitToContent();
 }
 
 void CImportDlg::P_initialize()
@@ -185,7 +188,7 @@ void CImportDlg::P_onRunEnd(const S_childEnd& end)
                          "panel for more details."
                        : "The import failed. Please check the output panel for more details.");
     }
-    done(QDialog::Rejected);
+    // The dialog stays open with the choices as they were, to change them and start again.
 }
 
 } // namespace Application_Base_Import

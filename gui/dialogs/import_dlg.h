@@ -23,9 +23,10 @@ namespace Application_Base_Import
 using Application_Base_Export::S_childEnd;
 
 // The frame of the dialogs that convert input files into a new file through a converter run as a
-// child: a General group (source, target) followed by the kind's own group, Start/Stop and progress.
-// The dialog ends itself once the child has ended: accepted only when the converter exited cleanly
-// and left its result, so that a stopped, killed or failed import is never taken by the creator.
+// child: a General group (source, target) followed by the kind's own group, Start/Stop, progress and
+// Cancel. The dialog ends itself, accepted, once the converter exited cleanly and left its result;
+// after a stopped, killed or failed run it says so and stays open with the user's choices, so that
+// such an import is never taken by the creator and can be tried again or cancelled.
 class CImportDlg : public Application_Base_Export::CChildDlg
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "business/wpd_definition.h"
 #include "foundation/text_conversion.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/scintilla_ctrl.h"
 #include "storage_xml/water_profile_definition_file.h"
 
@@ -485,14 +486,14 @@ void CWaterProfileDefinitionEditorDlg::reject()
 
 void CWaterProfileDefinitionEditorDlg::P_warn(const QString& text)
 {
-    QMessageBox::warning(this, windowTitle(), text);
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle), text);
 }
 
 int CWaterProfileDefinitionEditorDlg::F_askSave()
 {
-    const auto answer =
-        QMessageBox::question(this, windowTitle(), "Do you want to save changes to the current document?",
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                                              "Do you want to save changes to the current document?",
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
 }
 

@@ -5,6 +5,7 @@
 #include "gui/dialogs/import_command.h"
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/dialogs/message_box_title.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -270,8 +271,8 @@ std::string CImportWaterProfileDlg::F_runEditor(const std::string& previewPath,
 
 int CImportWaterProfileDlg::F_askYesNoCancel(const QString& text)
 {
-    const auto answer = QMessageBox::question(this, windowTitle(), text,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                                              text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/framework/about_box.h"
 
+#include "gui/framework/dialogs/message_box_title.h"
+
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QLabel>
@@ -45,7 +47,8 @@ void P_sendSupportRequest(QWidget* parent, const std::string& productName, const
     version.P_load();
     const std::string address = F_buildSupportRequestAddress(productName, version, supportAddress);
     if (!QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address))))
-        QMessageBox::warning(parent, QString(), QString::fromLatin1(c_textMailFailed));
+        QMessageBox::warning(parent, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                             QString::fromLatin1(c_textMailFailed));
 }
 
 CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& supportAddress,

@@ -3,9 +3,11 @@
 #include "business/adaptor_library.h"
 #include "gui/framework/base_cnf_adaptors.h"
 #include "gui/framework/base_project_main_frame.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/splash_wnd.h"
 #include "gui/framework/threads/data_file_monitor_thread.h"
 #include "gui/framework/threads/version_checker_thread.h"
+#include "gui/framework/tool_programs.h"
 #include "platform/format_message.h"
 #include "storage_xml/adaptor_library_file.h"
 
@@ -13,6 +15,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +31,8 @@ namespace fs = std::filesystem;
 CBaseApplication* g_instance = nullptr;
 
 constexpr const char* c_adaptorLibraryFileName = "adaptorLibrary.xml";
+// The install tree's folder of the program's data files, from its program folder.
+constexpr const char* c_installDataFolder = "../share/cormalins";
 constexpr int c_commandDownloadSite = 35086;
 constexpr int c_splashDelayMilliseconds = 2000;
 
@@ -74,6 +79,7 @@ std::string F_findProgramFolder()
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
     : CGuiApplication(argc, argv), m_programFolder(F_findProgramFolder()),
+      m_userFolder(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString()),
       m_monitor(std::make_unique<CDataFileMonitorThread>([this] { P_postMonitorEvent(); }))
 {
     g_instance = this;
@@ -109,8 +115,10 @@ bool CBaseApplication::InitInstance()
         ::setenv("GDAL_DATA", gisData.c_str(), 1);
 
     std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
+    const fs::path userLibrary = fs::path(m_userFolder) / c_adaptorLibraryFileName;
     m_adaptorLibrary = Storage_Xml::F_loadAdaptorLibrary(
-        (fs::path(m_programFolder) / c_adaptorLibraryFileName).string(), exception);
+        fs::exists(userLibrary, code) ? userLibrary.string() : F_findDataFile(c_adaptorLibraryFileName),
+        exception);
     if (!m_adaptorLibrary)
         m_adaptorLibrary = std::make_unique<Business_Project::CAdaptorLibrary>();
     if (m_settings)
@@ -130,11 +138,13 @@ int CBaseApplication::ExitInstance()
         P_stopThread(*m_versionChecker);
     P_stopThread(*m_monitor);
 
-    if (m_adaptorLibrary)
+    if (m_adaptorLibrary && !m_userFolder.empty())
     {
+        std::error_code code;
+        fs::create_directories(m_userFolder, code);
         std::unique_ptr<Storage_Xml::CStorageXmlException> exception;
         Storage_Xml::F_saveAdaptorLibrary(
-            *m_adaptorLibrary, (fs::path(m_programFolder) / c_adaptorLibraryFileName).string(), exception);
+            *m_adaptorLibrary, (fs::path(m_userFolder) / c_adaptorLibraryFileName).string(), exception);
     }
     m_settings.reset();
     return 0;
@@ -255,6 +265,21 @@ std::string CBaseApplication::F_getAbsolutePath(const std::string& path) const
     const fs::path joined = fs::path(m_programFolder) / file;
     const fs::path canonical = fs::weakly_canonical(joined, code);
     return code ? joined.lexically_normal().string() : canonical.string();
+}
+
+std::string CBaseApplication::F_findToolProgram(const std::string& setting) const
+{
+    return Application_Base::F_findToolProgram(setting, m_programFolder);
+}
+
+std::string CBaseApplication::F_findDataFile(const std::string& name) const
+{
+    const fs::path beside = fs::path(m_programFolder) / name;
+    std::error_code code;
+    if (m_programFolder.empty() || fs::exists(beside, code))
+        return beside.string();
+    const fs::path installed = (fs::path(m_programFolder) / c_installDataFolder / name).lexically_normal();
+    return fs::exists(installed, code) ? installed.string() : beside.string();
 }
 
 std::string CBaseApplication::F_getRelativePath(const std::string& path) const
@@ -425,7 +450,8 @@ bool CBaseApplication::event(QEvent* event)
 
 void CBaseApplication::P_showMessage(E_messageKind kind, const std::string& text)
 {
-    const QString title = QString::fromStdString(F_getProductName());
+    const std::string product = F_getProductName();
+    const QString title = QString::fromStdString(product.empty() ? c_messageBoxTitle : product);
     if (kind == E_messageKind::E_warning)
         QMessageBox::warning(QApplication::activeWindow(), title, QString::fromStdString(text));
     else

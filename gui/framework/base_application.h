@@ -103,10 +103,11 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     static CBaseApplication* F_getInstance();
 
     // Start-up: the GIS library's data folder beside the program (when it is there) and the
-    // adaptor library from "adaptorLibrary.xml" (the default library when that does not read).
+    // adaptor library from the user's "adaptorLibrary.xml", else from the program's own copy (its
+    // data file), else the default library.
     virtual bool InitInstance();
-    // Shut-down: every background thread is asked to stop and joined, the adaptor library saved,
-    // the common settings released. Answers the program's exit code.
+    // Shut-down: every background thread is asked to stop and joined, the adaptor library saved in
+    // the user's folder, the common settings released. Answers the program's exit code.
     virtual int ExitInstance();
 
     virtual void P_showMainPane() {}
@@ -147,6 +148,16 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     const std::string& F_getProgramFolder() const { return m_programFolder; }
     // For tests and for programs installed elsewhere than their settings.
     void P_setProgramFolder(const std::string& folder) { m_programFolder = folder; }
+    // A tool program named in the settings, looked for beside the program, in the install tree,
+    // then in the build tree (Application_Base::F_findToolProgram).
+    std::string F_findToolProgram(const std::string& setting) const;
+    // A data file of the program: beside it, else in the install tree's data folder
+    // ("../share/cormalins"); the path beside the program when neither has it.
+    std::string F_findDataFile(const std::string& name) const;
+    // The user's own folder of settings (the configuration folder of the desktop, organisation and
+    // program below it): the files the program writes go there, never beside the program.
+    const std::string& F_getUserFolder() const { return m_userFolder; }
+    void P_setUserFolder(const std::string& folder) { m_userFolder = folder; }
 
     // Posted by the analysis threads, from their own thread.
     void P_postChannelWithData(const std::string& path, const std::string& channel) override;
@@ -260,6 +271,7 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     std::vector<IDataFileEventTarget*> F_getDocuments() const { return m_documents; }
 
     std::string m_programFolder;
+    std::string m_userFolder;
     bool m_autoRefresh = true;
     uint32_t m_monitorPeriod = 2000;
     SDrawingSettings m_drawing;

@@ -23,7 +23,8 @@ CBaseCnfSbet::CBaseCnfSbet(CXmlConfigFile& file, CXmlConfigItem* parent)
       decimationValue(&P_addItem<CXmlConfigValue>(*this, "decimationValue", "100")),
       outputAccuracyFile(&P_addItem<CXmlConfigValue>(*this, "outputAccuracyFile", "false")),
       pospacConvention(&P_addItem<CXmlConfigValue>(*this, "pospacConvention", "true")),
-      timestampingReference(&P_addItem<CXmlConfigValueTimestampingReference>(*this))
+      timestampingReference(&P_addItem<CXmlConfigValueTimestampingReference>(*this)),
+      openAtEnd(&P_addItem<CXmlConfigValue>(*this, "openAtEnd", "false"))
 {
 }
 

@@ -34,6 +34,8 @@ class CBaseCnfSbet : public CXmlConfigSection
     CXmlConfigValue* outputAccuracyFile;
     CXmlConfigValue* pospacConvention;
     CXmlConfigValueTimestampingReference* timestampingReference;
+    // The SBET file is binary: unlike the other targets, it is not opened at the end by default.
+    CXmlConfigValue* openAtEnd;
 };
 
 // KML export; the two colours are handed on to the exporter as text.

@@ -1,9 +1,13 @@
 #include "gui/framework/base_cnf_general.h"
 
+#include "gui/framework/tool_programs.h"
+
 #include <QDate>
 #include <QTime>
 #include <charconv>
 #include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace Application_Base_Configuration
 {
@@ -129,9 +133,25 @@ void P_recordAutomaticVersionCheck(CBaseCnfNewVersionChecking& checking, const Q
 
 std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string& programFolder)
 {
-    const std::filesystem::path name(value.F_getString());
-    if (name.is_absolute())
-        return name.string();
-    return (std::filesystem::path(programFolder) / name).string();
+    return Application_Base::F_findToolProgram(value.F_getString(), programFolder);
+}
+
+bool F_isToolAvailable(const CXmlConfigValue& value, const std::string& programFolder, std::string* path)
+{
+    const std::string program = F_getToolProgramPath(value, programFolder);
+    if (path != nullptr)
+        *path = program;
+    std::error_code code;
+    return !value.F_getString().empty() && std::filesystem::is_regular_file(program, code) &&
+           ::access(program.c_str(), X_OK) == 0;
+}
+
+std::string F_unavailableToolText(const CXmlConfigValue& value, const std::string& programFolder)
+{
+    std::string path;
+    if (F_isToolAvailable(value, programFolder, &path))
+        return {};
+    return "Not available: the program \"" + value.F_getString() + "\" is not installed (looked for at " +
+           path + ").";
 }
 } // namespace Application_Base_Configuration

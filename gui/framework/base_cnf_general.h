@@ -88,7 +88,14 @@ void P_recordAutomaticVersionCheck(CBaseCnfNewVersionChecking& checking, const Q
 // date for any other text.
 QDateTime F_parseCheckDate(const std::string& text);
 
-// The program a tool dialog starts: an absolute name as it stands, a relative one inside the
-// GUI's folder.
+// The program a tool dialog starts: an absolute name as it stands, a relative one looked for beside
+// the GUI, in the install tree, then in the build tree (Application_Base::F_findToolProgram).
 std::string F_getToolProgramPath(const CXmlConfigValue& value, const std::string& programFolder);
+// Whether the tool program a process setting names can be started: the file the lookup above finds
+// is an executable file. path (when given) receives that file, for the messages that name it.
+bool F_isToolAvailable(const CXmlConfigValue& value, const std::string& programFolder,
+                       std::string* path = nullptr);
+// What a command says when its tool program is missing: the program's name and where it was looked
+// for; empty when the program is there.
+std::string F_unavailableToolText(const CXmlConfigValue& value, const std::string& programFolder);
 } // namespace Application_Base_Configuration

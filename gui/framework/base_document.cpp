@@ -15,6 +15,7 @@
 #include "gui/framework/dialog_size_keeper.h"
 #include "gui/framework/dialogs/base_file_type_select_dlg.h"
 #include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
 #include "storage_xml/generic_text_definition_file.h"
@@ -382,19 +383,23 @@ constexpr const char* c_textInconsistentTimes =
 
 void CBaseDocument::P_showMessage(const std::string& text)
 {
-    QMessageBox::warning(QApplication::activeWindow(), QString(), QString::fromStdString(text));
+    QMessageBox::warning(QApplication::activeWindow(),
+                         QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                         QString::fromStdString(text));
 }
 
 bool CBaseDocument::F_askOkCancel(const std::string& text)
 {
-    return QMessageBox::question(QApplication::activeWindow(), QString(), QString::fromStdString(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::question(
+               QApplication::activeWindow(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+               QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 CBaseDocument::E_answer CBaseDocument::F_askYesNoCancel(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Information, QString(), QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
     switch (box.exec())
     {
     case QMessageBox::Yes:
@@ -585,6 +590,12 @@ bool CBaseDocument::F_onCommand(int command)
     }
 }
 
+bool CBaseDocument::F_hasCommand(int command)
+{
+    return command == E_commandEchoInstantValues || command == E_commandNewTimeView ||
+           command == E_commandNewPlanView || command == E_commandEditSpatialReference;
+}
+
 bool CBaseDocument::F_isCommandEnabled(int command) const
 {
     switch (command)
@@ -659,6 +670,9 @@ void CBaseDocument::P_onNewView(bool plan)
         added = true;
     }
     QGuiApplication::restoreOverrideCursor();
+    // The new sheet is saved with the project: until then the project is modified.
+    if (added)
+        P_setModified(true);
     // The new frame's view binds the new sheet as the first one without a view.
     if (added)
         P_openSheetFrame(plan);

@@ -138,6 +138,8 @@ class CBaseDocument : public Tools_Application::CDocumentEx, public IDataFileEve
 
     // The commands of the document: false for a command it does not handle.
     bool F_onCommand(int command);
+    // Whether the command is one of the document's (the others travel on to the panes' views).
+    static bool F_hasCommand(int command);
     bool F_isCommandEnabled(int command) const;
     bool F_isCommandChecked(int command) const;
     // 35058: inverts view1D/echo/visible and hands it to the time plots.

@@ -8,6 +8,7 @@
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/drag_payload.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -23,8 +24,11 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 #include <QWidgetAction>
 
@@ -187,13 +191,28 @@ QRect F_getCategoryPictureRect(const QRect& category, const QSize& picture)
     return QRect(left, top, picture.width(), picture.height());
 }
 
-void P_drawCategoryPicture(QPainter& painter, const QRect& category)
+namespace
+{
+const QImage& F_categoryPicture()
 {
     // Kept as an image: a pixmap must not outlive the application, which tests make more than once.
     static const QImage picture = Tools::F_loadPngResource(6012).toImage();
+    return picture;
+}
+} // namespace
+
+void P_drawCategoryPicture(QPainter& painter, const QRect& category)
+{
+    const QImage& picture = F_categoryPicture();
     if (picture.isNull())
         return;
     painter.drawImage(F_getCategoryPictureRect(category, picture.size()), picture);
+}
+
+int F_getCategoryPictureWidth()
+{
+    const QImage& picture = F_categoryPicture();
+    return picture.isNull() ? 0 : picture.width() + picture.height() / 2 + 4;
 }
 
 void CCustomRibbonVS2007::P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const
@@ -221,6 +240,17 @@ CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBa
     area->setTabsClosable(m_settings == nullptr || m_settings->general->closeButtonOnTabs->F_getBool());
     setCentralWidget(area);
     setAcceptDrops(true);
+    // A window that gains an OpenGL view once shown is made again by the toolkit with a surface of
+    // another kind, and its floating panes lose their tie to it (they outlive its closing). With an
+    // OpenGL child from the start the window gets that surface at once. Qt 6.4's offscreen platform
+    // cannot show such a window, and a display without OpenGL would show it black.
+    QOpenGLContext probe;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen") && probe.create())
+    {
+        auto* surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("openGLSurface"));
+        surface->hide();
+    }
     // Menus the derived frame puts on the bar take the images when they open, so actions added
     // later are covered too.
     m_menuImages.P_addToolBar(6010, 6011);
@@ -406,7 +436,8 @@ bool CBaseProjectMainFrame::F_getFrameCommandState(int command, bool& enabled, b
     if (const auto* target = dynamic_cast<const Tools_Application::ICommandTarget*>(active);
         target && target->F_getCommandState(command, enabled, checked))
         return true;
-    if (const auto* frame = qobject_cast<const Tools_Application::CPanelChildFrameWnd*>(active))
+    if (const auto* frame = qobject_cast<const Tools_Application::CPanelChildFrameWnd*>(active);
+        frame != nullptr && CBaseDocument::F_hasCommand(command))
     {
         if (const auto* document = qobject_cast<const CBaseDocument*>(frame->F_getDocument()))
         {
@@ -437,24 +468,29 @@ bool CBaseProjectMainFrame::F_dropFiles(const std::vector<std::string>& paths)
     return true;
 }
 
+void CBaseProjectMainFrame::P_dropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    activateWindow();
+    if (!F_dropFiles(paths))
+        P_openDroppedFiles(paths);
+}
+
 void CBaseProjectMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (!Tools_Application::F_droppedFiles(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void CBaseProjectMainFrame::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-    {
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
-    }
-    activateWindow();
-    if (!F_dropFiles(paths))
-        P_openDroppedFiles(paths);
+    const std::vector<std::string> paths = Tools_Application::F_droppedFiles(event->mimeData());
+    if (paths.empty())
+        return;
     event->acceptProposedAction();
+    // After the drop has ended: the files may open dialogs, which the drag must not wait for.
+    QTimer::singleShot(0, this, [this, paths] { P_dropFiles(paths); });
 }
 
 void CBaseProjectMainFrame::closeEvent(QCloseEvent* event)

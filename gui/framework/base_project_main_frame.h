@@ -46,6 +46,9 @@ QRect F_getCategoryPictureRect(const QRect& category, const QSize& picture);
 // The program's picture (PNG resource 6012) drawn over a category at that place; nothing when the
 // resource is missing.
 void P_drawCategoryPicture(QPainter& painter, const QRect& category);
+// The width the picture takes at the right of a category, its margin included, so that the groups
+// stop before it; none without the picture.
+int F_getCategoryPictureWidth();
 
 // The ribbon looks of the appearances: the Office 2007 styles (blue, black, silver, aqua) and the
 // standard look, each with the program's picture in every category.
@@ -54,12 +57,14 @@ class CCustomRibbonVS2007 : public Tools_Application::CRibbonVisualManagerOffice
   public:
     using CRibbonVisualManagerOffice2007::CRibbonVisualManagerOffice2007;
     void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
+    int F_getReservedWidth(int) const override { return F_getCategoryPictureWidth(); }
 };
 
 class CCustomRibbonVS2008 : public Tools_Application::CRibbonVisualManagerVS2008
 {
   public:
     void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
+    int F_getReservedWidth(int) const override { return F_getCategoryPictureWidth(); }
 };
 
 // A colour of the ribbon's colour buttons: red, green and blue bytes (0xRRGGBB) and its name.
@@ -170,6 +175,9 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // Dropped files: added to the first open base document when every one is a QDF file; false
     // otherwise (the caller then opens them as documents).
     bool F_dropFiles(const std::vector<std::string>& paths);
+    // The one way of files dropped from the desktop, on the window or on any of its views: as
+    // F_dropFiles, and what that leaves goes to P_openDroppedFiles.
+    void P_dropFiles(const std::vector<std::string>& paths);
 
   signals:
     // The user closed the time-synchronisation pane: the time plots of the document it showed leave

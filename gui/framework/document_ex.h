@@ -37,9 +37,17 @@ class CDocumentEx : public QObject
 
     std::size_t F_getKeptActionCount() const { return m_keptActions.size(); }
     bool F_isModified() const { return m_modified; }
-    void P_setModified(bool modified) { m_modified = modified; }
+    // Told with modifiedChanged when it changes (the window's title shows it).
+    void P_setModified(bool modified)
+    {
+        if (modified == m_modified)
+            return;
+        m_modified = modified;
+        emit modifiedChanged(modified);
+    }
 
   signals:
+    void modifiedChanged(bool modified);
     // The document closed: its frames close, its owner may delete it (later).
     void documentClosed();
 

@@ -1,6 +1,13 @@
 #include "gui/framework/gui_application.h"
 
+#include "gui/framework/command_icons.h"
+#include "gui/framework/dialogs/wheel_focus_guard.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,9 +30,53 @@ CGuiApplication::CGuiApplication(int& argc, char** argv) : QApplication(argc, ar
 {
     setOrganizationName(QStringLiteral("Morvane"));
     setApplicationName(QStringLiteral("CormalIns"));
+    Tools_Controls::P_installWheelFocusGuard();
+    Tools_Application::P_setUpIconTheme();
+    installEventFilter(this);
 }
 
 CGuiApplication::~CGuiApplication() = default;
+
+namespace
+{
+// What the window manager's title bar and borders take around a window, roughly.
+constexpr int c_decorationWidth = 16;
+constexpr int c_decorationHeight = 48;
+} // namespace
+
+void CGuiApplication::P_placeDialog(QWidget& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : dialog.screen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize room(std::max(1, available.width() - c_decorationWidth),
+                     std::max(1, available.height() - c_decorationHeight));
+    const QSize size = dialog.size().boundedTo(room).expandedTo(dialog.minimumSize());
+    if (size != dialog.size())
+        dialog.resize(size);
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(available.center());
+    // The title bar stays on the screen when the dialog is taller than the room.
+    const int left = std::clamp(placed.left(), available.left(),
+                                std::max(available.left(), available.right() - size.width()));
+    const int top =
+        std::clamp(placed.top(), available.top() + c_decorationHeight / 2,
+                   std::max(available.top() + c_decorationHeight / 2, available.bottom() - size.height()));
+    dialog.move(left, top);
+}
+
+bool CGuiApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && !event->spontaneous())
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog != nullptr && dialog->isWindow())
+            P_placeDialog(*dialog);
+    }
+    return QApplication::eventFilter(watched, event);
+}
 
 void CGuiApplication::P_quitOnTerminationSignals()
 {

@@ -17,5 +17,13 @@ class CGuiApplication : public QApplication
     // Ends the event loop, as the exit command does, when SIGTERM or SIGINT arrives (a session that
     // logs out), so that the program saves and shuts down through its ordinary path.
     void P_quitOnTerminationSignals();
+
+    // Where a dialog opens: centred on the screen that holds its owner window (the dialog's own
+    // screen without one), no larger than that screen's free area leaves room for, and wholly on it.
+    static void P_placeDialog(QWidget& dialog);
+
+  protected:
+    // Every dialog is placed as P_placeDialog says whenever it is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 } // namespace Application

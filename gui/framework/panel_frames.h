@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QFrame>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -9,9 +10,10 @@
 #include <memory>
 #include <vector>
 
-class QGroupBox;
 class QHBoxLayout;
 class QPainter;
+class QToolButton;
+class QVBoxLayout;
 
 namespace Tools_Application
 {
@@ -133,6 +135,9 @@ class CRibbonVisualManager
     virtual ~CRibbonVisualManager() = default;
     // The page of a category, its whole rectangle.
     virtual void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const;
+    // The width at the right of a category of that height that the drawing keeps for itself (the
+    // groups stop before it); none in the base.
+    virtual int F_getReservedWidth(int /*categoryHeight*/) const { return 0; }
 
     // The manager the ribbons draw with; none until one is set (the pages then draw as plain widgets).
     static const CRibbonVisualManager* F_getDefault();
@@ -166,6 +171,100 @@ class CRibbonVisualManagerVS2008 : public CRibbonVisualManager
     void P_drawCategory(QPainter& painter, const QRect& rect, const QPalette& palette) const override;
 };
 
+// A group of a ribbon category: its commands as large buttons (the image above the text) or small
+// ones (the image beside the text, three to a column), its name below them. When the category runs
+// short of room the group folds into one button that drops its commands down.
+class CRibbonPanel : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    enum class E_size
+    {
+        large,
+        small
+    };
+
+    explicit CRibbonPanel(const QString& title, QWidget* parent = nullptr);
+    const QString& F_getTitle() const { return m_title; }
+    // The button of the action, in the panel's next place.
+    QToolButton* F_addButton(QAction* action, E_size size);
+    // A control of the caller's (a colour button), in the panel's next place.
+    void P_addWidget(QWidget* widget, E_size size);
+
+    bool F_isCollapsed() const { return m_collapsed; }
+    void P_setCollapsed(bool collapsed);
+    // The one button of the folded group (hidden while the group is open).
+    QToolButton* F_getCollapsedButton() const { return m_collapsedButton; }
+    // The window that drops down from the folded group, holding its commands.
+    QWidget* F_getPopup() const { return m_popup; }
+    // The panel's width when open and when folded.
+    int F_getExpandedWidth() const;
+    int F_getCollapsedWidth() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void P_place(QWidget* widget, E_size size);
+    void P_showPopup();
+    int F_getCaptionHeight() const;
+
+    QString m_title;
+    bool m_collapsed = false;
+    QWidget* m_content;
+    QHBoxLayout* m_columns;
+    // The column small buttons are stacked in, and how many it holds.
+    QVBoxLayout* m_smallColumn = nullptr;
+    int m_smallCount = 0;
+    QToolButton* m_collapsedButton;
+    QFrame* m_popup;
+};
+
+// A page of a ribbon: its groups in a row. Groups fold from the right when the page is too narrow
+// for them, and when even the folded groups do not fit, arrows at the page's ends scroll the row.
+class CRibbonCategory : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    explicit CRibbonCategory(QWidget* parent = nullptr);
+    CRibbonPanel* F_addPanel(const QString& title);
+    const std::vector<CRibbonPanel*>& F_getPanels() const { return m_panels; }
+    // How far the row is scrolled, in pixels from its start.
+    int F_getScrollOffset() const { return m_offset; }
+    void P_scrollBy(int pixels);
+    QToolButton* F_getScrollLeftButton() const { return m_scrollLeft; }
+    QToolButton* F_getScrollRightButton() const { return m_scrollRight; }
+    // Lays the groups out again (after a change of the visual manager or of the groups).
+    void P_relayout();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    int F_getRowHeight() const;
+
+    std::vector<CRibbonPanel*> m_panels;
+    QWidget* m_strip;
+    QToolButton* m_scrollLeft;
+    QToolButton* m_scrollRight;
+    int m_offset = 0;
+    // The row's width as last laid out, folded groups included.
+    int m_rowWidth = 0;
+    bool m_laying = false;
+};
+
 // A ribbon: tab pages (categories) of named groups of tool buttons.
 class CRibbonBar : public QTabWidget
 {
@@ -173,11 +272,12 @@ class CRibbonBar : public QTabWidget
 
   public:
     explicit CRibbonBar(QWidget* parent = nullptr);
-    // A new page; answers the row its groups go into.
-    QWidget* F_addCategory(const QString& name);
-    // A new group on a page, its buttons in a row.
-    QGroupBox* F_addGroup(QWidget* category, const QString& name);
+    // A new page; answers the page its groups go into.
+    CRibbonCategory* F_addCategory(const QString& name);
+    // A new group at the end of a page.
+    CRibbonPanel* F_addGroup(QWidget* category, const QString& name);
     // A tool button of the action in the group.
-    void P_addButton(QGroupBox* group, QAction* action);
+    QToolButton* P_addButton(CRibbonPanel* group, QAction* action,
+                             CRibbonPanel::E_size size = CRibbonPanel::E_size::large);
 };
 } // namespace Tools_Application

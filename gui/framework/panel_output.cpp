@@ -1,5 +1,6 @@
 #include "gui/framework/panel_output.h"
 
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/scintilla_ctrl.h"
 
 #include <QAction>
@@ -96,6 +97,7 @@ void CPanelOutput::P_save()
         path += QStringLiteral(".txt");
     std::string error;
     if (!F_saveTo(path.toStdString(), error))
-        QMessageBox::warning(this, QString(), QString::fromStdString(path.toStdString() + ": " + error));
+        QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                             QString::fromStdString(path.toStdString() + ": " + error));
 }
 } // namespace Application_Base

@@ -1,6 +1,7 @@
 #include "gui/framework/path_list_exchange.h"
 
 #include "foundation/path_list.h"
+#include "gui/framework/dialogs/message_box_title.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,8 +20,8 @@ bool DDX_PathList(QLineEdit& control, bool save, std::vector<std::string>& list,
     {
         if (showMessage)
         {
-            QMessageBox::warning(control.window(), QString(), QStringLiteral("Invalid path"),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(control.window(), QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                                 QStringLiteral("Invalid path"), QMessageBox::Ok);
         }
         control.setFocus();
         return false;

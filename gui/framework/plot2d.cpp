@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace Tools_Plot2D
 {
@@ -41,15 +42,33 @@ std::vector<CPlot2DLegend::SEntry> CPlot2DLegend::F_layout() const
     qreal top = c_firstEntryTop;
     for (const std::unique_ptr<CPlot2DSerie>& serie : m_plot.F_getSeries())
     {
-        // A name wider than the entry is cut at a word with an ellipsis.
+        // A name wider than the entry loses its middle: both the file it begins with and the field it
+        // ends with stay readable.
         const QString name = QString::fromStdString(serie->F_getName());
-        const QString label = metrics.elidedText(name, Qt::ElideRight, textWidth);
+        const QString label = metrics.elidedText(name, Qt::ElideMiddle, textWidth);
         QRectF text = metrics.boundingRect(QRectF(c_entryLeft, top, textWidth, 2 * metrics.height()),
                                            Qt::AlignLeft | Qt::AlignTop, label);
         entries.push_back({serie.get(), top, text, label});
         top += static_cast<int>(text.height()) + 5;
     }
     return entries;
+}
+
+qreal CPlot2DLegend::F_getPreferredWidth() const
+{
+    const QFontMetricsF metrics(m_font);
+    qreal widest = 0.0;
+    for (const std::unique_ptr<CPlot2DSerie>& serie : m_plot.F_getSeries())
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(serie->F_getName())));
+    return std::ceil(widest) + c_entryLeft + 6;
+}
+
+QString CPlot2DLegend::F_getShownName(const CPlot2DSerie* serie) const
+{
+    for (const SEntry& entry : F_layout())
+        if (entry.serie == serie)
+            return entry.label;
+    return {};
 }
 
 void CPlot2DLegend::P_draw(QPainter& painter) const

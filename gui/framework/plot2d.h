@@ -34,6 +34,11 @@ class CPlot2DLegend : public CPlot2DArea
     // The serie whose entry holds the point (plot coordinates), or none.
     CPlot2DSerie* F_getSerieAt(QPointF point) const;
     bool F_getSerieRect(const CPlot2DSerie* serie, QRectF& rectangle) const;
+    // The width that shows every serie's name whole.
+    qreal F_getPreferredWidth() const;
+    // The serie's name as the legend shows it, its middle elided when it is too wide; empty for a
+    // serie the plot does not hold.
+    QString F_getShownName(const CPlot2DSerie* serie) const;
 
   private:
     // The entry's top and its measured text box, legend coordinates, for each serie in order.
@@ -80,6 +85,7 @@ class CPlot2D : public CPlot2DArea
     CPlot2DArea& F_getPlottingArea() { return m_plottingArea; }
     const CPlot2DArea& F_getPlottingArea() const { return m_plottingArea; }
     CPlot2DLegend& F_getLegend() { return m_legend; }
+    const CPlot2DLegend& F_getLegend() const { return m_legend; }
 
     bool m_legendShown = true;
     CPlot2DSerie* m_highlighted = nullptr;

@@ -176,7 +176,7 @@ void C1DGraphicMeasurePortlet::P_addCurve(Business_Graphics::C1DCurve* curve)
 {
     if (!curve || m_series.count(curve))
         return;
-    Tools_Plot2D::CPlot2DSerieCurve* serie = m_plot.F_addCurve(curve->F_getLabel());
+    Tools_Plot2D::CPlot2DSerieCurve* serie = m_plot.F_addCurve(F_getLegendName(curve));
     m_series[curve] = serie;
     P_applyStyle(curve, serie);
     P_updateTooltipRects();
@@ -189,7 +189,7 @@ void C1DGraphicMeasurePortlet::P_updateCurve(Business_Graphics::C1DCurve* curve)
         return;
     // The serie's name is fixed at its creation: a renamed curve gets a new serie with its source.
     Tools_Plot2D::CPlot2DSerieCurve* serie = found->second;
-    if (serie->F_getName() != curve->F_getLabel())
+    if (serie->F_getName() != F_getLegendName(curve))
     {
         Tools_Plot2D::CPlot2DDataSource* source = serie->F_getDataSource();
         serie->P_setDataSource(nullptr, false);
@@ -197,7 +197,7 @@ void C1DGraphicMeasurePortlet::P_updateCurve(Business_Graphics::C1DCurve* curve)
         m_plot.P_removeSerie(serie);
         if (Presentation::CToolTipCtrl* tip = F_getContainer() ? F_getContainer()->F_getToolTip() : nullptr)
             tip->P_delTool(serie);
-        serie = m_plot.F_addCurve(curve->F_getLabel());
+        serie = m_plot.F_addCurve(F_getLegendName(curve));
         serie->P_setDataSource(source, true);
         found->second = serie;
         if (selected)
@@ -230,6 +230,16 @@ void C1DGraphicMeasurePortlet::P_removeCurve(Business_Graphics::C1DCurve* curve)
     }
 }
 
+std::string C1DGraphicMeasurePortlet::F_getLegendName(const Business_Graphics::C1DCurve* curve)
+{
+    // The label names the channel and the field; the file tells the curves of two files apart.
+    const std::string file =
+        curve->F_getDataFile()
+            ? std::filesystem::path(curve->F_getDataFile()->F_getPath()).filename().string()
+            : std::string();
+    return file.empty() ? curve->F_getLabel() : file + " - " + curve->F_getLabel();
+}
+
 std::string C1DGraphicMeasurePortlet::F_getTooltipText(const Business_Graphics::C1DCurve* curve) const
 {
     const std::string file =
@@ -252,8 +262,9 @@ std::string C1DGraphicMeasurePortlet::F_getTooltipText(const Business_Graphics::
                     m_dataModel->F_findMeasure(curve->F_getDataFile(), curve->F_getChannel(), grouping))
                 grouping = measure->F_getDisplayLabel();
     }
+    // The first line is the legend's name whole, however narrow the legend shows it.
     std::string text =
-        curve->F_getLabel() + "\n\nFile: " + file + "\nChannel: " + channel + "\nField: " + field;
+        F_getLegendName(curve) + "\n\nFile: " + file + "\nChannel: " + channel + "\nField: " + field;
     if (!curve->F_getGroupingField().empty())
         text += "\n" + grouping + " = " + std::to_string(curve->F_getGroupingValue());
     return text;

@@ -65,6 +65,8 @@ class C1DGraphicMeasurePortlet : public C1DGraphicPortlet
     // container's client coordinates; an empty rectangle when the entry is not shown.
     void P_updateTooltipRects();
     std::string F_getTooltipText(const Business_Graphics::C1DCurve* curve) const;
+    // The curve's name in the legend: its data file's name, then its label.
+    static std::string F_getLegendName(const Business_Graphics::C1DCurve* curve);
 
     // Vertical range. Each refuses a range that is not finite with maximum above minimum.
     void P_autoRange();

@@ -84,12 +84,12 @@ void C1DGraphicPortlet::P_setRect(const Presentation::S_rect& rectangle)
     }
     else
     {
-        area.setX(m_legendPlacement == 1 ? a + c_legendWidth : a);
-        area.setWidth(w <= a + c_legendWidth + 3 ? 1 : w - a - c_legendWidth - 3);
+        area.setX(m_legendPlacement == 1 ? a + m_legendWidth : a);
+        area.setWidth(w <= a + m_legendWidth + 3 ? 1 : w - a - m_legendWidth - 3);
     }
     m_plot.F_getPlottingArea().m_rectangle = area;
     const double legendX = m_legendPlacement == 2 ? area.right() : 0.0;
-    m_plot.F_getLegend().m_rectangle = QRectF(legendX, 2, c_legendWidth, std::max(0, h - 5));
+    m_plot.F_getLegend().m_rectangle = QRectF(legendX, 2, m_legendWidth, std::max(0, h - 5));
     m_plot.m_legendShown = m_legendPlacement != 0;
 }
 
@@ -203,6 +203,12 @@ int32_t C1DGraphicPortlet::F_getVerticalAxisWidth() const
     return static_cast<int32_t>(m_plot.F_getVerticalAxis().F_getMaxLabelSize().width()) + 8;
 }
 
+int32_t C1DGraphicPortlet::F_getPreferredLegendWidth() const
+{
+    return std::max(c_legendWidth,
+                    static_cast<int32_t>(std::ceil(m_plot.F_getLegend().F_getPreferredWidth())));
+}
+
 void C1DGraphicPortlet::P_usableSpan(double& start, double& width) const
 {
     const Presentation::S_rect client = F_getClientRect();
@@ -215,8 +221,8 @@ void C1DGraphicPortlet::P_usableSpan(double& start, double& width) const
     }
     else
     {
-        start = m_legendPlacement == 1 ? a + c_legendWidth : a;
-        width = w - a - c_legendWidth - 2;
+        start = m_legendPlacement == 1 ? a + m_legendWidth : a;
+        width = w - a - m_legendWidth - 2;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ class C1DGraphicProcessingTimeScale;
 class C1DGraphicPortlet : public Presentation::CFramePortlet
 {
   public:
+    // The narrowest legend; a legend is as wide as its longest name needs, within the room the view
+    // gives it (every frame of a view has the same).
     static constexpr int32_t c_legendWidth = 150;
 
     C1DGraphicPortlet(const Presentation::S_rect& rectangle, Presentation::IPortletContainer* container,
@@ -96,6 +99,10 @@ class C1DGraphicPortlet : public Presentation::CFramePortlet
     int32_t F_getLegendPlacement() const { return m_legendPlacement; }
     void P_setLegendPlacement(int32_t placement) { m_legendPlacement = placement; }
     void P_setVerticalAxisWidth(int32_t width) { m_verticalAxisWidth = width; }
+    int32_t F_getLegendWidth() const { return m_legendWidth; }
+    void P_setLegendWidth(int32_t width) { m_legendWidth = std::max(width, c_legendWidth); }
+    // The legend width that shows every name of the plot whole (at least the narrowest legend).
+    int32_t F_getPreferredLegendWidth() const;
     int32_t F_getAxisWidthSetting() const { return m_verticalAxisWidth; }
     void P_setCursorTime(const Business_Processing::CProcessingTime& time) { m_cursorTime = time; }
     const Business_Processing::CProcessingTime& F_getCursorTime() const { return m_cursorTime; }
@@ -115,6 +122,7 @@ class C1DGraphicPortlet : public Presentation::CFramePortlet
     std::string m_warning;
     int32_t m_legendPlacement = 1;
     int32_t m_verticalAxisWidth = 0;
+    int32_t m_legendWidth = c_legendWidth;
     Business_Processing::CProcessingTime m_cursorTime = Business_Processing::CProcessingTime::F_invalid();
     bool m_cursorVisible = true;
     bool m_echoVisible = true;

@@ -10,14 +10,20 @@
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_qdf_data_file_psheet.h"
+#include "gui/framework/drag_payload.h"
+#include "gui/framework/png_resource.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <algorithm>
@@ -134,8 +140,20 @@ void CViewVariables::OnInitialUpdate()
 
 void CViewVariables::P_addDropTarget(IViewVariablesDropTarget* target)
 {
-    if (target && std::find(m_dropTargets.begin(), m_dropTargets.end(), target) == m_dropTargets.end())
-        m_dropTargets.push_back(target);
+    if (!target || std::find(m_dropTargets.begin(), m_dropTargets.end(), target) != m_dropTargets.end())
+        return;
+    m_dropTargets.push_back(target);
+    if (target == this)
+        return;
+    // The target's window takes drags; they reach the target through this view.
+    std::vector<QPointer<QWidget>> watched;
+    for (QWidget* widget : F_dropWidgets(target))
+    {
+        widget->setAcceptDrops(true);
+        widget->installEventFilter(this);
+        watched.emplace_back(widget);
+    }
+    m_watched.emplace_back(target, std::move(watched));
 }
 
 void CViewVariables::P_removeDropTarget(IViewVariablesDropTarget* target)
@@ -143,6 +161,52 @@ void CViewVariables::P_removeDropTarget(IViewVariablesDropTarget* target)
     m_dropTargets.erase(std::remove(m_dropTargets.begin(), m_dropTargets.end(), target), m_dropTargets.end());
     if (m_currentTarget == target)
         m_currentTarget = nullptr;
+    // The target may be in its destruction: its widgets are reached through what was kept.
+    for (auto entry = m_watched.begin(); entry != m_watched.end();)
+    {
+        if (entry->first != target)
+        {
+            ++entry;
+            continue;
+        }
+        for (const QPointer<QWidget>& widget : entry->second)
+            if (!widget.isNull())
+                widget->removeEventFilter(this);
+        entry = m_watched.erase(entry);
+    }
+}
+
+std::vector<QWidget*> CViewVariables::F_dropWidgets(IViewVariablesDropTarget* target)
+{
+    std::vector<QWidget*> widgets;
+    QWidget* window = target != nullptr ? target->F_getWnd() : nullptr;
+    if (window == nullptr)
+        return widgets;
+    widgets.push_back(window);
+    // A scrolled window hands its viewport's drags to its own handlers, past any filter on itself.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(window);
+        area != nullptr && area->viewport() != nullptr)
+        widgets.push_back(area->viewport());
+    return widgets;
+}
+
+IViewVariablesDropTarget* CViewVariables::F_findTargetOf(const QWidget* widget) const
+{
+    for (const auto& [target, widgets] : m_watched)
+        for (const QPointer<QWidget>& watched : widgets)
+            if (watched == widget)
+                return target;
+    return widget == this || widget == viewport() ? const_cast<CViewVariables*>(this) : nullptr;
+}
+
+bool CViewVariables::F_holdsObject(const void* object) const
+{
+    if (object == nullptr)
+        return false;
+    for (QTreeWidgetItemIterator it(const_cast<CViewVariables*>(this)); *it != nullptr; ++it)
+        if (F_getObject(*it) == object)
+            return true;
+    return false;
 }
 
 const void* CViewVariables::F_getObject(const QTreeWidgetItem* item)
@@ -362,95 +426,135 @@ bool CViewVariables::F_beginDrag(QTreeWidgetItem* item)
     if (kind != E_kindLayer && kind != E_kindGroup && kind != E_kindMeasure && kind != E_kindEnum)
         return false;
     setCurrentItem(item);
-    m_dragged = static_cast<const Business::CBusinessObject*>(F_getObject(item));
+    const auto* object = static_cast<const Business::CBusinessObject*>(F_getObject(item));
+    // Only this view makes these objects' drags: an object still in its tree still exists.
+    QPointer<CViewVariables> source(this);
+    auto* data =
+        new Tools_Application::CObjectMimeData(object, item->text(0),
+                                               [source](const Business::CBusinessObject* dragged) {
+                                                   return !source.isNull() && source->F_holdsObject(dragged);
+                                               });
+    QDrag drag(this);
+    drag.setMimeData(data);
+    Tools::P_initFrameworkResources();
+    const QPixmap allowed(QStringLiteral(":/cursors/6020.png"));
+    const QPixmap refused(QStringLiteral(":/cursors/6021.png"));
+    if (!allowed.isNull())
+        drag.setDragCursor(allowed, Qt::CopyAction);
+    if (!refused.isNull())
+        drag.setDragCursor(refused, Qt::IgnoreAction);
+    m_dragged = object;
     m_currentTarget = nullptr;
-    grabMouse();
-    setCursor(Qt::ForbiddenCursor);
+    drag.exec(Qt::CopyAction, Qt::CopyAction);
+    // Escape, or a release where nothing takes the object: the last target lets its mark go.
+    P_leaveCurrentTarget();
+    m_dragged = nullptr;
     return true;
 }
 
-IViewVariablesDropTarget* CViewVariables::F_findTargetAt(const QPoint& globalPoint) const
+void CViewVariables::P_leaveCurrentTarget()
 {
-    QWidget* under = QApplication::widgetAt(globalPoint);
-    if (!under)
-        return nullptr;
-    auto inside = [&globalPoint](QWidget* window)
-    { return window->rect().contains(window->mapFromGlobal(globalPoint)); };
-    if (m_currentTarget && m_currentTarget->F_getWnd() == under && inside(under))
-        return m_currentTarget;
-    for (IViewVariablesDropTarget* target : m_dropTargets)
+    IViewVariablesDropTarget* target = m_currentTarget;
+    m_currentTarget = nullptr;
+    if (target && std::find(m_dropTargets.begin(), m_dropTargets.end(), target) != m_dropTargets.end())
+        target->P_dragLeave();
+}
+
+bool CViewVariables::F_handleDragEvent(IViewVariablesDropTarget* target, QWidget* window, const QPoint& point,
+                                       QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragLeave)
     {
-        QWidget* window = target->F_getWnd();
-        for (QWidget* climb = under; climb; climb = climb->parentWidget())
-            if (climb == window)
+        if (m_currentTarget == target)
+            P_leaveCurrentTarget();
+        return true;
+    }
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drop->mimeData();
+    if (const Business::CBusinessObject* object = Tools_Application::CObjectMimeData::F_objectOf(data))
+    {
+        if (m_currentTarget && m_currentTarget != target)
+            P_leaveCurrentTarget();
+        const bool accepted = target->F_canDrop(point, object);
+        if (type == QEvent::Drop)
+        {
+            if (m_currentTarget == target)
+                P_leaveCurrentTarget();
+            if (!accepted)
             {
-                if (inside(window))
-                    return target;
-                break;
+                drop->ignore();
+                return true;
             }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            // The drop runs once the drag has let the pointer go: it may open a dialog.
+            QTimer::singleShot(0, this,
+                               [this, target, point, object]
+                               {
+                                   if (std::find(m_dropTargets.begin(), m_dropTargets.end(), target) ==
+                                           m_dropTargets.end() ||
+                                       !F_holdsObject(object))
+                                       return;
+                                   if (target->F_canDrop(point, object))
+                                       target->F_drop(point, object);
+                               });
+            return true;
+        }
+        if (accepted)
+        {
+            target->P_dragOver(point, object);
+            m_currentTarget = target;
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+        }
+        else
+        {
+            if (m_currentTarget == target)
+                P_leaveCurrentTarget();
+            drop->ignore();
+        }
+        return true;
     }
-    return nullptr;
+    const std::vector<std::string> files = Tools_Application::F_droppedFiles(data);
+    if (files.empty())
+        return false;
+    drop->acceptProposedAction();
+    if (type != QEvent::Drop)
+        return true;
+    // The files take the main window's way, once the drop has ended.
+    QPointer<Application_Base::CBaseProjectMainFrame> frame =
+        qobject_cast<Application_Base::CBaseProjectMainFrame*>(window != nullptr ? window->window()
+                                                                                 : nullptr);
+    QTimer::singleShot(0, this,
+                       [this, frame, files]
+                       {
+                           if (!frame.isNull())
+                               frame->P_dropFiles(files);
+                           else if (m_document)
+                               for (const std::string& path : files)
+                                   m_document->P_addDataFile(path, "");
+                       });
+    return true;
 }
 
-void CViewVariables::P_dragMoveTo(const QPoint& globalPoint)
+bool CViewVariables::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_dragged)
-        return;
-    IViewVariablesDropTarget* target = F_findTargetAt(globalPoint);
-    if (target != m_currentTarget && m_currentTarget)
-    {
-        m_currentTarget->P_dragLeave();
-        m_currentTarget = nullptr;
-        setCursor(Qt::ForbiddenCursor);
-    }
-    if (!target)
-        return;
-    const QPoint point = target->F_getWnd()->mapFromGlobal(globalPoint);
-    if (target->F_canDrop(point, m_dragged))
-    {
-        target->P_dragOver(point, m_dragged);
-        m_currentTarget = target;
-        setCursor(Qt::DragCopyCursor);
-    }
-    else if (m_currentTarget)
-    {
-        m_currentTarget->P_dragLeave();
-        m_currentTarget = nullptr;
-        setCursor(Qt::ForbiddenCursor);
-    }
-}
-
-void CViewVariables::P_endDrag()
-{
-    m_dragged = nullptr;
-    releaseMouse();
-    unsetCursor();
-}
-
-void CViewVariables::P_dragDropAt(const QPoint& globalPoint)
-{
-    if (!m_dragged)
-        return;
-    const Business::CBusinessObject* dragged = m_dragged;
-    if (m_currentTarget)
-        m_currentTarget->P_dragLeave();
-    m_currentTarget = nullptr;
-    P_endDrag();
-    if (IViewVariablesDropTarget* target = F_findTargetAt(globalPoint))
-    {
-        const QPoint point = target->F_getWnd()->mapFromGlobal(globalPoint);
-        if (target->F_canDrop(point, dragged))
-            target->F_drop(point, dragged);
-    }
-}
-
-void CViewVariables::P_cancelDrag()
-{
-    if (m_currentTarget)
-        m_currentTarget->P_dragLeave();
-    m_currentTarget = nullptr;
-    if (m_dragged)
-        P_endDrag();
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave &&
+        type != QEvent::Drop)
+        return QTreeWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    IViewVariablesDropTarget* target = widget != nullptr ? F_findTargetOf(widget) : nullptr;
+    QWidget* window = target != nullptr ? target->F_getWnd() : nullptr;
+    if (target == nullptr || window == nullptr || target == this)
+        return QTreeWidget::eventFilter(watched, event);
+    QPoint point;
+    if (type != QEvent::DragLeave)
+        point = window->mapFrom(widget, static_cast<QDropEvent*>(event)->position().toPoint());
+    return F_handleDragEvent(target, window, point, event) || QTreeWidget::eventFilter(watched, event);
 }
 
 void CViewVariables::mousePressEvent(QMouseEvent* event)
@@ -470,11 +574,6 @@ void CViewVariables::mousePressEvent(QMouseEvent* event)
 
 void CViewVariables::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragged)
-    {
-        P_dragMoveTo(event->globalPosition().toPoint());
-        return;
-    }
     if (m_pressedItem && (event->buttons() & Qt::LeftButton) &&
         (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
     {
@@ -489,49 +588,44 @@ void CViewVariables::mouseMoveEvent(QMouseEvent* event)
 void CViewVariables::mouseReleaseEvent(QMouseEvent* event)
 {
     m_pressedItem = nullptr;
-    if (m_dragged && event->button() == Qt::LeftButton)
-    {
-        P_dragDropAt(event->globalPosition().toPoint());
-        return;
-    }
     QTreeWidget::mouseReleaseEvent(event);
 }
 
 void CViewVariables::keyPressEvent(QKeyEvent* event)
 {
-    // Escape is the view's, with or without a drag.
+    // Escape is the view's, with or without a drag (a running drag takes it first).
     if (event->key() == Qt::Key_Escape)
     {
-        P_cancelDrag();
+        P_leaveCurrentTarget();
         event->accept();
         return;
     }
     QTreeWidget::keyPressEvent(event);
 }
 
-// Files dropped from the desktop become data files of the project.
+// Drags over the tree itself: a channel on a channel, files from the desktop.
 
 void CViewVariables::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!F_handleDragEvent(this, this, event->position().toPoint(), event))
+        event->ignore();
 }
 
 void CViewVariables::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (!F_handleDragEvent(this, this, event->position().toPoint(), event))
+        event->ignore();
+}
+
+void CViewVariables::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    F_handleDragEvent(this, this, QPoint(), event);
 }
 
 void CViewVariables::dropEvent(QDropEvent* event)
 {
-    if (!event->mimeData()->hasUrls() || !m_document)
-        return;
-    activateWindow();
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            m_document->P_addDataFile(url.toLocalFile().toStdString(), "");
-    event->acceptProposedAction();
+    if (!F_handleDragEvent(this, this, event->position().toPoint(), event))
+        event->ignore();
 }
 
 // This view as a drop target.
@@ -841,6 +935,7 @@ void CViewVariables::contextMenuEvent(QContextMenuEvent* event)
         {E_cmdProperties, "Properties"},
     };
     QMenu menu(this);
+    menu.setToolTipsVisible(true);
     for (int command : F_getMenuCommands())
     {
         if (command == 0)
@@ -855,7 +950,11 @@ void CViewVariables::contextMenuEvent(QContextMenuEvent* event)
         QAction* action = menu.addAction(text);
         // 35060 is the frame's command ("Add data file" asks for the files): the host takes it.
         const bool add = command == E_cmdAddDataFile;
-        action->setEnabled(add ? static_cast<bool>(m_openDialog) : F_isCommandEnabled(command));
+        const std::string missing = m_unavailable ? m_unavailable(command) : std::string();
+        action->setEnabled((add ? static_cast<bool>(m_openDialog) : F_isCommandEnabled(command)) &&
+                           missing.empty());
+        if (!missing.empty())
+            action->setToolTip(QString::fromStdString(missing));
         connect(action, &QAction::triggered, this,
                 [this, command, add]
                 {

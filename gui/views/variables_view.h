@@ -2,10 +2,12 @@
 
 #include "gui/views/variables_view_drop_target.h"
 
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Application_Base
@@ -99,15 +101,24 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     static int F_getKind(const QTreeWidgetItem* item);
     static bool F_isDimmed(const QTreeWidgetItem* item);
 
-    // Drag and drop with this view as the source; points are global (screen) coordinates.
+    // Drag and drop with this view as the source: a channel, group or field leaves the tree in a drag
+    // of the program's own type (the platform's drag and drop, which runs until the button goes up or
+    // Escape is pressed). False, with nothing started, for an item that cannot be dragged.
     bool F_beginDrag(QTreeWidgetItem* item);
-    void P_dragMoveTo(const QPoint& globalPoint);
-    void P_dragDropAt(const QPoint& globalPoint);
-    void P_cancelDrag();
     bool F_isDragging() const { return m_dragged != nullptr; }
     const Business::CBusinessObject* F_getDraggedObject() const { return m_dragged; }
+    // The target that accepts the object under the pointer now, or none.
     IViewVariablesDropTarget* F_getCurrentTarget() const { return m_currentTarget; }
-    IViewVariablesDropTarget* F_findTargetAt(const QPoint& globalPoint) const;
+    // The registered target whose window is the widget or holds it, or none.
+    IViewVariablesDropTarget* F_findTargetOf(const QWidget* widget) const;
+    // Whether the tree shows the object now (an object the data model let go has left the tree).
+    bool F_holdsObject(const void* object) const;
+    // A drag over a target's window, the point in the window's client coordinates: the program's
+    // objects go through the target's drop operations (the drop itself runs once the drag has
+    // ended), files from the desktop through the main window's way of dropped files. False for
+    // anything else, which the window may take itself.
+    bool F_handleDragEvent(IViewVariablesDropTarget* target, QWidget* window, const QPoint& point,
+                           QEvent* event);
 
     // IViewVariablesDropTarget: a position channel dropped on another.
     bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override;
@@ -136,6 +147,9 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     std::function<std::string()> m_projectPath;
     // Opens a file in its default program (the INS configuration report).
     std::function<void(const std::string&)> m_openFile;
+    // Why a command cannot run now (its tool program is not installed), empty when it can: the
+    // command is then disabled with the text as its tooltip.
+    std::function<std::string(int command)> m_unavailable;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -145,7 +159,10 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The drag events of the registered targets' windows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void P_rebuild();
@@ -160,10 +177,14 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     F_layersOf(const Business_Processing::CQdfDataFile* dataFile) const;
     Business_Processing::CQdfDataFile* F_dataFileOf(const Business_DataModel::CDataLayer* layer) const;
     QTreeWidgetItem* F_layerItemAt(const QPoint& point) const;
-    void P_endDrag();
+    // The widgets a target's drags arrive at: its window, and the viewport of a scrolled window.
+    static std::vector<QWidget*> F_dropWidgets(IViewVariablesDropTarget* target);
+    void P_leaveCurrentTarget();
 
     Application_Base::CBaseDocument* m_document;
     std::vector<IViewVariablesDropTarget*> m_dropTargets;
+    // The widgets watched for each target, so that they are let go with it.
+    std::vector<std::pair<IViewVariablesDropTarget*, std::vector<QPointer<QWidget>>>> m_watched;
     const Business::CBusinessObject* m_dragged = nullptr;
     IViewVariablesDropTarget* m_currentTarget = nullptr;
     QTreeWidgetItem* m_dropHighlight = nullptr;

@@ -46,6 +46,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSvgGenerator>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -67,6 +68,9 @@ namespace
 {
 constexpr int32_t c_gap = 10;
 constexpr int32_t c_lineStep = 12;
+constexpr int32_t c_minimumMeasureHeight = 80;
+// One notch of the wheel zooms by this factor, as in the plan view.
+constexpr double c_wheelZoomFactor = 1.2;
 constexpr uint8_t c_lastTitledNature = 34;
 
 const char* const c_natureTitles[] = {"No units",
@@ -253,6 +257,7 @@ void CView1D::P_clearState()
     m_panDrag.reset();
     m_timeSynchroDrag.reset();
     m_statisticsDrag.reset();
+    m_splitDrag.reset();
 }
 
 void CView1D::P_onSettingsChanged(const S_view1DSettings& settings)
@@ -374,6 +379,7 @@ void CView1D::OnUpdate(int hint, const void* object)
             measure->P_attachDataset(dataset);
         else
             P_requestChannel(curve->F_getDataFile(), curve->F_getChannel());
+        P_alignScaleWidths();
         update();
         break;
     }
@@ -435,11 +441,10 @@ void CView1D::OnUpdate(int hint, const void* object)
         break;
     case E_hintGraphicHeight:
     {
-        const auto* graphic = static_cast<const Business_Graphics::C1DGraphic*>(object);
-        if (C1DGraphicPortlet* portlet = F_getPortlet(graphic))
+        // The graphic's share of the view changed: every frame's height follows.
+        if (F_getPortlet(static_cast<const Business_Graphics::C1DGraphic*>(object)))
         {
-            P_resizePortlet(portlet, portlet->F_getRect().F_width(),
-                            static_cast<int32_t>(graphic->F_getHeight()));
+            P_layoutFrames();
             update();
         }
         break;
@@ -454,6 +459,7 @@ void CView1D::OnUpdate(int hint, const void* object)
         if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
         {
             measure->P_removeCurve(curve);
+            P_alignScaleWidths();
             update();
         }
         P_cancelUnusedQueries();
@@ -467,6 +473,7 @@ void CView1D::OnUpdate(int hint, const void* object)
         {
             measure->P_updateCurve(curve);
             measure->P_requestRepaint();
+            P_alignScaleWidths();
         }
         break;
     }
@@ -596,6 +603,7 @@ C1DGraphicPortlet* CView1D::F_getPortlet(const Business_Graphics::C1DGraphic* gr
 
 void CView1D::P_rebuildPortlets()
 {
+    m_splitDrag.reset();
     m_insertionShown = false;
     m_insertionFrame = nullptr;
     m_dropTarget = nullptr;
@@ -615,9 +623,9 @@ void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
     if (!m_document || !m_document->F_getProject() || !m_sheet || !graphic ||
         graphic->F_getOwner() != m_sheet || m_portletMap.count(graphic))
         return;
-    const int32_t clientWidth = F_getClientWidth();
-    Presentation::S_rect rect{c_gap, c_gap, clientWidth - c_gap,
-                              c_gap + static_cast<int32_t>(graphic->F_getHeight())};
+    // The frame's place and height come from the layout once it is in the list.
+    const Presentation::S_rect rect{c_gap, c_gap, F_getClientWidth() - c_gap,
+                                    c_gap + static_cast<int32_t>(graphic->F_getHeight())};
     // The next graphic of the sheet that has a frame.
     C1DGraphicPortlet* next = nullptr;
     bool after = false;
@@ -647,40 +655,11 @@ void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
     {
         auto created = std::make_unique<C1DGraphicEnumPortlet>(m_timeAdaptor, this, enumeration, dataModel,
                                                                rect, m_settings);
-        const int32_t minimum = created->F_getPreferredHeight();
-        if (rect.F_height() < minimum)
-            rect.bottom = rect.top + minimum;
         created->P_setTitle(graphic->F_getTitle());
         portlet = std::move(created);
     }
     if (!portlet)
         return;
-    if (next)
-    {
-        const int32_t height = rect.F_height();
-        const int32_t shift = height + c_gap;
-        rect.top = next->F_getRect().top;
-        rect.bottom = rect.top + height;
-        bool moving = false;
-        for (auto& other : m_portlets)
-        {
-            if (other.get() == next)
-                moving = true;
-            if (moving)
-            {
-                Presentation::S_rect moved = other->F_getRect();
-                moved.top += shift;
-                moved.bottom += shift;
-                other->P_setRect(moved);
-            }
-        }
-    }
-    else if (!m_portlets.empty())
-    {
-        const int32_t height = rect.F_height();
-        rect.top = m_portlets.back()->F_getRect().bottom + c_gap;
-        rect.bottom = rect.top + height;
-    }
     portlet->P_setLegendPlacement(m_sheet->F_getLegend());
     portlet->P_setEchoVisible(m_settings.echoVisible);
     portlet->P_setRect(rect);
@@ -697,7 +676,7 @@ void CView1D::P_addGraphicPortlet(Business_Graphics::C1DGraphic* graphic)
         m_portlets.push_back(std::move(portlet));
     m_portletMap[graphic] = created;
     P_setSelectedPortlet(created);
-    P_updateScrollRange();
+    P_layoutFrames();
 
     // The data of the new frame.
     if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(created))
@@ -739,7 +718,6 @@ void CView1D::P_removeGraphicPortlet(const Business_Graphics::C1DGraphic* graphi
     if (found == m_portletMap.end())
         return;
     C1DGraphicPortlet* portlet = found->second;
-    const int32_t shift = portlet->F_getRect().F_height() + c_gap;
     m_portletMap.erase(found);
     if (m_insertionFrame == portlet)
         m_insertionFrame = nullptr;
@@ -758,26 +736,11 @@ void CView1D::P_removeGraphicPortlet(const Business_Graphics::C1DGraphic* graphi
             m_timeSynchroDrag.reset();
             break;
         }
-    bool below = false;
-    for (auto entry = m_portlets.begin(); entry != m_portlets.end();)
-    {
-        if (entry->get() == portlet)
-        {
-            entry = m_portlets.erase(entry);
-            below = true;
-            continue;
-        }
-        if (below)
-        {
-            Presentation::S_rect moved = (*entry)->F_getRect();
-            moved.top -= shift;
-            moved.bottom -= shift;
-            (*entry)->P_setRect(moved);
-        }
-        ++entry;
-    }
+    if (m_splitDrag && (m_splitDrag->above == portlet || m_splitDrag->below == portlet))
+        m_splitDrag.reset();
+    std::erase_if(m_portlets, [portlet](const auto& held) { return held.get() == portlet; });
     update();
-    P_updateScrollRange();
+    P_layoutFrames();
     P_releaseUnusedDatasets();
     P_alignScaleWidths();
     P_cancelUnusedQueries();
@@ -798,60 +761,218 @@ void CView1D::P_setSelectedPortlet(C1DGraphicPortlet* portlet)
         m_selected->P_setSelected(true);
 }
 
-void CView1D::P_resizePortlet(C1DGraphicPortlet* portlet, int32_t width, int32_t height)
+int32_t CView1D::F_getMinimumHeight(const C1DGraphicPortlet& portlet)
 {
-    if (!portlet)
-        return;
-    Presentation::S_rect rect = portlet->F_getRect();
-    const int32_t oldBottom = rect.bottom;
-    if (width >= 0)
-        rect.right = rect.left + width;
-    const int32_t minimum =
-        dynamic_cast<C1DGraphicEnumPortlet*>(portlet) ? portlet->F_getPreferredHeight() : 1;
-    rect.bottom = rect.top + std::max(height, minimum);
-    portlet->P_setRect(rect);
-    const int32_t change = rect.bottom - oldBottom;
-    bool below = false;
-    for (auto& other : m_portlets)
+    // A chronogram shows all its rows; a measure plot keeps its title, some curve and its time axis.
+    return dynamic_cast<const C1DGraphicEnumPortlet*>(&portlet) ? portlet.F_getPreferredHeight()
+                                                                : c_minimumMeasureHeight;
+}
+
+std::vector<int32_t> CView1D::F_shareHeights() const
+{
+    const std::size_t count = m_portlets.size();
+    std::vector<int32_t> heights(count, 0);
+    if (count == 0)
+        return heights;
+    const int32_t available = F_getClientHeight() - c_gap * static_cast<int32_t>(count + 1);
+    // A graphic of no height (a chronogram as high as it needs) keeps its minimum.
+    std::vector<bool> atMinimum(count, false);
+    for (std::size_t i = 0; i < count; ++i)
+        atMinimum[i] = m_portlets[i]->F_getGraphic()->F_getHeight() == 0;
+    // The graphics' heights are the shares; a frame whose share falls below its minimum takes its
+    // minimum, and the others share what is left, until every share holds.
+    for (bool settled = false; !settled;)
     {
-        if (below)
+        settled = true;
+        int64_t rest = available;
+        int64_t weights = 0;
+        for (std::size_t i = 0; i < count; ++i)
         {
-            Presentation::S_rect moved = other->F_getRect();
-            moved.top += change;
-            moved.bottom += change;
-            other->P_setRect(moved);
+            if (atMinimum[i])
+                rest -= F_getMinimumHeight(*m_portlets[i]);
+            else
+                weights += std::max<uint32_t>(1, m_portlets[i]->F_getGraphic()->F_getHeight());
         }
-        if (other.get() == portlet)
-            below = true;
+        int64_t cumulated = 0;
+        int64_t previous = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const int32_t minimum = F_getMinimumHeight(*m_portlets[i]);
+            if (atMinimum[i])
+            {
+                heights[i] = minimum;
+                continue;
+            }
+            // Rounded on the running sum, so that the shares add up to what is left exactly.
+            cumulated += std::max<uint32_t>(1, m_portlets[i]->F_getGraphic()->F_getHeight());
+            const int64_t upTo = rest > 0 && weights > 0 ? (rest * cumulated + weights / 2) / weights : 0;
+            heights[i] = static_cast<int32_t>(upTo - previous);
+            previous = upTo;
+            if (heights[i] < minimum)
+            {
+                atMinimum[i] = true;
+                settled = false;
+            }
+        }
+    }
+    if (m_splitDrag)
+    {
+        const auto index = [this](const C1DGraphicPortlet* frame)
+        {
+            return static_cast<std::size_t>(std::find_if(m_portlets.begin(), m_portlets.end(),
+                                                         [frame](const auto& held)
+                                                         { return held.get() == frame; }) -
+                                            m_portlets.begin());
+        };
+        const std::size_t above = index(m_splitDrag->above);
+        const std::size_t below = index(m_splitDrag->below);
+        if (above < count && below < count)
+        {
+            // The drag moves height from one frame to the other, neither going under its minimum.
+            const int32_t lowest = F_getMinimumHeight(*m_portlets[above]) - heights[above];
+            const int32_t highest = heights[below] - F_getMinimumHeight(*m_portlets[below]);
+            if (lowest <= highest)
+            {
+                const int32_t delta = std::clamp(m_splitDrag->delta, lowest, highest);
+                heights[above] += delta;
+                heights[below] -= delta;
+            }
+        }
+    }
+    return heights;
+}
+
+void CView1D::P_layoutFrames()
+{
+    const std::vector<int32_t> heights = F_shareHeights();
+    int32_t top = c_gap;
+    for (std::size_t i = 0; i < m_portlets.size(); ++i)
+    {
+        const Presentation::S_rect rect{c_gap, top, F_getClientWidth() - c_gap, top + heights[i]};
+        if (!(rect == m_portlets[i]->F_getRect()))
+            m_portlets[i]->P_setRect(rect);
+        top = rect.bottom + c_gap;
     }
     P_updateScrollRange();
 }
 
+void CView1D::P_resizePortlet(C1DGraphicPortlet* portlet, int32_t, int32_t)
+{
+    // A frame's height is its share of the view: the layout gives every frame its own again.
+    if (portlet)
+        P_layoutFrames();
+}
+
 void CView1D::P_restack()
 {
-    int32_t top = c_gap;
-    for (auto& portlet : m_portlets)
+    P_layoutFrames();
+}
+
+C1DGraphicPortlet* CView1D::F_getSplitterAt(const QPoint& point) const
+{
+    const QPoint content = F_toContent(point);
+    for (std::size_t i = 0; i + 1 < m_portlets.size(); ++i)
     {
-        Presentation::S_rect rect = portlet->F_getRect();
-        const int32_t height = rect.F_height();
-        rect.top = top;
-        rect.bottom = top + height;
-        portlet->P_setRect(rect);
-        top = rect.bottom + c_gap;
+        const Presentation::S_rect& above = m_portlets[i]->F_getRect();
+        const Presentation::S_rect& below = m_portlets[i + 1]->F_getRect();
+        // The gap between two frames and two pixels into each.
+        if (content.x() >= above.left - 2 && content.x() <= above.right + 2 &&
+            content.y() >= above.bottom - 2 && content.y() <= below.top + 2)
+            return m_portlets[i].get();
     }
+    return nullptr;
+}
+
+bool CView1D::F_beginSplit(const QPoint& point)
+{
+    C1DGraphicPortlet* above = F_getSplitterAt(point);
+    if (!above)
+        return false;
+    const auto found = std::find_if(m_portlets.begin(), m_portlets.end(),
+                                    [above](const auto& held) { return held.get() == above; });
+    m_splitDrag = std::make_unique<S_splitDrag>();
+    m_splitDrag->above = above;
+    m_splitDrag->below = (found + 1)->get();
+    m_splitDrag->start = F_toContent(point).y();
+    return true;
+}
+
+void CView1D::P_splitTo(const QPoint& point)
+{
+    if (!m_splitDrag)
+        return;
+    m_splitDrag->delta = F_toContent(point).y() - m_splitDrag->start;
+    P_layoutFrames();
+    update();
+}
+
+void CView1D::P_endSplit(bool keep)
+{
+    if (!m_splitDrag)
+        return;
+    const S_splitDrag drag = *m_splitDrag;
+    m_splitDrag.reset();
+    if (!keep || !m_document)
+    {
+        P_layoutFrames();
+        update();
+        return;
+    }
+    // The two graphics keep the sum of their shares and take the ratio their frames were dragged to,
+    // so that every other frame keeps its height.
+    auto* above = const_cast<Business_Graphics::C1DGraphic*>(drag.above->F_getGraphic());
+    auto* below = const_cast<Business_Graphics::C1DGraphic*>(drag.below->F_getGraphic());
+    const int64_t shares = static_cast<int64_t>(std::max<uint32_t>(1, above->F_getHeight())) +
+                           std::max<uint32_t>(1, below->F_getHeight());
+    const int64_t aboveHeight = drag.above->F_getRect().F_height();
+    const int64_t pixels = aboveHeight + drag.below->F_getRect().F_height();
+    if (pixels <= 0 || shares < 2)
+    {
+        P_layoutFrames();
+        update();
+        return;
+    }
+    const int64_t aboveShare =
+        std::clamp<int64_t>((shares * aboveHeight + pixels / 2) / pixels, 1, shares - 1);
+    const int64_t belowShare = shares - aboveShare;
+    using Application_Base_UserActions::CChangeGraphicHeight;
+    if (aboveShare != above->F_getHeight())
+        m_document->F_doUserAction(
+            new CChangeGraphicHeight(m_document, above, static_cast<int32_t>(aboveShare)));
+    if (belowShare != below->F_getHeight())
+        m_document->F_doUserAction(
+            new CChangeGraphicHeight(m_document, below, static_cast<int32_t>(belowShare)));
+    P_layoutFrames();
+    update();
 }
 
 void CView1D::P_alignScaleWidths()
 {
     int32_t widest = 0;
+    int32_t legend = C1DGraphicPortlet::c_legendWidth;
     for (const auto& portlet : m_portlets)
+    {
         widest = std::max(widest, portlet->F_getVerticalAxisWidth());
+        legend = std::max(legend, portlet->F_getPreferredLegendWidth());
+    }
+    // The legend grows with its longest name up to two fifths of the frame; the plot keeps the rest.
+    legend = std::min(legend,
+                      std::max(C1DGraphicPortlet::c_legendWidth, (F_getClientWidth() - 2 * c_gap) * 2 / 5));
+    bool legendChanged = false;
     for (auto& portlet : m_portlets)
-        if (portlet->F_getAxisWidthSetting() != widest)
+        if (portlet->F_getAxisWidthSetting() != widest || portlet->F_getLegendWidth() != legend)
         {
+            legendChanged = legendChanged || portlet->F_getLegendWidth() != legend;
             portlet->P_setVerticalAxisWidth(widest);
+            portlet->P_setLegendWidth(legend);
             portlet->P_relayout();
         }
+    // A wider or narrower legend changes the plot's width, which the loaded resolution follows.
+    if (legendChanged)
+    {
+        update();
+        P_checkDatasets();
+    }
 }
 
 void CView1D::P_updateScrollRange()
@@ -915,14 +1036,7 @@ void CView1D::P_echoInstantValue(const Business_Processing::CQdfDataFile* dataFi
 void CView1D::resizeEvent(QResizeEvent* event)
 {
     CInteractorWnd::resizeEvent(event);
-    for (auto& portlet : m_portlets)
-    {
-        Presentation::S_rect rect = portlet->F_getRect();
-        rect.left = c_gap;
-        rect.right = F_getClientWidth() - c_gap;
-        portlet->P_setRect(rect);
-    }
-    P_updateScrollRange();
+    P_layoutFrames();
     P_checkDatasets();
     P_alignScaleWidths();
 }
@@ -962,23 +1076,66 @@ void CView1D::paintEvent(QPaintEvent*)
 
 void CView1D::wheelEvent(QWheelEvent* event)
 {
-    const int delta = event->angleDelta().y();
+    event->accept();
+    // Some systems turn a wheel with a modifier into a sideways one.
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (delta == 0)
+        return;
+    const QPoint point = event->position().toPoint();
+    const double notches = delta / 120.0;
     if (event->modifiers() & Qt::ShiftModifier)
         P_onCommand(delta > 0 ? E_cmdHorizontalZoomIn : E_cmdHorizontalZoomOut);
     else if (event->modifiers() & Qt::ControlModifier)
-        P_onCommand(delta > 0 ? E_cmdVerticalZoomIn : E_cmdVerticalZoomOut);
+        F_zoomValuesAt(point, notches);
     else
-    {
-        P_setScrollY(F_getScrollY() - delta / 120 * c_lineStep);
-        update();
-        const QPoint point = event->position().toPoint();
-        if (Tools_Application::CInteractor* interactor = F_getInteractor())
-        {
-            bool handled = false;
-            interactor->P_onMouseMove(event->modifiers(), point.x(), point.y(), handled);
-        }
-    }
-    event->accept();
+        F_zoomTimeAt(point, notches);
+}
+
+bool CView1D::F_zoomTimeAt(const QPoint& point, double notches)
+{
+    if (m_portlets.empty() || !m_sheet || !m_document || !F_isDefined(m_sheet->F_getPeriod()))
+        return false;
+    const Business_Processing::CProcessingPeriod& period = m_sheet->F_getPeriod();
+    const int64_t start = period.F_getStart().F_getElapsedTime().F_getTicks();
+    const int64_t end = period.F_getEnd().F_getElapsedTime().F_getTicks();
+    // The time under the pointer stays where it is; off the plots, the period's middle does.
+    Business_Processing::CProcessingTime pointed;
+    const int64_t t =
+        F_getTimeAt(point, pointed) ? pointed.F_getElapsedTime().F_getTicks() : start + (end - start) / 2;
+    const double kept = std::pow(c_wheelZoomFactor, -notches);
+    const int64_t zoomedStart = t - std::llround(kept * static_cast<double>(t - start));
+    const int64_t zoomedEnd = t + std::llround(kept * static_cast<double>(end - t));
+    // A period that would shrink below a millisecond, or not change at all, is left as it is.
+    if (zoomedEnd - zoomedStart < Tools_DateTime::c_ticksPerSecond / 1000 ||
+        (zoomedStart == start && zoomedEnd == end))
+        return false;
+    Business_Processing::CProcessingPeriod zoomed = period;
+    zoomed.P_setStart(Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(zoomedStart)));
+    zoomed.P_setEnd(Business_Processing::CProcessingTime(Tools_DateTime::CDateTimeSpan(zoomedEnd)));
+    P_changeTimeScale(zoomed);
+    return true;
+}
+
+bool CView1D::F_zoomValuesAt(const QPoint& point, double notches)
+{
+    // The measure graphic under the pointer, else the selected one.
+    auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortletAt(point, 0));
+    if (!measure)
+        measure = F_selectedMeasure();
+    if (!measure || !m_document)
+        return false;
+    QPoint content = F_toContent(point);
+    if (!measure->F_isInPlottingArea(content.x(), content.y()))
+        measure->P_clampToPlottingArea(content);
+    const double minimum = measure->F_getValueMinimum();
+    const double maximum = measure->F_getValueMaximum();
+    measure->P_zoomAtPoint(content, std::pow(c_wheelZoomFactor, -notches));
+    if (measure->F_getValueMinimum() == minimum && measure->F_getValueMaximum() == maximum)
+        return false;
+    P_changeVerticalScale(*measure);
+    update();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1024,7 +1181,7 @@ Tools_DateTime::CDateTimeSpan CView1D::F_getBucketWidth() const
     const Presentation::S_rect client = first.F_getClientRect();
     int32_t plotWidth = client.F_width() - first.F_getAxisWidthSetting() - 3;
     if (first.F_getLegendPlacement() != 0)
-        plotWidth -= C1DGraphicPortlet::c_legendWidth;
+        plotWidth -= first.F_getLegendWidth();
     // A plot squeezed below one pixel still loads at one pixel's resolution.
     plotWidth = std::max(1, plotWidth);
     const double duration = m_sheet->F_getPeriod().F_getDuration();
@@ -2337,8 +2494,20 @@ void CView1D::P_copyGraph()
         QPainter painter(&image);
         draw(painter);
     }
-    // Beside the picture, the same drawing as a one-page PDF keeps its vector quality where it is
-    // pasted (one pixel a point).
+    // Beside the picture, the same drawing as a one-page PDF and as SVG keeps its vector quality
+    // where it is pasted (one pixel a point); Linux has no metafile to put there.
+    QByteArray svg;
+    {
+        QBuffer buffer(&svg);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle(QString::fromStdString(portlet.F_getTitle()));
+        QPainter painter(&generator);
+        draw(painter);
+    }
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
@@ -2357,6 +2526,7 @@ void CView1D::P_copyGraph()
         auto* data = new QMimeData;
         data->setImageData(image);
         data->setData(QStringLiteral("application/pdf"), pdf);
+        data->setData(QStringLiteral("image/svg+xml"), svg);
         clipboard->setMimeData(data);
     }
     else

@@ -160,6 +160,16 @@ class CView1D : public Tools_Application::CInteractorView,
         std::string groupingField;
         int32_t groupingValue = 0;
     };
+    // The gap between two frames is a splitter: its drag moves height from one of the two frames to
+    // the other, their sum kept.
+    struct S_splitDrag
+    {
+        Presentation_Graphics::C1DGraphicPortlet* above = nullptr;
+        Presentation_Graphics::C1DGraphicPortlet* below = nullptr;
+        // Content y of the press, and how far the gap has been dragged from it.
+        int32_t start = 0;
+        int32_t delta = 0;
+    };
     struct S_printedPageInfo
     {
         std::size_t first = 0;
@@ -200,9 +210,29 @@ class CView1D : public Tools_Application::CInteractorView,
     void P_setSelectedPortlet(Presentation_Graphics::C1DGraphicPortlet* portlet);
     Presentation_Graphics::C1DGraphicPortlet* F_getSelectedPortlet() const { return m_selected; }
     void P_resizePortlet(Presentation_Graphics::C1DGraphicPortlet* portlet, int32_t width, int32_t height);
+    // The frames share the view's height by their graphics' heights, each frame at least its minimum;
+    // only when the minimums do not fit does the view scroll.
+    void P_layoutFrames();
+    // The heights the frames get, in list order.
+    std::vector<int32_t> F_shareHeights() const;
+    static int32_t F_getMinimumHeight(const Presentation_Graphics::C1DGraphicPortlet& portlet);
+    // Every frame's value scale, and every legend, as wide as the widest needs.
     void P_alignScaleWidths();
     void P_updateScrollRange();
     void P_restack();
+    // The frame above the splitter under a client point; null off every splitter.
+    Presentation_Graphics::C1DGraphicPortlet* F_getSplitterAt(const QPoint& point) const;
+    bool F_beginSplit(const QPoint& point);
+    void P_splitTo(const QPoint& point);
+    // keep: the two graphics take the heights they were dragged to (two user actions); else the
+    // frames go back.
+    void P_endSplit(bool keep);
+    const S_splitDrag* F_getSplitDrag() const { return m_splitDrag.get(); }
+    // The wheel's zooms (notches: wheel turns, positive away from the user, which zooms in). The time
+    // under the pointer keeps its place; the value under the pointer, in the measure graphic under it
+    // (else the selected one), too. False when nothing changed.
+    bool F_zoomTimeAt(const QPoint& point, double notches);
+    bool F_zoomValuesAt(const QPoint& point, double notches);
     int32_t F_getClientWidth() const;
     int32_t F_getClientHeight() const;
     int32_t F_getScrollY() const;
@@ -424,6 +454,7 @@ class CView1D : public Tools_Application::CInteractorView,
     std::unique_ptr<S_panDrag> m_panDrag;
     std::unique_ptr<S_timeSynchroDrag> m_timeSynchroDrag;
     std::unique_ptr<S_rectangleDrag> m_statisticsDrag;
+    std::unique_ptr<S_splitDrag> m_splitDrag;
     CView1DInteractorSelect m_selectInteractor;
     CView1DInteractorPan m_panInteractor;
     CView1DInteractorZoom m_zoomInteractor;

@@ -77,18 +77,18 @@ void CView1DInteractor::P_onLButtonDown(Qt::KeyboardModifiers, int x, int y, boo
     if (m_resizing)
         return;
     const QPoint point(x, y);
-    const QPoint content = m_view.F_toContent(point);
-    Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 2);
-    if (frame && frame->F_isResizable() && std::abs(content.y() - frame->F_getRect().bottom) < 3)
+    // A press on the gap between two graphics drags it, as a splitter.
+    if (Presentation_Graphics::C1DGraphicPortlet* above = m_view.F_getSplitterAt(point);
+        above && m_view.F_beginSplit(point))
     {
-        m_view.P_setSelectedPortlet(frame);
-        m_view.setCursor(Qt::SizeVerCursor);
-        m_resizing = frame;
-        m_resizeStart = frame->F_getRect();
+        m_view.P_setSelectedPortlet(above);
+        m_view.setCursor(Qt::SplitVCursor);
+        m_resizing = above;
+        m_resizeStart = above->F_getRect();
         m_view.P_setCapture();
         return;
     }
-    frame = m_view.F_getPortletAt(point, 0);
+    Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 0);
     m_view.P_setSelectedPortlet(frame);
     if (auto* measure = dynamic_cast<Presentation_Graphics::C1DGraphicMeasurePortlet*>(frame))
     {
@@ -125,42 +125,26 @@ void CView1DInteractor::P_onMouseMove(Qt::KeyboardModifiers, int x, int y, bool&
     }
     if (!m_resizing)
     {
-        bool nearEdge = false;
+        bool onSplitter = false;
         if (!m_buttonDown)
         {
-            const QPoint content = m_view.F_toContent(point);
-            Presentation_Graphics::C1DGraphicPortlet* frame = m_view.F_getPortletAt(point, 2);
-            nearEdge =
-                frame && frame->F_isResizable() && std::abs(content.y() - frame->F_getRect().bottom) <= 2;
-            if (nearEdge)
-                m_view.setCursor(Qt::SizeVerCursor);
+            onSplitter = m_view.F_getSplitterAt(point) != nullptr;
+            if (onSplitter)
+                m_view.setCursor(Qt::SplitVCursor);
             m_view.P_hoverAt(point);
         }
-        if (!nearEdge)
+        if (!onSplitter)
             m_view.setCursor(m_cursor);
         return;
     }
-    const int32_t clientHeight = m_view.F_getClientHeight();
-    const Presentation::S_rect rect = m_resizing->F_getRect();
-    if (y >= 0 && y < clientHeight && x >= 0 && x < m_view.F_getClientWidth())
+    if (x >= 0 && x < m_view.F_getClientWidth())
     {
-        m_view.setCursor(Qt::SizeVerCursor);
-        const int32_t height = m_view.F_toContent(point).y() - rect.top;
-        if (height >= 1)
-        {
-            m_view.P_resizePortlet(m_resizing, rect.F_width(), height);
-            m_view.update();
-        }
+        // The heights follow the gap, each frame kept at its minimum at least.
+        m_view.setCursor(Qt::SplitVCursor);
+        m_view.P_splitTo(point);
     }
-    else if (y < clientHeight)
-        m_view.setCursor(Tools_Application::F_loadCursorResource(C_cursorNoResize, Qt::ForbiddenCursor));
     else
-    {
-        // Every move below the window grows the graphic further.
-        m_view.P_resizePortlet(m_resizing, rect.F_width(), rect.F_height() + 5);
-        m_view.P_setScrollY(m_view.F_getScrollY() + 5);
-        m_view.update();
-    }
+        m_view.setCursor(Tools_Application::F_loadCursorResource(C_cursorNoResize, Qt::ForbiddenCursor));
 }
 
 void CView1DInteractor::P_onLButtonUp(Qt::KeyboardModifiers, int, int, bool& handled)
@@ -169,13 +153,10 @@ void CView1DInteractor::P_onLButtonUp(Qt::KeyboardModifiers, int, int, bool& han
     m_buttonDown = false;
     if (!m_resizing)
         return;
-    Presentation_Graphics::C1DGraphicPortlet* frame = m_resizing;
-    const int32_t height = static_cast<int32_t>(std::abs(frame->F_getRect().bottom - frame->F_getRect().top));
+    // The flag goes first, so that the capture loss the release causes finds no split.
     m_resizing = nullptr;
     m_view.P_releaseCapture();
-    if (Application_Base::CBaseDocument* document = m_view.F_getDocument())
-        document->F_doUserAction(new Application_Base_UserActions::CChangeGraphicHeight(
-            document, const_cast<Business_Graphics::C1DGraphic*>(frame->F_getGraphic()), height));
+    m_view.P_endSplit(true);
 }
 
 void CView1DInteractor::P_onCaptureChanged(QWidget*, bool& handled)
@@ -184,10 +165,8 @@ void CView1DInteractor::P_onCaptureChanged(QWidget*, bool& handled)
     m_buttonDown = false;
     if (!m_resizing)
         return;
-    Presentation_Graphics::C1DGraphicPortlet* frame = m_resizing;
     m_resizing = nullptr;
-    m_view.P_resizePortlet(frame, m_resizeStart.F_width(), m_resizeStart.F_height());
-    m_view.update();
+    m_view.P_endSplit(false);
 }
 
 void CView1DInteractor::P_onMouseLeave(bool& handled)

@@ -12,8 +12,9 @@ namespace Application_Base_View_1D
 {
 class CView1D;
 
-// What every tool of the time-plot view does: the time cursor follows the mouse, a graphic is
-// resized by its bottom edge, graphics and curves are selected, and keys send the view's commands.
+// What every tool of the time-plot view does: the time cursor follows the mouse, the gap between
+// two graphics splits the height between them, graphics and curves are selected, and keys send the
+// view's commands.
 class CView1DInteractor : public Tools_Application::CCursorInteractor
 {
   public:
@@ -34,7 +35,7 @@ class CView1DInteractor : public Tools_Application::CCursorInteractor
     uint16_t F_getCursorId() const { return m_cursorId; }
     const QCursor& F_getCursor() const { return m_cursor; }
 
-    // The cursor shown while a resized graphic's edge is dragged out of the window's side.
+    // The cursor shown while a splitter is dragged out of the window's side.
     static constexpr uint16_t C_cursorNoResize = 6021;
 
   protected:

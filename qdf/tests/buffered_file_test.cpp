@@ -197,3 +197,101 @@ TEST(BufferFile, GathersWritesAndKeepsSeeksConsistent)
     expected[0] = 'X';
     EXPECT_EQ(F_readAll(path), expected);
 }
+
+// Reads, writes, seeks from every origin and length changes in random order against a model of the
+// file: every read must see the bytes written before it, wherever the read window and the gathered
+// writes lie, and the position and the length must stay those of the model.
+TEST(BufferFile, ReadWindowStaysCoherentWithWritesSeeksAndLength)
+{
+    CTempDir dir;
+    const std::string path = dir.F_file("coherent.bin");
+    Storage::CBufferFile file(64);
+    ASSERT_TRUE(file.Open(path, Platform::CFile::modeReadWrite | Platform::CFile::modeCreate));
+    std::vector<std::uint8_t> model;
+    std::uint64_t position = 0;
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const unsigned action = random() % 10;
+        // Mostly small transfers, now and then one of the buffer's size or more.
+        const std::size_t count = random() % 8 == 0 ? 64 + random() % 100 : random() % 40;
+        if (action < 3)
+        {
+            const auto bytes = F_pattern(count, static_cast<unsigned>(i));
+            file.Write(bytes.data(), bytes.size());
+            // Writing nothing beyond the end does not extend the file.
+            if (count > 0 && model.size() < position + count)
+                model.resize(position + count);
+            std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<long>(position));
+            position += count;
+        }
+        else if (action < 7)
+        {
+            std::vector<std::uint8_t> back(count);
+            const std::size_t got = file.Read(back.data(), count);
+            const std::size_t expected =
+                position >= model.size() ? 0 : std::min(count, model.size() - position);
+            ASSERT_EQ(got, expected) << i;
+            ASSERT_TRUE(std::equal(back.begin(), back.begin() + static_cast<long>(got),
+                                   model.begin() + static_cast<long>(position)))
+                << i;
+            position += got;
+        }
+        else if (action < 9)
+        {
+            const auto size = static_cast<std::int64_t>(model.size());
+            const auto target = static_cast<std::int64_t>(random() % (model.size() + 1));
+            const unsigned origin = random() % 3;
+            if (origin == 0)
+                position = file.Seek(target, Platform::CFile::begin);
+            else if (origin == 1)
+                position = file.Seek(target - static_cast<std::int64_t>(position), Platform::CFile::current);
+            else
+                position = file.Seek(target - size, Platform::CFile::end);
+            ASSERT_EQ(position, static_cast<std::uint64_t>(target)) << i;
+        }
+        else
+        {
+            const std::size_t length = random() % (model.size() + 1);
+            file.SetLength(length);
+            model.resize(length);
+        }
+        ASSERT_EQ(file.GetPosition(), position) << i;
+        if (i % 16 == 0)
+        {
+            ASSERT_EQ(file.GetLength(), model.size()) << i;
+        }
+    }
+    file.Close();
+    EXPECT_EQ(F_readAll(path), model);
+}
+
+// A file read from its end in small records, as the backward store is: each read that leaves the
+// window fills it with the bytes before the read, so the records before it come from memory.
+TEST(BufferFile, BackwardReadsFillTheWindowBeforeThem)
+{
+    CTempDir dir;
+    const std::string path = dir.F_file("backward.bin");
+    const auto bytes = F_pattern(1000, 8);
+    P_writeAll(path, bytes);
+    Storage::CBufferFile file(256);
+    ASSERT_TRUE(file.Open(path, Platform::CFile::modeRead));
+    file.Seek(0, Platform::CFile::end);
+    std::uint8_t record[24];
+    for (std::uint64_t end = bytes.size(); end >= sizeof record; end -= sizeof record)
+    {
+        file.Seek(-static_cast<std::int64_t>(sizeof record), Platform::CFile::current);
+        ASSERT_EQ(file.Read(record, sizeof record), sizeof record);
+        ASSERT_TRUE(std::equal(record, record + sizeof record, bytes.begin() + static_cast<long>(end) - 24));
+        file.Seek(-static_cast<std::int64_t>(sizeof record), Platform::CFile::current);
+        // The window holds the record; past the first one (read forwards at the end of the file),
+        // a whole buffer of the bytes before it.
+        ASSERT_LE(file.F_getReadWindowStart(), end - sizeof record);
+        ASSERT_GE(file.F_getReadWindowStart() + file.F_getReadWindowCount(), end);
+        if (end < bytes.size())
+        {
+            ASSERT_EQ(file.F_getReadWindowCount(), 256u);
+        }
+    }
+    EXPECT_EQ(file.GetPosition(), bytes.size() % sizeof record);
+}

@@ -443,25 +443,41 @@ int vorna_backSolveRows(const double* b, MatrixSize bSize, const double* lower, 
 int vorna_choleskyLower(double* a, int n) {
   int factored = n;
   for (int j = 0; j < n; ++j) {
-    double d = a[j + j * n];
+    double* column = a + j * n;
+    double d = column[j];
     for (int k = 0; k < j; ++k) {
       const double ajk = a[j + k * n];
       d -= ajk * ajk;
     }
     if (!(d > 0.0)) {
-      a[j + j * n] = d;
+      column[j] = d;
       factored = j;
       break;
     }
     const double ljj = std::sqrt(d);
-    a[j + j * n] = ljj;
+    column[j] = ljj;
+    // Below the diagonal each element takes its products in increasing k, as a dot product of two
+    // rows would, but a whole earlier column at a time: contiguous, so the rows go in vectors.
+    int k = 0;
+    for (; k + 1 < j; k += 2) {
+      const double* first = a + k * n;
+      const double* second = first + n;
+      const double l0 = first[j];
+      const double l1 = second[j];
+      for (int i = j + 1; i < n; ++i) {
+        column[i] = (column[i] - first[i] * l0) - second[i] * l1;
+      }
+    }
+    for (; k < j; ++k) {
+      const double* earlier = a + k * n;
+      const double l = earlier[j];
+      for (int i = j + 1; i < n; ++i) {
+        column[i] -= earlier[i] * l;
+      }
+    }
     const double inverse = 1.0 / ljj;
     for (int i = j + 1; i < n; ++i) {
-      double sum = a[i + j * n];
-      for (int k = 0; k < j; ++k) {
-        sum -= a[i + k * n] * a[j + k * n];
-      }
-      a[i + j * n] = sum * inverse;
+      column[i] *= inverse;
     }
   }
   for (int j = 1; j < factored; ++j) {

@@ -27,6 +27,8 @@
 #include "vorna/time_slot_merge.h"
 
 inline constexpr int kHypothesisSlots = 17;
+// The alternative heading hypotheses run beside the main filter; alternative k lives in bank slot k − 1.
+inline constexpr int kAlternativeHypotheses = 2;
 inline constexpr int kHypothesisStoreSize = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
 inline constexpr int kNavigationHistoryCount = kNavigationHistoryRingCount;
 inline constexpr int kAidingSlotCount = 99;

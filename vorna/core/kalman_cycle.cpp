@@ -26,7 +26,6 @@ constexpr double kForcedZuptSd = 0.1;
 constexpr double kNoAidingLimit = 10.0;
 constexpr double kHeadingErrorLimit = 100.0;
 constexpr double kRelativePointingDegraded = 3600.0;
-constexpr int kAlternativeHypotheses = 2;
 constexpr int kBankStride = kMaxHypothesisStateCount;
 constexpr int kBankSlotValues = kMaxHypothesisStateCount * kMaxHypothesisSigmaPointCount;
 // Minimum standard deviations of the base states, in the state units (the initialisation's floors).

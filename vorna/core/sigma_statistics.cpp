@@ -2,10 +2,60 @@
 
 namespace {
 
+// Rows of one block of the outer-product sum: the accumulators of a block stay in registers over
+// all the columns.
+constexpr int kBlockRows = 4;
+
+// The outer-product sum over columns 1..cols-1 of rows [i0, i0 + kBlockRows) against rows
+// [j0, j0 + T_columns) into s (kBlockRows x T_columns, column-major): every element summed over
+// the columns in index order, starting from 0.
+template <int T_columns>
+void blockSum(const double* x, int ld, int cols, int i0, int j0, double* s) {
+  double a[T_columns][kBlockRows] = {};
+  for (int k = 1; k < cols; ++k) {
+    const double* column = x + k * ld;
+    double r[kBlockRows];
+    for (int i = 0; i < kBlockRows; ++i) {
+      r[i] = column[i0 + i];
+    }
+    for (int j = 0; j < T_columns; ++j) {
+      const double c = column[j0 + j];
+      for (int i = 0; i < kBlockRows; ++i) {
+        a[j][i] += r[i] * c;
+      }
+    }
+  }
+  for (int j = 0; j < T_columns; ++j) {
+    for (int i = 0; i < kBlockRows; ++i) {
+      s[i + j * kBlockRows] = a[j][i];
+    }
+  }
+}
+
+// Element (i, j) of the same sum.
+double elementSum(const double* x, int ld, int cols, int i, int j) {
+  double sum = 0.0;
+  for (int k = 1; k < cols; ++k) {
+    sum += x[i + k * ld] * x[j + k * ld];
+  }
+  return sum;
+}
+
+// Rows [i0, i0 + kBlockRows) against the last `count` rows of the sum (count < kBlockRows).
+void edgeSum(const double* x, int ld, int cols, int i0, int j0, int count, double* s) {
+  if (count == 1) {
+    blockSum<1>(x, ld, cols, i0, j0, s);
+  } else if (count == 2) {
+    blockSum<2>(x, ld, cols, i0, j0, s);
+  } else {
+    blockSum<3>(x, ld, cols, i0, j0, s);
+  }
+}
+
 // Deviations of rows 0..rows-1 (leading dimension ld, cols columns) from mean, then their weighted
 // outer-product sum into p (rows x rows). The sum of every element runs over the columns in index
-// order, accumulated column after column into the upper triangle; products commute exactly, so the
-// mirrored lower triangle holds the same numbers as forming every element would.
+// order; blocks of rows keep their sums in registers. Products commute exactly, so the mirrored
+// lower triangle holds the same numbers as forming every element would.
 void deviationCovariance(double* x, int ld, int rows, int cols, const double* mean,
                          const FilterWeights& weights, double* p) {
   for (int k = 0; k < cols; ++k) {
@@ -14,18 +64,33 @@ void deviationCovariance(double* x, int ld, int rows, int cols, const double* me
       column[i] -= mean[i];
     }
   }
-  for (int j = 0; j < rows; ++j) {
-    for (int i = 0; i <= j; ++i) {
-      p[i + j * rows] = 0.0;
+  // The upper triangle's sums: whole blocks where both row ranges fit, single elements at the
+  // ragged edge.
+  const int blocked = rows - rows % kBlockRows;
+  double s[kBlockRows * kBlockRows];
+  for (int j0 = 0; j0 < blocked; j0 += kBlockRows) {
+    for (int i0 = 0; i0 <= j0; i0 += kBlockRows) {
+      blockSum<kBlockRows>(x, ld, cols, i0, j0, s);
+      for (int b = 0; b < kBlockRows; ++b) {
+        for (int a = 0; a < kBlockRows && i0 + a <= j0 + b; ++a) {
+          p[(i0 + a) + (j0 + b) * rows] = s[a + b * kBlockRows];
+        }
+      }
     }
   }
-  for (int k = 1; k < cols; ++k) {
-    const double* column = x + k * ld;
-    for (int j = 0; j < rows; ++j) {
-      const double xj = column[j];
-      double* target = p + j * rows;
-      for (int i = 0; i <= j; ++i) {
-        target[i] += column[i] * xj;
+  if (blocked < rows) {
+    const int count = rows - blocked;
+    for (int i0 = 0; i0 < blocked; i0 += kBlockRows) {
+      edgeSum(x, ld, cols, i0, blocked, count, s);
+      for (int b = 0; b < count; ++b) {
+        for (int a = 0; a < kBlockRows; ++a) {
+          p[(i0 + a) + (blocked + b) * rows] = s[a + b * kBlockRows];
+        }
+      }
+    }
+    for (int j = blocked; j < rows; ++j) {
+      for (int i = blocked; i <= j; ++i) {
+        p[i + j * rows] = elementSum(x, ld, cols, i, j);
       }
     }
   }

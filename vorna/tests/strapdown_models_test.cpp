@@ -300,16 +300,21 @@ TEST_F(InitialisationModels, HeadingHypothesesSpreadOverTheCircle) {
   ASSERT_EQ(VORNA_Initialize(&init, &extended), 0);
   const KalmanState& k = state.core.kalman;
   ASSERT_EQ(k.hypothesisForm, 1);
-  // Hypothesis h carries the yaw offset −Δh in its central column; pairs at ±1, ±2 … spacings of 2π/17.
-  const double spacing = 360.0 / 17.0;
-  for (int h = 1; h < kHypothesisSlots; ++h) {
-    const double offset = ((h - 1) % 2 == 0 ? 1.0 : -1.0) * (1 + (h - 1) / 2) * spacing;
-    EXPECT_NEAR(k.hypothesisSigmaPoints[h][9], -offset, 1e-9) << h;
-    // The spread of the sigma points is the one of the nominal set.
-    EXPECT_NEAR(k.hypothesisSigmaPoints[h][9 + kMaxHypothesisStateCount * 10] - k.hypothesisSigmaPoints[h][9],
+  // The main filter at the nominal heading and the two alternatives the Kalman cycle runs, in bank slots
+  // 0 and 1, divide the circle into thirds: alternative h carries the yaw offset −Δh in its central column.
+  EXPECT_EQ(k.sigmaPoints.column(0)[9], 0.0);
+  const double offsets[kAlternativeHypotheses] = {120.0, -120.0};
+  for (int h = 1; h <= kAlternativeHypotheses; ++h) {
+    const double* bank = k.hypothesisSigmaPoints[h - 1];
+    EXPECT_NEAR(bank[9], -offsets[h - 1], 1e-9) << h;
+    // The spread of the sigma points is the one of the nominal set, and the other states are the main's.
+    EXPECT_NEAR(bank[9 + kMaxHypothesisStateCount * 10] - bank[9],
                 k.sigmaPoints.column(10)[9] - k.sigmaPoints.column(0)[9], 1e-9);
+    EXPECT_EQ(bank[0 + kMaxHypothesisStateCount * 1], k.sigmaPoints.column(1)[0]) << h;
   }
-  EXPECT_EQ(k.hypothesisSigmaPoints[0][9], 0.0);
+  // The slots no alternative uses stay empty.
+  for (int slot = kAlternativeHypotheses; slot < kHypothesisSlots; ++slot)
+    EXPECT_EQ(k.hypothesisSigmaPoints[slot][9 + kMaxHypothesisStateCount * 10], 0.0) << slot;
 }
 
 TEST(ImuStepRates, FlagsAndTheAlignmentGate) {

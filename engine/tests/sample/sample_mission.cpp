@@ -184,9 +184,17 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     const double accBias = settings.imuBiasScale * settings.accelerometerBias * c_gravity;
     const double velocityWalk =
         settings.imuNoiseScale * settings.velocityRandomWalk * c_gravity * std::sqrt(period);
-    // Fixed sensor biases, a different sign on each axis.
+    // The steps of the bias random walks over one IMU period (rad/s and m/s2).
+    const double gyroBiasStep = settings.imuBiasScale * settings.gyroBiasRandomWalk * c_degree / c_hour /
+                                std::sqrt(c_hour) * std::sqrt(period);
+    const double accBiasStep = settings.imuBiasScale * settings.accelerometerBiasRandomWalk * c_gravity /
+                               std::sqrt(c_hour) * std::sqrt(period);
+    const bool biasesWalk = gyroBiasStep > 0.0 || accBiasStep > 0.0;
+    // Fixed sensor biases, a different sign on each axis, and the part that wanders.
     const double gyroSigns[3] = {1.0, -0.7, 0.5};
     const double accSigns[3] = {-0.8, 1.0, 0.6};
+    double gyroWander[3] = {0.0, 0.0, 0.0};
+    double accWander[3] = {0.0, 0.0, 0.0};
 
     const double end = F_endSeconds(settings);
     const auto imuCount = static_cast<std::int64_t>(std::floor(end * settings.imuRate));
@@ -226,10 +234,16 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             // The first record draws no noise, so that the later ones keep their noise.
             const double angleNoise = k >= 0 ? angleWalk * normal(random) : 0.0;
             const double velocityNoise = k >= 0 ? velocityWalk * normal(random) : 0.0;
-            fog[axis] =
-                static_cast<float>(sample.angle[axis] + gyroSigns[axis] * gyroBias * period + angleNoise);
+            if (k >= 0 && biasesWalk)
+            {
+                gyroWander[axis] += gyroBiasStep * normal(random);
+                accWander[axis] += accBiasStep * normal(random);
+            }
+            fog[axis] = static_cast<float>(
+                sample.angle[axis] + (gyroSigns[axis] * gyroBias + gyroWander[axis]) * period + angleNoise);
             acc[axis] =
-                static_cast<float>(sample.velocity[axis] + accSigns[axis] * accBias * period + velocityNoise);
+                static_cast<float>(sample.velocity[axis] +
+                                   (accSigns[axis] * accBias + accWander[axis]) * period + velocityNoise);
         }
         if (!writer.F_writeImuV3(imu, F_ticks(t1), static_cast<std::uint16_t>((k + 1) % 6000),
                                  c_equipmentType, c_bodyFrame, fog, acc))
@@ -413,8 +427,10 @@ _S_missionSettings F_tacticalSettings()
 {
     _S_missionSettings settings;
     settings.gyroBias = 1.0;
+    settings.gyroBiasRandomWalk = 0.0;
     settings.angleRandomWalk = 0.05;
-    settings.accelerometerBias = 50.0e-5 / c_gravity;      // 50 mGal
+    settings.accelerometerBias = 50.0e-5 / c_gravity; // 50 mGal
+    settings.accelerometerBiasRandomWalk = 0.0;
     settings.velocityRandomWalk = 0.05 / 60.0 / c_gravity; // 0.05 m/s/sqrt(h)
     settings.land = true;
     settings.imuFiguresInJob = true;

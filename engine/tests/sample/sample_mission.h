@@ -29,10 +29,15 @@ struct _S_missionSettings
     std::vector<_S_outage> outages{{900.0, 60.0}};
     double gnssHorizontalSd = 0.02; // m, the noise drawn and the SD written
     double gnssVerticalSd = 0.04;
-    double gyroBias = 0.01;              // deg/h
-    double angleRandomWalk = 0.002;      // deg/sqrt(h)
-    double accelerometerBias = 20.0e-6;  // g
-    double velocityRandomWalk = 10.0e-6; // g/sqrt(Hz)
+    // The IMU of the equipment the mission names (VESKER) as the engine's default model of it has it: the
+    // model's gyro and accelerometer noise, and biases that wander from zero as the model's bias random
+    // walks; the filter estimates no constant bias of such an IMU.
+    double gyroBias = 0.0;                       // deg/h, constant
+    double gyroBiasRandomWalk = 0.0002;          // deg/h/sqrt(h)
+    double angleRandomWalk = 0.001;              // deg/sqrt(h)
+    double accelerometerBias = 0.0;              // g, constant
+    double accelerometerBiasRandomWalk = 1.0e-6; // g/sqrt(h)
+    double velocityRandomWalk = 10.0e-6;         // g/sqrt(Hz)
     std::uint64_t seed = 20260601;
     bool land = false;              // the job's system: "land", else "maritime"
     bool imuFiguresInJob = false;   // the IMU's figures above given to the filter as advanced parameters
@@ -48,8 +53,8 @@ struct _S_missionSettings
     double gnssNoiseScale = 1.0;
 };
 
-// A tactical-grade IMU (gyro bias 1 deg/h, ARW 0.05 deg/sqrt(h), accelerometer bias 50 mGal, VRW
-// 0.05 m/s/sqrt(h)) on a land vehicle whose job gives the filter those figures.
+// A tactical-grade IMU (constant gyro bias 1 deg/h, ARW 0.05 deg/sqrt(h), constant accelerometer bias
+// 50 mGal, VRW 0.05 m/s/sqrt(h)) on a land vehicle whose job gives the filter those figures.
 _S_missionSettings F_tacticalSettings();
 
 // The true state at time t (s from the start of the file) as the truth file writes it.

@@ -18,6 +18,7 @@
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/base_qdf_data_file_psheet.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/dialogs/base_compute_statistics_dlg.h"
 #include "gui/framework/grid/hierarchical_grid.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/views/file_time_sync_view.h"
@@ -39,6 +40,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace Application_CormalIns_Program
@@ -50,6 +52,12 @@ using Application_Base_Dialogs::E_exportDialog;
 using Application_Base_Dialogs::E_importDialog;
 using Application_Base_Dialogs::E_toolDialog;
 using Application_CormalIns::CQorDocument;
+
+const Business_Project::CAdaptorLibrary* F_getLibrary()
+{
+    const CBaseApplication* application = CBaseApplication::F_getInstance();
+    return application != nullptr ? application->F_getAdaptorLibrary() : nullptr;
+}
 
 QWidget* F_makeTimePlotView(CQorDocument& document)
 {
@@ -66,18 +74,43 @@ QWidget* F_makeTimePlotView(CQorDocument& document)
     auto* view = new Application_Base_View_1D::CView1D(&document, &document.F_getQueryManager(), settings,
                                                        timeAdaptor);
     view->setObjectName(QStringLiteral("timePlotView"));
+    // The statistics tool's band: the user names the statistics and may change the period, then they
+    // join the project.
+    view->m_statisticsDialog =
+        [&document, view](Application_Base_View_1D::CView1D::S_statisticsRequest& request)
+    {
+        Business_Project::CProject* project = document.F_getProject();
+        const Business_Project::CAdaptorLibrary* library = F_getLibrary();
+        Business_Processing::CQdfDataFile* dataFile =
+            project != nullptr && request.dataFile != nullptr
+                ? project->F_findDataFile(request.dataFile->F_getPath())
+                : nullptr;
+        if (dataFile == nullptr || library == nullptr)
+            return false;
+        std::string fileText = project->F_getDataFileLabel(dataFile);
+        if (fileText.empty())
+            fileText = dataFile->F_getPath();
+        Application_Base::CBaseComputeStatisticsDlg dialog(
+            library->F_getProcessingTimeAdaptor(), request.label, fileText, request.channel, request.field,
+            request.groupingField, request.groupingValue, view);
+        dialog.setObjectName(QStringLiteral("computeStatisticsDialog"));
+        dialog.m_from = request.period.F_getStart();
+        dialog.m_to = request.period.F_getEnd();
+        if (dialog.DoModal() != QDialog::Accepted)
+            return false;
+        request.label = dialog.m_label;
+        request.period.P_setStart(dialog.m_from);
+        request.period.P_setEnd(dialog.m_to);
+        return document.F_doUserAction(std::make_unique<Application_Base_UserActions::CAddStatistics>(
+            dialog.m_label, dialog.m_from, dialog.m_to, &document, dataFile, request.channel, request.field,
+            request.groupingField, request.groupingValue));
+    };
     view->P_initialUpdate();
     return view;
 }
 
 using Application_Base_View_Variables::CViewVariables;
 using Application_Base_View_Variables::IViewVariablesDropTarget;
-
-const Business_Project::CAdaptorLibrary* F_getLibrary()
-{
-    const CBaseApplication* application = CBaseApplication::F_getInstance();
-    return application != nullptr ? application->F_getAdaptorLibrary() : nullptr;
-}
 
 // A view that takes variables in its own terms, made a drop target of the variables view. It lives
 // as the view's child and leaves the registry when the view goes.
@@ -179,7 +212,11 @@ void P_openVariablesDialog(CQorDocument& document, int command, const CViewVaria
     {
     case CViewVariables::E_cmdAddDataFile:
     {
-        const QStringList paths = QFileDialog::getOpenFileNames(parent, QStringLiteral("Add data file"));
+        const QStringList paths = QFileDialog::getOpenFileNames(
+            parent, QStringLiteral("Add data file"), QString(),
+            QStringLiteral("Input data file (*.qdf *.nmea *.txt *.pd6 *.sbf *.??_);;Qdf data file (*.qdf);;"
+                           "NMEA file (*.nmea *.txt);;RDI PD6 file (*.pd6);;Septentrio binary file (*.sbf "
+                           "*.??_);;All files (*)"));
         for (const QString& file : paths)
             document.P_addDataFile(file.toStdString(), {});
         break;
@@ -238,6 +275,45 @@ void P_openVariablesDialog(CQorDocument& document, int command, const CViewVaria
     }
 }
 
+// The variables view's commands that start a tool program: why one cannot run (its program is
+// missing), empty when it can.
+std::string F_unavailableVariablesCommand(int command)
+{
+    std::optional<Application_Base_Export::T_programKey> key;
+    switch (command)
+    {
+    case CViewVariables::E_cmdExportText:
+        key = Application_Base_Dialogs::F_programKey(E_exportDialog::text);
+        break;
+    case CViewVariables::E_cmdExportKml:
+        key = Application_Base_Dialogs::F_programKey(E_exportDialog::kml);
+        break;
+    case CViewVariables::E_cmdExportGis:
+        key = Application_Base_Dialogs::F_programKey(E_exportDialog::gis);
+        break;
+    case CViewVariables::E_cmdExportSbet:
+        key = Application_Base_Dialogs::F_programKey(E_exportDialog::sbet);
+        break;
+    case CViewVariables::E_cmdExportTemplate:
+        key = Application_Base_Dialogs::F_programKey(E_exportDialog::userTemplate);
+        break;
+    case CViewVariables::E_cmdQaQcReport:
+        key = Application_Base_Dialogs::F_programKey(E_exportDialog::report);
+        break;
+    case CViewVariables::E_cmdTrajectorySeparation:
+        key = Application_Base_Dialogs::F_programKey(E_toolDialog::trajectorySeparation);
+        break;
+    case CViewVariables::E_cmdQdfDifferences:
+        key = Application_Base_Dialogs::F_programKey(E_toolDialog::difference);
+        break;
+    default:
+        break;
+    }
+    return key ? Application_Base_Dialogs::F_unavailableText(
+                     Application_Base_Dialogs::F_applicationEnvironment(), *key)
+               : std::string();
+}
+
 // The time plots of the main window.
 std::vector<Application_Base_View_1D::CView1D*>
 F_timePlots(const Application_CormalIns::CQorProjectMainFrame& frame)
@@ -265,6 +341,7 @@ QWidget* F_makePaneView(CQorDocument& document, Application_CormalIns::E_paneVie
         view->m_projectPath = [&document] { return document.F_getPathName(); };
         view->m_openFile = [](const std::string& path)
         { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))); };
+        view->m_unavailable = &F_unavailableVariablesCommand;
         view->OnInitialUpdate();
         return view;
     }
@@ -387,16 +464,27 @@ bool F_viewCommand(QWidget* view, int command, bool* enabled, bool* checked)
             run();
         return true;
     };
+    static constexpr int c_variablesCommands[] = {35060, 35061, 35062, 35063, 35064, 35065, 35066,
+                                                  35067, 35068, 35069, 35090, 35091, 35092, 35630};
+    const bool variablesCommand = std::find(std::begin(c_variablesCommands), std::end(c_variablesCommands),
+                                            command) != std::end(c_variablesCommands);
     if (auto* variables = dynamic_cast<CViewVariables*>(view))
     {
-        static constexpr int c_commands[] = {35060, 35061, 35062, 35063, 35064, 35065, 35066,
-                                             35067, 35068, 35069, 35090, 35091, 35092, 35630};
-        if (std::find(std::begin(c_commands), std::end(c_commands), command) == std::end(c_commands))
+        if (!variablesCommand)
             return false;
-        const bool on = command == CViewVariables::E_cmdAddDataFile
-                            ? static_cast<bool>(variables->m_openDialog)
-                            : variables->F_isCommandEnabled(command);
-        return answer(on, false, [&] { variables->P_onCommand(command); });
+        const bool on =
+            (command == CViewVariables::E_cmdAddDataFile ? static_cast<bool>(variables->m_openDialog)
+                                                         : variables->F_isCommandEnabled(command)) &&
+            F_unavailableVariablesCommand(command).empty();
+        // "Add data file" is the document's (it asks for the files): the view hands it to its host.
+        return answer(on, false,
+                      [&]
+                      {
+                          if (command == CViewVariables::E_cmdAddDataFile)
+                              variables->m_openDialog(command, CViewVariables::S_commandTarget());
+                          else
+                              variables->P_onCommand(command);
+                      });
     }
     if (auto* grid = dynamic_cast<Application_Base_View_Statistics::CGridPaneView*>(view))
     {
@@ -405,6 +493,10 @@ bool F_viewCommand(QWidget* view, int command, bool* enabled, bool* checked)
             return false;
         return answer(grid->F_isCommandEnabled(command), false, [&] { grid->P_onCommand(command); });
     }
+    // The Data menu's commands are the Variables pane's whatever view is active: the time plots and
+    // the plan views take every command they do not know as theirs.
+    if (variablesCommand)
+        return false;
     if (auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(view))
     {
         if (!plot->F_isCommandEnabled(command))
@@ -539,6 +631,15 @@ void P_addDialogCommands(Application_CormalIns::CQorProjectMainFrame& frame)
         {"exportUserTemplateAction", "User template...", E_exportDialog::userTemplate},
         {"exportReportAction", "QA/QC report...", E_exportDialog::report},
     };
+    // A command whose program is not installed is disabled, its tooltip naming the program.
+    const auto unavailable = [](Application_Base_Export::T_programKey key)
+    {
+        return [key]
+        {
+            return Application_Base_Dialogs::F_unavailableText(
+                Application_Base_Dialogs::F_applicationEnvironment(), key);
+        };
+    };
     for (const SExport& entry : c_exports)
     {
         const E_exportDialog kind = entry.kind;
@@ -552,7 +653,7 @@ void P_addDialogCommands(Application_CormalIns::CQorProjectMainFrame& frame)
                     Application_Base_Dialogs::F_applicationEnvironment(), *document.F_getProject(), kind,
                     F_commandDataFile(document), {}, {}, &frame);
             },
-            true);
+            true, unavailable(Application_Base_Dialogs::F_programKey(kind)));
     }
     frame.F_addProgramCommand(
         QStringLiteral("&Tools"), "differenceToolAction", QStringLiteral("Compare two channels..."),
@@ -563,7 +664,7 @@ void P_addDialogCommands(Application_CormalIns::CQorProjectMainFrame& frame)
             Application_Base_Dialogs::F_runToolDialog(Application_Base_Dialogs::F_applicationEnvironment(),
                                                       document, E_toolDialog::difference, sides, &frame);
         },
-        true);
+        true, unavailable(Application_Base_Dialogs::F_programKey(E_toolDialog::difference)));
     frame.F_addProgramCommand(
         QStringLiteral("&Tools"), "separationToolAction", QStringLiteral("Trajectory separation..."),
         [&frame](CQorDocument& document)
@@ -575,7 +676,7 @@ void P_addDialogCommands(Application_CormalIns::CQorProjectMainFrame& frame)
                                                       document, E_toolDialog::trajectorySeparation, sides,
                                                       &frame);
         },
-        true);
+        true, unavailable(Application_Base_Dialogs::F_programKey(E_toolDialog::trajectorySeparation)));
     frame.F_addProgramCommand(
         QStringLiteral("&Tools"), "waterProfileEditorAction",
         QStringLiteral("Water profile definition editor..."),

@@ -15,10 +15,14 @@ int main(int argc, char* argv[])
         Application_CormalIns_Program::CCormalInsDocument document;
         // The frame goes before the document: its views point into the document's project.
         Application_CormalIns::CQorProjectMainFrame frame;
+        // Exit ends the program even while panes float in windows of their own.
+        QObject::connect(&frame, &Application_CormalIns::CQorProjectMainFrame::frameClosed, &application,
+                         &QCoreApplication::quit, Qt::QueuedConnection);
         Application_CormalIns_Program::P_addDialogCommands(frame);
         frame.P_setDocument(&document);
         application.P_setNewProjectRunner([](Application_CormalIns::CQorDocument& opened)
                                           { opened.P_beginNewProject(); });
+        frame.P_restoreLayout();
         application.P_openAtStartUp(document);
         frame.show();
         code = Application_CormalIns::CCormalInsApplication::exec();

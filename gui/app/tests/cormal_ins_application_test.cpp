@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -87,6 +88,52 @@ TEST_F(CormalInsApplicationTest, WritesTheWholeFileAtExitAndKeepsADamagedOne)
     EXPECT_EQ(F_read(m_path.string() + ".bak"), damaged);
     EXPECT_NE(F_read(m_path).find("</configuration>"), std::string::npos);
 }
+// With no path of its own the program keeps its settings in the user's configuration folder. The copy
+// that ships with the program (here in the install tree's data folder) gives the first values and is
+// never written; nothing is written beside the program.
+TEST_F(CormalInsApplicationTest, SettingsLiveInTheUsersFolderWithTheShippedCopyAsDefaults)
+{
+    const fs::path program = m_folder / "bin";
+    const fs::path shipped = m_folder / "share" / "cormalins" / "CormalIns.conf.xml";
+    fs::create_directories(program);
+    fs::create_directories(shipped.parent_path());
+    const std::string defaults = "<?xml "
+                                 "version=\"1.0\"?>\n<configuration><general><expertMode>true</expertMode></"
+                                 "general></configuration>\n";
+    std::ofstream(shipped, std::ios::binary) << defaults;
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    ::setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+    const fs::path user = m_folder / "config" / "Morvane" / "CormalIns";
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        int argc = 1;
+        char name[] = "gui_app_tests";
+        char* argv[] = {name, nullptr};
+        CTestApplication application(argc, argv);
+        application.P_setProgramFolder(program.string());
+        EXPECT_EQ(application.F_getSettingsPath(), (user / "CormalIns.conf.xml").string());
+        ASSERT_TRUE(application.InitInstance());
+        EXPECT_TRUE(application.F_getSettings()->general->expertMode->F_getBool());
+        // The user's own change is the user's: the second run reads it from the user's file.
+        if (run == 0)
+            application.F_getSettings()->general->closeButtonOnTabs->F_setBool(false);
+        else
+            EXPECT_FALSE(application.F_getSettings()->general->closeButtonOnTabs->F_getBool());
+        EXPECT_EQ(application.ExitInstance(), 0);
+        EXPECT_TRUE(application.m_messages.empty()) << ::testing::PrintToString(application.m_messages);
+    }
+    if (previous != nullptr)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_NE(F_read(user / "CormalIns.conf.xml").find("<expertMode>true</expertMode>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(user / "adaptorLibrary.xml"));
+    EXPECT_EQ(F_read(shipped), defaults);
+    EXPECT_TRUE(fs::is_empty(program));
+}
+
 // The Settings command of the main window: OK saves at once what the dialog showed with only the
 // edited value changed; Cancel leaves the file as it was, to the byte.
 TEST_F(CormalInsApplicationTest, SettingsCommandSavesOnlyTheEditOnOkAndNothingOnCancel)

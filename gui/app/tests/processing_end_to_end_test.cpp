@@ -90,7 +90,8 @@ TEST(ProcessingEndToEnd, WizardProjectSavedReopenedAndProcessed)
         CTestDocument document;
         frame.P_setDocument(&document);
         ASSERT_TRUE(document.F_openProject(projectPath)) << ::testing::PrintToString(document.m_messages);
-        EXPECT_EQ(frame.windowTitle(), "survey.tkprjx - CORMAL INS");
+        EXPECT_EQ(frame.windowTitle(), "survey.tkprjx[*] - CORMAL INS");
+        EXPECT_FALSE(frame.isWindowModified());
         const std::string result = (folder / "data" / "survey-replay.qdf").string();
         ASSERT_NE(document.F_getCormalInsProject()->F_getResultFile(), nullptr);
         EXPECT_EQ(document.F_getCormalInsProject()->F_getResultFile()->F_getPath(), result);

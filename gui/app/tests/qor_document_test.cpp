@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -256,8 +257,15 @@ TEST_F(QorDocumentTest, AFailedRunIsShownAsAFailureAndKeepsThePreviousResults)
     EXPECT_FALSE(fs::exists(F_resultPath() + ".previous"));
     EXPECT_FALSE(m_frame->F_getProgressBar()->isVisible());
     EXPECT_TRUE(m_frame->F_getAction("startProcessingAction")->isEnabled());
-    // The temporary parameters file lives as long as the document.
-    ASSERT_EQ(m_document->F_getTemporaryParameterFiles().size(), 1u);
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(),
+              "The processing failed (exit code 2). The previous result files are kept.");
+    // The next run clears the end of this one from the status bar while it runs.
+    ASSERT_TRUE(m_document->F_startEngine());
+    EXPECT_EQ(m_frame->statusBar()->currentMessage(), "");
+    ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(30)));
+    EXPECT_EQ(m_frame->statusBar()->currentMessage().left(36), "The processing failed (exit code 2).");
+    // The temporary parameters files (one a run) live as long as the document.
+    ASSERT_EQ(m_document->F_getTemporaryParameterFiles().size(), 2u);
     const std::string parameters = m_document->F_getTemporaryParameterFiles()[0];
     EXPECT_EQ(fs::path(parameters).filename().string().rfind("CRM", 0), 0u);
     EXPECT_NE(F_read(parameters).find("<pelkorInsParameters"), std::string::npos);
@@ -269,14 +277,21 @@ TEST_F(QorDocumentTest, AnEngineThatCannotStartLeavesThePreviousResults)
 {
     P_loadJob();
     P_write(F_resultPath(), "previous result");
-    for (const std::string& program : {F_path("no-such-engine"), F_path("job.xml")})
+    // The message names the program and says why it did not start.
+    const std::pair<std::string, const char*> engines[] = {{F_path("no-such-engine"), "no such file"},
+                                                           {F_path("job.xml"), "not an executable file"}};
+    for (const auto& [program, reason] : engines)
     {
         SCOPED_TRACE(program);
         P_setEngine(program);
         m_document->m_messages.clear();
         EXPECT_FALSE(m_document->F_startEngine());
-        EXPECT_EQ(m_document->m_messages,
-                  std::vector<std::string>{"An error has occured (cannot start the process)."});
+        ASSERT_EQ(m_document->m_messages.size(), 1u);
+        EXPECT_EQ(m_document->m_messages[0].rfind(
+                      "An error has occurred (cannot start the process).\n\n" + program + ": ", 0),
+                  0u)
+            << m_document->m_messages[0];
+        EXPECT_NE(m_document->m_messages[0].find(reason), std::string::npos) << m_document->m_messages[0];
         EXPECT_FALSE(m_document->F_isProcessing());
         EXPECT_EQ(F_read(F_resultPath()), "previous result");
     }

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QGroupBox>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -141,8 +140,9 @@ namespace
 QStringList F_groupTitles(const QWidget* category)
 {
     QStringList titles;
-    for (const QGroupBox* group : category->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-        titles << group->title();
+    if (const auto* page = qobject_cast<const Tools_Application::CRibbonCategory*>(category))
+        for (const Tools_Application::CRibbonPanel* group : page->F_getPanels())
+            titles << group->F_getTitle();
     return titles;
 }
 
@@ -184,6 +184,18 @@ TEST(QorProjectMainFrame, RibbonOffersTheMenuCommands)
         }
     }
     EXPECT_TRUE(frame.F_getMenuImages().F_hasImage(57600));
+    // Every command of the ribbon shows an image (the icon theme's or one drawn by the program), and
+    // a folded group shows one too.
+    for (const QToolButton* button : ribbon->findChildren<QToolButton*>())
+    {
+        if (const QAction* action = button->defaultAction())
+        {
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
+    }
+    for (const Tools_Application::CRibbonPanel* panel :
+         ribbon->findChildren<Tools_Application::CRibbonPanel*>())
+        EXPECT_FALSE(panel->F_getCollapsedButton()->icon().isNull()) << panel->F_getTitle().toStdString();
 
     document.P_setProject(std::make_unique<Business_Project::CCormalInsProject>());
     frame.P_updateCommands();

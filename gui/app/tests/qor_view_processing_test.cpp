@@ -498,6 +498,15 @@ TEST_F(QorViewProcessingTest, SbfAnalyzerGetsAnArgumentVector)
     view.F_getGrid()->F_insertItem(rover);
     view.F_getGrid()->P_selectItem(rover);
     EXPECT_EQ(view.F_getPopupFor(rover), IQorItmCommandRow::E_popupDazovRover);
+    // Without the analyser installed the command is disabled and names it.
+    EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandAnalyzeSbfFile));
+    const std::string missing = view.F_sbfAnalyzerUnavailable();
+    EXPECT_NE(missing.find("\"RxTools/bin/sbfanalyzer\" is not installed"), std::string::npos) << missing;
+    const fs::path analyzer = m_folder / "RxTools" / "bin" / "sbfanalyzer";
+    fs::create_directories(analyzer.parent_path());
+    std::ofstream(analyzer) << "#!/bin/sh\n";
+    fs::permissions(analyzer, fs::perms::owner_all);
+    EXPECT_TRUE(view.F_sbfAnalyzerUnavailable().empty());
     // Without layouts the report sub-menu has no entries.
     EXPECT_FALSE(view.F_isCommandEnabled(CQorViewProcessing::E_commandSbfReportFirst));
     ASSERT_TRUE(view.F_onCommand(CQorViewProcessing::E_commandAnalyzeSbfFile));

@@ -2,6 +2,7 @@
 
 #include "gui/app/cormal_ins_application.h"
 #include "gui/framework/cormal_ins_config_file.h"
+#include "gui/framework/dialogs/message_box_title.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -170,7 +171,8 @@ bool CDazovCommandsEditorDlg::F_openDocument(const std::string& path)
 
 void CDazovCommandsEditorDlg::P_showWarning(const std::string& text)
 {
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(text));
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                         QString::fromStdString(text));
 }
 
 void CDazovCommandsEditorDlg::done(int result)

@@ -20,6 +20,9 @@
 #include "gui/app/view_processing/qor_itm_base.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
+#include "gui/framework/base_application.h"
+#include "gui/framework/base_cnf_general.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/user_action.h"
 
 #include <QApplication>
@@ -696,7 +699,17 @@ std::string CQorViewProcessing::F_getSbfAnalyzerPath() const
     const std::string program = settings != nullptr ? settings->process->sbfAnalyzer->F_getString()
                                                     : std::string("RxTools/bin/sbfanalyzer.exe");
     const auto* application = Application_Base::CBaseApplication::F_getInstance();
-    return application != nullptr ? application->F_getAbsolutePath(program) : program;
+    return application != nullptr ? application->F_findToolProgram(program) : program;
+}
+
+std::string CQorViewProcessing::F_sbfAnalyzerUnavailable() const
+{
+    const auto* settings = F_settings();
+    const auto* application = Application_Base::CBaseApplication::F_getInstance();
+    if (settings == nullptr || application == nullptr)
+        return {};
+    return Application_Base_Configuration::F_unavailableToolText(*settings->process->sbfAnalyzer,
+                                                                 application->F_getProgramFolder());
 }
 
 std::string CQorViewProcessing::F_getCopyText() const
@@ -785,7 +798,7 @@ bool CQorViewProcessing::F_isCommandEnabled(int command) const
     {
         bool rover = false;
         const std::string path = F_getSbfFile(rover);
-        return !path.empty() && std::filesystem::exists(path);
+        return !path.empty() && std::filesystem::exists(path) && F_sbfAnalyzerUnavailable().empty();
     }
     case E_commandRemove:
     {
@@ -803,7 +816,8 @@ bool CQorViewProcessing::F_isCommandEnabled(int command) const
         bool rover = false;
         const std::string path = F_getSbfFile(rover);
         return !path.empty() && std::filesystem::exists(path) &&
-               static_cast<std::size_t>(command - E_commandSbfReportFirst) < F_getLayouts(rover).size();
+               static_cast<std::size_t>(command - E_commandSbfReportFirst) < F_getLayouts(rover).size() &&
+               F_sbfAnalyzerUnavailable().empty();
     }
     return m_document != nullptr && m_document->F_isCommandEnabled(command);
 }
@@ -853,6 +867,16 @@ bool CQorViewProcessing::F_onCommand(int command)
         return true;
     }
     CCormalInsProject* project = F_getProject();
+    // Run anyway (a shortcut): the missing analyser is named.
+    if (project != nullptr && (command == E_commandAnalyzeSbfFile ||
+                               (command >= E_commandSbfReportFirst && command <= E_commandSbfReportLast)))
+    {
+        if (const std::string missing = F_sbfAnalyzerUnavailable(); !missing.empty())
+        {
+            P_warn(missing);
+            return true;
+        }
+    }
     if (project == nullptr || !F_isCommandEnabled(command))
         return false;
     namespace Actions = Application_CormalIns_UserActions;
@@ -966,18 +990,28 @@ std::string CQorViewProcessing::F_chooseReportPath()
 
 void CQorViewProcessing::P_warn(const std::string& text)
 {
-    QMessageBox::warning(this, QString(), QString::fromStdString(text));
+    QMessageBox::warning(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                         QString::fromStdString(text));
 }
 
 QMenu* CQorViewProcessing::F_createContextMenu()
 {
     const int popup = F_getPopupFor(F_getSelectedRow());
     auto* menu = new QMenu(this);
-    const auto P_add = [this](QMenu* target, int command, const QString& text)
+    // The SBF analyser's commands say why they are disabled when it is not installed.
+    const std::string sbfAnalyzerMissing = F_sbfAnalyzerUnavailable();
+    const auto P_add = [this, &sbfAnalyzerMissing](QMenu* target, int command, const QString& text)
     {
         QAction* action = target->addAction(text);
         action->setData(command);
         action->setEnabled(F_isCommandEnabled(command));
+        if ((command == E_commandAnalyzeSbfFile ||
+             (command >= E_commandSbfReportFirst && command <= E_commandSbfReportLast)) &&
+            !sbfAnalyzerMissing.empty())
+        {
+            action->setToolTip(QString::fromStdString(sbfAnalyzerMissing));
+            target->setToolTipsVisible(true);
+        }
         connect(action, &QAction::triggered, this, [this, command] { F_onCommand(command); });
     };
     bool rover = popup == IQorItmCommandRow::E_popupDazovRover;

@@ -217,6 +217,8 @@ class CQorViewProcessing : public QWidget
     // The context menu of the selected row, its entries enabled as the commands are; the caller owns it.
     QMenu* F_createContextMenu();
     bool F_isCommandEnabled(int command) const;
+    // Why the SBF analyser cannot start: it is not installed (the text names it); empty when it can.
+    std::string F_sbfAnalyzerUnavailable() const;
     // The grid's open line editor, or the selected row's editor opened for a clipboard command.
     QLineEdit* F_getOpenEditor() const;
     QLineEdit* F_openSelectedRowEditor();

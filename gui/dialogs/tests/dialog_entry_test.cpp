@@ -1,4 +1,5 @@
 #include "gui/dialogs/dialog_entry.h"
+#include "gui/dialogs/export_dialogs.h"
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
@@ -18,9 +19,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 using namespace Application_Base_Dialogs;
@@ -248,4 +254,78 @@ TEST_F(DialogEntryTest, ASeparationResultJoinsTheProjectOrRefreshesTheFileItHold
     EXPECT_NE(std::find(document.hints.begin(), document.hints.end(),
                         Application_Base::CBaseDocument::E_hintDataFileReloaded),
               document.hints.end());
+}
+
+// A decoded log declares every channel its INS can send; the analysis finds which hold data.
+TEST_F(DialogEntryTest, ChannelsWithDataAreTheOnlyOnesOfferedOnceTheAnalysisFoundThem)
+{
+    const auto names = [this]
+    {
+        std::vector<std::string> listed;
+        const auto files = F_exportDataFiles(m_project);
+        for (const auto& channel : files.at(0).channels)
+            listed.push_back(channel.name);
+        return listed;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"NAV", "DEPTH"})) << "before the analysis, every channel";
+    m_project.F_getDataModel().P_markLayer(m_file, "DEPTH");
+    EXPECT_EQ(names(), (std::vector<std::string>{"DEPTH"}));
+
+    // The dialogs' channel choices list what the file holds.
+    auto dialog =
+        F_createExportDialog(m_environment, m_project, E_exportDialog::sbet, m_path, "", "", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    auto* sbet = dynamic_cast<Application_Base_Export::CExportSbetDlg*>(dialog.get());
+    ASSERT_NE(sbet, nullptr);
+    ASSERT_EQ(sbet->F_channelItem()->count(), 1);
+    EXPECT_EQ(sbet->F_channelItem()->itemText(0), "DEPTH");
+}
+
+// The template dialog's browser opens on the sample templates installed beside the program; the one
+// chosen is read at once, and its data source takes the template's default channel.
+TEST_F(DialogEntryTest, TheTemplateBrowserOpensOnTheProgramsSampleTemplates)
+{
+    const std::string samples = Application_Base_Export::F_sampleTemplateFolder(CORMAL_INS_FOLDER);
+    ASSERT_EQ(samples, (std::filesystem::path(CORMAL_INS_FOLDER) / "templates").string());
+    const std::string sample = samples + "/navigation-csv.tkpudt";
+    ASSERT_TRUE(std::filesystem::is_regular_file(sample));
+    // The sample's default channel, in a file of this project.
+    const std::string path = m_folder.F_path("run.qdf");
+    {
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(path, 1));
+        Storage_Qdf::CQdfPacketDef* nav = file.F_addPacketDef(7, 1);
+        nav->F_addField("date", "Date", 1, Storage_Qdf::CQdfFieldDef::typeDate, 0);
+        file.F_addChannel(1, "UTC", "time", 7);
+        file.F_addChannel(2, "primary-nav", "navigation", 7);
+        Storage_Qdf::_S_qdfHeader header;
+        header.P_setCreator("entry test", "1", "run.qdf");
+        ASSERT_TRUE(file.F_writeHeader(header));
+        ASSERT_TRUE(file.F_close());
+    }
+    ASSERT_NE(m_project.F_addDataFile(path), nullptr);
+    m_environment.programFolder = CORMAL_INS_FOLDER;
+    auto dialog =
+        F_createExportDialog(m_environment, m_project, E_exportDialog::userTemplate, path, "", "", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    auto* udt = dynamic_cast<Application_Base_Export::CExportUdtDlg*>(dialog.get());
+    ASSERT_NE(udt, nullptr);
+    EXPECT_TRUE(udt->F_sourceItems().empty()) << "no template yet";
+
+    QString openedOn;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* browser = udt->findChild<QFileDialog*>("templateFileDialog");
+                           ASSERT_NE(browser, nullptr);
+                           openedOn = browser->directory().absolutePath();
+                           browser->selectFile(QString::fromStdString(sample));
+                           QMetaObject::invokeMethod(browser, "accept", Qt::DirectConnection);
+                       });
+    udt->F_browseItem()->click();
+    EXPECT_EQ(openedOn.toStdString(), samples);
+    EXPECT_EQ(udt->F_templateItem()->text().toStdString(), sample);
+    ASSERT_EQ(udt->F_sourceItems().size(), 1u);
+    EXPECT_EQ(udt->F_sourceItems()[0].second->currentText(), "primary-nav");
+    EXPECT_EQ(udt->F_targetItem()->text().toStdString(), m_folder.F_path("run.csv"));
 }

@@ -121,10 +121,13 @@ TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gui_dialogs_targets";
     std::filesystem::create_directories(folder);
-    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "", ".txt"), "/runs/dive3.qdf.txt");
-    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "/no/such/folder", ".txt"), "/runs/dive3.qdf.txt");
-    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", folder.string(), ".shp"),
-              (folder / "dive3.qdf.shp").string());
+    // The default extension takes the place of the source's, never follows it.
+    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "", ".txt"), "/runs/dive3.txt");
+    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "/no/such/folder", ".txt"), "/runs/dive3.txt");
+    EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", folder.string(), ".shp"), (folder / "dive3.shp").string());
+    EXPECT_EQ(F_defaultTarget("/runs/v1.2/dive3.part.qdf", "", ".out"), "/runs/v1.2/dive3.part.out");
+    EXPECT_EQ(F_defaultTarget("/runs/dive3", "", ".txt"), "/runs/dive3.txt");
+    EXPECT_EQ(F_defaultTarget("/runs/.qdf", "", ".txt"), "/runs/.qdf.txt");
     EXPECT_EQ(F_replaceExtension("x.qdf.shp", ".geojson"), "x.qdf.geojson");
     EXPECT_EQ(F_replaceExtension("/d/x", ".geojson"), "/d/x.geojson");
     EXPECT_EQ(F_findGisFormat("esri shapefile"), nullptr);

@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -88,6 +90,11 @@ std::string F_nameOf(const std::string& program)
 {
     return std::filesystem::path(program).filename().string();
 }
+// The target the dialogs propose for a source: beside it, the kind's extension in place of its own.
+std::string F_beside(const std::string& source, const std::string& extension)
+{
+    return std::filesystem::path(source).replace_extension(extension).string();
+}
 
 S_exportChannel F_navigation(const std::string& name, int triples)
 {
@@ -125,14 +132,14 @@ TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
     const std::string source = folder.F_path("result.qdf");
     ASSERT_TRUE(F_writeDemoResult(source, 1000));
     // A file of the other accuracy convention is not the run's and must survive it.
-    std::ofstream(folder.F_path("smrmsg_result.qdf.out")) << "mine";
+    std::ofstream(folder.F_path("smrmsg_result.out")) << "mine";
     CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
     // The program is the one the settings name.
     Application_Base_Configuration::CBaseConfigFile settings;
     settings.process->trajex->F_setText(F_nameOf(TRAJEX_PROGRAM));
     dialog.P_setProcessSettings(settings.process);
     dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
-    EXPECT_EQ(dialog.F_targetPath(), source + ".out");
+    EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".out"));
     dialog.F_accuracyItem()->setChecked(true);
     dialog.F_conventionItem()->setCurrentIndex(1);
     dialog.P_screenshot("export-sbet");
@@ -145,9 +152,9 @@ TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
     EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded());
     EXPECT_TRUE(dialog.warnings.empty());
     EXPECT_EQ(dialog.F_startButton()->text(), "Start");
-    EXPECT_EQ(std::filesystem::file_size(source + ".out"), 136000u);
-    EXPECT_EQ(std::filesystem::file_size(folder.F_path("result.qdf-accuracy.out")), 80000u);
-    EXPECT_TRUE(std::filesystem::exists(folder.F_path("smrmsg_result.qdf.out")));
+    EXPECT_EQ(std::filesystem::file_size(F_beside(source, ".out")), 136000u);
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("result-accuracy.out")), 80000u);
+    EXPECT_TRUE(std::filesystem::exists(folder.F_path("smrmsg_result.out")));
 }
 
 TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)
@@ -166,7 +173,7 @@ TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)
     EXPECT_EQ(dialog.warnings[0],
               "The export did not complete. Please check the output panel for more details.");
     EXPECT_FALSE(dialog.output.empty());
-    EXPECT_FALSE(std::filesystem::exists(source + ".out"));
+    EXPECT_FALSE(std::filesystem::exists(F_beside(source, ".out")));
 }
 
 // A stand-in exporter that writes its target and never ends: tee copies its input to the target.
@@ -295,17 +302,17 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
                                     0, "TWO", "lat1");
     dialog.F_settings().format = "geojson"; // differs in case: the default format
     dialog.P_prepare("/gui");
-    EXPECT_EQ(dialog.F_targetPath(), source + ".shp");
+    EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".shp"));
     EXPECT_EQ(dialog.F_fieldItem()->count(), 3);
     EXPECT_EQ(dialog.F_fieldItem()->currentText().toStdString(),
               "\tPosition 1 / Nav / Latitude 1, Longitude 1, Altitude 1");
     dialog.F_formatItem()->setCurrentIndex(2);
-    EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), source + ".geojson");
+    EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), F_beside(source, ".geojson"));
     dialog.F_fromItem()->setText("10");
-    EXPECT_EQ(
-        dialog.F_arguments(),
-        (std::vector<std::string>{"/gui/Mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l", "lat1",
-                                  "/toffset", "1.250000", "/from", "10.000", source, source + ".geojson"}));
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{"/gui/Mapwright", "/remote", "/f", "GeoJSON", "/c", "TWO", "/l",
+                                        "lat1", "/toffset", "1.250000", "/from", "10.000", source,
+                                        F_beside(source, ".geojson")}));
 
     // One triple only: "Automatic" alone, and no field on the line.
     dialog.F_channelItem()->setCurrentIndex(0);
@@ -313,13 +320,13 @@ TEST_F(ExportDlgTest, GisDialogBuildsItsCommandFromTheItems)
     dialog.F_timeReferenceItem()->setChecked(false);
     EXPECT_EQ(dialog.F_arguments(),
               (std::vector<std::string>{"/gui/Mapwright", "/remote", "/f", "GeoJSON", "/c", "ONE", "/from",
-                                        "10.000", source, source + ".geojson"}));
+                                        "10.000", source, F_beside(source, ".geojson")}));
 
     // A new source lists its own channels and gives a new default target.
     dialog.F_sourceItem()->setCurrentIndex(1);
     EXPECT_EQ(dialog.F_channelItem()->count(), 1);
     EXPECT_EQ(dialog.F_channelItem()->currentText(), "Y (display)");
-    EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), other + ".geojson");
+    EXPECT_EQ(dialog.F_targetItem()->text().toStdString(), F_beside(other, ".geojson"));
     dialog.P_screenshot("export-gis");
 }
 
@@ -365,11 +372,11 @@ TEST_F(ExportDlgTest, TextDialogKeepsTheChannelAcrossSources)
     dialog.F_sourceItem()->setCurrentIndex(1);
     dialog.F_headerItem()->setChecked(false);
     EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no",
-                                                              "/c", "NAV", b, b + ".txt"}));
+                                                              "/c", "NAV", b, F_beside(b, ".txt")}));
     dialog.F_methodItem()->setCurrentIndex(0);
     EXPECT_EQ(dialog.F_channelItem(), nullptr);
-    EXPECT_EQ(dialog.F_arguments(),
-              (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no", b, b + ".txt"}));
+    EXPECT_EQ(dialog.F_arguments(), (std::vector<std::string>{"/gui/scribant", "/remote", "/header", "no", b,
+                                                              F_beside(b, ".txt")}));
     dialog.P_screenshot("export-text");
 }
 
@@ -430,7 +437,7 @@ TEST_F(ExportDlgTest, SettingsAreRestoredAndSavedAsTheItemsPass)
     CRecorded<CExportGisDlg> gis({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
     gis.P_setSettings(&settings);
     gis.P_prepare("/gui");
-    EXPECT_EQ(gis.F_targetPath(), source + ".tab");
+    EXPECT_EQ(gis.F_targetPath(), F_beside(source, ".tab"));
     EXPECT_EQ(gis.F_formatItem()->currentText(), "MapInfo dataset (.tab)");
 }
 
@@ -446,13 +453,13 @@ TEST_F(ExportDlgTest, ReportDialogRunsTheAnalyserBesideTheSource)
     dialog.P_prepare(F_folderOf(TRACKSCAN_PROGRAM));
     EXPECT_EQ(dialog.windowTitle(), "QA/QC report");
     EXPECT_EQ(dialog.F_arguments(),
-              (std::vector<std::string>{TRACKSCAN_PROGRAM, "/remote", source, source + ".html"}));
+              (std::vector<std::string>{TRACKSCAN_PROGRAM, "/remote", source, F_beside(source, ".html")}));
     dialog.P_screenshot("qaqc-report");
     dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_waitForEnd());
     EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
     EXPECT_TRUE(dialog.warnings.empty());
-    EXPECT_GT(std::filesystem::file_size(source + ".html"), 0u);
+    EXPECT_GT(std::filesystem::file_size(F_beside(source, ".html")), 0u);
 }
 
 TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
@@ -471,13 +478,15 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
         0, "");
     dialog.P_setSettings(file.exportDialog);
     dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
-    EXPECT_EQ(dialog.F_targetPath(), source + ".lat");
+    EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".lat"));
     ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
     ASSERT_EQ(dialog.F_parameterItems().size(), 1u);
-    // The first data source takes the channel given at creation: none here, so nothing is chosen.
+    // The first data source takes the channel given at creation; with none, the template's default.
+    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    // A file without that channel leaves the data source unbound.
+    dialog.F_sourceItems()[0].first->setCurrentIndex(1);
     EXPECT_EQ(dialog.F_sourceItems()[0].second->currentIndex(), -1);
     EXPECT_FALSE(dialog.F_arguments());
-    dialog.F_sourceItems()[0].first->setCurrentIndex(1);
     dialog.F_sourceItems()[0].first->setCurrentIndex(0);
     EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
     dialog.F_parameterItems()[0]->setText("12x");
@@ -485,15 +494,15 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
     dialog.F_parameterItems()[0]->setText(" 12");
     EXPECT_EQ(dialog.warnings, (std::vector<QString>{"You must select a channel for each data source.",
                                                      "Invalid parameter value."}));
-    EXPECT_EQ(
-        dialog.F_arguments(),
-        (std::vector<std::string>{TEMPLEX_PROGRAM, "/remote", "/t", TEST_DATA_DIR "/latitude.tkpudt", "/ds",
-                                  "nav", "main.demo-nav", "/p", "ship", " 12", source, source + ".lat"}));
+    EXPECT_EQ(dialog.F_arguments(),
+              (std::vector<std::string>{TEMPLEX_PROGRAM, "/remote", "/t", TEST_DATA_DIR "/latitude.tkpudt",
+                                        "/ds", "nav", "main.demo-nav", "/p", "ship", " 12", source,
+                                        F_beside(source, ".lat")}));
     dialog.P_screenshot("export-template");
     dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_waitForEnd());
     EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
-    std::ifstream lines(source + ".lat");
+    std::ifstream lines(F_beside(source, ".lat"));
     std::string line;
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.rfind("row;43.1", 0), 0u) << line;
@@ -506,7 +515,7 @@ TEST_F(ExportDlgTest, TemplateDialogBindsTheDataSourcesAndRunsTemplex)
     EXPECT_TRUE(dialog.F_sourceItems().empty());
     EXPECT_FALSE(dialog.F_arguments());
     EXPECT_EQ(dialog.warnings, (std::vector<QString>{"This file is not a valid user defined template.",
-                                                     "The user defined template file must exists."}));
+                                                     "The user defined template file must exist."}));
 }
 
 namespace
@@ -595,7 +604,7 @@ TEST_F(ExportDlgTest, KmlDialogShowsTheItemsOfEachChoice)
                                                               "/toffset",
                                                               "0.250000",
                                                               source,
-                                                              source + ".kmz"}));
+                                                              F_beside(source, ".kmz")}));
     dialog.P_screenshot("export-kml");
 
     // A channel without an enumerated field has no grouping, whatever group output held.
@@ -671,7 +680,7 @@ TEST_F(ExportDlgTest, KmlDialogRestoresAndSavesItsSettings)
         CRecorded<CExportKmlDlg> dialog({{source, {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV", "");
         dialog.P_setSettings(file.exportDialog);
         dialog.P_prepare("/gui");
-        EXPECT_EQ(dialog.F_targetPath(), source + ".kml");
+        EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".kml"));
         EXPECT_EQ(dialog.F_colorModeItem()->currentIndex(), 2);
         EXPECT_EQ(dialog.F_lowThresholdItem()->text(), "1.000000");
         EXPECT_EQ(dialog.F_highThresholdItem()->text(), "5.000000");
@@ -767,4 +776,97 @@ TEST_F(ExportDlgTest, KmlValuesAreTypedInTheDisplayUnitsAndStoredInTheirOwn)
         EXPECT_FALSE(dialog.F_arguments());
         EXPECT_EQ(dialog.warnings, std::vector<QString>{"Please enter a numeric value."});
     }
+}
+
+// An SBET file is binary: no program shows it, so the dialog does not open it at the end unless the
+// user asked for it in an SBET export before; the other exports keep their own choice.
+TEST_F(ExportDlgTest, TheBinarySbetTargetIsNotOpenedAtTheEndByDefault)
+{
+    CScratchFolder folder("open_at_end");
+    const std::string source = folder.F_path("x.qdf");
+    std::ofstream(source) << "qdf";
+    const std::vector<S_exportDataFile> files{{source, {F_navigation("NAV", 1)}, 0.0, ""}};
+    CSettingsFile file;
+    auto& settings = *file.exportDialog;
+    {
+        CExportSbetDlg bare(files, 0, "NAV");
+        EXPECT_FALSE(bare.F_openAtEndItem()->isChecked()) << "without settings too";
+        CExportTxtDlg text(files, 0, "NAV");
+        EXPECT_TRUE(text.F_openAtEndItem()->isChecked());
+    }
+    {
+        CExportSbetDlg sbet(files, 0, "NAV");
+        sbet.P_setSettings(&settings);
+        sbet.P_open();
+        EXPECT_FALSE(sbet.F_openAtEndItem()->isChecked());
+        sbet.F_openAtEndItem()->setChecked(true);
+    }
+    EXPECT_TRUE(settings.sbet->openAtEnd->F_getBool());
+    EXPECT_TRUE(settings.openAtEnd->F_getBool());
+    {
+        CExportTxtDlg text(files, 0, "NAV");
+        text.P_setSettings(&settings);
+        text.P_open();
+        EXPECT_TRUE(text.F_openAtEndItem()->isChecked());
+        text.F_openAtEndItem()->setChecked(false);
+    }
+    EXPECT_FALSE(settings.openAtEnd->F_getBool());
+    CExportSbetDlg again(files, 0, "NAV");
+    again.P_setSettings(&settings);
+    again.P_open();
+    EXPECT_TRUE(again.F_openAtEndItem()->isChecked()) << "the SBET export's own choice comes back";
+}
+
+// The sample template installed beside the program writes the processed navigation through Templex.
+TEST_F(ExportDlgTest, TheSampleTemplateExportsTheProcessedNavigation)
+{
+    CScratchFolder folder("sample_template");
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 20));
+    const std::string sample =
+        Application_Base_Export::F_sampleTemplateFolder(CORMAL_INS_FOLDER) + "/navigation-csv.tkpudt";
+    CSettingsFile file;
+    file.exportDialog->udt->templateFileName->F_setText(sample);
+    CRecorded<CExportUdtDlg> dialog(
+        {{source, {{"UTC", "UTC", {}, 0.0}, {"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
+    dialog.P_setSettings(file.exportDialog);
+    dialog.P_prepare(F_folderOf(TEMPLEX_PROGRAM));
+    ASSERT_EQ(dialog.F_sourceItems().size(), 1u);
+    EXPECT_EQ(dialog.F_sourceItems()[0].second->currentText(), "demo nav");
+    EXPECT_EQ(dialog.F_targetPath(), F_beside(source, ".csv"));
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    EXPECT_TRUE(dialog.F_lastEnd()->F_succeeded()) << dialog.F_lastEnd()->exitCode;
+    EXPECT_TRUE(dialog.warnings.empty());
+    std::ifstream lines(F_beside(source, ".csv"));
+    std::string header;
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, header));
+    ASSERT_TRUE(std::getline(lines, first));
+    EXPECT_EQ(header.rfind("time;latitude;longitude;", 0), 0u) << header;
+    // A time stamp, then nine values.
+    EXPECT_EQ(std::count(first.begin(), first.end(), ';'), 9) << first;
+    EXPECT_EQ(first.find("T"), 10u) << first;
+}
+
+// Every message box of the program bears its name, as its main window does.
+TEST_F(ExportDlgTest, MessageBoxesAreTitledWithTheProgramsName)
+{
+    CExportSbetDlg dialog({{"/no/such/folder/x.qdf", {F_navigation("NAV", 1)}, 0.0, ""}}, 0, "NAV");
+    dialog.P_open();
+    dialog.show();
+    QString title;
+    QString text;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(box, nullptr);
+                           title = box->windowTitle();
+                           text = box->text();
+                           box->accept();
+                       });
+    dialog.F_startButton()->click();
+    EXPECT_EQ(text, "Target folder must exist.");
+    EXPECT_EQ(title, "CORMAL INS");
 }

@@ -427,7 +427,9 @@ TEST_F(ImportDlgTest, DecodingRunsPelkorDecodeAndTheDecodedFileJoinsTheProject)
     CRecorded<CImportRizeVarcessingDlg> dialog(std::vector<std::string>{log}, m_settings);
     dialog.P_prepare(F_folderOf(PELKOR_DECODE_PROGRAM));
     dialog.F_targetItem()->setText(QString::fromStdString(target));
-    dialog.F_cipheredItem()->setChecked(false);
+    // The log's IMU telegrams are not enciphered: the option follows the file, not its default.
+    EXPECT_EQ(dialog.F_detectedProtection(), Storage::E_rawLogProtection::unprotected);
+    EXPECT_FALSE(dialog.F_cipheredItem()->isChecked());
     dialog.P_screenshot("import-raw-log");
 
     EXPECT_EQ(dialog.F_run(), QDialog::Accepted) << (dialog.warnings.empty() ? "" : dialog.warnings[0]);
@@ -457,6 +459,9 @@ TEST_F(ImportDlgTest, AStoppedDecodingIsShownAsStoppedAndNothingIsTaken)
     dialog.F_startButton()->click();
     ASSERT_TRUE(dialog.F_isRunning());
     ASSERT_TRUE(dialog.F_waitFor([&] { return !dialog.output.empty(); }));
+    QPushButton* cancel = dialog.findChild<QPushButton*>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isEnabled());
     // The close box and Escape are refused while the decoder runs.
     dialog.reject();
     EXPECT_EQ(dialog.warnings,
@@ -482,6 +487,11 @@ TEST_F(ImportDlgTest, AFailedDecodingLeavesNoReportToBeTaken)
     m_settings.process->pelkorDecode->F_setText(F_nameOf(PELKOR_DECODE_STUB_PROGRAM));
     CRecorded<CImportRizeVarcessingDlg> dialog(std::vector<std::string>{log}, m_settings);
     dialog.P_prepare(F_folderOf(PELKOR_DECODE_STUB_PROGRAM));
+    dialog.show();
+    dialog.F_stopAtItem()->setText("4096");
+    dialog.F_syntheticClockItem()->setChecked(true);
+    QPushButton* cancel = dialog.findChild<QPushButton*>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(dialog.F_run(), QDialog::Rejected);
     EXPECT_EQ(dialog.F_outcome(), CImportDlg::E_outcome::failed);
     EXPECT_EQ(dialog.F_lastEnd()->exitCode, 2);
@@ -491,6 +501,14 @@ TEST_F(ImportDlgTest, AFailedDecodingLeavesNoReportToBeTaken)
               dialog.output.end());
     EXPECT_EQ(dialog.warnings,
               std::vector<std::string>{"The import failed. Please check the output panel for more details."});
+    // The dialog stays open with the user's choices, for another try; Cancel closes it.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.F_stopAtItem()->text(), "4096");
+    EXPECT_TRUE(dialog.F_syntheticClockItem()->isChecked());
+    EXPECT_TRUE(cancel->isEnabled());
+    cancel->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(ImportDlgTest, ACleanDecodingWithoutItsReportIsNotTaken)

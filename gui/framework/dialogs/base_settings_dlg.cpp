@@ -2,6 +2,7 @@
 
 #include "business/adaptor_library.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/grid/hierarchical_grid.h"
 
 #include <QApplication>
@@ -451,7 +452,9 @@ void CBaseSettingsDlg::P_message(const std::string& text) const
     if (m_messageSink)
         m_messageSink(text);
     else
-        QMessageBox::warning(const_cast<CBaseSettingsDlg*>(this), QString(), QString::fromStdString(text));
+        QMessageBox::warning(const_cast<CBaseSettingsDlg*>(this),
+                             QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                             QString::fromStdString(text));
 }
 
 void CBaseSettingsDlg::OnOK()
@@ -471,7 +474,8 @@ void CBaseSettingsDlg::P_onRestoreMessages()
     const std::string question = "The messages of type 'don't display this message again' will be restored.";
     const bool confirmed =
         m_asker ? m_asker(question)
-                : QMessageBox::question(this, QString(), QString::fromStdString(question),
+                : QMessageBox::question(this, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                                        QString::fromStdString(question),
                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     if (!confirmed)
         return;

@@ -3,6 +3,7 @@
 #include "business/processing_time.h"
 #include "business/processing_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
+#include "gui/framework/dialogs/message_box_title.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,7 +21,8 @@ void CDataExchange::P_warn(const std::string& message) const
     if (m_sink)
         m_sink(message);
     else
-        QMessageBox::warning(m_dialog, QString(), QString::fromStdString(message), QMessageBox::Ok);
+        QMessageBox::warning(m_dialog, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                             QString::fromStdString(message), QMessageBox::Ok);
 }
 
 void CDataExchange::P_fail(QWidget* control, const std::string& message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/dialogs/message_box_title.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -71,7 +73,7 @@ class CMessageBoxDialog : public QDialog
 
     // hidden may be none: the box then never hides a message.
     CMessageBoxDialog(QWidget* parent, std::string text, std::uint32_t flags, IHiddenMessageList* hidden,
-                      std::string caption = "CormalIns");
+                      std::string caption = c_messageBoxTitle);
 
     // The stored answer of a hidden message at once, or the answer of the box.
     int DoModal();

@@ -116,6 +116,7 @@ class BaseApplicationTest : public ::testing::Test
         fs::create_directories(m_folder);
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
+        m_application->P_setUserFolder(m_folder.string());
     }
     void TearDown() override
     {

@@ -139,10 +139,10 @@ TEST_F(PanelsTest, TestWindowScreenshot)
     auto* ribbon = new Tools_Application::CRibbonBar;
     QWidget* home = ribbon->F_addCategory(QStringLiteral("Home"));
     ribbon->F_addCategory(QStringLiteral("View"));
-    QGroupBox* project = ribbon->F_addGroup(home, QStringLiteral("Project"));
+    Tools_Application::CRibbonPanel* project = ribbon->F_addGroup(home, QStringLiteral("Project"));
     ribbon->P_addButton(project, new QAction(QStringLiteral("Add data file"), &frame));
     ribbon->P_addButton(project, new QAction(QStringLiteral("Process"), &frame));
-    QGroupBox* views = ribbon->F_addGroup(home, QStringLiteral("Views"));
+    Tools_Application::CRibbonPanel* views = ribbon->F_addGroup(home, QStringLiteral("Views"));
     ribbon->P_addButton(views, new QAction(QStringLiteral("New Time view"), &frame));
     frame.setMenuWidget(ribbon);
 

@@ -2,10 +2,15 @@
 #include "business/data_layer.h"
 #include "business/data_measure_def.h"
 #include "business/data_model.h"
+#include "gui/framework/drag_payload.h"
 #include "gui/views/tests/view_test_support.h"
 #include "gui/views/variables_view.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -221,6 +226,8 @@ TEST_F(VariablesView, PositionChannelsDroppedOnEachOther)
     EXPECT_EQ(m_opened[0].second.targetPath, m_dir.F_file("survey-diff-01.qdf"));
 }
 
+// The drags the platform hands to the registered windows reach their targets: over, leave, and the
+// drop once the drag has ended; an object the tree no longer holds is refused.
 TEST_F(VariablesView, DragsGoFromTargetToTarget)
 {
     F_model().P_markLayer(m_file, "NAV");
@@ -228,45 +235,91 @@ TEST_F(VariablesView, DragsGoFromTargetToTarget)
     std::vector<std::string> log;
     CLoggingTarget first("first", log);
     CLoggingTarget second("second", log);
-    for (CLoggingTarget* target : {&first, &second})
-    {
-        target->resize(200, 200);
-        target->show();
-    }
-    first.move(0, 0);
-    second.move(400, 0);
     m_view->P_addDropTarget(&first);
     m_view->P_addDropTarget(&second);
     m_view->P_addDropTarget(&first);
     ASSERT_EQ(m_view->F_getDropTargets().size(), 3u); // itself, first, second
+    EXPECT_TRUE(first.acceptDrops());
+    EXPECT_EQ(m_view->F_findTargetOf(&second), &second);
 
     // A data file is not dragged.
     EXPECT_FALSE(m_view->F_beginDrag(m_view->F_findDataFileItem(m_file)));
     QTreeWidgetItem* heading = m_view->F_findDataFileItem(m_file)->child(0)->child(0);
-    ASSERT_TRUE(m_view->F_beginDrag(heading));
-    EXPECT_TRUE(m_view->F_isDragging());
+    const auto* field = static_cast<const Business::CBusinessObject*>(CViewVariables::F_getObject(heading));
+    ASSERT_TRUE(m_view->F_holdsObject(field));
+    Tools_Application::CObjectMimeData data(field, heading->text(0),
+                                            [this](const Business::CBusinessObject* object)
+                                            { return m_view->F_holdsObject(object); });
+    EXPECT_TRUE(data.hasFormat(Tools_Application::c_objectMimeType));
+    EXPECT_EQ(Tools_Application::CObjectMimeData::F_objectOf(&data), field);
 
-    const QPoint inFirst = first.mapToGlobal(QPoint(50, 50));
-    const QPoint inSecond = second.mapToGlobal(QPoint(50, 50));
-    if (m_view->F_findTargetAt(inFirst) != &first)
-        GTEST_SKIP() << "this platform does not find windows under a point";
-    m_view->P_dragMoveTo(inFirst);
-    m_view->P_dragMoveTo(inSecond);
-    EXPECT_EQ(log, (std::vector<std::string>{"first over", "first leave", "second over"}));
-    // Escape ends the drag and takes the highlight away.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_view.get(), &escape);
-    EXPECT_FALSE(m_view->F_isDragging());
-    EXPECT_EQ(log.back(), "second leave");
+    const auto send = [&](QWidget& window, QEvent::Type type)
+    {
+        if (type == QEvent::DragLeave)
+        {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(&window, &leave);
+            return false;
+        }
+        if (type == QEvent::Drop)
+        {
+            QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &drop);
+            return drop.isAccepted();
+        }
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        return enter.isAccepted();
+    };
+    EXPECT_TRUE(send(first, QEvent::DragEnter));
+    EXPECT_EQ(m_view->F_getCurrentTarget(), &first);
+    // The platform's leave may come after the next window's enter: the first one leaves then.
+    EXPECT_TRUE(send(second, QEvent::DragEnter));
+    send(second, QEvent::DragLeave);
+    EXPECT_EQ(log, (std::vector<std::string>{"first over", "first leave", "second over", "second leave"}));
 
     log.clear();
-    ASSERT_TRUE(m_view->F_beginDrag(heading));
-    m_view->P_dragMoveTo(inFirst);
-    m_view->P_dragDropAt(inFirst);
+    send(first, QEvent::DragEnter);
+    EXPECT_TRUE(send(first, QEvent::Drop));
+    EXPECT_EQ(log, (std::vector<std::string>{"first over", "first leave"}));
+    QCoreApplication::processEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"first over", "first leave", "first drop"}));
-    EXPECT_FALSE(m_view->F_isDragging());
+
+    // A field the tree let go (its file gone) is no longer taken.
+    log.clear();
+    m_view->clear();
+    EXPECT_FALSE(send(first, QEvent::DragEnter));
+    EXPECT_FALSE(send(first, QEvent::Drop));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.empty());
+
+    // A target that left takes nothing more; its window is let go.
     m_view->P_removeDropTarget(&first);
     m_view->P_removeDropTarget(&second);
+    EXPECT_EQ(m_view->F_findTargetOf(&first), nullptr);
+}
+
+// Files dropped from the desktop on a target window, as on the tree, become data files: one way.
+TEST_F(VariablesView, FilesDroppedOnATargetAreAddedAsOnTheTree)
+{
+    std::vector<std::string> log;
+    CLoggingTarget target("target", log);
+    m_view->P_addDropTarget(&target);
+    ViewTest::S_sample sample;
+    ViewTest::P_writeMission(m_dir.F_file("second.qdf"), {sample});
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_dir.F_file("second.qdf")))});
+    const std::size_t before = m_document.m_project->F_getDataFiles().size();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_document.m_project->F_getDataFiles().size(), before + 1);
+    EXPECT_TRUE(log.empty());
+    m_view->P_removeDropTarget(&target);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,18 @@ class View1D : public ViewTest::CGuiTest
         bool handled = false;
         m_view->F_getInteractor()->P_onLButtonUp(Qt::NoModifier, point.x(), point.y(), handled);
     }
+    // A wheel turn at a point of the view, as the window system hands it (120 a notch, positive
+    // away from the user).
+    void P_wheel(const QPoint& point, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWheelEvent event(QPointF(point), QPointF(m_view->mapToGlobal(point)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view.get(), &event);
+    }
+    double F_seconds(const Business_Processing::CProcessingTime& time) const
+    {
+        return time.F_getElapsedTime().F_getSeconds();
+    }
 
     QdfTest::CTempDir m_dir;
     std::string m_path;
@@ -144,12 +157,13 @@ class View1D : public ViewTest::CGuiTest
     std::vector<ViewTest::S_sample> m_samples;
 };
 
-TEST_F(View1D, FramesStackInSheetOrder)
+// The frames share the view's height in proportion to their graphics' heights, 10 pixels apart.
+TEST_F(View1D, FramesShareTheViewsHeightInSheetOrder)
 {
     Business_Graphics::C1DGraphicMeasure* first = F_measure(100);
-    Business_Graphics::C1DGraphicMeasure* second = F_measure(150);
-    F_measure(80);
-    CView1D& view = F_view(false, 800, 300);
+    Business_Graphics::C1DGraphicMeasure* second = F_measure(300);
+    F_measure(200);
+    CView1D& view = F_view(false, 800, 850);
     const auto tops = [&]
     {
         std::vector<int32_t> values;
@@ -157,27 +171,46 @@ TEST_F(View1D, FramesStackInSheetOrder)
             values.push_back(portlet->F_getRect().top);
         return values;
     };
-    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 280}));
-    EXPECT_EQ(view.F_getScrollTotal(), 370);
-    EXPECT_TRUE(view.F_isScrollBarEnabled());
+    const auto heights = [&]
+    {
+        std::vector<int32_t> values;
+        for (const auto& portlet : view.F_getPortlets())
+            values.push_back(portlet->F_getRect().F_height());
+        return values;
+    };
+    // 850 less four gaps is 810, shared 1 : 3 : 2.
+    EXPECT_EQ(heights(), (std::vector<int32_t>{135, 405, 270}));
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 155, 570}));
+    EXPECT_EQ(view.F_getScrollTotal(), 850);
+    EXPECT_FALSE(view.F_isScrollBarEnabled());
     EXPECT_EQ(view.F_getSelectedPortlet(), nullptr);
     for (const auto& portlet : view.F_getPortlets())
         EXPECT_EQ(portlet->F_getRect().right, view.F_getClientWidth() - 10);
 
-    // A graphic added before the second takes its place and pushes the others down.
-    Business_Graphics::C1DGraphicMeasure* inserted = F_measure(50, second);
+    // A graphic added before the second takes its place and its share.
+    Business_Graphics::C1DGraphicMeasure* inserted = F_measure(200, second);
     view.OnUpdate(Application_Base_UserActions::E_hintGraphicAdded, inserted);
-    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 180, 340}));
+    EXPECT_EQ(heights(), (std::vector<int32_t>{100, 200, 300, 200}));
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 330, 640}));
     EXPECT_EQ(view.F_getSelectedPortlet(), view.F_getPortlet(inserted));
     view.OnUpdate(Application_Base_UserActions::E_hintGraphicAboutToBeRemoved, inserted);
     m_sheet->F_removeGraphic(inserted);
-    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 280}));
+    EXPECT_EQ(heights(), (std::vector<int32_t>{135, 405, 270}));
     view.OnUpdate(Application_Base_UserActions::E_hintGraphicAboutToBeRemoved, first);
-    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 170}));
+    EXPECT_EQ(tops(), (std::vector<int32_t>{10, 512}));
+    m_sheet->F_removeGraphic(first);
 
+    // Shares below a frame's minimum give it its minimum; the others share the rest.
+    Business_Graphics::C1DGraphicMeasure* small = F_measure(20, second);
+    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAdded, small);
+    EXPECT_EQ(heights(), (std::vector<int32_t>{80, 438, 292}));
+    // Only when the minimums do not fit does the view scroll.
+    view.resize(800, 250);
+    EXPECT_EQ(heights(), (std::vector<int32_t>{80, 80, 80}));
+    EXPECT_EQ(view.F_getScrollTotal(), 280);
+    EXPECT_TRUE(view.F_isScrollBarEnabled());
     view.resize(800, 400);
-    view.OnUpdate(0, nullptr);
-    EXPECT_EQ(view.F_getScrollTotal(), 370);
+    EXPECT_EQ(view.F_getScrollTotal(), 400);
     EXPECT_FALSE(view.F_isScrollBarEnabled());
 }
 
@@ -192,8 +225,11 @@ TEST_F(View1D, BucketWidthFollowsThePlotWidth)
     EXPECT_EQ(view.F_getBucketWidth().F_getTicks(), 5 * c_second);
     m_sheet->P_setLegend(1);
     view.OnUpdate(Application_Base_UserActions::E_hintLegendPlacement, m_sheet);
+    // The legend takes the width its name needs, at least 150 pixels.
+    const int32_t legend = frame.F_getLegendWidth();
+    EXPECT_GE(legend, 150);
     EXPECT_EQ(view.F_getBucketWidth().F_getTicks(),
-              static_cast<int64_t>(std::llround(3600.0 / (720 - 150) * c_second)));
+              static_cast<int64_t>(std::llround(3600.0 / (720 - legend) * c_second)));
 
     // A frame too narrow for its plot, and an empty period, divide by nothing.
     view.resize(30, 600);
@@ -423,36 +459,56 @@ TEST_F(View1D, PanZoomAndEscape)
     EXPECT_EQ(view.F_getCurrentInteractor(), &view.F_getSelectInteractor());
 }
 
-TEST_F(View1D, ResizeByTheBottomEdge)
+// The gap between two graphics is a splitter: the drag moves height from one to the other, the
+// release stores both shares, Escape puts them back.
+TEST_F(View1D, TheGapBetweenTwoGraphicsSplitsTheirHeight)
 {
-    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(150);
-    CView1D& view = F_view();
-    C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
-    const int32_t bottom = frame->F_getRect().bottom;
-    const QPoint edge(200, bottom + 2);
-    P_press(QPoint(200, bottom + 3));
-    P_move(QPoint(200, bottom + 40));
-    P_release(QPoint(200, bottom + 40));
-    EXPECT_EQ(frame->F_getRect().F_height(), 150) << "3 pixels off the edge is no edge";
+    Business_Graphics::C1DGraphicMeasure* upper = F_measure(150);
+    Business_Graphics::C1DGraphicMeasure* lower = F_measure(150);
+    Business_Graphics::C1DGraphicMeasure* last = F_measure(300);
+    CView1D& view = F_view(false, 800, 640);
+    C1DGraphicPortlet* above = view.F_getPortlet(upper);
+    C1DGraphicPortlet* below = view.F_getPortlet(lower);
+    ASSERT_EQ(above->F_getRect().F_height(), 150);
+    ASSERT_EQ(below->F_getRect().F_height(), 150);
+    const int32_t gap = above->F_getRect().bottom + 5;
+    EXPECT_EQ(view.F_getSplitterAt(QPoint(200, above->F_getRect().bottom - 3)), nullptr)
+        << "inside the frame";
+    EXPECT_EQ(view.F_getSplitterAt(QPoint(200, gap)), above);
+    EXPECT_EQ(view.F_getSplitterAt(QPoint(200, view.F_getPortlet(last)->F_getRect().bottom + 2)), nullptr)
+        << "the last frame's bottom splits nothing";
 
-    P_press(edge);
-    P_move(QPoint(200, bottom + 40));
-    EXPECT_EQ(frame->F_getRect().bottom, bottom + 40);
+    P_press(QPoint(200, gap));
+    P_move(QPoint(200, gap + 40));
+    EXPECT_EQ(above->F_getRect().F_height(), 190);
+    EXPECT_EQ(below->F_getRect().F_height(), 110);
+    EXPECT_EQ(view.F_getPortlet(last)->F_getRect().F_height(), 300) << "the others keep theirs";
     P_key(Qt::Key_Escape);
-    EXPECT_EQ(frame->F_getRect().F_height(), 150);
-    EXPECT_EQ(graphic->F_getHeight(), 150u);
+    EXPECT_EQ(above->F_getRect().F_height(), 150);
+    EXPECT_EQ(upper->F_getHeight(), 150u);
 
-    P_press(edge);
-    P_move(QPoint(200, frame->F_getRect().top - 5));
-    EXPECT_EQ(frame->F_getRect().F_height(), 150) << "above the top the size stays";
-    P_move(QPoint(200, bottom - 50));
-    P_release(QPoint(200, bottom - 50));
-    EXPECT_EQ(graphic->F_getHeight(), 100u);
+    // Past the lower frame's minimum the gap stops; the release stores the two shares.
+    P_press(QPoint(200, gap));
+    P_move(QPoint(200, gap + 500));
+    EXPECT_EQ(below->F_getRect().F_height(), 80);
+    P_move(QPoint(200, gap + 30));
+    P_release(QPoint(200, gap + 30));
     EXPECT_FALSE(view.F_hasCapture());
+    EXPECT_EQ(upper->F_getHeight(), 180u);
+    EXPECT_EQ(lower->F_getHeight(), 120u);
+    EXPECT_EQ(last->F_getHeight(), 300u);
+    EXPECT_EQ(above->F_getRect().F_height(), 180);
+    EXPECT_EQ(below->F_getRect().F_height(), 120);
+
+    // The shares hold when the window grows: the frames keep their proportions.
+    view.resize(800, 1240);
+    EXPECT_EQ(above->F_getRect().F_height(), 360);
+    EXPECT_EQ(below->F_getRect().F_height(), 240);
 }
 
 TEST_F(View1D, ToolsShowTheProgramsCursors)
 {
+    F_measure(150);
     F_measure(150);
     CView1D& view = F_view();
     C1DGraphicPortlet* frame = view.F_getPortlets().front().get();
@@ -481,12 +537,14 @@ TEST_F(View1D, ToolsShowTheProgramsCursors)
         }
     }
 
-    // Dragging a bottom edge out of the window's side shows the "no" circle, pointing with its centre.
+    // Dragging a splitter out of the window's side shows the "no" circle, pointing with its centre.
     view.P_onCommand(CView1D::E_cmdSelectTool);
     const int32_t bottom = frame->F_getRect().bottom;
-    P_press(QPoint(200, bottom + 1));
+    P_move(QPoint(200, bottom + 5));
+    EXPECT_EQ(view.cursor().shape(), Qt::SplitVCursor);
+    P_press(QPoint(200, bottom + 5));
     P_move(QPoint(200, bottom + 20));
-    EXPECT_EQ(view.cursor().shape(), Qt::SizeVerCursor);
+    EXPECT_EQ(view.cursor().shape(), Qt::SplitVCursor);
     P_move(QPoint(-10, bottom + 20));
     EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(view.cursor().hotSpot(), QPoint(16, 15));
@@ -629,6 +687,13 @@ TEST_F(View1D, CopiedGraphIsAPictureAndAVectorPage)
     const QImage image = qvariant_cast<QImage>(data->imageData());
     EXPECT_EQ(image.size(), QSize(frame->F_getRect().F_width() + 2, frame->F_getRect().F_height() + 2));
     EXPECT_TRUE(data->data(QStringLiteral("application/pdf")).startsWith("%PDF"));
+    // The vector copy that Linux programs paste (there is no metafile), as large as the picture.
+    const QString svg = QString::fromUtf8(data->data(QStringLiteral("image/svg+xml")));
+    EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(80).toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral("<svg")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(image.width()).arg(image.height())))
+        << svg.left(400).toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral("<path")) || svg.contains(QStringLiteral("<polyline")));
 }
 
 TEST_F(View1D, VariablesDrop)
@@ -830,12 +895,14 @@ TEST_F(View1D, TimeSynchronisationDragAndTooltips)
 TEST_F(View1D, TooltipToolsCoverTheLegendEntries)
 {
     m_sheet->P_setLegend(1);
-    F_measure(400);
-    F_measure(400);
-    CView1D& view = F_view();
+    // Four graphics at their minimum height are more than the view shows: it scrolls.
+    for (int i = 0; i < 4; ++i)
+        F_measure(400);
+    CView1D& view = F_view(false, 800, 200);
+    ASSERT_TRUE(view.F_isScrollBarEnabled());
     Presentation::CToolTipCtrl* tips = view.F_getToolTip();
     ASSERT_NE(tips, nullptr);
-    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().back().get());
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
     ASSERT_EQ(frame->F_getSerieMap().size(), 1u);
     Business_Graphics::C1DCurve* curve = frame->F_getSerieMap().begin()->first;
     const void* serie = frame->F_getSerieMap().begin()->second;
@@ -974,3 +1041,125 @@ TEST_F(View1D, StatisticsLabelsAreNumberedPastTheUsedOnes)
     EXPECT_EQ(view.F_makeStatisticsLabel(curve, isUsed), label + " 02");
 }
 } // namespace
+
+// The wheel zooms the time about the pointer: the time under it stays under it.
+TEST_F(View1D, TheWheelZoomsTheTimeAboutThePointer)
+{
+    F_measure(300);
+    F_measure(300);
+    CView1D& view = F_view();
+    const C1DGraphicPortlet& frame = *view.F_getPortlets().back();
+    const QPoint at = F_plotPoint(frame, 0.25);
+    Business_Processing::CProcessingTime pointed;
+    ASSERT_TRUE(view.F_getTimeAt(at, pointed));
+    const double t = F_seconds(pointed);
+    const double pixel = 3600.0 / frame.F_getPlot().F_getPlottingArea().m_rectangle.width();
+
+    P_wheel(at, 120);
+    const Business_Processing::CProcessingPeriod& period = m_sheet->F_getPeriod();
+    EXPECT_NEAR(period.F_getDuration(), 3000.0, 1e-3) << "one notch shows 1/1.2 of the period";
+    EXPECT_NEAR(F_seconds(period.F_getStart()), t - t / 1.2, 1e-3);
+    ASSERT_TRUE(view.F_getTimeAt(at, pointed));
+    EXPECT_NEAR(F_seconds(pointed), t, pixel);
+    P_wheel(at, -240);
+    EXPECT_NEAR(period.F_getDuration(), 3600.0 * 1.2, 1e-3);
+    ASSERT_TRUE(view.F_getTimeAt(at, pointed));
+    EXPECT_NEAR(F_seconds(pointed), t, pixel);
+    P_wheel(at, 120);
+    EXPECT_NEAR(F_seconds(period.F_getStart()), 0.0, 1e-3);
+    EXPECT_NEAR(F_seconds(period.F_getEnd()), 3600.0, 1e-3);
+
+    // Off the plots the period's middle stays; Shift zooms about the middle by the settings' factor.
+    P_wheel(QPoint(2, 2), 120);
+    EXPECT_NEAR(F_seconds(period.F_getStart()) + period.F_getDuration() / 2, 1800.0, 1e-3);
+    m_sheet->P_setPeriod(F_period(0, 3600));
+    view.OnUpdate(16, m_sheet);
+    P_wheel(at, 120, Qt::ShiftModifier);
+    EXPECT_NEAR(F_seconds(period.F_getStart()), 900.0, 1e-3);
+    EXPECT_NEAR(F_seconds(period.F_getEnd()), 2700.0, 1e-3);
+}
+
+// Ctrl and the wheel zoom the values of the graphic under the pointer about the value under it.
+TEST_F(View1D, CtrlWheelZoomsTheValuesAboutThePointer)
+{
+    Business_Graphics::C1DGraphicMeasure* upper = F_measure(300);
+    Business_Graphics::C1DGraphicMeasure* lower = F_measure(300);
+    CView1D& view = F_view();
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlet(lower));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->F_setValueRange(0.0, 100.0));
+    const QPoint at = F_plotPoint(*frame, 0.5, 30);
+    const double v = frame->F_valueAt(view.F_toContent(at).y());
+    ASSERT_GT(v, 0.0);
+    ASSERT_LT(v, 100.0);
+    const Business_Processing::CProcessingPeriod before = m_sheet->F_getPeriod();
+
+    P_wheel(at, 120, Qt::ControlModifier);
+    EXPECT_NEAR(frame->F_getValueMinimum(), v - v / 1.2, 1e-9);
+    EXPECT_NEAR(frame->F_getValueMaximum(), v + (100.0 - v) / 1.2, 1e-9);
+    EXPECT_NEAR(frame->F_valueAt(view.F_toContent(at).y()), v, 1e-9);
+    // The range is the graphic's, kept by the document; the time and the other graphic stay.
+    EXPECT_FALSE(lower->F_isAutomaticScale());
+    EXPECT_NEAR(lower->F_getVerticalMinimum(), v - v / 1.2, 1e-9);
+    EXPECT_TRUE(upper->F_isAutomaticScale());
+    EXPECT_EQ(m_sheet->F_getPeriod(), before);
+    P_wheel(at, -120, Qt::ControlModifier);
+    EXPECT_NEAR(frame->F_getValueMinimum(), 0.0, 1e-9);
+    EXPECT_NEAR(frame->F_getValueMaximum(), 100.0, 1e-9);
+}
+
+// The legend names the file, the channel and the field; it is as wide as its longest name, up to
+// two fifths of the frame, and a longer name loses its middle, shown whole in the tooltip.
+TEST_F(View1D, LegendsNameTheFileAndFollowTheirText)
+{
+    m_sheet->P_setLegend(2);
+    const std::string otherPath = m_dir.F_file("second-mission-of-the-day.qdf");
+    std::filesystem::copy_file(m_path, otherPath);
+    Business_Processing::CQdfDataFile* other = m_document.m_project->F_addDataFile(otherPath);
+    ASSERT_NE(other, nullptr);
+    Business_Graphics::C1DGraphicMeasure* graphic = F_measure(300);
+    graphic->F_addCurve(other, "NAV", "heading", "INS_NAV - heading", 16);
+    F_measure(300);
+    CView1D& view = F_view(false, 1200, 600);
+    auto* frame = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlet(graphic));
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [curve, serie] : frame->F_getSerieMap())
+    {
+        names.push_back(serie->F_getName());
+        EXPECT_EQ(frame->F_getPlot().F_getLegend().F_getShownName(serie).toStdString(), serie->F_getName())
+            << "a name that fits is shown whole";
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"mission.qdf - Heading",
+                                               "second-mission-of-the-day.qdf - INS_NAV - heading"}));
+    const int32_t legend = frame->F_getLegendWidth();
+    EXPECT_GT(legend, 150);
+    EXPECT_EQ(legend, frame->F_getPreferredLegendWidth());
+    for (const auto& portlet : view.F_getPortlets())
+        EXPECT_EQ(portlet->F_getLegendWidth(), legend) << "every frame's plot starts at the same place";
+
+    // A narrow window caps the legend; the name keeps its beginning and its end.
+    view.resize(500, 600);
+    EXPECT_EQ(frame->F_getLegendWidth(), std::max(150, (view.F_getClientWidth() - 20) * 2 / 5));
+    for (const auto& [curve, serie] : frame->F_getSerieMap())
+    {
+        if (serie->F_getName().rfind("second", 0) != 0)
+            continue;
+        const QString shown = frame->F_getPlot().F_getLegend().F_getShownName(serie);
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("sec")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("ing")) << shown.toStdString();
+        EXPECT_EQ(frame->F_getTooltipText(curve).substr(0, serie->F_getName().size()), serie->F_getName());
+    }
+
+    // Removing the long name narrows the legends again.
+    view.resize(1200, 600);
+    for (Business_Graphics::C1DCurve* curve : graphic->F_getCurves())
+        if (curve->F_getDataFile() == other)
+        {
+            view.OnUpdate(Application_Base_UserActions::E_hintCurveAboutToBeRemoved, curve);
+            break;
+        }
+    EXPECT_LT(frame->F_getLegendWidth(), legend);
+}

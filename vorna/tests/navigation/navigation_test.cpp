@@ -130,4 +130,34 @@ TEST(Navigation, AlignmentAtRestReachesNavigationWithFineGyros) {
   EXPECT_LT(std::fabs(headingError), 3.0 * headingSd);
 }
 
+// Gyrocompassing at rest with GNSS fixes from a start heading far from the truth, on either side: the main
+// filter and the two alternative heading hypotheses divide the circle into thirds, so the coarse alignment
+// hands its chosen heading over to the finer states within 5 deg of the truth from any start (the finer
+// states' 2 deg gate is on the estimated deviation, not on the error).
+TEST(Navigation, AlignmentWithGnssFindsTheHeadingFromAnyStartHeading) {
+  for (const double startError : {45.0, -45.0, 135.0, -135.0, 180.0}) {
+    MissionSettings settings;
+    settings.alignmentState = 1;
+    settings.headingError = startError * kDeg;
+    settings.headingSd = 60 * kDeg;
+    settings.estimateBiases = false;
+    settings.imu.gyroBias = 0.01 * kDeg / 3600.0;
+    settings.imu.angleRandomWalk = 0.001 * kDeg / 60.0;
+    settings.imu.accelerometerBias = 20e-6 * 9.80665;
+    settings.gyroNoiseSetting = 0.001;
+    Mission mission(vorna_sim::restTrajectory(47.5 * kDeg, -3.25 * kDeg, 12.0, 45 * kDeg, 0.0, 0.0),
+                    settings);
+    int state = 0;
+    double handedOver = 180.0 * kDeg, worstLate = 0.0;
+    mission.run(400.0, [&](const EpochReport& r) {
+      if (state < 2 && r.alignmentState >= 2) handedOver = r.headingError;
+      state = std::max(state, r.alignmentState);
+      if (r.time > 300.0) worstLate = std::max(worstLate, std::fabs(r.headingError));
+    });
+    EXPECT_GE(state, 3) << "start " << startError << " deg off";
+    EXPECT_LT(std::fabs(handedOver), 5.0 * kDeg) << "start " << startError << " deg off";
+    EXPECT_LT(worstLate, 0.5 * kDeg) << "start " << startError << " deg off";
+  }
+}
+
 }  // namespace

@@ -10,19 +10,24 @@
 #include "foundation/process.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/program/cormal_ins_composition.h"
+#include "gui/app/program/tests/program_test_support.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/view_processing/qor_view_processing.h"
+#include "gui/dialogs/dialog_entry.h"
 #include "gui/dialogs/export_dlg.h"
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tool_diff_dlg.h"
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/dialogs/water_profile_import_dlg.h"
+#include "gui/framework/about_box.h"
+#include "gui/framework/base_qdf_data_file_psheet.h"
 #include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/drag_payload.h"
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/property_grid_items.h"
 #include "gui/framework/queries/view_async_queries.h"
@@ -37,14 +42,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
@@ -61,39 +71,22 @@ namespace
 namespace fs = std::filesystem;
 using namespace Application_CormalIns;
 
-class CTestApplication : public CCormalInsApplication
-{
-  public:
-    using CCormalInsApplication::CCormalInsApplication;
-    std::vector<std::string> m_messages;
-
-  protected:
-    void P_showMessage(E_messageKind, const std::string& text) override { m_messages.push_back(text); }
-};
+using Program_Test::CTestApplication;
+using Program_Test::CTestWizard;
 
 class CTestDocument : public CQorDocument
 {
   public:
     std::vector<std::string> m_messages;
+    std::vector<std::string> m_saveQuestions;
+    E_saveAnswer m_saveAnswer = E_saveAnswer::discard;
     void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
     bool F_askOkCancel(const std::string&) override { return true; }
-};
-
-class CTestWizard : public CQorNewProjectWizard
-{
-  public:
-    using CQorNewProjectWizard::CQorNewProjectWizard;
-    std::vector<std::string> m_warnings;
-    std::vector<std::string> m_questions;
-
-  protected:
-    void P_showWarning(const std::string& text) override { m_warnings.push_back(text); }
-    bool F_askOkCancel(const std::string& text) override
+    E_saveAnswer F_askSaveChanges(const std::string& text) override
     {
-        m_questions.push_back(text);
-        return true;
+        m_saveQuestions.push_back(text);
+        return m_saveAnswer;
     }
-    void P_appendOutput(const std::string&) override {}
 };
 
 class CTestFrame : public CQorProjectMainFrame
@@ -112,55 +105,14 @@ bool F_saveShot(QWidget& widget, const char* name)
     return !image.isNull() && image.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
 }
 
-// Each test with its own application and scratch folder, the hooks set as the program sets them.
-class ProgramTest : public ::testing::Test
+class ProgramTest : public Program_Test::CProgramFixture
 {
   protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::temp_directory_path() / ("gui_program_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "data");
-        m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
-        m_application->P_setProgramFolder(m_folder.string());
-        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
-        ASSERT_TRUE(m_application->InitInstance());
-        Application_CormalIns_Program::P_installProgramHooks();
-    }
-    void TearDown() override
-    {
-        F_getProgramHooks() = SQorProgramHooks();
-        if (m_application)
-            m_application->ExitInstance();
-        m_application.reset();
-        fs::remove_all(m_folder);
-    }
-    std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
-
     // A project made by the wizard on a QDF recording, adopted by the document.
     void P_makeProject(CQorProjectMainFrame& frame, CTestDocument& document)
     {
-        const std::string recording = F_path("mission.qdf");
-        {
-            App_Test::CImuFileWriter writer(recording);
-            ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
-        }
-        CTestWizard wizard(&frame);
-        wizard.P_setChosenInsFiles({recording});
-        wizard.F_getNameEdit().setText(QStringLiteral("survey"));
-        ASSERT_TRUE(wizard.F_build()) << ::testing::PrintToString(wizard.m_warnings);
-        ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+        Program_Test::P_makeWizardProject(frame, document, m_folder / "data");
     }
-
-    fs::path m_folder;
-    std::unique_ptr<CTestApplication> m_application;
-
-  private:
-    int m_argc = 1;
-    char m_name[18] = "gui_program_tests";
-    char* m_argv[2] = {m_name, nullptr};
 };
 
 // The run with the real engine, offscreen and under Xvfb (its screenshot kept as a test artefact).
@@ -183,6 +135,43 @@ TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
     P_makeProject(frame, document);
     frame.P_updateCommands();
 
+    // A command whose program is not installed is disabled, its tooltip naming the program; run
+    // anyway (a shortcut, a script), it says so and opens nothing.
+    for (const auto& [action, program] :
+         {std::pair{"exportTextAction", "scribant"}, std::pair{"exportKmlAction", "earthpin"},
+          std::pair{"differenceToolAction", "twinmark"}, std::pair{"launchQkvAction", "Qkv/QKV_MMI"}})
+    {
+        SCOPED_TRACE(action);
+        EXPECT_FALSE(frame.F_getAction(action)->isEnabled());
+        const std::string tip = frame.F_getAction(action)->toolTip().toStdString();
+        EXPECT_NE(tip.find(std::string("\"") + program + "\" is not installed"), std::string::npos) << tip;
+        EXPECT_NE(tip.find((m_folder / program).string()), std::string::npos) << tip;
+    }
+    bool refused = false;
+    QTimer::singleShot(
+        0,
+        [&refused]
+        {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+                {
+                    refused = box->text().contains(QStringLiteral("\"scribant\" is not installed"));
+                    box->reject();
+                }
+        });
+    EXPECT_FALSE(Application_Base_Dialogs::F_runExportDialog(
+        Application_Base_Dialogs::F_applicationEnvironment(), *document.F_getProject(),
+        Application_Base_Dialogs::E_exportDialog::text,
+        document.F_getProject()->F_getDataFiles()[0]->F_getPath(), {}, {}, &frame));
+    EXPECT_TRUE(refused);
+    // Installed, they open their dialogs.
+    for (const char* program : {"scribant", "earthpin", "twinmark"})
+    {
+        std::ofstream((m_folder / program).string()) << "#!/bin/sh\n";
+        fs::permissions(m_folder / program, fs::perms::owner_all);
+    }
+    frame.P_updateCommands();
+
     struct SCase
     {
         const char* action;
@@ -198,7 +187,25 @@ TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
         {"printSetupAction", [](QWidget* w) { return dynamic_cast<QPageSetupDialog*>(w); }},
         {"differenceToolAction",
          [](QWidget* w) { return dynamic_cast<Application_Base_Tool::CToolDiffDlg*>(w); }},
+        {"aboutAction", [](QWidget* w) { return dynamic_cast<Application_Base::CBaseAboutDlg*>(w); }},
+        // The Data commands, with a time plot active, act on the Variables pane's selection.
+        {"addDataFileAction", [](QWidget* w) { return dynamic_cast<QFileDialog*>(w); }},
+        {"dataPropertiesAction",
+         [](QWidget* w) { return dynamic_cast<Application_Base::CBaseQdfDataFilePSheet*>(w); }},
     };
+    auto* variables =
+        dynamic_cast<Application_Base_View_Variables::CViewVariables*>(frame.F_getVariablesView());
+    ASSERT_NE(variables, nullptr);
+    ASSERT_FALSE(frame.F_getSheetFrames().empty());
+    frame.F_getMdiArea()->setActiveSubWindow(frame.F_getSheetFrames()[0]);
+    frame.P_updateCommands();
+    EXPECT_FALSE(frame.F_getAction("dataPropertiesAction")->isEnabled()) << "no data file selected";
+    variables->setCurrentItem(variables->F_findDataFileItem(
+        document.F_getCormalInsProject()->F_findDataFile(F_path("mission.qdf"))));
+    ASSERT_NE(variables->currentItem(), nullptr);
+    frame.P_updateCommands();
+    ASSERT_NE(frame.F_getRibbonButton(35630), nullptr);
+    EXPECT_TRUE(frame.F_getRibbonButton(35630)->isEnabled());
     for (const SCase& test : cases)
     {
         SCOPED_TRACE(test.action);
@@ -389,10 +396,18 @@ TEST_F(ProgramEndToEnd, MainWindowHostsTheTimePlotsOfTheProject)
     }
     EXPECT_GT(fs::file_size(printed), 0u);
 
-    // Closing the project's last time plot closes the project; the views are gone first.
+    // Closing the project's last time plot closes the project; the views are gone first. Its edits
+    // (a time view added and closed) are offered to be saved first: Cancel keeps it all open.
     EXPECT_EQ(frame.F_getSheetFrames()[0], frames[0]);
+    ASSERT_TRUE(document.F_isModified());
+    document.m_saveAnswer = CQorDocument::E_saveAnswer::cancel;
+    EXPECT_FALSE(frame.F_getSheetFrames()[0]->close());
+    EXPECT_EQ(document.m_saveQuestions.size(), 1u);
+    EXPECT_NE(document.F_getCormalInsProject(), nullptr);
+    document.m_saveAnswer = CQorDocument::E_saveAnswer::discard;
     frame.F_getSheetFrames()[0]->close();
     QCoreApplication::processEvents();
+    EXPECT_EQ(document.m_saveQuestions.size(), 2u);
     EXPECT_EQ(document.F_getCormalInsProject(), nullptr);
     EXPECT_TRUE(frame.F_getSheetFrames().empty());
     frame.P_setDocument(nullptr);
@@ -561,27 +576,17 @@ TEST_F(ProgramTest, FieldDroppedFromTheVariablesOnATimePlotAddsACurve)
 
     QTreeWidgetItem* item = F_findVariablesItem(*variables, counter);
     ASSERT_NE(item, nullptr);
-    const QPoint inPlot = plot->mapToGlobal(plot->rect().center());
-    if (variables->F_findTargetAt(inPlot) == plot)
-    {
-        ASSERT_TRUE(variables->F_beginDrag(item));
-        variables->P_dragMoveTo(inPlot);
-        variables->P_dragDropAt(inPlot);
-    }
-    else
-    {
-        // Without windows under a point (offscreen), the drop goes to the registered target itself.
-        Application_Base_View_Variables::IViewVariablesDropTarget* target = nullptr;
-        for (auto* candidate : variables->F_getDropTargets())
-        {
-            if (candidate->F_getWnd() == plot)
-                target = candidate;
-        }
-        ASSERT_NE(target, nullptr);
-        const QPoint local = plot->rect().center();
-        ASSERT_TRUE(target->F_canDrop(local, counter));
-        EXPECT_TRUE(target->F_drop(local, counter));
-    }
+    // What the platform's drag hands to the plot's window (the screen tests drag with the mouse).
+    Tools_Application::CObjectMimeData data(counter, item->text(0),
+                                            [variables](const Business::CBusinessObject* object)
+                                            { return variables->F_holdsObject(object); });
+    const QPoint local = plot->rect().center();
+    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &drop);
+    EXPECT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->F_getGraphics().size(), graphics + 1);
     EXPECT_EQ(plot->F_getPortlets().size(), graphics + 1);

@@ -1,0 +1,671 @@
+// The program on an ordinary screen of 1366x768 with a window manager, driven by real input events:
+// the window and every dialog fit, the ribbon answers the mouse, Exit ends the program whatever panes
+// float, and the installed program finds its tools. Screenshots of the whole screen land in the build
+// tree.
+#include "business/1d_graphic_sheet.h"
+#include "business/adaptor_library.h"
+#include "business/dazov_processing_parameters.h"
+#include "business/pelkor_decode_log.h"
+#include "business/project.h"
+#include "business/qdf_data_file.h"
+#include "business/qdf_data_source.h"
+#include "business/qkv_report.h"
+#include "business/statistics.h"
+#include "foundation/process.h"
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/program/cormal_ins_composition.h"
+#include "gui/app/qor_document.h"
+#include "gui/app/qor_ins_segment_data_chooser_dlg.h"
+#include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
+#include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_program_hooks.h"
+#include "gui/app/qor_project_main_frame.h"
+#include "gui/app/qor_qkv_report_import_dlg.h"
+#include "gui/app/qor_settings_dlg.h"
+#include "gui/app/tests/imu_file_writer.h"
+#include "gui/app/view_processing/qor_dazov_commands_editor_dlg.h"
+#include "gui/app/view_processing/qor_rough_misalignment_chooser.h"
+#include "gui/dialogs/dialog_entry.h"
+#include "gui/dialogs/tool_diff_dlg.h"
+#include "gui/dialogs/water_profile_editor_dlg.h"
+#include "gui/framework/about_box.h"
+#include "gui/framework/base_qdf_data_file_psheet.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/base_statistics_psheet.h"
+#include "gui/framework/dialogs/base_compute_statistics_dlg.h"
+#include "gui/framework/dialogs/base_file_type_select_dlg.h"
+#include "gui/framework/dialogs/base_spatial_reference_dlg.h"
+#include "gui/framework/dialogs/base_template_definition_dlg.h"
+#include "gui/framework/dialogs/base_time_scale_dlg.h"
+#include "gui/framework/dialogs/base_window_title_dlg.h"
+#include "gui/framework/dialogs/message_box_dialog.h"
+#include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
+#include "gui/framework/panel_frames.h"
+#include "gui/framework/settings_lists.h"
+#include "gui/views/view_1d.h"
+#include "storage_xml/pelkor_ins_parameters_import.h"
+#include "storage_xml/pelkor_ins_parameters_writer.h"
+#include "storage_xml/storage_xml_exception.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <signal.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace Application_CormalIns;
+
+class CTestApplication : public CCormalInsApplication
+{
+  public:
+    using CCormalInsApplication::CCormalInsApplication;
+
+  protected:
+    void P_showMessage(E_messageKind, const std::string&) override {}
+};
+
+class CTestDocument : public CQorDocument
+{
+  public:
+    std::vector<std::string> m_messages;
+    void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string&) override { return true; }
+};
+
+class CTestFrame : public CQorProjectMainFrame
+{
+  protected:
+    void P_showWarning(const std::string&) override {}
+};
+
+class CTestWizard : public CQorNewProjectWizard
+{
+  public:
+    using CQorNewProjectWizard::CQorNewProjectWizard;
+
+  protected:
+    void P_showWarning(const std::string&) override {}
+    bool F_askOkCancel(const std::string&) override { return true; }
+    void P_appendOutput(const std::string&) override {}
+};
+
+// The standard output of a command line of the test (xdotool, xprop); empty when it failed.
+std::string F_run(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+            output += buffer;
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// Keeps the event loop running until the condition holds or the time is up; true when it held.
+bool F_waitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition())
+    {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The shown windows of the programs of the suite (their class) whose title matches the pattern.
+// (xdotool's own search by name misses windows whose only title is the window manager's UTF-8 one.)
+std::vector<std::string> F_findWindows(const std::string& pattern)
+{
+    std::vector<std::string> windows;
+    const std::regex wanted(pattern);
+    std::istringstream lines(F_run("xdotool search --onlyvisible --class CormalIns 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.empty())
+            continue;
+        std::string title = F_run("xdotool getwindowname " + line + " 2>/dev/null");
+        if (!title.empty() && title.back() == '\n')
+            title.pop_back();
+        if (std::regex_search(title, wanted))
+            windows.push_back(line);
+    }
+    return windows;
+}
+
+// The whole screen, as a user sees it.
+bool F_saveScreen(const char* name)
+{
+    QCoreApplication::processEvents();
+    QDir().mkpath(SCREENSHOT_DIR);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen != nullptr ? screen->grabWindow(0) : QPixmap();
+    return !shot.isNull() && shot.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
+}
+
+// What the window manager's decorations take; a dialog's minimum fits the screen less these.
+constexpr int c_decorationWidth = 16;
+constexpr int c_decorationHeight = 48;
+
+QSize F_screenRoom()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return {available.width() - c_decorationWidth, available.height() - c_decorationHeight};
+}
+
+class ProgramScreenTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_folder =
+            fs::temp_directory_path() / ("gui_screen_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "data");
+        m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
+        m_application->P_setProgramFolder(m_folder.string());
+        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
+        ASSERT_TRUE(m_application->InitInstance());
+        Application_CormalIns_Program::P_installProgramHooks();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb_wm_run.sh)";
+    }
+    void TearDown() override
+    {
+        F_getProgramHooks() = SQorProgramHooks();
+        if (m_application)
+            m_application->ExitInstance();
+        m_application.reset();
+        fs::remove_all(m_folder);
+    }
+    std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
+
+    // A project made by the wizard on a QDF recording, saved as data/survey.tkprjx.
+    void P_makeProject(CQorProjectMainFrame& frame, CQorDocument& document)
+    {
+        const std::string recording = F_path("mission.qdf");
+        {
+            App_Test::CImuFileWriter writer(recording);
+            ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
+        }
+        CTestWizard wizard(&frame);
+        wizard.P_setChosenInsFiles({recording});
+        wizard.F_getNameEdit().setText(QStringLiteral("survey"));
+        ASSERT_TRUE(wizard.F_build());
+        ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+        ASSERT_TRUE(fs::exists(F_path("survey.tkprjx")));
+    }
+
+    // The simulated sample mission (rest, then two minutes of motion with GNSS fixes and UTC time)
+    // made a project from its parameters file, as "New from parameters file" does; the project's path,
+    // and the path of its result file.
+    std::string F_makeMissionProject(std::string& result)
+    {
+        const std::string mission = (m_folder / "data").string();
+        Communication_Process::CProcess maker;
+        EXPECT_TRUE(maker.F_start({MAKE_SAMPLE_MISSION_PROGRAM, mission, "2", "300"}, false));
+        EXPECT_TRUE(F_waitFor([&] { return !maker.F_isRunning(); }, 120000));
+        EXPECT_EQ(maker.F_getExitCode(), 0);
+        const std::string projectPath = F_path("mission.tkprjx");
+        std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+        auto project = Storage_Xml::F_importPelkorInsParameters(F_path("job.xml"), error);
+        EXPECT_TRUE(project) << (error ? error->F_getMessage() : "");
+        if (!project)
+            return {};
+        CTestDocument document;
+        document.P_setProject(std::move(project));
+        EXPECT_TRUE(document.F_saveProject(projectPath));
+        result = document.F_getCormalInsProject()->F_getResultFile()->F_getPath();
+        return projectPath;
+    }
+
+    // Starts the program as a child with its own user settings folder; the child gets this
+    // process's environment otherwise (the display, the sanitizers' options).
+    bool F_startProgram(Communication_Process::CProcess& child, const std::string& program,
+                        const std::string& project, const fs::path& userConfig)
+    {
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
+        const std::string kept = previous != nullptr ? previous : "";
+        ::setenv("XDG_CONFIG_HOME", userConfig.c_str(), 1);
+        const bool started = child.F_start({program, project}, false);
+        if (previous != nullptr)
+            ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        return started;
+    }
+
+    // The child's main window, once shown (its title ends with the program's name); empty when it
+    // did not come within the time.
+    std::string F_waitForMainWindow(const Communication_Process::CProcess& child, int milliseconds)
+    {
+        std::vector<std::string> windows;
+        F_waitFor(
+            [&]
+            {
+                windows = F_findWindows(" - CORMAL INS$");
+                return !windows.empty() || !child.F_isRunning();
+            },
+            milliseconds);
+        return windows.empty() ? std::string() : windows.front();
+    }
+
+    // Keys to the window, as the user types them once the window has the focus.
+    static void P_type(const std::string& window, const std::string& keys)
+    {
+        F_run("xdotool windowactivate " + window + " >/dev/null 2>&1; xdotool windowfocus --sync " + window +
+              " key --clearmodifiers --delay 150 " + keys);
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CTestApplication> m_application;
+
+  private:
+    int m_argc = 1;
+    char m_name[18] = "gui_program_tests";
+    char* m_argv[2] = {m_name, nullptr};
+};
+
+// The main window fits the screen, its ribbon answers the mouse, and the screenshots of the window,
+// the wizard and a time plot are taken as the user sees them.
+TEST_F(ProgramScreenTest, MainWindowFitsTheScreenAndItsRibbonAnswersTheMouse)
+{
+    CTestFrame frame;
+    Application_CormalIns_Program::P_addDialogCommands(frame);
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    // What the window manager is told: a minimum no larger than 1024x600, and the window on the screen.
+    const std::string hints = F_run("xprop -id " + std::to_string(frame.winId()) + " WM_NORMAL_HINTS");
+    std::smatch minimum;
+    ASSERT_TRUE(std::regex_search(hints, minimum, std::regex("minimum size: ([0-9]+) by ([0-9]+)"))) << hints;
+    EXPECT_LE(std::stoi(minimum[1]), 1024) << hints;
+    EXPECT_LE(std::stoi(minimum[2]), 600) << hints;
+    EXPECT_LE(frame.minimumSizeHint().width(), 1024);
+    EXPECT_LE(frame.minimumSizeHint().height(), 600);
+    ASSERT_TRUE(F_waitFor([&] { return frame.frameGeometry().height() > frame.height(); }, 2000));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(frame.frameGeometry()))
+        << frame.frameGeometry().width() << "x" << frame.frameGeometry().height();
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-main-window.png"));
+
+    // A click on the second tab shows its page; a click on a command of that page runs it, through
+    // its folded group when the page is too narrow for it.
+    Tools_Application::CRibbonBar* ribbon = frame.F_getRibbonBar();
+    QTabBar* tabs = ribbon->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_EQ(ribbon->currentIndex(), 1);
+    ASSERT_TRUE(F_waitFor([&] { return ribbon->widget(1)->isVisible(); }, 2000));
+    QToolButton* gps = frame.F_getRibbonButton(CQorDocument::E_commandAddGps);
+    ASSERT_NE(gps, nullptr);
+    if (!gps->isVisible())
+    {
+        for (Tools_Application::CRibbonPanel* panel :
+             static_cast<Tools_Application::CRibbonCategory*>(ribbon->widget(1))->F_getPanels())
+        {
+            if (panel->F_isCollapsed() && panel->isAncestorOf(gps))
+                QTest::mouseClick(panel->F_getCollapsedButton(), Qt::LeftButton);
+        }
+    }
+    ASSERT_TRUE(F_waitFor([&] { return gps->isVisible(); }, 2000));
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-ribbon-parameters.png"));
+    const std::size_t sensors = document.F_getCormalInsProject()->F_getAidingSensors().size();
+    QTest::mouseClick(gps, Qt::LeftButton);
+    EXPECT_EQ(document.F_getCormalInsProject()->F_getAidingSensors().size(), sensors + 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    EXPECT_EQ(ribbon->currentIndex(), 0);
+
+    // A time plot of the recording's frame counter.
+    const std::vector<Application_Base::CBaseSheetChildFrame*> sheets = frame.F_getSheetFrames();
+    ASSERT_EQ(sheets.size(), 1u);
+    auto* view = dynamic_cast<Application_Base_View_1D::CView1D*>(sheets[0]->widget());
+    ASSERT_NE(view, nullptr);
+    const Business_Processing::CQdfDataFile* recording =
+        document.F_getCormalInsProject()->F_getInsDataSource()->F_getDataFile();
+    ASSERT_NE(view->F_getSheet()->F_addMeasureGraphic("Frame counter", recording, "IMU", "frameCounter", 0,
+                                                      "Frame counter", nullptr),
+              nullptr);
+    view->P_rebuildPortlets();
+    EXPECT_TRUE(F_waitFor([&] { return view->F_getPendingQueries().empty(); }, 60000));
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-time-plot.png"));
+
+    // The wizard over the window fits the screen too.
+    CTestWizard wizard(&frame);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_TRUE(F_waitFor([&] { return wizard.frameGeometry().height() > wizard.height(); }, 2000));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(wizard.frameGeometry()));
+    EXPECT_TRUE(F_saveScreen("CormalIns-screen-wizard.png"));
+    wizard.reject();
+    frame.P_setDocument(nullptr);
+}
+
+// Every dialog of the program fits the screen: its minimum size leaves room for the window manager's
+// frame, and it opens wholly on the screen.
+TEST_F(ProgramScreenTest, EveryDialogFitsTheScreen)
+{
+    CTestFrame frame;
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    frame.show();
+    Business_Project::CCormalInsProject& project = *document.F_getCormalInsProject();
+    Application_Base_Configuration::CBaseConfigFile& settings = *m_application->F_getSettings();
+    Business_Project::CAdaptorLibrary& library = *m_application->F_getAdaptorLibrary();
+    const Business_Project::CProcessingTimeAdaptor& time = library.F_getProcessingTimeAdaptor();
+    const std::string recordingPath = project.F_getInsDataSource()->F_getDataFile()->F_getPath();
+    Business_Processing::CQdfDataFile* recording = project.F_findDataFile(recordingPath);
+    ASSERT_NE(recording, nullptr);
+    const Application_Base_Dialogs::S_dialogEnvironment environment =
+        Application_Base_Dialogs::F_applicationEnvironment();
+    Application_Base_Settings::S_preferences preferences = Application_Base::F_readPreferences(settings);
+    Application_Base::CSettingsHiddenMessageList hidden(*settings.hiddenMessages);
+    Application_Base::CSettingsRecentSpatialReferenceList recent(*settings.spatialReferenceDialog);
+    Business_Processing_Gnss::CQkvReport report;
+    Business_Processing_Gnss::CDazovProcessingParameters dazov;
+    Business_Processing::CPelkorDecodeLog decodeLog;
+    const Business_Processing::CProcessingTime noTime;
+    Business_Project::CStatistics statistics(noTime, noTime, "Frame counter", recording, "IMU",
+                                             "frameCounter", "", 0);
+    const std::string parametersFile = F_path("parameters.xml");
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(project, parametersFile, false, false, error));
+    const std::string nmea = F_path("gps.nmea");
+    std::ofstream(nmea) << "$GPGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+
+    using TFactory = std::function<std::unique_ptr<QWidget>()>;
+    const std::vector<std::pair<const char*, TFactory>> dialogs = {
+        {"new-project wizard", [&] { return std::make_unique<CTestWizard>(&frame); }},
+        {"settings",
+         [&]
+         {
+             return std::make_unique<Application_CormalIns_Settings::CQorSettingsDlg>(
+                 preferences, library, hidden, *m_application->F_getCormalInsSettings(), m_folder.string(),
+                 &frame);
+         }},
+        {"new from parameters file",
+         [&] { return std::make_unique<CQorNewFromXmlParametersFileDlg>(parametersFile, project, &frame); }},
+        {"QKV report import",
+         [&] { return std::make_unique<CQorQkvReportImportDlg>(report, dazov, &frame); }},
+        {"INS segment chooser",
+         [&] { return std::make_unique<CQorInsSegmentDataChooserDlg>(decodeLog, &frame); }},
+        {"GNSS commands editor", [&] { return std::make_unique<CDazovCommandsEditorDlg>("", &frame); }},
+        {"rough misalignment", [&] { return std::make_unique<CRoughMisalignmentChooser>(&frame); }},
+        {"about", [&] { return std::make_unique<Application_Base::CBaseAboutDlg>("CormalIns", "", &frame); }},
+        {"window title", [&] { return std::make_unique<Application_Base::CBaseWindowTitleDlg>(&frame); }},
+        {"template definition",
+         [&] { return std::make_unique<Application_Base::CBaseTemplateDefinitionDlg>(&frame); }},
+        {"file type", [&] { return std::make_unique<Application_Base::CBaseFileTypeSelectDlg>(&frame); }},
+        {"time scale",
+         [&] { return std::make_unique<Application_Base::CBaseTimeScaleDlg>(&frame, time, false); }},
+        {"compute statistics",
+         [&]
+         {
+             return std::make_unique<Application_Base::CBaseComputeStatisticsDlg>(
+                 time, "Frame counter", recordingPath, "IMU", "frameCounter", "", 0, &frame);
+         }},
+        {"spatial reference", [&]
+         { return std::make_unique<Application_Base::CBaseSpatialReferenceDlg>(nullptr, recent, &frame); }},
+        {"message box",
+         [&]
+         {
+             auto box = std::make_unique<Application_Base::CMessageBoxDialog>(
+                 &frame, "A message of the program",
+                 Application_Base::CMessageBoxDialog::MB_DONT_DISPLAY_AGAIN, &hidden);
+             box->P_build();
+             return box;
+         }},
+        {"data file chooser",
+         [&]
+         {
+             return std::make_unique<Application_Base::CQdfDataFileChooserDlg>(
+                 std::vector<const Business_Processing::CQdfDataFile*>{recording}, &frame);
+         }},
+        {"data file properties",
+         [&] {
+             return std::make_unique<Application_Base::CBaseQdfDataFilePSheet>(document, *recording, &frame);
+         }},
+        {"statistics", [&]
+         { return std::make_unique<Application_Base::CBaseStatisticsPSheet>(statistics, document, &frame); }},
+        {"water profile editor",
+         [&]
+         {
+             return std::make_unique<Application_Base_Import::CWaterProfileDefinitionEditorDlg>(
+                 settings, &frame, &library);
+         }},
+        {"comparison of two channels",
+         [&]
+         {
+             return std::make_unique<Application_Base_Tool::CToolDiffDlg>(
+                 Application_Base_Dialogs::F_exportDataFiles(project), 0, "IMU", &frame);
+         }},
+        {"trajectory separation",
+         [&]
+         {
+             return std::make_unique<Application_Base_Tool::CToolNavDiffDlg>(
+                 Application_Base_Dialogs::F_exportDataFiles(project), 0, "IMU", std::nullopt, "", &frame);
+         }},
+    };
+    std::vector<std::pair<std::string, TFactory>> all(dialogs.begin(), dialogs.end());
+    using Application_Base_Dialogs::E_importDialog;
+    for (const auto& [name, kind, input] :
+         {std::tuple{"raw-log import", E_importDialog::rawLog, recordingPath},
+          std::tuple{"GPS import", E_importDialog::gpsNmea, nmea},
+          std::tuple{"USBL import", E_importDialog::usblPtsag, nmea},
+          std::tuple{"generic text import", E_importDialog::genericText, nmea},
+          std::tuple{"PD6 import", E_importDialog::pd6Rdi, nmea},
+          std::tuple{"GrafNav import", E_importDialog::grafnav, nmea},
+          std::tuple{"decoded INS import", E_importDialog::insDecoded, nmea},
+          std::tuple{"water profile import", E_importDialog::waterProfile, nmea}})
+    {
+        const E_importDialog which = kind;
+        const std::string file = input;
+        all.emplace_back(
+            name,
+            [&environment, &frame, which, file]() -> std::unique_ptr<QWidget>
+            { return Application_Base_Dialogs::F_createImportDialog(environment, which, {file}, &frame); });
+    }
+    using Application_Base_Dialogs::E_exportDialog;
+    for (const auto& [name, kind] :
+         {std::pair{"GIS export", E_exportDialog::gis}, std::pair{"KML export", E_exportDialog::kml},
+          std::pair{"SBET export", E_exportDialog::sbet}, std::pair{"text export", E_exportDialog::text},
+          std::pair{"template export", E_exportDialog::userTemplate},
+          std::pair{"QA/QC report", E_exportDialog::report}})
+    {
+        const E_exportDialog which = kind;
+        all.emplace_back(name,
+                         [&environment, &project, &frame, &recordingPath, which]() -> std::unique_ptr<QWidget>
+                         {
+                             return Application_Base_Dialogs::F_createExportDialog(
+                                 environment, project, which, recordingPath, "IMU", "", &frame);
+                         });
+    }
+
+    const QSize room = F_screenRoom();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [name, factory] : all)
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> dialog = factory();
+        ASSERT_NE(dialog, nullptr);
+        const QSize minimum = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+        EXPECT_LE(minimum.width(), room.width()) << minimum.width() << "x" << minimum.height();
+        EXPECT_LE(minimum.height(), room.height()) << minimum.width() << "x" << minimum.height();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        F_waitFor([&] { return dialog->frameGeometry().height() > dialog->height(); }, 1000);
+        EXPECT_TRUE(available.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+        dialog->hide();
+    }
+    frame.P_setDocument(nullptr);
+}
+
+// A pane floated, then a plan view opened after the window is shown: Exit ends the program within
+// 2 s, the main window is never made again, and the next start finds the pane where it was left.
+TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
+{
+    if (F_run("command -v xdotool").empty())
+        GTEST_SKIP() << "needs xdotool";
+    const fs::path userConfig = m_folder / "user-config";
+    std::string result;
+    const std::string project = F_makeMissionProject(result);
+    ASSERT_FALSE(project.empty());
+    {
+        CTestFrame frame;
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        // A double click on the pane's title floats it; the layout goes to the child's settings.
+        Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+        ASSERT_NE(pane, nullptr);
+        QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, 6));
+        ASSERT_TRUE(F_waitFor([&] { return pane->isFloating(); }, 2000));
+        QSettings kept(QString::fromStdString((userConfig / "Morvane" / "CormalIns.conf").string()),
+                       QSettings::IniFormat);
+        frame.P_saveLayout(kept);
+        kept.sync();
+    }
+    Communication_Process::CProcess child;
+    ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, userConfig));
+    const std::string window = F_waitForMainWindow(child, 60000);
+    ASSERT_FALSE(window.empty()) << "the program showed no window";
+    EXPECT_TRUE(F_waitFor([] { return !F_findWindows("^Variables$").empty(); }, 10000))
+        << "the floating pane was not restored";
+
+    // View > New plan view from the keyboard, then File > Save (the project gained a sheet).
+    P_type(window, "alt+v p");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    F_saveScreen("CormalIns-screen-plan-view-floating-pane.png");
+    EXPECT_EQ(F_findWindows(" - CORMAL INS$"), std::vector<std::string>{window})
+        << "the main window was made again when the plan view opened";
+    P_type(window, "ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    P_type(window, "ctrl+q");
+    const bool ended = F_waitFor([&] { return !child.F_isRunning(); }, 2000);
+    if (!ended)
+    {
+        // What was left on the screen, for the failure's record.
+        F_saveScreen("CormalIns-screen-exit-failed.png");
+        child.P_kill();
+    }
+    EXPECT_TRUE(ended) << "the program still ran 2 s after Exit";
+    if (ended)
+    {
+        EXPECT_EQ(child.F_getExitCode(), 0);
+    }
+    std::ifstream saved(project);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<plan"), std::string::npos) << "no plan view was opened";
+}
+
+// A copy of the program alone in a folder, without its tools: Start names the engine it looked for,
+// with the reason, instead of a bare failure.
+TEST_F(ProgramScreenTest, ACopyWithoutItsToolsNamesTheMissingEngine)
+{
+    const fs::path copy = m_folder / "copy";
+    fs::create_directories(copy);
+    fs::copy_file(CORMAL_INS_PROGRAM, copy / "CormalIns");
+    m_application->P_setProgramFolder(copy.string());
+    CTestFrame frame;
+    CTestDocument document;
+    frame.P_setDocument(&document);
+    P_makeProject(frame, document);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    // The Start button of the page shown (the command is on both pages).
+    QToolButton* start = nullptr;
+    for (QToolButton* button : frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
+        if (button->defaultAction() != nullptr && button->defaultAction()->data().toInt() == 580)
+            start = button;
+    ASSERT_NE(start, nullptr);
+    frame.P_updateCommands();
+    ASSERT_TRUE(F_waitFor([&] { return start->isVisible() && start->isEnabled(); }, 2000))
+        << start->isVisible() << start->isEnabled();
+    document.m_messages.clear();
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_FALSE(document.F_isProcessing());
+    ASSERT_EQ(document.m_messages.size(), 1u);
+    EXPECT_NE(document.m_messages[0].find((copy / "PelkorIns").string() + ": no such file"),
+              std::string::npos)
+        << document.m_messages[0];
+    frame.P_setDocument(nullptr);
+}
+
+// The installed program (DIR/bin with its data in DIR/share) finds the engine beside itself and runs
+// a processing started from the keyboard; its settings go to the user's folder, none beside it.
+TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
+{
+    const char* prefix = std::getenv("SUITE_INSTALLED_PREFIX");
+    if (prefix == nullptr || F_run("command -v xdotool").empty())
+        GTEST_SKIP() << "needs an installed tree (SUITE_INSTALLED_PREFIX) and xdotool";
+    const fs::path installed(prefix);
+    for (const char* file :
+         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml"})
+        ASSERT_TRUE(fs::exists(installed / file)) << file;
+    std::string result;
+    const std::string projectPath = F_makeMissionProject(result);
+    ASSERT_FALSE(projectPath.empty());
+    const fs::path userConfig = m_folder / "user-config";
+    Communication_Process::CProcess child;
+    ASSERT_TRUE(F_startProgram(child, (installed / "bin/CormalIns").string(), projectPath, userConfig));
+    const std::string window = F_waitForMainWindow(child, 60000);
+    ASSERT_FALSE(window.empty()) << "the program showed no window";
+    // Let the start-up's analysis of the mission's files settle.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+
+    // Processing > Start; the result appears under its final name only once it is whole.
+    P_type(window, "alt+p s");
+    EXPECT_TRUE(F_waitFor([&] { return fs::exists(result) || !child.F_isRunning(); }, 180000))
+        << "no result after 180 s";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    F_saveScreen("CormalIns-screen-installed-run.png");
+    P_type(window, "ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    P_type(window, "ctrl+q");
+    const bool ended = F_waitFor([&] { return !child.F_isRunning(); }, 10000);
+    if (!ended)
+        child.P_kill();
+    EXPECT_TRUE(ended);
+    ASSERT_TRUE(fs::exists(result));
+    std::ifstream file(result, std::ios::binary);
+    char magic[3] = {};
+    file.read(magic, 3);
+    EXPECT_EQ(std::string(magic, 3), "QDF");
+    EXPECT_TRUE(fs::exists(userConfig / "Morvane" / "CormalIns" / "CormalIns.conf.xml"));
+    EXPECT_FALSE(fs::exists(installed / "bin/CormalIns.conf.xml"));
+    EXPECT_FALSE(fs::exists(installed / "bin/adaptorLibrary.xml"));
+}
+} // namespace

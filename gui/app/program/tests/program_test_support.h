@@ -1,0 +1,108 @@
+#pragma once
+
+// What the composed program's tests share: an application whose messages are written down, a
+// wizard that asks nobody, and a project the wizard makes on a small IMU recording.
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/program/cormal_ins_composition.h"
+#include "gui/app/qor_document.h"
+#include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_program_hooks.h"
+#include "gui/app/tests/imu_file_writer.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Program_Test
+{
+class CTestApplication : public Application_CormalIns::CCormalInsApplication
+{
+  public:
+    using CCormalInsApplication::CCormalInsApplication;
+    std::vector<std::string> m_messages;
+
+  protected:
+    void P_showMessage(E_messageKind, const std::string& text) override { m_messages.push_back(text); }
+};
+
+class CTestWizard : public Application_CormalIns::CQorNewProjectWizard
+{
+  public:
+    using CQorNewProjectWizard::CQorNewProjectWizard;
+    std::vector<std::string> m_warnings;
+    std::vector<std::string> m_questions;
+
+  protected:
+    void P_showWarning(const std::string& text) override { m_warnings.push_back(text); }
+    bool F_askOkCancel(const std::string& text) override
+    {
+        m_questions.push_back(text);
+        return true;
+    }
+    void P_appendOutput(const std::string&) override {}
+};
+
+// The wizard's project "survey" on mission.qdf (10 s of IMU data at 200 Hz) in the folder, adopted
+// by the document, which saves it there as survey.tkprjx.
+inline void P_makeWizardProject(QWidget& parent, Application_CormalIns::CQorDocument& document,
+                                const std::filesystem::path& folder)
+{
+    const std::string recording = (folder / "mission.qdf").string();
+    {
+        App_Test::CImuFileWriter writer(recording);
+        ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
+    }
+    CTestWizard wizard(&parent);
+    wizard.P_setChosenInsFiles({recording});
+    wizard.F_getNameEdit().setText(QStringLiteral("survey"));
+    ASSERT_TRUE(wizard.F_build()) << ::testing::PrintToString(wizard.m_warnings);
+    ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+}
+// Each test with its own application and scratch folder (its data in "data"), the hooks set as the
+// program sets them. A test that needs a display (the xcb platform) is skipped without one.
+class CProgramFixture : public ::testing::Test
+{
+  protected:
+    explicit CProgramFixture(bool needsDisplay = false) : m_needsDisplay(needsDisplay) {}
+    void SetUp() override
+    {
+        m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
+        if (m_needsDisplay && QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs a display";
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("gui_program_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder / "data");
+        m_application->P_setProgramFolder(m_folder.string());
+        m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
+        ASSERT_TRUE(m_application->InitInstance());
+        Application_CormalIns_Program::P_installProgramHooks();
+    }
+    void TearDown() override
+    {
+        Application_CormalIns::F_getProgramHooks() = Application_CormalIns::SQorProgramHooks();
+        if (m_application && !m_folder.empty())
+            m_application->ExitInstance();
+        m_application.reset();
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+    std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<CTestApplication> m_application;
+
+  private:
+    bool m_needsDisplay;
+    int m_argc = 1;
+    char m_name[18] = "gui_program_tests";
+    char* m_argv[2] = {m_name, nullptr};
+};
+} // namespace Program_Test

@@ -1,0 +1,545 @@
+// The composed program on a screen of 1366x768 with a window manager, driven by real pointer and
+// keyboard input (xdotool through the X server's test extension), as a user drives it: fields are
+// dragged with the mouse from the Variables pane onto a time plot and a plan view, the window
+// answers clicks afterwards, a modified project asks before it goes, the import dialog fits its
+// content. The offscreen runs skip these tests.
+#include "business/1d_graphic_sheet.h"
+#include "business/data_layer.h"
+#include "business/data_measure_def.h"
+#include "business/plan_sheet.h"
+#include "gui/app/cormal_ins_application.h"
+#include "gui/app/program/cormal_ins_composition.h"
+#include "gui/app/program/tests/program_test_support.h"
+#include "gui/app/qor_new_project_wizard.h"
+#include "gui/app/qor_program_hooks.h"
+#include "gui/app/qor_project_main_frame.h"
+#include "gui/dialogs/dialog_entry.h"
+#include "gui/dialogs/import_dialogs.h"
+#include "gui/framework/base_sheet_child_frame.h"
+#include "gui/framework/dialogs/base_compute_statistics_dlg.h"
+#include "gui/framework/panel_frames.h"
+#include "gui/views/1d_graphic_portlet.h"
+#include "gui/views/plan_view.h"
+#include "gui/views/tests/plan_test_support.h"
+#include "gui/views/variables_view.h"
+#include "gui/views/view_1d.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace Application_CormalIns;
+using Application_Base_View_Variables::CViewVariables;
+
+// The program's document. What it only tells is written down and its OK/Cancel checks pass, so
+// that nothing but the questions under test waits for an answer; the save question is its own.
+class CUserDocument : public Application_CormalIns_Program::CCormalInsDocument
+{
+  public:
+    std::vector<std::string> m_messages;
+    void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool F_askOkCancel(const std::string&) override { return true; }
+};
+
+bool F_waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Plays xdotool commands while the GUI keeps running (a drag runs its own event loop meanwhile).
+bool F_xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(5000))
+        return false;
+    F_waitUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
+    return tool.state() == QProcess::NotRunning && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+QStringList F_at(const QPoint& point)
+{
+    return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
+}
+
+// A press at from, moves in steps beyond the drag distance and on to the target, a short rest
+// there, then the release (or Escape before it).
+bool F_drag(const QPoint& from, const QPoint& to, bool escape = false)
+{
+    QStringList script = F_at(from);
+    script << "sleep"
+           << "0.3"
+           << "mousedown"
+           << "1"
+           << "sleep"
+           << "0.2";
+    for (const QPoint& step : {QPoint(3, 1), QPoint(7, 3), QPoint(14, 6), QPoint(24, 8)})
+        script << F_at(from + step) << "sleep"
+               << "0.05";
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i)
+        script << F_at(from + (to - from) * i / steps) << "sleep"
+               << "0.05";
+    script << F_at(to + QPoint(2, 2)) << "sleep"
+           << "0.1" << F_at(to) << "sleep"
+           << "0.3";
+    if (escape)
+        script << "key"
+               << "Escape"
+               << "sleep"
+               << "0.2";
+    script << "mouseup"
+           << "1"
+           << "sleep"
+           << "0.2";
+    return F_xdotool(script);
+}
+
+bool F_click(const QPoint& point)
+{
+    return F_xdotool(F_at(point) << "sleep"
+                                 << "0.1"
+                                 << "click"
+                                 << "1");
+}
+
+bool F_key(const QString& keys)
+{
+    return F_xdotool({QStringLiteral("key"), keys});
+}
+
+bool F_onScreen(const QPoint& global)
+{
+    return QGuiApplication::primaryScreen()->geometry().contains(global);
+}
+
+QTreeWidgetItem* F_fieldItem(CViewVariables& view, const std::string& channel, const std::string& field)
+{
+    for (QTreeWidgetItemIterator it(&view); *it != nullptr; ++it)
+    {
+        if (CViewVariables::F_getKind(*it) != CViewVariables::E_kindMeasure)
+            continue;
+        const auto* measure =
+            static_cast<const Business_DataModel::CDataMeasureDef*>(CViewVariables::F_getObject(*it));
+        if (measure->F_getPacketFieldName() == field && measure->F_getLayer()->F_getName() == channel)
+            return *it;
+    }
+    return nullptr;
+}
+
+std::string F_readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UserScreen : public Program_Test::CProgramFixture
+{
+  protected:
+    UserScreen() : CProgramFixture(true) {}
+
+    // The window as the program composes it, shown and active.
+    void P_showFrame(CQorProjectMainFrame& frame, CUserDocument& document)
+    {
+        Application_CormalIns_Program::P_addDialogCommands(frame);
+        frame.P_setDocument(&document);
+        frame.show();
+        ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }));
+    }
+
+    // A project made by the wizard on an IMU recording, saved as survey.tkprjx.
+    void P_makeProject(CQorProjectMainFrame& frame, CUserDocument& document)
+    {
+        Program_Test::P_makeWizardProject(frame, document, m_folder / "data");
+        ASSERT_FALSE(document.F_isModified());
+    }
+
+    // The Variables pane where the pointer reaches it: docked when the window fits the screen, else
+    // floated onto the screen's right side.
+    CViewVariables* F_reachableVariables(CQorProjectMainFrame& frame)
+    {
+        auto* variables = dynamic_cast<CViewVariables*>(frame.F_getVariablesView());
+        if (variables == nullptr)
+            return nullptr;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect shown(variables->mapToGlobal(QPoint(0, 0)), variables->size());
+        if (!screen.contains(shown))
+        {
+            Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+            pane->setFloating(true);
+            pane->setGeometry(screen.right() - 380, screen.top() + 120, 360, 520);
+            F_waitUntil(
+                [&]
+                { return screen.contains(QRect(variables->mapToGlobal(QPoint(0, 0)), variables->size())); },
+                3000);
+        }
+        return variables;
+    }
+};
+
+// Clicks the dialog's button of that text (ampersands aside); false when it has none.
+bool F_clickButton(QWidget& dialog, const QString& text)
+{
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+    {
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == text)
+            return F_click(button->mapToGlobal(button->rect().center()));
+    }
+    return false;
+}
+
+// Answers the save question when it shows, with a click on one of its buttons, and keeps what it
+// asked.
+class CQuestionAnswerer
+{
+  public:
+    explicit CQuestionAnswerer(QMessageBox::StandardButton button) : m_button(button)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { P_poll(); });
+        m_timer.start();
+    }
+    const std::vector<std::string>& F_questions() const { return m_questions; }
+
+  private:
+    void P_poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box->objectName() != QStringLiteral("saveChangesQuestion") ||
+            !box->isVisible() || m_answering)
+            return;
+        m_answering = true;
+        m_questions.push_back(box->text().toStdString());
+        if (QAbstractButton* button = box->button(m_button))
+            F_click(button->mapToGlobal(button->rect().center()));
+        m_answering = false;
+    }
+
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    std::vector<std::string> m_questions;
+    bool m_answering = false;
+};
+
+// Fields dragged with the mouse from the Variables pane: onto the time plot a curve, onto the plan
+// view a track layer; Escape during a drag drops nothing. After each drag the window answers a click
+// on the ribbon, and the statistics drag of the time plot opens its dialog and gives the mouse back.
+TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
+{
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    P_makeProject(frame, document);
+    PlanTest::P_writeTrack(F_path("track.qdf"), PlanTest::F_line(10, 48.0, -4.0, 0.001, 0.002));
+    document.P_addDataFile(F_path("track.qdf"), {});
+    // A plan view beside the time plot, made first: its OpenGL window makes the main window anew.
+    frame.P_updateCommands();
+    ASSERT_TRUE(F_waitUntil([&] { return frame.F_getAction("newPlanViewAction")->isEnabled(); }));
+    frame.F_getAction("newPlanViewAction")->trigger();
+    ASSERT_EQ(frame.F_getPlanFrames().size(), 1u);
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    Application_Base::CBaseSheetChildFrame* plotFrame = frame.F_getSheetFrames()[0];
+    Application_Base::CBaseSheetChildFrame* planFrame = frame.F_getPlanFrames()[0];
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(plotFrame->widget());
+    auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(planFrame->widget());
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(F_waitUntil([&] { return frame.isActiveWindow(); }));
+    frame.F_getMdiArea()->setActiveSubWindow(plotFrame);
+    ASSERT_TRUE(F_waitUntil([&] { return plot->isVisible(); }));
+
+    CViewVariables* variables = F_reachableVariables(frame);
+    ASSERT_NE(variables, nullptr);
+    ASSERT_TRUE(F_waitUntil(
+        [&]
+        {
+            return F_fieldItem(*variables, "IMU", "frameCounter") != nullptr &&
+                   F_fieldItem(*variables, "POS", "latitude") != nullptr;
+        }))
+        << "the analysis shows both channels";
+    Business_Graphics::C1DGraphicSheet* sheet = plot->F_getSheet();
+    ASSERT_NE(sheet, nullptr);
+    const std::size_t graphics = sheet->F_getGraphics().size();
+    auto* tabs = frame.F_getRibbonBar() != nullptr ? frame.F_getRibbonBar()->findChild<QTabBar*>() : nullptr;
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->count(), 2);
+    const auto clickOtherTab = [&]
+    {
+        const int other = tabs->currentIndex() == 0 ? 1 : 0;
+        const QPoint at = tabs->mapToGlobal(tabs->tabRect(other).center());
+        EXPECT_TRUE(F_onScreen(at));
+        EXPECT_TRUE(F_click(at));
+        EXPECT_TRUE(F_waitUntil([&] { return tabs->currentIndex() == other; }, 3000))
+            << "the ribbon answers the click";
+    };
+    // The item shown (its channel opened, as a user clicks it open) and where its text is.
+    const auto itemPoint = [&](QTreeWidgetItem* item)
+    {
+        for (QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
+            parent->setExpanded(true);
+        variables->scrollToItem(item);
+        F_waitUntil([&] { return variables->viewport()->rect().contains(variables->visualItemRect(item)); },
+                    2000);
+        return variables->viewport()->mapToGlobal(variables->visualItemRect(item).center());
+    };
+    // Where the pointer reaches a view: on the screen, and left of the floating Variables pane.
+    const auto freeRect = [&](QWidget& view)
+    {
+        QRect free =
+            QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & QGuiApplication::primaryScreen()->geometry();
+        if (Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+            pane->isFloating())
+            free.setRight(std::min(free.right(), pane->frameGeometry().left() - 10));
+        return free;
+    };
+
+    // Onto the time plot: one more graphic, with the field's curve.
+    const QRect plotFree = freeRect(*plot);
+    ASSERT_GT(plotFree.width(), 200);
+    const QPoint inPlot(plotFree.left() + 150, plotFree.center().y());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "IMU", "frameCounter")), inPlot));
+    EXPECT_TRUE(F_waitUntil([&] { return sheet->F_getGraphics().size() == graphics + 1; }, 5000))
+        << "the first gesture drops the field";
+    std::printf("[ measure ] drag and drop onto the time plot: %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
+    EXPECT_FALSE(variables->F_isDragging());
+    clickOtherTab();
+
+    // Escape during a drag of a field the plot would take: nothing lands, and the window still answers.
+    ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "IMU", "fog1")), inPlot, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->F_getGraphics().size(), graphics + 1);
+    clickOtherTab();
+
+    // The statistics tool's drag in the new graphic: its dialog opens, OK adds the statistics.
+    ASSERT_TRUE(frame.F_routeCommand(Application_Base_View_1D::CView1D::E_cmdStatisticsTool));
+    ASSERT_FALSE(plot->F_getPortlets().empty());
+    const auto& rect = plot->F_getPortlets().back()->F_getRect();
+    const int bandY = plot->mapToGlobal(QPoint(0, rect.top + rect.F_height() / 2)).y();
+    const QPoint bandStart(plotFree.left() + plotFree.width() / 3, bandY);
+    const QPoint bandEnd(plotFree.left() + plotFree.width() * 2 / 3, bandY);
+    bool statisticsShown = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* dialog = dynamic_cast<Application_Base::CBaseComputeStatisticsDlg*>(
+                             QApplication::activeModalWidget());
+                         if (dialog == nullptr || statisticsShown)
+                             return;
+                         statisticsShown = true;
+                         if (!F_clickButton(*dialog, QStringLiteral("OK")))
+                             dialog->reject();
+                     });
+    closer.start();
+    const std::size_t statistics = document.F_getProject()->F_getStatistics().size();
+    ASSERT_TRUE(F_xdotool(F_at(bandStart) << "sleep"
+                                          << "0.2"
+                                          << "mousedown"
+                                          << "1"
+                                          << "sleep"
+                                          << "0.1" << F_at((bandStart + bandEnd) / 2) << "sleep"
+                                          << "0.1" << F_at(bandEnd) << "sleep"
+                                          << "0.2"
+                                          << "mouseup"
+                                          << "1"));
+    EXPECT_TRUE(
+        F_waitUntil([&] { return statisticsShown && QApplication::activeModalWidget() == nullptr; }, 5000));
+    closer.stop();
+    EXPECT_TRUE(F_waitUntil(
+        [&] { return document.F_getProject()->F_getStatistics().size() == statistics + 1; }, 5000));
+    ASSERT_TRUE(frame.F_routeCommand(Application_Base_View_1D::CView1D::E_cmdSelectTool));
+    clickOtherTab();
+
+    // Onto the plan view: a track layer of the positions.
+    frame.F_getMdiArea()->setActiveSubWindow(planFrame);
+    ASSERT_TRUE(F_waitUntil([&] { return plan->isVisible() && plan->F_getSheet() != nullptr; }));
+    const std::size_t layers = plan->F_getSheet()->F_getLayers().size();
+    const QRect planFree = freeRect(*plan);
+    ASSERT_GT(planFree.width(), 200);
+    const QPoint inPlan(planFree.left() + planFree.width() / 2, planFree.center().y());
+    clock.restart();
+    ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "POS", "latitude")), inPlan));
+    EXPECT_TRUE(F_waitUntil([&] { return plan->F_getSheet()->F_getLayers().size() == layers + 1; }, 5000));
+    std::printf("[ measure ] drag and drop onto the plan view: %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
+    clickOtherTab();
+    frame.P_setDocument(nullptr);
+}
+
+// Ctrl+N, Open and the window's close on a modified project ask; Cancel keeps the project and its
+// edits, Save writes them (and the window goes), Discard leaves the file as it was.
+TEST_F(UserScreen, AModifiedProjectAsksBeforeItGoes)
+{
+    const std::string projectPath = F_path("survey.tkprjx");
+    {
+        CUserDocument document;
+        CQorProjectMainFrame frame;
+        P_showFrame(frame, document);
+        P_makeProject(frame, document);
+        const std::string saved = F_readFile(projectPath);
+        EXPECT_FALSE(frame.isWindowModified());
+        EXPECT_EQ(frame.windowHandle()->title().toStdString(), "survey.tkprjx - CORMAL INS");
+
+        // An edit: one more time view. The title says the project is modified.
+        frame.P_updateCommands();
+        ASSERT_TRUE(F_waitUntil([&] { return frame.F_getAction("newTimeViewAction")->isEnabled(); }));
+        frame.F_getAction("newTimeViewAction")->trigger();
+        ASSERT_TRUE(document.F_isModified());
+        EXPECT_TRUE(frame.isWindowModified());
+        EXPECT_TRUE(
+            F_waitUntil([&] { return frame.windowHandle()->title() == "survey.tkprjx* - CORMAL INS"; }, 2000))
+            << frame.windowHandle()->title().toStdString();
+        const Business_Project::CCormalInsProject* project = document.F_getCormalInsProject();
+        const std::size_t sheets = project->F_getGraphicSheets().size();
+
+        // Cancel: the command does nothing (no wizard, no file dialog, the window stays).
+        for (const QString& keys :
+             {QStringLiteral("ctrl+n"), QStringLiteral("ctrl+o"), QStringLiteral("alt+F4")})
+        {
+            SCOPED_TRACE(keys.toStdString());
+            CQuestionAnswerer answerer(QMessageBox::Cancel);
+            ASSERT_TRUE(F_key(keys));
+            EXPECT_TRUE(F_waitUntil([&] { return !answerer.F_questions().empty(); }, 5000));
+            F_waitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 3000);
+            ASSERT_EQ(answerer.F_questions().size(), 1u);
+            EXPECT_EQ(answerer.F_questions()[0], "Save changes to " + projectPath + "?");
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing else opened";
+            EXPECT_TRUE(frame.isVisible());
+            EXPECT_EQ(document.F_getCormalInsProject(), project);
+            EXPECT_EQ(project->F_getGraphicSheets().size(), sheets);
+            EXPECT_TRUE(document.F_isModified());
+            EXPECT_EQ(F_readFile(projectPath), saved);
+            ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 3000));
+        }
+        ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 3000));
+
+        // Save, by a click: the file takes the edit and the window closes.
+        CQuestionAnswerer answerer(QMessageBox::Save);
+        ASSERT_TRUE(F_key(QStringLiteral("ctrl+q")));
+        EXPECT_TRUE(F_waitUntil([&] { return !frame.isVisible(); }, 5000));
+        EXPECT_EQ(answerer.F_questions().size(), 1u);
+        EXPECT_NE(F_readFile(projectPath), saved);
+        EXPECT_FALSE(document.F_isModified());
+        frame.P_setDocument(nullptr);
+    }
+
+    // Discard: New goes on to the wizard (closed here), Exit closes; the file stays as it was.
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    ASSERT_TRUE(document.F_openProject(projectPath));
+    const std::string saved = F_readFile(projectPath);
+    frame.P_updateCommands();
+    ASSERT_TRUE(F_waitUntil([&] { return frame.F_getAction("newTimeViewAction")->isEnabled(); }));
+    frame.F_getAction("newTimeViewAction")->trigger();
+    ASSERT_TRUE(document.F_isModified());
+    {
+        CQuestionAnswerer answerer(QMessageBox::Discard);
+        bool wizardShown = false;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout,
+                         [&]
+                         {
+                             if (auto* wizard =
+                                     dynamic_cast<CQorNewProjectWizard*>(QApplication::activeModalWidget()))
+                             {
+                                 wizardShown = true;
+                                 wizard->reject();
+                             }
+                         });
+        closer.start();
+        ASSERT_TRUE(F_key(QStringLiteral("ctrl+n")));
+        EXPECT_TRUE(F_waitUntil([&] { return wizardShown; }, 5000));
+        EXPECT_EQ(answerer.F_questions().size(), 1u);
+    }
+    ASSERT_TRUE(F_waitUntil([&frame] { return frame.isActiveWindow(); }, 3000));
+    CQuestionAnswerer answerer(QMessageBox::Discard);
+    ASSERT_TRUE(F_key(QStringLiteral("ctrl+q")));
+    EXPECT_TRUE(F_waitUntil([&] { return !frame.isVisible(); }, 5000));
+    EXPECT_EQ(answerer.F_questions().size(), 1u);
+    EXPECT_EQ(F_readFile(projectPath), saved);
+    frame.P_setDocument(nullptr);
+}
+
+// The raw-log import opens with "Ciphered IMU data" as the log says, its groups whole on the screen
+// without a scroll bar, and Cancel closes it.
+TEST_F(UserScreen, TheRawLogImportFitsAndCancels)
+{
+    const std::string rawLog = F_path("mission.log");
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(PELKOR_FIXTURE_LOG_PROGRAM), {QString::fromStdString(rawLog)});
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        ASSERT_EQ(writer.exitCode(), 0);
+    }
+    std::unique_ptr<Application_Base_Import::CImportDlg> dialog =
+        Application_Base_Dialogs::F_createImportDialog(Application_Base_Dialogs::F_applicationEnvironment(),
+                                                       Application_Base_Dialogs::E_importDialog::rawLog,
+                                                       {rawLog}, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    auto* decoding = dynamic_cast<Application_Base_Import::CImportRizeVarcessingDlg*>(dialog.get());
+    ASSERT_NE(decoding, nullptr);
+    EXPECT_FALSE(decoding->F_cipheredItem()->isChecked()) << "the fixture log is not enciphered";
+    int result = -1;
+    // A dialog that does not answer ends the test all the same.
+    QTimer::singleShot(20000, dialog.get(), &QDialog::reject);
+    QTimer::singleShot(
+        0,
+        [&]
+        {
+            ASSERT_TRUE(F_waitUntil([&] { return dialog->isActiveWindow(); }, 5000));
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the dialog is on the screen";
+            std::printf("[ measure ] raw-log import dialog: %dx%d\n", dialog->width(), dialog->height());
+            auto* area = dialog->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "its content is whole";
+            QPushButton* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_TRUE(F_click(cancel->mapToGlobal(cancel->rect().center())));
+        });
+    result = dialog->exec();
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+} // namespace
