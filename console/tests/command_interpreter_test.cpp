@@ -61,12 +61,13 @@ _S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
         Console_Test::CCapturedConsole console;
         CStandardInput standardInput(ends[0]);
         {
-            CCommandInterpreter interpreter(interactive, console.F_console());
+            CCommandInterpreter interpreter(interactive, console.m_console);
             CExporterCommandHandler handler(interpreter, job);
             EXPECT_TRUE(
                 Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
         }
-        console.P_finish(result.m_output, result.m_error);
+        result.m_output = console.m_output.F_text();
+        result.m_error = console.m_error.F_text();
     }
     ::close(ends[0]);
     result.m_starts = job.m_starts;
@@ -244,7 +245,7 @@ TEST(CommandInterpreter, WakeUpEndsABlockedRead)
         ASSERT_EQ(::pipe(ends), 0);
         Console_Test::CCapturedConsole console;
         CStandardInput standardInput(ends[0]);
-        CCommandInterpreter interpreter(interactive, console.F_console());
+        CCommandInterpreter interpreter(interactive, console.m_console);
         std::thread waker(
             [&]
             {

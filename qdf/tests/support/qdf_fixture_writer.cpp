@@ -118,7 +118,6 @@ bool CQdfFixtureWriter::F_writeValues(std::uint16_t channelId, const std::vector
     return F_writePayload(channelId, payload);
 }
 
-
 bool CQdfFixtureWriter::F_writeUtc(std::uint16_t channelId, std::int64_t ticks, std::uint16_t year,
                                    std::uint8_t month, std::uint8_t day, std::uint8_t hour,
                                    std::uint8_t minute, float second)
@@ -144,10 +143,10 @@ bool CQdfFixtureWriter::F_writeUtc(std::uint16_t channelId, std::int64_t ticks, 
         return F_writePacket<Storage_Qdf_Common::CQdfUtcPacketV2>(channelId, fill);
     default:
         // Version 3 and the tests' own layouts: date, a field left 0, then the UTC date and time.
-        return F_writeValues(channelId, {static_cast<double>(ticks), 0.0, static_cast<double>(year),
-                                         static_cast<double>(month), static_cast<double>(day),
-                                         static_cast<double>(hour), static_cast<double>(minute),
-                                         static_cast<double>(second)});
+        return F_writeValues(channelId,
+                             {static_cast<double>(ticks), 0.0, static_cast<double>(year),
+                              static_cast<double>(month), static_cast<double>(day), static_cast<double>(hour),
+                              static_cast<double>(minute), static_cast<double>(second)});
     }
 }
 
