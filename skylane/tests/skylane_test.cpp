@@ -108,7 +108,8 @@ TEST_F(Adapter, SetUpStatesAndTheirFailures)
     EXPECT_TRUE(m_engine.F_deInit());
 }
 
-TEST_F(Adapter, MissingProgramIsNamed)
+// Runs without RTKLIB too: a missing program is the case it is about.
+TEST(AdapterWithoutKit, MissingProgramIsNamed)
 {
     CSkylane engine(Kit::CRtklibKit::_S_programs{"convbin", "rnx2rtkp-not-installed"});
     EXPECT_FALSE(engine.F_gnssEngineIsAvailable());
