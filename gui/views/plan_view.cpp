@@ -358,7 +358,7 @@ CG3DPlanLayerQdfTrack* CBaseViewPlan::F_getGraphic(const Business_Plan::CPlanLay
 void CBaseViewPlan::P_notifyQueries()
 {
     if (m_document)
-        m_document->P_updateAllViews(Application_Base::CBaseDocument::E_hintQueryManager, nullptr);
+        m_document->P_updateAllViews(Application_Base::E_hintQueryManager, nullptr);
 }
 
 void CBaseViewPlan::P_cancelQuery(CBaseViewPlanDataQuery* query)
@@ -904,10 +904,10 @@ CBaseViewPlanGridControl* CBaseViewPlan::F_getLayerGrid(const void* layer) const
 
 void CBaseViewPlan::P_onUpdate(int hint, const void* object)
 {
-    using namespace Application_Base_UserActions;
+    using enum Application_Base::E_updateHint;
     switch (hint)
     {
-    case 0:
+    case E_hintRebuild:
         P_rebuild();
         break;
     case E_hintDataFileAboutToBeRemoved:
@@ -926,8 +926,8 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         break;
     case E_hintDataFileTimeOffset:
     case E_hintChannelTimeOffset:
-    case 41:
-    case 42:
+    case E_hintUtcOriginFound:
+    case E_hintTimeReference:
         P_restartQueries();
         break;
     case E_hintPlanSheetAboutToBeRemoved:
@@ -1023,7 +1023,7 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         m_fitAfterResult = true;
         P_rebuild();
         break;
-    case 44:
+    case E_hintDistanceOrigin:
         if (const auto* time = static_cast<const Business_Processing::CProcessingTime*>(object);
             time && time->F_isUsable())
             for (CG3DPlanLayerQdfTrack* graphic : m_drawOrder)

@@ -39,15 +39,7 @@ constexpr int c_objectRole = Qt::UserRole;
 constexpr int c_kindRole = Qt::UserRole + 1;
 constexpr int c_dimmedRole = Qt::UserRole + 2;
 
-enum E_hint
-{
-    E_hintDataFileAdded = 1,
-    E_hintDataFileAboutToBeRemoved = 2,
-    E_hintDataFileAnalysed = 4,
-    E_hintDataFileReloaded = 5,
-    E_hintDataFilePath = 7,
-    E_hintDataFileLabel = 10,
-};
+using enum Application_Base::E_updateHint;
 
 // One small picture per kind of item: any pictures that tell the kinds apart.
 QIcon F_kindIcon(int kind)
@@ -393,7 +385,7 @@ void CViewVariables::OnUpdate(int hint, const void* object)
             delete takeTopLevelItem(indexOfTopLevelItem(item));
         }
         break;
-    case E_hintDataFileAnalysed:
+    case E_hintChannelHoldsData:
         if (dataFile)
             P_refreshDataFile(dataFile);
         break;
