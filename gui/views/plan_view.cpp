@@ -1380,45 +1380,14 @@ int CBaseViewPlan::F_getCurrentToolCommand() const
                : 0;
 }
 
-void CBaseViewPlan::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
-{
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
-    m_variables = variables;
-    if (m_variables)
-        m_variables->P_addDropTarget(this);
-}
-
-namespace
-{
 // The field or layer and its kind as the view's own drop operations take them.
-std::pair<const void*, int> F_dropObject(const Business::CBusinessObject* object)
+std::pair<const void*, int> CBaseViewPlan::F_getDropField(const Business::CBusinessObject* object) const
 {
     if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
-        return {measure, CBaseViewPlan::E_dropMeasure};
+        return {measure, E_dropMeasure};
     if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
-        return {layer, CBaseViewPlan::E_dropLayer};
-    return {object, CBaseViewPlan::E_dropOther};
-}
-} // namespace
-
-bool CBaseViewPlan::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_canDrop(point, field, kind);
-}
-
-void CBaseViewPlan::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    if (kind != E_dropOther)
-        P_dragOver(point, field, kind);
-}
-
-bool CBaseViewPlan::F_drop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_drop(point, field, kind);
+        return {layer, E_dropLayer};
+    return {object, E_dropOther};
 }
 
 } // namespace Application_Base_View_Plan

@@ -130,6 +130,39 @@ void CViewVariables::OnInitialUpdate()
     P_rebuild();
 }
 
+void CFieldDropTarget::P_setVariablesView(CViewVariables* variables)
+{
+    if (m_variables)
+        m_variables->P_removeDropTarget(this);
+    m_variables = variables;
+    if (m_variables)
+        m_variables->P_addDropTarget(this);
+}
+
+CViewVariables* CFieldDropTarget::F_getVariablesView() const
+{
+    return m_variables;
+}
+
+bool CFieldDropTarget::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_getDropField(object);
+    return kind != c_dropOther && F_canDrop(point, field, kind);
+}
+
+void CFieldDropTarget::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_getDropField(object);
+    if (kind != c_dropOther)
+        P_dragOver(point, field, kind);
+}
+
+bool CFieldDropTarget::F_drop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_getDropField(object);
+    return kind != c_dropOther && F_drop(point, field, kind);
+}
+
 void CViewVariables::P_addDropTarget(IViewVariablesDropTarget* target)
 {
     if (!target || std::find(m_dropTargets.begin(), m_dropTargets.end(), target) != m_dropTargets.end())

@@ -174,8 +174,7 @@ CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQ
 
 CView1D::~CView1D()
 {
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
+    P_setVariablesView(nullptr);
     P_removeAllQueries();
     m_zoomDrag.reset();
     m_panDrag.reset();
@@ -1932,45 +1931,14 @@ int CView1D::F_getCurrentToolCommand() const
     return 0;
 }
 
-void CView1D::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
-{
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
-    m_variables = variables;
-    if (m_variables)
-        m_variables->P_addDropTarget(this);
-}
-
-namespace
-{
 // The field and its kind as the view's own drop operations take them.
-std::pair<const void*, int> F_dropObject(const Business::CBusinessObject* object)
+std::pair<const void*, int> CView1D::F_getDropField(const Business::CBusinessObject* object) const
 {
     if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
-        return {measure, CView1D::E_dropMeasure};
+        return {measure, E_dropMeasure};
     if (const auto* enumeration = dynamic_cast<const Business_DataModel::CDataEnumDef*>(object))
-        return {enumeration, CView1D::E_dropEnum};
-    return {object, CView1D::E_dropOther};
-}
-} // namespace
-
-bool CView1D::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_canDrop(point, field, kind);
-}
-
-void CView1D::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    if (kind != E_dropOther)
-        P_dragOver(point, field, kind);
-}
-
-bool CView1D::F_drop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_drop(point, field, kind);
+        return {enumeration, E_dropEnum};
+    return {object, E_dropOther};
 }
 
 bool CView1D::F_isCommandChecked(int command) const
