@@ -784,6 +784,21 @@ TEST_F(AidingSensors, AtmosphericPressureFollowsEverySampleInBothDirections)
 
 TEST_F(AidingSensors, GyroStabilizedMountInstallsItsGeometryAndFeedsThePlatformOrientation)
 {
+    // The library keeps a mount's geometry past its end: the next test of this process starts from
+    // none, as a run of the engine does.
+    struct SNoMountAfter
+    {
+        ~SNoMountAfter()
+        {
+            const SensorAngles none{};
+            const double noArm[3] = {0.0, 0.0, 0.0};
+            VORNA_SetVehicleMisalignment(&none);
+            VORNA_SetAdapterPlateMisalignment(&none);
+            VORNA_SetBasePlateMisalignment(&none);
+            VORNA_SetSensorPlateformOrientation(&none);
+            VORNA_SetBodyLeverArm(noArm);
+        }
+    } noMountAfter;
     P_make(
         [](CQdfFixtureWriter& writer)
         {
