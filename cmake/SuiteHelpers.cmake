@@ -1,5 +1,7 @@
 # Shared helpers for the suite's targets.
 
+include(SuiteLayerTable)
+
 # Apply the project's warning flags to one of its own targets.
 function(suite_target_options target)
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
@@ -122,6 +124,17 @@ function(suite_tests label)
   set(target ${label}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # The tests' shared temporary folders and golden files, for every folder that may reach the
+  # platform (all but the filter library, which stands alone).
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  suite_layer_of("${folder}" layer)
+  set(reaches_platform TRUE)
+  if(NOT layer STREQUAL "")
+    suite_layer_allows("${layer}" platform reaches_platform)
+  endif()
+  if(TARGET platform_test_support AND reaches_platform)
+    target_link_libraries(${target} PRIVATE platform_test_support)
+  endif()
   target_compile_definitions(${target} PRIVATE
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   suite_target_options(${target})

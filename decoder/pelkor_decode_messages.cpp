@@ -1,7 +1,6 @@
 #include "decoder/pelkor_decode_messages.h"
 
-#include <algorithm>
-#include <iterator>
+#include "console/message_catalogue.h"
 
 namespace Application_PelkorDecode
 {
@@ -9,15 +8,9 @@ namespace Application_PelkorDecode
 namespace
 {
 
-struct _S_text
-{
-    uint32_t m_id;
-    const char* m_text;
-};
-
-// In ascending id order. 111 and up: a step still to be built, the write failures of the QDF
+// 111 and up: a step still to be built, the write failures of the QDF
 // outputs, which are reported rather than lost, and the checks and commits of the outputs.
-constexpr _S_text s_texts[] = {
+constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "the /skip argument value is larger than the total size of the input file(s)."},
     {4, "the /stop argument value is larger than the total size of the input file(s)."},
@@ -159,26 +152,18 @@ constexpr _S_text s_texts[] = {
     {132, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {133, "failed to write the output file %1: %2."},
 };
-
-constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
+static_assert(Application::F_hasDistinctIds(s_texts));
 
 } // namespace
 
 const char* F_findMessageText(uint32_t id)
 {
-    const auto found =
-        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
-    if (found != std::end(s_texts) && found->m_id == id)
-        return found->m_text;
-    return nullptr;
+    return Application::F_findMessageText(s_texts, id);
 }
 
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
-    if (const char* stored = F_findMessageText(id))
-        return Platform::F_formatMessage(stored, inserts);
-    return Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});
+    return Application::F_formatMessage(s_texts, id, inserts);
 }
 
 } // namespace Application_PelkorDecode

@@ -370,6 +370,35 @@ bool CQdfHaldorHandler::F_onHaldorUtcV01(const std::uint8_t* frame, bool& handle
     return true;
 }
 
+template <class T_record, class T_body>
+bool CQdfHaldorHandler::F_onDated(const std::uint8_t* frame, bool& handled, std::uint64_t position,
+                                  bool mayWait, T_body body)
+{
+    handled = true;
+    T_record record;
+    P::P_decode(frame, record);
+    Tools_DateTime::CDateTimeSpan span;
+    Tools_DateTime::CDateTime date;
+    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, position, mayWait, span,
+                        date))
+        return true;
+    if (body(record, span))
+        P_markConfigurationStart(date);
+    return true;
+}
+
+template <class T_packet, class T_fill>
+void CQdfHaldorHandler::P_writeOn(E_channel channel, const Tools_DateTime::CDateTimeSpan& span, T_fill fill)
+{
+    if (Storage_Qdf::CQdfChannel* found = F_channel(channel))
+    {
+        T_packet packet(found->F_getPacketDef());
+        packet.template F_setValue<0>(span);
+        fill(packet);
+        F_writePacket(*found, packet);
+    }
+}
+
 bool CQdfHaldorHandler::F_onHaldorStartOfRecurrenceV01(const std::uint8_t* frame, bool& handled,
                                                        std::uint32_t low, std::uint32_t high)
 {
@@ -398,71 +427,64 @@ bool CQdfHaldorHandler::F_onHaldorStartOfRecurrenceV01(const std::uint8_t* frame
 bool CQdfHaldorHandler::F_onHaldorSlamPositionV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                                   std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorSlamPositionV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    const auto fill = [&](auto& packet)
-    {
-        packet.template F_setValue<0>(span);
-        packet.template F_set<"latitude">(F_angleToDegrees(record.latitude));
-        packet.template F_set<"longitude">(F_angleToDegrees(record.longitude));
-        packet.template F_set<"depth">(record.depth);
-        packet.template F_set<"northingSd">(record.northingSd);
-        packet.template F_set<"eastingSd">(record.eastingSd);
-        packet.template F_set<"depthSd">(record.depthSd);
-        packet.template F_set<"northingEastingCv">(record.northingEastingCv);
-        packet.template F_set<"status">(record.status);
-    };
-    if (record.beaconId == 0)
-    {
-        if (Storage_Qdf::CQdfChannel* channel = F_channel(c_haldorPosition))
+    return F_onDated<P::_S_haldorSlamPositionV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorSlamPositionV01& record, const Tools_DateTime::CDateTimeSpan& span)
         {
-            Storage_Qdf_Haldor::CQdfHaldorSlamHaldorPositionPacketV1 packet(channel->F_getPacketDef());
-            fill(packet);
-            F_writePacket(*channel, packet);
-        }
-    }
-    else if (Storage_Qdf::CQdfChannel* channel = F_channel(c_beaconPosition))
-    {
-        Storage_Qdf_Haldor::CQdfHaldorSlamBeaconPositionPacketV1 packet(channel->F_getPacketDef());
-        fill(packet);
-        packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
-        F_writePacket(*channel, packet);
-    }
-    P_markConfigurationStart(date);
-    return true;
+            const auto fill = [&](auto& packet)
+            {
+                packet.template F_setValue<0>(span);
+                packet.template F_set<"latitude">(F_angleToDegrees(record.latitude));
+                packet.template F_set<"longitude">(F_angleToDegrees(record.longitude));
+                packet.template F_set<"depth">(record.depth);
+                packet.template F_set<"northingSd">(record.northingSd);
+                packet.template F_set<"eastingSd">(record.eastingSd);
+                packet.template F_set<"depthSd">(record.depthSd);
+                packet.template F_set<"northingEastingCv">(record.northingEastingCv);
+                packet.template F_set<"status">(record.status);
+            };
+            if (record.beaconId == 0)
+            {
+                if (Storage_Qdf::CQdfChannel* channel = F_channel(c_haldorPosition))
+                {
+                    Storage_Qdf_Haldor::CQdfHaldorSlamHaldorPositionPacketV1 packet(
+                        channel->F_getPacketDef());
+                    fill(packet);
+                    F_writePacket(*channel, packet);
+                }
+            }
+            else if (Storage_Qdf::CQdfChannel* channel = F_channel(c_beaconPosition))
+            {
+                Storage_Qdf_Haldor::CQdfHaldorSlamBeaconPositionPacketV1 packet(channel->F_getPacketDef());
+                fill(packet);
+                packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
+                F_writePacket(*channel, packet);
+            }
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorTravelTimeV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                                 std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorTravelTimeV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    if (Storage_Qdf::CQdfChannel* channel = F_channel(c_travelTime))
-    {
-        auto packet =
-            std::make_unique<Storage_Qdf_Haldor::CQdfHaldorTravelTimePacketV1>(channel->F_getPacketDef());
-        packet->F_setValue<0>(span);
-        packet->F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
-        packet->F_set<"acousticCode">(record.replyCode);
-        packet->F_set<"travelTime">(static_cast<double>(record.travelTime) * 1e-6);
-        packet->F_set<"travelTimeSd">(record.travelTimeSd);
-        packet->F_set<"status">(record.status);
-        P_writeBuffered(c_travelTime, std::move(packet));
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorTravelTimeV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorTravelTimeV01& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            if (Storage_Qdf::CQdfChannel* channel = F_channel(c_travelTime))
+            {
+                auto packet = std::make_unique<Storage_Qdf_Haldor::CQdfHaldorTravelTimePacketV1>(
+                    channel->F_getPacketDef());
+                packet->F_setValue<0>(span);
+                packet->F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
+                packet->F_set<"acousticCode">(record.replyCode);
+                packet->F_set<"travelTime">(static_cast<double>(record.travelTime) * 1e-6);
+                packet->F_set<"travelTimeSd">(record.travelTimeSd);
+                packet->F_set<"status">(record.status);
+                P_writeBuffered(c_travelTime, std::move(packet));
+            }
+            return true;
+        });
 }
 
 namespace
@@ -491,73 +513,67 @@ F_rangePacket(const Storage_Qdf::CQdfChannel& channel, const Tools_DateTime::CDa
 bool CQdfHaldorHandler::F_onHaldorRangeV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorRangeV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    if (Storage_Qdf::CQdfChannel* channel = F_channel(c_range))
-        P_writeBuffered(c_range, F_rangePacket(*channel, span, record.beaconId, record));
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorRangeV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorRangeV01& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            if (Storage_Qdf::CQdfChannel* channel = F_channel(c_range))
+                P_writeBuffered(c_range, F_rangePacket(*channel, span, record.beaconId, record));
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorRangeV02(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorRangeV02 record;
-    P::P_decode(frame, record);
     const std::uint64_t position = F_position(low, high);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, position, true, span,
-                        date))
-        return true;
-    if (record.relay == 0)
-    {
-        if (record.beaconIdFrom != 0)
+    return F_onDated<P::_S_haldorRangeV02>(
+        frame, handled, position, true,
+        [&](const P::_S_haldorRangeV02& record, const Tools_DateTime::CDateTimeSpan& span)
         {
-            P_report(E_warning, F_formatMessage(c_notSenderOfDirectRange,
-                                                {static_cast<int>(record.beaconIdFrom),
-                                                 static_cast<int>(record.beaconIdTo), F_offset(position)}));
+            if (record.relay == 0)
+            {
+                if (record.beaconIdFrom != 0)
+                {
+                    P_report(E_warning,
+                             F_formatMessage(c_notSenderOfDirectRange,
+                                             {static_cast<int>(record.beaconIdFrom),
+                                              static_cast<int>(record.beaconIdTo), F_offset(position)}));
+                    return false;
+                }
+                if (Storage_Qdf::CQdfChannel* channel = F_channel(c_range))
+                    P_writeBuffered(c_range, F_rangePacket(*channel, span, record.beaconIdTo, record));
+            }
+            else if (record.relay == 1)
+            {
+                const std::pair<std::uint16_t, std::uint16_t> pair{record.beaconIdFrom, record.beaconIdTo};
+                std::uint16_t distanceId = 0;
+                if (auto found = m_distanceIds.find(pair); found != m_distanceIds.end())
+                    distanceId = found->second;
+                else if (auto reverse = m_distanceIds.find({pair.second, pair.first});
+                         reverse != m_distanceIds.end())
+                    distanceId = reverse->second;
+                else
+                {
+                    distanceId = static_cast<std::uint16_t>(m_distanceIds.size());
+                    m_distanceIds.emplace(pair, distanceId);
+                }
+                if (Storage_Qdf::CQdfChannel* channel = F_channel(c_distance))
+                {
+                    auto packet = std::make_unique<Storage_Qdf_Haldor::CQdfHaldorDistancePacketV1>(
+                        channel->F_getPacketDef());
+                    packet->F_setValue<0>(span);
+                    packet->F_set<"distanceId">(distanceId);
+                    packet->F_set<"beaconIdFrom">(pair.first);
+                    packet->F_set<"beaconIdTo">(pair.second);
+                    packet->F_set<"range">(static_cast<double>(record.range));
+                    packet->F_set<"rangeSd">(record.rangeSd);
+                    packet->F_set<"status">(record.status);
+                    P_writeBuffered(c_distance, std::move(packet));
+                }
+            }
             return true;
-        }
-        if (Storage_Qdf::CQdfChannel* channel = F_channel(c_range))
-            P_writeBuffered(c_range, F_rangePacket(*channel, span, record.beaconIdTo, record));
-    }
-    else if (record.relay == 1)
-    {
-        const std::pair<std::uint16_t, std::uint16_t> pair{record.beaconIdFrom, record.beaconIdTo};
-        std::uint16_t distanceId = 0;
-        if (auto found = m_distanceIds.find(pair); found != m_distanceIds.end())
-            distanceId = found->second;
-        else if (auto reverse = m_distanceIds.find({pair.second, pair.first}); reverse != m_distanceIds.end())
-            distanceId = reverse->second;
-        else
-        {
-            distanceId = static_cast<std::uint16_t>(m_distanceIds.size());
-            m_distanceIds.emplace(pair, distanceId);
-        }
-        if (Storage_Qdf::CQdfChannel* channel = F_channel(c_distance))
-        {
-            auto packet =
-                std::make_unique<Storage_Qdf_Haldor::CQdfHaldorDistancePacketV1>(channel->F_getPacketDef());
-            packet->F_setValue<0>(span);
-            packet->F_set<"distanceId">(distanceId);
-            packet->F_set<"beaconIdFrom">(pair.first);
-            packet->F_set<"beaconIdTo">(pair.second);
-            packet->F_set<"range">(static_cast<double>(record.range));
-            packet->F_set<"rangeSd">(record.rangeSd);
-            packet->F_set<"status">(record.status);
-            P_writeBuffered(c_distance, std::move(packet));
-        }
-    }
-    P_markConfigurationStart(date);
-    return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorSvPressureV01(const std::uint8_t*, bool& handled, std::uint32_t,
@@ -583,148 +599,117 @@ bool CQdfHaldorHandler::F_onHaldorSvPressureV02(const std::uint8_t*, bool& handl
 bool CQdfHaldorHandler::F_onHaldorSvPressureV03(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                                 std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorSvPressureV03 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    Storage_Qdf::CQdfChannel* channel = F_channel(c_soundVelocity);
-    if (channel != nullptr && !F_isAbsent(record.depth) && !F_isAbsent(record.soundVelocity))
-    {
-        Storage_Qdf_Common::CQdfSoundVelocityPacketV1 packet(channel->F_getPacketDef());
-        packet.F_setValue<0>(span);
-        packet.F_set<"depth">(record.depth);
-        packet.F_set<"velocity">(record.soundVelocity);
-        packet.F_set<"velocitySd">(record.soundVelocitySd);
-        F_writePacket(*channel, packet);
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorSvPressureV03>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorSvPressureV03& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            Storage_Qdf::CQdfChannel* channel = F_channel(c_soundVelocity);
+            if (channel != nullptr && !F_isAbsent(record.depth) && !F_isAbsent(record.soundVelocity))
+            {
+                Storage_Qdf_Common::CQdfSoundVelocityPacketV1 packet(channel->F_getPacketDef());
+                packet.F_setValue<0>(span);
+                packet.F_set<"depth">(record.depth);
+                packet.F_set<"velocity">(record.soundVelocity);
+                packet.F_set<"velocitySd">(record.soundVelocitySd);
+                F_writePacket(*channel, packet);
+            }
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorPositionV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                               std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorPositionV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    if (Storage_Qdf::CQdfChannel* channel = F_channel(c_externalPosition))
-    {
-        Storage_Qdf_Haldor::CQdfHaldorExternalPositionPacketV1 packet(channel->F_getPacketDef());
-        packet.F_setValue<0>(span);
-        packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
-        packet.F_set<"latitude">(F_angleToDegrees(record.latitude));
-        packet.F_set<"longitude">(F_angleToDegrees(record.longitude));
-        packet.F_set<"northingSd">(F_zeroWhenAbsent(record.northingSd));
-        packet.F_set<"eastingSd">(F_zeroWhenAbsent(record.eastingSd));
-        packet.F_set<"northingEastingCv">(F_zeroWhenAbsent(record.northingEastingCv));
-        F_writePacket(*channel, packet);
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorPositionV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorPositionV01& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            P_writeOn<Storage_Qdf_Haldor::CQdfHaldorExternalPositionPacketV1>(
+                c_externalPosition, span,
+                [&](Storage_Qdf_Haldor::CQdfHaldorExternalPositionPacketV1& packet)
+                {
+                    packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
+                    packet.F_set<"latitude">(F_angleToDegrees(record.latitude));
+                    packet.F_set<"longitude">(F_angleToDegrees(record.longitude));
+                    packet.F_set<"northingSd">(F_zeroWhenAbsent(record.northingSd));
+                    packet.F_set<"eastingSd">(F_zeroWhenAbsent(record.eastingSd));
+                    packet.F_set<"northingEastingCv">(F_zeroWhenAbsent(record.northingEastingCv));
+                });
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorDepthV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorDepthV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    if (Storage_Qdf::CQdfChannel* channel = F_channel(c_externalDepth))
-    {
-        Storage_Qdf_Haldor::CQdfHaldorExternalDepthPacketV1 packet(channel->F_getPacketDef());
-        packet.F_setValue<0>(span);
-        packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
-        packet.F_set<"depth">(record.depth);
-        packet.F_set<"depthSd">(F_zeroWhenAbsent(record.depthSd));
-        F_writePacket(*channel, packet);
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorDepthV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorDepthV01& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            P_writeOn<Storage_Qdf_Haldor::CQdfHaldorExternalDepthPacketV1>(
+                c_externalDepth, span,
+                [&](Storage_Qdf_Haldor::CQdfHaldorExternalDepthPacketV1& packet)
+                {
+                    packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
+                    packet.F_set<"depth">(record.depth);
+                    packet.F_set<"depthSd">(F_zeroWhenAbsent(record.depthSd));
+                });
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorSpeedV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorSpeedV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    if (Storage_Qdf::CQdfChannel* channel = F_channel(c_externalSpeed))
-    {
-        Storage_Qdf_Haldor::CQdfHaldorExternalSpeedPacketV1 packet(channel->F_getPacketDef());
-        packet.F_setValue<0>(span);
-        packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
-        packet.F_set<"speedNorth">(record.speedNorth);
-        packet.F_set<"speedEast">(record.speedEast);
-        packet.F_set<"speedVertical">(F_zeroWhenAbsent(record.speedUp));
-        packet.F_set<"speedNorthSd">(F_zeroWhenAbsent(record.speedNorthSd));
-        packet.F_set<"speedEastSd">(F_zeroWhenAbsent(record.speedEastSd));
-        packet.F_set<"speedVerticalSd">(F_zeroWhenAbsent(record.speedUpSd));
-        F_writePacket(*channel, packet);
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorSpeedV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorSpeedV01& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            P_writeOn<Storage_Qdf_Haldor::CQdfHaldorExternalSpeedPacketV1>(
+                c_externalSpeed, span,
+                [&](Storage_Qdf_Haldor::CQdfHaldorExternalSpeedPacketV1& packet)
+                {
+                    packet.F_set<"beaconId">(static_cast<std::uint16_t>(record.beaconId));
+                    packet.F_set<"speedNorth">(record.speedNorth);
+                    packet.F_set<"speedEast">(record.speedEast);
+                    packet.F_set<"speedVertical">(F_zeroWhenAbsent(record.speedUp));
+                    packet.F_set<"speedNorthSd">(F_zeroWhenAbsent(record.speedNorthSd));
+                    packet.F_set<"speedEastSd">(F_zeroWhenAbsent(record.speedEastSd));
+                    packet.F_set<"speedVerticalSd">(F_zeroWhenAbsent(record.speedUpSd));
+                });
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorTideV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                           std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorTideV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        true, span, date))
-        return true;
-    if (Storage_Qdf::CQdfChannel* channel = F_channel(c_tide))
-    {
-        Storage_Qdf_Common::CQdfTidePacketV1 packet(channel->F_getPacketDef());
-        packet.F_setValue<0>(span);
-        packet.F_set<"height">(record.height);
-        F_writePacket(*channel, packet);
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorTideV01>(
+        frame, handled, F_position(low, high), true,
+        [&](const P::_S_haldorTideV01& record, const Tools_DateTime::CDateTimeSpan& span)
+        {
+            P_writeOn<Storage_Qdf_Common::CQdfTidePacketV1>(c_tide, span,
+                                                            [&](Storage_Qdf_Common::CQdfTidePacketV1& packet)
+                                                            { packet.F_set<"height">(record.height); });
+            return true;
+        });
 }
 
 bool CQdfHaldorHandler::F_onHaldorTrackingV01(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                               std::uint32_t high)
 {
-    handled = true;
-    P::_S_haldorTrackingV01 record;
-    P::P_decode(frame, record);
-    Tools_DateTime::CDateTimeSpan span;
-    Tools_DateTime::CDateTime date;
-    if (!F_dateTelegram(frame, record.c_size, record.seconds, record.microSeconds, F_position(low, high),
-                        false, span, date))
-        return true;
-    if (record.tracking == 1)
-    {
-        P_releasePendingTelegrams();
-        m_configuredBeacons.assign(m_configuredBeacons.size(), false);
-        m_complete = false;
-    }
-    P_markConfigurationStart(date);
-    return true;
+    return F_onDated<P::_S_haldorTrackingV01>(
+        frame, handled, F_position(low, high), false,
+        [&](const P::_S_haldorTrackingV01& record, const Tools_DateTime::CDateTimeSpan&)
+        {
+            if (record.tracking == 1)
+            {
+                P_releasePendingTelegrams();
+                m_configuredBeacons.assign(m_configuredBeacons.size(), false);
+                m_complete = false;
+            }
+            return true;
+        });
 }
 
 // ---- Configuration telegrams.

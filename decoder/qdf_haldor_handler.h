@@ -123,6 +123,16 @@ class CQdfHaldorHandler : public CQdfHandler
                         std::uint32_t microseconds, std::uint64_t position, bool mayWait,
                         Tools_DateTime::CDateTimeSpan& span, Tools_DateTime::CDateTime& date);
     void P_markConfigurationStart(const Tools_DateTime::CDateTime& date);
+    // What the dated telegrams share: the record decoded and dated (a telegram that is not to be
+    // converted now is left there), then body(record, span), the handler's own packets, and the
+    // start of the configuration marked at its date unless body answers false.
+    template <class T_record, class T_body>
+    bool F_onDated(const std::uint8_t* frame, bool& handled, std::uint64_t position, bool mayWait,
+                   T_body body);
+    // The packet of the class on the channel, its date the span and its other fields set by fill;
+    // nothing without the channel.
+    template <class T_packet, class T_fill>
+    void P_writeOn(E_channel channel, const Tools_DateTime::CDateTimeSpan& span, T_fill fill);
     void P_extendDateRange(const Tools_DateTime::CDateTime& date);
     void P_releasePendingTelegrams();
     void P_flushBeaconPackets();

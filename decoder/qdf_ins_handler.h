@@ -266,6 +266,21 @@ class CQdfInsHandler : public CQdfHandler
     // The same without the coherence check.
     bool F_dateTimeTag(std::int64_t& date, std::int64_t timeTag) const;
 
+    // Where the opening of a telegram dated by its count looks its channel up: first, passing over a
+    // telegram without one; after dating it, so that a bad date is reported whether or not the channel
+    // is written; or first, the telegram counted as handled only when the file has its channel.
+    enum class E_opening
+    {
+        channelFirst,
+        dateFirst,
+        handledWithChannel
+    };
+    // What those telegrams share: the record decoded and dated, the packet of the class on the
+    // channel dated, fill(record, packet) for the handler's fields, then the packet written.
+    template <class T_record, class T_packet, class T_fill>
+    bool F_onCounted(const std::uint8_t* frame, bool& handled, std::uint16_t channelId,
+                     std::uint64_t position, E_opening opening, T_fill fill);
+
     // A UTC synchronisation dated on "UTC" (internal date, INS time tag in ticks, UTC fields as
     // received): completes a missing century or date, feeds the drift estimate, writes the UTC
     // and system-time packets and fixes the UTC origin at the first dated one. A corrupt time of

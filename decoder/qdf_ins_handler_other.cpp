@@ -45,32 +45,48 @@ std::int64_t F_countTag(std::uint32_t count)
 
 } // namespace
 
+template <class T_record, class T_packet, class T_fill>
+bool CQdfInsHandler::F_onCounted(const std::uint8_t* frame, bool& handled, std::uint16_t channelId,
+                                 std::uint64_t position, E_opening opening, T_fill fill)
+{
+    Storage_Qdf::CQdfChannel* channel = nullptr;
+    if (opening != E_opening::handledWithChannel)
+        handled = true;
+    if (opening != E_opening::dateFirst && (channel = F_getChannel(channelId)) == nullptr)
+        return true;
+    handled = true;
+    T_record record;
+    P::P_decode(frame, record);
+    std::int64_t date = 0;
+    if (!F_dateTelegram(date, channelId, F_countTag(record.date), position))
+        return true;
+    if (opening == E_opening::dateFirst && (channel = F_getChannel(channelId)) == nullptr)
+        return true;
+    T_packet packet(channel->F_getPacketDef());
+    packet.template F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
+    fill(record, packet);
+    F_writePacket(*channel, packet);
+    return true;
+}
+
 bool CQdfInsHandler::F_onInsOrvikVehicleV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                             std::uint32_t high)
 {
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_orvikVehicle);
-    if (channel == nullptr)
-        return true;
-    handled = true;
-    P::_S_insOrvikVehicleV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_orvikVehicle, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfOrvikVehiclePacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    float heading = F_angle32ToDegrees(static_cast<std::int32_t>(record.heading));
-    P_normalizeAngle360(heading);
-    double longitude = record.longitude / c_radianPerDegree;
-    P_normalizeAngle180(longitude);
-    packet.F_set<"heading">(heading);
-    packet.F_set<"roll">(F_angle32ToDegrees(record.roll));
-    packet.F_set<"pitch">(F_angle32ToDegrees(record.pitch));
-    packet.F_set<"latitude">(record.latitude / c_radianPerDegree);
-    packet.F_set<"longitude">(longitude);
-    packet.F_set<"altitude">(record.altitude);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insOrvikVehicleV10, Storage_Qdf_Ins::CQdfOrvikVehiclePacketV1>(
+        frame, handled, c_orvikVehicle, F_position(low, high), E_opening::handledWithChannel,
+        [&](const P::_S_insOrvikVehicleV10& record, Storage_Qdf_Ins::CQdfOrvikVehiclePacketV1& packet)
+        {
+            float heading = F_angle32ToDegrees(static_cast<std::int32_t>(record.heading));
+            P_normalizeAngle360(heading);
+            double longitude = record.longitude / c_radianPerDegree;
+            P_normalizeAngle180(longitude);
+            packet.F_set<"heading">(heading);
+            packet.F_set<"roll">(F_angle32ToDegrees(record.roll));
+            packet.F_set<"pitch">(F_angle32ToDegrees(record.pitch));
+            packet.F_set<"latitude">(record.latitude / c_radianPerDegree);
+            packet.F_set<"longitude">(longitude);
+            packet.F_set<"altitude">(record.altitude);
+        });
 }
 
 namespace
@@ -108,40 +124,22 @@ void P_fillKalman(const T_record& record, Storage_Qdf_Ins::CQdfKalmanStatePacket
 bool CQdfInsHandler::F_onInsKalmanStateV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_kalmanState);
-    if (channel == nullptr)
-        return true;
-    P::_S_insKalmanStateV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_kalmanState, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfKalmanStatePacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    P_fillKalman(record, packet, 180.0 / 31415.926535897932, 1.0 / 100.0, 3.141592653589793 / 6480000000.0,
-                 1.0 / 100000.0);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insKalmanStateV10, Storage_Qdf_Ins::CQdfKalmanStatePacketV1>(
+        frame, handled, c_kalmanState, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insKalmanStateV10& record, Storage_Qdf_Ins::CQdfKalmanStatePacketV1& packet)
+        {
+            P_fillKalman(record, packet, 180.0 / 31415.926535897932, 1.0 / 100.0,
+                         3.141592653589793 / 6480000000.0, 1.0 / 100000.0);
+        });
 }
 
 bool CQdfInsHandler::F_onInsKalmanStateV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_kalmanState);
-    if (channel == nullptr)
-        return true;
-    P::_S_insKalmanStateV11 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_kalmanState, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfKalmanStatePacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    P_fillKalman(record, packet, c_degreesPerRadianFloat, 1.0, c_radianPerDegree / 3600.0, 1.0);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insKalmanStateV11, Storage_Qdf_Ins::CQdfKalmanStatePacketV1>(
+        frame, handled, c_kalmanState, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insKalmanStateV11& record, Storage_Qdf_Ins::CQdfKalmanStatePacketV1& packet)
+        { P_fillKalman(record, packet, c_degreesPerRadianFloat, 1.0, c_radianPerDegree / 3600.0, 1.0); });
 }
 
 namespace
@@ -168,39 +166,19 @@ void P_fillTemperatures(const T_record& record, Storage_Qdf_Ins::CQdfTemperature
 bool CQdfInsHandler::F_onInsTemperatureV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_temperature);
-    if (channel == nullptr)
-        return true;
-    P::_S_insTemperatureV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_temperature, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfTemperaturePacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    P_fillTemperatures(record, packet, 0.1);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insTemperatureV10, Storage_Qdf_Ins::CQdfTemperaturePacketV1>(
+        frame, handled, c_temperature, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insTemperatureV10& record, Storage_Qdf_Ins::CQdfTemperaturePacketV1& packet)
+        { P_fillTemperatures(record, packet, 0.1); });
 }
 
 bool CQdfInsHandler::F_onInsTemperatureV11(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_temperature);
-    if (channel == nullptr)
-        return true;
-    P::_S_insTemperatureV11 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_temperature, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfTemperaturePacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    P_fillTemperatures(record, packet, 1.0);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insTemperatureV11, Storage_Qdf_Ins::CQdfTemperaturePacketV1>(
+        frame, handled, c_temperature, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insTemperatureV11& record, Storage_Qdf_Ins::CQdfTemperaturePacketV1& packet)
+        { P_fillTemperatures(record, packet, 1.0); });
 }
 
 bool CQdfInsHandler::F_writeSynchro(std::uint16_t channelId, std::int64_t timeTag, std::uint32_t counter,
@@ -308,137 +286,90 @@ bool CQdfInsHandler::F_onInsEventMarkerV00(const std::uint8_t* frame, bool& hand
 bool CQdfInsHandler::F_onInsPlatformOrientationV10(const std::uint8_t* frame, bool& handled,
                                                    std::uint32_t low, std::uint32_t high)
 {
-    handled = true;
-    P::_S_insPlatformOrientationV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_platformOrientation, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_platformOrientation);
-    if (channel == nullptr)
-        return true;
-    Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"drift">(F_angle32ToDegrees(record.drift));
-    packet.F_set<"roll">(F_angle32ToDegrees(record.roll));
-    packet.F_set<"pitch">(F_angle32ToDegrees(record.pitch));
-    F_writePacket(*channel, packet);
-    return true;
+    using TPacket = Storage_Qdf_Ins::CQdfPlatformOrientationPacketV1;
+    return F_onCounted<P::_S_insPlatformOrientationV10, TPacket>(
+        frame, handled, c_platformOrientation, F_position(low, high), E_opening::dateFirst,
+        [&](const P::_S_insPlatformOrientationV10& record, TPacket& packet)
+        {
+            packet.F_set<"drift">(F_angle32ToDegrees(record.drift));
+            packet.F_set<"roll">(F_angle32ToDegrees(record.roll));
+            packet.F_set<"pitch">(F_angle32ToDegrees(record.pitch));
+        });
 }
 
 bool CQdfInsHandler::F_onInsEarthGravitationalModelV10(const std::uint8_t* frame, bool& handled,
                                                        std::uint32_t low, std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_egm);
-    if (channel == nullptr)
-        return true;
-    P::_S_insEarthGravitationalModelV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_egm, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfEarthGravitationalModelPacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    double longitude = record.longitude / c_radianPerDegree;
-    P_normalizeAngle180(longitude);
-    packet.F_set<"latitude">(record.latitude / c_radianPerDegree);
-    packet.F_set<"longitude">(longitude);
-    packet.F_set<"chiVerticalDeflection">(record.chiVerticalDeflection);
-    packet.F_set<"etaVerticalDeflection">(record.etaVerticalDeflection);
-    packet.F_set<"gravityAnomaly">(record.gravityAnomaly);
-    F_writePacket(*channel, packet);
-    return true;
+    using TPacket = Storage_Qdf_Ins::CQdfEarthGravitationalModelPacketV1;
+    return F_onCounted<P::_S_insEarthGravitationalModelV10, TPacket>(
+        frame, handled, c_egm, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insEarthGravitationalModelV10& record, TPacket& packet)
+        {
+            double longitude = record.longitude / c_radianPerDegree;
+            P_normalizeAngle180(longitude);
+            packet.F_set<"latitude">(record.latitude / c_radianPerDegree);
+            packet.F_set<"longitude">(longitude);
+            packet.F_set<"chiVerticalDeflection">(record.chiVerticalDeflection);
+            packet.F_set<"etaVerticalDeflection">(record.etaVerticalDeflection);
+            packet.F_set<"gravityAnomaly">(record.gravityAnomaly);
+        });
 }
 
 bool CQdfInsHandler::F_onInsStatusV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                       std::uint32_t high)
 {
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_status);
-    if (channel == nullptr)
-        return true;
-    handled = true;
-    // The identifier and value travel in the event marker's layout.
-    P::_S_insEventMarkerV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_status, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfStatusPacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"identifier">(record.eventId);
-    packet.F_set<"value">(record.counter);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insEventMarkerV10, Storage_Qdf_Ins::CQdfStatusPacketV1>(
+        frame, handled, c_status, F_position(low, high), E_opening::handledWithChannel,
+        [&](const P::_S_insEventMarkerV10& record, Storage_Qdf_Ins::CQdfStatusPacketV1& packet)
+        {
+            packet.F_set<"identifier">(record.eventId);
+            packet.F_set<"value">(record.counter);
+        });
 }
 
 bool CQdfInsHandler::F_onInsDmiV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                    std::uint32_t high)
 {
-    handled = true;
-    P::_S_insDmiV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_dmi, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_dmi);
-    if (channel == nullptr)
-        return true;
-    Storage_Qdf_Ins::CQdfDmiPacketV4 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"latency">(record.latency);
-    packet.F_set<"rejection">(F_mapRejection(record.rejection));
-    packet.F_set<"pulseCount">(record.pulseCount);
-    packet.F_set<"samplingPeriod">(record.samplingTime);
-    packet.F_set<"displacementSd">(record.displacementSd);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insDmiV10, Storage_Qdf_Ins::CQdfDmiPacketV4>(
+        frame, handled, c_dmi, F_position(low, high), E_opening::dateFirst,
+        [&](const P::_S_insDmiV10& record, Storage_Qdf_Ins::CQdfDmiPacketV4& packet)
+        {
+            packet.F_set<"latency">(record.latency);
+            packet.F_set<"rejection">(F_mapRejection(record.rejection));
+            packet.F_set<"pulseCount">(record.pulseCount);
+            packet.F_set<"samplingPeriod">(record.samplingTime);
+            packet.F_set<"displacementSd">(record.displacementSd);
+        });
 }
 
 bool CQdfInsHandler::F_onInsHexapodV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                        std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_hexapod);
-    if (channel == nullptr)
-        return true;
-    P::_S_insHexapodV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_hexapod, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfHexapodPacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"counter">(record.counter);
-    packet.F_set<"x">(record.xPos);
-    packet.F_set<"y">(record.yPos);
-    packet.F_set<"z">(record.zPos);
-    packet.F_set<"rx">(record.rxOrientation);
-    packet.F_set<"ry">(record.ryOrientation);
-    packet.F_set<"rz">(record.rzOrientation);
-    packet.F_set<"status">(record.status);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insHexapodV10, Storage_Qdf_Ins::CQdfHexapodPacketV1>(
+        frame, handled, c_hexapod, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insHexapodV10& record, Storage_Qdf_Ins::CQdfHexapodPacketV1& packet)
+        {
+            packet.F_set<"counter">(record.counter);
+            packet.F_set<"x">(record.xPos);
+            packet.F_set<"y">(record.yPos);
+            packet.F_set<"z">(record.zPos);
+            packet.F_set<"rx">(record.rxOrientation);
+            packet.F_set<"ry">(record.ryOrientation);
+            packet.F_set<"rz">(record.rzOrientation);
+            packet.F_set<"status">(record.status);
+        });
 }
 
 bool CQdfInsHandler::F_onInsManualSpeedV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                            std::uint32_t high)
 {
-    handled = true;
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_manualSpeed);
-    if (channel == nullptr)
-        return true;
-    P::_S_insManualSpeedV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_manualSpeed, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfManualSpeedPacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"speed">(record.speed);
-    packet.F_set<"speedSd">(record.speedSd);
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insManualSpeedV10, Storage_Qdf_Ins::CQdfManualSpeedPacketV1>(
+        frame, handled, c_manualSpeed, F_position(low, high), E_opening::channelFirst,
+        [&](const P::_S_insManualSpeedV10& record, Storage_Qdf_Ins::CQdfManualSpeedPacketV1& packet)
+        {
+            packet.F_set<"speed">(record.speed);
+            packet.F_set<"speedSd">(record.speedSd);
+        });
 }
 
 bool CQdfInsHandler::F_onInsLogBookV10(const std::uint8_t* frame, bool& handled, std::uint32_t, std::uint32_t)
@@ -500,61 +431,46 @@ bool CQdfInsHandler::F_onInsVtgV10(const std::uint8_t* frame, bool& handled, std
 bool CQdfInsHandler::F_onInsMagnetometerV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                             std::uint32_t high)
 {
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_magnetometer);
-    if (channel == nullptr)
-        return true;
-    handled = true;
-    P::_S_insMagnetometerV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_magnetometer, F_countTag(record.date), F_position(low, high)))
-        return true;
-    Storage_Qdf_Ins::CQdfMagnetometerPacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"xs1">(record.xs1);
-    packet.F_set<"xs2">(record.xs2);
-    packet.F_set<"xs3">(record.xs3);
-    packet.F_set<"temperature">(record.temperature);
-    packet.F_set<"latency">(record.latency);
-    packet.F_set<"sourceId">(record.sourceId);
-    packet.F_set<"rejection">(F_mapRejection(record.rejection));
-    F_writePacket(*channel, packet);
-    return true;
+    return F_onCounted<P::_S_insMagnetometerV10, Storage_Qdf_Ins::CQdfMagnetometerPacketV1>(
+        frame, handled, c_magnetometer, F_position(low, high), E_opening::handledWithChannel,
+        [&](const P::_S_insMagnetometerV10& record, Storage_Qdf_Ins::CQdfMagnetometerPacketV1& packet)
+        {
+            packet.F_set<"xs1">(record.xs1);
+            packet.F_set<"xs2">(record.xs2);
+            packet.F_set<"xs3">(record.xs3);
+            packet.F_set<"temperature">(record.temperature);
+            packet.F_set<"latency">(record.latency);
+            packet.F_set<"sourceId">(record.sourceId);
+            packet.F_set<"rejection">(F_mapRejection(record.rejection));
+        });
 }
 
 bool CQdfInsHandler::F_onInsAttitudeV10(const std::uint8_t* frame, bool& handled, std::uint32_t low,
                                         std::uint32_t high)
 {
-    Storage_Qdf::CQdfChannel* channel = F_getChannel(c_genericAttitude);
-    if (channel == nullptr)
-        return true;
-    handled = true;
-    P::_S_insAttitudeV10 record;
-    P::P_decode(frame, record);
-    std::int64_t date = 0;
-    if (!F_dateTelegram(date, c_genericAttitude, F_countTag(record.date), F_position(low, high)))
-        return true;
-    // 360 degrees per 2^31 units.
-    constexpr double c_degreesPerUnit = 1.6763806343078613e-7;
-    float heading = static_cast<float>(record.heading * c_degreesPerUnit);
-    float roll = static_cast<float>(record.roll * c_degreesPerUnit);
-    float pitch = static_cast<float>(record.pitch * c_degreesPerUnit);
-    P_normalizeAngle360(heading);
-    P_normalizeAngle180(roll);
-    P_normalizeAngle180(pitch);
-    Storage_Qdf_Ins::CQdfGenericAttitudePacketV1 packet(channel->F_getPacketDef());
-    packet.F_setValue<0>(Tools_DateTime::CDateTimeSpan(date));
-    packet.F_set<"heading">(heading);
-    packet.F_set<"roll">(roll);
-    packet.F_set<"pitch">(pitch);
-    packet.F_set<"eta1Sd">(static_cast<float>(record.eta1sd * c_degreesPerRadianFloat));
-    packet.F_set<"eta2Sd">(static_cast<float>(record.eta2sd * c_degreesPerRadianFloat));
-    packet.F_set<"eta3Sd">(static_cast<float>(record.eta3sd * c_degreesPerRadianFloat));
-    packet.F_set<"latency">(record.latency);
-    packet.F_set<"rejection">(F_mapRejection(record.rejection));
-    packet.F_set<"quality">(record.quality);
-    F_writePacket(*channel, packet);
-    return true;
+    using TPacket = Storage_Qdf_Ins::CQdfGenericAttitudePacketV1;
+    return F_onCounted<P::_S_insAttitudeV10, TPacket>(
+        frame, handled, c_genericAttitude, F_position(low, high), E_opening::handledWithChannel,
+        [&](const P::_S_insAttitudeV10& record, TPacket& packet)
+        {
+            // 360 degrees per 2^31 units.
+            constexpr double c_degreesPerUnit = 1.6763806343078613e-7;
+            float heading = static_cast<float>(record.heading * c_degreesPerUnit);
+            float roll = static_cast<float>(record.roll * c_degreesPerUnit);
+            float pitch = static_cast<float>(record.pitch * c_degreesPerUnit);
+            P_normalizeAngle360(heading);
+            P_normalizeAngle180(roll);
+            P_normalizeAngle180(pitch);
+            packet.F_set<"heading">(heading);
+            packet.F_set<"roll">(roll);
+            packet.F_set<"pitch">(pitch);
+            packet.F_set<"eta1Sd">(static_cast<float>(record.eta1sd * c_degreesPerRadianFloat));
+            packet.F_set<"eta2Sd">(static_cast<float>(record.eta2sd * c_degreesPerRadianFloat));
+            packet.F_set<"eta3Sd">(static_cast<float>(record.eta3sd * c_degreesPerRadianFloat));
+            packet.F_set<"latency">(record.latency);
+            packet.F_set<"rejection">(F_mapRejection(record.rejection));
+            packet.F_set<"quality">(record.quality);
+        });
 }
 
 } // namespace Application_PelkorDecode

@@ -14,6 +14,8 @@ namespace
 {
 constexpr double c_degreesToRadians = 0.0174532925199433;
 
+std::array<std::uint32_t, static_cast<std::size_t>(E_adapterCounter::count)> s_adapterInstances{};
+
 void P_putLittleEndian(std::uint8_t* out, std::uint64_t value, std::size_t bytes)
 {
     for (std::size_t i = 0; i < bytes; ++i)
@@ -28,6 +30,16 @@ std::uint64_t F_getLittleEndian(const std::uint8_t* in, std::size_t bytes)
     return value;
 }
 } // namespace
+
+std::uint32_t F_takeAdapterInstance(E_adapterCounter counter)
+{
+    return s_adapterInstances[static_cast<std::size_t>(counter)]++;
+}
+
+void P_resetAdapterInstances()
+{
+    s_adapterInstances.fill(0);
+}
 
 CJynAidingSensor::CJynAidingSensor(TNotification& notifier, const Business_Inertial::CAidingSensor& sensor,
                                    bool passBuffer, std::size_t codeCount, _S_statusIds ids,

@@ -30,6 +30,28 @@ constexpr VORNA_SensorCode F_sensorCode(const char (&text)[5])
         static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
 }
 
+// The counters of the adapters' instance numbers: one per class of adapter, two for the DVL (one per
+// track), each numbering the adapters of a run from 0.
+enum class E_adapterCounter
+{
+    gps,
+    dvlBottomTrack,
+    dvlWaterTrack,
+    depthSensor,
+    rangeMeter,
+    usbl,
+    emLog,
+    dmi,
+    genericSpeedSensor,
+    atmosphericPressure,
+    count
+};
+
+// The counter's next instance number.
+std::uint32_t F_takeAdapterInstance(E_adapterCounter counter);
+// Sets every counter back to 0; a run does it before it builds its adapters.
+void P_resetAdapterInstances();
+
 // An aiding sensor fed to the filter under one to three sensor codes: its installation, the
 // settings pushed before each measurement, its status packets and the statuses kept for the merge.
 class CJynAidingSensor : public CJynExternalDataFeeder

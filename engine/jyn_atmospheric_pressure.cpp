@@ -3,17 +3,12 @@
 namespace Application_PelkorIns
 {
 
-namespace
-{
-std::uint32_t s_instances = 0;
-}
-
 CJynAtmosphericPressure::CJynAtmosphericPressure(TNotification& notifier,
                                                  Application_Readers_Ins::CReaderAtmosphericPressure& reader,
                                                  const Business_Inertial::CAtmosphericPressureSensor& sensor,
                                                  bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer, false), m_reader(reader), m_pressureSensor(sensor),
-      m_instance(s_instances++)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::atmosphericPressure))
 {
 }
 

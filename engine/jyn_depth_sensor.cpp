@@ -6,15 +6,10 @@
 namespace Application_PelkorIns
 {
 
-namespace
-{
-std::uint32_t s_depthSensors = 0;
-}
-
 CJynDepthSensor::CJynDepthSensor(TNotification& notifier, Application_Readers_Ins::CReaderDepthSensor& reader,
                                  const Business_Inertial::CDepthSensor& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_depthSensor(sensor),
-      m_instance(s_depthSensors++)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::depthSensor))
 {
 }
 

@@ -5,15 +5,10 @@
 namespace Application_PelkorIns
 {
 
-namespace
-{
-std::uint32_t s_instances = 0;
-}
-
 CJynDmi::CJynDmi(TNotification& notifier, Application_Readers_Ins::CReaderDmi& reader,
                  const Business_Inertial::CDmi& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
-      m_instance(s_instances++), m_calibration(notifier, true)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::dmi)), m_calibration(notifier, true)
 {
 }
 

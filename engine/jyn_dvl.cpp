@@ -7,18 +7,13 @@
 namespace Application_PelkorIns
 {
 
-namespace
-{
-// Bottom-track and water-track DVLs are counted apart.
-std::uint32_t s_bottomTrackInstances = 0;
-std::uint32_t s_waterTrackInstances = 0;
-} // namespace
-
 CJynDvl::CJynDvl(TNotification& notifier, Application_Readers_Ins::CReaderDvl& reader,
                  const Business_Inertial::CDvl& sensor, bool passBuffer)
     : CJyn3dSpdAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_dvl(sensor),
       m_waterTrack(sensor.F_getTrack() == Business_Inertial::CDvl::s_trackWater),
-      m_instance(m_waterTrack ? s_waterTrackInstances++ : s_bottomTrackInstances++),
+      // Bottom-track and water-track DVLs are counted apart.
+      m_instance(F_takeAdapterInstance(m_waterTrack ? E_adapterCounter::dvlWaterTrack
+                                                    : E_adapterCounter::dvlBottomTrack)),
       m_calibration(notifier, false)
 {
 }

@@ -3,15 +3,10 @@
 namespace Application_PelkorIns
 {
 
-namespace
-{
-std::uint32_t s_instances = 0;
-}
-
 CJynEmLog::CJynEmLog(TNotification& notifier, Application_Readers_Ins::CReaderEmLog& reader,
                      const Business_Inertial::CEmLog& sensor, bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
-      m_instance(s_instances++)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::emLog))
 {
 }
 

@@ -3,17 +3,12 @@
 namespace Application_PelkorIns
 {
 
-namespace
-{
-std::uint32_t s_instances = 0;
-}
-
 CJynGenericSpeedSensor::CJynGenericSpeedSensor(TNotification& notifier,
                                                Application_Readers_Ins::CReaderGenericSpeedSensor& reader,
                                                const Business_Inertial::CGenericSpeedSensor& sensor,
                                                bool passBuffer)
     : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
-      m_instance(s_instances++)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::genericSpeedSensor))
 {
 }
 

@@ -13,7 +13,6 @@ namespace Application_PelkorIns
 
 namespace
 {
-std::uint32_t s_instances = 0;
 constexpr double c_degreesToRadians = 0.0174532925199433;
 constexpr float c_noGeoid = 9999.0F;
 } // namespace
@@ -21,7 +20,7 @@ constexpr float c_noGeoid = 9999.0F;
 CJynGps::CJynGps(TNotification& notifier, Application_Readers_Ins::CReaderGps& reader,
                  const PelkorIns::Business_Inertial::CGps& sensor, bool passBuffer)
     : CJyn3dPosAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_gps(sensor),
-      m_instance(s_instances++)
+      m_instance(F_takeAdapterInstance(E_adapterCounter::gps))
 {
 }
 

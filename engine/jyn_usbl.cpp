@@ -10,13 +10,13 @@ namespace Application_PelkorIns
 
 namespace
 {
-std::uint32_t s_instances = 0;
 constexpr double c_degreesToRadians = 0.0174532925199433;
 } // namespace
 
 CJynUsbl::CJynUsbl(TNotification& notifier, Application_Readers_Ins::CReaderUsbl& reader,
                    const PelkorIns::Business_Inertial::CUsbl& sensor, bool passBuffer)
-    : CJyn3dPosAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_instance(s_instances++)
+    : CJyn3dPosAidingSensor(notifier, sensor, passBuffer), m_reader(reader),
+      m_instance(F_takeAdapterInstance(E_adapterCounter::usbl))
 {
     // A number too large for a transponder would select another beacon if it were cut to 16 bits.
     m_transponderRefused = !m_reader.F_setTransponderCode(sensor.F_getTransponderCode());

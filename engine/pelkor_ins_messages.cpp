@@ -2,23 +2,16 @@
 
 #include "parameters/pelkor_ins_message_catalogue.h"
 
-#include <algorithm>
-#include <iterator>
+#include "console/message_catalogue.h"
 
 namespace Application_PelkorIns
 {
 namespace
 {
 
-struct _S_text
-{
-    uint32_t m_id;
-    const char* m_text;
-};
-
-// The catalogue (0 to 53) and the string table (100 and up), in ascending id order. The rule
+// The catalogue (0 to 53) and the string table (100 and up). The rule
 // violation texts 9000 to 9069 belong to the parameter model's catalogue, which is shared.
-constexpr _S_text s_texts[] = {
+constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {2, "Error : command line syntax is not valid!"},
     {3, "failed to load the parameter file."},
@@ -257,19 +250,13 @@ constexpr _S_text s_texts[] = {
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };
-
-constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
+static_assert(Application::F_hasDistinctIds(s_texts));
 
 } // namespace
 
 const char* F_findMessageText(uint32_t id)
 {
-    const auto found =
-        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
-    if (found != std::end(s_texts) && found->m_id == id)
-        return found->m_text;
-    return nullptr;
+    return Application::F_findMessageText(s_texts, id);
 }
 
 std::string& F_formatMessage(std::string& text, uint32_t id, const TMessageInserts& inserts)
@@ -288,7 +275,7 @@ std::string& F_formatMessage(std::string& text, uint32_t id, const TMessageInser
             return text;
         }
     }
-    text = Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});
+    text = Application::F_formatUndefinedMessage(id);
     return text;
 }
 

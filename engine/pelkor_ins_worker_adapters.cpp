@@ -60,6 +60,8 @@ bool CPelkorInsWorkerThread::F_createAidingSensors(TParameters& parameters)
     const bool passBuffer = filter.F_getAlgorithm() ==
                             ::Business_Processing_Ins::CVornaProcessingParameters::s_algorithmOptimized;
     TNotification& notifier = F_getNotifier();
+    // The adapters of each run are numbered from 0, whatever runs came before in the process.
+    P_resetAdapterInstances();
     for (const auto& held : parameters.F_getAidingSensors())
     {
         const TSensor& sensor = *held;

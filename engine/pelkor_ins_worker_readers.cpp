@@ -231,7 +231,7 @@ std::unique_ptr<CReader> CPelkorInsWorkerThread::F_createSensorReader(const TSen
 
 bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
 {
-    // 1. IMU.
+    // IMU.
     m_imuReader = std::make_unique<CReaderImu>();
     if (!parameters.F_getInsDataSource())
     {
@@ -255,7 +255,7 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
     }
     P_addBoundSource(*imuSource);
 
-    // 2. Live data: the source the job names, else one chosen in the files.
+    // Live data: the source the job names, else one chosen in the files.
     m_liveDataReader = std::make_unique<CReaderLiveData>();
     if (!parameters.F_getLiveDataSource())
     {
@@ -280,7 +280,7 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
     }
     P_addBoundSource(*liveSource);
 
-    // 3, 4. Aiding sensors: first those that name their source, then the others.
+    // Aiding sensors: first those that name their source, then the others.
     const auto& filter = parameters.F_getFilterParameters();
     for (const bool explicitPass : {true, false})
     {
@@ -354,7 +354,7 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
         }
     }
 
-    // 5. Gyro-stabilised mount.
+    // Gyro-stabilised mount.
     if (parameters.F_getGyroStabilizedMount())
     {
         m_mountReader = std::make_unique<CReaderGyroStabilizedMount>();
@@ -382,7 +382,7 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
         P_addBoundSource(*mountSource);
     }
 
-    // 6. Synchronised outputs: one reader per source, shared by the outputs that follow it.
+    // Synchronised outputs: one reader per source, shared by the outputs that follow it.
     for (const auto& output : parameters.F_getOutputs())
     {
         for (const auto& synchronized : output->F_getSynchronizedOutputs())

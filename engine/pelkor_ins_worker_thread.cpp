@@ -153,7 +153,7 @@ int CPelkorInsWorkerThread::Run()
     }
     try
     {
-        // 25. A GNSS worker that was started is stopped whichever step ended the run.
+        // A GNSS worker that was started is stopped whichever step ended the run.
         if (run.m_gnssStarted)
             P_stopGnssEngine();
     }
@@ -198,40 +198,39 @@ void CPelkorInsWorkerThread::P_reportEnd(bool succeeded, std::chrono::steady_clo
 
 bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
 {
-    // 1. The filter library's load test.
+    // The filter library's load test.
     if (!F_testVornaLibrary(run))
         return false;
-    // 2. The command line's paths.
+    // The command line's paths.
     P_makeOverridesAbsolute();
-    // 3. The parameter set.
+    // The parameter set.
     if (!F_loadParameters(run))
         return false;
     TParameters& parameters = *run.m_parameters;
     const TFilterParameters& filter = parameters.F_getFilterParameters();
-    // 4, 5. GNSS processing.
+    // GNSS processing.
     run.m_gnss = parameters.F_getGnssProcessingParameters().F_isEnabled();
     if (run.m_gnss && !F_gnssEngineIsAvailable())
     {
         P_sendMessage(E_error, MessageId::gnssEngineMissing);
         return false;
     }
-    // 6. Sensor labels and the parameter check.
+    // Sensor labels and the parameter check.
     if (!F_checkParameters(parameters))
     {
         P_sendMessage(E_error, MessageId::parameterCheckFailed);
         return false;
     }
-    // 7.
     P_warnUnknownFileOverrides(parameters);
     // An output writes its navigation at its rates' instants and at those of its synchronized
     // outputs: with neither it stays empty.
     for (const auto& output : parameters.F_getOutputs())
         if (output->F_getOutputRates().empty() && output->F_getSynchronizedOutputs().empty())
             P_sendMessage(E_warning, MessageId::outputWithoutInstants, {output->F_getLabel()});
-    // 8. Input files and readers.
+    // Input files and readers.
     if (!F_openInputFiles(parameters) || !F_createReaders(parameters))
         return false;
-    // 9.
+    // GNSS processing needs a sensor that the GNSS engine feeds.
     if (run.m_gnss && F_countGnssEngineSensors(parameters) == 0)
     {
         P_sendMessage(E_warning, MessageId::noGnssEngineSensor);
@@ -239,38 +238,36 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
     }
     if (m_gnssWorker)
         m_gnssWorker->P_setEnabled(run.m_gnss);
-    // 10. UTC synchronisation.
+    // UTC synchronisation.
     if (!F_searchUtcSynchronisation(parameters, run.m_originDefaulted))
         return false;
     P_settleUtcOrigin(parameters, run.m_originDefaulted);
-    // 11. Readers' time origins and sensor adapters.
+    // Readers' time origins and sensor adapters.
     if (!F_createSensorAdapters(parameters))
         return false;
-    // 12, 13. IMU frequency and filter version.
+    // IMU frequency and filter version.
     if (!F_detectImuFrequency(parameters, run.m_equipmentType, run.m_sensorFrame, run.m_frequency))
         return false;
     if (!F_checkVornaVersion())
         return false;
     if (parameters.F_getFilterParameters().F_isOutOfStraightness())
         P_sendMessage(E_info, MessageId::outOfStraightnessEnabled);
-    // 14. Filter initialisation.
+    // Filter initialisation.
     if (!F_initializeVorna(parameters, run.m_equipmentType, run.m_sensorFrame,
                            parameters.F_getIns().F_getVehicleType(), run.m_frequency, run.m_systemType))
         return false;
     if (!F_hasDefaultZuptStatus(parameters, run.m_equipmentType, run.m_systemType))
         P_sendMessage(E_warning, MessageId::noDefaultZuptStatus,
                       {PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(run.m_equipmentType)});
-    // 15.
     if (F_isStopSignalled())
         return false;
-    // 16. Temporary data of the optimized algorithm.
+    // Temporary data of the optimized algorithm.
     if (filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized &&
         !F_prepareSmoothingData(parameters))
         return false;
-    // 17.
     if (run.m_gnss && !F_checkGnssEngineVersion())
         return false;
-    // 18. The start.
+    // The start.
     {
         std::string now;
         Business_UserInterface_Text::CDateTimeAdaptor().F_format(
@@ -279,7 +276,7 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         run.m_started = true;
         run.m_startTime = std::chrono::steady_clock::now();
     }
-    // 19. The GNSS worker.
+    // The GNSS worker.
     if (run.m_gnss)
     {
         const int32_t dynamics = run.m_systemType == TFilterParameters::s_systemAirborne ? 4 : 0;
@@ -292,16 +289,15 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         if (!F_prepareSigilCollector(10.0, 1.0))
             return false;
     }
-    // 20. The processing period.
+    // The processing period.
     if (!F_setProcessingTimes(run))
         return false;
-    // 21. The GNSS files.
+    // The GNSS files.
     if (run.m_gnss && !F_prepareGnssFiles(run))
         return false;
-    // 22. Outputs.
+    // Outputs.
     if (!F_createOutputs(parameters, run.m_frequency, run.m_originDefaulted))
         return false;
-    // 23, 24.
     return F_runPasses(run);
 }
 
@@ -469,7 +465,6 @@ bool CPelkorInsWorkerThread::F_runPasses(_S_run& run)
 {
     TParameters& parameters = *run.m_parameters;
     const TFilterParameters& filter = parameters.F_getFilterParameters();
-    // 23.
     if (F_isStopSignalled())
         return false;
     if (filter.F_getInitialDirection() == TFilterParameters::s_directionBackward)
@@ -481,7 +476,6 @@ bool CPelkorInsWorkerThread::F_runPasses(_S_run& run)
     if (!F_runForwardPass(parameters, run.m_equipmentType, run.m_systemType, run.m_aborted, run.m_start,
                           run.m_end))
         return false;
-    // 24.
     if (F_isStopSignalled())
         return false;
     if (F_hasBackwardTemporaryFile())

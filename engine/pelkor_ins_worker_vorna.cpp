@@ -287,7 +287,6 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
                !fail(MessageId::negativeInitialAccuracy, {item, F_numberText(input.F_getValue())});
     };
 
-    // 1, 2.
     m_positionWaitStart = CProcessingTime(CProcessingTime::E_undefined);
     m_gnssPositionCode = 0;
     m_gnssAltitudeCode = 0;
@@ -303,11 +302,10 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     vorna.VORNA_InitializeInitStructure(&init, equipmentType);
     vorna.VORNA_InitializeExtendedInitStructure(&extended);
     vorna.VORNA_PrepareSigilDataInitialize(&m_preparedSigilData);
-    // 5.
     if (!F_isSupportedImuRate(frequency))
         return fail(MessageId::imuFrequencyUnsupported, {frequency});
     init.imuRate = static_cast<int32_t>(frequency);
-    // 6. The library's record carries the accelerometer type as its IMU kind, the gyro type as its
+    // The library's record carries the accelerometer type as its IMU kind, the gyro type as its
     // noise class and the saturation as the vehicle class of its limits.
     vorna.VORNA_SetVehicleType(vehicleType >= 1 && vehicleType <= 3 ? vehicleType : 0);
     const auto override =
@@ -328,7 +326,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     override(filter.F_getSaturation(), TFilter::s_saturationNone, init.vehicleType, 19,
              TFilter::F_getSaturationKeyword(filter.F_getSaturation()));
 
-    // 7. A position given by the user.
+    // A position given by the user.
     const bool automatic = conditions.F_getPositionMode() == conditions.s_positionAutomatic;
     const bool waitForPosition = filter.F_getStartingMode() == TFilter::s_startWaitForPosition;
     if (!automatic)
@@ -349,7 +347,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         if (conditions.F_getVerticalAccuracy().F_isValid())
             extended.altitudeSd = conditions.F_getVerticalAccuracy().F_getValue();
     }
-    // 8. The position found in the data.
+    // The position found in the data.
     if (automatic || waitForPosition)
     {
         const auto& from = filter.F_getProcessingPeriod().F_getFrom();
@@ -377,7 +375,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         if (waitForPosition)
             m_positionWaitStart = found;
     }
-    // 9. Attitude.
+    // Attitude.
     TInput heading, roll, pitch;
     if (conditions.F_getAttitude(heading, roll, pitch))
     {
@@ -397,7 +395,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         if (conditions.F_getRollPitchAccuracy().F_isValid())
             extended.levelSd = conditions.F_getRollPitchAccuracy().F_getValue() * c_degree;
     }
-    // 10. Speed, in the library's north, west, up axes.
+    // Speed, in the library's north, west, up axes.
     TInput north, east, up;
     if (conditions.F_getSpeed(north, east, up))
     {
@@ -419,7 +417,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
             extended.velocitySd[2] = up.F_getValue();
         }
     }
-    // 11. The library takes the smoothing time as the share of one IMU period in it; below one
+    // The library takes the smoothing time as the share of one IMU period in it; below one
     // period there is nothing to smooth. The period of the Kalman calls is that of the library's
     // Kalman rate, which its record gives and which goes back to it unchanged.
     const double kalmanPeriod =
@@ -436,20 +434,20 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         else
             init.smoothingFactor = imuPeriod / time;
     }
-    // 12.
+    // An alignment mode of the job other than the library's default.
     if (filter.F_getAlignmentMode() != init.alignmentState)
     {
         init.alignmentState = filter.F_getAlignmentMode();
         P_sendMessage(E_info, 20, {TFilter::F_getAlignmentModeKeyword(init.alignmentState)});
     }
-    // 13.
+    // The IMU's sensor frame in the library's terms.
     if (sensorFrame == 1)
         init.internalSensorFrame = 1;
     else if (sensorFrame == 2)
         init.internalSensorFrame = 0;
     else
         return fail(508, {CIns::F_getFrameKeyword(sensorFrame)});
-    // 14, 16. The gyrocompass algorithm is the library's reference selection of its mount algorithm.
+    // The gyrocompass algorithm is the library's reference selection of its mount algorithm.
     // The record holds no switch of its own for the optimized algorithm: where the engine's layout
     // puts it the library reads whether its corrections apply whole, without the fade-in of the
     // smoothing time, as the backward pass always applies them.
@@ -457,7 +455,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     init.platformMount = filter.F_getAlgorithm() == TFilter::s_algorithmGyrocompass ? 1 : 0;
     if (filter.F_getAlgorithm() == TFilter::s_algorithmOptimized)
         init.smoothingDisabled = 1;
-    // 15.
+    // The IMU pre-correction: the setting's mode, or in "auto" on for version-2 IMU data.
     int32_t correction = Application_PelkorIns_Configuration::CXmlConfigValueImuCorrectionMode::s_auto;
     if (const auto* settings = F_getSettings())
         correction = settings->m_general.m_vornaLibrary.m_correctDoubleImu.F_getMode();
@@ -468,7 +466,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         extended.imuPreCorrection = 1;
     else
         extended.imuPreCorrection = m_imuReader && m_imuReader->F_isBound() && m_imuReader->F_isV2() ? 1 : 0;
-    // 17.
+    // The water current model.
     const auto& current = filter.F_getCurrentModeling();
     const auto valueOrZero = [](const TInput& input) { return input.F_isValid() ? input.F_getValue() : 0.0; };
     VORNA_Status status = vorna.VORNA_SetCurrentParameters(valueOrZero(current.F_getAmplitude()),
@@ -476,14 +474,14 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
                                                            valueOrZero(current.F_getDistance()));
     if (status != VORNA_STATUS_OK)
         return failStatus(524, status);
-    // 18. The library's record holds the out-of-straightness switch where it reads its merge of
+    // The library's record holds the out-of-straightness switch where it reads its merge of
     // covariance diagonals.
     init.diagonalCovarianceOnly = filter.F_isOutOfStraightness() ? 1 : 0;
     status = vorna.VORNA_Initialize(&init, &extended);
     if (status != VORNA_STATUS_OK)
         return failStatus(509, status);
     systemType = init.systemType;
-    // 19. A refused parameter is reported and the next one follows.
+    // A refused parameter is reported and the next one follows.
     for (const auto& [name, value] : filter.F_getAdvancedParameters())
     {
         const double given = value;
@@ -491,16 +489,14 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         if (status != VORNA_STATUS_OK)
             P_sendMessage(E_warning, 601, {F_getVornaStatusText(status), name});
     }
-    // 20.
     status = vorna.VORNA_PostInitialize();
     if (status != VORNA_STATUS_OK)
         return failStatus(600, status);
-    // 21.
+    // Misalignments of the IMU in the body: the rough one, then the fine angles.
     const int32_t rough = ins.F_getRoughMisalignment();
     status = vorna.VORNA_SetRoughBodyMisalignment(rough >= 1 && rough <= 23 ? rough : 0);
     if (status != VORNA_STATUS_OK)
         return failStatus(511, status);
-    // 22.
     const auto& fine = ins.F_getFineMisalignment();
     if (!F_allValid(fine))
         return fail(MessageId::fineMisalignmentInvalid);
@@ -510,7 +506,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     status = vorna.VORNA_SetFineBodyMisalignment(&angles);
     if (status != VORNA_STATUS_OK)
         return failStatus(512, status);
-    // 23. Heave, on four outputs at most.
+    // Heave, on four outputs at most.
     if (parameters.F_isHeaveRequested())
     {
         const auto& cog = filter.F_getHeaveCalculation().F_getCogLeverArm();
@@ -544,7 +540,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     // IMU steps; a library that cannot leave it out only spends the time, so its answer is not a
     // failure of the run.
     vorna.VORNA_SetHeaveComputation(parameters.F_isHeaveRequested() ? 1 : 0);
-    // 24, 25. The adapters word their own failures.
+    // The adapters word their own failures.
     const bool mount = parameters.F_getGyroStabilizedMount() != nullptr;
     for (const auto& adapter : m_sensorAdapters)
     {
@@ -564,7 +560,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
             P_sendMessage(E_warning, 36, {TFilter::F_getSystemKeyword(systemType)});
         }
     }
-    // 26.
+    // Water density and the depth computation.
     status = vorna.VORNA_SetWaterDensity(filter.F_getWaterDensity());
     if (status == VORNA_STATUS_OK)
         status = vorna.VORNA_SetDepthCalculationMode(F_getDepthCalculationCode(filter.F_getWaterMethod()));

@@ -27,28 +27,27 @@ namespace
 {
 constexpr double c_secondsPerWeek = 604800.0;
 
-// Days from 1970-01-01 of a proleptic Gregorian date.
+// Days from 1970-01-01 of a Gregorian date whose month and day the RINEX date check has bounded (a
+// day past the month's end runs on into the next month).
 int64_t F_daysFromCivil(int64_t year, int64_t month, int64_t day)
 {
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yoe = year - era * 400;
-    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(year)),
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    return std::chrono::sys_days(date).time_since_epoch().count();
 }
+
+// The calendar holds the years -32767 to 32767: a count of days beyond about 27,000 years (an absurd
+// week in a solution) is held at that limit, a date as far outside the years of any mission.
+constexpr int64_t c_calendarDayLimit = 10'000'000;
 
 void F_civilFromDays(int64_t days, int64_t& year, int64_t& month, int64_t& day)
 {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    day = doy - (153 * mp + 2) / 5 + 1;
-    month = mp + (mp < 10 ? 3 : -9);
-    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days(std::chrono::days(std::clamp(days, -c_calendarDayLimit, c_calendarDayLimit)))};
+    year = static_cast<int>(date.year());
+    month = static_cast<unsigned>(date.month());
+    day = static_cast<unsigned>(date.day());
 }
 
 const int64_t c_gpsEpochDays = F_daysFromCivil(1980, 1, 6);

@@ -44,10 +44,10 @@ class InsProject : public ::testing::Test
   public:
     void SetUp() override
     {
-        Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_file("none.xml"));
+        Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_path("none.xml"));
         m_project = std::make_unique<CCormalInsProject>();
-        const std::string ins = m_dir.F_file("ins.qdf");
-        const std::string aux = m_dir.F_file("aux.qdf");
+        const std::string ins = m_dir.F_path("ins.qdf");
+        const std::string aux = m_dir.F_path("aux.qdf");
         EXPECT_TRUE(F_writeQdf(ins, {s_nav, F_utcDef(3)}, {{1, "INS_NAV", "", 10}, {2, "UTC", "", 7}},
                                F_packets(3, 10)));
         EXPECT_TRUE(F_writeQdf(aux, {s_nav}, {{1, "GPS1", "", 10}, {2, "DVL", "", 10}}));
@@ -364,7 +364,7 @@ TEST_F(InsProject, SensorLabelsAreFoldedCutAndMadeUnique)
 TEST_F(InsProject, CoverageOfAFileByTheInsData)
 {
     // The file to test spans UTC tags -4 s to 5 s around the fixture's date.
-    const std::string candidate = m_dir.F_file("candidate.qdf");
+    const std::string candidate = m_dir.F_path("candidate.qdf");
     ASSERT_TRUE(F_writeQdf(candidate, {s_nav, F_utcDef(3)}, {{1, "NAV", "", 10}, {2, "UTC", "", 7}},
                            F_packets(3, 10)));
     bool covered = true;
@@ -388,7 +388,7 @@ TEST_F(InsProject, CoverageOfAFileByTheInsData)
     ASSERT_TRUE(m_project->F_isCoveredByInsData(candidate, covered));
     EXPECT_TRUE(covered); // the last packet on the first INS time
 
-    EXPECT_FALSE(m_project->F_isCoveredByInsData(m_dir.F_file("none.qdf"), covered));
+    EXPECT_FALSE(m_project->F_isCoveredByInsData(m_dir.F_path("none.qdf"), covered));
 }
 
 TEST_F(InsProject, ProcessingPeriodTakesTheUserPeriodsIn)

@@ -74,7 +74,7 @@ class DataModel : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_descriptionPath = m_dir.F_file("dataModel.xml");
+        m_descriptionPath = m_dir.F_path("dataModel.xml");
         CDataModelDescription::P_setFilePath(m_descriptionPath);
     }
     void TearDown() override
@@ -87,7 +87,7 @@ class DataModel : public ::testing::Test
     CQdfDataFile& F_dataFile(const std::string& name, const std::vector<_S_packetDef>& defs,
                              const std::vector<_S_channel>& channels)
     {
-        const std::string path = m_dir.F_file(name);
+        const std::string path = m_dir.F_path(name);
         EXPECT_TRUE(F_writeQdf(path, defs, channels));
         m_files.push_back(std::make_unique<CQdfDataFile>(path, Tools_DateTime::CDateTimeSpan(), m_reference));
         return *m_files.back();
@@ -145,7 +145,7 @@ TEST_F(DataModel, WithoutDescriptionFileEveryChannelIsPlain)
 
 TEST_F(DataModel, UnreadableDataFileGivesNoLayer)
 {
-    CQdfDataFile missing(m_dir.F_file("none.qdf"), Tools_DateTime::CDateTimeSpan(), m_reference);
+    CQdfDataFile missing(m_dir.F_path("none.qdf"), Tools_DateTime::CDateTimeSpan(), m_reference);
     EXPECT_FALSE(m_model->F_addDataFile(missing));
     EXPECT_TRUE(m_model->F_getLayers().empty());
 }
@@ -337,7 +337,7 @@ TEST_F(DataModel, ResultChannelsAreNamedAfterTheirSensor)
 
 TEST_F(DataModel, ReloadAddsAndRemovesLayers)
 {
-    const std::string path = m_dir.F_file("grow.qdf");
+    const std::string path = m_dir.F_path("grow.qdf");
     ASSERT_TRUE(F_writeQdf(path, {s_gpsV3, s_status}, {{1, "GPS1", "", 3}, {2, "STATE", "", 200}}));
     CQdfDataFile file(path, Tools_DateTime::CDateTimeSpan(), m_reference);
     CQdfDataFile other(F_dataFile("other.qdf", {s_status}, {{1, "STATE", "", 200}}));

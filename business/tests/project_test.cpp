@@ -35,7 +35,7 @@ class UtcRange : public ::testing::Test
     std::string F_write(const std::vector<_S_packetDef>& defs, const std::vector<_S_channel>& channels,
                         const std::vector<_S_packet>& packets)
     {
-        const std::string path = m_dir.F_file("range" + std::to_string(m_count++) + ".qdf");
+        const std::string path = m_dir.F_path("range" + std::to_string(m_count++) + ".qdf");
         EXPECT_TRUE(F_writeQdf(path, defs, channels, packets));
         return path;
     }
@@ -92,8 +92,8 @@ TEST_F(UtcRange, RefusedFiles)
                                                {{1, F_navPayload(s_tick)}, {2, F_utcPayload(3, 0)}}),
                                        m_first, m_last));
     // No file at all, and a file that is not QDF.
-    EXPECT_FALSE(CProject::F_getQdfFileUtcRange(m_dir.F_file("none.qdf"), m_first, m_last));
-    const std::string text = m_dir.F_file("text.qdf");
+    EXPECT_FALSE(CProject::F_getQdfFileUtcRange(m_dir.F_path("none.qdf"), m_first, m_last));
+    const std::string text = m_dir.F_path("text.qdf");
     P_writeText(text, "not a QDF file at all, just some text that is long enough to hold a header........"
                       "......................................................................");
     EXPECT_FALSE(CProject::F_getQdfFileUtcRange(text, m_first, m_last));
@@ -165,13 +165,13 @@ class Project : public ::testing::Test
   protected:
     void SetUp() override
     {
-        Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_file("none.xml"));
+        Business_DataModel::CDataModelDescription::P_setFilePath(m_dir.F_path("none.xml"));
     }
     void TearDown() override { Business_DataModel::CDataModelDescription::P_setFilePath(std::string()); }
 
     std::string F_qdf(const std::string& name)
     {
-        const std::string path = m_dir.F_file(name);
+        const std::string path = m_dir.F_path(name);
         EXPECT_TRUE(F_writeQdf(path, {s_nav}, {{1, "NAV", "navigation", 10}}, {{1, F_navPayload(s_tick)}}));
         return path;
     }

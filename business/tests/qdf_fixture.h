@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tests/support/temporary_folder.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_packet_def.h"
@@ -18,28 +19,8 @@
 namespace QdfFixture
 {
 
-// A fresh folder, removed with its content at the end of the test.
-class CTempDir
-{
-  public:
-    CTempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "business-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~CTempDir()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-    std::string F_file(const std::string& name) const { return (m_path / name).string(); }
-
-  private:
-    std::filesystem::path m_path;
-};
+// A fresh folder under the temporary folder, removed with its content at the end of the test.
+using CTempDir = Test_Support::CTemporaryFolder;
 
 struct _S_field
 {

@@ -1,6 +1,7 @@
 #include "console/command_handler.h"
 #include "console/command_interpreter.h"
 #include "console_test_support.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,13 @@ _S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
         Console_Test::CCapturedConsole console;
         CStandardInput standardInput(ends[0]);
         {
-            CCommandInterpreter interpreter(interactive, console.F_console());
+            CCommandInterpreter interpreter(interactive, console.m_console);
             CExporterCommandHandler handler(interpreter, job);
             EXPECT_TRUE(
                 Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
         }
-        console.P_finish(result.m_output, result.m_error);
+        result.m_output = console.m_output.F_text();
+        result.m_error = console.m_error.F_text();
     }
     ::close(ends[0]);
     result.m_starts = job.m_starts;
@@ -76,19 +78,14 @@ _S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
 class CommandFiles : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/console-calls-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
     std::string F_write(const std::string& name, const std::string& text)
     {
         const std::filesystem::path path = m_folder / name;
         std::ofstream(path) << text;
         return path.string();
     }
+    Test_Support::CTemporaryFolder m_temporary{"console-calls"};
     std::filesystem::path m_folder;
 };
 
@@ -248,7 +245,7 @@ TEST(CommandInterpreter, WakeUpEndsABlockedRead)
         ASSERT_EQ(::pipe(ends), 0);
         Console_Test::CCapturedConsole console;
         CStandardInput standardInput(ends[0]);
-        CCommandInterpreter interpreter(interactive, console.F_console());
+        CCommandInterpreter interpreter(interactive, console.m_console);
         std::thread waker(
             [&]
             {

@@ -54,7 +54,7 @@ TEST(ConsoleApp, ReadsTheStandardOptions)
     {
         Console_Test::CCapturedConsole console;
         const char* arguments[] = {"program"};
-        CConsoleApp application(1, arguments, 0, console.F_console());
+        CConsoleApp application(1, arguments, 0, console.m_console);
         Words rest = c.arguments;
         EXPECT_EQ(application.F_readStandardOptions(rest), c.ok) << c.arguments.size();
         EXPECT_EQ(application.F_isRemote(), c.remote);
@@ -102,7 +102,7 @@ TEST(ConsoleApp, TheEndOfTheJobEndsTheCommandLoop)
         {
             Console_Test::CCapturedConsole console;
             const char* arguments[] = {"program"};
-            CConsoleApp application(1, arguments, ends[0], console.F_console());
+            CConsoleApp application(1, arguments, ends[0], console.m_console);
             application.P_setRemote(true);
             application.P_setAutostart(autostart);
             CInstantJob job(application);
@@ -112,7 +112,8 @@ TEST(ConsoleApp, TheEndOfTheJobEndsTheCommandLoop)
             EXPECT_EQ(job.m_starts, 1);
             auto notifier = application.F_createNotifier<Communication_Interface::E_jobKind::importer>();
             notifier->P_onProgress(10.0F);
-            console.P_finish(output, error);
+            output = console.m_output.F_text();
+            error = console.m_error.F_text();
         }
         EXPECT_EQ(output, "progress 10.000000\r\n");
         EXPECT_EQ(error, "");
@@ -128,7 +129,7 @@ TEST(ConsoleApp, InterruptCallsItsHandlerOnTheCommandLoop)
     Console_Test::CCapturedConsole console;
     {
         const char* arguments[] = {"program"};
-        CConsoleApp application(1, arguments, ends[0], console.F_console());
+        CConsoleApp application(1, arguments, ends[0], console.m_console);
         application.P_setRemote(true);
         application.P_setAutostart(false);
         CInstantJob job(application);

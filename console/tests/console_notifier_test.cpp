@@ -70,7 +70,7 @@ TEST(ConsoleNotifier, LinesFromSeveralThreadsNeverInterleave)
     std::string error;
     {
         Console_Test::CCapturedConsole console;
-        CExporterRemoteNotifier notifier(console.F_console());
+        CExporterRemoteNotifier notifier(console.m_console);
         std::vector<std::thread> threads;
         for (int t = 0; t < c_threads; ++t)
         {
@@ -88,7 +88,8 @@ TEST(ConsoleNotifier, LinesFromSeveralThreadsNeverInterleave)
         }
         for (std::thread& thread : threads)
             thread.join();
-        console.P_finish(output, error);
+        output = console.m_output.F_text();
+        error = console.m_error.F_text();
     }
     std::istringstream lines(output);
     std::string line;

@@ -1,6 +1,6 @@
 // The decoder's command line: arguments in, the run parameters, the standard-error line, the
 // usage and the exit code out; the message catalogue.
-#include "captured_console.h"
+#include "console/tests/captured_console.h"
 #include "test_files.h"
 
 #include "decoder/pelkor_decode_app.h"
@@ -61,7 +61,7 @@ std::vector<std::string> F_with(std::vector<std::string> options)
 TEST_P(RefusedCommandLine, PrintsTheMessageAndTheUsage)
 {
     const _S_refusedCase& test = GetParam();
-    PelkorTest::CCapturedConsole console;
+    Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv(test.m_arguments);
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitCommandLine);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DecoderCommandLine, VersionAloneShowsTheVersionThenRefusesTheMissingFormat)
 {
-    PelkorTest::CCapturedConsole console;
+    Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv({"/version"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitCommandLine);
@@ -118,7 +118,7 @@ TEST(DecoderCommandLine, VersionAloneShowsTheVersionThenRefusesTheMissingFormat)
 
 TEST(DecoderCommandLine, UsageKeepsItsBlanks)
 {
-    PelkorTest::CCapturedConsole console;
+    Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv({});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     application.P_printUsage();
@@ -136,7 +136,7 @@ TEST(DecoderCommandLine, UsageKeepsItsBlanks)
 
 TEST(DecoderCommandLine, DefaultsWithTheRequiredOptionsOnly)
 {
-    PelkorTest::CCapturedConsole console;
+    Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv({"/f", "XML", "/o", "out.xml", "/data/in.log"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     ASSERT_TRUE(application.F_parseCommandLine());
@@ -160,7 +160,7 @@ TEST(DecoderCommandLine, DefaultsWithTheRequiredOptionsOnly)
 
 TEST(DecoderCommandLine, EveryOptionAndTheInputsInTheirOrder)
 {
-    PelkorTest::CCapturedConsole console;
+    Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv({"first.log",
                                 "/remote",
                                 "/autostart",
@@ -226,7 +226,7 @@ TEST(DecoderCommandLine, ValueWordsOfTheClockOptions)
           _S_case{"no", E_compensationNo, "00", 0},
           _S_case{"auto", E_compensationAuto, "65534", 65534 - 65536}})
     {
-        PelkorTest::CCapturedConsole console;
+        Console_Test::CCapturedConsole console;
         const F_argv argv =
             F_argv({"/cud", test.m_cud, "/maxMissed", test.m_maxMissed, "/f", "text", "/o", "o", "i"});
         CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
@@ -240,10 +240,10 @@ TEST(DecoderCommandLine, MissingInputsAreEachReportedAndNothingStarts)
 {
     PelkorTest::CTempDirectory folder;
     const std::string present = folder.F_write("present.log", {1, 2, 3});
-    const std::string missing = (folder.F_getPath() / "missing.log").string();
-    PelkorTest::CCapturedConsole console;
-    const F_argv argv = F_argv({"/f", "qdf", "/o", (folder.F_getPath() / "out.qdf").string(), present,
-                                missing, folder.F_getPath().string(), "/nothing"});
+    const std::string missing = (folder.F_folder() / "missing.log").string();
+    Console_Test::CCapturedConsole console;
+    const F_argv argv = F_argv({"/f", "qdf", "/o", (folder.F_folder() / "out.qdf").string(), present, missing,
+                                folder.F_folder().string(), "/nothing"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
     EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitMissingInput);
     // A folder counts as existing.

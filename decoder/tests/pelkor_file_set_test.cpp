@@ -181,7 +181,7 @@ TEST_F(PelkorFileSet, DetectsTheGenerationAheadAndKeepsThePosition)
 TEST_F(PelkorFileSet, MissingFileOnTheWayIsAnError)
 {
     std::vector<std::string> paths = F_files({PelkorTest::F_imuV10(1, 10)});
-    paths.push_back((m_dir.F_getPath() / "gone.bin").string());
+    paths.push_back((m_dir.F_folder() / "gone.bin").string());
     CPelkorFileSet set = F_set(paths);
     std::uint64_t total = 0;
     EXPECT_FALSE(set.F_getTotalSize(total));
@@ -310,7 +310,7 @@ TEST_F(PelkorFileSet, ScanFailuresAreReported)
               std::make_pair(2, std::string("failed to detect the INS generation.")));
 
     m_notifier.m_messages.clear();
-    CPelkorFileSet missing = F_set({(m_dir.F_getPath() / "none.bin").string()});
+    CPelkorFileSet missing = F_set({(m_dir.F_folder() / "none.bin").string()});
     EXPECT_FALSE(missing.F_sortSmart());
     EXPECT_EQ(m_notifier.m_messages.size(), 1u);
 }

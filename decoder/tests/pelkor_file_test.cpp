@@ -218,7 +218,7 @@ TEST_F(PelkorFile, IsReadOnly)
     Platform::CFileException error;
     EXPECT_FALSE(m_file.Open(path, CPelkorFile::modeReadWrite, &error));
     EXPECT_EQ(error.F_getCause(), Platform::CFileException::accessDenied);
-    EXPECT_FALSE(m_file.Open((m_dir.F_getPath() / "none.bin").string(), CPelkorFile::modeRead, &error));
+    EXPECT_FALSE(m_file.Open((m_dir.F_folder() / "none.bin").string(), CPelkorFile::modeRead, &error));
     ASSERT_TRUE(m_file.Open(path, CPelkorFile::modeRead));
     EXPECT_THROW(m_file.Write("x", 1), Platform::CFileException);
     EXPECT_EQ(m_file.GetLength(), 43u);
@@ -229,7 +229,7 @@ TEST_F(PelkorFile, IsReadOnly)
 TEST(BufferedFileAccess, ReadHeadInReadAndWriteModes)
 {
     CTempDirectory dir;
-    const std::string path = (dir.F_getPath() / "out.qdf").string();
+    const std::string path = (dir.F_folder() / "out.qdf").string();
     Storage_Qdf::CBufferedFile file;
     file.P_setWriteBufferSize(4096);
     ASSERT_TRUE(file.F_open(path, Storage_Qdf::CBufferedFile::modeCreate));

@@ -22,93 +22,7 @@ using Communication_Process::CProcessPipe;
 namespace
 {
 
-// A child whose outputs are gathered on threads and whose standard input stays open until the
-// test ends or closes it.
-class CChild
-{
-  public:
-    explicit CChild(const std::vector<std::string>& arguments)
-    {
-        EXPECT_TRUE(m_input.F_create());
-        EXPECT_TRUE(m_output.F_create());
-        EXPECT_TRUE(m_error.F_create());
-        EXPECT_TRUE(m_process.F_start(arguments, false, m_input.F_getReadEnd(), m_output.F_getWriteEnd(),
-                                      m_error.F_getWriteEnd()));
-        m_input.P_closeReadEnd();
-        m_output.P_closeWriteEnd();
-        m_error.P_closeWriteEnd();
-        m_outputReader = std::thread([this] { P_gather(m_output.F_getReadEnd(), m_outputText); });
-        m_errorReader = std::thread([this] { P_gather(m_error.F_getReadEnd(), m_errorText); });
-    }
-    ~CChild()
-    {
-        if (m_process.F_isRunning())
-            m_process.P_kill();
-        m_input.P_closeWriteEnd();
-        if (m_outputReader.joinable())
-            m_outputReader.join();
-        if (m_errorReader.joinable())
-            m_errorReader.join();
-    }
-
-    void P_send(const std::string& line)
-    {
-        EXPECT_EQ(::write(m_input.F_getWriteEnd(), line.data(), line.size()),
-                  static_cast<ssize_t>(line.size()));
-    }
-    bool F_waitForOutput(const std::string& text)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_outputText.find(text) != std::string::npos)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    std::string F_outputSoFar()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_outputText;
-    }
-    // The exit code once the child has ended, with both outputs.
-    int F_finish(std::string& output, std::string& error)
-    {
-        Process_Test::P_expectEnd(m_process);
-        m_outputReader.join();
-        m_errorReader.join();
-        output = m_outputText;
-        error = m_errorText;
-        EXPECT_EQ(m_process.F_getTerminationSignal(), 0);
-        return m_process.F_getExitCode();
-    }
-
-  private:
-    void P_gather(int fd, std::string& text)
-    {
-        char buffer[512];
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
-    CProcessPipe m_input;
-    CProcessPipe m_output;
-    CProcessPipe m_error;
-    CProcess m_process;
-    std::mutex m_mutex;
-    std::string m_outputText;
-    std::string m_errorText;
-    std::thread m_outputReader;
-    std::thread m_errorReader;
-};
+using Process_Test::CChild;
 
 class DecoderProcess : public testing::Test
 {
@@ -117,7 +31,7 @@ class DecoderProcess : public testing::Test
     {
         return m_folder.F_write(word + ".log", PelkorTest::T_bytes(word.begin(), word.end()));
     }
-    std::string F_outputPath() const { return (m_folder.F_getPath() / "out.qdf").string(); }
+    std::string F_outputPath() const { return (m_folder.F_folder() / "out.qdf").string(); }
 
     PelkorTest::CTempDirectory m_folder;
 };
@@ -130,7 +44,7 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     const std::size_t garbageAt = log.size() / 2 - log.size() / 2 % 43;
     log.insert(log.begin() + static_cast<std::ptrdiff_t>(garbageAt), {0x01, 0x02, 0x03});
     const std::string input = m_folder.F_write("imu.log", log);
-    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    const std::string output = (m_folder.F_folder() / "out.txt").string();
     CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/decipher", "no", "/o", output, input});
     std::string lines;
     std::string error;
@@ -179,7 +93,7 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirRep
         EXPECT_NE(lines.find(expected), std::string::npos) << lines;
     EXPECT_EQ(lines.find("message error"), std::string::npos) << lines;
     EXPECT_EQ(lines.substr(lines.size() - 21), "progress 100.000000\r\n");
-    const std::filesystem::path folder = m_folder.F_getPath();
+    const std::filesystem::path folder = m_folder.F_folder();
     EXPECT_GT(std::filesystem::file_size(folder / "out-ins.qdf"), 300u * 40u);
     EXPECT_GT(std::filesystem::file_size(folder / "out-usbl.qdf"), 5u * (2 * 84 + 77 + 54));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out-haldor.qdf"));
@@ -207,7 +121,7 @@ TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)
     // Two runs of key fields: the telegrams are taken as protected, and no cipher is installed.
     PelkorTest::T_bytes log = PelkorTest::F_imuLog(10, 1000000, 30);
     const std::string input = m_folder.F_write("protected.log", log);
-    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    const std::string output = (m_folder.F_folder() / "out.txt").string();
     CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "text", "/o", output, input});
     std::string lines;
     std::string error;
@@ -224,7 +138,7 @@ TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)
 TEST_F(DecoderProcess, SkipAndStopOffsetsAreCheckedBeforeDecoding)
 {
     const std::string input = m_folder.F_write("imu.log", PelkorTest::F_imuLog(10, 1000, 4));
-    const std::string output = (m_folder.F_getPath() / "out.txt").string();
+    const std::string output = (m_folder.F_folder() / "out.txt").string();
     struct _S_case
     {
         std::vector<std::string> options;
@@ -301,7 +215,7 @@ TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWith
         {"empty",
          {},
          4,
-         "the input file " + (m_folder.F_getPath() / "empty.log").string() +
+         "the input file " + (m_folder.F_folder() / "empty.log").string() +
              " is empty: it holds no telegram.",
          "offset=\"0\" bytes=\"0\" reason=\"empty file\"/>"},
     };
@@ -309,12 +223,12 @@ TEST_F(DecoderProcess, DamagedOrShortInputsAreWarnedListedInTheReportAndExitWith
     {
         SCOPED_TRACE(entry.name);
         const std::string input = m_folder.F_write(std::string(entry.name) + ".log", entry.bytes);
-        const std::string output = (m_folder.F_getPath() / (std::string(entry.name) + ".qdf")).string();
+        const std::string output = (m_folder.F_folder() / (std::string(entry.name) + ".qdf")).string();
         CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/decipher", "no", "/o", output, input});
         std::string lines;
         std::string error;
         EXPECT_EQ(child.F_finish(lines, error), entry.exitCode) << lines;
-        const std::string report = (m_folder.F_getPath() / (std::string(entry.name) + ".log.xml")).string();
+        const std::string report = (m_folder.F_folder() / (std::string(entry.name) + ".log.xml")).string();
         EXPECT_EQ(PelkorTest::F_schemaErrors(report), "");
         const std::string text = PelkorTest::F_readFile(report);
         if (entry.warning.empty())
@@ -369,7 +283,7 @@ TEST_F(DecoderProcess, WithoutAutostartNothingRunsUntilStart)
     CChild child({PELKOR_DECODE_STUB_PROGRAM, "/remote", "/autostart", "off", "/f", "qdf", "/o",
                   F_outputPath(), F_input("succeed")});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(child.F_outputSoFar(), "");
+    EXPECT_EQ(child.F_output(), "");
     child.P_send("start\n");
     std::string output;
     std::string error;
@@ -388,7 +302,7 @@ TEST_F(DecoderProcess, RefusedCommandLineAndMissingInputStartNothing)
         EXPECT_EQ(output.rfind("Usage : PelkorDecode", 0), 0u);
     }
     {
-        const std::string missing = (m_folder.F_getPath() / "missing.log").string();
+        const std::string missing = (m_folder.F_folder() / "missing.log").string();
         CChild child({PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/o", F_outputPath(), missing});
         std::string output;
         std::string error;

@@ -53,7 +53,7 @@ class CStandInGenerator : public CQdfGenerator
 class QdfGenerator : public testing::Test
 {
   protected:
-    std::string F_output(const std::string& name) const { return (m_folder.F_getPath() / name).string(); }
+    std::string F_output(const std::string& name) const { return (m_folder.F_folder() / name).string(); }
     bool F_route(std::uint8_t id, std::size_t length = 8)
     {
         T_bytes frame(length, 0);

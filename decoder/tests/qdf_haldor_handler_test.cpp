@@ -108,7 +108,7 @@ class QdfHaldorHandler : public ::testing::Test
     void P_decode(const std::vector<T_bytes>& frames)
     {
         CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
-        ASSERT_TRUE(generator.F_open({}, (m_folder.F_getPath() / "run.qdf").string()));
+        ASSERT_TRUE(generator.F_open({}, (m_folder.F_folder() / "run.qdf").string()));
         std::uint32_t offset = 0;
         for (const T_bytes& frame : frames)
         {
@@ -117,7 +117,7 @@ class QdfHaldorHandler : public ::testing::Test
         }
         generator.P_close(E_decodingResult::succeeded);
     }
-    std::string F_path(const char* name) const { return (m_folder.F_getPath() / name).string(); }
+    std::string F_path(const char* name) const { return (m_folder.F_folder() / name).string(); }
     std::size_t F_count(const std::string& text) const
     {
         std::size_t count = 0;

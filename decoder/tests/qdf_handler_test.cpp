@@ -14,8 +14,8 @@ class QdfHandler : public testing::Test
 {
   protected:
     QdfHandler()
-        : m_output((m_folder.F_getPath() / "out-ins.qdf").string()),
-          m_handler(m_notifier, (m_folder.F_getPath() / "out.qdf").string(), m_settings, "ins", m_report,
+        : m_output((m_folder.F_folder() / "out-ins.qdf").string()),
+          m_handler(m_notifier, (m_folder.F_folder() / "out.qdf").string(), m_settings, "ins", m_report,
                     m_journal)
     {
     }

@@ -81,7 +81,7 @@ class QdfInsConfiguration : public testing::Test
             generator.F_parse(frame.data(), frame.size(), static_cast<std::uint32_t>(offset), 0);
         generator.P_close(E_decodingResult::succeeded);
     }
-    std::string F_path(const std::string& name) const { return (m_folder.F_getPath() / name).string(); }
+    std::string F_path(const std::string& name) const { return (m_folder.F_folder() / name).string(); }
     bool F_reported(const std::string& text) const
     {
         for (const auto& message : m_notifier.m_messages)

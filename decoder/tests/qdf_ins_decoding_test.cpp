@@ -166,7 +166,7 @@ class QdfInsDecoding : public testing::Test
         generator.P_close(answer ? E_decodingResult::succeeded : E_decodingResult::failed);
         return answer;
     }
-    std::string F_path(const std::string& name) const { return (m_folder.F_getPath() / name).string(); }
+    std::string F_path(const std::string& name) const { return (m_folder.F_folder() / name).string(); }
     bool F_reported(const std::string& text) const
     {
         for (const auto& message : m_notifier.m_messages)

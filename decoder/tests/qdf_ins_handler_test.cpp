@@ -40,8 +40,8 @@ class QdfInsHandler : public testing::Test
 
 TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
 {
-    const std::string output = (m_folder.F_getPath() / "mission.qdf").string();
-    const std::string dataName = (m_folder.F_getPath() / "mission-ins.qdf").string();
+    const std::string output = (m_folder.F_folder() / "mission.qdf").string();
+    const std::string dataName = (m_folder.F_folder() / "mission-ins.qdf").string();
     {
         std::unique_ptr<CQdfInsHandler> handler = F_handler(output);
         ASSERT_TRUE(handler->F_hasDataFile());
@@ -131,7 +131,7 @@ TEST_F(QdfInsHandler, DataFileHasHeaderDefinitionsAndChannelsInDeclaredOrder)
 
 TEST_F(QdfInsHandler, DataFileThatCannotBeCreatedLeavesNoHandlerAndStopsTheRun)
 {
-    const std::string missing = (m_folder.F_getPath() / "no-such-folder").string();
+    const std::string missing = (m_folder.F_folder() / "no-such-folder").string();
     const std::vector<std::pair<int, std::string>> expected{
         {2, "failed to create the output file " + missing + "/run-ins.qdf."},
         {1,
@@ -150,21 +150,21 @@ TEST_F(QdfInsHandler, DataFileThatCannotBeCreatedLeavesNoHandlerAndStopsTheRun)
 TEST_F(QdfInsHandler, GeneratorBuildsTheHandlerOnTheFirstInsTelegram)
 {
     CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
-    ASSERT_TRUE(generator.F_open({}, (m_folder.F_getPath() / "run.qdf").string()));
+    ASSERT_TRUE(generator.F_open({}, (m_folder.F_folder() / "run.qdf").string()));
     // The frame waits in the detector's queue until the required information is known.
     EXPECT_TRUE(generator.F_parse(F_imuV10(1, 100).data(), 43, 0, 0));
     EXPECT_NE(generator.F_getHandler(CQdfGenerator::E_family::ins), nullptr);
     EXPECT_TRUE(m_notifier.m_messages.empty());
     // Written under a temporary name until the run ends.
-    EXPECT_FALSE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
     generator.P_close(Application_PelkorDecode::E_decodingResult::stopped);
-    EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run-ins.qdf"));
-    EXPECT_TRUE(std::filesystem::exists(m_folder.F_getPath() / "run.log.xml"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.F_folder() / "run-ins.qdf"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.F_folder() / "run.log.xml"));
 }
 
 TEST_F(QdfInsHandler, LblCodesGetTheirNumberOrTheFirstFreeId)
 {
-    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_folder() / "run.qdf").string());
     struct Case
     {
         const char* code;
@@ -189,7 +189,7 @@ TEST_F(QdfInsHandler, LblCodesGetTheirNumberOrTheFirstFreeId)
 
 TEST_F(QdfInsHandler, UnhandledTelegramStopsTheDecodingWithItsIdAndVersion)
 {
-    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_folder() / "run.qdf").string());
     const std::uint8_t frame[] = {'$', 6, 41, 0x1A, 0, 0};
     EXPECT_FALSE(handler->F_onUnhandledTelegram(frame, sizeof frame, 0, 0));
     EXPECT_FALSE(handler->F_onUnhandledTelegram(frame, 3, 0, 0));
@@ -205,7 +205,7 @@ TEST_F(QdfInsHandler, UnhandledTelegramStopsTheDecodingWithItsIdAndVersion)
 
 TEST_F(QdfInsHandler, WrittenPacketsMarkTheirChannelAndWidenTheSegmentDates)
 {
-    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_folder() / "run.qdf").string());
     std::int64_t first = 0;
     std::int64_t last = 0;
     EXPECT_FALSE(handler->F_getPacketDateRange(first, last));
@@ -232,7 +232,7 @@ TEST_F(QdfInsHandler, WrittenPacketsMarkTheirChannelAndWidenTheSegmentDates)
 
 TEST_F(QdfInsHandler, CommandLineMissingFrameLimitOverridesTheSettingsForEveryEquipment)
 {
-    const std::string output = (m_folder.F_getPath() / "run.qdf").string();
+    const std::string output = (m_folder.F_folder() / "run.qdf").string();
     std::unique_ptr<CQdfInsHandler> fromSettings = F_handler(output);
     EXPECT_EQ(fromSettings->F_resolveMaxMissed(13), 10);
     fromSettings->P_close();
@@ -246,7 +246,7 @@ TEST_F(QdfInsHandler, CommandLineMissingFrameLimitOverridesTheSettingsForEveryEq
 
 TEST_F(QdfInsHandler, TelegramsAreDatedAgainstTheLastImuFrameAndDroppedBeyond30Seconds)
 {
-    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_getPath() / "run.qdf").string());
+    std::unique_ptr<CQdfInsHandler> handler = F_handler((m_folder.F_folder() / "run.qdf").string());
     std::int64_t date = 0;
     EXPECT_FALSE(handler->F_dateTelegram(date, CQdfInsHandler::c_utc, 0, 0)) << "no clock yet";
 
@@ -277,7 +277,7 @@ TEST_F(QdfInsHandler, TelegramsAreDatedAgainstTheLastImuFrameAndDroppedBeyond30S
 
 TEST_F(QdfInsHandler, UtcSynchronisationsWithoutDateOrCenturyAreCompletedAndWritten)
 {
-    const std::string path = (m_folder.F_getPath() / "run.qdf").string();
+    const std::string path = (m_folder.F_folder() / "run.qdf").string();
     std::unique_ptr<CQdfInsHandler> handler = F_handler(path);
     // No date: 2000-01-01 with the time of day, message 89 once; later ones follow the origin.
     handler->P_onUtcSynchronization(1000, 3600LL * 10000000, 0, 0, 0, 1, 0, 0.5f, 100.0);

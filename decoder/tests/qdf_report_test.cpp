@@ -67,7 +67,7 @@ TEST_F(QdfReport, RunWithoutTelegramsListsItsInputsAndSucceeds)
     report.P_addInputFile("logs/../day1.log");
     report.P_addInputFile("/data/x/../day2.log");
     report.P_setResult(E_decodingResult::succeeded);
-    const std::string path = (m_folder.F_getPath() / "run.log.xml").string();
+    const std::string path = (m_folder.F_folder() / "run.log.xml").string();
     ASSERT_TRUE(report.F_save(path));
     EXPECT_EQ(PelkorTest::F_schemaErrors(path), "");
 
@@ -97,7 +97,7 @@ TEST_F(QdfReport, MessagesInTheLogAndOneEntryPerDataFile)
     report.P_addIns("/out/run-ins-2.qdf", "/out/run-ins-2.conf.xml", F_date(13, 0, 0, 0),
                     F_date(14, 0, 0, 0));
     report.P_setResult(E_decodingResult::failed);
-    const std::string path = (m_folder.F_getPath() / "run.log.xml").string();
+    const std::string path = (m_folder.F_folder() / "run.log.xml").string();
     ASSERT_TRUE(report.F_save(path));
     EXPECT_EQ(PelkorTest::F_schemaErrors(path), "");
 
@@ -130,11 +130,11 @@ TEST_F(QdfReport, StoppedRunAndItsRendering)
     report.P_addIns("/out/run-ins.qdf", "", F_date(9, 0, 0, 0), F_date(9, 30, 0, 0));
     report.P_addWarning("ins", "duplicated telegram date in channel IMU, the packet will be skipped.");
     report.P_setResult(E_decodingResult::stopped);
-    const std::string path = (m_folder.F_getPath() / "run.log.xml").string();
+    const std::string path = (m_folder.F_folder() / "run.log.xml").string();
     ASSERT_TRUE(report.F_save(path));
     EXPECT_EQ(PelkorTest::F_schemaErrors(path), "");
 
-    const std::string html = (m_folder.F_getPath() / "run.log.html").string();
+    const std::string html = (m_folder.F_folder() / "run.log.html").string();
     ASSERT_TRUE(
         Storage_Xml::F_transformToFile(path, std::string(TEST_DATA_DIR) + "/decode-log.html.xsl", html));
     const std::string page = PelkorTest::F_readFile(html);
@@ -154,5 +154,5 @@ TEST_F(QdfReport, SaveThatCannotWriteAnswersFalse)
     report.P_setResult(E_decodingResult::succeeded);
     const std::string file = m_folder.F_write("plain", {1});
     EXPECT_FALSE(report.F_save(file + "/run.log.xml"));
-    EXPECT_FALSE(report.F_save((m_folder.F_getPath() / "no" / "run.log.xml").string()));
+    EXPECT_FALSE(report.F_save((m_folder.F_folder() / "no" / "run.log.xml").string()));
 }

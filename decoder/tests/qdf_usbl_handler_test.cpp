@@ -54,7 +54,7 @@ TEST(QdfUsblHandler, DetectionsAndBeaconPositionsAreDatedFromTheFirstInstant)
     CTempDirectory folder;
     CCapturingNotifier notifier;
     Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
-    const std::string output = (folder.F_getPath() / "run.qdf").string();
+    const std::string output = (folder.F_folder() / "run.qdf").string();
     const std::uint32_t t0 = 1684000000; // 2023-05-13T17:46:40Z
     std::vector<T_bytes> frames = {
         F_usblDetection(t0, 250000),      // detected at t0 + 1 s
@@ -74,7 +74,7 @@ TEST(QdfUsblHandler, DetectionsAndBeaconPositionsAreDatedFromTheFirstInstant)
         }
         generator.P_close(E_decodingResult::succeeded);
     }
-    const std::string data = (folder.F_getPath() / "run-usbl.qdf").string();
+    const std::string data = (folder.F_folder() / "run-usbl.qdf").string();
     std::vector<std::uint8_t> utc;
     EXPECT_EQ(F_dates(data, "UTC", &utc), (std::vector<std::int64_t>{0}));
     ASSERT_EQ(utc.size(), 22u);
@@ -102,14 +102,14 @@ TEST(QdfUsblHandler, DetectionsAndBeaconPositionsAreDatedFromTheFirstInstant)
                        : 0;
     EXPECT_EQ(refused, 1u);
 
-    const std::string report = F_readFile((folder.F_getPath() / "run.log.xml").string());
+    const std::string report = F_readFile((folder.F_folder() / "run.log.xml").string());
     // No configuration telegram, yet the configuration in force at the end is logged.
     EXPECT_NE(report.find("<usbl data=\"" + data + "\" conf=\"" +
-                          (folder.F_getPath() / "run-usbl.conf.xml").string() +
+                          (folder.F_folder() / "run-usbl.conf.xml").string() +
                           "\" from=\"2023-05-13T17:46:40.250\" to=\"2023-05-13T17:46:44.500\"/>"),
               std::string::npos)
         << report;
-    EXPECT_EQ(F_schemaErrors((folder.F_getPath() / "run.log.xml").string()), "");
+    EXPECT_EQ(F_schemaErrors((folder.F_folder() / "run.log.xml").string()), "");
 }
 
 TEST(QdfUsblHandler, PacketsOlderThanTheLastWrittenAreDropped)
@@ -119,7 +119,7 @@ TEST(QdfUsblHandler, PacketsOlderThanTheLastWrittenAreDropped)
     Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
     {
         CQdfGenerator generator(settings, notifier, Tools_DateTime::CDateTime(), 65535, 0, false, true);
-        ASSERT_TRUE(generator.F_open({}, (folder.F_getPath() / "run.qdf").string()));
+        ASSERT_TRUE(generator.F_open({}, (folder.F_folder() / "run.qdf").string()));
         // Twenty detections fill the detection buffer (16) and the navigation buffer (20): the
         // oldest are written, and a late one older than them is lost.
         const std::uint32_t t0 = 1684000000;
@@ -139,7 +139,7 @@ TEST(QdfUsblHandler, PacketsOlderThanTheLastWrittenAreDropped)
     };
     EXPECT_TRUE(reported("the USBL navigation information is too old, it will be lost."));
     EXPECT_TRUE(reported("the USBL detection information is too old, it will be lost."));
-    const std::string data = (folder.F_getPath() / "run-usbl.qdf").string();
+    const std::string data = (folder.F_folder() / "run-usbl.qdf").string();
     EXPECT_EQ(F_dates(data, "DETECTION").size(), 20u);
     const std::vector<std::int64_t> navigation = F_dates(data, "NAVIGATION");
     EXPECT_TRUE(std::is_sorted(navigation.begin(), navigation.end()));
@@ -231,7 +231,7 @@ class QdfUsblConfiguration : public ::testing::Test
         {
             CQdfGenerator generator(m_settings, m_notifier, Tools_DateTime::CDateTime(), 65535, 0, false,
                                     true);
-            EXPECT_TRUE(generator.F_open({}, (m_folder->F_getPath() / "run.qdf").string()));
+            EXPECT_TRUE(generator.F_open({}, (m_folder->F_folder() / "run.qdf").string()));
             std::uint32_t offset = 0;
             for (const T_bytes& frame : frames)
             {
@@ -241,7 +241,7 @@ class QdfUsblConfiguration : public ::testing::Test
             generator.P_close(E_decodingResult::succeeded);
         }
         std::string error;
-        EXPECT_TRUE(m_log.F_loadFile((m_folder->F_getPath() / "run-usbl.conf.xml").string(), error)) << error;
+        EXPECT_TRUE(m_log.F_loadFile((m_folder->F_folder() / "run-usbl.conf.xml").string(), error)) << error;
         return m_log.F_isNull() ? std::vector<Platform::CXmlElement>{}
                                 : m_log.F_getRoot().F_getChildren("usblConfiguration");
     }
@@ -328,8 +328,8 @@ TEST_F(QdfUsblConfiguration, EachChangeClosesTheSnapshotInForceAndBeaconsKeepThe
                       "skipped (byte offset " +
                       std::to_string(frames[0].size() + frames[1].size() + frames[2].size() * 2) + ")."),
               1u);
-    const std::string report = F_readFile((m_folder->F_getPath() / "run.log.xml").string());
-    EXPECT_NE(report.find("conf=\"" + (m_folder->F_getPath() / "run-usbl.conf.xml").string() + "\""),
+    const std::string report = F_readFile((m_folder->F_folder() / "run.log.xml").string());
+    EXPECT_NE(report.find("conf=\"" + (m_folder->F_folder() / "run-usbl.conf.xml").string() + "\""),
               std::string::npos)
         << report;
 }

@@ -2,6 +2,7 @@
 #include "decoder/pelkor_decode_worker_thread.h"
 #include "decoder/readable_generators.h"
 #include "pelkor_frame_builder.h"
+#include "platform/tests/support/golden_file.h"
 #include "platform/xml_schema.h"
 #include "test_files.h"
 
@@ -136,17 +137,16 @@ class ReadableGolden : public ::testing::TestWithParam<_S_goldenCase>
 {
 };
 
-// The synthetic log of every telegram, compared byte for byte with its reviewed dump. Set
-// PELKOR_UPDATE_GOLDEN to rewrite the dumps after a deliberate change.
+// The synthetic log of every telegram, compared byte for byte with its reviewed dump.
+// SUITE_UPDATE_GOLDEN=1 rewrites the dumps after a deliberate change.
 TEST_P(ReadableGolden, EveryTelegramGivesItsReviewedLine)
 {
     CTempDirectory directory;
-    const std::string path = (directory.F_getPath() / GetParam().m_file).string();
+    const std::string path = (directory.F_folder() / GetParam().m_file).string();
     EXPECT_TRUE(F_dump(GetParam().m_format, F_everyTelegram(), path).empty());
     const std::string golden = std::string(READABLE_GOLDEN_DIR) + "/" + GetParam().m_file;
-    if (std::getenv("PELKOR_UPDATE_GOLDEN") != nullptr)
-        std::ofstream(golden, std::ios::binary) << F_readFile(path);
-    EXPECT_EQ(F_readFile(path), F_readFile(golden));
+    const std::string written = F_readFile(path);
+    EXPECT_EQ(written, Test_Support::F_goldenBytes(golden, written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReadableGolden,
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ReadableGolden,
 TEST(ReadableXml, DumpValidatesAgainstItsSchema)
 {
     CTempDirectory directory;
-    const std::string path = (directory.F_getPath() / "dump.xml").string();
+    const std::string path = (directory.F_folder() / "dump.xml").string();
     F_dump(Application_PelkorDecode::E_formatXml, F_everyTelegram(), path);
     Platform::TXmlErrorList errors;
     Platform::CXmlSchema schema;
@@ -353,7 +353,7 @@ TEST(ReadableLines, KeyWordsAreWrittenOnlyWhenAskedFor)
 TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
 {
     CTempDirectory directory;
-    const std::string path = (directory.F_getPath() / "out.txt").string();
+    const std::string path = (directory.F_folder() / "out.txt").string();
     std::ofstream(path) << "old content that must go";
     // The path is used as given: an XML dump under a .txt name.
     EXPECT_TRUE(F_dump(Application_PelkorDecode::E_formatXml, {}, path).empty());
@@ -367,7 +367,7 @@ TEST(ReadableGenerator, EmptyRunsTruncationAndFailures)
     Application_PelkorDecode_Configuration::CPelkorDecodeConfigFile settings;
     CCapturingNotifier notifier;
     Application_PelkorDecode::CTextGenerator missing(settings, notifier);
-    EXPECT_FALSE(missing.F_open({}, (directory.F_getPath() / "no/such/folder/out.txt").string()));
+    EXPECT_FALSE(missing.F_open({}, (directory.F_folder() / "no/such/folder/out.txt").string()));
     EXPECT_TRUE(missing.F_hasOutputFailed());
     ASSERT_EQ(notifier.m_messages.size(), 1u);
     EXPECT_EQ(notifier.m_messages[0].first, Application_PelkorDecode::E_error);

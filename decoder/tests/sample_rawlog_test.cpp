@@ -175,7 +175,7 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
     GTEST_SKIP() << "the sample mission program is not built";
 #else
     PelkorTest::CTempDirectory folder;
-    const std::string base = folder.F_getPath().string();
+    const std::string base = folder.F_folder().string();
     const std::string mission = base + "/mission.qdf";
     const std::string log = base + "/mission.log";
 
@@ -308,7 +308,7 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
 TEST(SampleRawLog, WriterRefusesWhatItCannotConvert)
 {
     PelkorTest::CTempDirectory folder;
-    const std::string base = folder.F_getPath().string();
+    const std::string base = folder.F_folder().string();
     // A QDF file without the mission's channels, and a path that names no file.
     const std::string empty = base + "/empty.qdf";
     {

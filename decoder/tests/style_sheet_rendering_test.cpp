@@ -28,8 +28,8 @@ class StyleSheetRendering : public testing::Test
     void SetUp() override
     {
         m_previousFolder = std::filesystem::current_path();
-        m_xml = (m_folder.F_getPath() / "run-ins.conf.xml").string();
-        m_html = (m_folder.F_getPath() / "run-ins.conf.html").string();
+        m_xml = (m_folder.F_folder() / "run-ins.conf.xml").string();
+        m_html = (m_folder.F_folder() / "run-ins.conf.html").string();
         std::ofstream(m_xml) << "<configurationLog><serial>INS-0042</serial></configurationLog>\n";
     }
     void TearDown() override
@@ -61,7 +61,7 @@ TEST_F(StyleSheetRendering, RelativeSheetIsTakenBesideTheProgramNotTheCurrentFol
     m_besideProgram = std::filesystem::path(Application_PelkorDecode::F_getProgramFolder()) / name;
     std::ofstream(m_besideProgram) << c_sheet;
     // A sheet of the same name in the current folder that would render something else.
-    std::filesystem::current_path(m_folder.F_getPath());
+    std::filesystem::current_path(m_folder.F_folder());
     std::ofstream(name) << "<not-a-sheet/>";
     P_resolveStyleSheetPath(m_html, m_xml, name);
     EXPECT_NE(F_read(m_html).find("<body>INS-0042</body>"), std::string::npos) << F_read(m_html);
@@ -69,7 +69,7 @@ TEST_F(StyleSheetRendering, RelativeSheetIsTakenBesideTheProgramNotTheCurrentFol
 
 TEST_F(StyleSheetRendering, AbsoluteSheetIsUsedAsItIs)
 {
-    const std::string sheet = (m_folder.F_getPath() / "mine.xsl").string();
+    const std::string sheet = (m_folder.F_folder() / "mine.xsl").string();
     std::ofstream(sheet) << c_sheet;
     P_resolveStyleSheetPath(m_html, m_xml, sheet);
     EXPECT_NE(F_read(m_html).find("INS-0042"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(StyleSheetRendering, MissingOrBrokenSheetLeavesNoPage)
     P_resolveStyleSheetPath(m_html, m_xml, "conf-missing-sheet.html.xsl");
     P_resolveStyleSheetPath(m_html, m_xml, "");
     EXPECT_FALSE(std::filesystem::exists(m_html));
-    const std::string broken = (m_folder.F_getPath() / "broken.xsl").string();
+    const std::string broken = (m_folder.F_folder() / "broken.xsl").string();
     std::ofstream(broken) << "<xsl:stylesheet";
     P_resolveStyleSheetPath(m_html, m_xml, broken);
     EXPECT_FALSE(std::filesystem::exists(m_html));

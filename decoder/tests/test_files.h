@@ -3,6 +3,7 @@
 // A temporary folder per test, and the writing of byte fixtures into it.
 
 #include "pelkor_frame_builder.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,15 @@
 namespace PelkorTest
 {
 
-class CTempDirectory
+// A fresh folder of the test, removed with its content at its end, that writes byte files.
+class CTempDirectory : public Test_Support::CTemporaryFolder
 {
   public:
-    CTempDirectory()
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("pelkor-" + std::to_string(::getpid()) + "-" + (test ? test->test_suite_name() : "x") +
-                  "-" + (test ? test->name() : "x"));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~CTempDirectory() { std::filesystem::remove_all(m_path); }
-    CTempDirectory(const CTempDirectory&) = delete;
-    CTempDirectory& operator=(const CTempDirectory&) = delete;
-
+    using CTemporaryFolder::F_write;
     std::string F_write(const std::string& name, const T_bytes& bytes) const
     {
-        const std::filesystem::path path = m_path / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return F_write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    const std::filesystem::path& F_getPath() const { return m_path; }
-
-  private:
-    std::filesystem::path m_path;
 };
 
 } // namespace PelkorTest

@@ -208,7 +208,7 @@ TEST_F(AidingSensors, StatusPacketsOnlyOnChannelsOfTheirSize)
     const auto write = [&](const std::string& name, bool matching)
     {
         CQdfFixtureWriter writer(m_folder.F_path(name + ".qdf"));
-        uint16_t id = 0;
+        uint16_t id = CQdfFixtureWriter::c_noChannel;
         if (matching)
             id = writer.F_addChannel<Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1>("STATUS");
         else if (writer.F_declare(
@@ -216,7 +216,7 @@ TEST_F(AidingSensors, StatusPacketsOnlyOnChannelsOfTheirSize)
                      Storage_Qdf_Vorna::CQdfVornaRDSensor3dPosStatusPacketV1::F_getFieldLayouts()))
             id = writer.F_addChannel("STATUS",
                                      Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1::kPacketDefId);
-        EXPECT_NE(id, 0);
+        EXPECT_NE(id, CQdfFixtureWriter::c_noChannel);
         EXPECT_TRUE(writer.F_writeHeader());
         const bool written = adapter.F_writeStatus(*writer.F_getFile().F_getChannel(id), F_at(4.0));
         EXPECT_TRUE(writer.F_close());
@@ -459,8 +459,8 @@ TEST_F(AidingSensors, UserPeriodsSetModesAndStandardDeviationsOnTheAxesTheyName)
     dvlPeriods.F_addMinimumSd(SensorAxis::xs3, F_period(0.0, 10.0))->P_setValue(CMinimumSd::TInput(0.3));
     CJynDvl dvl(m_notifier, dvlReader, dvlSensor, false);
     dvl.P_setUserPeriods(dvlPeriods);
-    if (dvl.F_getInstance() >= 2)
-        GTEST_SKIP() << "two bottom-track DVLs were made before this test";
+    // The adapters are numbered from 0 at each test (test_environment.cpp).
+    ASSERT_EQ(dvl.F_getInstance(), 0);
     ASSERT_TRUE(dvl.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
     double defaultMinimum = 0.0;
     ASSERT_EQ(VORNA_GetSensorMinimumSd(dvl.F_getXCode(), 0, &defaultMinimum), 0);
@@ -507,8 +507,7 @@ TEST_F(AidingSensors, UserPeriodsSetModesAndStandardDeviationsOnTheAxesTheyName)
         ->P_setMode(COperatingMode::s_modeLive);
     CJynUsbl usbl(m_notifier, usblReader, usblSensor, false);
     usbl.P_setUserPeriods(usblPeriods);
-    if (usbl.F_getInstance() >= 3)
-        GTEST_SKIP() << "three USBLs were made before this test";
+    ASSERT_EQ(usbl.F_getInstance(), 0);
     ASSERT_TRUE(usbl.F_configure(false)) << ::testing::PrintToString(m_notifier.F_messages());
     ASSERT_TRUE(usbl.F_feedForwardUntil(F_at(1.0), F_at(3.0), pending) && pending);
     ASSERT_TRUE(usbl.F_feedCurrent(0, F_at(2.0), datum)) << ::testing::PrintToString(m_notifier.F_messages());
@@ -785,6 +784,21 @@ TEST_F(AidingSensors, AtmosphericPressureFollowsEverySampleInBothDirections)
 
 TEST_F(AidingSensors, GyroStabilizedMountInstallsItsGeometryAndFeedsThePlatformOrientation)
 {
+    // The library keeps a mount's geometry past its end: the next test of this process starts from
+    // none, as a run of the engine does.
+    struct SNoMountAfter
+    {
+        ~SNoMountAfter()
+        {
+            const SensorAngles none{};
+            const double noArm[3] = {0.0, 0.0, 0.0};
+            VORNA_SetVehicleMisalignment(&none);
+            VORNA_SetAdapterPlateMisalignment(&none);
+            VORNA_SetBasePlateMisalignment(&none);
+            VORNA_SetSensorPlateformOrientation(&none);
+            VORNA_SetBodyLeverArm(noArm);
+        }
+    } noMountAfter;
     P_make(
         [](CQdfFixtureWriter& writer)
         {

@@ -2,8 +2,9 @@
 
 // Helpers of the engine's tests: captured console streams and a notifier that records.
 
-#include "console/console_output.h"
+#include "console/tests/captured_console.h"
 #include "foundation/process_interfaces.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Engine_Test
@@ -36,69 +35,8 @@ inline ::testing::AssertionResult F_startFilterLibrary()
     return ::testing::AssertionSuccess();
 }
 
-// A file in memory that a console writes to.
-class CMemoryFile
-{
-  public:
-    CMemoryFile() : m_fd(::memfd_create("engine-test", MFD_CLOEXEC)) {}
-    ~CMemoryFile() { ::close(m_fd); }
-    CMemoryFile(const CMemoryFile&) = delete;
-    CMemoryFile& operator=(const CMemoryFile&) = delete;
-    int F_fd() const { return m_fd; }
-    std::string F_text() const
-    {
-        std::string text;
-        char buffer[4096];
-        ssize_t got = 0;
-        off_t offset = 0;
-        while ((got = ::pread(m_fd, buffer, sizeof buffer, offset)) > 0)
-        {
-            text.append(buffer, static_cast<std::size_t>(got));
-            offset += got;
-        }
-        return text;
-    }
-
-  private:
-    int m_fd;
-};
-
-// Standard output and error of an in-process program.
-struct CCapturedConsole
-{
-    CMemoryFile m_output;
-    CMemoryFile m_error;
-    Application::CConsoleOutput m_console{m_output.F_fd(), m_error.F_fd()};
-};
-
-// A fresh folder of the test process, removed with its content.
-class CTemporaryFolder
-{
-  public:
-    CTemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_path = ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
-    }
-    ~CTemporaryFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    CTemporaryFolder(const CTemporaryFolder&) = delete;
-    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-    std::string F_path(const std::string& name) const
-    {
-        return (std::filesystem::path(m_path) / name).string();
-    }
-    const std::string& F_folder() const { return m_path; }
-
-  private:
-    std::string m_path;
-};
+using Console_Test::CCapturedConsole;
+using Test_Support::CTemporaryFolder;
 
 // Every message as "level text" and every progress value, in order.
 class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification

@@ -3,6 +3,7 @@
 // them anew.
 #include "engine/pass_file_channels.h"
 #include "engine/tests/engine_test_support.h"
+#include "platform/tests/support/golden_file.h"
 #include "vorna/vorna.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,7 @@ class GoldenResultFiles : public ::testing::Test
         ASSERT_GT(written.size(), c_creationDate + c_creationDateSize);
         written.replace(c_creationDate, c_creationDateSize, c_creationDateSize, '\0');
         const std::string goldenPath = std::string(TEST_DATA_DIR) + "/golden/" + golden;
-        const char* update = std::getenv("SUITE_UPDATE_GOLDEN");
-        if (update && std::string(update) == "1")
-        {
-            std::ofstream(goldenPath, std::ios::binary) << written;
-            return;
-        }
-        const std::string expected = F_readAll(goldenPath);
+        const std::string expected = Test_Support::F_goldenBytes(goldenPath, written);
         ASSERT_FALSE(expected.empty()) << "no golden file " << goldenPath;
         ASSERT_EQ(written.size(), expected.size()) << golden;
         for (std::size_t i = 0; i < written.size(); ++i)

@@ -29,86 +29,7 @@ namespace
 
 const std::string c_data = TEST_DATA_DIR;
 
-// A child whose standard output is gathered on a thread and whose standard input stays open until
-// the test ends.
-class CChild
-{
-  public:
-    explicit CChild(const std::vector<std::string>& arguments)
-    {
-        EXPECT_TRUE(m_input.F_create());
-        EXPECT_TRUE(m_output.F_create());
-        EXPECT_TRUE(m_error.F_create());
-        EXPECT_TRUE(m_process.F_start(arguments, false, m_input.F_getReadEnd(), m_output.F_getWriteEnd(),
-                                      m_error.F_getWriteEnd()));
-        m_input.P_closeReadEnd();
-        m_output.P_closeWriteEnd();
-        m_error.P_closeWriteEnd();
-        m_outputReader = std::thread([this] { P_gather(m_output.F_getReadEnd(), m_outputText); });
-        m_errorReader = std::thread([this] { P_gather(m_error.F_getReadEnd(), m_errorText); });
-    }
-    ~CChild()
-    {
-        if (m_process.F_isRunning())
-            m_process.P_kill();
-        m_input.P_closeWriteEnd();
-        m_outputReader.join();
-        m_errorReader.join();
-    }
-
-    CProcess& F_process() { return m_process; }
-    // Waits until the output holds the text.
-    bool F_waitForOutput(const std::string& text)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (F_output().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    // Both outputs once the child has ended and closed them.
-    void P_finish(std::string& output, std::string& error,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(20))
-    {
-        Process_Test::P_expectEnd(m_process, timeout);
-        m_outputReader.join();
-        m_errorReader.join();
-        output = m_outputText;
-        error = m_errorText;
-        m_outputReader = std::thread([] {});
-        m_errorReader = std::thread([] {});
-    }
-
-  private:
-    std::string F_output()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_outputText;
-    }
-    void P_gather(int fd, std::string& text)
-    {
-        char buffer[512];
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
-    CProcessPipe m_input;
-    CProcessPipe m_output;
-    CProcessPipe m_error;
-    CProcess m_process;
-    std::mutex m_mutex;
-    std::string m_outputText;
-    std::string m_errorText;
-    std::thread m_outputReader;
-    std::thread m_errorReader;
-};
+using Process_Test::CChild;
 
 std::size_t F_count(const std::string& text, const std::string& part)
 {
@@ -191,7 +112,7 @@ void P_runToTheEnd(const std::vector<std::string>& arguments, std::chrono::minut
 {
     CChild child(arguments);
     std::string output, error;
-    child.P_finish(output, error, timeout);
+    child.F_finish(output, error, timeout);
     ASSERT_EQ(child.F_process().F_getExitCode(), 0) << arguments.front() << "\n" << output << error;
 }
 
@@ -246,13 +167,13 @@ TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBes
     {
         CChild maker({MAKE_SAMPLE_MISSION_PROGRAM, mission, "15"});
         std::string output, error;
-        maker.P_finish(output, error, std::chrono::minutes(2));
+        maker.F_finish(output, error, std::chrono::minutes(2));
         ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;
     }
     {
         CChild engine({PELKOR_INS_PROGRAM, folder.F_path("job.xml")});
         std::string output, error;
-        engine.P_finish(output, error, std::chrono::minutes(20));
+        engine.F_finish(output, error, std::chrono::minutes(20));
         ASSERT_EQ(engine.F_process().F_getExitCode(), 0) << output << error;
         EXPECT_NE(output.find("performing smoothing pass"), std::string::npos) << output;
         EXPECT_NE(output.find("processing completed"), std::string::npos) << output;
@@ -275,7 +196,7 @@ TEST(EngineProcess, SampleMissionRunsInThreePassesAndTheSmoothedSolutionIsTheBes
                     "backward=" + folder.F_path("result-bw.qdf") + ":demo-nav",
                     "smoothed=" + folder.F_path("result.qdf") + ":demo-nav"});
     std::string table, error;
-    compare.P_finish(table, error, std::chrono::minutes(2));
+    compare.F_finish(table, error, std::chrono::minutes(2));
     ASSERT_EQ(compare.F_process().F_getExitCode(), 0) << error;
     const auto rows = F_parseComparison(table);
     ASSERT_EQ(rows.count("forward") + rows.count("backward") + rows.count("smoothed"), 3u) << table;
@@ -323,7 +244,7 @@ std::string F_runToEnd(const std::vector<std::string>& arguments, std::chrono::m
 {
     CChild child(arguments);
     std::string output, error;
-    child.P_finish(output, error, limit);
+    child.F_finish(output, error, limit);
     EXPECT_EQ(child.F_process().F_getExitCode(), 0) << arguments.front() << "\n" << output << error;
     return output;
 }
@@ -396,7 +317,7 @@ TEST(EngineProcess, ImuFileCutShortIsWarnedWithWhatIsLost)
     {
         CChild maker({MAKE_SAMPLE_MISSION_PROGRAM, folder.F_folder(), "2"});
         std::string output, error;
-        maker.P_finish(output, error, std::chrono::minutes(2));
+        maker.F_finish(output, error, std::chrono::minutes(2));
         ASSERT_EQ(maker.F_process().F_getExitCode(), 0) << error;
     }
     const std::string mission = folder.F_path("mission.qdf");
@@ -409,7 +330,7 @@ TEST(EngineProcess, ImuFileCutShortIsWarnedWithWhatIsLost)
     const bool warned = engine.F_waitForOutput(expected);
     ::kill(engine.F_process().F_getProcessId(), SIGINT);
     std::string output, error;
-    engine.P_finish(output, error, std::chrono::minutes(5));
+    engine.F_finish(output, error, std::chrono::minutes(5));
     EXPECT_TRUE(warned) << output;
     EXPECT_NE(output.find(" s are lost and the processing ends there.\""), std::string::npos) << output;
 }
@@ -441,7 +362,7 @@ TEST(EngineProcess, RemoteJobWhoseFirstStepFailsEndsByItselfWithStandardInputOpe
     CChild child({PELKOR_INS_PROGRAM, "/remote", c_data + "/job.xml"});
     std::string output;
     std::string error;
-    child.P_finish(output, error);
+    child.F_finish(output, error);
     EXPECT_EQ(output, "message error \"failed to open input file: " + c_data +
                           "/mission.qdf.\"\r\n"
                           "progress 100.000000\r\n");
@@ -456,7 +377,7 @@ TEST(EngineProcess, RemoteJobThatNoReaderAcceptsReportsTheSchemaErrors)
     CChild child({PELKOR_INS_PROGRAM, "/remote", c_data + "/not_a_job.xml"});
     std::string output;
     std::string error;
-    child.P_finish(output, error);
+    child.F_finish(output, error);
     // The reader names what it refused, then the run reports the load and the schema's findings.
     EXPECT_EQ(output.rfind("message error \"element 'outputFile' is missing\"\r\n"
                            "message error \"failed to load the parameter file.\"\r\n"
@@ -479,7 +400,7 @@ TEST(EngineProcess, InterruptDuringALongStepStopsTheRun)
     ASSERT_EQ(::kill(child.F_process().F_getProcessId(), SIGINT), 0);
     std::string output;
     std::string error;
-    child.P_finish(output, error);
+    child.F_finish(output, error);
     EXPECT_EQ(F_count(output, "message info \"processing aborted after 00:00:"), 1u) << output;
     EXPECT_EQ(F_count(output, "processing completed"), 0u);
     EXPECT_EQ(F_count(output, "progress 100"), 1u);
@@ -492,7 +413,7 @@ TEST(EngineProcess, InteractiveRunToTheEndExitsWithZero)
     CChild child({PELKOR_INS_STUB_PROGRAM, c_data + "/job.xml"});
     std::string output;
     std::string error;
-    child.P_finish(output, error);
+    child.F_finish(output, error);
     EXPECT_NE(output.find("info : processing completed in 00:00:00\n"), std::string::npos) << output;
     EXPECT_EQ(child.F_process().F_getExitCode(), 0);
 }
@@ -502,7 +423,7 @@ TEST(EngineProcess, CommandLineErrorExitsWithMinusOne)
     CChild child({PELKOR_INS_PROGRAM, "/ephemeris", c_data + "/job.xml"});
     std::string output;
     std::string error;
-    child.P_finish(output, error);
+    child.F_finish(output, error);
     EXPECT_EQ(error,
               "/ephemeris option reserved for future use.\nError : command line syntax is not valid!\n");
     EXPECT_EQ(output.rfind("  Usage : PelkorIns", 0), 0u);

@@ -98,4 +98,39 @@ CUtcOriginSearch::E_result CUtcOriginSearch::F_readUtcPacket(Storage_Qdf::CQdfFi
     return E_result::found;
 }
 
+bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, const Tools_DateTime::CDateTime& given,
+                     const Application::CXmlConfigReadOnlyValue& maxPacketCount,
+                     const std::function<bool()>& stopRequested, const _S_utcOriginReport& report,
+                     Tools_DateTime::CDateTime& origin, E_exportResult& result)
+{
+    constexpr int c_info = 0;
+    constexpr int c_error = 2;
+    origin = given;
+    if (origin.F_isValid())
+        return true;
+    const std::int32_t limit = maxPacketCount.F_getInt();
+    CUtcOriginSearch search;
+    switch (search.F_search(file, limit, stopRequested))
+    {
+    case CUtcOriginSearch::E_result::found:
+        origin = search.F_getOrigin();
+        return true;
+    case CUtcOriginSearch::E_result::unsupportedVersion:
+        report.m_send(c_info, report.m_versionUnsupported, {search.F_getVersion()});
+        break;
+    case CUtcOriginSearch::E_result::none:
+        break;
+    case CUtcOriginSearch::E_result::stopped:
+        result = E_exportResult::stopped;
+        return false;
+    case CUtcOriginSearch::E_result::badPacketHead:
+    case CUtcOriginSearch::E_result::badUtcPacket:
+        report.m_send(c_error, report.m_packetCheckFailed, {});
+        result = E_exportResult::failed;
+        return false;
+    }
+    report.m_send(c_info, report.m_notFound, {limit});
+    return true;
+}
+
 } // namespace Application_Exporters

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "exporters/common/exporter_worker_thread.h"
 #include "foundation/date_time.h"
+#include "foundation/xml_config_read_only_value.h"
+#include "platform/format_message.h"
 #include "qdf/qdf_file.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace Application_Exporters
 {
@@ -40,5 +44,24 @@ class CUtcOriginSearch
     Tools_DateTime::CDateTime m_origin;
     std::uint32_t m_version = 0;
 };
+
+// What an exporter reports of its UTC origin search: its own ids of the three texts, and how it sends
+// one (a level, an id and the inserts).
+struct _S_utcOriginReport
+{
+    std::uint32_t m_versionUnsupported; // level 0, with the UTC definition's version
+    std::uint32_t m_packetCheckFailed;  // level 2
+    std::uint32_t m_notFound;           // level 0, with the search limit
+    std::function<void(int, std::uint32_t, const std::vector<Platform::CMessageArg>&)> m_send;
+};
+
+// The UTC origin of an export: the given one (the command line's) when it is valid, otherwise the one
+// searched in the file within the first maxPacketCount packets, the setting of the program's
+// "utcSearch" section, a signed integer. An origin neither given nor found is left invalid and
+// reported. False when the export must end, with result set to failed or stopped.
+bool F_findUtcOrigin(Storage_Qdf::CQdfFile& file, const Tools_DateTime::CDateTime& given,
+                     const Application::CXmlConfigReadOnlyValue& maxPacketCount,
+                     const std::function<bool()>& stopRequested, const _S_utcOriginReport& report,
+                     Tools_DateTime::CDateTime& origin, E_exportResult& result);
 
 } // namespace Application_Exporters

@@ -1,7 +1,6 @@
 #include "exporters/mapwright/mapwright_messages.h"
 
-#include <algorithm>
-#include <iterator>
+#include "console/message_catalogue.h"
 
 namespace Application_Mapwright
 {
@@ -9,14 +8,7 @@ namespace Application_Mapwright
 namespace
 {
 
-struct _S_text
-{
-    std::uint32_t m_id;
-    const char* m_text;
-};
-
-// In ascending id order.
-constexpr _S_text s_texts[] = {
+constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
     {4, "failed to open input file %1."},
@@ -58,18 +50,13 @@ constexpr _S_text s_texts[] = {
     {38, "failed to write the output file %1: %2."},
     {100, "Mapwright"},
 };
+static_assert(Application::F_hasDistinctIds(s_texts));
 
 } // namespace
 
 std::string F_formatMessage(std::uint32_t id, const TMessageInserts& inserts)
 {
-    const auto found =
-        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                         [](const _S_text& text, std::uint32_t value) { return text.m_id < value; });
-    if (found == std::end(s_texts) || found->m_id != id)
-        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
-                                         {static_cast<int>(id)});
-    return Platform::F_formatMessage(found->m_text, inserts);
+    return Application::F_formatMessage(s_texts, id, inserts);
 }
 
 } // namespace Application_Mapwright

@@ -222,32 +222,13 @@ bool CMapwrightWorkerThread::F_selectChannel(Storage_Qdf::CQdfFile& file)
 
 bool CMapwrightWorkerThread::F_findUtcOrigin(Storage_Qdf::CQdfFile& file, E_exportResult& result)
 {
-    m_utcOrigin = m_parameters.utcOrigin;
-    if (m_utcOrigin.F_isValid())
-        return true;
-    const std::int32_t maxPacketCount = m_settings->m_general.m_utcSearch.m_maxPacketCount.F_getInt();
-    Application_Exporters::CUtcOriginSearch search;
-    switch (search.F_search(file, maxPacketCount, [this] { return F_isStopSignalled(); }))
-    {
-    case Application_Exporters::CUtcOriginSearch::E_result::found:
-        m_utcOrigin = search.F_getOrigin();
-        return true;
-    case Application_Exporters::CUtcOriginSearch::E_result::unsupportedVersion:
-        P_send(c_info, MessageId::utcVersionUnsupported, {search.F_getVersion()});
-        break;
-    case Application_Exporters::CUtcOriginSearch::E_result::none:
-        break;
-    case Application_Exporters::CUtcOriginSearch::E_result::stopped:
-        result = E_exportResult::stopped;
-        return false;
-    case Application_Exporters::CUtcOriginSearch::E_result::badPacketHead:
-    case Application_Exporters::CUtcOriginSearch::E_result::badUtcPacket:
-        P_send(c_error, MessageId::packetCheckFailed);
-        result = E_exportResult::failed;
-        return false;
-    }
-    P_send(c_info, MessageId::utcNotFound, {maxPacketCount});
-    return true;
+    const Application_Exporters::_S_utcOriginReport report{
+        MessageId::utcVersionUnsupported, MessageId::packetCheckFailed, MessageId::utcNotFound,
+        [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+        { P_send(level, id, inserts); }};
+    return Application_Exporters::F_findUtcOrigin(
+        file, m_parameters.utcOrigin, m_settings->m_general.m_utcSearch.m_maxPacketCount,
+        [this] { return F_isStopSignalled(); }, report, m_utcOrigin, result);
 }
 
 std::vector<std::string> CMapwrightWorkerThread::F_earlierOutputs() const

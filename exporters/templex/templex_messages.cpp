@@ -1,20 +1,13 @@
 #include "exporters/templex/templex_messages.h"
 
-#include <algorithm>
-#include <iterator>
+#include "console/message_catalogue.h"
 
 namespace Application_Templex
 {
 namespace
 {
 
-struct _S_text
-{
-    uint32_t m_id;
-    const char* m_text;
-};
-
-constexpr _S_text s_texts[] = {
+constexpr Application::_S_messageText s_texts[] = {
     {3, "command line syntax is not valid."},
     {4, "unknown file identifier %1 for the data source %2."},
     {5, "the output file %1 is the input file %2; nothing is written."},
@@ -66,17 +59,13 @@ constexpr _S_text s_texts[] = {
     {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
          "so its data after %3 s are lost."},
 };
+static_assert(Application::F_hasDistinctIds(s_texts));
 
 } // namespace
 
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
-    const auto* found =
-        std::find_if(std::begin(s_texts), std::end(s_texts), [id](const _S_text& t) { return t.m_id == id; });
-    if (found == std::end(s_texts))
-        return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
-                                         {static_cast<int>(id)});
-    return Platform::F_formatMessage(found->m_text, inserts);
+    return Application::F_formatMessage(s_texts, id, inserts);
 }
 
 } // namespace Application_Templex

@@ -50,12 +50,9 @@ constexpr const char* c_parametersFilter = "XML file (*.xml);;All files (*)";
 constexpr const char* c_backupSuffix = ".previous";
 constexpr auto c_stopGrace = std::chrono::milliseconds(200);
 constexpr auto c_frozenAfter = std::chrono::seconds(5);
-constexpr int c_hintOutputRenamed = 7;
 constexpr int c_dataFileMissing = 3;
 constexpr int c_dataFileAppeared = 0;
 constexpr const char* c_qkvReportName = "qkvReport.xml";
-constexpr int c_hintUtcOriginFound = 41;
-constexpr int c_hintTimeReferenceChanged = 42;
 constexpr const char* c_reportFilter = "XML files (*.xml);;All files (*)";
 constexpr const char* c_waterProfileFilter =
     "Water profile (*.db *.csv *.txt *.log);;Comma separated value file "
@@ -417,9 +414,9 @@ void CQorDocument::P_onDataFileUtcTime(const std::string& path, const std::strin
     {
         reference.P_setOrigin(file->F_getUtcOrigin() - file->F_getTimeOffset());
         P_refreshUserPeriods();
-        P_updateAllViews(c_hintTimeReferenceChanged, nullptr);
+        P_updateAllViews(Application_Base::E_hintTimeReference, nullptr);
     }
-    P_updateAllViews(c_hintUtcOriginFound, file);
+    P_updateAllViews(Application_Base::E_hintUtcOriginFound, file);
 }
 
 void CQorDocument::P_onDataFileAnalysisEnded(const std::string& path)
@@ -497,7 +494,7 @@ void CQorDocument::P_renameResultFiles(const std::string& projectPath)
             continue;
         }
         file->P_setPath(renamed);
-        P_updateAllViews(c_hintOutputRenamed, file);
+        P_updateAllViews(Application_Base::E_hintDataFilePath, file);
     }
 }
 

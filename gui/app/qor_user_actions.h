@@ -46,7 +46,8 @@ class CWaterProfileDefinition;
 // it is answers false too, so the document is marked modified exactly when the project changed.
 namespace Application_CormalIns_UserActions
 {
-// The hints of the processing project's edits; the object each one names follows the name.
+// The hints of the processing project's edits, from Application_Base::E_hintFirstProcessing on past
+// the framework's own; the object each one names follows the name.
 enum E_qorHint
 {
     E_hintVornaAttributes = 46,

@@ -328,13 +328,14 @@ bool CChangeDepthSensorAttributes::F_do()
     return F_commit(E_hintAidingSensorChanged, m_sensor);
 }
 
-CChangeDmiAttributes::CChangeDmiAttributes(Application_CormalIns::CQorDocument* document,
-                                           Business_Inertial::CDmi* sensor, const TInput& scaleFactor)
+template <class TSensor>
+CChangeScaleFactor<TSensor>::CChangeScaleFactor(Application_CormalIns::CQorDocument* document,
+                                                TSensor* sensor, const TInput& scaleFactor)
     : CQorUserAction(document), m_sensor(sensor), m_scaleFactor(scaleFactor)
 {
 }
 
-bool CChangeDmiAttributes::F_do()
+template <class TSensor> bool CChangeScaleFactor<TSensor>::F_do()
 {
     if (F_getProject() == nullptr || m_sensor == nullptr)
         return false;
@@ -344,21 +345,8 @@ bool CChangeDmiAttributes::F_do()
     return F_commit(E_hintAidingSensorChanged, m_sensor);
 }
 
-CChangeDvlAttributes::CChangeDvlAttributes(Application_CormalIns::CQorDocument* document,
-                                           Business_Inertial::CDvl* sensor, const TInput& scaleFactor)
-    : CQorUserAction(document), m_sensor(sensor), m_scaleFactor(scaleFactor)
-{
-}
-
-bool CChangeDvlAttributes::F_do()
-{
-    if (F_getProject() == nullptr || m_sensor == nullptr)
-        return false;
-    if (F_same(m_sensor->F_getScaleFactor(), m_scaleFactor))
-        return false;
-    m_sensor->P_setScaleFactor(m_scaleFactor);
-    return F_commit(E_hintAidingSensorChanged, m_sensor);
-}
+template class CChangeScaleFactor<Business_Inertial::CDmi>;
+template class CChangeScaleFactor<Business_Inertial::CDvl>;
 
 CChangeEmLogAttributes::CChangeEmLogAttributes(Application_CormalIns::CQorDocument* document,
                                                Business_Inertial::CEmLog* sensor, const TInput& scaleFactor,

@@ -112,30 +112,20 @@ class CChangeDepthSensorAttributes : public CQorUserAction
     int32_t m_source;
 };
 
-class CChangeDmiAttributes : public CQorUserAction
+// The scale factor of a sensor that has one (a DMI, or one track of a DVL), built for those two.
+template <class TSensor> class CChangeScaleFactor : public CQorUserAction
 {
   public:
-    CChangeDmiAttributes(Application_CormalIns::CQorDocument* document, Business_Inertial::CDmi* sensor,
-                         const TInput& scaleFactor);
+    CChangeScaleFactor(Application_CormalIns::CQorDocument* document, TSensor* sensor,
+                       const TInput& scaleFactor);
     bool F_do() override;
 
   private:
-    Business_Inertial::CDmi* m_sensor;
+    TSensor* m_sensor;
     TInput m_scaleFactor;
 };
-
-// The scale factor of one track only.
-class CChangeDvlAttributes : public CQorUserAction
-{
-  public:
-    CChangeDvlAttributes(Application_CormalIns::CQorDocument* document, Business_Inertial::CDvl* sensor,
-                         const TInput& scaleFactor);
-    bool F_do() override;
-
-  private:
-    Business_Inertial::CDvl* m_sensor;
-    TInput m_scaleFactor;
-};
+using CChangeDmiAttributes = CChangeScaleFactor<Business_Inertial::CDmi>;
+using CChangeDvlAttributes = CChangeScaleFactor<Business_Inertial::CDvl>;
 
 class CChangeEmLogAttributes : public CQorUserAction
 {

@@ -13,8 +13,6 @@ namespace Application_Base_UserActions
 {
 namespace
 {
-constexpr int c_hintCurveAdded = 13;
-
 std::string F_curveLabel(const std::string& field, int32_t value, const std::string& group)
 {
     return field + " = " + std::to_string(value) + " " + group;
@@ -50,6 +48,6 @@ bool CAdd1DCurveGrouped::F_do()
     else
         label = F_curveLabel(m_group->F_getGroupingField(), m_groupingValue, m_group->F_getLabel());
     curve->P_setLabel(label);
-    return F_done(c_hintCurveAdded, curve);
+    return F_done(Application_Base::E_hintCurveAdded, curve);
 }
 } // namespace Application_Base_UserActions

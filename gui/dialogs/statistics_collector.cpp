@@ -38,8 +38,6 @@ using Tools_DateTime::CDateTimeSpan;
 
 constexpr const char* c_textFailed = "Failed to collect data.";
 constexpr const char* c_textNoData = "No data during this period.";
-constexpr int c_hintStatisticsAdded = 36;
-constexpr int c_hintStatisticsChanged = 37;
 
 // A processing time as file time of the channel, in ticks; none when it does not convert.
 std::optional<int64_t> F_fileTicks(const Business_Processing::CQdfDataFile& dataFile,
@@ -391,7 +389,7 @@ bool CAddStatistics::F_do()
         if (statistics->F_getStoredValueCount() < statistics->F_getCount())
             document.P_showMessage(
                 F_keptValuesText(statistics->F_getCount(), statistics->F_getStoredValueCount()));
-        return F_done(c_hintStatisticsAdded, statistics);
+        return F_done(Application_Base::E_hintStatisticsAdded, statistics);
     }
     document.P_showMessage(collected ? c_textNoData : c_textFailed);
     project->F_removeStatistics(statistics);
@@ -437,7 +435,7 @@ bool CUpdateStatistics::F_do()
         statistics.P_computeMedian();
         statistics.P_setMedian(m_median);
     }
-    F_done(c_hintStatisticsChanged, &statistics);
+    F_done(Application_Base::E_hintStatisticsChanged, &statistics);
     if (statistics.F_getCount() == 0)
         document.P_showMessage(c_textNoData);
     else if (statistics.F_getStoredValueCount() < statistics.F_getCount())

@@ -32,24 +32,147 @@ std::optional<std::size_t> F_findSavedChannel(const std::vector<S_exportDataFile
 
 } // namespace
 
-CToolDiffDlg::CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
-                           std::string leftChannel, QWidget* parent)
+CToolTwoSidesDlg::CToolTwoSidesDlg(std::vector<S_exportDataFile> dataFiles, const char* title,
+                                   std::optional<std::size_t> leftFile, std::string leftChannel,
+                                   std::optional<std::size_t> rightFile, std::string rightChannel,
+                                   QWidget* parent)
     : CToolDlg(parent), m_dataFiles(std::move(dataFiles))
 {
-    setWindowTitle("Compute Qdf file differences");
+    setWindowTitle(title);
     if (leftFile && *leftFile < m_dataFiles.size())
         m_sides[0].file = leftFile;
     m_sides[0].channel = std::move(leftChannel);
+    if (rightFile && *rightFile < m_dataFiles.size())
+        m_sides[1].file = rightFile;
+    m_sides[1].channel = std::move(rightChannel);
 }
 
-void CToolDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
-                             const Application_Base_Configuration::CXmlConfigValue& channelName)
+void CToolTwoSidesDlg::P_restore(S_side& side,
+                                 const Application_Base_Configuration::CXmlConfigValue& fileName,
+                                 const Application_Base_Configuration::CXmlConfigValue& channelName)
 {
     if (const auto file = F_findSavedChannel(m_dataFiles, fileName.F_getText(), channelName.F_getText()))
     {
         side.file = file;
         side.channel = channelName.F_getText();
     }
+}
+
+void CToolTwoSidesDlg::P_fillChannels(S_side& side, const std::string& select)
+{
+    const QSignalBlocker blocker(side.channelItem);
+    side.channelItem->clear();
+    const int file = side.fileItem->currentIndex();
+    if (file < 0)
+        return;
+    int selected = -1;
+    for (const auto& channel : m_dataFiles[static_cast<std::size_t>(file)].channels)
+    {
+        if (channel.name == select && selected < 0)
+            selected = side.channelItem->count();
+        side.channelItem->addItem(QString::fromStdString(channel.displayName));
+    }
+    side.channelItem->setCurrentIndex(selected);
+}
+
+void CToolTwoSidesDlg::P_addTargetAndJoin(QFormLayout* general)
+{
+    m_targetItem = new QLineEdit(QString::fromStdString(m_targetPath));
+    m_targetItem->setToolTip("Destination file");
+    general->addRow("Target", m_targetItem);
+    m_joinItem = new QComboBox;
+    m_joinItem->setToolTip("Jointure of the left and right part for time synchronization");
+    m_joinItem->addItems({"Any", "Left", "Right", "Both"});
+    m_joinItem->setCurrentIndex(m_join);
+    general->addRow("Join", m_joinItem);
+}
+
+QFormLayout* CToolTwoSidesDlg::F_addSideGroup(S_side& side, const char* title)
+{
+    QFormLayout* form = F_addGroup(
+        title, QString("Information about the %1 part of the comparison").arg(QString(title).toLower()));
+    side.fileItem = new QComboBox;
+    side.fileItem->setToolTip("File to collect data from");
+    for (const S_exportDataFile& file : m_dataFiles)
+        side.fileItem->addItem(QString::fromStdString(file.path));
+    side.fileItem->setCurrentIndex(side.file ? static_cast<int>(*side.file) : -1);
+    form->addRow("File name", side.fileItem);
+    side.channelItem = new QComboBox;
+    side.channelItem->setToolTip("Channel to collect data from");
+    form->addRow("Channel", side.channelItem);
+    connect(side.fileItem, &QComboBox::currentIndexChanged, this, [this, &side] { P_onFileChosen(side); });
+    return form;
+}
+
+void CToolTwoSidesDlg::P_onFileChosen(S_side& side)
+{
+    P_fillChannels(side, "");
+    if (side.channelItem->count() > 0)
+        side.channelItem->setCurrentIndex(0);
+}
+
+bool CToolTwoSidesDlg::F_validateSide(S_side& side)
+{
+    const int file = side.fileItem->currentIndex();
+    if (file < 0)
+        return F_refuse(side.fileItem, "Please select a data file.");
+    side.file = static_cast<std::size_t>(file);
+    const int channel = side.channelItem->currentIndex();
+    if (channel < 0)
+        return F_refuse(side.channelItem, "Please select a channel.");
+    const auto& channels = m_dataFiles[*side.file].channels;
+    if (static_cast<std::size_t>(channel) >= channels.size())
+        return false;
+    side.channel = channels[static_cast<std::size_t>(channel)].name;
+    return true;
+}
+
+bool CToolTwoSidesDlg::F_validateTargetAndSides()
+{
+    const std::string target = m_targetItem->text().trimmed().toStdString();
+    if (target.empty())
+        return F_refuse(m_targetItem, "Target file must be specified.");
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return F_refuse(m_targetItem, "Target folder must exist.");
+    const int join = m_joinItem->currentIndex();
+    if (!F_validateSide(m_sides[0]) || !F_validateSide(m_sides[1]))
+        return false;
+    // The target is never one of the inputs: the run deletes it first.
+    for (const S_side& side : m_sides)
+        if (std::filesystem::equivalent(target, m_dataFiles[*side.file].path, error))
+            return F_refuse(m_targetItem, "The target file must not be a source file.");
+    if (std::filesystem::exists(target, error) &&
+        !F_confirm("The target file already exists, this file will be overwritten.", false))
+        return false;
+    m_targetPath = target;
+    if (join >= 0 && join <= 3)
+        m_join = join;
+    return true;
+}
+
+void CToolTwoSidesDlg::P_appendJoin(std::vector<std::string>& arguments) const
+{
+    if (m_join >= 1 && m_join <= 3)
+        arguments.insert(arguments.end(), {"/join", Application_Base_Configuration::F_joinKeyword(m_join)});
+}
+
+void CToolTwoSidesDlg::P_appendFilesAndTarget(std::vector<std::string>& arguments) const
+{
+    for (const S_side& side : m_sides)
+        if (side.file)
+            arguments.push_back(m_dataFiles[*side.file].path);
+    arguments.push_back(m_targetPath);
+}
+
+// ---- QDF differences
+
+CToolDiffDlg::CToolDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
+                           std::string leftChannel, QWidget* parent)
+    : CToolTwoSidesDlg(std::move(dataFiles), "Compute Qdf file differences", leftFile, std::move(leftChannel),
+                       std::nullopt, std::string(), parent)
+{
 }
 
 void CToolDiffDlg::P_initialize()
@@ -66,34 +189,11 @@ void CToolDiffDlg::P_initialize()
     P_restore(m_sides[1], *settings->diff->rightDiff->fileName, *settings->diff->rightDiff->channel);
 }
 
-void CToolDiffDlg::P_fillChannels(S_side& side, const std::string& select)
-{
-    side.channelItem->clear();
-    const int file = side.fileItem->currentIndex();
-    if (file < 0)
-        return;
-    int selected = -1;
-    for (const auto& channel : m_dataFiles[static_cast<std::size_t>(file)].channels)
-    {
-        if (channel.name == select && selected < 0)
-            selected = side.channelItem->count();
-        side.channelItem->addItem(QString::fromStdString(channel.displayName));
-    }
-    side.channelItem->setCurrentIndex(selected);
-}
-
 void CToolDiffDlg::P_fillProperties()
 {
     CToolDlg::P_fillProperties();
     QFormLayout* general = F_generalGroup();
-    m_targetItem = new QLineEdit(QString::fromStdString(m_targetPath));
-    m_targetItem->setToolTip("Destination file");
-    general->addRow("Target", m_targetItem);
-    m_joinItem = new QComboBox;
-    m_joinItem->setToolTip("Jointure of the left and right part for time synchronization");
-    m_joinItem->addItems({"Any", "Left", "Right", "Both"});
-    m_joinItem->setCurrentIndex(m_join);
-    general->addRow("Join", m_joinItem);
+    P_addTargetAndJoin(general);
     m_projectPosItem = new QCheckBox("Yes");
     m_projectPosItem->setToolTip(
         "Indicates if differences on geographic position should be computed in meters");
@@ -102,71 +202,18 @@ void CToolDiffDlg::P_fillProperties()
     const char* titles[] = {"Left", "Right"};
     for (int i = 0; i < 2; ++i)
     {
-        S_side& side = m_sides[i];
-        QFormLayout* form = F_addGroup(
-            titles[i],
-            QString("Information about the %1 part of the comparison").arg(QString(titles[i]).toLower()));
-        side.fileItem = new QComboBox;
-        side.fileItem->setToolTip("File to collect data from");
-        for (const S_exportDataFile& file : m_dataFiles)
-            side.fileItem->addItem(QString::fromStdString(file.path));
-        side.fileItem->setCurrentIndex(side.file ? static_cast<int>(*side.file) : -1);
-        form->addRow("File name", side.fileItem);
-        side.channelItem = new QComboBox;
-        side.channelItem->setToolTip("Channel to collect data from");
-        form->addRow("Channel", side.channelItem);
-        P_fillChannels(side, side.channel);
-        connect(side.fileItem, &QComboBox::currentIndexChanged, this,
-                [this, &side]
-                {
-                    P_fillChannels(side, "");
-                    if (side.channelItem->count() > 0)
-                        side.channelItem->setCurrentIndex(0);
-                });
+        F_addSideGroup(m_sides[i], titles[i]);
+        P_fillChannels(m_sides[i], m_sides[i].channel);
     }
-}
-
-bool CToolDiffDlg::F_validateSide(S_side& side)
-{
-    const int file = side.fileItem->currentIndex();
-    if (file < 0)
-        return F_refuse(side.fileItem, "Please select a data file.");
-    side.file = static_cast<std::size_t>(file);
-    const int channel = side.channelItem->currentIndex();
-    if (channel < 0)
-        return F_refuse(side.channelItem, "Please select a channel.");
-    const auto& channels = m_dataFiles[*side.file].channels;
-    if (static_cast<std::size_t>(channel) >= channels.size())
-        return false;
-    side.channel = channels[static_cast<std::size_t>(channel)].name;
-    return true;
 }
 
 bool CToolDiffDlg::F_validate()
 {
     if (!CToolDlg::F_validate())
         return false;
-    const std::string target = m_targetItem->text().trimmed().toStdString();
-    if (target.empty())
-        return F_refuse(m_targetItem, "Target file must be specified.");
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-        return F_refuse(m_targetItem, "Target folder must exist.");
-    const int join = m_joinItem->currentIndex();
     const bool projectPositions = m_projectPosItem->isChecked();
-    if (!F_validateSide(m_sides[0]) || !F_validateSide(m_sides[1]))
+    if (!F_validateTargetAndSides())
         return false;
-    // The target is never one of the inputs: the run deletes it first.
-    for (const S_side& side : m_sides)
-        if (std::filesystem::equivalent(target, m_dataFiles[*side.file].path, error))
-            return F_refuse(m_targetItem, "The target file must not be a source file.");
-    if (std::filesystem::exists(target, error) &&
-        !F_confirm("The target file already exists, this file will be overwritten.", false))
-        return false;
-    m_targetPath = target;
-    if (join >= 0 && join <= 3)
-        m_join = join;
     m_projectPositions = projectPositions;
     if (auto* settings = F_settingsSection())
     {
@@ -191,13 +238,9 @@ std::optional<std::vector<std::string>> CToolDiffDlg::F_getArguments()
     Application_Base_Export::P_appendPeriod(arguments, F_period());
     if (!m_sides[0].channel.empty() && !m_sides[1].channel.empty())
         arguments.insert(arguments.end(), {"/c", m_sides[0].channel, m_sides[1].channel});
-    if (m_join >= 1 && m_join <= 3)
-        arguments.insert(arguments.end(), {"/join", Application_Base_Configuration::F_joinKeyword(m_join)});
+    P_appendJoin(arguments);
     arguments.insert(arguments.end(), {"/projectPos", m_projectPositions ? "yes" : "no"});
-    for (const S_side& side : m_sides)
-        if (side.file)
-            arguments.push_back(m_dataFiles[*side.file].path);
-    arguments.push_back(m_targetPath);
+    P_appendFilesAndTarget(arguments);
     return arguments;
 }
 
@@ -206,25 +249,9 @@ std::optional<std::vector<std::string>> CToolDiffDlg::F_getArguments()
 CToolNavDiffDlg::CToolNavDiffDlg(std::vector<S_exportDataFile> dataFiles, std::optional<std::size_t> leftFile,
                                  std::string leftChannel, std::optional<std::size_t> rightFile,
                                  std::string rightChannel, QWidget* parent)
-    : CToolDlg(parent), m_dataFiles(std::move(dataFiles))
+    : CToolTwoSidesDlg(std::move(dataFiles), "Compute trajectory separation", leftFile,
+                       std::move(leftChannel), rightFile, std::move(rightChannel), parent)
 {
-    setWindowTitle("Compute trajectory separation");
-    if (leftFile && *leftFile < m_dataFiles.size())
-        m_sides[0].file = leftFile;
-    m_sides[0].channel = std::move(leftChannel);
-    if (rightFile && *rightFile < m_dataFiles.size())
-        m_sides[1].file = rightFile;
-    m_sides[1].channel = std::move(rightChannel);
-}
-
-void CToolNavDiffDlg::P_restore(S_side& side, const Application_Base_Configuration::CXmlConfigValue& fileName,
-                                const Application_Base_Configuration::CXmlConfigValue& channelName)
-{
-    if (const auto file = F_findSavedChannel(m_dataFiles, fileName.F_getText(), channelName.F_getText()))
-    {
-        side.file = file;
-        side.channel = channelName.F_getText();
-    }
 }
 
 void CToolNavDiffDlg::P_initialize()
@@ -240,23 +267,6 @@ void CToolNavDiffDlg::P_initialize()
     if (!m_sides[1].file)
         P_restore(m_sides[1], *settings->navDiff->rightNavDiff->fileName,
                   *settings->navDiff->rightNavDiff->channel);
-}
-
-void CToolNavDiffDlg::P_fillChannels(S_side& side, const std::string& select)
-{
-    const QSignalBlocker blocker(side.channelItem);
-    side.channelItem->clear();
-    const int file = side.fileItem->currentIndex();
-    if (file < 0)
-        return;
-    int selected = -1;
-    for (const auto& channel : m_dataFiles[static_cast<std::size_t>(file)].channels)
-    {
-        if (channel.name == select && selected < 0)
-            selected = side.channelItem->count();
-        side.channelItem->addItem(QString::fromStdString(channel.displayName));
-    }
-    side.channelItem->setCurrentIndex(selected);
 }
 
 void CToolNavDiffDlg::P_fillFields(S_side& side)
@@ -291,61 +301,32 @@ void CToolNavDiffDlg::P_fillProperties()
     m_labelItem = new QLineEdit;
     m_labelItem->setToolTip("Description of the destination file");
     general->addRow("Label", m_labelItem);
-    m_targetItem = new QLineEdit(QString::fromStdString(m_targetPath));
-    m_targetItem->setToolTip("Destination file");
-    general->addRow("Target", m_targetItem);
-    m_joinItem = new QComboBox;
-    m_joinItem->setToolTip("Jointure of the left and right part for time synchronization");
-    m_joinItem->addItems({"Any", "Left", "Right", "Both"});
-    m_joinItem->setCurrentIndex(m_join);
-    general->addRow("Join", m_joinItem);
+    P_addTargetAndJoin(general);
     const char* titles[] = {"Left", "Right"};
     for (int i = 0; i < 2; ++i)
     {
         S_side& side = m_sides[i];
-        QFormLayout* form = F_addGroup(
-            titles[i],
-            QString("Information about the %1 part of the comparison").arg(QString(titles[i]).toLower()));
-        side.fileItem = new QComboBox;
-        side.fileItem->setToolTip("File to collect data from");
-        for (const S_exportDataFile& file : m_dataFiles)
-            side.fileItem->addItem(QString::fromStdString(file.path));
-        side.fileItem->setCurrentIndex(side.file ? static_cast<int>(*side.file) : -1);
-        form->addRow("File name", side.fileItem);
-        side.channelItem = new QComboBox;
-        side.channelItem->setToolTip("Channel to collect data from");
-        form->addRow("Channel", side.channelItem);
+        QFormLayout* form = F_addSideGroup(side, titles[i]);
         side.fieldItem = new QComboBox;
         side.fieldItem->setToolTip("Fields used to extract geographic informations");
         form->addRow("Geographic field", side.fieldItem);
         P_fillChannels(side, side.channel);
         P_fillFields(side);
-        connect(side.fileItem, &QComboBox::currentIndexChanged, this,
-                [this, &side]
-                {
-                    P_fillChannels(side, "");
-                    if (side.channelItem->count() > 0)
-                        side.channelItem->setCurrentIndex(0);
-                    P_fillFields(side);
-                });
         connect(side.channelItem, &QComboBox::currentIndexChanged, this,
                 [this, &side] { P_fillFields(side); });
     }
 }
 
+void CToolNavDiffDlg::P_onFileChosen(S_side& side)
+{
+    CToolTwoSidesDlg::P_onFileChosen(side);
+    P_fillFields(side);
+}
+
 bool CToolNavDiffDlg::F_validateSide(S_side& side)
 {
-    const int file = side.fileItem->currentIndex();
-    if (file < 0)
-        return F_refuse(side.fileItem, "Please select a data file.");
-    side.file = static_cast<std::size_t>(file);
-    const int channel = side.channelItem->currentIndex();
-    if (channel < 0)
-        return F_refuse(side.channelItem, "Please select a channel.");
-    const auto& channels = m_dataFiles[*side.file].channels;
-    if (static_cast<std::size_t>(channel) >= channels.size())
+    if (!CToolTwoSidesDlg::F_validateSide(side))
         return false;
-    side.channel = channels[static_cast<std::size_t>(channel)].name;
     const int field = side.fieldItem->currentIndex();
     side.field.clear();
     if (field >= 1)
@@ -362,27 +343,9 @@ bool CToolNavDiffDlg::F_validate()
     if (!CToolDlg::F_validate())
         return false;
     const std::string label = m_labelItem->text().toStdString();
-    const std::string target = m_targetItem->text().trimmed().toStdString();
-    if (target.empty())
-        return F_refuse(m_targetItem, "Target file must be specified.");
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
-        return F_refuse(m_targetItem, "Target folder must exist.");
-    const int join = m_joinItem->currentIndex();
-    if (!F_validateSide(m_sides[0]) || !F_validateSide(m_sides[1]))
-        return false;
-    // The target is never one of the inputs: the run deletes it first.
-    for (const S_side& side : m_sides)
-        if (std::filesystem::equivalent(target, m_dataFiles[*side.file].path, error))
-            return F_refuse(m_targetItem, "The target file must not be a source file.");
-    if (std::filesystem::exists(target, error) &&
-        !F_confirm("The target file already exists, this file will be overwritten.", false))
+    if (!F_validateTargetAndSides())
         return false;
     m_label = label;
-    m_targetPath = target;
-    if (join >= 0 && join <= 3)
-        m_join = join;
     if (auto* settings = F_settingsSection())
     {
         auto& navDiff = *settings->navDiff;
@@ -423,17 +386,13 @@ std::optional<std::vector<std::string>> CToolNavDiffDlg::F_getArguments()
     { return side.field.empty() ? side.channel : side.channel + "." + side.field; };
     if (!m_sides[0].channel.empty() && !m_sides[1].channel.empty())
         arguments.insert(arguments.end(), {"/c", named(m_sides[0]), named(m_sides[1])});
-    if (m_join >= 1 && m_join <= 3)
-        arguments.insert(arguments.end(), {"/join", Application_Base_Configuration::F_joinKeyword(m_join)});
+    P_appendJoin(arguments);
     const char* names[] = {"left", "right"};
     for (int i = 0; i < 2; ++i)
         if (const double offset = F_timeOffset(m_sides[i]); offset != 0.0)
             arguments.insert(arguments.end(),
                              {"/toffset", names[i], Application_Base_Export::F_fixed(offset, 4)});
-    for (const S_side& side : m_sides)
-        if (side.file)
-            arguments.push_back(m_dataFiles[*side.file].path);
-    arguments.push_back(m_targetPath);
+    P_appendFilesAndTarget(arguments);
     return arguments;
 }
 

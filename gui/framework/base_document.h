@@ -6,6 +6,7 @@
 #include "gui/framework/base_application.h"
 #include "gui/framework/document_ex.h"
 #include "gui/framework/queries/async_query_manager.h"
+#include "gui/framework/update_hints.h"
 
 #include <cstdint>
 #include <map>
@@ -58,14 +59,6 @@ class CBaseDocument : public Tools_Application::CDocumentEx, public IDataFileEve
     Q_OBJECT
 
   public:
-    // The second argument of the update of every view.
-    enum E_hint
-    {
-        E_hintChannelHoldsData = 4,
-        E_hintDataFileReloaded = 5,
-        E_hintDataFileRefreshEnded = 6,
-        E_hintQueryManager = 39
-    };
     // The document's commands.
     enum E_command
     {

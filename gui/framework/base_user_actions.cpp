@@ -21,6 +21,8 @@
 
 namespace Application_Base_UserActions
 {
+using enum Application_Base::E_updateHint;
+
 namespace
 {
 constexpr const char* c_textAlreadyReferenced = "%1\n\nThis data file is already referenced in this project.";
@@ -361,7 +363,7 @@ bool CChangeStatistics::F_do()
     if (m_statistics == nullptr)
         return false;
     m_statistics->P_setLabel(m_title);
-    return F_done(E_hintStatisticsTitle, m_statistics);
+    return F_done(E_hintStatisticsChanged, m_statistics);
 }
 
 CChangePlanLayerOrder::CChangePlanLayerOrder(Application_Base::CBaseDocument* document,

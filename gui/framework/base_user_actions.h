@@ -2,6 +2,7 @@
 
 #include "business/processing_period.h"
 #include "foundation/date_time_span.h"
+#include "gui/framework/update_hints.h"
 #include "gui/framework/user_action.h"
 
 #include <cstdint>
@@ -38,46 +39,6 @@ class CBaseDocument;
 // its views with its hint on success; a failed one shows its message and changes nothing.
 namespace Application_Base_UserActions
 {
-// The update hints the user actions send, with the object each one names.
-enum E_userActionHint
-{
-    E_hintDataFileAdded = 1,
-    E_hintDataFileAboutToBeRemoved = 2,
-    E_hintDataFileRemoved = 3,
-    E_hintDataFileTimeOffset = 8, // the data file
-    E_hintChannelTimeOffset = 9,  // the data file whose channel changed
-    E_hintDataFileLabel = 10,
-    E_hintSheetTitle = 11,
-    E_hintGraphicAdded = 12,
-    E_hintCurveAdded = 13,
-    E_hintCurveGroupAdded = 14,
-    E_hintTimePlotSheetAboutToBeRemoved = 15,
-    E_hintSheetTimeScale = 16,
-    E_hintVerticalScale = 17,
-    E_hintGraphicHeight = 18,
-    E_hintGraphicAboutToBeRemoved = 19,
-    E_hintCurveAboutToBeRemoved = 20,
-    E_hintCurveChanged = 21,
-    E_hintLegendPlacement = 22,
-    E_hintHiddenValuesShown = 23, // the curve group
-    E_hintPlanSheetAboutToBeRemoved = 24,
-    E_hintPlanLayerOrder = 25,
-    E_hintPlanLayerAdded = 26,
-    E_hintPlanLayer = 27,
-    E_hintPlanLayerAboutToBeRemoved = 28,
-    E_hintPlanSheetTimeScale = 29,
-    E_hintPlanSheetPlacement = 30,
-    E_hintPlanSheetPosition = 31,
-    E_hintPlanSheetView = 32,
-    E_hintInstantValueAdded = 33,
-    E_hintInstantValueRemoved = 34,
-    E_hintInstantValueGroupAdded = 35,
-    E_hintStatisticsTitle = 37,
-    E_hintStatisticsAboutToBeRemoved = 38,
-    E_hintTimeCursor = 40,
-    E_hintSpatialReference = 43
-};
-
 class CBaseUserAction : public Tools_Application::CUserAction
 {
   public:

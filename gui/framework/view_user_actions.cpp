@@ -31,6 +31,8 @@
 
 namespace Application_Base_UserActions
 {
+using enum Application_Base::E_updateHint;
+
 namespace
 {
 // Whether the graphic is one of its sheet's, in a sheet of the project.

@@ -20,14 +20,7 @@ using Tools_Controls_HierarchicalGrid::CHGItmEdit;
 
 namespace
 {
-enum E_hint
-{
-    E_hintDataFileAboutToBeRemoved = 2,
-    E_hintLabels = 5,
-    E_hintDataFilePath = 7,
-    E_hintFileOffset = 8,
-    E_hintChannelOffset = 9,
-};
+using enum Application_Base::E_updateHint;
 
 CHGItmEdit* F_makeRow(const char* label, bool readOnly)
 {
@@ -228,7 +221,7 @@ void CViewFileTimeSynchro::OnUpdate(int hint, const void* object)
                     pane->hide();
         }
         break;
-    case E_hintLabels:
+    case E_hintDataFileReloaded:
         if (m_channelRow)
         {
             const std::string label = F_channelLabel();
@@ -240,11 +233,11 @@ void CViewFileTimeSynchro::OnUpdate(int hint, const void* object)
         if (m_dataFile && object == m_dataFile)
             P_writeFileRows();
         break;
-    case E_hintFileOffset:
+    case E_hintDataFileTimeOffset:
         if (m_dataFile && object == m_dataFile && m_channel.empty())
             P_showDataFile(m_dataFile, m_channel);
         break;
-    case E_hintChannelOffset:
+    case E_hintChannelTimeOffset:
         // The hint names the file only; the shown channel's offset is shown again.
         if (m_dataFile && object == m_dataFile && !m_channel.empty())
             P_showDataFile(m_dataFile, m_channel);

@@ -31,21 +31,7 @@ using Tools_Controls_HierarchicalGrid::CHGItmStatic;
 
 namespace
 {
-enum E_hint
-{
-    E_hintRebuild = 0,
-    E_hintDataFileRemoved = 2,
-    E_hintDataModel = 5,
-    E_hintDataFilePath = 7,
-    E_hintFileOffset = 8,
-    E_hintChannelOffset = 9,
-    E_hintItemAdded = 33,
-    E_hintItemRemoved = 34,
-    E_hintGroupAdded = 35,
-    E_hintQueries = 39,
-    E_hintTimeCursor = 40,
-    E_hintTimeOrigin = 42,
-};
+using enum Application_Base::E_updateHint;
 
 std::string F_fileName(const Business_Processing::CQdfDataFile& dataFile)
 {
@@ -364,7 +350,7 @@ void CViewInstantValues::P_startQuery(const T_pair& pair, const Business_Process
     m_askedOffsets[pair] = pair.first->F_getChannelTimeOffset(pair.second);
     m_pending.push_back(query);
     m_queries->F_getLoaderThread().P_addQuery(query);
-    F_getDocument()->P_updateAllViews(E_hintQueries, nullptr);
+    F_getDocument()->P_updateAllViews(E_hintQueryManager, nullptr);
 }
 
 void CViewInstantValues::P_cancelQuery(CViewInstantValuesDataQuery* query)
@@ -372,7 +358,7 @@ void CViewInstantValues::P_cancelQuery(CViewInstantValuesDataQuery* query)
     const int state = query->F_getState();
     if ((state == Application::CAsyncQuery::pending || state == Application::CAsyncQuery::processing) &&
         m_queries && m_queries->F_getLoaderThread().F_cancelQuery(query) && F_getDocument())
-        F_getDocument()->P_updateAllViews(E_hintQueries, nullptr);
+        F_getDocument()->P_updateAllViews(E_hintQueryManager, nullptr);
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), query), m_pending.end());
     // Kept until it reports: its result, should it still come, is then dropped.
     if (std::find(m_cancelled.begin(), m_cancelled.end(), query) == m_cancelled.end())
@@ -411,7 +397,7 @@ void CViewInstantValues::P_removeAllQueries()
         list->clear();
     }
     if (removed && F_getDocument())
-        F_getDocument()->P_updateAllViews(E_hintQueries, nullptr);
+        F_getDocument()->P_updateAllViews(E_hintQueryManager, nullptr);
 }
 
 void CViewInstantValues::P_onQueryLoaded(CViewInstantValuesDataQuery* query)
@@ -678,10 +664,10 @@ void CViewInstantValues::OnUpdate(int hint, const void* object)
     switch (hint)
     {
     case E_hintRebuild:
-    case E_hintTimeOrigin:
+    case E_hintTimeReference:
         P_rebuild();
         break;
-    case E_hintDataFileRemoved:
+    case E_hintDataFileAboutToBeRemoved:
     {
         const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
         m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(),
@@ -693,7 +679,7 @@ void CViewInstantValues::OnUpdate(int hint, const void* object)
         update();
         break;
     }
-    case E_hintDataModel:
+    case E_hintDataFileReloaded:
     {
         bool changed = false;
         std::vector<const void*> lost;
@@ -728,26 +714,26 @@ void CViewInstantValues::OnUpdate(int hint, const void* object)
             section->setText(0, QString::fromStdString(F_fileName(*dataFile)));
         break;
     }
-    case E_hintFileOffset:
+    case E_hintDataFileTimeOffset:
         P_reloadChannels(static_cast<const Business_Processing::CQdfDataFile*>(object), false);
         break;
-    case E_hintChannelOffset:
+    case E_hintChannelTimeOffset:
         // The hint names the file only: the channels whose own offset moved are loaded again.
         P_reloadChannels(static_cast<const Business_Processing::CQdfDataFile*>(object), true);
         break;
-    case E_hintItemAdded:
+    case E_hintInstantValueAdded:
         if (object)
             P_addRows(static_cast<const Business_InstantValues::CIVItem*>(object), true);
         update();
         break;
-    case E_hintItemRemoved:
+    case E_hintInstantValueRemoved:
         if (F_getItemRow(object))
         {
             P_removeRows(object);
             update();
         }
         break;
-    case E_hintGroupAdded:
+    case E_hintInstantValueGroupAdded:
     {
         const auto* group = static_cast<const Business_DataModel::CDataGroup*>(object);
         Business_Project::CProject* project = F_getDocument() ? F_getDocument()->F_getProject() : nullptr;

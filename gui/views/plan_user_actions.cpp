@@ -4,6 +4,7 @@
 
 namespace Application_Base_UserActions
 {
+using enum Application_Base::E_updateHint;
 
 bool CChangePlanSheetAutomaticUtm::F_do()
 {

@@ -358,7 +358,7 @@ CG3DPlanLayerQdfTrack* CBaseViewPlan::F_getGraphic(const Business_Plan::CPlanLay
 void CBaseViewPlan::P_notifyQueries()
 {
     if (m_document)
-        m_document->P_updateAllViews(Application_Base::CBaseDocument::E_hintQueryManager, nullptr);
+        m_document->P_updateAllViews(Application_Base::E_hintQueryManager, nullptr);
 }
 
 void CBaseViewPlan::P_cancelQuery(CBaseViewPlanDataQuery* query)
@@ -904,10 +904,10 @@ CBaseViewPlanGridControl* CBaseViewPlan::F_getLayerGrid(const void* layer) const
 
 void CBaseViewPlan::P_onUpdate(int hint, const void* object)
 {
-    using namespace Application_Base_UserActions;
+    using enum Application_Base::E_updateHint;
     switch (hint)
     {
-    case 0:
+    case E_hintRebuild:
         P_rebuild();
         break;
     case E_hintDataFileAboutToBeRemoved:
@@ -926,8 +926,8 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         break;
     case E_hintDataFileTimeOffset:
     case E_hintChannelTimeOffset:
-    case 41:
-    case 42:
+    case E_hintUtcOriginFound:
+    case E_hintTimeReference:
         P_restartQueries();
         break;
     case E_hintPlanSheetAboutToBeRemoved:
@@ -1023,7 +1023,7 @@ void CBaseViewPlan::P_onUpdate(int hint, const void* object)
         m_fitAfterResult = true;
         P_rebuild();
         break;
-    case 44:
+    case E_hintDistanceOrigin:
         if (const auto* time = static_cast<const Business_Processing::CProcessingTime*>(object);
             time && time->F_isUsable())
             for (CG3DPlanLayerQdfTrack* graphic : m_drawOrder)
@@ -1380,45 +1380,14 @@ int CBaseViewPlan::F_getCurrentToolCommand() const
                : 0;
 }
 
-void CBaseViewPlan::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
-{
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
-    m_variables = variables;
-    if (m_variables)
-        m_variables->P_addDropTarget(this);
-}
-
-namespace
-{
 // The field or layer and its kind as the view's own drop operations take them.
-std::pair<const void*, int> F_dropObject(const Business::CBusinessObject* object)
+std::pair<const void*, int> CBaseViewPlan::F_getDropField(const Business::CBusinessObject* object) const
 {
     if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
-        return {measure, CBaseViewPlan::E_dropMeasure};
+        return {measure, E_dropMeasure};
     if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
-        return {layer, CBaseViewPlan::E_dropLayer};
-    return {object, CBaseViewPlan::E_dropOther};
-}
-} // namespace
-
-bool CBaseViewPlan::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_canDrop(point, field, kind);
-}
-
-void CBaseViewPlan::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    if (kind != E_dropOther)
-        P_dragOver(point, field, kind);
-}
-
-bool CBaseViewPlan::F_drop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_drop(point, field, kind);
+        return {layer, E_dropLayer};
+    return {object, E_dropOther};
 }
 
 } // namespace Application_Base_View_Plan

@@ -55,7 +55,7 @@ class CBaseViewPlanGridControl;
 // GUI thread, one query per layer; every change of the sheet is a user action of the document.
 class CBaseViewPlan : public QWidget,
                       public IPlanDataQueryClient,
-                      public Application_Base_View_Variables::IViewVariablesDropTarget
+                      public Application_Base_View_Variables::CFieldDropTarget
 {
     Q_OBJECT
 
@@ -89,7 +89,7 @@ class CBaseViewPlan : public QWidget,
     };
     enum E_dropKind
     {
-        E_dropOther = 0,
+        E_dropOther = c_dropOther,
         E_dropMeasure = 1,
         E_dropLayer = 3
     };
@@ -183,16 +183,13 @@ class CBaseViewPlan : public QWidget,
     int F_getCurrentToolCommand() const;
 
     // Variables dragged from the variables view: a measure field or a data layer.
-    bool F_canDrop(const QPoint& point, const void* object, int kind) const;
-    void P_dragOver(const QPoint& point, const void* object, int kind);
+    using CFieldDropTarget::F_canDrop;
+    using CFieldDropTarget::F_drop;
+    using CFieldDropTarget::P_dragOver;
+    bool F_canDrop(const QPoint& point, const void* object, int kind) const override;
+    void P_dragOver(const QPoint& point, const void* object, int kind) override;
     void P_dragLeave() override;
-    bool F_drop(const QPoint& point, const void* object, int kind);
-    // The same for the variables view, which this view registers with (none to leave it).
-    void P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables);
-    Application_Base_View_Variables::CViewVariables* F_getVariablesView() const { return m_variables; }
-    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override;
-    void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) override;
-    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override;
+    bool F_drop(const QPoint& point, const void* object, int kind) override;
     QWidget* F_getWnd() override { return this; }
 
     // Scene drawing and overlays, in the window's context.
@@ -206,6 +203,7 @@ class CBaseViewPlan : public QWidget,
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    std::pair<const void*, int> F_getDropField(const Business::CBusinessObject* object) const override;
 
   private:
     struct S_pair
@@ -232,7 +230,6 @@ class CBaseViewPlan : public QWidget,
     template <typename F> void P_withContext(F&& function);
 
     Application_Base::CBaseDocument* m_document;
-    Application_Base_View_Variables::CViewVariables* m_variables = nullptr;
     CBasePanelViewPlanMgr* m_layerPanel = nullptr;
     Business_Plan::CPlanSheet* m_sheet = nullptr;
     CBaseViewPlanOpenGlWnd m_window;

@@ -33,11 +33,6 @@ QLineEdit* F_focusedEdit()
 {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
-
-enum E_statisticsHint
-{
-    E_hintStatisticsAdded = 36,
-};
 } // namespace
 
 CGridPaneView::CGridPaneView(Application_Base::CBaseDocument* document,
@@ -415,7 +410,7 @@ void CViewStatistics::OnUpdate(int hint, const void* object)
     case 0:
         P_rebuild();
         break;
-    case Application_Base_UserActions::E_hintDataFileAboutToBeRemoved:
+    case Application_Base::E_hintDataFileAboutToBeRemoved:
     {
         std::vector<const Business_Project::CStatistics*> removed;
         for (const auto& [item, row] : m_rows)
@@ -429,13 +424,13 @@ void CViewStatistics::OnUpdate(int hint, const void* object)
         update();
         break;
     }
-    case E_hintStatisticsAdded:
+    case Application_Base::E_hintStatisticsAdded:
         P_addRows(const_cast<Business_Project::CStatistics*>(
                       static_cast<const Business_Project::CStatistics*>(object)),
                   true);
         update();
         break;
-    case Application_Base_UserActions::E_hintStatisticsTitle:
+    case Application_Base::E_hintStatisticsChanged:
     {
         const auto* item = static_cast<const Business_Project::CStatistics*>(object);
         P_writeValues(item);
@@ -444,7 +439,7 @@ void CViewStatistics::OnUpdate(int hint, const void* object)
         update();
         break;
     }
-    case Application_Base_UserActions::E_hintStatisticsAboutToBeRemoved:
+    case Application_Base::E_hintStatisticsAboutToBeRemoved:
     {
         const auto* item = static_cast<const Business_Project::CStatistics*>(object);
         P_closeSheet(item);

@@ -39,15 +39,7 @@ constexpr int c_objectRole = Qt::UserRole;
 constexpr int c_kindRole = Qt::UserRole + 1;
 constexpr int c_dimmedRole = Qt::UserRole + 2;
 
-enum E_hint
-{
-    E_hintDataFileAdded = 1,
-    E_hintDataFileAboutToBeRemoved = 2,
-    E_hintDataFileAnalysed = 4,
-    E_hintDataFileReloaded = 5,
-    E_hintDataFilePath = 7,
-    E_hintDataFileLabel = 10,
-};
+using enum Application_Base::E_updateHint;
 
 // One small picture per kind of item: any pictures that tell the kinds apart.
 QIcon F_kindIcon(int kind)
@@ -136,6 +128,39 @@ void CViewVariables::OnInitialUpdate()
 {
     P_addDropTarget(this);
     P_rebuild();
+}
+
+void CFieldDropTarget::P_setVariablesView(CViewVariables* variables)
+{
+    if (m_variables)
+        m_variables->P_removeDropTarget(this);
+    m_variables = variables;
+    if (m_variables)
+        m_variables->P_addDropTarget(this);
+}
+
+CViewVariables* CFieldDropTarget::F_getVariablesView() const
+{
+    return m_variables;
+}
+
+bool CFieldDropTarget::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_getDropField(object);
+    return kind != c_dropOther && F_canDrop(point, field, kind);
+}
+
+void CFieldDropTarget::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_getDropField(object);
+    if (kind != c_dropOther)
+        P_dragOver(point, field, kind);
+}
+
+bool CFieldDropTarget::F_drop(const QPoint& point, const Business::CBusinessObject* object)
+{
+    const auto [field, kind] = F_getDropField(object);
+    return kind != c_dropOther && F_drop(point, field, kind);
 }
 
 void CViewVariables::P_addDropTarget(IViewVariablesDropTarget* target)
@@ -393,7 +418,7 @@ void CViewVariables::OnUpdate(int hint, const void* object)
             delete takeTopLevelItem(indexOfTopLevelItem(item));
         }
         break;
-    case E_hintDataFileAnalysed:
+    case E_hintChannelHoldsData:
         if (dataFile)
             P_refreshDataFile(dataFile);
         break;

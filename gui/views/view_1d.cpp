@@ -174,8 +174,7 @@ CView1D::CView1D(Application_Base::CBaseDocument* document, Application::CAsyncQ
 
 CView1D::~CView1D()
 {
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
+    P_setVariablesView(nullptr);
     P_removeAllQueries();
     m_zoomDrag.reset();
     m_panDrag.reset();
@@ -206,7 +205,7 @@ void CView1D::P_removeAllQueries()
         list->clear();
     }
     if (removed && m_document)
-        m_document->P_updateAllViews(Application_Base::CBaseDocument::E_hintQueryManager, nullptr);
+        m_document->P_updateAllViews(Application_Base::E_hintQueryManager, nullptr);
 }
 
 Business_DataModel::CDataModel* CView1D::F_getDataModel() const
@@ -293,8 +292,8 @@ void CView1D::P_reloadFile(const Business_Processing::CQdfDataFile* dataFile, co
 
 void CView1D::OnUpdate(int hint, const void* object)
 {
-    using namespace Application_Base_UserActions;
-    if (hint <= 0 || hint == 42)
+    using enum Application_Base::E_updateHint;
+    if (hint <= E_hintRebuild || hint == E_hintTimeReference)
     {
         P_rebuildPortlets();
         update();
@@ -302,7 +301,7 @@ void CView1D::OnUpdate(int hint, const void* object)
     }
     switch (hint)
     {
-    case 2:
+    case E_hintDataFileAboutToBeRemoved:
     {
         const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
         std::vector<const Business_Graphics::C1DGraphic*> removed;
@@ -332,7 +331,7 @@ void CView1D::OnUpdate(int hint, const void* object)
         update();
         break;
     }
-    case 6:
+    case E_hintDataFileRefreshEnded:
         if (m_autoRefresh)
         {
             const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
@@ -354,7 +353,7 @@ void CView1D::OnUpdate(int hint, const void* object)
         }
         break;
     case E_hintDataFileTimeOffset:
-    case 41:
+    case E_hintUtcOriginFound:
         P_reloadFile(static_cast<const Business_Processing::CQdfDataFile*>(object), nullptr);
         break;
     case E_hintGraphicAdded:
@@ -383,8 +382,8 @@ void CView1D::OnUpdate(int hint, const void* object)
         update();
         break;
     }
-    case 14:
-    case 23:
+    case E_hintCurveGroupAdded:
+    case E_hintHiddenValuesShown:
     {
         if (!m_document || !object)
             break;
@@ -408,7 +407,7 @@ void CView1D::OnUpdate(int hint, const void* object)
             P_requestChannel(group->F_getDataFile(), group->F_getChannel());
         break;
     }
-    case 15:
+    case E_hintTimePlotSheetAboutToBeRemoved:
         if (object == m_sheet)
         {
             P_removeAllQueries();
@@ -421,7 +420,7 @@ void CView1D::OnUpdate(int hint, const void* object)
             update();
         }
         break;
-    case 16:
+    case E_hintSheetTimeScale:
         if (object == m_sheet)
         {
             for (auto& portlet : m_portlets)
@@ -465,7 +464,7 @@ void CView1D::OnUpdate(int hint, const void* object)
         P_cancelUnusedQueries();
         break;
     }
-    case 21:
+    case E_hintCurveChanged:
     {
         auto* curve =
             const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
@@ -498,7 +497,7 @@ void CView1D::OnUpdate(int hint, const void* object)
         P_reloadFile(dataFile, nullptr);
         break;
     }
-    case 34:
+    case E_hintInstantValueRemoved:
     {
         // Echo marks of curves whose field no longer has an instant value go.
         Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
@@ -1207,7 +1206,7 @@ void CView1D::P_requestChannel(const Business_Processing::CQdfDataFile* dataFile
         {
             m_queries->F_getLoaderThread().P_addQuery(query.get());
             m_pending.push_back(query.release());
-            m_document->P_updateAllViews(Application_Base::CBaseDocument::E_hintQueryManager, nullptr);
+            m_document->P_updateAllViews(Application_Base::E_hintQueryManager, nullptr);
         }
     }
     P_updateLoadingMarks();
@@ -1218,7 +1217,7 @@ void CView1D::P_cancelQuery(CView1DDataQuery* query)
     const int state = query->F_getState();
     if ((state == Application::CAsyncQuery::pending || state == Application::CAsyncQuery::processing) &&
         m_queries && m_queries->F_getLoaderThread().F_cancelQuery(query) && m_document)
-        m_document->P_updateAllViews(Application_Base::CBaseDocument::E_hintQueryManager, nullptr);
+        m_document->P_updateAllViews(Application_Base::E_hintQueryManager, nullptr);
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), query), m_pending.end());
     m_cancelled.push_back(query);
 }
@@ -1366,7 +1365,7 @@ void CView1D::P_installDataset(std::unique_ptr<C1DGraphicDataset> owned)
                 known = known || curve->F_getGroupingValue() == value;
             if (!known)
                 if (Business_Graphics::C1DCurve* curve = group->F_addCurve(value))
-                    m_document->P_updateAllViews(Application_Base_UserActions::E_hintCurveAdded, curve);
+                    m_document->P_updateAllViews(Application_Base::E_hintCurveAdded, curve);
         }
     }
     for (auto& portlet : m_portlets)
@@ -1716,9 +1715,8 @@ void CView1D::P_endTimeSynchro(const QPoint& point, bool cancel)
         dataFile->P_setTimeOffset(offset);
     else
         dataFile->P_setChannelTimeOffset(offset, drag->channel);
-    m_document->P_updateAllViews(drag->channel.empty()
-                                     ? Application_Base_UserActions::E_hintDataFileTimeOffset
-                                     : Application_Base_UserActions::E_hintChannelTimeOffset,
+    m_document->P_updateAllViews(drag->channel.empty() ? Application_Base::E_hintDataFileTimeOffset
+                                                       : Application_Base::E_hintChannelTimeOffset,
                                  dataFile);
 }
 
@@ -1933,45 +1931,14 @@ int CView1D::F_getCurrentToolCommand() const
     return 0;
 }
 
-void CView1D::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
-{
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
-    m_variables = variables;
-    if (m_variables)
-        m_variables->P_addDropTarget(this);
-}
-
-namespace
-{
 // The field and its kind as the view's own drop operations take them.
-std::pair<const void*, int> F_dropObject(const Business::CBusinessObject* object)
+std::pair<const void*, int> CView1D::F_getDropField(const Business::CBusinessObject* object) const
 {
     if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
-        return {measure, CView1D::E_dropMeasure};
+        return {measure, E_dropMeasure};
     if (const auto* enumeration = dynamic_cast<const Business_DataModel::CDataEnumDef*>(object))
-        return {enumeration, CView1D::E_dropEnum};
-    return {object, CView1D::E_dropOther};
-}
-} // namespace
-
-bool CView1D::F_canDrop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_canDrop(point, field, kind);
-}
-
-void CView1D::P_dragOver(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    if (kind != E_dropOther)
-        P_dragOver(point, field, kind);
-}
-
-bool CView1D::F_drop(const QPoint& point, const Business::CBusinessObject* object)
-{
-    const auto [field, kind] = F_dropObject(object);
-    return kind != E_dropOther && F_drop(point, field, kind);
+        return {enumeration, E_dropEnum};
+    return {object, E_dropOther};
 }
 
 bool CView1D::F_isCommandChecked(int command) const
@@ -2346,7 +2313,7 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdZeroDistance:
         if (m_document)
-            m_document->P_updateAllViews(44, &m_lastPointedTime);
+            m_document->P_updateAllViews(Application_Base::E_hintDistanceOrigin, &m_lastPointedTime);
         break;
     case E_cmdSelectTool:
         P_setCurrentInteractor(&m_selectInteractor);

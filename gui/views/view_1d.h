@@ -65,7 +65,7 @@ namespace Application_Base_View_1D
 class CView1D : public Tools_Application::CInteractorView,
                 public Presentation::IPortletContainer,
                 public IView1DDataQueryClient,
-                public Application_Base_View_Variables::IViewVariablesDropTarget
+                public Application_Base_View_Variables::CFieldDropTarget
 {
     Q_OBJECT
 
@@ -348,18 +348,16 @@ class CView1D : public Tools_Application::CInteractorView,
     // Variables drop (client points).
     bool F_acceptsField(const Presentation_Graphics::C1DGraphicPortlet* frame,
                         const Business_DataModel::CDataMeasureDef& definition) const;
-    bool F_canDrop(const QPoint& point, const void* object, int kind) const;
-    void P_dragOver(const QPoint& point, const void* object, int kind);
+    // The same for the objects dragged from the variables view (measure and enumerated fields); the
+    // view leaves the variables view it registered with when destroyed.
+    using CFieldDropTarget::F_canDrop;
+    using CFieldDropTarget::F_drop;
+    using CFieldDropTarget::P_dragOver;
+    bool F_canDrop(const QPoint& point, const void* object, int kind) const override;
+    void P_dragOver(const QPoint& point, const void* object, int kind) override;
     void P_dragLeave() override;
-    bool F_drop(const QPoint& point, const void* object, int kind);
-    // The same for the objects dragged from the variables view: measure and enumerated fields.
-    bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) override;
-    void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) override;
-    bool F_drop(const QPoint& point, const Business::CBusinessObject* object) override;
+    bool F_drop(const QPoint& point, const void* object, int kind) override;
     QWidget* F_getWnd() override { return this; }
-    // Registers the view as a drop target of the variables view (and leaves the previous one); the
-    // view leaves it when destroyed.
-    void P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables);
     // The command of the current tool (35031 to 35035) that the ribbon's tool button shows; 0 when
     // none of the five tools is current.
     int F_getCurrentToolCommand() const;
@@ -374,7 +372,7 @@ class CView1D : public Tools_Application::CInteractorView,
     bool F_updateRibbonMarkerStyle();
     enum E_dropKind
     {
-        E_dropOther = 0,
+        E_dropOther = c_dropOther,
         E_dropMeasure = 1,
         E_dropEnum = 2
     };
@@ -403,6 +401,7 @@ class CView1D : public Tools_Application::CInteractorView,
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Tooltips: the curve of the legend entry under the mouse.
     bool event(QEvent* event) override;
+    std::pair<const void*, int> F_getDropField(const Business::CBusinessObject* object) const override;
 
   private:
     struct S_position
@@ -436,7 +435,6 @@ class CView1D : public Tools_Application::CInteractorView,
     Presentation::CToolTipCtrl* m_toolTip = nullptr;
     Application_Base::CBaseDocument* m_document;
     Application::CAsyncQueryManager* m_queries;
-    QPointer<Application_Base_View_Variables::CViewVariables> m_variables;
     S_view1DSettings m_settings;
     Business_Project::CProcessingTimeAdaptor m_ownTimeAdaptor;
     const Business_Project::CProcessingTimeAdaptor* m_timeAdaptor;

@@ -121,7 +121,7 @@ void CView1DInteractor::P_onMouseMove(Qt::KeyboardModifiers, int x, int y, bool&
     if (!m_resizing && m_view.F_getTimeAt(point, time) && m_view.F_getDocument())
     {
         m_view.F_getDocument()->P_setCurrentTime(time);
-        m_view.F_getDocument()->P_updateAllViews(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+        m_view.F_getDocument()->P_updateAllViews(Application_Base::E_hintTimeCursor, nullptr);
     }
     if (!m_resizing)
     {

@@ -1,21 +1,13 @@
 #include "importers/dopplin/dopplin_messages.h"
 
-#include <algorithm>
-#include <iterator>
+#include "console/message_catalogue.h"
 
 namespace Application_Dopplin
 {
 namespace
 {
 
-struct _S_text
-{
-    uint32_t m_id;
-    const char* m_text;
-};
-
-// In ascending id order.
-constexpr _S_text s_texts[] = {
+constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {2, "command line syntax is not valid!"},
     {3, "failed to open input file: %1"},
@@ -43,19 +35,13 @@ constexpr _S_text s_texts[] = {
     {140, "%1!I64u! health lines (:HM) skipped"},
     {141, "nothing was imported: no DVL packet was written."},
 };
-
-constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
+static_assert(Application::F_hasDistinctIds(s_texts));
 
 } // namespace
 
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
-    const auto found =
-        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
-    if (found != std::end(s_texts) && found->m_id == id)
-        return Platform::F_formatMessage(found->m_text, inserts);
-    return Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});
+    return Application::F_formatMessage(s_texts, id, inserts);
 }
 
 } // namespace Application_Dopplin

@@ -1,17 +1,13 @@
 #include "importers/sentrel/sentrel_messages.h"
 
+#include "console/message_catalogue.h"
+
 namespace Application_Sentrel
 {
 namespace
 {
 
-struct _S_message
-{
-    uint32_t id;
-    const char* text;
-};
-
-constexpr _S_message s_messages[] = {
+constexpr Application::_S_messageText s_messages[] = {
     {MessageId::commandLineSyntax, "command line syntax is not valid!"},
     {MessageId::inputOpenFailed, "failed to open input file."},
     {MessageId::outputOpenFailed, "failed to open the output file %1: %2."},
@@ -38,16 +34,13 @@ constexpr _S_message s_messages[] = {
     {MessageId::staleTemporariesRemoved,
      "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
 };
+static_assert(Application::F_hasDistinctIds(s_messages));
 
 } // namespace
 
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
-    for (const _S_message& message : s_messages)
-        if (message.id == id)
-            return Platform::F_formatMessage(message.text, inserts);
-    return Platform::F_formatMessage("Error message not defined (message id=%1!d!)",
-                                     {static_cast<long long>(id)});
+    return Application::F_formatMessage(s_messages, id, inserts);
 }
 
 } // namespace Application_Sentrel

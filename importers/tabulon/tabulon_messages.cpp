@@ -1,21 +1,13 @@
 #include "importers/tabulon/tabulon_messages.h"
 
-#include <algorithm>
-#include <iterator>
+#include "console/message_catalogue.h"
 
 namespace Application_Tabulon
 {
 namespace
 {
 
-struct _S_text
-{
-    uint32_t m_id;
-    const char* m_text;
-};
-
-// In ascending id order.
-constexpr _S_text s_texts[] = {
+constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
     {4, "failed to open input file %1."},
@@ -52,19 +44,13 @@ constexpr _S_text s_texts[] = {
     {100, "Tabulon"},
     {110, "unknown error"},
 };
-
-constexpr const char* s_undefinedText = "Error message not defined (message id=%1!d!)";
+static_assert(Application::F_hasDistinctIds(s_texts));
 
 } // namespace
 
 std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
-    const auto found =
-        std::lower_bound(std::begin(s_texts), std::end(s_texts), id,
-                         [](const _S_text& entry, uint32_t value) { return entry.m_id < value; });
-    if (found != std::end(s_texts) && found->m_id == id)
-        return Platform::F_formatMessage(found->m_text, inserts);
-    return Platform::F_formatMessage(s_undefinedText, {static_cast<long long>(id)});
+    return Application::F_formatMessage(s_texts, id, inserts);
 }
 
 } // namespace Application_Tabulon

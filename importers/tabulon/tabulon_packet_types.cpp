@@ -5,6 +5,7 @@
 #include "qdf/qdf_haldor_packets.h"
 #include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_layout_packet.h"
+#include "qdf/qdf_nmea_packets.h"
 #include "qdf/qdf_usbl_packets.h"
 #include "qdf/qdf_vorna_packets.h"
 
@@ -91,57 +92,6 @@ constexpr _S_qdfFieldLayout c_vornaHeaveV1[] = {
     {"heaveSpeed", typeFloat, 1, natureLinearSpeed, "Heave speed, meter/second"},
     {"surgeSpeed", typeFloat, 1, natureLinearSpeed, "Surge speed, meter/second"},
     {"swaySpeed", typeFloat, 1, natureLinearSpeed, "Sway speed, meter/second"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaRdAlgoStatusV1[] = {
-    c_date,
-    {"algo1", typeDword, 1, natureEnum, "Status #1"},
-    {"algo2", typeDword, 1, natureEnum, "Status #2"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaUserAlgoStatusV1[] = {
-    c_date,
-    {"status", typeDword, 1, natureEnum, "Working modes of the algorithm"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaSensorStatusV1[] = {
-    c_date,
-    {"status", typeByte, 1, natureEnum, "Status of the sensor"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaSensor3dPosStatusV1[] = {
-    c_date,
-    {"horizontalStatus", typeByte, 1, natureEnum, "Status of the horizontal position sensor"},
-    {"verticalStatus", typeByte, 1, natureEnum, "Status of the vertical position sensor"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaSensor3dSpdStatusV1[] = {
-    c_date,
-    {"xs1Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS1 axis"},
-    {"xs2Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS2 axis"},
-    {"xs3Status", typeByte, 1, natureEnum, "Status of the speed sensor along the XS3 axis"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaRdZuptStatusV1[] = {
-    c_date,
-    {"spZupt", typeByte, 1, natureEnum, "Status of the speed ZUPT fake sensor"},
-    {"trZupt", typeByte, 1, natureEnum, "Status of the transverse ZUPT fake sensor"},
-    {"roZupt", typeByte, 1, natureEnum, "Status of the rotation ZUPT fake sensor"},
-    {"poZupt", typeByte, 1, natureEnum, "Status of the position ZUPT fake sensor"},
-    {"rsZupt", typeByte, 1, natureEnum, "Status of the relative speed ZUPT fake sensor"},
-    {"starter", typeByte, 1, natureEnum, "Status of the starter for the ZUPT fake sensors"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaUserZuptStatusV1[] = {
-    c_date,
-    {"status", typeByte, 1, natureEnum, "Status of the ZUPT fake sensors"},
-    {"starter", typeByte, 1, natureEnum, "Status of the starter for the ZUPT fake sensors"},
-};
-
-constexpr _S_qdfFieldLayout c_vornaUserZuptMergeStatusV1[] = {
-    c_date,
-    {"status", typeWord, 1, natureEnum, "Status of the ZUPT fake sensors"},
-    {"starter", typeByte, 1, natureEnum, "Status of the starter for the ZUPT fake sensors"},
 };
 
 constexpr _S_qdfFieldLayout c_vornaSigilOutputV1[] = {
@@ -265,11 +215,6 @@ constexpr _S_qdfFieldLayout c_utcV2[] = {
 constexpr _S_qdfFieldLayout c_atmosphericPressureV1[] = {
     c_date,
     {"pressure", typeFloat, 1, naturePressure, "Pressure, Pa"},
-};
-
-constexpr _S_qdfFieldLayout c_tideV1[] = {
-    c_date,
-    {"height", typeFloat, 1, natureDistance, "Water height, m"},
 };
 
 constexpr _S_qdfFieldLayout c_imuV2[] = {
@@ -428,74 +373,6 @@ constexpr _S_qdfFieldLayout c_usblProcessingStatusV1[] = {
     {"positionStatus", typeDword, 1, natureEnum, "Status of the position (if processed)"},
 };
 
-// The sentence packets of the NMEA importer, written with the same fields.
-constexpr _S_qdfFieldLayout c_nmeaPkselV1[] = {
-    c_date,
-    {"fixedLatency", typeWord, 1, natureUnknown, "Fixed latency for Heading, Roll and Pitch, ms"},
-    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
-    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
-    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
-    {"headingRate", typeFloat, 1, natureUnknown, "Heading rate of turn, degree/minute"},
-    {"rawHeave", typeFloat, 1, natureUnknown, "Raw heave, meter"},
-    {"heave", typeFloat, 1, natureUnknown, "Heave, meter"},
-    {"surge", typeFloat, 1, natureUnknown, "Surge, meter"},
-    {"sway", typeFloat, 1, natureUnknown, "Sway, meter"},
-    {"heaveSpeed", typeFloat, 1, natureUnknown, "Heave speed, meter/second"},
-    {"surgeSpeed", typeFloat, 1, natureUnknown, "Surge speed, meter/second"},
-    {"swaySpeed", typeFloat, 1, natureUnknown, "Sway speed, meter/second"},
-};
-
-constexpr _S_qdfFieldLayout c_nmeaGprmcV1[] = {
-    c_date,
-    {"status", typeByte, 1, natureEnum, "Status"},
-    {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
-    {"longitude", typeDouble, 1, natureLongitude, "Longitude, decimal degree"},
-    {"sog", typeFloat, 1, natureLinearSpeed, "Speed over ground, meter/second"},
-    {"cog", typeFloat, 1, natureAttitude, "Course over ground, degree"},
-    {"magneticVariation", typeFloat, 1, natureUnknown, "Magnetic variation, degree"},
-    {"mode", typeByte, 1, natureEnum, "Mode indicator"},
-};
-
-constexpr _S_qdfFieldLayout c_nmeaEchoAttV1[] = {
-    c_date,
-    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
-    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
-    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
-    {"heave", typeFloat, 1, natureUnknown, "Heave, meter"},
-    {"headingSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on heading, degree"},
-    {"rollSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on roll, degree"},
-    {"pitchSd", typeFloat, 1, natureAttitudeSd, "Standard deviation on pitch, degree"},
-};
-
-constexpr _S_qdfFieldLayout c_nmeaEchoPosV1[] = {
-    c_date,
-    {"latitude", typeDouble, 1, natureLatitude, "Latitude, decimal degree"},
-    {"longitude", typeDouble, 1, natureLongitude, "Longitude, decimal degree"},
-    {"altitude", typeFloat, 1, natureAltitude, "Altitude, meter positive upward"},
-    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
-    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
-    {"altitudeSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on altitude, meter"},
-};
-
-constexpr _S_qdfFieldLayout c_nmeaEchoSpdV1[] = {
-    c_date,
-    {"speedNorth", typeFloat, 1, natureLinearSpeed, "Speed in the north direction, meter/second"},
-    {"speedEast", typeFloat, 1, natureLinearSpeed, "Speed in the east direction, meter/second"},
-    {"speedUp", typeFloat, 1, natureLinearSpeed, "Speed in the up direction, meter/second"},
-};
-
-constexpr _S_qdfFieldLayout c_nmeaPtsagV1[] = {
-    c_date,
-    {"frameCounter", typeDword, 1, natureUnknown, "Frame counter"},
-    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
-    {"latitude", typeDouble, 1, natureLatitude, "Latitude of the beacon, decimal degree"},
-    {"longitude", typeDouble, 1, natureLongitude, "Longitude of the beacon, decimal degree"},
-    {"fixStatus", typeByte, 1, natureEnum, "Fix status"},
-    {"depth", typeFloat, 1, natureImmersion, "Depth of the beacon, meter positive downward"},
-    {"depthStatus", typeByte, 1, natureEnum, "Depth status"},
-    {"sensorDepth", typeFloat, 1, natureImmersion, "External sensor depth, meter positive downward"},
-};
-
 #define TABULON_HYDROPHONE(n)                                                                                \
     {"timeH" #n, typeFloat, 1, natureTravelTime, "Travel time detected on H" #n " hydrophone, second"},      \
         {"phaseH" #n, typeFloat, 1, naturePhase, "Phase detected on the H" #n " hydrophone, radian"},        \
@@ -506,34 +383,7 @@ constexpr _S_qdfFieldLayout c_nmeaPtsagV1[] = {
             "Maximum of the correlation peak on the H" #n " hydrophone, dB"                                  \
     }
 
-constexpr _S_qdfFieldLayout c_nmeaPpcDetecV1[] = {
-    c_date,
-    {"beaconId", typeWord, 1, natureUnknown, "Beacon identifier"},
-    {"latitude", typeDouble, 1, natureLatitude, "Latitude of the antenna, decimal degree"},
-    {"longitude", typeDouble, 1, natureLongitude, "Longitude of the antenna, decimal degree"},
-    {"depth", typeFloat, 1, natureImmersion, "Depth of the antenna, meter positive downward"},
-    {"heading", typeFloat, 1, natureAttitude, "Heading, degree"},
-    {"roll", typeFloat, 1, natureAttitude, "Roll, degree"},
-    {"pitch", typeFloat, 1, natureAttitude, "Pitch, degree"},
-    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
-    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
-    {"depthSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on depth, meter"},
-    TABULON_HYDROPHONE(1),
-    TABULON_HYDROPHONE(2),
-    TABULON_HYDROPHONE(3),
-    TABULON_HYDROPHONE(4),
-};
 #undef TABULON_HYDROPHONE
-
-constexpr _S_qdfFieldLayout c_nmeaDbgPtlblV1[] = {
-    c_date,
-    {"latitude", typeDouble, 1, natureLatitude, "Latitude of the antenna, decimal degree"},
-    {"longitude", typeDouble, 1, natureLongitude, "Longitude of the antenna, decimal degree"},
-    {"depth", typeFloat, 1, natureImmersion, "Depth of the antenna, meter positive downward"},
-    {"northingSd", typeFloat, 1, naturePositionSd, "Standard deviation on latitude, meter"},
-    {"eastingSd", typeFloat, 1, naturePositionSd, "Standard deviation on longitude, meter"},
-    {"depthSd", typeFloat, 1, natureAltitudeSd, "Standard deviation on depth, meter"},
-};
 
 // The builder of a definition given by one of the tables above.
 template <std::uint16_t kId, std::uint32_t kVersion, const auto& kFields>
@@ -556,20 +406,22 @@ constexpr _S_tabulonPacketType s_packetTypes[] = {
     {"VornaNavigation", 1, &F_build<90, 1, c_vornaNavigationV1>},
     {"VornaSpeed", 1, &F_build<91, 1, c_vornaSpeedV1>},
     {"VornaHeave", 1, &F_build<92, 1, c_vornaHeaveV1>},
-    {"VornaRDAlgoStatus", 1, &F_build<93, 1, c_vornaRdAlgoStatusV1>},
-    {"VornaUserAlgoStatus", 1, &F_build<94, 1, c_vornaUserAlgoStatusV1>},
-    {"VornaRDSensorStatus", 1, &F_build<96, 1, c_vornaSensorStatusV1>},
-    {"VornaUserSensorStatus", 1, &F_build<97, 1, c_vornaSensorStatusV1>},
-    {"VornaUserSensorMergeStatus", 1, &F_build<98, 1, c_vornaSensorStatusV1>},
-    {"VornaRDSensor3dPosStatus", 1, &F_build<99, 1, c_vornaSensor3dPosStatusV1>},
-    {"VornaUserSensor3dPosStatus", 1, &F_build<100, 1, c_vornaSensor3dPosStatusV1>},
-    {"VornaUserSensor3dPosMergeStatus", 1, &F_build<101, 1, c_vornaSensor3dPosStatusV1>},
-    {"VornaRDSensor3dSpdStatus", 1, &F_build<102, 1, c_vornaSensor3dSpdStatusV1>},
-    {"VornaUserSensor3dSpdStatus", 1, &F_build<103, 1, c_vornaSensor3dSpdStatusV1>},
-    {"VornaUserSensor3dSpdMergeStatus", 1, &F_build<104, 1, c_vornaSensor3dSpdStatusV1>},
-    {"VornaRDZuptStatus", 1, &F_build<105, 1, c_vornaRdZuptStatusV1>},
-    {"VornaUserZuptStatus", 1, &F_build<106, 1, c_vornaUserZuptStatusV1>},
-    {"VornaUserZuptMergeStatus", 1, &F_build<107, 1, c_vornaUserZuptMergeStatusV1>},
+    F_standard<Storage_Qdf_Vorna::CQdfVornaRDAlgoStatusPacketV1>("VornaRDAlgoStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserAlgoStatusPacketV1>("VornaUserAlgoStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaRDSensorStatusPacketV1>("VornaRDSensorStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserSensorStatusPacketV1>("VornaUserSensorStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserSensorMergeStatusPacketV1>("VornaUserSensorMergeStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaRDSensor3dPosStatusPacketV1>("VornaRDSensor3dPosStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserSensor3dPosStatusPacketV1>("VornaUserSensor3dPosStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserSensor3dPosMergeStatusPacketV1>(
+        "VornaUserSensor3dPosMergeStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaRDSensor3dSpdStatusPacketV1>("VornaRDSensor3dSpdStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserSensor3dSpdStatusPacketV1>("VornaUserSensor3dSpdStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserSensor3dSpdMergeStatusPacketV1>(
+        "VornaUserSensor3dSpdMergeStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaRDZuptStatusPacketV1>("VornaRDZuptStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserZuptStatusPacketV1>("VornaUserZuptStatus"),
+    F_standard<Storage_Qdf_Vorna::CQdfVornaUserZuptMergeStatusPacketV1>("VornaUserZuptMergeStatus"),
     {"VornaSigilOutput", 1, &F_build<108, 1, c_vornaSigilOutputV1>},
     {"VornaSigilCovOutput", 1, &F_build<109, 1, c_vornaSigilCovOutputV1>},
     F_standard<Storage_Qdf_Vorna::CQdfVornaSpeedSensorCalibrationPacketV1>("VornaSpeedSensorCalibration"),
@@ -578,7 +430,7 @@ constexpr _S_tabulonPacketType s_packetTypes[] = {
     {"CommonUtc", 2, &F_build<7, 2, c_utcV2>},
     F_standard<Common::CQdfUtcPacketV3>("CommonUtc"),
     {"CommonAtmosphericPressure", 1, &F_build<22, 1, c_atmosphericPressureV1>},
-    {"CommonTide", 1, &F_build<23, 1, c_tideV1>},
+    F_standard<Common::CQdfTidePacketV1>("CommonTide"),
     F_standard<Common::CQdfSoundVelocityPacketV1>("CommonSoundVelocity"),
     {"InsImu", 2, &F_build<0, 2, c_imuV2>},
     F_standard<Ins::CQdfImuPacketV3>("InsImu"),
@@ -610,14 +462,14 @@ constexpr _S_tabulonPacketType s_packetTypes[] = {
     F_standard<Ins::CQdfManualSpeedPacketV1>("InsManualSpeed"),
     F_standard<Ins::CQdfVtgPacketV1>("InsVtg"),
     F_standard<Ins::CQdfKalmanStatePacketV1>("InsKalmanState"),
-    {"NmeaPKSEL", 1, &F_build<120, 1, c_nmeaPkselV1>},
-    {"NmeaGPRMC", 1, &F_build<121, 1, c_nmeaGprmcV1>},
-    {"NmeaPKEON_ECHO_ATT", 1, &F_build<122, 1, c_nmeaEchoAttV1>},
-    {"NmeaPKEON_ECHO_POS", 1, &F_build<123, 1, c_nmeaEchoPosV1>},
-    {"NmeaPKEON_ECHO_SPD", 1, &F_build<124, 1, c_nmeaEchoSpdV1>},
-    {"NmeaPKEON_PPC_DETEC", 1, &F_build<126, 1, c_nmeaPpcDetecV1>},
-    {"NmeaPTSAG", 1, &F_build<125, 1, c_nmeaPtsagV1>},
-    {"NmeaPKEON_DBG_PTLBL", 1, &F_build<127, 1, c_nmeaDbgPtlblV1>},
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPKSELPacketV1>("NmeaPKSEL"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaGPRMCPacketV1>("NmeaGPRMC"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPKEON_ECHO_ATTPacketV1>("NmeaPKEON_ECHO_ATT"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPKEON_ECHO_POSPacketV1>("NmeaPKEON_ECHO_POS"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPKEON_ECHO_SPDPacketV1>("NmeaPKEON_ECHO_SPD"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPKEON_PPC_DETECPacketV1>("NmeaPKEON_PPC_DETEC"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPTSAGPacketV1>("NmeaPTSAG"),
+    F_standard<Storage_Qdf_Nmea::CQdfNmeaPKEON_DBG_PTLBLPacketV1>("NmeaPKEON_DBG_PTLBL"),
     F_standard<Haldor::CQdfHaldorStartOfRecurrencePacketV1>("HaldorStartOfRecurrence"),
     F_standard<Haldor::CQdfHaldorSlamHaldorPositionPacketV1>("HaldorSlamHaldorPosition"),
     F_standard<Haldor::CQdfHaldorSlamBeaconPositionPacketV1>("HaldorSlamBeaconPosition"),

@@ -33,7 +33,7 @@ std::uint64_t F_systemSize(const std::string& path)
 TEST(BufferedFile, ReadSeekAndModeEdges)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("edges.bin");
+    const std::string path = dir.F_path("edges.bin");
     const auto bytes = F_pattern(100, 1);
 
     CBufferedFile file;
@@ -73,7 +73,7 @@ TEST(BufferedFile, ReadSeekAndModeEdges)
 TEST(BufferedFile, ReadWindowsServeEveryAccessPattern)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("windows.bin");
+    const std::string path = dir.F_path("windows.bin");
     const auto bytes = F_pattern(300000, 2);
     P_writeAll(path, bytes);
 
@@ -108,7 +108,7 @@ TEST(BufferedFile, ReadWindowsServeEveryAccessPattern)
 TEST(BufferedFile, WriteWindowMatchesModel)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("model.bin");
+    const std::string path = dir.F_path("model.bin");
     std::vector<std::uint8_t> model;
     std::mt19937 random(4);
     for (int mode : {CBufferedFile::modeCreate, CBufferedFile::modeUpdate})
@@ -148,7 +148,7 @@ TEST(BufferedFile, WriteWindowMatchesModel)
 TEST(BufferedFile, FollowGrowthSeesAGrowingFile)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("growing.bin");
+    const std::string path = dir.F_path("growing.bin");
     P_writeAll(path, F_pattern(10, 5));
     CBufferedFile fixed;
     CBufferedFile following;
@@ -168,7 +168,7 @@ TEST(BufferedFile, FollowGrowthSeesAGrowingFile)
 TEST(BufferFile, GathersWritesAndKeepsSeeksConsistent)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("buffer.bin");
+    const std::string path = dir.F_path("buffer.bin");
     Storage::CBufferFile file;
     Platform::CFileException error;
     ASSERT_TRUE(file.Open(path, Platform::CFile::modeReadWrite | Platform::CFile::modeCreate, &error));

@@ -126,7 +126,7 @@ TEST(PacketCatalogue, EveryClassDeclaresChecksWritesAndReadsBackItsLayout)
 {
     const std::vector<_S_class>& catalogue = F_catalogue();
     QdfTest::CTempDir folder;
-    const std::string path = folder.F_file("catalogue.qdf");
+    const std::string path = folder.F_path("catalogue.qdf");
     {
         Storage_Qdf::CQdfFile file;
         ASSERT_TRUE(file.F_open(path, 1));
@@ -153,7 +153,7 @@ TEST(PacketCatalogue, DescriptionOfSixtyFourCharactersIsStoredWithoutNulAndReadB
     ASSERT_EQ(description.size(), 64u);
     std::uint16_t index = 0;
     QdfTest::CTempDir folder;
-    const std::string path = folder.F_file("speed.qdf");
+    const std::string path = folder.F_path("speed.qdf");
     {
         Storage_Qdf::CQdfFile file;
         ASSERT_TRUE(file.F_open(path, 1));

@@ -86,7 +86,7 @@ void P_flip(std::vector<std::uint8_t>& bytes, std::uint64_t position, std::uint8
 TEST(QdfChannel, DamageTable)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("damage.qdf");
+    const std::string path = dir.F_path("damage.qdf");
     const std::vector<std::uint16_t> channels{1, 2, 1, 2, 1, 2, 1};
     using Mutation = std::function<void(std::vector<std::uint8_t>&, const std::vector<std::uint64_t>&)>;
     struct Case
@@ -351,7 +351,7 @@ TEST(QdfChannel, DamageTable)
 TEST(QdfChannel, BatchRead)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("batch.qdf");
+    const std::string path = dir.F_path("batch.qdf");
     // Channel 1 in runs, channel 2 now and then: packets of channel 1 with and without a channel 2
     // packet between, over a dozen read blocks.
     std::vector<std::uint16_t> channels;
@@ -459,7 +459,7 @@ TEST(QdfChannel, BatchRead)
 TEST(QdfChannel, SeekByIndex)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("seek.qdf");
+    const std::string path = dir.F_path("seek.qdf");
     // Channel 1 in every packet, channel 2 in every third, with a burst of channel 2 in the middle.
     std::vector<std::uint16_t> channels;
     for (int i = 0; i < 1500; ++i)
@@ -508,7 +508,7 @@ TEST(QdfChannel, SeekByIndex)
 TEST(QdfChannel, ShortBufferAndFixedSizePackets)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("short.qdf");
+    const std::string path = dir.F_path("short.qdf");
     P_writeTestFile(path, {1, 2, 1});
     CQdfFile file;
     ASSERT_TRUE(file.F_open(path, 0));
@@ -549,7 +549,7 @@ TEST(QdfChannel, ShortBufferAndFixedSizePackets)
 TEST(QdfChannel, ReadOnlyBuildFollowsAGrowingFile)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("growing.qdf");
+    const std::string path = dir.F_path("growing.qdf");
     CQdfFile writer;
     ASSERT_TRUE(writer.F_open(path, 1));
     P_declareTestLayout(writer);
@@ -607,7 +607,7 @@ TEST(QdfChannel, ReadOnlyBuildFollowsAGrowingFile)
 TEST(QdfChannel, SparseFileOverFourGibibytes)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("sparse.qdf");
+    const std::string path = dir.F_path("sparse.qdf");
     const std::uint32_t fillerSize = 0x90000000u; // 2.25 GiB each
     std::uint64_t dataStart = 0;
     std::uint64_t endPacket = 0;

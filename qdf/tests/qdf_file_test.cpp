@@ -42,7 +42,7 @@ CBytes F_goldenTables(std::uint16_t channelCount = 2, std::uint16_t defCount = 1
 TEST(QdfFile, GoldenBytes)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("golden.qdf");
+    const std::string path = dir.F_path("golden.qdf");
     {
         CQdfFile file;
         ASSERT_TRUE(file.F_open(path, 1));
@@ -101,7 +101,7 @@ TEST(QdfFile, GoldenBytes)
 TEST(QdfFile, HeaderRefusals)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("header.qdf");
+    const std::string path = dir.F_path("header.qdf");
     struct Case
     {
         const char* name;
@@ -192,7 +192,7 @@ TEST(QdfFile, ChannelAndDefinitionLimits)
 TEST(QdfFile, InterleavedChannelsAreLinked)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("interleaved.qdf");
+    const std::string path = dir.F_path("interleaved.qdf");
     std::vector<std::uint64_t> positions;
     P_writeTestFile(path, {1, 2, 1, 2, 1}, &positions);
 
@@ -264,7 +264,7 @@ TEST(QdfFile, InterleavedChannelsAreLinked)
 TEST(QdfFile, FindFirstPacketOfChannels)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("first.qdf");
+    const std::string path = dir.F_path("first.qdf");
     std::vector<std::uint64_t> positions;
     P_writeTestFile(path, {2, 2, 1, 2}, &positions);
     CQdfFile file;
@@ -288,7 +288,7 @@ TEST(QdfFile, FindFirstPacketOfChannels)
 TEST(QdfFile, RewritePayloadInPlace)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("rewrite.qdf");
+    const std::string path = dir.F_path("rewrite.qdf");
     std::vector<std::uint64_t> positions;
     P_writeTestFile(path, {1, 2, 1}, &positions);
     const auto before = F_readAll(path);
@@ -342,7 +342,7 @@ TEST(QdfFile, RewritePayloadInPlace)
     EXPECT_FALSE(reader.F_rewritePacketPayload(replacement.data(), kPayloadSize));
     EXPECT_FALSE(reader.F_writePacket(1, replacement.data(), kPayloadSize));
     CQdfFile gui(0, E_qdfFileAccess::readOnly);
-    EXPECT_FALSE(gui.F_open(dir.F_file("new.qdf"), 1));
+    EXPECT_FALSE(gui.F_open(dir.F_path("new.qdf"), 1));
     EXPECT_FALSE(gui.F_openForUpdate(path));
     EXPECT_TRUE(gui.F_open(path, 0));
 }

@@ -188,14 +188,14 @@ TEST(QdfLargeFile, BytesAcrossWriteUnitsAreTheEncodedOnes)
     std::vector<std::uint64_t> positions;
     for (std::uint32_t flushSeconds : {0u, 3600u})
     {
-        const std::string path = dir.F_file("mixed" + std::to_string(flushSeconds) + ".qdf");
+        const std::string path = dir.F_path("mixed" + std::to_string(flushSeconds) + ".qdf");
         const std::uint64_t dataStart = F_writeFile(path, packets, flushSeconds);
         const std::vector<std::uint8_t> bytes = F_readAll(path);
         ASSERT_GT(bytes.size(), 4 * CQdfFile::kWriteBufferSize);
         EXPECT_TRUE(F_tail(bytes, dataStart) == F_encode(packets, dataStart, positions)) << flushSeconds;
     }
 
-    const std::string path = dir.F_file("mixed0.qdf");
+    const std::string path = dir.F_path("mixed0.qdf");
     const std::uint64_t end = F_readAll(path).size();
     const std::vector<Packet> more = F_makePackets(1500, 5);
     {
@@ -214,7 +214,7 @@ TEST(QdfLargeFile, BytesAcrossWriteUnitsAreTheEncodedOnes)
 TEST(QdfLargeFile, ChannelReadsAcrossReadBlocks)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("mixed.qdf");
+    const std::string path = dir.F_path("mixed.qdf");
     const std::vector<Packet> packets = F_makePackets(4000, 23);
     const std::uint64_t dataStart = F_writeFile(path, packets, 0);
 
@@ -270,7 +270,7 @@ TEST(QdfLargeFile, ChannelReadsAcrossReadBlocks)
 TEST(QdfLargeFile, DamageAtBlockEdges)
 {
     CTempDir dir;
-    const std::string path = dir.F_file("mixed.qdf");
+    const std::string path = dir.F_path("mixed.qdf");
     const std::vector<Packet> packets = F_makePackets(3000, 31);
     const std::uint64_t dataStart = F_writeFile(path, packets, 0);
     std::vector<std::uint64_t> positions;
@@ -300,7 +300,7 @@ TEST(QdfLargeFile, DamageAtBlockEdges)
             const std::uint64_t at =
                 trail ? positions[damaged] + packets[damaged].payload.size() + 20 : positions[damaged];
             bytes[at] = 'X';
-            const std::string damagedPath = dir.F_file("damaged.qdf");
+            const std::string damagedPath = dir.F_path("damaged.qdf");
             P_writeAll(damagedPath, bytes);
             for (E_qdfFileAccess access : {E_qdfFileAccess::readWrite, E_qdfFileAccess::readOnly})
             {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/tests/support/temporary_folder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,24 +16,11 @@ namespace QdfTest
 {
 
 // A fresh folder under the temporary folder, removed with its content at the end of the test.
-class CTempDir
+// The shared temporary folder; the GUI's tests still name its F_path F_file.
+class CTempDir : public Test_Support::CTemporaryFolder
 {
   public:
-    CTempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qdf-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CTempDir()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    std::string F_file(const std::string& name) const { return (m_path / name).string(); }
-
-  private:
-    std::filesystem::path m_path;
+    std::string F_file(const std::string& name) const { return F_path(name); }
 };
 
 inline std::vector<std::uint8_t> F_readAll(const std::string& path)

@@ -1,5 +1,7 @@
 #include "gnss_fixture.h"
 
+#include <GeographicLib/Geocentric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -279,12 +281,7 @@ std::string F_observationFile(const std::vector<_S_ephemeris>& satellites, const
 
 void F_llhToEcef(double latitudeDeg, double longitudeDeg, double height, _S_point& point)
 {
-    const double f = 1.0 / 298.257223563, e2 = f * (2.0 - f), a = 6378137.0;
-    const double lat = latitudeDeg * c_pi / 180.0, lon = longitudeDeg * c_pi / 180.0;
-    const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
-    point.x = (n + height) * std::cos(lat) * std::cos(lon);
-    point.y = (n + height) * std::cos(lat) * std::sin(lon);
-    point.z = (n * (1.0 - e2) + height) * std::sin(lat);
+    GeographicLib::Geocentric::WGS84().Forward(latitudeDeg, longitudeDeg, height, point.x, point.y, point.z);
 }
 
 _S_gnssScenario F_writeScenario(const std::string& folder, const _S_scenarioOptions& options)

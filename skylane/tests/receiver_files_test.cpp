@@ -1,6 +1,7 @@
 // Receiver files as receivers and converters write them, the solution's epoch times and the options
 // the kit gives rnx2rtkp for them.
 #include "gnss_fixture.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include "skylane/rtklib_kit.h"
 
@@ -20,19 +21,14 @@ namespace
 class ReceiverFiles : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/skylane-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder().string(); }
     std::string F_write(const std::string& name, const std::string& text)
     {
         const std::string path = m_folder + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
+    Test_Support::CTemporaryFolder m_temporary{"skylane-files"};
     std::string m_folder;
 };
 

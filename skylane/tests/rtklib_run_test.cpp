@@ -1,5 +1,6 @@
 // A real RTKLIB computation on a synthetic rover and base pair, through the adapter.
 #include "gnss_fixture.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include "platform/event.h"
 #include "skylane/geodesy.h"
@@ -64,9 +65,7 @@ class RtklibRun : public ::testing::Test
     {
         if (Kit::CRtklibKit::F_findProgram("rnx2rtkp").empty())
             GTEST_SKIP() << "rnx2rtkp is not installed (Debian package rtklib)";
-        char pattern[] = "/tmp/skylane-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_folder = m_temporary.F_folder().string();
         s_delivered.clear();
         s_log.clear();
         IGnssEngine::P_setExitEvent(&m_exit);
@@ -77,8 +76,6 @@ class RtklibRun : public ::testing::Test
         CSkylane().F_unregisterAsyncCallback();
         IGnssEngine::P_setExitEvent(nullptr);
         IGnssEngine::P_setPrintMessageCallback(nullptr);
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
     }
     // Starts the engine the way the processing engine does, with the scenario's files loaded and merged.
     void F_start(CSkylane& engine, const SkylaneTests::_S_gnssScenario& scenario,
@@ -101,6 +98,7 @@ class RtklibRun : public ::testing::Test
     }
 
     Platform::CEvent m_exit{true, false};
+    Test_Support::CTemporaryFolder m_temporary{"skylane-run"};
     std::string m_folder;
 };
 

@@ -1,5 +1,6 @@
 // The adapter's set-up, commands, files and PVT callback over the RTKLIB kit.
 #include "gnss_fixture.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include "platform/event.h"
 #include "skylane/sbf_file.h"
@@ -46,9 +47,7 @@ class Adapter : public ::testing::Test
     {
         if (!m_engine.F_gnssEngineIsAvailable())
             GTEST_SKIP() << "RTKLIB's programs are not installed (Debian package rtklib)";
-        char pattern[] = "/tmp/skylane-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_folder = m_temporary.F_folder().string();
         s_messages.clear();
         IGnssEngine::P_setPrintMessageCallback(&F_recordMessage);
         IGnssEngine::P_setExitEvent(&m_exit);
@@ -57,8 +56,6 @@ class Adapter : public ::testing::Test
     {
         IGnssEngine::P_setPrintMessageCallback(nullptr);
         IGnssEngine::P_setExitEvent(nullptr);
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
     }
     void F_initialise(CSkylane& engine)
     {
@@ -74,6 +71,7 @@ class Adapter : public ::testing::Test
 
     CSkylane m_engine;
     Platform::CEvent m_exit{true, false};
+    Test_Support::CTemporaryFolder m_temporary{"skylane-test"};
     std::string m_folder;
 };
 
@@ -110,7 +108,8 @@ TEST_F(Adapter, SetUpStatesAndTheirFailures)
     EXPECT_TRUE(m_engine.F_deInit());
 }
 
-TEST_F(Adapter, MissingProgramIsNamed)
+// Runs without RTKLIB too: a missing program is the case it is about.
+TEST(AdapterWithoutKit, MissingProgramIsNamed)
 {
     CSkylane engine(Kit::CRtklibKit::_S_programs{"convbin", "rnx2rtkp-not-installed"});
     EXPECT_FALSE(engine.F_gnssEngineIsAvailable());

@@ -68,7 +68,7 @@ std::string F_writeWithout(const CTemporaryFolder& folder, const _S_item& item)
         xmlUnlinkNode(element.F_native());
         xmlFreeNode(element.F_native());
     }
-    const std::string path = (folder.F_path() / "parameters.xml").string();
+    const std::string path = (folder.F_folder() / "parameters.xml").string();
     EXPECT_TRUE(document.F_saveFile(path, error)) << error;
     return path;
 }

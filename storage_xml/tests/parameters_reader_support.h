@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/parameters_dump.h"
 #include "storage_xml/pelkor_ins_parameters_reader.h"
 #include "storage_xml/tests/project_loader_test_support.h"
@@ -21,37 +22,7 @@ inline const std::string c_dataFolder = TEST_DATA_DIR;
 inline const std::string c_fixturePath = c_dataFolder + "/parameters_full.xml";
 inline const std::string c_schemaPath = c_dataFolder + "/../../schema/pelkor-ins-parameters.xsd";
 
-// A fresh folder under the temporary folder, removed with its content.
-class CTemporaryFolder
-{
-  public:
-    CTemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parameters-reader-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~CTemporaryFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    CTemporaryFolder(const CTemporaryFolder&) = delete;
-    CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-
-    const std::filesystem::path& F_path() const { return m_path; }
-
-    std::string F_write(const std::string& name, const std::string& content) const
-    {
-        const std::filesystem::path path = m_path / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-  private:
-    std::filesystem::path m_path;
-};
+using Test_Support::CTemporaryFolder;
 
 // One read with its messages.
 struct _S_read

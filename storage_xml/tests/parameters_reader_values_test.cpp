@@ -47,7 +47,7 @@ struct _S_jobRead : _S_read
         m_path = m_folder.F_write("job/parameters.xml", job.F_text());
         P_read(*this, m_path, roverOverride, files, stations);
     }
-    std::string F_folder() const { return (m_folder.F_path() / "job").string(); }
+    std::string F_folder() const { return (m_folder.F_folder() / "job").string(); }
     std::string F_messages() const
     {
         std::string text;
@@ -214,7 +214,7 @@ TEST(ParametersReaderValues, PathsAreTakenFromTheParametersFolder)
                     {{"S2", "stations/s2b.sbf"}});
     ASSERT_NE(read.m_parameters, nullptr) << read.F_messages();
     const std::string folder = read.F_folder();
-    const std::string parent = read.m_folder.F_path().string();
+    const std::string parent = read.m_folder.F_folder().string();
     EXPECT_EQ(read.F_line("inputFile[a].path"), folder + "/data/a.qdf");
     EXPECT_EQ(read.F_line("inputFile[b].path"), parent + "/other/b.qdf");
     EXPECT_EQ(read.F_line("inputFile[c].path"), "/abs/c.qdf");

@@ -3,6 +3,7 @@
 // Shared by the tests of the GUI project file: a temporary folder, canonical XML through xmllint,
 // and the full project saved by the GUI's writer.
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/project_storage.h"
 #include "writer_projects.h"
 
@@ -44,14 +45,10 @@ struct CFolderTest : testing::Test
 {
     void SetUp() override
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_root = fs::temp_directory_path() /
-                 ("project_storage_" + std::to_string(::getpid()) + "_" + info->name());
+        m_root = m_temporary.F_folder();
         m_folder = m_root / "job";
-        fs::remove_all(m_root);
         fs::create_directories(m_folder);
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     std::string P_save(const Business_Project::CCormalInsProject& project, const std::string& name,
                        const Business_Project::CAdaptorLibrary& library = Business_Project::CAdaptorLibrary())
@@ -76,6 +73,7 @@ struct CFolderTest : testing::Test
         return project;
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"project-storage"};
     fs::path m_root;
     fs::path m_folder;
 };

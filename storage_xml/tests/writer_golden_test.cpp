@@ -1,3 +1,4 @@
+#include "platform/tests/support/golden_file.h"
 #include "storage_xml/pelkor_ins_parameters_writer.h"
 #include "writer_projects.h"
 
@@ -25,7 +26,7 @@ std::string readFile(const std::filesystem::path& path)
 }
 
 // Writes the project into <temporary>/job and compares the file with the golden one byte for
-// byte. WRITER_GOLDEN_UPDATE=1 in the environment rewrites the golden files instead.
+// byte. SUITE_UPDATE_GOLDEN=1 in the environment rewrites the golden files instead.
 void checkGolden(const std::string& name, bool expertMode, bool outOfStraightness,
                  std::unique_ptr<Business_Project::CCormalInsProject> (*make)(const std::string&))
 {
@@ -40,10 +41,7 @@ void checkGolden(const std::string& name, bool expertMode, bool outOfStraightnes
         << (error ? error->F_getMessage() : std::string("no message"));
     const std::string written = readFile(path);
     const std::filesystem::path golden = s_data / name;
-    const char* update = std::getenv("WRITER_GOLDEN_UPDATE");
-    if (update != nullptr && std::string(update) == "1")
-        std::ofstream(golden, std::ios::binary) << written;
-    EXPECT_EQ(written, readFile(golden)) << "written to " << path;
+    EXPECT_EQ(written, Test_Support::F_goldenBytes(golden.string(), written)) << "written to " << path;
     if (!testing::Test::HasFailure())
         std::filesystem::remove_all(folder.parent_path());
 }

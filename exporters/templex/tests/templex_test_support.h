@@ -4,6 +4,8 @@
 // a GNSS channel, a status channel with a field of every kind, and the UTC channel.
 
 #include "business/data_io/tests/fixtures/qdf_test_file.h"
+#include "platform/tests/support/golden_file.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "qdf/qdf_ins_packets.h"
 
 #include <gtest/gtest.h>
@@ -95,28 +97,7 @@ inline void P_writeMission(const std::string& path, bool southWest = false, floa
     ASSERT_TRUE(file.F_close());
 }
 
-// A folder of its own for one test, removed with it.
-class CTestFolder
-{
-  public:
-    CTestFolder()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("templex_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~CTestFolder() { std::filesystem::remove_all(m_path); }
-    CTestFolder(const CTestFolder&) = delete;
-    CTestFolder& operator=(const CTestFolder&) = delete;
-
-    std::string F_path(const std::string& name) const { return (m_path / name).string(); }
-    const std::filesystem::path& F_folder() const { return m_path; }
-
-  private:
-    std::filesystem::path m_path;
-};
+using CTestFolder = Test_Support::CTemporaryFolder;
 
 inline std::string F_readFile(const std::string& path)
 {
@@ -131,14 +112,11 @@ inline void P_writeFile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The golden text of an output; with TEMPLEX_UPDATE_GOLDEN=1 in the environment the output first
+// The golden text of an output; with SUITE_UPDATE_GOLDEN=1 in the environment the output first
 // becomes the golden file (after a deliberate change of the outputs, to be checked in the diff).
 inline std::string F_golden(const std::string& goldenPath, const std::string& outputPath)
 {
-    const char* update = std::getenv("TEMPLEX_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1")
-        P_writeFile(goldenPath, F_readFile(outputPath));
-    return F_readFile(goldenPath);
+    return Test_Support::F_goldenBytes(goldenPath, F_readFile(outputPath));
 }
 
 } // namespace Templex_Test

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <QTimer>
 
 #include <cctype>
@@ -293,6 +295,9 @@ TEST_F(CormalInsApplicationTest, RecentProjectsSurviveARestart)
 {
     const QByteArray formerConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((m_folder / "config").string()));
+    // Qt reads the user's settings folder once a process: a test before this one may have fixed it.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((m_folder / "config").string()));
     int argc = 1;
     char name[] = "gui_app_tests";
     char* argv[] = {name, nullptr};
@@ -332,4 +337,7 @@ TEST_F(CormalInsApplicationTest, RecentProjectsSurviveARestart)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", formerConfig);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       formerConfig.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
+                                              : QString::fromLocal8Bit(formerConfig));
 }

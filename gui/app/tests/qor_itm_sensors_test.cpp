@@ -111,9 +111,9 @@ TEST_F(QorItmSensorsTest, RenamingADvlGivesBothTracksTheSameLabelAndScaleFactor)
     EXPECT_NE(typed.F_getValue(), 0.0);
 
     // A track removed: its part goes, the row stays while the other track does.
-    EXPECT_TRUE(section->F_removeChildFor(CQorViewProcessing::E_hintSensorRemoved, water));
+    EXPECT_TRUE(section->F_removeChildFor(CQorViewProcessing::E_hintAidingSensorRemoved, water));
     EXPECT_EQ(section->F_getWaterPart(), nullptr);
-    EXPECT_FALSE(section->F_removeChildFor(CQorViewProcessing::E_hintSensorRemoved, bottom));
+    EXPECT_FALSE(section->F_removeChildFor(CQorViewProcessing::E_hintAidingSensorRemoved, bottom));
 }
 
 TEST_F(QorItmSensorsTest, AWaterTrackAloneShowsOnePart)

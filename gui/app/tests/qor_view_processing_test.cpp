@@ -268,11 +268,11 @@ TEST_F(QorViewProcessingTest, AlgorithmDecidesTheIntermediateTrajectoryRow)
 {
     auto& vorna = F_project().F_getVornaParameters();
     vorna.P_setAlgorithm(0);
-    m_view->OnUpdate(CQorViewProcessing::E_hintVornaParameters, nullptr);
+    m_view->OnUpdate(CQorViewProcessing::E_hintVornaAttributes, nullptr);
     EXPECT_EQ(F_outputItem(0)->F_getIntermediateTrajectoryItem(), nullptr);
     EXPECT_EQ(F_outputItem(1)->F_getIntermediateTrajectoryItem(), nullptr);
     vorna.P_setAlgorithm(1);
-    m_view->OnUpdate(CQorViewProcessing::E_hintVornaParameters, nullptr);
+    m_view->OnUpdate(CQorViewProcessing::E_hintVornaAttributes, nullptr);
     ASSERT_NE(F_outputItem(0)->F_getIntermediateTrajectoryItem(), nullptr);
     EXPECT_EQ(F_outputItem(0)->F_getIntermediateTrajectoryItem()->F_getValueText(), "Yes");
     // It sits right after "User speed".
@@ -577,7 +577,7 @@ TEST_F(QorViewProcessingTest, SensorRowsInGroupsAfterTheIns)
     gps->P_setLabel("NEW");
     const Business_Inertial::CGps* added = gps.get();
     F_project().P_addAidingSensor(std::move(gps));
-    m_view->OnUpdate(CQorViewProcessing::E_hintSensorAdded, added);
+    m_view->OnUpdate(CQorViewProcessing::E_hintAidingSensorAdded, added);
     ASSERT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 4u);
     CHGItem* row = m_view->F_getGroup(CQorViewProcessing::E_groupGps).back();
     EXPECT_EQ(m_view->F_findItem(added), row);
@@ -585,7 +585,7 @@ TEST_F(QorViewProcessingTest, SensorRowsInGroupsAfterTheIns)
               grid->indexOfTopLevelItem(m_view->F_getGroup(CQorViewProcessing::E_groupDvl).front()));
     EXPECT_EQ(grid->currentItem(), row);
     ASSERT_TRUE(F_project().F_removeAidingSensor(added));
-    m_view->OnUpdate(CQorViewProcessing::E_hintSensorRemoved, added);
+    m_view->OnUpdate(CQorViewProcessing::E_hintAidingSensorRemoved, added);
     EXPECT_EQ(m_view->F_getGroup(CQorViewProcessing::E_groupGps).size(), 3u);
     EXPECT_EQ(m_view->F_findItem(added), nullptr);
 }

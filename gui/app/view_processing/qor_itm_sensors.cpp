@@ -760,7 +760,7 @@ bool CQorItmDvl::F_addChildFor(int hint, const void* object)
 
 bool CQorItmDvl::F_removeChildFor(int hint, const void* object)
 {
-    if (hint == CQorViewProcessing::E_hintSensorRemoved)
+    if (hint == CQorViewProcessing::E_hintAidingSensorRemoved)
     {
         P_removePartItem(static_cast<const Inertial::CDvl*>(object));
         // The row stays while the other track does.

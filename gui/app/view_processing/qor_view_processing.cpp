@@ -304,7 +304,7 @@ void CQorViewProcessing::P_removeSensorItem(const Business_Inertial::CAidingSens
         return;
     // A row that keeps another part (a DVL's other track) stays.
     auto* host = dynamic_cast<IQorItmChildHost*>(item);
-    if (host != nullptr && host->F_removeChildFor(E_hintSensorRemoved, sensor))
+    if (host != nullptr && host->F_removeChildFor(E_hintAidingSensorRemoved, sensor))
         return;
     for (auto& group : m_groups)
         P_eraseValue(group, item);
@@ -472,7 +472,7 @@ CHGItem* CQorViewProcessing::F_findHostOf(int hint, const void* object) const
 
 void CQorViewProcessing::OnUpdate(int hint, const void* object)
 {
-    if (hint == E_hintRebuild || hint == E_hintRebuildToo || hint > E_hintWaterProfileRemoved)
+    if (hint == E_hintRebuild || hint == E_hintRebuildProcessing || hint > E_hintWaterProfileRemoved)
     {
         P_rebuildTree();
         m_grid->viewport()->update();
@@ -491,17 +491,17 @@ void CQorViewProcessing::OnUpdate(int hint, const void* object)
         P_refreshDataSourceRows(nullptr, true);
         m_grid->viewport()->update();
         return;
-    case E_hintOutputNamesSet:
+    case E_hintDataFilePath:
         P_refreshDataSourceRows(nullptr, true);
         return;
-    case E_hintChannelCatalogue:
+    case E_hintDataFileReloaded:
         P_refreshDataSourceRows(object, false);
         m_grid->viewport()->update();
         return;
-    case E_hintUtcOrigin:
-    case E_hintVornaParameters:
+    case E_hintTimeReference:
+    case E_hintVornaAttributes:
         P_refresh(m_filterItem);
-        if (hint == E_hintVornaParameters)
+        if (hint == E_hintVornaAttributes)
             P_refreshOutputs();
         else
             P_refreshPeriods();
@@ -517,14 +517,14 @@ void CQorViewProcessing::OnUpdate(int hint, const void* object)
         P_refresh(m_gnssItem);
         P_refreshOutputs();
         break;
-    case E_hintSensorAdded:
+    case E_hintAidingSensorAdded:
         P_addAidingSensorItem(static_cast<const Business_Inertial::CAidingSensor*>(object));
         return;
-    case E_hintSensorRemoved:
+    case E_hintAidingSensorRemoved:
         P_removeSensorItem(static_cast<const Business_Inertial::CAidingSensor*>(object));
         P_refresh(m_filterItem);
         break;
-    case E_hintIns:
+    case E_hintInsAttributes:
         P_refresh(m_insItem);
         break;
     case E_hintOutputAdded:
@@ -585,11 +585,11 @@ void CQorViewProcessing::OnUpdate(int hint, const void* object)
     case E_hintOperatingModeChanged:
     case E_hintUserSdChanged:
     case E_hintMinimumSdChanged:
-    case E_hintSensor:
+    case E_hintAidingSensorChanged:
     case E_hintWaterProfileChanged:
         P_refreshRegistered(object);
         break;
-    case E_hintSensorParameters:
+    case E_hintAidingSensorParametersChanged:
     {
         const auto* parameters = static_cast<const Business_Processing_Ins::CAidingSensorParameters*>(object);
         P_refreshRegistered(parameters);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "business/rule_violation.h"
+#include "gui/app/qor_user_actions.h"
 #include "gui/framework/grid/hierarchical_grid.h"
+#include "gui/framework/update_hints.h"
 
 #include <QWidget>
 #include <array>
@@ -58,64 +60,9 @@ class CQorViewProcessing : public QWidget
     Q_OBJECT
 
   public:
-    // The update hints of the processing project (the document's and the actions').
-    enum E_hint
-    {
-        E_hintRebuild = 0,
-        E_hintDataFileRemoved = 3,
-        E_hintChannelCatalogue = 5,
-        E_hintOutputNamesSet = 7,
-        E_hintUtcOrigin = 42,
-        E_hintRebuildToo = 45,
-        E_hintVornaParameters = 46,
-        E_hintInitialConditions = 47,
-        E_hintCurrentModeling = 48,
-        E_hintAtmosphericPressure = 49,
-        E_hintWaterParameters = 50,
-        E_hintAltitudeModeAdded = 51,
-        E_hintAltitudeModeChanged = 52,
-        E_hintAltitudeModeRemoved = 53,
-        E_hintCalibrationModeAdded = 54,
-        E_hintCalibrationModeChanged = 55,
-        E_hintCalibrationModeRemoved = 56,
-        E_hintZuptAdded = 57,
-        E_hintZuptChanged = 58,
-        E_hintZuptRemoved = 59,
-        E_hintAdvancedParameter = 60,
-        E_hintGnssParameters = 61,
-        E_hintBaseStationAdded = 62,
-        E_hintBaseStationChanged = 63,
-        E_hintBaseStationRemoved = 64,
-        E_hintSensorAdded = 65,
-        E_hintSensorRemoved = 66,
-        E_hintIns = 67,
-        E_hintMisalignment = 68,
-        E_hintLeverArm = 69,
-        E_hintSpeedBias = 70,
-        E_hintOutputAdded = 71,
-        E_hintOutputChanged = 72,
-        E_hintOutputRemoved = 73,
-        E_hintOutputRateAdded = 74,
-        E_hintOutputRateChanged = 75,
-        E_hintOutputRateRemoved = 76,
-        E_hintSynchronizedOutputAdded = 77,
-        E_hintSynchronizedOutputChanged = 78,
-        E_hintSynchronizedOutputRemoved = 79,
-        E_hintOperatingModeAdded = 80,
-        E_hintOperatingModeChanged = 81,
-        E_hintOperatingModeRemoved = 82,
-        E_hintUserSdAdded = 83,
-        E_hintUserSdChanged = 84,
-        E_hintUserSdRemoved = 85,
-        E_hintMinimumSdAdded = 86,
-        E_hintMinimumSdChanged = 87,
-        E_hintMinimumSdRemoved = 88,
-        E_hintSensor = 89,
-        E_hintSensorParameters = 90,
-        E_hintWaterProfileAdded = 91,
-        E_hintWaterProfileChanged = 92,
-        E_hintWaterProfileRemoved = 93
-    };
+    // The update hints of the processing project: the framework's and the processing edits'.
+    using enum Application_Base::E_updateHint;
+    using enum Application_CormalIns_UserActions::E_qorHint;
     // The sensor groups, in their order at the top level.
     enum E_group
     {

@@ -251,9 +251,9 @@ TEST_F(DialogEntryTest, ASeparationResultJoinsTheProjectOrRefreshesTheFileItHold
     EXPECT_EQ(m_project.F_getDataFileLabel(file), "second run");
     Storage_Qdf::CQdfFilePosition position;
     EXPECT_FALSE(cache.F_getFirstPacketPosition(result, "NAV", position));
-    EXPECT_NE(std::find(document.hints.begin(), document.hints.end(),
-                        Application_Base::CBaseDocument::E_hintDataFileReloaded),
-              document.hints.end());
+    EXPECT_NE(
+        std::find(document.hints.begin(), document.hints.end(), Application_Base::E_hintDataFileReloaded),
+        document.hints.end());
 }
 
 // A decoded log declares every channel its INS can send; the analysis finds which hold data.

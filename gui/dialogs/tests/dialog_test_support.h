@@ -1,13 +1,12 @@
 #pragma once
 
 #include "foundation/process.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -16,22 +15,10 @@ namespace Dialogs_Test
 
 // A fresh folder of a unique name under the temporary folder, removed with the object (tests run in
 // parallel processes).
-class CScratchFolder
+class CScratchFolder : public Test_Support::CTemporaryFolder
 {
   public:
-    explicit CScratchFolder(const std::string& name)
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("gui_dialogs_" + name + "_XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a scratch folder");
-        m_path = pattern;
-    }
-    ~CScratchFolder() { std::filesystem::remove_all(m_path); }
-    std::string F_path(const std::string& name) const { return (m_path / name).string(); }
-
-  private:
-    std::filesystem::path m_path;
+    explicit CScratchFolder(const std::string& name) : CTemporaryFolder("gui_dialogs_" + name) {}
 };
 
 inline std::string F_readFile(const std::string& path)

@@ -1,4 +1,5 @@
 #include "gui/dialogs/export_command.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,8 @@ TEST(ExportCommandTest, DecimationAcceptsOnlyPositiveDecimalIntegers)
 
 TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gui_dialogs_targets";
-    std::filesystem::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("gui_dialogs_targets");
+    const std::filesystem::path& folder = temporary.F_folder();
     // The default extension takes the place of the source's, never follows it.
     EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "", ".txt"), "/runs/dive3.txt");
     EXPECT_EQ(F_defaultTarget("/runs/dive3.qdf", "/no/such/folder", ".txt"), "/runs/dive3.txt");
@@ -158,7 +159,6 @@ TEST(ExportCommandTest, TargetsAndTheFilesARunWrites)
     EXPECT_TRUE(F_deleteFiles({gone, (folder / "missing.out").string()}));
     EXPECT_FALSE(std::filesystem::exists(gone));
     EXPECT_TRUE(std::filesystem::exists(kept));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ExportCommandTest, ProgramPathJoinsTheGuiFolder)

@@ -65,8 +65,8 @@ TEST(OpenGLWindow, DrawsItsCompiledGraphics)
     window.resize(200, 150);
     window.show();
     window.grabFramebuffer();
-    if (!window.F_hasContext())
-        GTEST_SKIP() << "no OpenGL context with the compatibility profile on this display";
+    // An X server's Mesa gives the compatibility profile: a window without it is the window's fault.
+    ASSERT_TRUE(window.F_hasContext()) << "no OpenGL context with the compatibility profile";
     const QImage second = window.grabFramebuffer();
     ASSERT_FALSE(second.isNull());
     EXPECT_EQ(QColor(second.pixel(100, 75)), QColor(255, 0, 0));
@@ -134,8 +134,8 @@ TEST(OpenGLWindow, DrawsAndMeasuresBitmapTexts)
     window.m_text = "ii";
     window.show();
     window.grabFramebuffer();
-    if (!window.F_hasContext())
-        GTEST_SKIP() << "no OpenGL context with the compatibility profile on this display";
+    // An X server's Mesa gives the compatibility profile: a window without it is the window's fault.
+    ASSERT_TRUE(window.F_hasContext()) << "no OpenGL context with the compatibility profile";
     ASSERT_NE(window.m_formater, nullptr);
     ASSERT_NE(window.m_formater->F_getListBase(), 0u);
 

@@ -15,6 +15,7 @@
 #include "business/qdf_data_file.h"
 #include "business/statistics.h"
 #include "gui/framework/base_document.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
@@ -25,9 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <stdexcept>
-
-#include <stdlib.h>
 
 using namespace Application_Base_UserActions;
 using Tools_DateTime::CDateTimeSpan;
@@ -35,25 +33,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class CScratchFolder
-{
-  public:
-    CScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "gui_view_actions_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a scratch folder");
-        m_path = pattern;
-    }
-    ~CScratchFolder() { fs::remove_all(m_path); }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-    std::string F_path(const std::string& name) const { return (m_path / name).string(); }
-
-  private:
-    fs::path m_path;
-};
-
 class CTestDocument : public Application_Base::CBaseDocument
 {
   public:
@@ -109,7 +88,7 @@ class ViewUserActions : public ::testing::Test
         ASSERT_NE(m_graphic->F_addCurve(m_file, "USBL", "depth", "USBL - Depth", 0), nullptr);
         ASSERT_EQ(m_graphic->F_getCurves().size(), 2u);
     }
-    CScratchFolder m_folder;
+    Test_Support::CTemporaryFolder m_folder{"gui_view_actions"};
     CTestDocument m_document;
     Business_Processing::CQdfDataFile* m_file = nullptr;
     Business_Graphics::C1DGraphicSheet* m_sheet = nullptr;

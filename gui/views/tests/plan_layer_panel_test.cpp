@@ -100,7 +100,7 @@ TEST_F(PlanLayerPanel, RowsFollowTheSheetTopLayerFirst)
     EXPECT_EQ(m_view->F_getDrawOrder().back(), m_view->F_getGraphic(first));
 
     // Removing the file of both layers empties the grid.
-    m_view->P_onUpdate(Application_Base_UserActions::E_hintDataFileAboutToBeRemoved, m_file);
+    m_view->P_onUpdate(Application_Base::E_hintDataFileAboutToBeRemoved, m_file);
     EXPECT_EQ(m_grid->topLevelItemCount(), 0);
 }
 

@@ -110,7 +110,7 @@ TEST_F(PlanView, MissingReferenceBecomesMercatorAndAGeographicOneIsRefused)
     EXPECT_FALSE(view.F_getWindow().isHidden());
 
     F_project().P_setSpatialReference("WGS84", Business_Positioning::E_proj4, "+proj=longlat +datum=WGS84");
-    view.P_onUpdate(Application_Base_UserActions::E_hintSpatialReference, nullptr);
+    view.P_onUpdate(Application_Base::E_hintSpatialReference, nullptr);
     EXPECT_FALSE(view.F_isUsable());
     EXPECT_TRUE(view.F_getWindow().isHidden());
     EXPECT_FALSE(view.F_isCommandEnabled(CBaseViewPlan::E_cmdCopy));
@@ -153,7 +153,7 @@ TEST_F(PlanView, RetiredQueriesAreCancelledAndTheirResultsNeverInstalled)
     // cancelled and its Mercator track never reaches the sheet's view.
     F_project().P_setSpatialReference("UTM-31", Business_Positioning::E_proj4,
                                       "+proj=utm +zone=31 +datum=WGS84 +units=m +no_defs");
-    view.P_onUpdate(Application_Base_UserActions::E_hintSpatialReference, nullptr);
+    view.P_onUpdate(Application_Base::E_hintSpatialReference, nullptr);
     ASSERT_EQ(view.F_getActiveQueries().size(), 1u);
     EXPECT_NE(view.F_getActiveQueries().front(), first);
     ASSERT_EQ(view.F_getObsoleteQueries().size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(PlanView, RemovingADataFileDropsItsGraphicAtOnce)
     view.P_rebuild();
     const Business_Plan::CPlanLayer* layer = sheet.F_getLayers().front().get();
     ASSERT_NE(view.F_getGraphic(layer), nullptr);
-    view.P_onUpdate(Application_Base_UserActions::E_hintDataFileAboutToBeRemoved, file);
+    view.P_onUpdate(Application_Base::E_hintDataFileAboutToBeRemoved, file);
     EXPECT_EQ(view.F_getGraphic(layer), nullptr);
     EXPECT_TRUE(view.F_getActiveQueries().empty());
     P_waitForQueries();
@@ -448,7 +448,7 @@ TEST_F(PlanView, PointerAndCursorPositionsFillThePanel)
 
     // The time cursor on the track: its position and the distance travelled.
     m_document->P_setCurrentTime(ViewTest::F_time(50.0));
-    view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    view.P_onUpdate(Application_Base::E_hintTimeCursor, nullptr);
     const CG3DPlanLayerQdfTrack* graphic = view.F_getGraphic(sheet.F_getLayers().front().get());
     ASSERT_TRUE(graphic->F_hasCursor());
     double expected = 0.0;
@@ -457,11 +457,11 @@ TEST_F(PlanView, PointerAndCursorPositionsFillThePanel)
     // Zero distance at the cursor time.
     const Business_Processing::CProcessingTime origin = ViewTest::F_time(50.0);
     view.P_onUpdate(44, &origin);
-    view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    view.P_onUpdate(Application_Base::E_hintTimeCursor, nullptr);
     EXPECT_NEAR(graphic->F_getDistanceTravelled(), 0.0, 1e-9);
     // Before the track: no cursor.
     m_document->P_setCurrentTime(ViewTest::F_time(-5.0));
-    view.P_onUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    view.P_onUpdate(Application_Base::E_hintTimeCursor, nullptr);
     EXPECT_FALSE(graphic->F_hasCursor());
 }
 } // namespace

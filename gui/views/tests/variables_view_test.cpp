@@ -115,14 +115,13 @@ TEST_F(VariablesView, FilesShowTheirChannelsOnceTheyHoldData)
     m_document.P_changeDataFileLabel(m_file, "Survey");
     EXPECT_EQ(fileItem->text(0).toStdString(), "Survey");
 
-    // After a reload, the vanished layers go and a new one with data comes in.
-    const void* oldNav = F_layer("NAV");
+    // After a reload, the vanished layers go and a new one with data comes in. The old layers are
+    // freed and the new one may take an old one's address, so no old address is compared.
     F_model().P_removeDataFile(m_file);
     F_model().F_addDataFile(*m_file);
     F_model().P_markLayer(m_file, "EMPTY");
     m_document.P_updateAllViews(5, m_file);
     ASSERT_EQ(fileItem->childCount(), 1);
-    EXPECT_NE(CViewVariables::F_getObject(fileItem->child(0)), oldNav);
     EXPECT_EQ(CViewVariables::F_getObject(fileItem->child(0)), F_layer("EMPTY"));
 
     m_document.P_updateAllViews(2, m_file);

@@ -189,20 +189,20 @@ TEST_F(View1D, FramesShareTheViewsHeightInSheetOrder)
 
     // A graphic added before the second takes its place and its share.
     Business_Graphics::C1DGraphicMeasure* inserted = F_measure(200, second);
-    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAdded, inserted);
+    view.OnUpdate(Application_Base::E_hintGraphicAdded, inserted);
     EXPECT_EQ(heights(), (std::vector<int32_t>{100, 200, 300, 200}));
     EXPECT_EQ(tops(), (std::vector<int32_t>{10, 120, 330, 640}));
     EXPECT_EQ(view.F_getSelectedPortlet(), view.F_getPortlet(inserted));
-    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAboutToBeRemoved, inserted);
+    view.OnUpdate(Application_Base::E_hintGraphicAboutToBeRemoved, inserted);
     m_sheet->F_removeGraphic(inserted);
     EXPECT_EQ(heights(), (std::vector<int32_t>{135, 405, 270}));
-    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAboutToBeRemoved, first);
+    view.OnUpdate(Application_Base::E_hintGraphicAboutToBeRemoved, first);
     EXPECT_EQ(tops(), (std::vector<int32_t>{10, 512}));
     m_sheet->F_removeGraphic(first);
 
     // Shares below a frame's minimum give it its minimum; the others share the rest.
     Business_Graphics::C1DGraphicMeasure* small = F_measure(20, second);
-    view.OnUpdate(Application_Base_UserActions::E_hintGraphicAdded, small);
+    view.OnUpdate(Application_Base::E_hintGraphicAdded, small);
     EXPECT_EQ(heights(), (std::vector<int32_t>{80, 438, 292}));
     // Only when the minimums do not fit does the view scroll.
     view.resize(800, 250);
@@ -224,7 +224,7 @@ TEST_F(View1D, BucketWidthFollowsThePlotWidth)
     view.resize(720 + 3 + axis + 2 + 20, 600);
     EXPECT_EQ(view.F_getBucketWidth().F_getTicks(), 5 * c_second);
     m_sheet->P_setLegend(1);
-    view.OnUpdate(Application_Base_UserActions::E_hintLegendPlacement, m_sheet);
+    view.OnUpdate(Application_Base::E_hintLegendPlacement, m_sheet);
     // The legend takes the width its name needs, at least 150 pixels.
     const int32_t legend = frame.F_getLegendWidth();
     EXPECT_GE(legend, 150);
@@ -759,11 +759,11 @@ TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
     CView1D& view = F_view();
     m_sheet->P_setPeriod(F_period(0, 60));
     m_document.P_setCurrentTime(ViewTest::F_time(70));
-    view.OnUpdate(Application_Base_UserActions::E_hintTimeCursor, nullptr);
+    view.OnUpdate(Application_Base::E_hintTimeCursor, nullptr);
     EXPECT_EQ(m_sheet->F_getPeriod(), F_period(0, 60)) << "a cursor from the plots moves no period";
     EXPECT_EQ(view.F_getPortlets().front()->F_getCursorTime(), ViewTest::F_time(70));
     static const int marker = 0;
-    view.OnUpdate(Application_Base_UserActions::E_hintTimeCursor, &marker);
+    view.OnUpdate(Application_Base::E_hintTimeCursor, &marker);
     EXPECT_EQ(m_sheet->F_getPeriod(), F_period(40, 100));
 
     // Echo marks go to the curve of the field, and leave when its instant value goes.
@@ -1158,7 +1158,7 @@ TEST_F(View1D, LegendsNameTheFileAndFollowTheirText)
     for (Business_Graphics::C1DCurve* curve : graphic->F_getCurves())
         if (curve->F_getDataFile() == other)
         {
-            view.OnUpdate(Application_Base_UserActions::E_hintCurveAboutToBeRemoved, curve);
+            view.OnUpdate(Application_Base::E_hintCurveAboutToBeRemoved, curve);
             break;
         }
     EXPECT_LT(frame->F_getLegendWidth(), legend);

@@ -331,8 +331,8 @@ TEST_F(DopplinProcess, AutostartOffWaitsForStart)
     const std::string input =
         m_folder.F_write("dvl.pd6", F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5"));
     CChild child({DOPPLIN_PROGRAM, input, "/autostart", "OFF", "/remote", m_outputPath});
-    child.P_send("echo waiting");
-    child.P_send("start");
+    child.P_sendLine("echo waiting");
+    child.P_sendLine("start");
     EXPECT_EQ(child.F_finish(), 0);
     EXPECT_EQ(child.F_output().rfind("waiting\n", 0), 0u) << child.F_output();
     EXPECT_NE(child.F_output().find("process completed. 10 records accepted"), std::string::npos);
@@ -365,8 +365,8 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
         log += F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5");
     const std::string input = m_folder.F_write("dvl.pd6", log);
     CChild child({DOPPLIN_PROGRAM, "/remote", "/autostart", "off", input, m_outputPath});
-    child.P_send("start");
-    child.P_send("stop");
+    child.P_sendLine("start");
+    child.P_sendLine("stop");
     EXPECT_EQ(child.F_finish(), 3);
     // How far the conversion got before the stop was read depends on the machine's load: it ends
     // early, with the counts of what it wrote.

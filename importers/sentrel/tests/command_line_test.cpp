@@ -1,9 +1,7 @@
+#include "console/tests/captured_console.h"
 #include "importers/sentrel/sentrel_app.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 using Application_Sentrel::CSentrelApp;
 
@@ -14,13 +12,12 @@ namespace
 struct _S_parse
 {
     explicit _S_parse(std::vector<std::string> arguments)
-        : m_output(::memfd_create("sentrel-test", MFD_CLOEXEC)), m_console(m_output, m_output)
     {
         arguments.insert(arguments.begin(), "Sentrel");
         std::vector<const char*> pointers;
         for (const std::string& argument : arguments)
             pointers.push_back(argument.c_str());
-        CSentrelApp application(static_cast<int>(pointers.size()), pointers.data(), 0, m_console);
+        CSentrelApp application(static_cast<int>(pointers.size()), pointers.data(), 0, m_console.m_console);
         m_parsed = application.F_parseCommandLine();
         m_beacons = application.F_getBeacons();
         m_verify = application.F_isVerifyChecksum();
@@ -29,10 +26,7 @@ struct _S_parse
         m_input = application.F_getInputPath();
         m_outputPath = application.F_getOutputPath();
     }
-    ~_S_parse() { ::close(m_output); }
-
-    int m_output;
-    Application::CConsoleOutput m_console;
+    Console_Test::CCapturedConsole m_console;
     bool m_parsed = false;
     Application_Sentrel::TBeaconSet m_beacons;
     bool m_verify = true;

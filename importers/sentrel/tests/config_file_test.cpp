@@ -14,7 +14,7 @@ TEST(SentrelConfigFile, DefaultsAndValuesOfAFile)
     EXPECT_FLOAT_EQ(defaults.m_general.m_depthSd.F_getFloat(), 10.0F);
 
     Sentrel_Test::CScratch scratch;
-    const std::string path = scratch.F_writeText(
+    const std::string path = scratch.F_write(
         "Sentrel.conf.xml", "<?xml version='1.0' encoding='ISO-8859-1'?><configuration><general>"
                             "<framesToDetectVersion>20</framesToDetectVersion><northingSd>2.5</northingSd>"
                             "<eastingSd>many</eastingSd></general></configuration>");

@@ -107,7 +107,7 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
 {
     CScratch scratch;
     const std::string input = scratch.F_writeLines("mixed.nmea", F_everyKind());
-    const std::string output = scratch.F_file("mixed.qdf");
+    const std::string output = scratch.F_path("mixed.qdf");
     const auto result = F_run({"/remote", input, output});
     // Accepted: 2 GPRMC, 3 PKSEL, 6 PKEON (one of no sub-kind), 1 PTSAG, 7 PKEOH.
     // Rejected, each with its line and reason: a checksum, a PKSEL out of order, a detection, a
@@ -282,7 +282,7 @@ TEST(SentrelProcess, ChecksumsAreKeptOrIgnoredAsAsked)
                                           "$GPRMC,120002,A,4807.038,N,01131.000,E,1,2,070321,,",
                                           // Earlier than the last one written.
                                           F_sentence("GPRMC,115959,A,4807.038,N,01131.000,E,1,2,070321,,")});
-    const auto ignored = F_run({"/remote", "/verifyChecksum", "NO", input, scratch.F_file("a.qdf")});
+    const auto ignored = F_run({"/remote", "/verifyChecksum", "NO", input, scratch.F_path("a.qdf")});
     EXPECT_EQ(ignored.output,
               "message warning \"line 3 rejected: no checksum '*hh' at its end: the line is cut or truncated "
               "('...1.000,E,1,2,070321,,')\"\r\n"
@@ -290,7 +290,7 @@ TEST(SentrelProcess, ChecksumsAreKeptOrIgnoredAsAsked)
               "packet will be skipped.\"\r\n"
               "message info \"process complete. 2 records accepted, 2 records rejected.\"\r\n"
               "progress 100.000000\r\n");
-    const auto verified = F_run({"/remote", input, scratch.F_file("b.qdf")});
+    const auto verified = F_run({"/remote", input, scratch.F_path("b.qdf")});
     EXPECT_NE(verified.output.find("process complete. 1 records accepted, 3 records rejected."),
               std::string::npos)
         << verified.output;
@@ -308,7 +308,7 @@ TEST(SentrelProcess, BeaconChannelsBesideTheLongBaselineChannelsAndReadableAsUsb
         "usbl.nmea", {F_sentence("PKEOH,CEL_IN,120000,7,3,2021,4,1500.5,12"), ptsag(1, "120001.000"),
                       ptsag(2, "120002.000"), ptsag(3, "120003.000"), ptsag(1, "120004.000"),
                       F_sentence("PTSAG,#00001,120005.000,07,03,2021,1,4807.03800,N")}); // cut short
-    const std::string output = scratch.F_file("usbl.qdf");
+    const std::string output = scratch.F_path("usbl.qdf");
     const auto result = F_run({"/remote", "/beacon", "1;2", input, output});
     EXPECT_EQ(result.output,
               "message warning \"line 6 rejected: the fields of the $PTSAG sentence do not decode\"\r\n"
@@ -363,7 +363,7 @@ TEST(SentrelProcess, KindsFoundAfterTheScanAreNotRecognised)
     lines.push_back(F_sentence("PKSEL,01,235959.5,T,10,1.5,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"));
     lines.push_back(std::string(1500, 'x'));
     const std::string input = scratch.F_writeLines("late.nmea", lines);
-    const std::string output = scratch.F_file("late.qdf");
+    const std::string output = scratch.F_path("late.qdf");
     const auto result = F_run({"/remote", input, output});
     // The $PKSEL line is neither accepted nor rejected; the 1500-character line is two parts, both
     // rejected.
@@ -379,8 +379,8 @@ TEST(SentrelProcess, KindsFoundAfterTheScanAreNotRecognised)
 TEST(SentrelProcess, FailuresEndTheProgramNonZeroAndLeaveNoOutput)
 {
     CScratch scratch;
-    const std::string missing = scratch.F_file("missing.nmea");
-    const std::string output = scratch.F_file("out.qdf");
+    const std::string missing = scratch.F_path("missing.nmea");
+    const std::string output = scratch.F_path("out.qdf");
     auto result = F_run({"/remote", missing, output});
     EXPECT_EQ(result.output, "message error \"failed to open input file.\"\r\n"
                              "message error \"No such file or directory: " +
@@ -400,9 +400,9 @@ TEST(SentrelProcess, FailuresEndTheProgramNonZeroAndLeaveNoOutput)
 
     const std::string good =
         scratch.F_writeLines("good.nmea", {F_sentence("GPRMC,120000,A,4807.038,N,01131.000,E,1,2,070321,,")});
-    result = F_run({"/remote", good, scratch.F_file("no/such/folder/out.qdf")});
+    result = F_run({"/remote", good, scratch.F_path("no/such/folder/out.qdf")});
     EXPECT_EQ(result.output, "message error \"failed to open the output file " +
-                                 scratch.F_file("no/such/folder/out.qdf") +
+                                 scratch.F_path("no/such/folder/out.qdf") +
                                  ": No such file or directory.\"\r\nprogress 100.000000\r\n");
     EXPECT_EQ(result.exitCode, 2);
 
@@ -420,7 +420,7 @@ TEST(SentrelProcess, InteractiveRunWithoutAutostartWaitsForStart)
     CScratch scratch;
     const std::string good =
         scratch.F_writeLines("good.nmea", {F_sentence("GPRMC,120000,A,4807.038,N,01131.000,E,1,2,070321,,")});
-    const std::string output = scratch.F_file("out.qdf");
+    const std::string output = scratch.F_path("out.qdf");
     const std::string quit = "quit\n";
     auto result = F_run({"/autostart", "OFF", good, output}, &quit);
     EXPECT_EQ(result.exitCode, 0);

@@ -100,7 +100,7 @@ TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
 {
     CScratch scratch;
     const std::string input = scratch.F_writeLines("receiver.nmea", F_receiverLog());
-    const std::string output = scratch.F_file("receiver.qdf");
+    const std::string output = scratch.F_path("receiver.qdf");
     const auto result = F_run({"/remote", input, output});
     EXPECT_EQ(result.exitCode, 0);
 
@@ -131,7 +131,7 @@ TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
     ASSERT_EQ(packets.size(), 38u);
 
     std::vector<_S_reference> reference;
-    if (!F_readWithPynmea2(input, scratch.F_file("reference.txt"), reference))
+    if (!F_readWithPynmea2(input, scratch.F_path("reference.txt"), reference))
         GTEST_SKIP() << "python3-nmea2 is not installed";
     ASSERT_EQ(reference.size(), packets.size());
     for (size_t i = 0; i < packets.size(); ++i)
@@ -173,7 +173,7 @@ TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsAndEndsNonZero)
     for (const auto& lines : logs)
     {
         const auto result =
-            F_run({"/remote", scratch.F_writeLines("empty.nmea", lines), scratch.F_file("empty.qdf")});
+            F_run({"/remote", scratch.F_writeLines("empty.nmea", lines), scratch.F_path("empty.qdf")});
         EXPECT_EQ(result.exitCode, 4) << result.output;
         EXPECT_NE(result.output.find("message warning \"nothing was imported: not one line of the input was "
                                      "accepted.\""),

@@ -6,6 +6,7 @@
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,39 +34,18 @@ inline std::string F_sentence(const std::string& body)
     return "$" + body + suffix;
 }
 
-// A fresh folder, removed with its content at the end of the test.
-class CScratch
+// A fresh folder, removed with its content at the end of the test, that writes NMEA lines.
+class CScratch : public Test_Support::CTemporaryFolder
 {
   public:
-    CScratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sentrel-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CScratch()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    std::string F_file(const std::string& name) const { return (m_path / name).string(); }
     // Writes the lines, each ended by CR LF.
     std::string F_writeLines(const std::string& name, const std::vector<std::string>& lines) const
     {
         std::string text;
         for (const std::string& line : lines)
             text += line + "\r\n";
-        return F_writeText(name, text);
+        return F_write(name, text);
     }
-    std::string F_writeText(const std::string& name, const std::string& text) const
-    {
-        const std::string path = F_file(name);
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-  private:
-    std::filesystem::path m_path;
 };
 
 // The result of one run of the program.

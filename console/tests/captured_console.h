@@ -1,6 +1,7 @@
 #pragma once
 
-// The standard output and error of an in-process program, kept in memory files.
+// The standard output and error of an in-process console program, kept in memory files, for the
+// tests of every program on the console framework.
 
 #include "console/console_output.h"
 
@@ -8,13 +9,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace PelkorTest
+namespace Console_Test
 {
 
+// A file in memory that a console writes to.
 class CMemoryFile
 {
   public:
-    CMemoryFile() : m_fd(::memfd_create("decoder-test", MFD_CLOEXEC)) {}
+    CMemoryFile() : m_fd(::memfd_create("console-test", MFD_CLOEXEC)) {}
     ~CMemoryFile() { ::close(m_fd); }
     CMemoryFile(const CMemoryFile&) = delete;
     CMemoryFile& operator=(const CMemoryFile&) = delete;
@@ -37,6 +39,7 @@ class CMemoryFile
     int m_fd;
 };
 
+// Standard output and error of an in-process program.
 struct CCapturedConsole
 {
     CMemoryFile m_output;
@@ -44,4 +47,4 @@ struct CCapturedConsole
     Application::CConsoleOutput m_console{m_output.F_fd(), m_error.F_fd()};
 };
 
-} // namespace PelkorTest
+} // namespace Console_Test
