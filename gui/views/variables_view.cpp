@@ -378,27 +378,19 @@ void CViewVariables::P_refreshDataFile(Business_Processing::CQdfDataFile* dataFi
         item->setExpanded(true);
 }
 
-void CViewVariables::P_pruneDataFile(const Business_Processing::CQdfDataFile* dataFile)
+void CViewVariables::P_dropLayerItems(const Business_Processing::CQdfDataFile* dataFile)
 {
+    // A reload replaces every layer object of the file, and a new layer may take a freed one's
+    // address: no item can be matched to a layer by address, so all go and the marked ones come back.
     QTreeWidgetItem* item = F_findDataFileItem(dataFile);
     if (!item)
         return;
-    const auto layers = F_layersOf(dataFile);
     for (int child = item->childCount() - 1; child >= 0; --child)
     {
-        // Compared by identity only: the layer the item names may be gone.
-        const void* object = F_getObject(item->child(child));
-        const auto found =
-            std::find_if(layers.begin(), layers.end(),
-                         [object](const auto* layer)
-                         { return static_cast<const Business::CBusinessObject*>(layer) == object; });
-        if (found == layers.end() || !(*found)->F_isMarked())
-        {
-            QTreeWidgetItem* removed = item->takeChild(child);
-            if (m_dropHighlight && (m_dropHighlight == removed || m_dropHighlight->parent() == removed))
-                m_dropHighlight = nullptr;
-            delete removed;
-        }
+        QTreeWidgetItem* removed = item->takeChild(child);
+        if (m_dropHighlight && (m_dropHighlight == removed || m_dropHighlight->parent() == removed))
+            m_dropHighlight = nullptr;
+        delete removed;
     }
 }
 
@@ -425,7 +417,7 @@ void CViewVariables::OnUpdate(int hint, const void* object)
     case E_hintDataFileReloaded:
         if (dataFile)
         {
-            P_pruneDataFile(dataFile);
+            P_dropLayerItems(dataFile);
             P_refreshDataFile(dataFile);
         }
         break;

@@ -169,7 +169,8 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     QTreeWidgetItem* F_insertDataFile(Business_Processing::CQdfDataFile* dataFile, int index);
     void P_insertLayer(QTreeWidgetItem* fileItem, int index, const Business_DataModel::CDataLayer& layer);
     void P_refreshDataFile(Business_Processing::CQdfDataFile* dataFile);
-    void P_pruneDataFile(const Business_Processing::CQdfDataFile* dataFile);
+    // Removes the file's layer items.
+    void P_dropLayerItems(const Business_Processing::CQdfDataFile* dataFile);
     void P_setFileText(QTreeWidgetItem* item, const Business_Processing::CQdfDataFile& dataFile);
     void P_setDimmed(QTreeWidgetItem* item, bool dimmed);
     bool F_hasData(const Business_Processing::CQdfDataFile* dataFile) const;

@@ -116,13 +116,16 @@ TEST_F(VariablesView, FilesShowTheirChannelsOnceTheyHoldData)
     EXPECT_EQ(fileItem->text(0).toStdString(), "Survey");
 
     // After a reload, the vanished layers go and a new one with data comes in. The old layers are
-    // freed and the new one may take an old one's address, so no old address is compared.
+    // freed and the new one may take an old one's address: the item must name the new layer, with
+    // its own children, whatever address it got.
     F_model().P_removeDataFile(m_file);
     F_model().F_addDataFile(*m_file);
     F_model().P_markLayer(m_file, "EMPTY");
     m_document.P_updateAllViews(5, m_file);
     ASSERT_EQ(fileItem->childCount(), 1);
     EXPECT_EQ(CViewVariables::F_getObject(fileItem->child(0)), F_layer("EMPTY"));
+    EXPECT_EQ(fileItem->child(0)->text(0).toStdString(), F_layer("EMPTY")->F_getDisplayName());
+    EXPECT_EQ(fileItem->child(0)->childCount(), static_cast<int>(F_layer("EMPTY")->F_getChildren().size()));
 
     m_document.P_updateAllViews(2, m_file);
     EXPECT_EQ(m_view->F_findDataFileItem(m_file), nullptr);
