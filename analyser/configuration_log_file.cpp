@@ -1,7 +1,7 @@
 #include "analyser/configuration_log_file.h"
 
-#include "storage_xml/dom_helpers.h"
-#include "storage_xml/xml_document_functions.h"
+#include "storage_xml/dom/dom_helpers.h"
+#include "storage_xml/dom/xml_document_functions.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "analyser/list_values.h"
 #include "analyser/trackscan_worker_thread.h"
-#include "business/cormal_ins_project.h"
+#include "business/project/cormal_ins_project.h"
 #include "foundation/version_info.h"
-#include "storage_xml/adaptor_library_file.h"
-#include "storage_xml/pelkor_decode_log_file.h"
-#include "storage_xml/project_storage.h"
+#include "storage_xml/files/adaptor_library_file.h"
+#include "storage_xml/files/pelkor_decode_log_file.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // The state of one analysis run, shared by the worker's source files.
 
 #include "analyser/trackscan_worker_thread.h"
-#include "business/udt_field_data_source.h"
+#include "business/templates/udt_field_data_source.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 // The plan view's track load: the thinning alone, and a whole load of a long QDF track (read,
 // projection, geodesic distance, thinning, chunks).
-#include "business/plan_layer_qdf_track.h"
-#include "business/plan_sheet.h"
-#include "business/processing_time_reference.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/time/processing_time_reference.h"
+#include "business/views/plan_layer_qdf_track.h"
+#include "business/views/plan_sheet.h"
 #include "gui/views/plan_data_query.h"
 #include "gui/views/plan_line_decimator.h"
 #include "qdf/qdf_byte_order.h"

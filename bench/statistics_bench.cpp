@@ -3,8 +3,8 @@
 // bisection.
 #include "gui/dialogs/statistics_collector.h"
 
-#include "business/cormal_ins_project.h"
-#include "business/statistics.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/views/statistics.h"
 #include "gui/framework/base_document.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"

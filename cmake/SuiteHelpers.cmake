@@ -94,11 +94,16 @@ function(suite_folder_includes target)
   target_include_directories(${target} ${scope} "${root}")
 endfunction()
 
-# Declare a library from every source in the folder (tests excluded).
-#   suite_library(name [SHARED] [DEPS lib...] [PUBLIC_DEPS lib...])
+# Declare a library from every source in the folder and in the inner folders named by SUBFOLDERS
+# (tests excluded). Inner folders group a large folder's files; they are one library and one layer.
+#   suite_library(name [SHARED] [DEPS lib...] [PUBLIC_DEPS lib...] [SUBFOLDERS folder...])
 function(suite_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;PUBLIC_DEPS;SUBFOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_SUBFOLDERS)
+    file(GLOB inner CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${inner})
+  endforeach()
   if(ARG_SHARED)
     add_library(${name} SHARED ${sources})
   else()
@@ -109,15 +114,19 @@ function(suite_library name)
   suite_target_options(${name})
 endfunction()
 
-# Declare the test executable of a folder from tests/*.cpp, labelled with the folder's name; the
-# optional ENVIRONMENT entries (NAME=value) are set for every test it holds.
-#   suite_tests(label DEPS lib... [ENVIRONMENT NAME=value...])
+# Declare the test executable of a folder from tests/*.cpp and the SUBFOLDERS' tests/*.cpp, labelled
+# with the folder's name; the optional ENVIRONMENT entries (NAME=value) are set for every test it holds.
+#   suite_tests(label DEPS lib... [ENVIRONMENT NAME=value...] [SUBFOLDERS folder...])
 function(suite_tests label)
   if(NOT SUITE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT;SUBFOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  foreach(folder IN LISTS ARG_SUBFOLDERS)
+    file(GLOB inner CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tests/*.cpp")
+    list(APPEND sources ${inner})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -103,10 +103,19 @@ function(suite_layer_probe name)
   endif()
 endfunction()
 
-# The first header of a folder, in name order ("" when it has none): a probe need not name a file
-# that may be renamed.
+# The first header of a folder, in name order, its inner folders' headers counted with its own but
+# not those of a sub-library (an inner folder with a CMakeLists.txt) nor its tests ("" when it has
+# none): a probe need not name a file that may be renamed.
 function(_suite_first_header folder out_var)
   file(GLOB headers RELATIVE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/${folder}/*.h")
+  file(GLOB inner LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${folder}/*")
+  foreach(entry IN LISTS inner)
+    get_filename_component(name "${entry}" NAME)
+    if(IS_DIRECTORY "${entry}" AND NOT EXISTS "${entry}/CMakeLists.txt" AND NOT name STREQUAL "tests")
+      file(GLOB inner_headers RELATIVE "${CMAKE_SOURCE_DIR}" "${entry}/*.h")
+      list(APPEND headers ${inner_headers})
+    endif()
+  endforeach()
   list(SORT headers)
   set(first "")
   if(headers)

@@ -8,7 +8,7 @@
 #include "platform/output_file_set.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"
-#include "storage_xml/xml_document_functions.h"
+#include "storage_xml/dom/xml_document_functions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "decoder/qdf_ins_handler.h"
 #include "decoder/telegram_required_info_detector.h"
 #include "foundation/date_time_adaptor.h"
-#include "storage_xml/dom_exception.h"
-#include "storage_xml/xml_document_functions.h"
+#include "storage_xml/dom/dom_exception.h"
+#include "storage_xml/dom/xml_document_functions.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "decoder/qdf_report.h"
 
 #include "foundation/date_time_adaptor.h"
-#include "storage_xml/dom_exception.h"
-#include "storage_xml/xml_document_functions.h"
+#include "storage_xml/dom/dom_exception.h"
+#include "storage_xml/dom/xml_document_functions.h"
 
 #include <filesystem>
 #include <new>

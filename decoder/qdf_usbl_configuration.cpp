@@ -4,8 +4,8 @@
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_usbl_handler.h"
 #include "foundation/date_time_adaptor.h"
-#include "storage_xml/dom_exception.h"
-#include "storage_xml/xml_document_functions.h"
+#include "storage_xml/dom/dom_exception.h"
+#include "storage_xml/dom/xml_document_functions.h"
 
 #include <bit>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "decoder/style_sheet_rendering.h"
 
 #include "decoder/program_path.h"
-#include "storage_xml/xml_transform.h"
+#include "storage_xml/dom/xml_transform.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 
 namespace PelkorIns::Business_Project
 {

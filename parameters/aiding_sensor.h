@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/aiding_sensor.h"
-#include "business/rule_violation.h"
+#include "business/rules/rule_violation.h"
+#include "business/sensors/aiding_sensor.h"
 
 #include <string>
 

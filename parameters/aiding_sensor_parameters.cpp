@@ -1,6 +1,6 @@
 #include "parameters/aiding_sensor_parameters.h"
 
-#include "business/sensor_axis.h"
+#include "business/sensors/sensor_axis.h"
 #include "parameters/atmospheric_pressure_sensor.h"
 #include "parameters/generic_speed_sensor.h"
 #include "parameters/pelkor_ins_message_catalogue.h"

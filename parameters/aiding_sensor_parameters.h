@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/aiding_sensor_parameters.h"
+#include "business/processing/aiding_sensor_parameters.h"
 
 namespace PelkorIns::Business_Processing_Ins
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/aiding_sensor.h"
+#include "business/sensors/aiding_sensor.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

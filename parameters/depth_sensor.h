@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/depth_sensor.h"
+#include "business/sensors/depth_sensor.h"
 #include "parameters/aiding_sensor.h"
 
 #include <cstdint>

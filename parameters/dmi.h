@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/dmi.h"
+#include "business/sensors/dmi.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/dvl.h"
+#include "business/sensors/dvl.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

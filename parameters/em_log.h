@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/em_log.h"
+#include "business/sensors/em_log.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/code_keywords.h"
+#include "business/project/code_keywords.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ namespace PelkorIns
 // The keyword of the code in the table, or "unknown-" followed by the code in signed decimal.
 std::string F_keywordOrUnknown(Business::TCodeKeywords table, int32_t code);
 
-// The code spaces of the INS's identification (the filter run's are in business/code_keywords.h).
+// The code spaces of the INS's identification (the filter run's are in business/project/code_keywords.h).
 namespace CodeSpaces
 {
 extern const Business::_S_codeSpace s_equipment;

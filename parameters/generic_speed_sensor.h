@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/misalignment.h"
-#include "business/mounted_sensor.h"
+#include "business/sensors/misalignment.h"
+#include "business/sensors/mounted_sensor.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

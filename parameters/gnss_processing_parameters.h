@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/checkable.h"
-#include "business/owned_list.h"
+#include "business/project/owned_list.h"
+#include "business/rules/checkable.h"
 #include "foundation/business_object.h"
 #include "parameters/gnss_base_station_parameters.h"
 #include "parameters/gnss_commands.h"

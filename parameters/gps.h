@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/gps.h"
+#include "business/sensors/gps.h"
 #include "parameters/aiding_sensor.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/gyro_stabilized_mount.h"
+#include "business/sensors/gyro_stabilized_mount.h"
 
 namespace PelkorIns::Business_Inertial
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/ins.h"
+#include "business/sensors/ins.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/user_processing_period.h"
+#include "business/time/user_processing_period.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/output_parameters.h"
+#include "business/processing/output_parameters.h"
 
 #include <cstdint>
 #include <string>

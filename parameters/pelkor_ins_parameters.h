@@ -1,10 +1,10 @@
 #pragma once
 
-#include "business/checkable.h"
-#include "business/owned_list.h"
-#include "business/processing_time_reference.h"
-#include "business/qdf_data_file.h"
-#include "business/qdf_data_source.h"
+#include "business/project/owned_list.h"
+#include "business/project/qdf_data_file.h"
+#include "business/project/qdf_data_source.h"
+#include "business/rules/checkable.h"
+#include "business/time/processing_time_reference.h"
 #include "foundation/business_object.h"
 #include "foundation/date_time_span.h"
 #include "parameters/aiding_sensor.h"

@@ -1,6 +1,6 @@
 #include "parameters/pelkor_ins_rules.h"
 
-#include "business/label_rule.h"
+#include "business/rules/label_rule.h"
 #include "parameters/pelkor_ins_message_catalogue.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/range_meter.h"
+#include "business/sensors/range_meter.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

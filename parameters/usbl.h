@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/usbl.h"
+#include "business/sensors/usbl.h"
 #include "parameters/aiding_sensor.h"
 
 namespace PelkorIns::Business_Inertial

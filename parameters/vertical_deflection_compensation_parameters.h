@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/checkable.h"
+#include "business/rules/checkable.h"
 #include "foundation/business_object.h"
 
 namespace PelkorIns::Business_Processing_Ins

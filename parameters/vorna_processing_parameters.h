@@ -1,8 +1,8 @@
 #pragma once
 
-#include "business/owned_list.h"
-#include "business/vorna_processing_parameters.h"
-#include "business/water_parameters.h"
+#include "business/processing/vorna_processing_parameters.h"
+#include "business/project/owned_list.h"
+#include "business/sensors/water_parameters.h"
 #include "foundation/date_time.h"
 #include "parameters/aiding_sensor_parameters.h"
 #include "parameters/navigation_mode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/zupt.h"
+#include "business/processing/zupt.h"
 
 #include <cstdint>
 

@@ -3,15 +3,15 @@
 // the report opened in a headless browser.
 #include "analyser/list_values.h"
 #include "analyser/tests/trackscan_test_support.h"
-#include "business/cormal_ins_project.h"
-#include "business/dvl.h"
-#include "business/gps.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/sensors/dvl.h"
+#include "business/sensors/gps.h"
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
-#include "storage_xml/project_storage.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "business/data_files/generic_text_file_detector.h"
 
 #include "business/data_files/generic_text_file.h"
-#include "business/generic_text_definition.h"
+#include "business/text_formats/generic_text_definition.h"
 #include "foundation/date_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
 

@@ -1,6 +1,6 @@
 #include "business/data_io/udt_input_files.h"
 
-#include "business/processing_time.h"
+#include "business/time/processing_time.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_field_def.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "business/data_io/udt_data_engine.h"
-#include "business/processing_time_reference.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/time/processing_time_reference.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_span.h"
 #include "qdf/qdf_file.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/processing_time.h"
+#include "business/time/processing_time.h"
 #include "foundation/date_time.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/rule_violation.h"
+#include "business/rules/rule_violation.h"
 
 #include <cstdint>
 #include <utility>

@@ -5,7 +5,7 @@
 
 #include "decoder/qdf_report.h"
 #include "platform/xml_document.h"
-#include "storage_xml/xml_transform.h"
+#include "storage_xml/dom/xml_transform.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // SQLite type (the file format is SQLite's own and not instrumented; the rows are where the
 // reader's cases lie).
 
-#include "engine/pelkor_ins_worker_thread.h"
+#include "engine/passes/pelkor_ins_worker_thread.h"
 #include "platform/fuzz/fuzz_input.h"
 
 #include <sqlite3.h>

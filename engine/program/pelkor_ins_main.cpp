@@ -1,4 +1,4 @@
-#include "engine/pelkor_ins_app.h"
+#include "engine/shell/pelkor_ins_app.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 // Every engine test starts where every run of the engine starts: the sensor adapters numbered from 0,
 // whatever the tests before it built in the same process.
-#include "engine/jyn_aiding_sensor.h"
+#include "engine/sensors/jyn_aiding_sensor.h"
 
 #include <gtest/gtest.h>
 

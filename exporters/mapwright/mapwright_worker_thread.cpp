@@ -1,6 +1,6 @@
 #include "exporters/mapwright/mapwright_worker_thread.h"
 
-#include "business/spatial_reference.h"
+#include "business/project/spatial_reference.h"
 #include "exporters/common/exporter_options.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"

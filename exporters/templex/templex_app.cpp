@@ -1,6 +1,6 @@
 #include "exporters/templex/templex_app.h"
 
-#include "business/udt_user_defined_template.h"
+#include "business/templates/udt_user_defined_template.h"
 #include "exporters/templex/templex_manager.h"
 #include "exporters/templex/templex_messages.h"
 #include "foundation/date_time_adaptor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/udt_coordinate_transformation.h"
-#include "business/udt_spatial_reference.h"
+#include "business/templates/udt_coordinate_transformation.h"
+#include "business/templates/udt_spatial_reference.h"
 
 #include <map>
 #include <memory>

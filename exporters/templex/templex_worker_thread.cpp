@@ -1,15 +1,15 @@
 #include "exporters/templex/templex_worker_thread.h"
 
-#include "business/udt_field_data_source.h"
-#include "business/udt_field_variable.h"
+#include "business/templates/udt_field_data_source.h"
+#include "business/templates/udt_field_variable.h"
 #include "console/console_app.h"
 #include "foundation/text_conversion.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_packet_def.h"
-#include "storage_xml/export_template_file.h"
-#include "storage_xml/validated_xml_document.h"
+#include "storage_xml/dom/validated_xml_document.h"
+#include "storage_xml/files/export_template_file.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 
 #include "business/data_io/udt_data_engine.h"
 #include "business/data_io/udt_input_files.h"
-#include "business/udt_user_defined_template.h"
+#include "business/templates/udt_user_defined_template.h"
 #include "exporters/templex/templex_config_file.h"
 #include "exporters/templex/templex_coordinate_systems.h"
 #include "exporters/templex/templex_messages.h"

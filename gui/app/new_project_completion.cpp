@@ -1,9 +1,9 @@
 #include "gui/app/new_project_completion.h"
 #include "platform/file_stream.h"
 
-#include "business/aiding_sensor_parameters.h"
-#include "business/gps.h"
-#include "business/synchronized_output.h"
+#include "business/processing/aiding_sensor_parameters.h"
+#include "business/processing/synchronized_output.h"
+#include "business/sensors/gps.h"
 #include "gui/app/imu_settings_detection.h"
 #include "platform/format_message.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/cormal_ins_project.h"
+#include "business/project/cormal_ins_project.h"
 
 #include <functional>
 #include <map>

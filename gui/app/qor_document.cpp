@@ -1,8 +1,8 @@
 #include "gui/app/qor_document.h"
 
-#include "business/1d_graphic_sheet.h"
-#include "business/dvl.h"
-#include "business/plan_sheet.h"
+#include "business/sensors/dvl.h"
+#include "business/views/1d_graphic_sheet.h"
+#include "business/views/plan_sheet.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/imu_settings_detection.h"
 #include "gui/app/load_qkv_report.h"
@@ -17,10 +17,10 @@
 #include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/tool_programs.h"
 #include "platform/format_message.h"
-#include "storage_xml/pelkor_ins_parameters_import.h"
-#include "storage_xml/pelkor_ins_parameters_writer.h"
-#include "storage_xml/project_storage.h"
-#include "storage_xml/qkv_report_file.h"
+#include "storage_xml/files/qkv_report_file.h"
+#include "storage_xml/job/pelkor_ins_parameters_import.h"
+#include "storage_xml/job/pelkor_ins_parameters_writer.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/cormal_ins_project.h"
-#include "business/processing_period.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/time/processing_period.h"
 #include "foundation/process_rizevarcessor.h"
 #include "gui/framework/base_document.h"
 

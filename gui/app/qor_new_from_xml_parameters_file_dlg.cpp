@@ -1,8 +1,8 @@
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
 
-#include "business/base_station.h"
-#include "business/cormal_ins_project.h"
-#include "business/output_parameters.h"
+#include "business/processing/output_parameters.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/sensors/base_station.h"
 #include "gui/app/imu_settings_detection.h"
 #include "gui/app/new_project_completion.h"
 #include "gui/framework/folder_dialog.h"

@@ -1,8 +1,8 @@
 #include "gui/app/qor_new_project_wizard.h"
 
-#include "business/adaptor_library.h"
 #include "business/data_files/data_file_type.h"
-#include "business/pelkor_decode_log.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/project/pelkor_decode_log.h"
 #include "foundation/path_list.h"
 #include "gui/app/project_builders.h"
 #include "gui/app/qor_ins_segment_data_chooser_dlg.h"
@@ -12,8 +12,8 @@
 #include "gui/framework/property_grid_items.h"
 #include "platform/format_message.h"
 #include "platform/xml_document.h"
-#include "storage_xml/configuration_log_file.h"
-#include "storage_xml/project_storage.h"
+#include "storage_xml/files/configuration_log_file.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "gui/app/qor_program_hooks.h"
 
-#include "business/pelkor_decode_log.h"
+#include "business/project/pelkor_decode_log.h"
 
 namespace Application_CormalIns
 {

@@ -1,9 +1,9 @@
 #include "gui/app/qor_qkv_report_import_dlg.h"
 
-#include "business/adaptor_library.h"
-#include "business/base_station.h"
-#include "business/dazov_processing_parameters.h"
-#include "business/qkv_report.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/processing/dazov_processing_parameters.h"
+#include "business/project/qkv_report.h"
+#include "business/sensors/base_station.h"
 #include "gui/app/cormal_ins_application.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "gui/app/qor_user_actions_change.h"
 
-#include "business/cormal_ins_project.h"
-#include "business/depth_sensor.h"
-#include "business/dmi.h"
-#include "business/dvl.h"
-#include "business/em_log.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/sensors/depth_sensor.h"
+#include "business/sensors/dmi.h"
+#include "business/sensors/dvl.h"
+#include "business/sensors/em_log.h"
 #include "gui/app/qor_document.h"
 #include "gui/framework/base_user_actions.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/numerical_input.h"
-#include "business/user_processing_period.h"
+#include "business/rules/numerical_input.h"
+#include "business/time/user_processing_period.h"
 #include "foundation/date_time.h"
 #include "gui/app/qor_user_actions.h"
 

@@ -2,7 +2,7 @@
 
 #include "gui/framework/tool_programs.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/dialogs/export_command.h"
 #include "gui/framework/base_cnf_general.h"
 #include "gui/framework/dialogs/message_box_title.h"

@@ -1,10 +1,10 @@
 #include "gui/dialogs/curve_grouped_action.h"
 
-#include "business/1d_curve.h"
-#include "business/1d_curve_group.h"
-#include "business/data_measure_def.h"
-#include "business/data_model.h"
-#include "business/project.h"
+#include "business/data_model/data_measure_def.h"
+#include "business/data_model/data_model.h"
+#include "business/project/project.h"
+#include "business/views/1d_curve.h"
+#include "business/views/1d_curve_group.h"
 #include "gui/framework/base_document.h"
 
 #include <string>

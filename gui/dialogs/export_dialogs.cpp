@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "storage_xml/export_template_file.h"
+#include "storage_xml/files/export_template_file.h"
 
 #include <algorithm>
 #include <filesystem>

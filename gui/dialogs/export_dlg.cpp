@@ -1,6 +1,6 @@
 #include "gui/dialogs/export_dlg.h"
 
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "gui/dialogs/import_command.h"
 #include "platform/file_stream.h"
 
-#include "business/nmea_sentence.h"
-#include "business/nmea_sentence_ptsag.h"
+#include "business/text_formats/nmea_sentence.h"
+#include "business/text_formats/nmea_sentence_ptsag.h"
 #include "foundation/text_conversion.h"
 
 #include <algorithm>

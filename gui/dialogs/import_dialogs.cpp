@@ -3,7 +3,7 @@
 #include "business/data_files/raw_log_protection.h"
 #include "foundation/text_conversion.h"
 #include "gui/framework/base_config_file.h"
-#include "storage_xml/pelkor_decode_log_file.h"
+#include "storage_xml/files/pelkor_decode_log_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/data_files/raw_log_protection.h"
-#include "business/pelkor_decode_log.h"
+#include "business/project/pelkor_decode_log.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_adaptor.h"
 #include "gui/dialogs/import_command.h"

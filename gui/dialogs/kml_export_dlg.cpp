@@ -1,6 +1,6 @@
 #include "gui/dialogs/kml_export_dlg.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_cnf_general.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "gui/dialogs/statistics_collector.h"
 
-#include "business/project.h"
-#include "business/qdf_data_file.h"
-#include "business/statistics.h"
+#include "business/project/project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/views/statistics.h"
 #include "gui/framework/base_document.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"

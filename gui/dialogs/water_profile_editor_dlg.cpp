@@ -1,13 +1,13 @@
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "platform/file_stream.h"
 
-#include "business/adaptor_library.h"
-#include "business/wpd_definition.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/sensors/wpd_definition.h"
 #include "foundation/text_conversion.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/scintilla_ctrl.h"
-#include "storage_xml/water_profile_definition_file.h"
+#include "storage_xml/files/water_profile_definition_file.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "gui/framework/base_application.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_cnf_adaptors.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/dialogs/message_box_title.h"
@@ -9,7 +9,7 @@
 #include "gui/framework/threads/version_checker_thread.h"
 #include "gui/framework/tool_programs.h"
 #include "platform/format_message.h"
-#include "storage_xml/adaptor_library_file.h"
+#include "storage_xml/files/adaptor_library_file.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "gui/framework/base_cnf_adaptors.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "gui/framework/base_doc_template.h"
 
-#include "business/project.h"
+#include "business/project/project.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_sheet_child_frame.h"

@@ -1,15 +1,15 @@
 #include "gui/framework/base_document.h"
 
-#include "business/1d_graphic_sheet.h"
-#include "business/adaptor_library.h"
 #include "business/data_files/data_file_type.h"
 #include "business/data_files/generic_text_file_detector.h"
-#include "business/data_model.h"
-#include "business/generic_text_definition.h"
-#include "business/plan_sheet.h"
-#include "business/processing_period.h"
-#include "business/project.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/data_model/data_model.h"
+#include "business/project/project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/text_formats/generic_text_definition.h"
+#include "business/time/processing_period.h"
+#include "business/views/1d_graphic_sheet.h"
+#include "business/views/plan_sheet.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/dialog_size_keeper.h"
@@ -18,7 +18,7 @@
 #include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
-#include "storage_xml/generic_text_definition_file.h"
+#include "storage_xml/files/generic_text_definition_file.h"
 
 #include <QApplication>
 #include <QGuiApplication>

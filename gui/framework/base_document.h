@@ -1,8 +1,8 @@
 #pragma once
 
 #include "business/data_files/qdf_file_cache.h"
-#include "business/processing_time.h"
-#include "business/spatial_reference.h"
+#include "business/project/spatial_reference.h"
+#include "business/time/processing_time.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/document_ex.h"
 #include "gui/framework/queries/async_query_manager.h"

@@ -1,7 +1,7 @@
 #include "gui/framework/base_sheet_child_frame.h"
 
-#include "business/1d_graphic_sheet.h"
-#include "business/plan_sheet.h"
+#include "business/views/1d_graphic_sheet.h"
+#include "business/views/plan_sheet.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/dialogs/base_window_title_dlg.h"
 

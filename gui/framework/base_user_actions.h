@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/processing_period.h"
+#include "business/time/processing_period.h"
 #include "foundation/date_time_span.h"
 #include "gui/framework/update_hints.h"
 #include "gui/framework/user_action.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/qdf_data_source.h"
+#include "business/project/qdf_data_source.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_span.h"
 

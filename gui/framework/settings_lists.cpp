@@ -1,6 +1,6 @@
 #include "gui/framework/settings_lists.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/base_cnf_lists.h"
 #include "gui/framework/base_config_file.h"

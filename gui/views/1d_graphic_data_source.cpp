@@ -1,6 +1,6 @@
 #include "gui/views/1d_graphic_data_source.h"
 
-#include "business/data_enum_def.h"
+#include "business/data_model/data_enum_def.h"
 #include "gui/views/1d_graphic_dataset.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"

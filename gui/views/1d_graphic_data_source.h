@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/processing_time.h"
+#include "business/time/processing_time.h"
 #include "foundation/date_time_span.h"
 #include "gui/framework/plot2d_serie.h"
 #include "qdf/qdf_fixed_size_packet.h"

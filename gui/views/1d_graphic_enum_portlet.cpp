@@ -1,9 +1,9 @@
 #include "gui/views/1d_graphic_enum_portlet.h"
 
-#include "business/1d_graphic_enum.h"
-#include "business/1d_graphic_sheet.h"
-#include "business/data_enum_def.h"
-#include "business/data_model.h"
+#include "business/data_model/data_enum_def.h"
+#include "business/data_model/data_model.h"
+#include "business/views/1d_graphic_enum.h"
+#include "business/views/1d_graphic_sheet.h"
 #include "gui/views/1d_graphic_data_source.h"
 #include "gui/views/1d_graphic_dataset.h"
 

@@ -1,6 +1,6 @@
 #include "gui/views/1d_graphic_portlet.h"
 
-#include "business/1d_graphic_sheet.h"
+#include "business/views/1d_graphic_sheet.h"
 #include "gui/views/1d_graphic_data_source.h"
 #include "gui/views/1d_graphic_processing_time_scale.h"
 

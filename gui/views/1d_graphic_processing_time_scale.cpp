@@ -1,8 +1,8 @@
 #include "gui/views/1d_graphic_processing_time_scale.h"
 
-#include "business/1d_graphic_sheet.h"
-#include "business/processing_time_adaptor.h"
-#include "business/processing_time_reference.h"
+#include "business/time/processing_time_adaptor.h"
+#include "business/time/processing_time_reference.h"
+#include "business/views/1d_graphic_sheet.h"
 #include "foundation/physical_value_adaptor.h"
 
 #include <array>

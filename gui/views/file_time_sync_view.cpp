@@ -1,10 +1,10 @@
 #include "gui/views/file_time_sync_view.h"
 
-#include "business/adaptor_library.h"
-#include "business/data_layer.h"
-#include "business/data_model.h"
-#include "business/project.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/data_model/data_layer.h"
+#include "business/data_model/data_model.h"
+#include "business/project/project.h"
+#include "business/project/qdf_data_file.h"
 #include "foundation/xml_config_value.h"
 #include "gui/framework/base_document.h"
 

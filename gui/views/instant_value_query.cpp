@@ -1,6 +1,6 @@
 #include "gui/views/instant_value_query.h"
 
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"

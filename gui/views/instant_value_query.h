@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/processing_time.h"
+#include "business/time/processing_time.h"
 #include "gui/framework/queries/data_query.h"
 #include "qdf/qdf_fixed_size_packet.h"
 #include "qdf/qdf_packet_def.h"

@@ -1,7 +1,7 @@
 #include "gui/views/plan_data_query.h"
 
-#include "business/plan_layer_qdf_track.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/views/plan_layer_qdf_track.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/processing_time.h"
-#include "business/spatial_reference.h"
+#include "business/project/spatial_reference.h"
+#include "business/time/processing_time.h"
 #include "gui/framework/queries/data_query.h"
 #include "gui/views/plan_line_decimator.h"
 

@@ -2,8 +2,8 @@
 
 #include "gui/views/mini_tool_bar.h"
 
-#include "business/plan_layer_qdf_track.h"
-#include "business/plan_sheet.h"
+#include "business/views/plan_layer_qdf_track.h"
+#include "business/views/plan_sheet.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"

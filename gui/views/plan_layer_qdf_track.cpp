@@ -1,7 +1,7 @@
 #include "gui/views/plan_layer_qdf_track.h"
 
-#include "business/graphic_styles.h"
-#include "business/plan_layer_qdf_track.h"
+#include "business/views/graphic_styles.h"
+#include "business/views/plan_layer_qdf_track.h"
 #include "gui/views/plan_gl.h"
 
 #include <QOpenGLFunctions_1_1>

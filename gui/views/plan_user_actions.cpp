@@ -1,6 +1,6 @@
 #include "gui/views/plan_user_actions.h"
 
-#include "business/plan_sheet.h"
+#include "business/views/plan_sheet.h"
 
 namespace Application_Base_UserActions
 {

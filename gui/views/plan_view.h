@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/spatial_reference.h"
+#include "business/project/spatial_reference.h"
 #include "gui/views/plan_data_query.h"
 #include "gui/views/plan_gl.h"
 #include "gui/views/plan_interactors.h"

@@ -1,8 +1,8 @@
 #include "gui/views/statistics_view.h"
 
-#include "business/adaptor_library.h"
-#include "business/project.h"
-#include "business/statistics.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/project/project.h"
+#include "business/views/statistics.h"
 #include "foundation/numeric_value_adaptor.h"
 #include "foundation/xml_config_value.h"
 #include "gui/framework/base_document.h"

@@ -1,6 +1,6 @@
 #include "gui/views/vertical_scale_dlg.h"
 
-#include "business/1d_graphic_measure.h"
+#include "business/views/1d_graphic_measure.h"
 #include "gui/views/1d_graphic_measure_portlet.h"
 
 #include <QDialogButtonBox>

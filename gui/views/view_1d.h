@@ -1,8 +1,8 @@
 #pragma once
 
-#include "business/processing_period.h"
-#include "business/processing_time.h"
-#include "business/processing_time_adaptor.h"
+#include "business/time/processing_period.h"
+#include "business/time/processing_time.h"
+#include "business/time/processing_time_adaptor.h"
 #include "gui/framework/interactor.h"
 #include "gui/views/portlet.h"
 #include "gui/views/variables_view_drop_target.h"

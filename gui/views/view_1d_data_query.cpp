@@ -1,6 +1,6 @@
 #include "gui/views/view_1d_data_query.h"
 
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/views/1d_graphic_data_source.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_channel.h"

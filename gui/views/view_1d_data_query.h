@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/processing_time.h"
+#include "business/time/processing_time.h"
 #include "foundation/date_time_span.h"
 #include "gui/framework/queries/data_query.h"
 #include "gui/views/1d_graphic_dataset.h"

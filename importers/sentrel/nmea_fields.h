@@ -2,8 +2,8 @@
 
 // The field conversions that the importer's sentence classes share.
 
-#include "business/nmea_sentence.h"
-#include "business/nmea_sentence_ptsag.h"
+#include "business/text_formats/nmea_sentence.h"
+#include "business/text_formats/nmea_sentence_ptsag.h"
 #include "foundation/date_time.h"
 #include "foundation/time_of_day.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/nmea_sentence.h"
+#include "business/text_formats/nmea_sentence.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_span.h"
 #include "foundation/process_interfaces.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/generic_text_definition.h"
-#include "business/value.h"
+#include "business/data_model/value.h"
+#include "business/text_formats/generic_text_definition.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_adaptor.h"
 #include "foundation/process_interfaces.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/value.h"
+#include "business/data_model/value.h"
 
 #include <string>
 

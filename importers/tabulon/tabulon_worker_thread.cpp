@@ -3,7 +3,7 @@
 #include "platform/output_paths.h"
 
 #include "business/data_files/generic_text_file.h"
-#include "business/generic_text_definition.h"
+#include "business/text_formats/generic_text_definition.h"
 #include "console/console_app.h"
 #include "foundation/version_info.h"
 #include "importers/tabulon/tabulon_packet_types.h"
@@ -13,8 +13,8 @@
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_fixed_size_packet.h"
-#include "storage_xml/generic_text_definition_file.h"
-#include "storage_xml/validated_xml_document.h"
+#include "storage_xml/dom/validated_xml_document.h"
+#include "storage_xml/files/generic_text_definition_file.h"
 
 #include <chrono>
 #include <cstring>

@@ -4,8 +4,8 @@
 
 #include "foundation/process_interfaces.h"
 #include "platform/fuzz/fuzz_input.h"
-#include "storage_xml/cormal_ins_project_file.h"
-#include "storage_xml/pelkor_ins_parameters_reader.h"
+#include "storage_xml/job/pelkor_ins_parameters_reader.h"
+#include "storage_xml/project/cormal_ins_project_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,10 @@
 // report, 2 export template), so that each has a corpus and figures of its own.
 
 #include "platform/fuzz/fuzz_input.h"
-#include "storage_xml/adaptor_library_file.h"
-#include "storage_xml/configuration_log_file.h"
-#include "storage_xml/export_template_file.h"
-#include "storage_xml/pelkor_decode_log_file.h"
+#include "storage_xml/files/adaptor_library_file.h"
+#include "storage_xml/files/configuration_log_file.h"
+#include "storage_xml/files/export_template_file.h"
+#include "storage_xml/files/pelkor_decode_log_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "business/data_files/generic_text_file.h"
 #include "business/data_files/generic_text_file_detector.h"
-#include "business/generic_text_definition.h"
+#include "business/text_formats/generic_text_definition.h"
 
 #include <gtest/gtest.h>
 

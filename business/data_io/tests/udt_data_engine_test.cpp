@@ -3,7 +3,7 @@
 #include "business/data_io/tests/fixtures/qdf_test_file.h"
 #include "business/data_io/udt_data_engine.h"
 #include "business/data_io/udt_input_files.h"
-#include "business/udt_user_defined_template.h"
+#include "business/templates/udt_user_defined_template.h"
 #include "qdf/qdf_channel.h"
 
 #include <gtest/gtest.h>

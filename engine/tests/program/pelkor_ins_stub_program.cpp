@@ -1,7 +1,7 @@
 // The engine program with stand-ins for the steps still to be built: every one succeeds, and the
 // forward pass lasts PELKOR_STUB_PASS_MS milliseconds (0 when unset) unless a stop comes first.
-#include "engine/pelkor_ins_app.h"
-#include "engine/pelkor_ins_messages.h"
+#include "engine/shell/pelkor_ins_app.h"
+#include "engine/shell/pelkor_ins_messages.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "gui/app/project_builders.h"
 
-#include "business/dvl.h"
-#include "business/output_parameters.h"
-#include "business/usbl.h"
+#include "business/processing/output_parameters.h"
+#include "business/sensors/dvl.h"
+#include "business/sensors/usbl.h"
 
 #include <gtest/gtest.h>
 

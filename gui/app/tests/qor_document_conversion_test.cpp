@@ -1,8 +1,8 @@
 // A data file added to the project in a kind the import dialogs convert goes through the program's
 // conversion: the project takes the converted file, or nothing when the conversion gave none.
-#include "business/cormal_ins_project.h"
 #include "business/data_files/data_file_type.h"
-#include "business/qdf_data_file.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_project_wizard.h"

@@ -1,5 +1,5 @@
 // The project document's saving and its processing runs, with the real engine as a child.
-#include "business/spatial_reference.h"
+#include "business/project/spatial_reference.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_new_from_xml_parameters_file_dlg.h"
@@ -8,7 +8,7 @@
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
-#include "storage_xml/pelkor_ins_parameters_import.h"
+#include "storage_xml/job/pelkor_ins_parameters_import.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // Opening a project whose file holds units the user's preferences lack: the user is asked once, and
 // only Yes adds them to the application's units.
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_messages.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/property_grid_items.h"
-#include "storage_xml/project_storage.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "gui/app/qor_ins_segment_data_chooser_dlg.h"
 
-#include "business/pelkor_decode_log.h"
+#include "business/project/pelkor_decode_log.h"
 #include "gui/framework/gui_application.h"
 
 #include <QPushButton>

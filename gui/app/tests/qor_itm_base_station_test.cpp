@@ -1,8 +1,8 @@
 // The GNSS base-station rows of the processing-parameter view.
 #include "gui/app/tests/qor_itm_test_support.h"
 
-#include "business/base_station.h"
-#include "business/dazov_processing_parameters.h"
+#include "business/processing/dazov_processing_parameters.h"
+#include "business/sensors/base_station.h"
 #include "gui/app/view_processing/qor_itm_base_station.h"
 
 namespace

@@ -1,12 +1,12 @@
 // The filter processing rows of the processing-parameter view.
 #include "gui/app/tests/qor_itm_test_support.h"
 
-#include "business/aiding_sensor_parameters.h"
-#include "business/altitude_mode.h"
-#include "business/calibration_mode.h"
-#include "business/current_modeling.h"
-#include "business/depth_sensor.h"
-#include "business/vorna_processing_parameters.h"
+#include "business/processing/aiding_sensor_parameters.h"
+#include "business/processing/altitude_mode.h"
+#include "business/processing/calibration_mode.h"
+#include "business/processing/vorna_processing_parameters.h"
+#include "business/sensors/current_modeling.h"
+#include "business/sensors/depth_sensor.h"
 #include "gui/app/view_processing/qor_itm_filter.h"
 #include "gui/app/view_processing/qor_itm_water.h"
 

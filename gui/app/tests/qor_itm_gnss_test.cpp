@@ -130,7 +130,7 @@ TEST_F(DazovCommandsEditorTest, TheFontIsFixedPitchWithAFaceOfAtMost31Characters
 } // namespace
 
 // The GNSS processing rows.
-#include "business/dazov_processing_parameters.h"
+#include "business/processing/dazov_processing_parameters.h"
 #include "gui/app/tests/qor_itm_test_support.h"
 #include "gui/app/view_processing/qor_itm_base_station.h"
 #include "gui/app/view_processing/qor_itm_gnss.h"

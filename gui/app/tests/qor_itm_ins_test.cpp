@@ -1,10 +1,10 @@
 // The INS, installation and initial-condition rows of the processing-parameter view.
 #include "gui/app/tests/qor_itm_test_support.h"
 
-#include "business/initial_conditions.h"
-#include "business/ins.h"
-#include "business/rule_codes.h"
-#include "business/vorna_processing_parameters.h"
+#include "business/processing/initial_conditions.h"
+#include "business/processing/vorna_processing_parameters.h"
+#include "business/rules/rule_codes.h"
+#include "business/sensors/ins.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 
 namespace

@@ -1,15 +1,15 @@
 // The aiding-sensor rows of the processing-parameter view.
 #include "gui/app/tests/qor_itm_test_support.h"
 
-#include "business/aiding_sensor_parameters.h"
-#include "business/depth_sensor.h"
-#include "business/dvl.h"
-#include "business/em_log.h"
-#include "business/gps.h"
-#include "business/gyro_stabilized_mount.h"
-#include "business/operating_mode.h"
-#include "business/user_sd.h"
-#include "business/vorna_processing_parameters.h"
+#include "business/processing/aiding_sensor_parameters.h"
+#include "business/processing/operating_mode.h"
+#include "business/processing/user_sd.h"
+#include "business/processing/vorna_processing_parameters.h"
+#include "business/sensors/depth_sensor.h"
+#include "business/sensors/dvl.h"
+#include "business/sensors/em_log.h"
+#include "business/sensors/gps.h"
+#include "business/sensors/gyro_stabilized_mount.h"
 #include "gui/app/view_processing/qor_itm_sensors.h"
 
 namespace

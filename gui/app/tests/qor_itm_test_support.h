@@ -2,7 +2,7 @@
 
 // What the tests of the processing-parameter items share: an application with its settings in a
 // scratch folder, a document on a project built in code, and the view whose grid holds the rows.
-#include "business/cormal_ins_project.h"
+#include "business/project/cormal_ins_project.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/view_processing/qor_itm_base.h"

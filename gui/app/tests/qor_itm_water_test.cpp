@@ -1,11 +1,11 @@
 // The water rows of the processing-parameter view.
 #include "gui/app/tests/qor_itm_test_support.h"
 
-#include "business/aiding_sensor_parameters.h"
-#include "business/depth_sensor.h"
-#include "business/vorna_processing_parameters.h"
-#include "business/water_parameters.h"
-#include "business/water_profile_definition.h"
+#include "business/processing/aiding_sensor_parameters.h"
+#include "business/processing/vorna_processing_parameters.h"
+#include "business/sensors/depth_sensor.h"
+#include "business/sensors/water_parameters.h"
+#include "business/sensors/water_profile_definition.h"
 #include "gui/app/view_processing/qor_itm_water.h"
 
 namespace

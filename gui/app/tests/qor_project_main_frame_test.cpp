@@ -1,4 +1,4 @@
-#include "business/cormal_ins_project.h"
+#include "business/project/cormal_ins_project.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/framework/gui_application.h"

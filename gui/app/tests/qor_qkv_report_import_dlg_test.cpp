@@ -1,8 +1,8 @@
 #include "gui/app/qor_qkv_report_import_dlg.h"
 
-#include "business/base_station.h"
-#include "business/dazov_processing_parameters.h"
-#include "business/qkv_report.h"
+#include "business/processing/dazov_processing_parameters.h"
+#include "business/project/qkv_report.h"
+#include "business/sensors/base_station.h"
 #include "gui/app/load_qkv_report.h"
 #include "gui/framework/gui_application.h"
 

@@ -1,6 +1,6 @@
 #include "gui/app/qor_settings_dlg.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 #include "gui/framework/gui_application.h"

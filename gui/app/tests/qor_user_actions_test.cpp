@@ -1,16 +1,16 @@
 // The edits of the processing project: what each one leaves in the project and in the engine
 // parameters file written from it, and that a refused one leaves both as they were.
-#include "business/depth_sensor.h"
-#include "business/dvl.h"
-#include "business/gps.h"
+#include "business/sensors/depth_sensor.h"
+#include "business/sensors/dvl.h"
+#include "business/sensors/gps.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/qor_user_actions.h"
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/water_profile_summary_query.h"
-#include "storage_xml/pelkor_ins_parameters_import.h"
-#include "storage_xml/pelkor_ins_parameters_writer.h"
-#include "storage_xml/project_storage.h"
+#include "storage_xml/job/pelkor_ins_parameters_import.h"
+#include "storage_xml/job/pelkor_ins_parameters_writer.h"
+#include "storage_xml/project/project_storage.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

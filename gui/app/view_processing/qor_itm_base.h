@@ -1,9 +1,9 @@
 #pragma once
 
-#include "business/numerical_input.h"
-#include "business/processing_time.h"
-#include "business/qdf_data_source.h"
-#include "business/rule_violation.h"
+#include "business/project/qdf_data_source.h"
+#include "business/rules/numerical_input.h"
+#include "business/rules/rule_violation.h"
+#include "business/time/processing_time.h"
 #include "foundation/date_time.h"
 #include "gui/framework/grid/hierarchical_grid.h"
 
@@ -231,7 +231,7 @@ class CQorItmNumericValueEdit : public CQorItmEdit
 {
   public:
     using TInput = Business_UserInterface_Text::CNumericalInput<double>;
-    // One of the rules of business/input_rules.h, with the code of its violation.
+    // One of the rules of business/rules/input_rules.h, with the code of its violation.
     using TRule = bool (*)(const TInput&, uint32_t, Business::TRuleViolationList&,
                            const Business::CBusinessObject&);
 

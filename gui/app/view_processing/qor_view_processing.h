@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/rule_violation.h"
+#include "business/rules/rule_violation.h"
 #include "gui/app/qor_user_actions.h"
 #include "gui/framework/grid/hierarchical_grid.h"
 #include "gui/framework/update_hints.h"

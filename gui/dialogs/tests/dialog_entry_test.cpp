@@ -5,9 +5,9 @@
 #include "gui/dialogs/tests/dialog_test_support.h"
 #include "gui/dialogs/water_profile_import_dlg.h"
 
-#include "business/cormal_ins_project.h"
 #include "business/data_files/data_file_type.h"
-#include "business/qdf_data_file.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/base_document.h"
 #include "qdf/qdf_channel.h"

@@ -2,8 +2,8 @@
 #include "gui/dialogs/kml_export_dlg.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
 
-#include "business/adaptor_library.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/framework/base_config_file.h"
 
 #include <QApplication>

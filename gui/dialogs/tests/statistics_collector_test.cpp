@@ -1,9 +1,9 @@
 #include "gui/dialogs/statistics_collector.h"
 #include "gui/dialogs/tests/dialog_test_support.h"
 
-#include "business/cormal_ins_project.h"
-#include "business/qdf_data_file.h"
-#include "business/statistics.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/views/statistics.h"
 #include "gui/framework/base_document.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_field_def.h"

@@ -3,11 +3,11 @@
 #include "gui/dialogs/water_profile_editor_dlg.h"
 #include "gui/dialogs/water_profile_import_dlg.h"
 
-#include "business/adaptor_library.h"
-#include "business/wpd_definition.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/sensors/wpd_definition.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/scintilla_ctrl.h"
-#include "storage_xml/water_profile_definition_file.h"
+#include "storage_xml/files/water_profile_definition_file.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "gui/framework/dialogs/base_compute_statistics_dlg.h"
 
-#include "business/processing_time_adaptor.h"
+#include "business/time/processing_time_adaptor.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "business/processing_period.h"
-#include "business/processing_time.h"
+#include "business/time/processing_period.h"
+#include "business/time/processing_time.h"
 #include "gui/framework/dialogs/dialog_data_exchange.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "gui/framework/dialogs/base_qdf_data_file_pp_general.h"
 
-#include "business/processing_period.h"
-#include "business/processing_time_adaptor.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/time/processing_period.h"
+#include "business/time/processing_time_adaptor.h"
 #include "foundation/date_time_span_adaptor.h"
 #include "gui/framework/dialogs/base_qdf_data_file_pp_contents.h"
 #include "gui/framework/dialogs/dialog_data_exchange.h"

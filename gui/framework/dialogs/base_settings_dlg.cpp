@@ -1,6 +1,6 @@
 #include "gui/framework/dialogs/base_settings_dlg.h"
 
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 #include "gui/framework/dialogs/message_box_title.h"
 #include "gui/framework/grid/hierarchical_grid.h"

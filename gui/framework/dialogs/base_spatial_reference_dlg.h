@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/spatial_reference.h"
+#include "business/project/spatial_reference.h"
 #include "gui/framework/dialogs/dialog_data_exchange.h"
 
 #include <QDialog>

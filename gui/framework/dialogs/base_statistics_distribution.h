@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/statistics.h"
+#include "business/views/statistics.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "gui/framework/dialogs/dialog_data_exchange.h"
 
-#include "business/processing_time.h"
-#include "business/processing_time_adaptor.h"
+#include "business/time/processing_time.h"
+#include "business/time/processing_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
 #include "gui/framework/dialogs/message_box_title.h"
 

@@ -1,7 +1,7 @@
 #include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
 
-#include "business/data_layer.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/data_layer.h"
+#include "business/project/qdf_data_file.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

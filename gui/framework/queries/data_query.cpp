@@ -1,6 +1,6 @@
 #include "gui/framework/queries/data_query.h"
 
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/cormal_ins_config_file.h"
 

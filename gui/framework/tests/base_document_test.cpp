@@ -1,9 +1,9 @@
-#include "business/1d_graphic_sheet.h"
-#include "business/adaptor_library.h"
-#include "business/cormal_ins_project.h"
-#include "business/plan_sheet.h"
-#include "business/processing_period.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/time/processing_period.h"
+#include "business/views/1d_graphic_sheet.h"
+#include "business/views/plan_sheet.h"
 #include "gui/framework/base_document.h"
 
 #include <QObject>

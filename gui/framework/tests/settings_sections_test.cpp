@@ -1,4 +1,4 @@
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/cormal_ins_config_file.h"
 

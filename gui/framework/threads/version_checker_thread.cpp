@@ -1,6 +1,6 @@
 #include "gui/framework/threads/version_checker_thread.h"
 
-#include "storage_xml/last_version_info_file.h"
+#include "storage_xml/files/last_version_info_file.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,5 +1,5 @@
-#include "business/data_layer.h"
-#include "business/data_model.h"
+#include "business/data_model/data_layer.h"
+#include "business/data_model/data_model.h"
 #include "gui/views/file_time_sync_view.h"
 #include "gui/views/tests/view_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/views/instant_value_query.h"
 #include "gui/views/tests/view_test_support.h"
 

@@ -2,10 +2,10 @@
 #include "gui/views/plan_line_decimator.h"
 #include "gui/views/tests/plan_test_support.h"
 
-#include "business/plan_layer_qdf_track.h"
-#include "business/plan_sheet.h"
-#include "business/processing_time_reference.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/time/processing_time_reference.h"
+#include "business/views/plan_layer_qdf_track.h"
+#include "business/views/plan_sheet.h"
 #include "qdf/tests/qdf_test_support.h"
 
 #include <GeographicLib/Geodesic.hpp>

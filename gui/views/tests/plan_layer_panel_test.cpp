@@ -3,9 +3,9 @@
 #include "gui/views/tests/plan_test_support.h"
 #include "gui/views/tests/view_test_support.h"
 
-#include "business/plan_layer_qdf_track.h"
-#include "business/plan_sheet.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/views/plan_layer_qdf_track.h"
+#include "business/views/plan_sheet.h"
 #include "gui/framework/base_project_main_frame.h"
 #include "gui/framework/base_user_actions.h"
 #include "gui/framework/view_user_actions.h"

@@ -1,9 +1,9 @@
 #include "gui/views/plan_layer_qdf_track.h"
 #include "gui/views/plan_overlays.h"
 
-#include "business/adaptor_library.h"
-#include "business/plan_layer_qdf_track.h"
-#include "business/plan_sheet.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/views/plan_layer_qdf_track.h"
+#include "business/views/plan_sheet.h"
 
 #include <gtest/gtest.h>
 

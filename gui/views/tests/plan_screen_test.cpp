@@ -2,9 +2,9 @@
 #include "gui/views/tests/plan_test_support.h"
 #include "gui/views/tests/view_test_support.h"
 
-#include "business/plan_layer_qdf_track.h"
-#include "business/plan_sheet.h"
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
+#include "business/views/plan_layer_qdf_track.h"
+#include "business/views/plan_sheet.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "business/project.h"
-#include "business/statistics.h"
+#include "business/project/project.h"
+#include "business/views/statistics.h"
 #include "gui/framework/base_statistics_psheet.h"
 #include "gui/views/statistics_view.h"
 #include "gui/views/tests/view_test_support.h"

@@ -2,7 +2,7 @@
 #include "gui/views/tests/view_test_support.h"
 #include "gui/views/view_1d_data_query.h"
 
-#include "business/processing_time_reference.h"
+#include "business/time/processing_time_reference.h"
 #include "qdf/qdf_file.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "business/1d_graphic_sheet.h"
-#include "business/adaptor_library.h"
-#include "business/cormal_ins_project.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/project/cormal_ins_project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/views/1d_graphic_sheet.h"
 #include "gui/framework/base_document.h"
 #include "qdf/qdf_byte_order.h"
 #include "qdf/qdf_field_def.h"

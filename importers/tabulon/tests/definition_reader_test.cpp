@@ -1,6 +1,6 @@
 // The generic-text definition files as the importer reads them.
 #include "importers/tests/importer_test_support.h"
-#include "storage_xml/generic_text_definition_file.h"
+#include "storage_xml/files/generic_text_definition_file.h"
 
 #include <gtest/gtest.h>
 

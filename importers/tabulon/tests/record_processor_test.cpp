@@ -4,7 +4,7 @@
 #include "importers/tabulon/tabulon_record_processor.h"
 #include "importers/tests/importer_test_support.h"
 #include "qdf/qdf_ins_packets.h"
-#include "storage_xml/generic_text_definition_file.h"
+#include "storage_xml/files/generic_text_definition_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // the window and every dialog fit, the ribbon answers the mouse, Exit ends the program whatever panes
 // float, and the installed program finds its tools. Screenshots of the whole screen land in the build
 // tree.
-#include "business/1d_graphic_sheet.h"
-#include "business/adaptor_library.h"
-#include "business/dazov_processing_parameters.h"
-#include "business/pelkor_decode_log.h"
-#include "business/project.h"
-#include "business/qdf_data_file.h"
-#include "business/qdf_data_source.h"
-#include "business/qkv_report.h"
-#include "business/statistics.h"
+#include "business/data_model/adaptor_library.h"
+#include "business/processing/dazov_processing_parameters.h"
+#include "business/project/pelkor_decode_log.h"
+#include "business/project/project.h"
+#include "business/project/qdf_data_file.h"
+#include "business/project/qdf_data_source.h"
+#include "business/project/qkv_report.h"
+#include "business/views/1d_graphic_sheet.h"
+#include "business/views/statistics.h"
 #include "foundation/process.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/program/cormal_ins_composition.h"
@@ -45,9 +45,9 @@
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/settings_lists.h"
 #include "gui/views/view_1d.h"
-#include "storage_xml/pelkor_ins_parameters_import.h"
-#include "storage_xml/pelkor_ins_parameters_writer.h"
-#include "storage_xml/storage_xml_exception.h"
+#include "storage_xml/dom/storage_xml_exception.h"
+#include "storage_xml/job/pelkor_ins_parameters_import.h"
+#include "storage_xml/job/pelkor_ins_parameters_writer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // dragged with the mouse from the Variables pane onto a time plot and a plan view, the window
 // answers clicks afterwards, a modified project asks before it goes, the import dialog fits its
 // content. The offscreen runs skip these tests.
-#include "business/1d_graphic_sheet.h"
-#include "business/data_layer.h"
-#include "business/data_measure_def.h"
-#include "business/plan_sheet.h"
+#include "business/data_model/data_layer.h"
+#include "business/data_model/data_measure_def.h"
+#include "business/views/1d_graphic_sheet.h"
+#include "business/views/plan_sheet.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"

@@ -1,4 +1,4 @@
-#include "business/processing_time_adaptor.h"
+#include "business/time/processing_time_adaptor.h"
 #include "gui/framework/dialogs/base_compute_statistics_dlg.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "business/adaptor_library.h"
+#include "business/data_model/adaptor_library.h"
 #include "gui/framework/dialogs/base_settings_dlg.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 

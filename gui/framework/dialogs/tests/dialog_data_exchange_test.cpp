@@ -1,5 +1,5 @@
-#include "business/processing_time.h"
-#include "business/processing_time_adaptor.h"
+#include "business/time/processing_time.h"
+#include "business/time/processing_time_adaptor.h"
 #include "foundation/numeric_value_adaptor.h"
 #include "gui/framework/dialogs/base_file_type_select_dlg.h"
 #include "gui/framework/dialogs/base_template_definition_dlg.h"

@@ -1,5 +1,5 @@
-#include "business/data_layer.h"
-#include "business/qdf_data_file.h"
+#include "business/data_model/data_layer.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/framework/dialogs/qdf_data_file_chooser_dlg.h"
 #include "gui/framework/grid/hierarchical_grid.h"
 

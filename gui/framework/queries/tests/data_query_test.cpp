@@ -1,4 +1,4 @@
-#include "business/qdf_data_file.h"
+#include "business/project/qdf_data_file.h"
 #include "gui/framework/queries/data_query.h"
 #include "qdf/tests/qdf_test_files.h"
 

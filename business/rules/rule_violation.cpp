@@ -1,0 +1,26 @@
+#include "business/rules/rule_violation.h"
+
+#include "business/rules/rule_message_catalogue.h"
+
+#include <utility>
+
+namespace Business
+{
+
+CRuleViolation::CRuleViolation(uint32_t code, const CBusinessObject* object, std::string message)
+    : m_code(code), m_object(object), m_message(std::move(message))
+{
+}
+
+void P_addRuleViolation(uint32_t code, TRuleViolationList& violations, const CBusinessObject& object)
+{
+    P_addRuleViolation(code, violations, object, F_getRuleMessageCatalogue());
+}
+
+void P_addRuleViolation(uint32_t code, TRuleViolationList& violations, const CBusinessObject& object,
+                        const IRuleMessageCatalogue& catalogue)
+{
+    violations.emplace_back(code, &object, catalogue.F_getRuleMessage(code));
+}
+
+} // namespace Business

@@ -1,0 +1,303 @@
+// The run's result files: their plan, the pass outputs with their heave buffers, the files of the
+// passes and of the smoothing, and the time-order rewrite of the backward file.
+#include "engine/passes/pelkor_ins_worker_thread.h"
+
+#include "engine/outputs/temporary_file.h"
+#include "foundation/version_info.h"
+#include "platform/output_paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Application_PelkorIns
+{
+
+using TFilterParameters = ::Business_Processing_Ins::CVornaProcessingParameters;
+
+namespace
+{
+
+constexpr std::uint32_t c_outputsMissing = 566;
+constexpr std::uint32_t c_openFailed = 573;
+
+} // namespace
+
+std::vector<CJynAidingSensor*> CPelkorInsWorkerThread::F_getAidingSensors() const
+{
+    std::vector<CJynAidingSensor*> sensors;
+    for (const auto& adapter : m_sensorAdapters)
+        if (auto* sensor = dynamic_cast<CJynAidingSensor*>(adapter.get()))
+            sensors.push_back(sensor);
+    return sensors;
+}
+
+_S_resultFileIdentity CPelkorInsWorkerThread::F_getResultIdentity(const TParameters& parameters) const
+{
+    Application::CVersionInfo version;
+    version.P_load();
+    _S_resultFileIdentity identity;
+    identity.m_description = version.F_getFileDescription();
+    identity.m_version = version.F_getFileVersion();
+    identity.m_flushSeconds = m_settings->m_general.m_fileFlushInterval.F_getUInt();
+    identity.m_utcOrigin = parameters.F_getOutputDataFile().F_getUtcOrigin();
+    return identity;
+}
+
+bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t frequency,
+                                             bool originDefaulted)
+{
+    const auto& definitions = parameters.F_getOutputs();
+    if (definitions.empty())
+    {
+        P_sendMessage(E_error, c_outputsMissing);
+        return false;
+    }
+    const TFilterParameters& filter = parameters.F_getFilterParameters();
+    const std::int32_t algorithm = filter.F_getAlgorithm();
+    const bool optimized = algorithm == TFilterParameters::s_algorithmOptimized;
+    const bool passOutputs = algorithm == TFilterParameters::s_algorithmBasic ||
+                             algorithm == TFilterParameters::s_algorithmGyrocompass;
+    const bool heaveCalculation = parameters.F_isHeaveRequested();
+    // Without a known origin the outputs write elapsed time.
+    const Tools_DateTime::CDateTime origin =
+        originDefaulted ? Tools_DateTime::CDateTime(0, Tools_DateTime::CDateTime::E_invalid)
+                        : parameters.F_getOutputDataFile().F_getUtcOrigin();
+    std::int32_t nextSlot = 0;
+    for (const auto& definition : definitions)
+    {
+        const std::int32_t slot =
+            heaveCalculation && nextSlot < CJynOutput::s_noHeaveSlot ? nextSlot++ : CJynOutput::s_noHeaveSlot;
+        if (passOutputs || (optimized && definition->F_isIntermediateTrajectory()))
+        {
+            auto output = std::make_unique<CJynOutputFwBw>(m_settings.get(), m_notifier, F_getVorna());
+            output->P_setOriginDate(origin);
+            if (!output->F_configure(*definition, slot))
+                return false;
+            m_passOutputs.push_back(std::move(output));
+        }
+        if (optimized)
+        {
+            auto output = std::make_unique<CJynOutputSmoothing>(m_settings.get(), m_notifier, F_getVorna());
+            output->P_setOriginDate(origin);
+            if (!output->F_configure(*definition, slot))
+                return false;
+            m_smoothingOutputs.push_back(std::move(output));
+        }
+        if (slot != CJynOutput::s_noHeaveSlot)
+        {
+            const auto makeBuffer = [&](std::int32_t kind, std::unique_ptr<CJynHeaveBuffer>& into)
+            {
+                auto buffer = std::make_unique<CJynHeaveBuffer>(m_notifier, slot, kind);
+                buffer->P_setVornaInterface(F_getVorna());
+                if (!buffer->F_prepare(frequency))
+                    return false;
+                into = std::move(buffer);
+                return true;
+            };
+            if ((definition->F_isHeave() || optimized) &&
+                !makeBuffer(CJynHeaveBuffer::s_delayed, m_heaveBuffers[slot].m_delayed))
+                return false;
+            if (definition->F_getHeave() == definition->s_heaveBoth &&
+                !makeBuffer(CJynHeaveBuffer::s_realTime, m_heaveBuffers[slot].m_realTime))
+                return false;
+        }
+    }
+    m_statusWriter = std::make_unique<CPassStatusWriter>(m_notifier, F_getVorna());
+    if (optimized && m_settings->m_general.m_outputZuptStatus.F_getBool() &&
+        !m_statusWriter->F_openZuptBuffer(filter.F_getInitialDirection()))
+        return false;
+    m_gnssEngineFile = parameters.F_findInputFile("internal");
+    m_creator = m_channelFactory.F_getCreator(*m_settings);
+    if (!m_creator)
+        return false;
+
+    const std::string& outputPath = parameters.F_getOutputDataFile().F_getPath();
+    m_plan = F_planResultFiles(outputPath, algorithm, filter.F_getInitialDirection(),
+                               parameters.F_isIntermediateTrajectoryRequested());
+    if (!F_checkResultPaths(parameters))
+        return false;
+    // The run's checks have passed: earlier results under its names go now.
+    if (!F_deleteStaleResults(m_plan))
+    {
+        P_sendMessage(E_error, c_openFailed, {outputPath});
+        return false;
+    }
+    if (m_plan.m_backwardTemporary)
+    {
+        m_backwardTemporary = F_makeTemporaryFile("bw");
+        if (!m_backwardTemporary)
+        {
+            P_sendMessage(E_error, MessageId::temporaryNameFailed);
+            return false;
+        }
+        m_backwardTemporaryPath = m_backwardTemporary->F_getPath();
+    }
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
+{
+    // Every file the run writes: its results under every name of the plan, and the merged GNSS
+    // reference data; every file it reads: the job, the settings, the inputs and the GNSS files.
+    std::vector<std::string> outputs = m_plan.m_staleNames;
+    std::vector<std::string> inputs{m_parametersFile, F_getSettingsPath()};
+    for (const std::string& identifier : parameters.F_getInputFileOrder())
+        if (const auto* file = parameters.F_findInputFile(identifier))
+            inputs.push_back(file->F_getPath());
+    const auto& gnss = parameters.F_getGnssProcessingParameters();
+    if (gnss.F_isEnabled())
+    {
+        const std::filesystem::path folder =
+            std::filesystem::path(parameters.F_getOutputDataFile().F_getPath()).parent_path();
+        outputs.push_back(
+            (folder / (std::filesystem::path(gnss.F_getRoverPath()).stem().string() + "-merge.sbf"))
+                .string());
+        // The GNSS engine's solutions of the passes.
+        std::filesystem::path stem(parameters.F_getOutputDataFile().F_getPath());
+        stem.replace_extension();
+        for (const char* suffix : {".sbf", "-fw.sbf", "-bw.sbf"})
+            outputs.push_back(stem.string() + suffix);
+        inputs.push_back(gnss.F_getRoverPath());
+        for (const auto& station : gnss.F_getBaseStations())
+            inputs.push_back(station->F_getPath());
+        inputs.insert(inputs.end(), gnss.F_getClockFilePaths().begin(), gnss.F_getClockFilePaths().end());
+        inputs.insert(inputs.end(), gnss.F_getEphemerisFilePaths().begin(),
+                      gnss.F_getEphemerisFilePaths().end());
+    }
+    // The pass files of a killed run wait in the temporary folder, its results beside the output.
+    return Platform::F_prepareOutputs(
+        outputs, inputs, {Platform::F_getTemporaryFolder()},
+        {MessageId::outputIsInput, MessageId::outputIsFolder, MessageId::staleTemporariesRemoved},
+        [this](int level, std::uint32_t id, const Platform::TMessageArgs& inserts)
+        { P_sendMessage(level, id, inserts); });
+}
+
+std::string CPelkorInsWorkerThread::F_resultPathToWrite(const std::string& finalPath)
+{
+    std::string error;
+    const std::string path = m_resultFiles.F_reserve(finalPath, error);
+    if (path.empty())
+        P_sendMessage(E_error, MessageId::resultWriteFailed, {finalPath, error});
+    return path;
+}
+
+bool CPelkorInsWorkerThread::F_commitResults(bool keep)
+{
+    // A failed run leaves no result under a final name; a stopped one keeps what its passes wrote.
+    if (!keep)
+    {
+        m_resultFiles.P_discard();
+        return true;
+    }
+    std::string failedPath;
+    std::string error;
+    if (m_resultFiles.F_commit(failedPath, error))
+        return true;
+    P_sendMessage(E_error, MessageId::resultWriteFailed, {failedPath, error});
+    return false;
+}
+
+std::unique_ptr<Storage_Qdf::CQdfFile> CPelkorInsWorkerThread::F_createOutputFile(const std::string& path,
+                                                                                  TParameters& parameters,
+                                                                                  std::int32_t pass)
+{
+    const TFilterParameters& filter = parameters.F_getFilterParameters();
+    const auto& general = m_settings->m_general;
+    _S_passFileOptions options;
+    options.m_pass = pass;
+    options.m_processingMode = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized
+                                   ? CJynOutputFwBw::s_smoothingMode
+                                   : 0;
+    options.m_calibrationPeriods = !filter.TFilterParameters::F_getCalibrationModes().empty();
+    options.m_zuptStatus = general.m_outputZuptStatus.F_getBool();
+    options.m_gnssProcessing = parameters.F_getGnssProcessingParameters().F_isEnabled();
+    options.m_sigil = general.m_gnssProcessing.m_outputSigilData.F_getBool();
+    options.m_rdData = general.m_outputRdData.F_getBool();
+    options.m_vorna = &F_getVorna();
+    std::vector<CJynOutputFwBw*> outputs;
+    for (const auto& output : m_passOutputs)
+        outputs.push_back(output.get());
+    _S_passFileChannels& channels = m_passChannels[pass != 0];
+    channels = _S_passFileChannels{};
+    // The forward file is a result, written under its temporary; the backward one is already a
+    // temporary of the run.
+    const std::string written = pass == 0 ? F_resultPathToWrite(path) : path;
+    if (written.empty())
+        return nullptr;
+    return F_createPassFile(written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(), options,
+                            *m_creator, m_notifier, channels);
+}
+
+bool CPelkorInsWorkerThread::F_createSmoothingOutput(TParameters& parameters)
+{
+    if (m_plan.m_smoothingPath.empty())
+        return true;
+    std::vector<CJynOutputSmoothing*> outputs;
+    for (const auto& output : m_smoothingOutputs)
+        outputs.push_back(output.get());
+    m_smoothingChannels = _S_smoothingFileChannels{};
+    const std::string written = F_resultPathToWrite(m_plan.m_smoothingPath);
+    if (written.empty())
+        return false;
+    m_smoothingFile = F_createSmoothingFile(
+        written, F_getResultIdentity(parameters), outputs, F_getAidingSensors(),
+        m_settings->m_general.m_outputZuptStatus.F_getBool(), *m_creator, m_notifier, m_smoothingChannels);
+    return m_smoothingFile != nullptr;
+}
+
+bool CPelkorInsWorkerThread::F_hasBackwardTemporaryFile()
+{
+    return m_backwardFile != nullptr ||
+           (!m_backwardTemporaryPath.empty() && std::filesystem::exists(m_backwardTemporaryPath));
+}
+
+bool CPelkorInsWorkerThread::F_switchBackwardData()
+{
+    // The backward file is complete: closed, it becomes the source of its time-order copy.
+    if (m_backwardFile)
+    {
+        m_backwardFile->F_close();
+        m_backwardFile.reset();
+    }
+    m_passChannels[1] = _S_passFileChannels{};
+    const std::string source = m_backwardTemporaryPath;
+    m_backwardTemporaryPath.clear();
+    const std::string destination = F_resultPathToWrite(m_plan.m_backwardDestination);
+    const bool reversed =
+        !destination.empty() &&
+        F_reverseBackwardFile(
+            source, destination, m_settings->m_general.m_fileFlushInterval.F_getUInt(),
+            [this] { return F_isStopSignalled(); },
+            [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); });
+    m_backwardTemporary.reset();
+    // A stop is reported by the run; any other failure names the file that could not be written.
+    if (!reversed && !F_isStopSignalled())
+        P_sendMessage(E_error, c_openFailed, {m_plan.m_backwardDestination});
+    return reversed;
+}
+
+bool CPelkorInsWorkerThread::F_writeHeave(TParameters& parameters)
+{
+    // The delayed heave is rewritten into the result files while they are still open: the pass
+    // outputs' forward file, or the smoothed file for the optimized algorithm.
+    const std::int32_t algorithm = parameters.F_getFilterParameters().F_getAlgorithm();
+    std::vector<_S_heaveTarget> targets;
+    if (algorithm == TFilterParameters::s_algorithmOptimized)
+    {
+        for (const auto& output : m_smoothingOutputs)
+        {
+            const auto* definition = output->F_getParameters();
+            targets.push_back({definition ? definition->F_getLabel() : std::string(),
+                               output->F_getHeaveSlot(), output->F_getHeaveChannel(),
+                               output->F_getRealTimeHeaveChannel()});
+        }
+    }
+    else
+    {
+        for (const auto& output : m_passOutputs)
+            targets.push_back(F_heaveTargetOf(*output));
+    }
+    return F_integrateHeave(algorithm, targets, m_heaveBuffers, m_notifier);
+}
+
+} // namespace Application_PelkorIns

@@ -1,0 +1,192 @@
+#include "engine/passes/measurement_tally.h"
+
+#include "engine/shell/pelkor_ins_messages.h"
+#include "foundation/date_time_span_adaptor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Application_PelkorIns
+{
+
+namespace
+{
+
+constexpr std::int64_t c_ticksPerSecond = 10000000;
+constexpr auto c_spanTicks = static_cast<std::int64_t>(CMeasurementTally::s_spanSeconds * c_ticksPerSecond);
+// A window of judgements that covers less than this says too little to speak of a span: the first
+// fixes after an outage, for instance.
+constexpr std::int64_t c_minimumCoverageTicks = c_spanTicks / 2;
+
+std::string F_formatTicks(std::int64_t ticks)
+{
+    const Business_UserInterface_Text::CDateTimeSpanAdaptor adaptor;
+    std::string text;
+    adaptor.F_format(Tools_DateTime::CDateTimeSpan(ticks), text, adaptor.F_getDecimals());
+    return text;
+}
+
+} // namespace
+
+CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(std::int32_t reportedStatus)
+{
+    // The filter reports 1 accepted, 2 accepted with its noise inflated, 4 inconsistent but kept,
+    // 3 and 10 rejected; 5 to 9 evaluated only, switched off or unavailable.
+    switch (reportedStatus)
+    {
+    case 0:
+        return E_outcome::none;
+    case 1:
+    case 2:
+    case 4:
+        return E_outcome::taken;
+    case 3:
+    case 10:
+        return E_outcome::rejected;
+    default:
+        return E_outcome::notUsed;
+    }
+}
+
+CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses,
+                                                            bool choosingHeading)
+{
+    E_outcome outcome = E_outcome::none;
+    for (const std::int32_t status : reportedStatuses)
+    {
+        const E_outcome one = F_outcomeOf(status);
+        if (one == E_outcome::rejected)
+            return choosingHeading ? E_outcome::notUsed : one;
+        if (one == E_outcome::taken || (one == E_outcome::notUsed && outcome == E_outcome::none))
+            outcome = one;
+    }
+    return outcome;
+}
+
+void CMeasurementTally::P_clear()
+{
+    m_sensors.clear();
+}
+
+std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::string& model)
+{
+    m_sensors.push_back({});
+    m_sensors.back().name = name;
+    m_sensors.back().model = model;
+    return m_sensors.size() - 1;
+}
+
+void CMeasurementTally::P_startPass(const std::string& passName)
+{
+    m_passName = passName;
+    for (_S_sensor& sensor : m_sensors)
+    {
+        std::string name = std::move(sensor.name);
+        std::string model = std::move(sensor.model);
+        sensor = _S_sensor{};
+        sensor.name = std::move(name);
+        sensor.model = std::move(model);
+    }
+}
+
+void CMeasurementTally::P_offered(std::size_t sensor)
+{
+    ++m_sensors.at(sensor).counts.offered;
+}
+
+void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome outcome)
+{
+    _S_sensor& sensor = m_sensors.at(index);
+    switch (outcome)
+    {
+    case E_outcome::none:
+        return;
+    case E_outcome::notUsed:
+        ++sensor.counts.notUsed;
+        return;
+    case E_outcome::taken:
+        ++sensor.counts.taken;
+        break;
+    case E_outcome::rejected:
+        ++sensor.counts.rejected;
+        break;
+    }
+    if (!time.F_isUsable())
+        return;
+    const bool rejected = outcome == E_outcome::rejected;
+    const std::int64_t ticks = time.F_getElapsedTime().F_getTicks();
+    // The window holds the last s_spanSeconds of the pass, whichever way its time runs.
+    sensor.window.push_back({ticks, rejected});
+    sensor.windowRejected += rejected ? 1 : 0;
+    while (std::llabs(ticks - sensor.window.front().ticks) >= c_spanTicks)
+    {
+        sensor.windowRejected -= sensor.window.front().rejected ? 1 : 0;
+        sensor.window.pop_front();
+    }
+    const std::int64_t coverage = std::llabs(ticks - sensor.window.front().ticks);
+    const bool mostlyRejected = coverage >= c_minimumCoverageTicks &&
+                                2 * static_cast<std::size_t>(sensor.windowRejected) > sensor.window.size();
+    if (mostlyRejected && !sensor.inSpan)
+    {
+        // The span runs from the first rejection of the window that opened it to its last one.
+        sensor.inSpan = true;
+        sensor.spanMeasurements = 0;
+        sensor.spanRejected = 0;
+        sensor.spanTakenSince = 0;
+        for (const _S_judgement& judgement : sensor.window)
+            P_addToSpan(sensor, judgement);
+    }
+    else if (mostlyRejected)
+        P_addToSpan(sensor, sensor.window.back());
+    else if (sensor.inSpan)
+        P_closeSpan(sensor);
+}
+
+void CMeasurementTally::P_addToSpan(_S_sensor& sensor, const _S_judgement& judgement)
+{
+    if (!judgement.rejected)
+    {
+        // Counted only once a later rejection falls in the span.
+        if (sensor.spanRejected > 0)
+            ++sensor.spanTakenSince;
+        return;
+    }
+    if (sensor.spanRejected == 0)
+        sensor.spanFrom = judgement.ticks;
+    sensor.spanTo = judgement.ticks;
+    sensor.spanMeasurements += sensor.spanTakenSince + 1;
+    sensor.spanTakenSince = 0;
+    ++sensor.spanRejected;
+}
+
+void CMeasurementTally::P_closeSpan(_S_sensor& sensor)
+{
+    sensor.inSpan = false;
+    if (std::llabs(sensor.spanTo - sensor.spanFrom) < c_spanTicks)
+        return;
+    // Backwards the span was met from its end.
+    const std::int64_t from = std::min(sensor.spanFrom, sensor.spanTo);
+    const std::int64_t to = std::max(sensor.spanFrom, sensor.spanTo);
+    m_notifier.P_onMessage(
+        E_warning, F_formatMessage(MessageId::measurementsMostlyRejected,
+                                   {sensor.name, m_passName, sensor.spanRejected, sensor.spanMeasurements,
+                                    F_formatTicks(from), F_formatTicks(to), sensor.model}));
+}
+
+void CMeasurementTally::P_finishPass()
+{
+    for (_S_sensor& sensor : m_sensors)
+        if (sensor.inSpan)
+            P_closeSpan(sensor);
+    for (const _S_sensor& sensor : m_sensors)
+    {
+        if (sensor.counts.offered == 0)
+            continue;
+        m_notifier.P_onMessage(
+            E_info, F_formatMessage(MessageId::measurementCounts,
+                                    {sensor.name, m_passName, sensor.counts.offered, sensor.counts.taken,
+                                     sensor.counts.rejected, sensor.counts.notUsed}));
+    }
+}
+
+} // namespace Application_PelkorIns

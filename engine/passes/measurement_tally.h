@@ -1,0 +1,106 @@
+#pragma once
+
+// What the filter made of each aiding sensor's measurements in one pass: how many were offered to
+// it, how many it took and how many it rejected, and the spans in which it rejected most of them.
+
+#include "business/time/processing_time.h"
+#include "foundation/process_interfaces.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Application_PelkorIns
+{
+
+class CMeasurementTally
+{
+  public:
+    using TNotification = Communication_Interface::IRizevarcessorNotification;
+    using TTime = Business_Processing::CProcessingTime;
+
+    // The rejections must stay above half of the measurements for this long to be reported.
+    static constexpr double s_spanSeconds = 60.0;
+
+    // What one Kalman cycle made of a sensor's measurement, from the statuses its codes reported.
+    enum class E_outcome
+    {
+        none,     // no measurement of the sensor in the cycle
+        taken,    // used, possibly with its noise inflated
+        rejected, // refused by the rejection test (or with its pair)
+        notUsed   // switched off, only evaluated, or unavailable
+    };
+    // A reported status word (the filter's sensor status) as an outcome; a sensor of several codes
+    // is rejected when one of them was, taken when one was taken and none rejected. While the filter
+    // still chooses among its heading hypotheses (the coarse gyrocompassing of an alignment), the
+    // status is its main hypothesis's: a rejection there tells that this heading is wrong, not that
+    // the measurement is, so it counts as not used.
+    static E_outcome F_outcomeOf(std::int32_t reportedStatus);
+    static E_outcome F_outcomeOf(const std::vector<std::int32_t>& reportedStatuses,
+                                 bool choosingHeading = false);
+
+    struct _S_counts
+    {
+        std::uint32_t offered = 0;
+        std::uint32_t taken = 0;
+        std::uint32_t rejected = 0;
+        std::uint32_t notUsed = 0;
+    };
+
+    explicit CMeasurementTally(TNotification& notifier) : m_notifier(notifier) {}
+    CMeasurementTally(const CMeasurementTally&) = delete;
+    CMeasurementTally& operator=(const CMeasurementTally&) = delete;
+
+    // Forgets every sensor (a new run).
+    void P_clear();
+    // A sensor of the run, named as the messages name it, with the job parameters that set its
+    // model and the IMU's; answers its number.
+    std::size_t F_addSensor(const std::string& name, const std::string& model);
+    // Starts a pass ("forward pass"): the counts and spans of every sensor start again.
+    void P_startPass(const std::string& passName);
+    // One measurement of the sensor handed to the filter.
+    void P_offered(std::size_t sensor);
+    // What the Kalman cycle at that time made of the sensor's measurements.
+    void P_judged(std::size_t sensor, const TTime& time, E_outcome outcome);
+    // Ends the pass: a span still open is reported when long enough (warning), then the counts of
+    // every sensor that was offered a measurement (info).
+    void P_finishPass();
+
+    std::size_t F_getSensorCount() const { return m_sensors.size(); }
+    const _S_counts& F_getCounts(std::size_t sensor) const { return m_sensors.at(sensor).counts; }
+
+  private:
+    struct _S_judgement
+    {
+        std::int64_t ticks;
+        bool rejected;
+    };
+    struct _S_sensor
+    {
+        std::string name;
+        std::string model;
+        _S_counts counts;
+        // The measurements judged in the last s_spanSeconds, in pass order.
+        std::deque<_S_judgement> window;
+        std::uint32_t windowRejected = 0;
+        // The span of rejections in progress.
+        bool inSpan = false;
+        std::int64_t spanFrom = 0;
+        std::int64_t spanTo = 0;
+        std::uint32_t spanMeasurements = 0;
+        std::uint32_t spanRejected = 0;
+        // The measurements taken since the span's last rejection.
+        std::uint32_t spanTakenSince = 0;
+    };
+
+    // A judgement of the span in progress: a rejection extends it to its time.
+    static void P_addToSpan(_S_sensor& sensor, const _S_judgement& judgement);
+    void P_closeSpan(_S_sensor& sensor);
+
+    TNotification& m_notifier;
+    std::string m_passName;
+    std::vector<_S_sensor> m_sensors;
+};
+
+} // namespace Application_PelkorIns

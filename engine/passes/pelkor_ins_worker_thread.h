@@ -1,0 +1,550 @@
+#pragma once
+
+#include "business/time/processing_time.h"
+#include "engine/gnss/gnss_engine_library.h"
+#include "engine/gnss/gnss_engine_worker_thread.h"
+#include "engine/gnss/sigil_data_collector.h"
+#include "engine/outputs/jyn_output_fw_bw.h"
+#include "engine/outputs/jyn_output_smoothing.h"
+#include "engine/outputs/output_channel_creator.h"
+#include "engine/outputs/pass_file_channels.h"
+#include "engine/outputs/pass_status_writer.h"
+#include "engine/outputs/result_files.h"
+#include "engine/outputs/smoothing_file_channels.h"
+#include "engine/passes/jyn_heave_buffer.h"
+#include "engine/passes/jyn_heave_collection.h"
+#include "engine/passes/jyn_imu_fw_bw.h"
+#include "engine/passes/jyn_smoothing_input.h"
+#include "engine/passes/measurement_tally.h"
+#include "engine/passes/vorna_interface.h"
+#include "engine/readers/reader.h"
+#include "engine/readers/reader_for_synchro.h"
+#include "engine/readers/reader_gyro_stabilized_mount.h"
+#include "engine/readers/reader_imu.h"
+#include "engine/readers/reader_live_data.h"
+#include "engine/sensors/jyn_external_data_feeder.h"
+#include "engine/shell/pelkor_ins_config_file.h"
+#include "engine/shell/pelkor_ins_messages.h"
+#include "foundation/date_time.h"
+#include "foundation/process_interfaces.h"
+#include "foundation/thread.h"
+#include "parameters/pelkor_ins_parameters.h"
+#include "platform/event.h"
+#include "platform/output_file_set.h"
+#include "qdf/qdf_file.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Application_PelkorIns
+{
+
+class CPelkorInsManager;
+
+// Identifier -> path, compared case-sensitively.
+using TPathOverrides = std::map<std::string, std::string>;
+
+// How the last run of a worker ended.
+enum class E_runResult
+{
+    none,      // no run has ended
+    succeeded, // every step succeeded
+    failed,    // a step failed
+    stopped    // a stop request ended it
+};
+
+// The thread that performs one processing job: settings, filter library load test, parameter set,
+// inputs, filter initialisation, GNSS engine, outputs and passes, then the completion report and
+// the clean-up. Every call into the filter library is made from this thread.
+//
+// The steps that the inputs, the filter initialisation, the outputs, the passes and the GNSS engine
+// provide are the virtual operations below; until they are built each one fails with message 564
+// naming what is missing.
+class CPelkorInsWorkerThread : public Tools::CThread
+{
+  public:
+    using TParameters = Business_Processing_Ins::CPelkorInsParameters;
+    using TNotification = Communication_Interface::IRizevarcessorNotification;
+    using TSensor = PelkorIns::Business_Inertial::CAidingSensor;
+    // A data source already bound: its data file and channel name.
+    using TBoundSource = std::pair<const Business_Processing::CQdfDataFile*, std::string>;
+    using TBoundSources = std::vector<TBoundSource>;
+    // One water record handed to the filter library: salinity, temperature, pressure.
+    struct _S_waterRecord
+    {
+        double salinity = 0.0;
+        double temperature = 0.0;
+        double pressure = 0.0;
+    };
+    // How the density profile in force is chosen.
+    struct _S_densityProfileChoice
+    {
+        static constexpr int32_t s_byTime = 0;
+        static constexpr int32_t s_byPosition = 1;
+        int32_t m_selection = s_byTime;
+        bool m_interpolate = false;
+    };
+    // The profiles the selection counts as current and as loaded (indices, -1 none).
+    struct _S_densityProfileState
+    {
+        int32_t m_current = -1;
+        int32_t m_neighbour = -1;
+        bool m_beforeFirst = false;
+        int32_t m_slot0 = -1;
+        int32_t m_slot1 = -1;
+    };
+
+    CPelkorInsWorkerThread(TNotification& notifier, CPelkorInsManager* manager);
+    ~CPelkorInsWorkerThread() override;
+
+    // Creates and loads the settings file (the program path with ".conf.xml" added); a missing or
+    // unreadable file leaves the defaults. Always true.
+    bool InitInstance() override;
+    // The whole run; answers 0.
+    int Run() override;
+    // Starts a run unless one is running (false then).
+    bool F_start() override;
+    // Sets the stop event and waits until the run has ended; true when the thread has ended too.
+    bool F_stop() override;
+
+    // The run inputs, copied in before each start.
+    void P_setRunInputs(const std::string& parametersFile, const TPathOverrides& fileOverrides,
+                        const TPathOverrides& baseStationOverrides, const std::string& roverPath);
+    const std::string& F_getParametersFile() const { return m_parametersFile; }
+    const TPathOverrides& F_getFileOverrides() const { return m_fileOverrides; }
+    const TPathOverrides& F_getBaseStationOverrides() const { return m_baseStationOverrides; }
+    const std::string& F_getRoverPath() const { return m_roverPath; }
+
+    // The result of the last run that ended.
+    E_runResult F_getRunResult() const { return m_runResult.load(); }
+    bool F_hasRunEnded() const { return m_runEnded.F_isSet(); }
+
+    // The library names the last run read from its settings.
+    const std::string& F_getDebugLibraryName() const { return m_debugLibraryName; }
+    const std::string& F_getReleaseLibraryName() const { return m_releaseLibraryName; }
+
+    // The settings of the run; none outside a run.
+    Application_PelkorIns_Configuration::CPelkorInsConfigFile* F_getSettings() const
+    {
+        return m_settings.get();
+    }
+
+    // Reports the schema errors of a parameters file that could not be loaded, against the schema
+    // the settings name (relative: from the program's folder): message 603 for each error, 602
+    // when the schema gave no error object. True when there is no schema or the file is valid.
+    bool F_reportSchemaErrors(const std::string& parametersFile);
+
+    // The open QDF file of an input data file of the run; none when it was not opened.
+    Storage_Qdf::CQdfFile* F_findOpenInputFile(const Business_Processing::CQdfDataFile* dataFile) const;
+    // The readers of the run (none before they are created).
+    Application_Readers_Ins::CReaderImu* F_getImuReader() const { return m_imuReader.get(); }
+    Application_Readers_Ins::CReaderLiveData* F_getLiveDataReader() const { return m_liveDataReader.get(); }
+    Application_Readers_Ins::CReaderGyroStabilizedMount* F_getMountReader() const
+    {
+        return m_mountReader.get();
+    }
+    const std::vector<std::unique_ptr<Application_Readers::CReaderForSynchro>>& F_getSynchroReaders() const
+    {
+        return m_synchroReaders;
+    }
+    // The reader of an aiding sensor; none when it has none.
+    Application_Readers::CReader* F_getSensorReader(const TSensor& sensor) const;
+    // Source text ("identifier.channel") -> the reader bound to it.
+    const std::map<std::string, Application_Readers::CReader*>& F_getUsedSources() const
+    {
+        return m_usedSources;
+    }
+    const TBoundSources& F_getBoundSources() const { return m_boundSources; }
+    const _S_densityProfileState& F_getDensityProfileState() const { return m_densityProfiles; }
+    // The sensor adapters of the run, in the order they were created.
+    const std::vector<std::unique_ptr<CJynExternalDataFeeder>>& F_getSensorAdapters() const
+    {
+        return m_sensorAdapters;
+    }
+    // What the filter initialisation leaves for the passes and the writers: the time from which the
+    // processing waits for a position (undefined when it does not wait), the codes of the GNSS
+    // engine's receiver (0 without one) and the prepared SIGIL data.
+    const Business_Processing::CProcessingTime& F_getPositionWaitStart() const { return m_positionWaitStart; }
+    VORNA_SensorCode F_getGnssPositionCode() const { return m_gnssPositionCode; }
+    VORNA_SensorCode F_getGnssAltitudeCode() const { return m_gnssAltitudeCode; }
+    VORNA_PrepareSigilData& F_getPreparedSigilData() { return m_preparedSigilData; }
+    // The GNSS side of a run with GNSS processing: the engine (null until loaded), the thread that
+    // drives it, and the window of SIGIL records the passes fill.
+    Business_Processing_Gnss::IGnssEngine* F_getGnssEngine() const { return m_gnssEngine.get(); }
+    Application_PelkorIns_Gnss::CGNSSEngineWorkerThread* F_getGnssWorker() const
+    {
+        return m_gnssWorker.get();
+    }
+    CSigilDataCollector& F_getSigilCollector() { return m_sigilCollector; }
+
+    // The filter's depth calculation code of a water method: "avrd" for average density, "denp" for a
+    // density profile, "stdo" (standard ocean) for any other value.
+    static VORNA_SensorCode F_getDepthCalculationCode(int32_t waterMethod);
+    // The first position recorded at or after start in the GNSS and USBL channels of the inputs:
+    // latitude and longitude in degrees, altitude and geoidal separation in metres, the description
+    // of its channel and, when asked, its time. With GNSS processing on, only the first GNSS channel
+    // of the live-data file is searched. Every channel read and the live-data file are left where
+    // the passes expect them. False when no position was found or a packet could not be read.
+    virtual bool F_findInitialPosition(double& latitude, double& longitude, float& altitude,
+                                       float& geoidalSeparation, std::string& description,
+                                       const Business_Processing::CProcessingTime& start,
+                                       Business_Processing::CProcessingTime* found, bool gnssProcessing);
+
+    // The UTC origin of one open file from its first UTC packet near its start: true with a valid
+    // origin when found, true with an invalid one when the file has no usable UTC packet within
+    // reach, false on a read error, a malformed packet or a stop request. The file's position is
+    // kept.
+    bool F_readUtcOrigin(Storage_Qdf::CQdfFile& file, Tools_DateTime::CDateTime& origin);
+    // The records of the one profile of a water-profile database, in the order they were recorded.
+    // The database is opened read-only and never created; false when it cannot be opened, has no
+    // single profile or no record of it.
+    static bool F_readWaterRecords(const std::string& databasePath, std::vector<_S_waterRecord>& records);
+    // Chooses the density profiles in force at time and loads those that changed into the filter
+    // library; false, with a message naming the database, when a chosen profile cannot be read.
+    bool F_loadDensityProfile(TParameters& parameters, const _S_densityProfileChoice& choice,
+                              const Business_Processing::CProcessingTime& time,
+                              const Business_Processing::CProcessingTime& start,
+                              const Business_Processing::CProcessingTime& end, bool backward);
+    // Loads the profiles of both slots again, as the filter's reversal for the backward pass starts
+    // it afresh; false, worded, when one cannot be read.
+    bool F_reloadDensityProfiles(TParameters& parameters, const Business_Processing::CProcessingTime& time);
+
+    // The running program's path and its folder.
+    static std::string F_getProgramPath();
+    static std::string F_getProgramFolder();
+
+  protected:
+    // The settings file of the run: the program path with ".conf.xml" added.
+    virtual std::string F_getSettingsPath() const;
+    // Sends the text of the id at the level.
+    void P_sendMessage(int level, uint32_t id, const TMessageInserts& inserts = {});
+    TNotification& F_getNotifier() const { return m_notifier; }
+    CJynSmoothingInput* F_getSmoothingInput() const { return m_smoothingInput.get(); }
+    // A zero wait on the stop event.
+    bool F_isStopSignalled() const { return m_stopEvent.F_isSet(); }
+    // Pending steps end with this: message 564 naming the step, at level error; answers false.
+    bool F_reportMissingStep(const std::string& step);
+
+    void P_requestStop() override { m_stopEvent.P_set(); }
+
+    // Steps of the run built elsewhere. Each reports its own failure.
+    virtual bool F_gnssEngineIsAvailable();
+    // The GNSS engine of this run: by default made by the adapter library found beside the program.
+    virtual std::unique_ptr<Business_Processing_Gnss::IGnssEngine> F_newGnssEngine();
+    // Cleans the aiding-sensor labels, then checks the parameter set.
+    virtual bool F_checkParameters(TParameters& parameters);
+    virtual bool F_openInputFiles(TParameters& parameters);
+    virtual bool F_createReaders(TParameters& parameters);
+    // Aiding sensors of the GPS kind that take their data from the GNSS engine.
+    virtual uint32_t F_countGnssEngineSensors(const TParameters& parameters);
+    // Finds each input file's UTC origin; sets originDefaulted when the IMU file's origin had to be
+    // fixed to today.
+    virtual bool F_searchUtcSynchronisation(TParameters& parameters, bool& originDefaulted);
+    // Density-profile times, the readers' time origins and the sensor adapters.
+    virtual bool F_createSensorAdapters(TParameters& parameters);
+    // One adapter per enabled aiding sensor with a reader, in the parameters' order (a class
+    // without one is reported and skipped), then the mount's and one per synchronisation reader;
+    // the aiding sensors open their pass buffers for the run's direction.
+    bool F_createAidingSensors(TParameters& parameters);
+    virtual bool F_detectImuFrequency(TParameters& parameters, int32_t& equipmentType, int32_t& sensorFrame,
+                                      uint32_t& frequency);
+    virtual bool F_checkVornaVersion();
+
+    // Reader binding. A candidate channel for a reader, in the input files' order: the first whose
+    // name begins with the kind text, else the first supported one; sources in the exclusion list
+    // are skipped.
+    bool F_findDataSource(TParameters& parameters, const Application_Readers::CReader& reader,
+                          const char* kind, std::string& fileIdentifier, std::string& channelName,
+                          const TBoundSources* exclusion);
+    // Opens the reader on the source's channel; false when the source is already bound.
+    bool F_bindReader(TParameters& parameters, Application_Readers::CReader& reader,
+                      const Business_Processing::CQdfDataSource& source);
+    // Fewer than two users (IMU, enabled aiding sensors, mount) name that file and channel.
+    bool F_isSourceFree(const TParameters& parameters,
+                        const Business_Processing::CQdfDataSource& source) const;
+    // The reader of the sensor's class; none for a class without one.
+    std::unique_ptr<Application_Readers::CReader>
+    F_createSensorReader(const TSensor& sensor, const TParameters& parameters, bool explicitSource);
+    // Every bound reader gets the parameter set's UTC origin and its time offset from it.
+    void P_setReaderTimeOrigins(TParameters& parameters);
+    // The current inertial position (radians) for the choice of a density profile by position;
+    // false while there is none.
+    virtual bool F_getInertialPosition(double& latitude, double& longitude);
+    // Configures the filter library from the parameters and the initial conditions; the equipment
+    // type goes out as the one used, the system type as the library's after initialisation.
+    virtual bool F_initializeVorna(TParameters& parameters, int32_t& equipmentType, int32_t sensorFrame,
+                                   int32_t vehicleType, uint32_t frequency, int32_t& systemType);
+    // The filter library's entry points (a stand-in in tests).
+    CVornaInterface& F_getVorna() const { return *m_vorna; }
+    void P_setVornaInterface(CVornaInterface& vorna) { m_vorna = &vorna; }
+    // Adds a sensor adapter of the run.
+    void P_addSensorAdapter(std::unique_ptr<CJynExternalDataFeeder> adapter)
+    {
+        m_sensorAdapters.push_back(std::move(adapter));
+    }
+    // False when the equipment has no default ZUPT status for the system (the run goes on).
+    virtual bool F_hasDefaultZuptStatus(const TParameters& parameters, int32_t equipmentType,
+                                        int32_t systemType);
+    // The smoothing data input and the IMU pass buffer of the optimized algorithm.
+    virtual bool F_prepareSmoothingData(TParameters& parameters);
+    virtual bool F_checkGnssEngineVersion();
+    virtual bool F_startGnssWorker(int32_t dynamicsMode, bool closeCoupling);
+    virtual bool F_prepareSigilCollector(double span, double rate);
+    // The time of the first and of the last IMU record; false, without a message, when it cannot be
+    // read.
+    virtual bool F_readFirstImuTime(Business_Processing::CProcessingTime& time);
+    virtual bool F_readLastImuTime(Business_Processing::CProcessingTime& time);
+    // Warns when the IMU data end before the data do: an IMU file cut short, an IMU channel that
+    // ends before the processing period or before the other inputs. The readers are left on their
+    // first packets.
+    void P_warnShortImuData(const Business_Processing::CProcessingTime& periodEnd, uint32_t frequency);
+    virtual bool F_loadGnssFiles(TParameters& parameters);
+    virtual bool F_checkRoverFile();
+    virtual bool F_areGnssTimesConsistent(const Tools_DateTime::CDateTime& utcStart,
+                                          const Tools_DateTime::CDateTime& utcEnd);
+    virtual bool F_prepareRoverFile(const Tools_DateTime::CDateTime& utcStart,
+                                    const Tools_DateTime::CDateTime& utcEnd, bool bothEndsUndefined);
+    virtual bool F_mergeBaseStations(TParameters& parameters, const std::string& mergedPath);
+    virtual bool F_createOutputs(TParameters& parameters, uint32_t frequency, bool originDefaulted);
+    // Refuses result names that are inputs or folders (every name of the plan, before the stale ones
+    // are deleted), then removes what killed runs left beside the results and in the temporary folder.
+    bool F_checkResultPaths(const TParameters& parameters);
+    // The temporary that stands for a result file; empty, after a message, when none could be made.
+    std::string F_resultPathToWrite(const std::string& finalPath);
+    // At the end of the run, once the result files are closed: names them (keep) or removes them.
+    // False, after a message, when one could not be named.
+    bool F_commitResults(bool keep);
+    // Processing that starts from the end of the data.
+    virtual bool F_startFromEnd(TParameters& parameters);
+    // The forward pass, which runs the backward pass for the optimized algorithm; sets aborted when
+    // it meets the stop event.
+    virtual bool F_runForwardPass(TParameters& parameters, int32_t equipmentType, int32_t systemType,
+                                  bool& aborted, const Business_Processing::CProcessingTime& start,
+                                  const Business_Processing::CProcessingTime& end);
+    virtual bool F_hasBackwardTemporaryFile();
+    // Rewrites the backward temporary file in forward time order.
+    virtual bool F_switchBackwardData();
+    // Creates the smoothing output file and runs the smoothing pass.
+    virtual bool F_runSmoothingPass(TParameters& parameters, bool& aborted);
+    virtual bool F_writeHeave(TParameters& parameters);
+    // The status, ZUPT, GNSS position and filter user packets of one pass step (pass 0 forward, 1
+    // backward) over [t0, t1]; statusStep tells the step of the cycle that writes the sensor and
+    // per-cycle packets, last that it is the pass's last record. False ends the pass.
+    virtual bool F_writePassStatus(std::int32_t pass, const Business_Processing::CProcessingTime& t0,
+                                   const Business_Processing::CProcessingTime& t1,
+                                   const Business_Processing::CProcessingTime& lastKalmanTime,
+                                   bool statusStep, bool last, const std::vector<_S_sensorEvent>& events);
+    // The merged statuses of one smoothed step at time; lastSlot during the last time slot.
+    virtual bool F_writeMergedStatus(const Business_Processing::CProcessingTime& time, bool lastSlot);
+    // Of a pass step that writes nothing, the statuses the smoothing pass pairs (at the steps of the
+    // cycle that write them).
+    bool F_keepStatusForSmoothing(const Business_Processing::CProcessingTime& lastKalmanTime,
+                                  bool statusStep);
+
+    // The result files and outputs of the run (F_createOutputs makes them).
+    const _S_resultFilePlan& F_getResultPlan() const { return m_plan; }
+    const std::string& F_getBackwardTemporaryPath() const { return m_backwardTemporaryPath; }
+    const std::vector<std::unique_ptr<CJynOutputFwBw>>& F_getPassOutputs() const { return m_passOutputs; }
+    const std::vector<std::unique_ptr<CJynOutputSmoothing>>& F_getSmoothingOutputs() const
+    {
+        return m_smoothingOutputs;
+    }
+    // Heave slot -> its delayed and real-time heave buffers.
+    THeaveBufferMap& F_getHeaveBuffers() { return m_heaveBuffers; }
+    // The writer of the passes' status packets; none before the outputs are made.
+    CPassStatusWriter* F_getStatusWriter() const { return m_statusWriter.get(); }
+    // The special channels of the forward (0) and backward (1) files, and those of the smoothed file.
+    const _S_passFileChannels& F_getPassChannels(std::int32_t pass) const
+    {
+        return m_passChannels[pass != 0];
+    }
+    const _S_smoothingFileChannels& F_getSmoothingChannels() const { return m_smoothingChannels; }
+    Storage_Qdf::CQdfFile* F_getSmoothingFile() const { return m_smoothingFile.get(); }
+
+    // Unloads the GNSS files and stops the GNSS worker.
+    virtual void P_stopGnssEngine();
+    // Asks the GNSS engine to abandon a merge in progress.
+    virtual void P_abandonGnssMerge();
+    // Deletes the readers, adapters, heave buffers, output files and channels of the run.
+    virtual void P_deleteRunObjects();
+
+  private:
+    // The local state of one run.
+    struct _S_run
+    {
+        std::unique_ptr<TParameters> m_parameters;
+        bool m_libraryUsable = false;
+        bool m_gnss = false;
+        bool m_gnssStarted = false;
+        bool m_originDefaulted = false;
+        bool m_started = false;
+        bool m_aborted = false;
+        int32_t m_equipmentType = 0;
+        int32_t m_sensorFrame = 0;
+        int32_t m_systemType = 0;
+        uint32_t m_frequency = 0;
+        Business_Processing::CProcessingTime m_start;
+        Business_Processing::CProcessingTime m_end;
+        std::chrono::steady_clock::time_point m_startTime;
+    };
+
+    // The result file of a pass (0 forward, 1 backward) with its special channels; none, worded, when
+    // it cannot be made.
+    std::unique_ptr<Storage_Qdf::CQdfFile> F_createOutputFile(const std::string& path,
+                                                              TParameters& parameters, std::int32_t pass);
+    // Creates the smoothed file when the plan has one; true without.
+    bool F_createSmoothingOutput(TParameters& parameters);
+    _S_resultFileIdentity F_getResultIdentity(const TParameters& parameters) const;
+    std::vector<CJynAidingSensor*> F_getAidingSensors() const;
+    // The passes (engine/passes/pelkor_ins_worker_passes.cpp).
+    bool F_prepareForwardReading(const Business_Processing::CProcessingTime& start);
+    bool F_rewindInputFiles();
+    bool F_feedAidingSensors(bool forward, const Business_Processing::CProcessingTime& t0,
+                             const Business_Processing::CProcessingTime& t1,
+                             const Business_Processing::CProcessingTime& lastKalmanTime,
+                             std::vector<_S_sensorEvent>& events);
+    bool F_runBackwardPass(CJynImuFwBw& feed, TParameters& parameters,
+                           const Business_Processing::CProcessingTime& lastKalmanTime, std::uint32_t count,
+                           bool& aborted, const Business_Processing::CProcessingTime& start,
+                           const Business_Processing::CProcessingTime& end);
+    // One IMU step through the feed's record: the modes of the periods, then the filter; the
+    // increments negated backwards.
+    bool F_integrateRecord(CJynImuFwBw& feed, bool forward);
+    // The pass outputs of one step; the calibration channels and the error estimates go to the first
+    // output only, so that each packet is written once.
+    bool F_writePassOutputs(bool forward, const Business_Processing::CProcessingTime& t0,
+                            const Business_Processing::CProcessingTime& t1,
+                            const std::vector<_S_sensorEvent>& events);
+    // The measurement counts of a pass: every aiding sensor of the run, named with the job
+    // parameters that set its model and the IMU's.
+    void P_startMeasurementTally(const TParameters& parameters, const std::string& passName);
+    // What the Kalman cycle that closed at time made of each aiding sensor's measurements.
+    void P_judgeMeasurements(const Business_Processing::CProcessingTime& time);
+    // Whether the passes apply density profiles (the water method is "density-profile"), and how
+    // they choose them.
+    static std::pair<bool, _S_densityProfileChoice> F_getDensityProfileChoice(const TParameters& parameters);
+    void P_reportPassProgress(const Business_Processing::CProcessingTime& time,
+                              const Business_Processing::CProcessingTime& start, double periodSeconds,
+                              std::chrono::steady_clock::time_point& last, bool force = false);
+
+    // The GNSS side of one pass: whether it runs, the engine's SIGIL buffer once fetched and the
+    // state of the SIGIL window.
+    struct _S_gnssPass
+    {
+        bool m_on = false;
+        Business_Processing_Gnss::_S_sigilData* m_buffer = nullptr;
+        std::uint32_t m_capacity = 0;
+        bool m_firstWindow = true;
+        bool m_windowComplete = false;
+    };
+    // Names the engine's PVT output after the result and hands the direction to the GNSS worker;
+    // false, without a message, when the worker is not ready for it. Nothing without GNSS.
+    bool F_startGnssPass(const TParameters& parameters, bool forward, _S_gnssPass& gnss);
+    // The GNSS worker computes a pass and may be given SIGIL data.
+    bool F_isGnssWorkerInPass() const;
+    // The engine's SIGIL buffer, fetched while the engine waits for it.
+    void P_fetchSigilBuffer(_S_gnssPass& gnss);
+    // Collects the SIGIL sample of the step when the engine's window asks for it.
+    void P_collectSigilWindow(_S_gnssPass& gnss, bool forward, const Business_Processing::CProcessingTime& t0,
+                              const Business_Processing::CProcessingTime& t1);
+    // A complete window goes to the engine and to the pass file's SIGIL channels.
+    void P_fillSigilWindow(_S_gnssPass& gnss, std::int32_t pass);
+    // Ends the engine's computation of the pass and waits, bounded and watching the stop event,
+    // until the GNSS worker is ready again; false, worded, when the computation failed or did not
+    // end. A stopped run does not wait for the engine.
+    bool F_endGnssPass(_S_gnssPass& gnss);
+
+    // Steps 1 to 25 of the run; false at the first that fails.
+    bool F_runSteps(_S_run& run);
+    bool F_testVornaLibrary(_S_run& run);
+    void P_makeOverridesAbsolute();
+    bool F_loadParameters(_S_run& run);
+    void P_warnUnknownFileOverrides(const TParameters& parameters);
+    void P_settleUtcOrigin(TParameters& parameters, bool& originDefaulted);
+    bool F_setProcessingTimes(_S_run& run);
+    bool F_prepareGnssFiles(_S_run& run);
+    bool F_runPasses(_S_run& run);
+    // The file of some bound source of the run.
+    bool F_isFileUsed(const Business_Processing::CQdfDataFile* dataFile) const;
+    // Adds the source to the bound sources.
+    void P_addBoundSource(const Business_Processing::CQdfDataSource& source);
+    // Counts, reads and loads one profile into the filter library.
+    bool F_loadProfile(TParameters& parameters, int32_t index, int slot,
+                       const Business_Processing::CProcessingTime& time);
+    // Message 29 or 30 with the elapsed time.
+    void P_reportEnd(bool succeeded, std::chrono::steady_clock::time_point since);
+
+    TNotification& m_notifier;
+    CPelkorInsManager* m_manager;
+    std::unique_ptr<Application_PelkorIns_Configuration::CPelkorInsConfigFile> m_settings;
+    Platform::CEvent m_stopEvent{true, false};
+    Platform::CEvent m_runEnded{true, false};
+    std::string m_parametersFile;
+    TPathOverrides m_fileOverrides;
+    TPathOverrides m_baseStationOverrides;
+    std::string m_roverPath;
+    std::string m_debugLibraryName;
+    std::string m_releaseLibraryName;
+    std::atomic<E_runResult> m_runResult{E_runResult::none};
+
+    // Objects of a run. The files are declared before the readers, which refer to their channels.
+    std::map<const Business_Processing::CQdfDataFile*, std::unique_ptr<Storage_Qdf::CQdfFile>> m_inputFiles;
+    std::unique_ptr<Application_Readers_Ins::CReaderImu> m_imuReader;
+    std::unique_ptr<Application_Readers_Ins::CReaderLiveData> m_liveDataReader;
+    std::unique_ptr<Application_Readers_Ins::CReaderGyroStabilizedMount> m_mountReader;
+    std::vector<std::unique_ptr<Application_Readers::CReaderForSynchro>> m_synchroReaders;
+    std::map<const TSensor*, std::unique_ptr<Application_Readers::CReader>> m_sensorReaders;
+    // After the readers, which they read through.
+    std::vector<std::unique_ptr<CJynExternalDataFeeder>> m_sensorAdapters;
+    // What the passes keep for the smoothing pass (the optimized algorithm only).
+    std::unique_ptr<CJynSmoothingInput> m_smoothingInput;
+    std::map<std::string, Application_Readers::CReader*> m_usedSources;
+    TBoundSources m_boundSources;
+    uint32_t m_processedGnssReaderCount = 0;
+    _S_densityProfileState m_densityProfiles;
+    CMeasurementTally m_measurementTally{m_notifier};
+    // The time of the data's last record when the forward pass completed its last cycle past it.
+    Business_Processing::CProcessingTime m_dataEnd = Business_Processing::CProcessingTime::F_invalid();
+    std::map<const CJynExternalDataFeeder*, std::size_t> m_tallyIndex;
+    CVornaInterface* m_vorna = &CVornaInterface::F_getLibrary();
+    Business_Processing::CProcessingTime m_positionWaitStart{
+        Business_Processing::CProcessingTime::E_undefined};
+    VORNA_SensorCode m_gnssPositionCode = 0;
+    VORNA_SensorCode m_gnssAltitudeCode = 0;
+    VORNA_PrepareSigilData m_preparedSigilData{};
+    // Declared in this order so that the worker goes first, then the engine, then its library.
+    Application_PelkorIns_Gnss::CGnssEngineLibrary m_gnssLibrary;
+    std::unique_ptr<Business_Processing_Gnss::IGnssEngine> m_gnssEngine;
+    std::unique_ptr<Application_PelkorIns_Gnss::CGNSSEngineWorkerThread> m_gnssWorker;
+    CSigilDataCollector m_sigilCollector;
+
+    // The result files and outputs of the run.
+    _S_resultFilePlan m_plan;
+    std::string m_backwardTemporaryPath;
+    // The backward pass's file in the temporary folder, owned by the run.
+    std::unique_ptr<Platform::CTemporaryFile> m_backwardTemporary;
+    // The result files, written under temporaries and named at the end of a run that did not fail.
+    Platform::COutputFileSet m_resultFiles;
+    COutputChannelFactory m_channelFactory;
+    COutputChannelCreator* m_creator = nullptr;
+    std::vector<std::unique_ptr<CJynOutputFwBw>> m_passOutputs;
+    std::vector<std::unique_ptr<CJynOutputSmoothing>> m_smoothingOutputs;
+    THeaveBufferMap m_heaveBuffers;
+    std::unique_ptr<CPassStatusWriter> m_statusWriter;
+    // The data file that stands for the GNSS engine (the input "internal"), when the run has one.
+    const Business_Processing::CQdfDataFile* m_gnssEngineFile = nullptr;
+    _S_passFileChannels m_passChannels[2];
+    _S_smoothingFileChannels m_smoothingChannels;
+    // After the outputs, whose channels they hold.
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_forwardFile;
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_backwardFile;
+    std::unique_ptr<Storage_Qdf::CQdfFile> m_smoothingFile;
+};
+
+} // namespace Application_PelkorIns

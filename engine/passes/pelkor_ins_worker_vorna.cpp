@@ -1,0 +1,574 @@
+// The filter initialisation from the parameters and the search for the initial position in the
+// inputs.
+#include "business/project/qdf_data_file.h"
+#include "business/sensors/water_parameters.h"
+#include "engine/passes/pelkor_ins_worker_thread.h"
+#include "engine/readers/reader_decoding.h"
+#include "engine/sensors/jyn_dmi.h"
+#include "engine/sensors/jyn_gps.h"
+#include "foundation/latitude_longitude_adaptor.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_ins_packets.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace Application_PelkorIns
+{
+
+using Business_Processing::CProcessingTime;
+using PelkorIns::Business_Inertial::CIns;
+using TFilter = PelkorIns::Business_Processing_Ins::CVornaProcessingParameters;
+using TInput = Business_UserInterface_Text::CNumericalInput<double>;
+
+namespace
+{
+
+constexpr double c_degree = 0.0174532925199433;
+// The period of the Kalman calls when the library's record gives no Kalman rate.
+constexpr double c_kalmanPeriod = 1.0;
+
+bool F_isSupportedImuRate(uint32_t frequency)
+{
+    switch (frequency)
+    {
+    case 1:
+    case 10:
+    case 50:
+    case 100:
+    case 200:
+    case 400:
+    case 1200:
+    case 2400:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool F_allValid(const TInput& a, const TInput& b, const TInput& c)
+{
+    return a.F_isValid() && b.F_isValid() && c.F_isValid();
+}
+
+std::string F_numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+bool F_allValid(const Business_Installation::CThreeAxisValues& values)
+{
+    return F_allValid(values.F_getValue(0), values.F_getValue(1), values.F_getValue(2));
+}
+
+// The GNSS engine's source: file "internal", channel "gnssEngine".
+bool F_readsGnssEngine(const CPelkorInsWorkerThread::TParameters& parameters,
+                       const Application_Readers::CReader& reader)
+{
+    const Business_Processing::CQdfDataSource* source = reader.F_getDataSource();
+    if (!source)
+        return false;
+    if (source->F_isGnssEngineDataSource())
+        return true;
+    const Business_Processing::CQdfDataFile* file = source->F_getDataFile();
+    return file && file == parameters.F_findInputFile("internal") &&
+           source->F_getChannelLabel() == Business_Processing::CQdfDataSource::s_gnssEngineChannel;
+}
+
+VORNA_SensorCode F_codeOf(const char* text)
+{
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i)
+        code = (code << 8) | static_cast<unsigned char>(text[i]);
+    return static_cast<VORNA_SensorCode>(code);
+}
+
+// One channel searched for the initial position, with its packet layout.
+struct _S_positionSource
+{
+    enum E_layout
+    {
+        gpsV3,
+        gpsV2,
+        usblV2,
+        usblV1
+    };
+    Storage_Qdf::CQdfChannel* m_channel = nullptr;
+    E_layout m_layout = gpsV3;
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_packet;
+    Tools_DateTime::CDateTimeSpan m_offset;
+    bool m_hasOffset = false;
+    bool m_active = true;
+};
+
+// The source of a GNSS or USBL channel; none for a channel of another kind or layout.
+std::unique_ptr<_S_positionSource> F_makePositionSource(Storage_Qdf::CQdfChannel& channel)
+{
+    using namespace Storage_Qdf_Ins;
+    const Storage_Qdf::CQdfPacketDef& def = channel.F_getPacketDef();
+    auto source = std::make_unique<_S_positionSource>();
+    source->m_channel = &channel;
+    if (channel.F_getPacketDefId() == CQdfGpsPacketV3::kPacketDefId)
+    {
+        if (CQdfGpsPacketV3::F_checkDefinition(&def))
+            source->m_layout = _S_positionSource::gpsV3,
+            source->m_packet = std::make_unique<CQdfGpsPacketV3>(def);
+        else if (CQdfGpsPacketV2::F_checkDefinition(&def))
+            source->m_layout = _S_positionSource::gpsV2,
+            source->m_packet = std::make_unique<CQdfGpsPacketV2>(def);
+    }
+    else if (channel.F_getPacketDefId() == CQdfUsblPacketV2::kPacketDefId)
+    {
+        if (CQdfUsblPacketV2::F_checkDefinition(&def))
+            source->m_layout = _S_positionSource::usblV2,
+            source->m_packet = std::make_unique<CQdfUsblPacketV2>(def);
+        else if (CQdfUsblPacketV1::F_checkDefinition(&def))
+            source->m_layout = _S_positionSource::usblV1,
+            source->m_packet = std::make_unique<CQdfUsblPacketV1>(def);
+    }
+    if (!source->m_packet)
+        return nullptr;
+    return source;
+}
+
+// The position of the source's packet by its layout; false when the packet is not of its size.
+bool F_decodePosition(const _S_positionSource& source, double& latitude, double& longitude, float& altitude,
+                      float& geoidalSeparation)
+{
+    using namespace Storage_Qdf_Ins;
+    static constexpr struct
+    {
+        uint32_t size, latitude, longitude, third, geoid;
+    } layouts[] = {{CQdfGpsPacketV3::F_getPayloadSize(), 14, 22, 30, 50},
+                   {CQdfGpsPacketV2::F_getPayloadSize(), 15, 23, 31, 0},
+                   {CQdfUsblPacketV2::F_getPayloadSize(), 15, 23, 31, 0},
+                   {CQdfUsblPacketV1::F_getPayloadSize(), 17, 25, 33, 0}};
+    const auto& layout = layouts[source.m_layout];
+    if (source.m_packet->F_getSize() != layout.size)
+        return false;
+    Application_Readers::CPayloadDecoder payload(*source.m_packet);
+    float third = 0.0F;
+    geoidalSeparation = 0.0F;
+    payload.P_get(layout.latitude, latitude).P_get(layout.longitude, longitude).P_get(layout.third, third);
+    if (layout.geoid != 0)
+        payload.P_get(layout.geoid, geoidalSeparation);
+    // The second USBL version gives a depth, counted downwards.
+    altitude = source.m_layout == _S_positionSource::usblV2 ? -third : third;
+    return payload.F_isComplete();
+}
+
+} // namespace
+
+VORNA_SensorCode CPelkorInsWorkerThread::F_getDepthCalculationCode(int32_t waterMethod)
+{
+    using TWater = ::Business_Processing_Ins::CWaterParameters;
+    if (waterMethod == TWater::s_methodAverageDensity)
+        return F_codeOf("avrd");
+    if (waterMethod == TWater::s_methodDensityProfile)
+        return F_codeOf("denp");
+    return F_codeOf("stdo");
+}
+
+bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& longitude, float& altitude,
+                                                   float& geoidalSeparation, std::string& description,
+                                                   const CProcessingTime& start, CProcessingTime* found,
+                                                   bool gnssProcessing)
+{
+    Storage_Qdf::CQdfChannel* liveChannel = m_liveDataReader ? m_liveDataReader->F_getChannel() : nullptr;
+    Storage_Qdf::CQdfFile* liveFile = liveChannel ? &liveChannel->F_getFile() : nullptr;
+    const uint64_t livePosition = liveFile ? liveFile->F_getPosition() : 0;
+
+    std::vector<std::unique_ptr<_S_positionSource>> sources;
+    if (gnssProcessing)
+    {
+        for (Storage_Qdf::CQdfChannel* channel :
+             liveFile ? liveFile->F_getChannels() : std::vector<Storage_Qdf::CQdfChannel*>())
+        {
+            if (channel && channel->F_getPacketDefId() == Storage_Qdf_Ins::CQdfGpsPacketV3::kPacketDefId)
+            {
+                if (auto source = F_makePositionSource(*channel))
+                    sources.push_back(std::move(source));
+                break;
+            }
+        }
+    }
+    else
+    {
+        for (const auto& adapter : m_sensorAdapters)
+        {
+            const Application_Readers::CReader& reader = adapter->F_getReader();
+            Storage_Qdf::CQdfChannel* channel = reader.F_getChannel();
+            if (!channel)
+                continue;
+            if (auto source = F_makePositionSource(*channel))
+            {
+                source->m_offset = reader.F_getTimeOffset();
+                source->m_hasOffset = true;
+                sources.push_back(std::move(source));
+            }
+        }
+    }
+
+    // The sources are read in step, one packet each per cycle: the first qualifying packet in that
+    // order wins.
+    bool positionFound = false;
+    bool failed = false;
+    std::size_t active = sources.size();
+    while (!positionFound && !failed && active > 0)
+    {
+        for (auto& source : sources)
+        {
+            if (!source->m_active)
+                continue;
+            Storage_Qdf::CQdfFixedSizePacket& packet = *source->m_packet;
+            uint32_t read = 0;
+            if (!source->m_channel->F_readNextPacket(packet.F_getData(), packet.F_getSize(), read) ||
+                read < packet.F_getSize())
+            {
+                source->m_active = false;
+                --active;
+                continue;
+            }
+            Tools_DateTime::CDateTime date;
+            if (!packet.F_getDate(date) ||
+                date.F_getTicks() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            {
+                failed = true;
+                break;
+            }
+            CProcessingTime time(Tools_DateTime::CDateTimeSpan(static_cast<int64_t>(date.F_getTicks())));
+            // An offset that could not be had makes the date unusable, as it does for the reader.
+            if (source->m_hasOffset)
+                time = source->m_offset.F_isValid() ? time + source->m_offset : CProcessingTime::F_invalid();
+            if (!(time.F_isUsable() && start.F_isUsable() && time >= start))
+                continue;
+            if (!F_decodePosition(*source, latitude, longitude, altitude, geoidalSeparation))
+            {
+                failed = true;
+                break;
+            }
+            description = source->m_channel->F_getDescription().substr(0, 64);
+            if (found)
+                *found = time;
+            positionFound = true;
+            break;
+        }
+    }
+
+    for (auto& source : sources)
+        source->m_channel->F_readFirstPacket();
+    sources.clear();
+    if (liveFile)
+        liveFile->F_setPosition(livePosition);
+    return positionFound && !failed;
+}
+
+bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t& equipmentType,
+                                               int32_t sensorFrame, int32_t vehicleType, uint32_t frequency,
+                                               int32_t& systemType)
+{
+    CVornaInterface& vorna = F_getVorna();
+    const CIns& ins = parameters.F_getIns();
+    const TFilter& filter = parameters.F_getFilterParameters();
+    const auto& conditions = filter.F_getInitialConditions();
+    const auto fail = [this](uint32_t id, const TMessageInserts& inserts = {})
+    {
+        P_sendMessage(E_error, id, inserts);
+        return false;
+    };
+    const auto failStatus = [&fail](uint32_t id, VORNA_Status status)
+    { return fail(id, {F_getVornaStatusText(status)}); };
+    // A standard deviation below zero means nothing to the filter, which would take it as given.
+    const auto negative = [&fail](const TInput& input, const char* item)
+    {
+        return input.F_isValid() && input.F_getValue() < 0.0 &&
+               !fail(MessageId::negativeInitialAccuracy, {item, F_numberText(input.F_getValue())});
+    };
+
+    m_positionWaitStart = CProcessingTime(CProcessingTime::E_undefined);
+    m_gnssPositionCode = 0;
+    m_gnssAltitudeCode = 0;
+    if (ins.F_getEquipment() != 0 && ins.F_getEquipment() != equipmentType)
+    {
+        equipmentType = ins.F_getEquipment();
+        P_sendMessage(E_info, 13, {CIns::F_getEquipmentTypeKeyword(equipmentType)});
+    }
+    // 3, 4: the records start as the library's defaults for the equipment.
+    vorna.VORNA_PreInitialize();
+    VORNA_InitStructure init{};
+    VORNA_ExtendedInitStructure extended{};
+    vorna.VORNA_InitializeInitStructure(&init, equipmentType);
+    vorna.VORNA_InitializeExtendedInitStructure(&extended);
+    vorna.VORNA_PrepareSigilDataInitialize(&m_preparedSigilData);
+    if (!F_isSupportedImuRate(frequency))
+        return fail(MessageId::imuFrequencyUnsupported, {frequency});
+    init.imuRate = static_cast<int32_t>(frequency);
+    // The library's record carries the accelerometer type as its IMU kind, the gyro type as its
+    // noise class and the saturation as the vehicle class of its limits.
+    vorna.VORNA_SetVehicleType(vehicleType >= 1 && vehicleType <= 3 ? vehicleType : 0);
+    const auto override =
+        [this](int32_t value, int32_t notGiven, int32_t& field, uint32_t id, const std::string& keyword)
+    {
+        if (value == notGiven || value == field)
+            return;
+        field = value;
+        P_sendMessage(E_info, id, {keyword});
+    };
+    override(filter.F_getSystem(), TFilter::s_systemDefault, init.systemType, 14,
+             TFilter::F_getSystemKeyword(filter.F_getSystem()));
+    override(filter.F_getApplication(), TFilter::s_applicationNotGiven, init.applicationType, 16,
+             TFilter::F_getApplicationKeyword(filter.F_getApplication()));
+    override(ins.F_getAccelerometer(), 0, init.imuKind, 17,
+             CIns::F_getAccelerometerTypeKeyword(ins.F_getAccelerometer()));
+    override(ins.F_getGyro(), 0, init.noiseClass, 18, CIns::F_getGyroTypeKeyword(ins.F_getGyro()));
+    override(filter.F_getSaturation(), TFilter::s_saturationNone, init.vehicleType, 19,
+             TFilter::F_getSaturationKeyword(filter.F_getSaturation()));
+
+    // A position given by the user.
+    const bool automatic = conditions.F_getPositionMode() == conditions.s_positionAutomatic;
+    const bool waitForPosition = filter.F_getStartingMode() == TFilter::s_startWaitForPosition;
+    if (!automatic)
+    {
+        TInput latitude, longitude, altitude;
+        if (!conditions.F_getPosition(latitude, longitude, altitude))
+            return fail(504);
+        if (!F_allValid(latitude, longitude, altitude))
+            return fail(503);
+        init.latitude = latitude.F_getValue() * c_degree;
+        init.longitude = longitude.F_getValue() * c_degree;
+        init.altitude = altitude.F_getValue();
+        if (negative(conditions.F_getHorizontalAccuracy(), "horizontal accuracy of the initial position") ||
+            negative(conditions.F_getVerticalAccuracy(), "vertical accuracy of the initial position"))
+            return false;
+        if (conditions.F_getHorizontalAccuracy().F_isValid())
+            extended.horizontalPositionSd = conditions.F_getHorizontalAccuracy().F_getValue();
+        if (conditions.F_getVerticalAccuracy().F_isValid())
+            extended.altitudeSd = conditions.F_getVerticalAccuracy().F_getValue();
+    }
+    // The position found in the data.
+    if (automatic || waitForPosition)
+    {
+        const auto& from = filter.F_getProcessingPeriod().F_getFrom();
+        const CProcessingTime start =
+            from.F_isValid() && !from.F_getValue().F_isUndefined() ? from.F_getValue() : CProcessingTime();
+        double latitude = 0.0;
+        double longitude = 0.0;
+        float altitude = 0.0F;
+        float geoidalSeparation = 0.0F;
+        std::string description;
+        CProcessingTime found(CProcessingTime::E_undefined);
+        if (!F_findInitialPosition(latitude, longitude, altitude, geoidalSeparation, description, start,
+                                   &found, parameters.F_getGnssProcessingParameters().F_isEnabled()))
+            return fail(43);
+        std::string latitudeText, longitudeText;
+        Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_format(latitude, latitudeText);
+        Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_format(longitude, longitudeText);
+        char height[32];
+        std::snprintf(height, sizeof height, "%7.2f", static_cast<double>(altitude) + geoidalSeparation);
+        P_sendMessage(E_info, 219, {latitudeText, longitudeText, std::string(height), description});
+        init.latitude = latitude * c_degree;
+        init.longitude = longitude * c_degree;
+        init.altitude = altitude;
+        vorna.VORNA_SetGeoidHeight(geoidalSeparation);
+        if (waitForPosition)
+            m_positionWaitStart = found;
+    }
+    // Attitude.
+    TInput heading, roll, pitch;
+    if (conditions.F_getAttitude(heading, roll, pitch))
+    {
+        if (!F_allValid(heading, roll, pitch))
+            return fail(505);
+        init.heading = heading.F_getValue() * c_degree;
+        init.roll = roll.F_getValue() * c_degree;
+        init.pitch = pitch.F_getValue() * c_degree;
+        if (negative(conditions.F_getHeadingAccuracy(), "heading accuracy of the initial attitude") ||
+            negative(conditions.F_getRollPitchAccuracy(), "roll and pitch accuracy of the initial attitude"))
+            return false;
+        if (conditions.F_getHeadingAccuracy().F_isValid())
+            extended.headingSd = conditions.F_getHeadingAccuracy().F_getValue() * c_degree;
+        const auto& onAzimut = conditions.F_getHeadingAccuracyOnAzimut();
+        if (onAzimut.F_isValid())
+            extended.headingAlignment = onAzimut.F_getValue() ? 1 : 0;
+        if (conditions.F_getRollPitchAccuracy().F_isValid())
+            extended.levelSd = conditions.F_getRollPitchAccuracy().F_getValue() * c_degree;
+    }
+    // Speed, in the library's north, west, up axes.
+    TInput north, east, up;
+    if (conditions.F_getSpeed(north, east, up))
+    {
+        if (!F_allValid(north, east, up))
+            return fail(506);
+        init.velocity[0] = north.F_getValue();
+        init.velocity[1] = -east.F_getValue();
+        init.velocity[2] = up.F_getValue();
+        if (conditions.F_getSpeedSd(north, east, up))
+        {
+            if (!F_allValid(north, east, up))
+                return fail(507);
+            if (negative(north, "north standard deviation of the initial speed") ||
+                negative(east, "east standard deviation of the initial speed") ||
+                negative(up, "up standard deviation of the initial speed"))
+                return false;
+            extended.velocitySd[0] = north.F_getValue();
+            extended.velocitySd[1] = east.F_getValue();
+            extended.velocitySd[2] = up.F_getValue();
+        }
+    }
+    // The library takes the smoothing time as the share of one IMU period in it; below one
+    // period there is nothing to smooth. The period of the Kalman calls is that of the library's
+    // Kalman rate, which its record gives and which goes back to it unchanged.
+    const double kalmanPeriod =
+        init.reserved1 > 0 ? 1.0 / static_cast<double>(init.reserved1) : c_kalmanPeriod;
+    const TInput& smoothing = filter.F_getSmoothingTime();
+    if (smoothing.F_isValid())
+    {
+        const double time = smoothing.F_getValue();
+        if (!(time >= 0.0 && time <= kalmanPeriod))
+            return fail(510);
+        const double imuPeriod = 1.0 / static_cast<double>(frequency);
+        if (time < imuPeriod)
+            init.smoothingDisabled = 1;
+        else
+            init.smoothingFactor = imuPeriod / time;
+    }
+    // An alignment mode of the job other than the library's default.
+    if (filter.F_getAlignmentMode() != init.alignmentState)
+    {
+        init.alignmentState = filter.F_getAlignmentMode();
+        P_sendMessage(E_info, 20, {TFilter::F_getAlignmentModeKeyword(init.alignmentState)});
+    }
+    // The IMU's sensor frame in the library's terms.
+    if (sensorFrame == 1)
+        init.internalSensorFrame = 1;
+    else if (sensorFrame == 2)
+        init.internalSensorFrame = 0;
+    else
+        return fail(508, {CIns::F_getFrameKeyword(sensorFrame)});
+    // The gyrocompass algorithm is the library's reference selection of its mount algorithm.
+    // The record holds no switch of its own for the optimized algorithm: where the engine's layout
+    // puts it the library reads whether its corrections apply whole, without the fade-in of the
+    // smoothing time, as the backward pass always applies them.
+    init.backwardRun = filter.F_getInitialDirection() == TFilter::s_directionBackward ? 1 : 0;
+    init.platformMount = filter.F_getAlgorithm() == TFilter::s_algorithmGyrocompass ? 1 : 0;
+    if (filter.F_getAlgorithm() == TFilter::s_algorithmOptimized)
+        init.smoothingDisabled = 1;
+    // The IMU pre-correction: the setting's mode, or in "auto" on for version-2 IMU data.
+    int32_t correction = Application_PelkorIns_Configuration::CXmlConfigValueImuCorrectionMode::s_auto;
+    if (const auto* settings = F_getSettings())
+        correction = settings->m_general.m_vornaLibrary.m_correctDoubleImu.F_getMode();
+    using TCorrection = Application_PelkorIns_Configuration::CXmlConfigValueImuCorrectionMode;
+    if (correction == TCorrection::s_off)
+        extended.imuPreCorrection = 0;
+    else if (correction == TCorrection::s_on)
+        extended.imuPreCorrection = 1;
+    else
+        extended.imuPreCorrection = m_imuReader && m_imuReader->F_isBound() && m_imuReader->F_isV2() ? 1 : 0;
+    // The water current model.
+    const auto& current = filter.F_getCurrentModeling();
+    const auto valueOrZero = [](const TInput& input) { return input.F_isValid() ? input.F_getValue() : 0.0; };
+    VORNA_Status status = vorna.VORNA_SetCurrentParameters(valueOrZero(current.F_getAmplitude()),
+                                                           valueOrZero(current.F_getTime()),
+                                                           valueOrZero(current.F_getDistance()));
+    if (status != VORNA_STATUS_OK)
+        return failStatus(524, status);
+    // The library's record holds the out-of-straightness switch where it reads its merge of
+    // covariance diagonals.
+    init.diagonalCovarianceOnly = filter.F_isOutOfStraightness() ? 1 : 0;
+    status = vorna.VORNA_Initialize(&init, &extended);
+    if (status != VORNA_STATUS_OK)
+        return failStatus(509, status);
+    systemType = init.systemType;
+    // A refused parameter is reported and the next one follows.
+    for (const auto& [name, value] : filter.F_getAdvancedParameters())
+    {
+        const double given = value;
+        status = vorna.VORNA_SetAdvancedParameterValue(name.c_str(), &given);
+        if (status != VORNA_STATUS_OK)
+            P_sendMessage(E_warning, 601, {F_getVornaStatusText(status), name});
+    }
+    status = vorna.VORNA_PostInitialize();
+    if (status != VORNA_STATUS_OK)
+        return failStatus(600, status);
+    // Misalignments of the IMU in the body: the rough one, then the fine angles.
+    const int32_t rough = ins.F_getRoughMisalignment();
+    status = vorna.VORNA_SetRoughBodyMisalignment(rough >= 1 && rough <= 23 ? rough : 0);
+    if (status != VORNA_STATUS_OK)
+        return failStatus(511, status);
+    const auto& fine = ins.F_getFineMisalignment();
+    if (!F_allValid(fine))
+        return fail(MessageId::fineMisalignmentInvalid);
+    const SensorAngles angles{fine.F_getHeading().F_getValue() * c_degree,
+                              fine.F_getRoll().F_getValue() * c_degree,
+                              fine.F_getPitch().F_getValue() * c_degree};
+    status = vorna.VORNA_SetFineBodyMisalignment(&angles);
+    if (status != VORNA_STATUS_OK)
+        return failStatus(512, status);
+    // Heave, on four outputs at most.
+    if (parameters.F_isHeaveRequested())
+    {
+        const auto& cog = filter.F_getHeaveCalculation().F_getCogLeverArm();
+        if (!F_allValid(cog))
+            return fail(MessageId::cogLeverArmInvalid);
+        status = vorna.VORNA_SetCenterOfGravity(cog.F_getXv1().F_getValue(), cog.F_getXv2().F_getValue(),
+                                                cog.F_getXv3().F_getValue());
+        if (status != VORNA_STATUS_OK)
+            return failStatus(516, status);
+        int32_t index = 0;
+        for (const auto& output : parameters.F_getOutputs())
+        {
+            if (output->F_getHeave() == output->s_heaveOff)
+                continue;
+            if (index >= 4)
+            {
+                P_sendMessage(E_error, 517, {output->F_getLabel()});
+                continue;
+            }
+            const auto& arm = output->F_getLeverArm();
+            if (!F_allValid(arm))
+                return fail(MessageId::heaveLeverArmInvalid, {output->F_getLabel()});
+            status = vorna.VORNA_SetHeaveLeverArm(index, arm.F_getXv1().F_getValue(),
+                                                  arm.F_getXv2().F_getValue(), arm.F_getXv3().F_getValue());
+            if (status != VORNA_STATUS_OK)
+                return failStatus(518, status);
+            ++index;
+        }
+    }
+    // Without a heave output nothing reads the filter's heave module, which is then left out of its
+    // IMU steps; a library that cannot leave it out only spends the time, so its answer is not a
+    // failure of the run.
+    vorna.VORNA_SetHeaveComputation(parameters.F_isHeaveRequested() ? 1 : 0);
+    // The adapters word their own failures.
+    const bool mount = parameters.F_getGyroStabilizedMount() != nullptr;
+    for (const auto& adapter : m_sensorAdapters)
+    {
+        if (!adapter->F_configure(mount))
+            return false;
+        if (const auto* gps = dynamic_cast<const CJynGps*>(adapter.get()))
+        {
+            if (F_readsGnssEngine(parameters, adapter->F_getReader()) && gps->F_getCodes().size() >= 2)
+            {
+                m_gnssPositionCode = gps->F_getCodes()[0];
+                m_gnssAltitudeCode = gps->F_getCodes()[1];
+            }
+        }
+        else if (dynamic_cast<const CJynDmi*>(adapter.get()) && systemType != TFilter::s_systemLand &&
+                 systemType != TFilter::s_systemRail)
+        {
+            P_sendMessage(E_warning, 36, {TFilter::F_getSystemKeyword(systemType)});
+        }
+    }
+    // Water density and the depth computation.
+    status = vorna.VORNA_SetWaterDensity(filter.F_getWaterDensity());
+    if (status == VORNA_STATUS_OK)
+        status = vorna.VORNA_SetDepthCalculationMode(F_getDepthCalculationCode(filter.F_getWaterMethod()));
+    if (status == VORNA_STATUS_OK)
+        status = vorna.VORNA_SetEnableDensityProfileInterpolation(filter.F_isInterpolateProfiles() ? 1 : 0);
+    if (status != VORNA_STATUS_OK)
+        return failStatus(MessageId::waterModelRefused, status);
+    return true;
+}
+
+} // namespace Application_PelkorIns

@@ -1,0 +1,150 @@
+// The counts of the measurements offered, taken and rejected in a pass, and the warning on the spans
+// in which the filter rejected most of a sensor's measurements.
+#include "engine/passes/measurement_tally.h"
+#include "engine/tests/engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Application_PelkorIns;
+using Business_Processing::CProcessingTime;
+using E_outcome = CMeasurementTally::E_outcome;
+
+namespace
+{
+
+CProcessingTime F_at(double seconds)
+{
+    return CProcessingTime(Tools_DateTime::CDateTimeSpan(static_cast<std::int64_t>(seconds * 1e7 + 0.5)));
+}
+
+std::vector<std::string> F_warnings(Engine_Test::CRecordingNotifier& notifier)
+{
+    std::vector<std::string> warnings;
+    for (const std::string& message : notifier.F_messages())
+        if (message.rfind("1 ", 0) == 0)
+            warnings.push_back(message);
+    return warnings;
+}
+
+} // namespace
+
+TEST(MeasurementTally, TheFilterStatusesOfACycleMakeOneOutcome)
+{
+    struct _S_case
+    {
+        std::vector<std::int32_t> statuses;
+        E_outcome outcome;
+    };
+    const _S_case cases[] = {
+        {{0}, E_outcome::none},        {{1}, E_outcome::taken},          {{2}, E_outcome::taken},
+        {{4}, E_outcome::taken},       {{3}, E_outcome::rejected},       {{10}, E_outcome::rejected},
+        {{5}, E_outcome::notUsed},     {{9}, E_outcome::notUsed},        {{0, 1}, E_outcome::taken},
+        {{1, 3}, E_outcome::rejected}, {{6, 0}, E_outcome::notUsed},     {{6, 1}, E_outcome::taken},
+        {{0, 0, 0}, E_outcome::none},  {{3, 1, 1}, E_outcome::rejected},
+    };
+    for (const _S_case& c : cases)
+    {
+        EXPECT_EQ(CMeasurementTally::F_outcomeOf(c.statuses), c.outcome)
+            << ::testing::PrintToString(c.statuses);
+        // While the filter chooses its heading, only the rejections change: they test the hypothesis.
+        EXPECT_EQ(CMeasurementTally::F_outcomeOf(c.statuses, true),
+                  c.outcome == E_outcome::rejected ? E_outcome::notUsed : c.outcome)
+            << ::testing::PrintToString(c.statuses);
+    }
+}
+
+TEST(MeasurementTally, ASpanOfMostlyRejectedMeasurementsIsReportedOnceWithItsBounds)
+{
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    const std::size_t gnss = tally.F_addSensor("gps 'GNSS'", "its userSd");
+    const std::size_t log = tally.F_addSensor("em log 'LOG'", "its userSd");
+    tally.P_startPass("forward pass");
+    // Accepted fixes for 100 s, then four of five rejected for 200 s, then accepted again; the
+    // log is never offered anything.
+    for (int t = 0; t < 400; ++t)
+    {
+        tally.P_offered(gnss);
+        const bool rejected = t >= 100 && t < 300 && t % 5 != 0;
+        tally.P_judged(gnss, F_at(t), rejected ? E_outcome::rejected : E_outcome::taken);
+    }
+    EXPECT_EQ(tally.F_getCounts(gnss).offered, 400u);
+    EXPECT_EQ(tally.F_getCounts(gnss).rejected, 160u);
+    EXPECT_EQ(tally.F_getCounts(gnss).taken, 240u);
+    EXPECT_EQ(tally.F_getCounts(log).offered, 0u);
+    const auto warnings = F_warnings(notifier);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(notifier.F_messages());
+    // It starts at the first rejection and ends at the last window still mostly rejected.
+    EXPECT_EQ(warnings[0].rfind("1 gps 'GNSS', forward pass: the filter rejected ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find(" from 00:01:41"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("check its userSd."), std::string::npos) << warnings[0];
+    tally.P_finishPass();
+    const auto messages = notifier.F_messages();
+    EXPECT_EQ(messages.back(),
+              "0     gps 'GNSS', forward pass: 400 measurements offered, 240 taken, 160 rejected, 0 "
+              "not used.");
+    EXPECT_EQ(F_warnings(notifier).size(), 1u);
+}
+
+TEST(MeasurementTally, ShortOrSparseRejectionsAndCleanPassesDrawNoWarning)
+{
+    const std::vector<std::pair<const char*, std::function<E_outcome(int)>>> streams = {
+        {"every fix taken", [](int) { return E_outcome::taken; }},
+        {"half of them rejected", [](int t) { return t % 2 == 0 ? E_outcome::rejected : E_outcome::taken; }},
+        {"rejections for 50 s",
+         [](int t) { return t >= 100 && t < 150 ? E_outcome::rejected : E_outcome::taken; }},
+        // A minute of outage, then the first three fixes rejected: too little to speak of a span.
+        {"after an outage",
+         [](int t)
+         {
+             return t < 100   ? E_outcome::taken
+                    : t < 160 ? E_outcome::none
+                    : t < 163 ? E_outcome::rejected
+                              : E_outcome::taken;
+         }},
+        {"switched off", [](int) { return E_outcome::notUsed; }},
+    };
+    for (const auto& [name, outcomeAt] : streams)
+    {
+        SCOPED_TRACE(name);
+        Engine_Test::CRecordingNotifier notifier;
+        CMeasurementTally tally(notifier);
+        const std::size_t sensor = tally.F_addSensor("gps 'GNSS'", "its model");
+        tally.P_startPass("forward pass");
+        for (int t = 0; t < 300; ++t)
+            tally.P_judged(sensor, F_at(t), outcomeAt(t));
+        tally.P_finishPass();
+        EXPECT_TRUE(F_warnings(notifier).empty()) << ::testing::PrintToString(notifier.F_messages());
+    }
+}
+
+TEST(MeasurementTally, ABackwardPassReportsItsSpanInTimeOrderAndEachPassCountsAlone)
+{
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    const std::size_t sensor = tally.F_addSensor("gps 'GNSS'", "its model");
+    tally.P_startPass("forward pass");
+    tally.P_offered(sensor);
+    tally.P_judged(sensor, F_at(1.0), E_outcome::taken);
+    tally.P_finishPass();
+    tally.P_startPass("backward pass");
+    // Rejected from 1000 s back to 800 s, the pass still open at its end.
+    for (int t = 1000; t >= 800; --t)
+        tally.P_judged(sensor, F_at(t), E_outcome::rejected);
+    EXPECT_TRUE(F_warnings(notifier).empty());
+    tally.P_finishPass();
+    const auto warnings = F_warnings(notifier);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("backward pass: the filter rejected 201 of 201 measurements from 00:13:20"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find(" to 00:16:40"), std::string::npos) << warnings[0];
+    // Nothing was offered in the backward pass: no counts of it.
+    const auto messages = notifier.F_messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& m)
+                            { return m.find("measurements offered") != std::string::npos; }),
+              1);
+}

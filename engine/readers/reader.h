@@ -1,0 +1,137 @@
+#pragma once
+
+#include "business/project/qdf_data_source.h"
+#include "business/time/processing_time.h"
+#include "foundation/date_time.h"
+#include "foundation/date_time_span.h"
+#include "qdf/qdf_channel.h"
+#include "qdf/qdf_fixed_size_packet.h"
+#include "qdf/qdf_fixed_size_packet_channel.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Application_Readers
+{
+
+// Reader of one channel of a QDF input file: moves through the channel's packets forwards or
+// backwards, gives each packet's processing time (its date plus the time offset computed at
+// binding) and decodes it into the record of the derived reader's data kind.
+//
+// Readers report nothing: every failure is a false answer that the owner words.
+class CReader
+{
+  public:
+    CReader(const CReader&) = delete;
+    CReader& operator=(const CReader&) = delete;
+    virtual ~CReader();
+
+    // True when the channel's packet definition can be read by this reader.
+    virtual bool F_isSupported(const Storage_Qdf::CQdfChannel& channel) const = 0;
+    // The next packet (forward pass) or the previous one (backward pass) and its processing time.
+    virtual bool F_readNext(Business_Processing::CProcessingTime& time);
+    virtual bool F_readPrevious(Business_Processing::CProcessingTime& time);
+    // Before the first packet, or behind the last one; the end flag tells an empty channel.
+    // Always true.
+    virtual bool F_goToFirst();
+    virtual bool F_goToLast();
+    // Forgets reading state kept between reads, without moving.
+    virtual bool F_resetState() { return true; }
+    // Whether the reader can deliver data at all (checked before the passes).
+    virtual bool F_isReadable() { return true; }
+    // A packet object for the channel's definition; none when the definition is not supported.
+    virtual std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+    F_createPacket(const Storage_Qdf::CQdfChannel& channel) const = 0;
+    // Copies the fields of the packet just read into the reader's record.
+    virtual bool F_decodePacket(const Storage_Qdf::CQdfFixedSizePacket& packet) = 0;
+
+    // Binds the reader to the channel of the source. An optional reader given no channel or no
+    // source stays unbound and answers true; any other reader then fails. Fails, changing
+    // nothing, when the channel's definition is not supported.
+    bool F_open(Storage_Qdf::CQdfChannel* channel, const Business_Processing::CQdfDataSource* source);
+
+    // The date that processing time 0 stands for.
+    const Tools_DateTime::CDateTime& F_getUtcOrigin() const { return m_utcOrigin; }
+    void P_setUtcOrigin(const Tools_DateTime::CDateTime& origin) { m_utcOrigin = origin; }
+    // Recomputes the time offset from the source's data file and channel, as binding does (the
+    // file's conversion follows the current time reference); nothing when unbound.
+    void P_updateTimeOffset();
+    const Tools_DateTime::CDateTimeSpan& F_getTimeOffset() const { return m_timeOffset; }
+
+    bool F_isBound() const { return m_channelReader && m_packet; }
+    const Business_Processing::CQdfDataSource* F_getDataSource() const { return m_dataSource; }
+    Storage_Qdf::CQdfChannel* F_getChannel() const
+    {
+        return m_channelReader ? &m_channelReader->F_getChannel() : nullptr;
+    }
+    bool F_isAtEnd() const { return m_end; }
+    // Data come from the GNSS engine, one position per read, not from a file.
+    bool F_isEngineFed() const { return m_engineFed; }
+    bool F_isOptional() const { return m_optional; }
+
+  protected:
+    explicit CReader(bool optional = false, bool engineFed = false)
+        : m_engineFed(engineFed), m_optional(optional)
+    {
+    }
+
+    void P_setEnd(bool end) { m_end = end; }
+    // Forward reads then take the channel's packets in batches of that many (0: one at a time) and
+    // hand them out one by one; a backward read or a move first gives the channel back the packets
+    // read ahead, so the reads answer what single reads would. For a reader whose channel nothing
+    // else moves.
+    void P_setReadAhead(std::uint32_t packets) { m_readAhead = packets; }
+    // Reads the next or previous packet of the channel and its processing time, without decoding;
+    // false when nothing of the packet's size was read or its date is missing (the time is then
+    // the time offset alone).
+    bool F_readPacket(bool forward, Business_Processing::CProcessingTime& time);
+    const Storage_Qdf::CQdfFixedSizePacket* F_getPacket() const { return m_packet.get(); }
+
+  private:
+    bool F_read(bool forward, Business_Processing::CProcessingTime& time);
+    // The next packet into m_packet: from the batch read ahead, refilled when used up; a single read
+    // where no batch can be had.
+    bool F_readNextPacket();
+    // Steps the channel back over the packets read ahead and not handed out, and forgets them.
+    void P_returnReadAhead();
+
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacketChannel> m_channelReader;
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_packet;
+    Tools_DateTime::CDateTimeSpan m_timeOffset;
+    Tools_DateTime::CDateTime m_utcOrigin;
+    const Business_Processing::CQdfDataSource* m_dataSource = nullptr;
+    std::uint32_t m_readAhead = 0;
+    std::vector<std::uint8_t> m_batch;
+    std::uint32_t m_batchCount = 0; // packets in m_batch
+    std::uint32_t m_batchNext = 0;  // the next one to hand out
+    bool m_end = false;
+    bool m_engineFed;
+    bool m_optional;
+};
+
+} // namespace Application_Readers
+
+namespace Application_Readers
+{
+
+// Base of the readers that recognise a definition with one static TReader::F_create (a packet
+// object for a supported definition, none otherwise).
+template <class TReader> class CKindReader : public CReader
+{
+  public:
+    bool F_isSupported(const Storage_Qdf::CQdfChannel& channel) const override
+    {
+        return TReader::F_create(channel.F_getPacketDef()) != nullptr;
+    }
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket>
+    F_createPacket(const Storage_Qdf::CQdfChannel& channel) const override
+    {
+        return TReader::F_create(channel.F_getPacketDef());
+    }
+
+  protected:
+    using CReader::CReader;
+};
+
+} // namespace Application_Readers

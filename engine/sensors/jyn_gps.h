@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/readers/reader_gps.h"
+#include "engine/sensors/jyn_3d_pos_aiding_sensor.h"
+#include "parameters/gps.h"
+
+namespace Application_PelkorIns
+{
+
+// A GNSS receiver read from a GPS channel or computed by the GNSS engine during the passes: a position and an
+// altitude per record, the geoidal separation, and the resets that the operating mode 1 asks for.
+class CJynGps : public CJyn3dPosAidingSensor
+{
+  public:
+    CJynGps(TNotification& notifier, Application_Readers_Ins::CReaderGps& reader,
+            const PelkorIns::Business_Inertial::CGps& sensor, bool passBuffer);
+
+    Application_Readers::CReader& F_getReader() override { return m_reader; }
+    bool F_configure(bool gyroMount) override;
+    // With the GNSS engine's positions each feed waits for the engine's next epoch.
+    bool F_feedForwardUntil(const Business_Processing::CProcessingTime& earlier,
+                            const Business_Processing::CProcessingTime& later, bool& pending) override;
+    bool F_feedBackwardUntil(const Business_Processing::CProcessingTime& earlier,
+                             const Business_Processing::CProcessingTime& later, bool& pending) override;
+    bool F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
+                       std::int32_t& userDatum) override;
+    void P_getLabel(std::string& label) const override;
+    std::uint32_t F_getInstance() const { return m_instance; }
+
+  private:
+    bool F_feedEngineEpoch(bool forward, const Business_Processing::CProcessingTime& earlier,
+                           const Business_Processing::CProcessingTime& later, bool& pending);
+
+    Application_Readers_Ins::CReaderGps& m_reader;
+    const PelkorIns::Business_Inertial::CGps& m_gps;
+    std::uint32_t m_instance;
+};
+
+} // namespace Application_PelkorIns

@@ -1,0 +1,45 @@
+#include "engine/sensors/jyn_range_meter.h"
+
+namespace Application_PelkorIns
+{
+
+CJynRangeMeter::CJynRangeMeter(TNotification& notifier, Application_Readers_Ins::CReaderRangeMeter& reader,
+                               const Business_Inertial::CRangeMeter& sensor, bool passBuffer)
+    : CJynSimpleAidingSensor(notifier, sensor, passBuffer), m_reader(reader), m_sensor(sensor),
+      m_instance(F_takeAdapterInstance(E_adapterCounter::rangeMeter))
+{
+}
+
+bool CJynRangeMeter::F_configure(bool gyroMount)
+{
+    if (m_instance >= c_limit)
+        return F_tooMany();
+    const VORNA_SensorCode code = F_sensorCode("lb00");
+    P_setCodes({code});
+    if (!F_installLeverArm(code) || !F_installMountingLocation(code, gyroMount))
+        return false;
+    return F_loadMinimumSd();
+}
+
+bool CJynRangeMeter::F_feedCurrent(std::int32_t direction,
+                                   const Business_Processing::CProcessingTime& reference, std::int32_t&)
+{
+    const auto& record = m_reader.F_getData();
+    const VORNA_SensorCode code = F_getSensorCode();
+    if (!F_pushMinimumSd(code, F_getMinimumSd(0)) ||
+        !F_pushOperatingMode(code, F_getOperatingMode(0, record.operatingMode)))
+        return false;
+    constexpr double c_degreesToRadians = 0.0174532925199433;
+    VORNA_RangeRecord measurement{static_cast<double>(record.beaconId),
+                                  record.latitude * c_degreesToRadians,
+                                  record.longitude * c_degreesToRadians,
+                                  -static_cast<double>(record.depth),
+                                  record.range,
+                                  static_cast<double>(F_getStandardDeviation(0, record.rangeSd)),
+                                  F_getDelay(direction, reference)};
+    if (const VORNA_Status status = VORNA_SetSensorRange(code, &measurement))
+        return F_fail("failed to set VORNA sensor range", status);
+    return F_advance(direction);
+}
+
+} // namespace Application_PelkorIns

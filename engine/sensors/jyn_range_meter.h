@@ -1,0 +1,31 @@
+#pragma once
+
+#include "business/sensors/range_meter.h"
+#include "engine/readers/reader_range_meter.h"
+#include "engine/sensors/jyn_simple_aiding_sensor.h"
+
+namespace Application_PelkorIns
+{
+
+class CJynRangeMeter : public CJynSimpleAidingSensor
+{
+  public:
+    static constexpr std::uint32_t c_limit = 1;
+
+    CJynRangeMeter(TNotification& notifier, Application_Readers_Ins::CReaderRangeMeter& reader,
+                   const Business_Inertial::CRangeMeter& sensor, bool passBuffer);
+
+    Application_Readers::CReader& F_getReader() override { return m_reader; }
+    bool F_configure(bool gyroMount) override;
+    bool F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
+                       std::int32_t& userDatum) override;
+    void P_getLabel(std::string& label) const override { P_makeLabel(label, "range-%u", m_instance); }
+    std::uint32_t F_getInstance() const { return m_instance; }
+
+  private:
+    Application_Readers_Ins::CReaderRangeMeter& m_reader;
+    const Business_Inertial::CRangeMeter& m_sensor;
+    std::uint32_t m_instance;
+};
+
+} // namespace Application_PelkorIns

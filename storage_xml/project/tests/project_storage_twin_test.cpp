@@ -1,0 +1,76 @@
+// A project saved by the GUI's writer and opened by the engine's project-file loader gives the
+// parameter set that the parameters file written for it gives.
+
+#include "parameters/pelkor_ins_parameters.h"
+#include "storage_xml/job/parameters_dump.h"
+#include "storage_xml/job/pelkor_ins_parameters_reader.h"
+#include "storage_xml/job/pelkor_ins_parameters_writer.h"
+#include "storage_xml/project/cormal_ins_project_file.h"
+#include "storage_xml/project/tests/project_loader_test_support.h"
+#include "storage_xml/project/tests/project_storage_support.h"
+
+#include <iostream>
+
+namespace
+{
+
+using namespace ProjectStorageTest;
+
+TEST_F(CFolderTest, EngineReadsTheGuiProjectAsItsParametersFile)
+{
+    const auto project = WriterProjects::makeFullProject(m_folder.string());
+    using TInput = Business_UserInterface_Text::CNumericalInput<double>;
+    // What the two engine readers take differently is left out: the project loader reads one
+    // output, no water profiles, every sensor (the parameters file holds the enabled ones only)
+    // and no disabled minimum standard deviation; the parameters file keeps 6 decimals of time
+    // offsets and 8 of scale factors, and the data files in the order their sources come.
+    project->F_removeOutput(project->F_getOutputs()[1].get());
+    const auto& sensors = project->F_getAidingSensors();
+    const Business_Processing::CQdfDataFile* unused =
+        project->F_getAidingSensorDataSource(sensors.back().get())->F_getDataFile();
+    ASSERT_TRUE(project->F_removeAidingSensor(sensors.back().get()));
+    ASSERT_TRUE(project->F_removeDataFile(unused));
+    Business_Processing::CQdfDataFile* insFile = project->F_getDataFiles()[0].get();
+    insFile->P_setChannelTimeOffset(Tools_DateTime::CDateTimeSpan(0), "AUX");
+    project->F_setAtmosphericPressureDataSource(insFile, "PRESS");
+    project->F_getVornaParameters().F_getAtmosphericPressure().P_setDefaultValue(TInput(101325.0));
+    project->F_getVornaParameters()
+        .F_getAidingSensorParameters(sensors[0].get())
+        ->F_getMinimumSds()[0]
+        ->P_setEnabled(true);
+    for (const auto& sensor : sensors)
+        if (auto* dvl = dynamic_cast<Business_Inertial::CDvl*>(sensor.get()))
+            dvl->P_setScaleFactor(TInput(1.00000125));
+    auto& water = project->F_getVornaParameters().F_getWater();
+    water.P_setMethod(Business_Processing_Ins::CWaterParameters::s_methodAverageDensity);
+    water.P_setDensity(Business_UserInterface_Text::CNumericalInput<double>(1025.5));
+    const std::string projectPath = P_save(*project, "job.tkprjx");
+    const std::string parametersPath = (m_folder / "job-parameters.xml").string();
+    std::unique_ptr<Storage_Xml::CStorageXmlException> error;
+    ASSERT_TRUE(Storage_Xml::F_savePelkorInsParameters(*project, parametersPath, true, false, error))
+        << (error ? error->F_getMessage() : std::string());
+
+    const fs::path former = fs::current_path();
+    fs::current_path(m_folder); // the engine's loader leaves its trace here
+    const Storage_Xml::CCormalInsProjectFile::TSubstitutions none;
+    ProjectLoaderTest::CRecordingNotifier projectNotifier;
+    ProjectLoaderTest::CRecordingNotifier parametersNotifier;
+    const auto fromProject =
+        Storage_Xml::CCormalInsProjectFile::F_load(projectPath, "", none, none, projectNotifier);
+    const auto fromParameters =
+        Storage_Xml::F_loadPelkorInsParameters(parametersPath, "", none, none, parametersNotifier);
+    fs::current_path(former);
+
+    for (const auto& [level, text] : projectNotifier.m_messages)
+        ADD_FAILURE() << "project: " << text;
+    for (const auto& [level, text] : parametersNotifier.m_messages)
+        ADD_FAILURE() << "parameters: " << text;
+    ASSERT_NE(fromProject, nullptr);
+    ASSERT_NE(fromParameters, nullptr);
+    const std::string dump = Storage_Xml::F_dumpParameters(*fromParameters);
+    EXPECT_EQ(Storage_Xml::F_dumpParameters(*fromProject), dump);
+    if (std::getenv("PROJECT_STORAGE_SHOW") != nullptr)
+        std::cout << dump;
+}
+
+} // namespace
