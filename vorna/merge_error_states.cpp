@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int kN = kMergeErrorStateCount;
-constexpr double kRadius = 6378137.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 
 void multiplyConjugate(const double* q, const double* d, double* out) {
   double conj[4];
@@ -72,9 +72,9 @@ void luSolve(const double* lu, const int* piv, double* x) {
 }
 
 void positionErrorModel1(const double* e, double* dq) {
-  const double p = e[0] / kRadius;
-  const double r = e[1] / kRadius;
-  const double c = e[2] / kDegreesPerRadian;
+  const double p = e[0] / kSemiMajorAxis;
+  const double r = e[1] / kSemiMajorAxis;
+  const double c = e[2] / kRadToDeg;
   const double w = std::sqrt(1.0 - p * p - r * r);
   const double s = std::sqrt((w + 1.0) * 0.5);
   const double psi = 0.5 * std::atan(-p * r / ((w + 1.0) - p * p));
@@ -87,9 +87,9 @@ void positionErrorModel1(const double* e, double* dq) {
 }
 
 void attitudeErrorModel5(const double* eta, double* dq) {
-  const double p = eta[0] / kDegreesPerRadian;
-  const double r = eta[1] / kDegreesPerRadian;
-  const double c = eta[2] / kDegreesPerRadian;
+  const double p = eta[0] / kRadToDeg;
+  const double r = eta[1] / kRadToDeg;
+  const double c = eta[2] / kRadToDeg;
   const double h = (std::sqrt(1.0 - p * p - r * r) + 1.0) * 0.5;
   const double q0 = std::sqrt((std::sqrt(vorna_powSafe(h, 2.0) - vorna_powSafe(c, 2.0)) + h) * 0.5);
   const double q3 = 0.5 * c / q0;
@@ -107,24 +107,24 @@ void vorna_encodeErrorState(const double* dqPos, const double* dv, const double*
   if (errorModel == 5) {
     double r[3];
     vorna_quatToRotationVector(dqPos, r);
-    e[0] = r[0] * kRadius;
-    e[1] = r[1] * kRadius;
-    e[2] = r[2] * kDegreesPerRadian;
+    e[0] = r[0] * kSemiMajorAxis;
+    e[1] = r[1] * kSemiMajorAxis;
+    e[2] = r[2] * kRadToDeg;
     const double* q = dqAtt;
-    e[7] = 2.0 * (q[2] * q[3] - q[0] * q[1]) * kDegreesPerRadian;
-    e[8] = 2.0 * (q[1] * q[3] + q[0] * q[2]) * kDegreesPerRadian;
-    e[9] = 2.0 * q[0] * q[3] * kDegreesPerRadian;
+    e[7] = 2.0 * (q[2] * q[3] - q[0] * q[1]) * kRadToDeg;
+    e[8] = 2.0 * (q[1] * q[3] + q[0] * q[2]) * kRadToDeg;
+    e[9] = 2.0 * q[0] * q[3] * kRadToDeg;
   } else {
     double up[3];
     vorna_quatUpInBody(dqPos, up);
     double m[9];
     vorna_quatToDcm(dqPos, m);
-    e[0] = -up[0] * kRadius;
-    e[1] = -up[1] * kRadius;
-    e[2] = vorna_atan2Safe(m[1], m[0]) * kDegreesPerRadian;
+    e[0] = -up[0] * kSemiMajorAxis;
+    e[1] = -up[1] * kSemiMajorAxis;
+    e[2] = vorna_atan2Safe(m[1], m[0]) * kRadToDeg;
     double r[3];
     vorna_quatToRotationVector(dqAtt, r);
-    for (int i = 0; i < 3; ++i) e[7 + i] = r[i] * kDegreesPerRadian;
+    for (int i = 0; i < 3; ++i) e[7 + i] = r[i] * kRadToDeg;
   }
   e[3] = dh;
   for (int i = 0; i < 3; ++i) e[4 + i] = dv[i];
@@ -133,12 +133,12 @@ void vorna_encodeErrorState(const double* dqPos, const double* dv, const double*
 void vorna_decodeErrorState(const double* e, std::int32_t errorModel, double* dqPos, double* dh, double* dv,
                             double* dqAtt) {
   if (errorModel == 5) {
-    const double rotation[3] = {e[0] / kRadius, e[1] / kRadius, e[2] / kDegreesPerRadian};
+    const double rotation[3] = {e[0] / kSemiMajorAxis, e[1] / kSemiMajorAxis, e[2] / kRadToDeg};
     vorna_rotationVectorToQuat(rotation, dqPos);
     attitudeErrorModel5(e + 7, dqAtt);
   } else {
     positionErrorModel1(e, dqPos);
-    const double rotation[3] = {e[7] / kDegreesPerRadian, e[8] / kDegreesPerRadian, e[9] / kDegreesPerRadian};
+    const double rotation[3] = {e[7] / kRadToDeg, e[8] / kRadToDeg, e[9] / kRadToDeg};
     vorna_rotationVectorToQuat(rotation, dqAtt);
   }
   *dh = e[3];

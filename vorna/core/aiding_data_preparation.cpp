@@ -6,10 +6,11 @@
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
 #include "vorna/density_profile.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
-constexpr double kEarthRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kStillRate = 0.00012120342027738399;  // rad/s (25 °/h)
 constexpr double kAttitudeWindow = 3.0;                // s
 constexpr double kPositionWindow = 1.0;                // s
@@ -19,7 +20,7 @@ constexpr double kFixTimerLimit = 604800.0;
 constexpr double kModeFallbackDelay = 10.0;  // s without the first slot of the depth list
 constexpr double kAcceptanceAge = 3.0;       // s after which a source is accepted without tests
 constexpr double kSqrt2 = 1.4142135623730951;
-constexpr double kAttitudeStateScale = 57.29577951308232;
+constexpr double kAttitudeStateScale = vorna_constants::kRadToDeg;
 constexpr int kRingACapacity = 5;
 constexpr int kRingBCapacity = 6;
 constexpr int kMaximumWindow = 5;
@@ -85,7 +86,7 @@ void stillnessAndModes(KalmanInputRecord& in, AidingPersistentRecord& r, std::in
                           : vorna_stillnessThreshold(kAttitudeWindow, kStillRate);
   const double tauB = in.zeroUpdatePositionThreshold > 0.0
                           ? in.zeroUpdatePositionThreshold
-                          : vorna_stillnessThreshold(kPositionWindow, kStillSpeed / kEarthRadius);
+                          : vorna_stillnessThreshold(kPositionWindow, kStillSpeed / kSemiMajorAxis);
   const int na = vorna_stillnessWindow(kAttitudeWindow, in.kalmanPeriod);
   const int nb = vorna_stillnessWindow(kPositionWindow, in.kalmanPeriod);
   // Ring A: the body rotation of the newest NA cycles.

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kRadius = 6378137.0;
-constexpr double kDegrees = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kGyroBiasUnit = 20626480.624709636;
 constexpr double kScaleUnit = 1000000.0;
 constexpr double kAccelerometerBiasUnit = 100000.0;
@@ -50,8 +50,8 @@ void rotationVectorOf(const double* q, double* rho) {
 void vorna_stateVectorToCorrections(const double* x, const std::uint8_t* groups, std::int32_t errorModel,
                                     PhysicalCorrections& out) {
   std::memset(&out, 0, sizeof(out));
-  const double position[3] = {x[0] / kRadius, x[1] / kRadius, x[2] / kDegrees};
-  const double attitude[3] = {x[7] / kDegrees, x[8] / kDegrees, x[9] / kDegrees};
+  const double position[3] = {x[0] / kSemiMajorAxis, x[1] / kSemiMajorAxis, x[2] / kRadToDeg};
+  const double attitude[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
   if (errorModel == 1) {
     vorna_errorVectorToQuat(position[0], position[1], position[2], out.positionError);
     vorna_rotationVectorToQuat(attitude, out.attitudeError);
@@ -83,22 +83,22 @@ void vorna_correctionsToStateVector(const PhysicalCorrections& c, const std::uin
     double up[3];
     const double z[3] = {0.0, 0.0, 1.0};
     vorna_quatRotateVectorInverse(e, z, up);
-    x[0] = -kRadius * up[0];
-    x[1] = -kRadius * up[1];
-    x[2] = kDegrees * std::atan2(2.0 * (e[1] * e[2] + e[0] * e[3]),
-                                 e[0] * e[0] + e[1] * e[1] - e[2] * e[2] - e[3] * e[3]);
+    x[0] = -kSemiMajorAxis * up[0];
+    x[1] = -kSemiMajorAxis * up[1];
+    x[2] = kRadToDeg * std::atan2(2.0 * (e[1] * e[2] + e[0] * e[3]),
+                                  e[0] * e[0] + e[1] * e[1] - e[2] * e[2] - e[3] * e[3]);
     double rho[3];
     rotationVectorOf(d, rho);
-    for (int i = 0; i < 3; ++i) x[7 + i] = kDegrees * rho[i];
+    for (int i = 0; i < 3; ++i) x[7 + i] = kRadToDeg * rho[i];
   } else {
     double rho[3];
     rotationVectorOf(e, rho);
-    x[0] = kRadius * rho[0];
-    x[1] = kRadius * rho[1];
-    x[2] = kDegrees * rho[2];
-    x[7] = kDegrees * 2.0 * (d[2] * d[3] - d[0] * d[1]);
-    x[8] = kDegrees * 2.0 * (d[1] * d[3] + d[0] * d[2]);
-    x[9] = kDegrees * 2.0 * d[0] * d[3];
+    x[0] = kSemiMajorAxis * rho[0];
+    x[1] = kSemiMajorAxis * rho[1];
+    x[2] = kRadToDeg * rho[2];
+    x[7] = kRadToDeg * 2.0 * (d[2] * d[3] - d[0] * d[1]);
+    x[8] = kRadToDeg * 2.0 * (d[1] * d[3] + d[0] * d[2]);
+    x[9] = kRadToDeg * 2.0 * d[0] * d[3];
   }
   x[3] = c.altitudeError;
   for (int i = 0; i < 3; ++i) x[4 + i] = c.velocityError[i];

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double kRadius = 6378137.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kOneMinusE2 = 0.99330562000986;
 
 // 0-based start of each estimated group, -1 for one that is not estimated.
@@ -36,9 +36,9 @@ void multiplyConjugate(const double* q, const double* d, double* out) {
 }
 
 void positionErrorModel1(const double* x, double* dq) {
-  const double p = x[0] / kRadius;
-  const double r = x[1] / kRadius;
-  const double c = x[2] / kDegreesPerRadian;
+  const double p = x[0] / kSemiMajorAxis;
+  const double r = x[1] / kSemiMajorAxis;
+  const double c = x[2] / kRadToDeg;
   const double w = std::sqrt(1.0 - p * p - r * r);
   const double s = std::sqrt((w + 1.0) * 0.5);
   const double psi = 0.5 * std::atan(-p * r / ((w + 1.0) - p * p));
@@ -51,9 +51,9 @@ void positionErrorModel1(const double* x, double* dq) {
 }
 
 void attitudeErrorModel5(const double* eta, double* dq) {
-  const double p = eta[0] / kDegreesPerRadian;
-  const double r = eta[1] / kDegreesPerRadian;
-  const double c = eta[2] / kDegreesPerRadian;
+  const double p = eta[0] / kRadToDeg;
+  const double r = eta[1] / kRadToDeg;
+  const double c = eta[2] / kRadToDeg;
   const double h = (std::sqrt(1.0 - p * p - r * r) + 1.0) * 0.5;
   const double q0 = std::sqrt((std::sqrt(vorna_powSafe(h, 2.0) - vorna_powSafe(c, 2.0)) + h) * 0.5);
   const double q3 = 0.5 * c / q0;
@@ -82,12 +82,12 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
   // 1-2. Navigation solution.
   double dqPos[4], dqAtt[4];
   if (in.errorModel == 5) {
-    const double rotation[3] = {x[0] / kRadius, x[1] / kRadius, x[2] / kDegreesPerRadian};
+    const double rotation[3] = {x[0] / kSemiMajorAxis, x[1] / kSemiMajorAxis, x[2] / kRadToDeg};
     vorna_rotationVectorToQuat(rotation, dqPos);
     attitudeErrorModel5(x + 7, dqAtt);
   } else {
     positionErrorModel1(x, dqPos);
-    const double rotation[3] = {x[7] / kDegreesPerRadian, x[8] / kDegreesPerRadian, x[9] / kDegreesPerRadian};
+    const double rotation[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
     vorna_rotationVectorToQuat(rotation, dqAtt);
   }
   multiplyConjugate(attitudeQuat, dqAtt, out.attitudeQuat);
@@ -173,8 +173,8 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
       const double* ref = beacons.reference[j];
       const double sinLat = std::sin(ref[0]);
       const double s = vorna_earth::kEccentricitySquared * sinLat * sinLat;
-      beacons.position[j][0] = ref[0] - x[b + j] / ((1.5 * s + kOneMinusE2) * kRadius);
-      beacons.position[j][1] = ref[1] - x[b + 10 + j] / ((0.5 * s + 1.0) * kRadius * std::cos(ref[0]));
+      beacons.position[j][0] = ref[0] - x[b + j] / ((1.5 * s + kOneMinusE2) * kSemiMajorAxis);
+      beacons.position[j][1] = ref[1] - x[b + 10 + j] / ((0.5 * s + 1.0) * kSemiMajorAxis * std::cos(ref[0]));
       beacons.position[j][2] = ref[2] - x[b + 20 + j];
     }
   }

@@ -7,12 +7,13 @@
 #include "vorna/attitude.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kA = 6378137.0;
-constexpr double kD = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kEarthRate = 7.292115e-05;
 constexpr double kOneDegreeSquared = 0.00030461741978670857;
 constexpr double kCalibrationConverged = 0.005;
@@ -74,16 +75,18 @@ void navigationBlocks(const double* p, int n, double theta, M3& ph, M3& pv, M3& 
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   std::fill_n(ph, 9, 0.0);
-  const double h00 = P(1, 1) / (kA * kA), h01 = P(1, 2) / (kA * kA), h11 = P(2, 2) / (kA * kA);
+  const double h00 = P(1, 1) / (kSemiMajorAxis * kSemiMajorAxis),
+               h01 = P(1, 2) / (kSemiMajorAxis * kSemiMajorAxis),
+               h11 = P(2, 2) / (kSemiMajorAxis * kSemiMajorAxis);
   // R·H·Rᵀ with R = [[c, −s], [s, c]].
   ph[0] = ct * ct * h00 - 2.0 * ct * st * h01 + st * st * h11;
   ph[4] = st * st * h00 + 2.0 * ct * st * h01 + ct * ct * h11;
   ph[1] = ph[3] = ct * st * (h00 - h11) + (ct * ct - st * st) * h01;
-  ph[8] = P(3, 3) / (kD * kD);
+  ph[8] = P(3, 3) / (kRadToDeg * kRadToDeg);
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       pv[i + 3 * j] = P(5 + i, 5 + j);
-      pa[i + 3 * j] = P(8 + i, 8 + j) / (kD * kD);
+      pa[i + 3 * j] = P(8 + i, 8 + j) / (kRadToDeg * kRadToDeg);
     }
   }
 }
@@ -321,8 +324,8 @@ void vorna_kalmanOutputs(VornaState& s) {
   const double cb = std::cos(beta), sb = std::sin(beta);
   const double x00 = cb * cb * ph[0] + 2.0 * cb * sb * ph[3] + sb * sb * ph[4];
   const double x11 = sb * sb * ph[0] - 2.0 * cb * sb * ph[3] + cb * cb * ph[4];
-  o.transversePositionSd[0] = kA * std::sqrt(x00);
-  o.transversePositionSd[1] = kA * std::sqrt(x11);
+  o.transversePositionSd[0] = kSemiMajorAxis * std::sqrt(x00);
+  o.transversePositionSd[1] = kSemiMajorAxis * std::sqrt(x11);
   const double cp = std::cos(snap.transverseHeading), sp = std::sin(snap.transverseHeading);
   o.transverseVelocitySd[0] = std::sqrt(cp * cp * pv[0] - 2.0 * cp * sp * pv[3] + sp * sp * pv[4]);
   o.transverseVelocitySd[1] = std::sqrt(sp * sp * pv[0] + 2.0 * cp * sp * pv[3] + cp * cp * pv[4]);

@@ -8,11 +8,12 @@
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/core/svd.h"
 #include "vorna/core/symmetric_eigen.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
 constexpr double kFloorFactor = 0.01;
-constexpr double kEarthRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kVerticalVelocityReset = 0.1;
 // Order in which the block minimums are applied.
 constexpr int kBlockMinimumOrder[] = {0, 2, 1, 3, 4, 5, 15, 6, 8, 9, 10, 11, 12, 13};
@@ -174,7 +175,7 @@ ConditioningResult vorna_conditionSigmaPoints(const double* x, MatrixSize xSize,
         k.cancel(2, j);
       }
       const double f =
-          (kEarthRadius * settings.positionResetAngle) * (kEarthRadius * settings.positionResetAngle);
+          (kSemiMajorAxis * settings.positionResetAngle) * (kSemiMajorAxis * settings.positionResetAngle);
       for (int i = 1; i <= 2; ++i) {
         if ((k.cz(i, i) + k.q(i, i)) * k.vf(i) < f) k.q(i, i) = (f / k.vf(i) - k.cz(i, i)) / c;
       }

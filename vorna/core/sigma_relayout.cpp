@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
 
 struct IndexMap {
   int count = 0;
@@ -60,21 +60,20 @@ void formDeviations(const RelayoutInputs& in, const FilterWeights& w, double* d)
     for (int j = 1; j < c; ++j) d[i + n * j] = in.sigmaPoints[i + n * j] - offset[i];
   }
   if (in.positionForm == kPositionFormThirdRow || n < kBaseStateCount) return;
-  double phiC[3] = {offset[7] / kDegreesPerRadian, offset[8] / kDegreesPerRadian,
-                    offset[9] / kDegreesPerRadian};
+  double phiC[3] = {offset[7] / kRadToDeg, offset[8] / kRadToDeg, offset[9] / kRadToDeg};
   double qc[4], qcConj[4];
   vorna_rotationVectorToQuat(phiC, qc);
   vorna_quatConjugate(qc, qcConj);
   for (int j = 1; j < c; ++j) {
     const double* x = in.sigmaPoints + n * j;
-    const double phi[3] = {x[7] / kDegreesPerRadian, x[8] / kDegreesPerRadian, x[9] / kDegreesPerRadian};
+    const double phi[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
     double qj[4], dq[4];
     vorna_rotationVectorToQuat(phi, qj);
     vorna_quatMultiply(qj, qcConj, dq);
     const double vectorNorm = std::sqrt(dq[1] * dq[1] + dq[2] * dq[2] + dq[3] * dq[3]);
     const double theta = vorna_atan2Safe(vectorNorm, dq[0]);
     for (int k = 0; k < 3; ++k) {
-      d[7 + k + n * j] = theta > 0.0 ? kDegreesPerRadian * dq[1 + k] * 2.0 * theta / std::sin(theta) : 0.0;
+      d[7 + k + n * j] = theta > 0.0 ? kRadToDeg * dq[1 + k] * 2.0 * theta / std::sin(theta) : 0.0;
     }
   }
 }
