@@ -45,6 +45,35 @@ void rotationVectorOf(const double* q, double* rho) {
   for (int i = 0; i < 3; ++i) rho[i] = k * q[1 + i];
 }
 
+void positionErrorModel1(const double* x, double* dq) {
+  const double p = x[0] / kSemiMajorAxis;
+  const double r = x[1] / kSemiMajorAxis;
+  const double c = x[2] / kRadToDeg;
+  const double w = std::sqrt(1.0 - p * p - r * r);
+  const double s = std::sqrt((w + 1.0) * 0.5);
+  const double psi = 0.5 * std::atan(-p * r / ((w + 1.0) - p * p));
+  const double q1[4] = {std::cos(psi), 0.0, 0.0, -std::sin(psi)};
+  const double q2[4] = {s, -r / (2.0 * s), p / (2.0 * s), 0.0};
+  const double q3[4] = {std::cos(c / 2.0), 0.0, 0.0, std::sin(c / 2.0)};
+  double q12[4];
+  vorna_quatMultiply(q1, q2, q12);
+  vorna_quatMultiply(q3, q12, dq);
+}
+
+void attitudeErrorModel5(const double* eta, double* dq) {
+  const double p = eta[0] / kRadToDeg;
+  const double r = eta[1] / kRadToDeg;
+  const double c = eta[2] / kRadToDeg;
+  const double h = (std::sqrt(1.0 - p * p - r * r) + 1.0) * 0.5;
+  const double q0 = std::sqrt((std::sqrt(vorna_powSafe(h, 2.0) - vorna_powSafe(c, 2.0)) + h) * 0.5);
+  const double q3 = 0.5 * c / q0;
+  const double k = 0.5 / (vorna_powSafe(q0, 2.0) + vorna_powSafe(q3, 2.0));
+  dq[0] = q0;
+  dq[1] = k * (q3 * r - q0 * p);
+  dq[2] = k * (q3 * p + q0 * r);
+  dq[3] = q3;
+}
+
 }  // namespace
 
 void vorna_stateVectorToCorrections(const double* x, const std::uint8_t* groups, std::int32_t errorModel,
@@ -113,5 +142,17 @@ void vorna_correctionsToStateVector(const PhysicalCorrections& c, const std::uin
   if (g[gyroMisalignment] >= 0) {
     x[g[gyroMisalignment]] = c.gyroScale[6] * kScaleUnit;
     x[g[gyroMisalignment] + 1] = c.gyroScale[7] * kScaleUnit;
+  }
+}
+
+void vorna_baseStatesToErrorQuats(const double* x, std::int32_t errorModel, double* dqPos, double* dqAtt) {
+  if (errorModel == 5) {
+    const double rotation[3] = {x[0] / kSemiMajorAxis, x[1] / kSemiMajorAxis, x[2] / kRadToDeg};
+    vorna_rotationVectorToQuat(rotation, dqPos);
+    attitudeErrorModel5(x + 7, dqAtt);
+  } else {
+    positionErrorModel1(x, dqPos);
+    const double rotation[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
+    vorna_rotationVectorToQuat(rotation, dqAtt);
   }
 }
