@@ -13,6 +13,7 @@ namespace vorna_constants {
 inline constexpr double kRadToDeg = 57.29577951308232;
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kDegToRad = kPi / 180.0;
 }  // namespace vorna_constants
 
 // out = R(q)·v, with R built from the squared terms (a non-unit q scales the result by |q|²).

@@ -6,11 +6,12 @@
 #include <memory>
 #include <new>
 
+#include "vorna/attitude.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+using vorna_constants::kRadToDeg;
 constexpr double kArcSecondToRad = 4.84813681109536e-06;
 
 struct FileCloser {

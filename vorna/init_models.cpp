@@ -14,12 +14,12 @@
 
 namespace {
 
+using vorna_constants::kDegToRad;
 using vorna_constants::kPi;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kDegree = kPi / 180.0;
+using vorna_constants::kRadToDeg;
 constexpr double kMicroG = 9.80665e-6;  // m/s²
 constexpr double kHour = 3600.0;
-constexpr double kRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kKalmanRate = 1.0;  // Hz
 
 // ---------------------------------------------------------------------------------------------------
@@ -37,37 +37,37 @@ struct NoiseTerm {
   double unitFactor;
 };
 constexpr NoiseTerm kNoiseTerms[kSensorNoiseCount] = {
-    {0.0, kDegreesPerRadian},                               // 0 gyro ARW (rad/√s, by class) -> deg
-    {0.0, 1.0},                                             // 1 accelerometer VRW (m/s/√s, by class)
-    {0.0002 * kDegree / kHour / 60.0, 20626480.624709636},  // 2 gyro bias RW 0.0002 deg/h/√h -> 0.01 deg/h
-    {1.0 * kMicroG / 60.0, 1e5},   // 3 accelerometer bias RW 1 µg/√h -> 1e-5 m/s²
-    {1e-6 / 60.0, 1e6},            // 4 gyro scale-factor RW 1 ppm/√h -> ppm
-    {2e-6 / 60.0, 1e6},            // 5 accelerometer scale-factor RW 2 ppm/√h
-    {1e-3 / 60.0, 1.0},            // 6 speed scale-factor RW 0.1 %/√h
-    {0.01 * kDegree / 60.0, 1.0},  // 7 speed misalignment RW 0.01 deg/√h (rad)
-    {0.05 / 60.0, 1.0},            // 8 water current RW 0.05 m/s/√h
-    {1e-4, 1.0},                   // 9 beacon position RW (m/√s)
-    {0.0447, 1.0},                 // 10 GNSS correlated noise: 1 m over 1000 s
-    {0.01, 1.0},                   // 11 altitude term (m/√s)
-    {0.001, 1.0},                  // 12 group 10
-    {0.001, 1.0},                  // 13 altitude-hold offset (m/√s)
-    {0.001, 1.0},                  // 14 common range bias (m/√s)
-    {0.001, 1.0},                  // 15 group 13
-    {1e-3 / 60.0, 1.0},            // 16 displacement scale-factor RW
-    {0.01 * kDegree / 60.0, 1.0},  // 17 displacement misalignment RW (rad)
-    {1e-4, 1.0},                   // 18 lever arm A (m/√s)
-    {1e-4, 1.0},                   // 19 position lever arm 1, horizontal
-    {1e-4, 1.0},                   // 20 position lever arm 1, vertical
-    {1e-4, 1.0},                   // 21 position lever arm 2, horizontal
-    {1e-4, 1.0},                   // 22 position lever arm 2, vertical
-    {1e-4, 1.0},                   // 23 speed-sensor lever arm
-    {1e-8, 1e6},                   // 24 gyro misalignment (rad/√s)
-    {0.05, 1.0},                   // 25 vertical acceleration (m/s²/√Hz)
-    {0.001, 1.0},                  // 26 horizontal position RW (m/√s)
-    {1e-4, 1.0},                   // 27 horizontal velocity RW (m/s/√s)
-    {1e-7, kDegreesPerRadian},     // 28 heading RW (rad/√s)
-    {1e-7, kDegreesPerRadian},     // 29 level RW (rad/√s)
-    {1e-4, 1.0},                   // 30 vertical velocity RW (m/s/√s)
+    {0.0, kRadToDeg},                                         // 0 gyro ARW (rad/√s, by class) -> deg
+    {0.0, 1.0},                                               // 1 accelerometer VRW (m/s/√s, by class)
+    {0.0002 * kDegToRad / kHour / 60.0, 20626480.624709636},  // 2 gyro bias RW 0.0002 deg/h/√h -> 0.01 deg/h
+    {1.0 * kMicroG / 60.0, 1e5},     // 3 accelerometer bias RW 1 µg/√h -> 1e-5 m/s²
+    {1e-6 / 60.0, 1e6},              // 4 gyro scale-factor RW 1 ppm/√h -> ppm
+    {2e-6 / 60.0, 1e6},              // 5 accelerometer scale-factor RW 2 ppm/√h
+    {1e-3 / 60.0, 1.0},              // 6 speed scale-factor RW 0.1 %/√h
+    {0.01 * kDegToRad / 60.0, 1.0},  // 7 speed misalignment RW 0.01 deg/√h (rad)
+    {0.05 / 60.0, 1.0},              // 8 water current RW 0.05 m/s/√h
+    {1e-4, 1.0},                     // 9 beacon position RW (m/√s)
+    {0.0447, 1.0},                   // 10 GNSS correlated noise: 1 m over 1000 s
+    {0.01, 1.0},                     // 11 altitude term (m/√s)
+    {0.001, 1.0},                    // 12 group 10
+    {0.001, 1.0},                    // 13 altitude-hold offset (m/√s)
+    {0.001, 1.0},                    // 14 common range bias (m/√s)
+    {0.001, 1.0},                    // 15 group 13
+    {1e-3 / 60.0, 1.0},              // 16 displacement scale-factor RW
+    {0.01 * kDegToRad / 60.0, 1.0},  // 17 displacement misalignment RW (rad)
+    {1e-4, 1.0},                     // 18 lever arm A (m/√s)
+    {1e-4, 1.0},                     // 19 position lever arm 1, horizontal
+    {1e-4, 1.0},                     // 20 position lever arm 1, vertical
+    {1e-4, 1.0},                     // 21 position lever arm 2, horizontal
+    {1e-4, 1.0},                     // 22 position lever arm 2, vertical
+    {1e-4, 1.0},                     // 23 speed-sensor lever arm
+    {1e-8, 1e6},                     // 24 gyro misalignment (rad/√s)
+    {0.05, 1.0},                     // 25 vertical acceleration (m/s²/√Hz)
+    {0.001, 1.0},                    // 26 horizontal position RW (m/√s)
+    {1e-4, 1.0},                     // 27 horizontal velocity RW (m/s/√s)
+    {1e-7, kRadToDeg},               // 28 heading RW (rad/√s)
+    {1e-7, kRadToDeg},               // 29 level RW (rad/√s)
+    {1e-4, 1.0},                     // 30 vertical velocity RW (m/s/√s)
 };
 
 // Noise adaptation: vibration threshold (m/s², above gravity), vibration gain, noise scale.
@@ -140,14 +140,14 @@ void rotationVectorOf(const double* q, double* phi) {
 void vorna_fullLayoutInitialSd(const VornaState& s, double* sd) {
   const InitialUncertainty& u = s.libraryConstants.initialUncertainty;
   const double heading = std::max(u.headingAligned, u.headingNotAligned);
-  sd[0] = floored(u.horizontalPosition * kRadius, kMinimumPositionSd);
+  sd[0] = floored(u.horizontalPosition * kSemiMajorAxis, kMinimumPositionSd);
   sd[1] = sd[0];
-  sd[2] = floored(u.horizontalPosition * kDegreesPerRadian, kMinimumAzimuthSd);
+  sd[2] = floored(u.horizontalPosition * kRadToDeg, kMinimumAzimuthSd);
   sd[3] = floored(u.altitude, kMinimumAltitudeSd);
   for (int i = 0; i < 3; ++i) sd[4 + i] = floored(u.velocity[i], kMinimumVelocitySd);
-  sd[7] = floored(u.level * kDegreesPerRadian, kMinimumAttitudeSd);
+  sd[7] = floored(u.level * kRadToDeg, kMinimumAttitudeSd);
   sd[8] = sd[7];
-  sd[9] = floored(heading * kDegreesPerRadian, kMinimumAttitudeSd);
+  sd[9] = floored(heading * kRadToDeg, kMinimumAttitudeSd);
   const FilterTuning& t = s.tuning;
   const double groupMinimumVariance[4] = {t.gyroBiasMinimumVariance, t.gyroScaleFactorMinimumVariance,
                                           t.accelerometerBiasMinimumVariance,
@@ -201,7 +201,7 @@ void placeHeadingHypotheses(VornaState& s, const SigmaPointStore& points, std::u
     for (int j = 0; j < columns; ++j) {
       for (int i = 0; i < rows; ++i) {
         double value = points.column(j)[i];
-        if (i >= 7 && i <= 9) value += eta[i - 7] * kDegreesPerRadian - points.column(0)[i];
+        if (i >= 7 && i <= 9) value += eta[i - 7] * kRadToDeg - points.column(0)[i];
         bank[i + kMaxHypothesisStateCount * j] = value;
       }
     }
@@ -214,7 +214,7 @@ void vorna_initParameterStore(VornaState& s) {
   const ConfigurationState& c = s.configuration;
   ProcessNoiseModel& m = s.core.kalman.noiseModel;
   for (int i = 0; i < kSensorNoiseCount; ++i) m.sd[i] = kNoiseTerms[i].sd;
-  m.sd[gyroAngleRandomWalk] = classValue(kGyroAngleRandomWalk, c.noiseClassClass) * kDegree / 60.0;
+  m.sd[gyroAngleRandomWalk] = classValue(kGyroAngleRandomWalk, c.noiseClassClass) * kDegToRad / 60.0;
   m.sd[accelerometerVelocityRandomWalk] = classValue(kAccelerometerRandomWalk, c.imuKindClass) * kMicroG;
   for (int i = 0; i < kSensorNoiseCount; ++i) m.variance[i] = square(kNoiseTerms[i].unitFactor * m.sd[i]);
   m.vibrationThreshold = kVibrationThreshold;
@@ -256,9 +256,9 @@ void vorna_initErrorState(VornaState& s, double* x0) {
     for (double& value : dq) value = -value;
   }
   // Tilt (north, east) and azimuth of the error quaternion, the small-angle inverse of the error form.
-  x0[0] = 2.0 * dq[2] / dq[0] * kRadius;
-  x0[1] = -2.0 * dq[1] / dq[0] * kRadius;
-  x0[2] = 2.0 * std::atan2(dq[3], dq[0]) * kDegreesPerRadian;
+  x0[0] = 2.0 * dq[2] / dq[0] * kSemiMajorAxis;
+  x0[1] = -2.0 * dq[1] / dq[0] * kSemiMajorAxis;
+  x0[2] = 2.0 * std::atan2(dq[3], dq[0]) * kRadToDeg;
   // Attitude.
   double q[4], qp[4], phi[3];
   vorna_anglesToQuat(q, init.heading + init.wanderAngle, init.roll, init.pitch);
@@ -267,7 +267,7 @@ void vorna_initErrorState(VornaState& s, double* x0) {
   vorna_quatConjugate(qp, conj);
   vorna_quatMultiply(conj, q, dq);
   rotationVectorOf(dq, phi);
-  for (int i = 0; i < 3; ++i) x0[7 + i] = phi[i] * kDegreesPerRadian;
+  for (int i = 0; i < 3; ++i) x0[7 + i] = phi[i] * kRadToDeg;
 }
 
 VehicleLimits vorna_initVehicleLimits(std::int32_t vehicleType, std::int32_t altitudeMode, double imuPeriod) {
@@ -395,7 +395,7 @@ double vorna_alignmentTime(double latitude) {
 
 void vorna_initZuptNoise(double kalmanPeriod, ZuptConfiguration& zupt, KalmanState& kalman) {
   zupt.velocityNoiseVariance = square(3.0 * 1.2120342027738399e-4) / 4.0;
-  zupt.positionNoiseVariance = square(1.0 * 0.1 / 6378137.0) / 4.0;
+  zupt.positionNoiseVariance = square(1.0 * 0.1 / kSemiMajorAxis) / 4.0;
   kalman.zuptVelocityNoiseCount = static_cast<std::int32_t>(std::min(std::floor(3.0 / kalmanPeriod), 5.0));
   kalman.zuptPositionNoiseCount = static_cast<std::int32_t>(std::min(std::floor(1.0 / kalmanPeriod), 5.0));
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "vorna/geodesy.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
@@ -85,7 +86,7 @@ VORNA_API VORNA_Status VORNA_InitializeExtendedInitStructure(VORNA_ExtendedInitS
   }
   const InitialUncertainty& u = vorna_state().libraryConstants.initialUncertainty;
   std::memset(extended, 0, sizeof(*extended));
-  extended->horizontalPositionSd = u.horizontalPosition * 6378137.0;
+  extended->horizontalPositionSd = u.horizontalPosition * vorna_earth::kSemiMajorAxis;
   extended->altitudeSd = u.altitude;
   for (int k = 0; k < 3; ++k) extended->velocitySd[k] = u.velocity[k];
   extended->levelSd = u.level;

@@ -1,5 +1,7 @@
 #include "vorna/library_constants.h"
 
+#include "vorna/attitude.h"
+
 namespace {
 
 void fill(double* values, int count, double value) {
@@ -72,7 +74,7 @@ LibraryConstants vorna_libraryConstantsAtLoad() {
   u.velocityFloor[0] = 10.0;
   u.velocityFloor[1] = 10.0;
   u.velocityFloor[2] = 0.1;
-  u.levelFloor = 0.017453292519943295;  // 1 deg
+  u.levelFloor = vorna_constants::kDegToRad;  // 1 deg
   u.headingNotAlignedFloor = 0.0;
   u.headingAlignedFloor = 0.08726646259971647;
   c.frameUpdateRate = 10.0;

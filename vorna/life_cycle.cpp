@@ -6,6 +6,7 @@
 #include "vorna/core/sigma_points.h"
 #include "vorna/core/small_kernels.h"
 #include "vorna/core/whole_state_initialisation.h"
+#include "vorna/geodesy.h"
 #include "vorna/gravity_grid.h"
 #include "vorna/heave_module.h"
 #include "vorna/init_models.h"
@@ -65,7 +66,7 @@ void storeInitialUncertainties(VornaState& s, const VORNA_InitStructure& init,
                                const VORNA_ExtendedInitStructure& extended) {
   ConfigurationState& c = s.configuration;
   InitialUncertainty& u = s.libraryConstants.initialUncertainty;
-  u.horizontalPosition = extended.horizontalPositionSd / 6378137.0;
+  u.horizontalPosition = extended.horizontalPositionSd / vorna_earth::kSemiMajorAxis;
   u.altitude = extended.altitudeSd;
   for (int k = 0; k < 3; ++k) u.velocity[k] = extended.velocitySd[k];
   u.level = extended.levelSd;
@@ -237,7 +238,7 @@ VORNA_API VORNA_Status VORNA_Initialize(VORNA_InitStructure* init, VORNA_Extende
   }
   c.coarseAlignment = coarse ? 1 : 0;
   vorna_initZuptNoise(c.kalmanPeriod, s.zupt, kalman);
-  vorna_initHorizontalCovariance(kalman.errorModel, init->heading, 6378137.0, kalman);
+  vorna_initHorizontalCovariance(kalman.errorModel, init->heading, vorna_earth::kSemiMajorAxis, kalman);
   vorna_publishInitialCovariance(s);
 
   for (auto& value : c.sigilPreviousPosition) value = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
+#include "vorna/core/error_state_conversions.h"
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
@@ -10,8 +11,8 @@
 namespace {
 
 constexpr int kN = kMergeErrorStateCount;
-constexpr double kRadius = 6378137.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 
 void multiplyConjugate(const double* q, const double* d, double* out) {
   double conj[4];
@@ -71,35 +72,6 @@ void luSolve(const double* lu, const int* piv, double* x) {
   }
 }
 
-void positionErrorModel1(const double* e, double* dq) {
-  const double p = e[0] / kRadius;
-  const double r = e[1] / kRadius;
-  const double c = e[2] / kDegreesPerRadian;
-  const double w = std::sqrt(1.0 - p * p - r * r);
-  const double s = std::sqrt((w + 1.0) * 0.5);
-  const double psi = 0.5 * std::atan(-p * r / ((w + 1.0) - p * p));
-  const double q1[4] = {std::cos(psi), 0.0, 0.0, -std::sin(psi)};
-  const double q2[4] = {s, -r / (2.0 * s), p / (2.0 * s), 0.0};
-  const double q3[4] = {std::cos(c / 2.0), 0.0, 0.0, std::sin(c / 2.0)};
-  double q12[4];
-  vorna_quatMultiply(q1, q2, q12);
-  vorna_quatMultiply(q3, q12, dq);
-}
-
-void attitudeErrorModel5(const double* eta, double* dq) {
-  const double p = eta[0] / kDegreesPerRadian;
-  const double r = eta[1] / kDegreesPerRadian;
-  const double c = eta[2] / kDegreesPerRadian;
-  const double h = (std::sqrt(1.0 - p * p - r * r) + 1.0) * 0.5;
-  const double q0 = std::sqrt((std::sqrt(vorna_powSafe(h, 2.0) - vorna_powSafe(c, 2.0)) + h) * 0.5);
-  const double q3 = 0.5 * c / q0;
-  const double k = 0.5 / (vorna_powSafe(q0, 2.0) + vorna_powSafe(q3, 2.0));
-  dq[0] = q0;
-  dq[1] = k * (q3 * r - q0 * p);
-  dq[2] = k * (q3 * p + q0 * r);
-  dq[3] = q3;
-}
-
 }  // namespace
 
 void vorna_encodeErrorState(const double* dqPos, const double* dv, const double* dqAtt, double dh,
@@ -107,24 +79,24 @@ void vorna_encodeErrorState(const double* dqPos, const double* dv, const double*
   if (errorModel == 5) {
     double r[3];
     vorna_quatToRotationVector(dqPos, r);
-    e[0] = r[0] * kRadius;
-    e[1] = r[1] * kRadius;
-    e[2] = r[2] * kDegreesPerRadian;
+    e[0] = r[0] * kSemiMajorAxis;
+    e[1] = r[1] * kSemiMajorAxis;
+    e[2] = r[2] * kRadToDeg;
     const double* q = dqAtt;
-    e[7] = 2.0 * (q[2] * q[3] - q[0] * q[1]) * kDegreesPerRadian;
-    e[8] = 2.0 * (q[1] * q[3] + q[0] * q[2]) * kDegreesPerRadian;
-    e[9] = 2.0 * q[0] * q[3] * kDegreesPerRadian;
+    e[7] = 2.0 * (q[2] * q[3] - q[0] * q[1]) * kRadToDeg;
+    e[8] = 2.0 * (q[1] * q[3] + q[0] * q[2]) * kRadToDeg;
+    e[9] = 2.0 * q[0] * q[3] * kRadToDeg;
   } else {
     double up[3];
     vorna_quatUpInBody(dqPos, up);
     double m[9];
     vorna_quatToDcm(dqPos, m);
-    e[0] = -up[0] * kRadius;
-    e[1] = -up[1] * kRadius;
-    e[2] = vorna_atan2Safe(m[1], m[0]) * kDegreesPerRadian;
+    e[0] = -up[0] * kSemiMajorAxis;
+    e[1] = -up[1] * kSemiMajorAxis;
+    e[2] = vorna_atan2Safe(m[1], m[0]) * kRadToDeg;
     double r[3];
     vorna_quatToRotationVector(dqAtt, r);
-    for (int i = 0; i < 3; ++i) e[7 + i] = r[i] * kDegreesPerRadian;
+    for (int i = 0; i < 3; ++i) e[7 + i] = r[i] * kRadToDeg;
   }
   e[3] = dh;
   for (int i = 0; i < 3; ++i) e[4 + i] = dv[i];
@@ -132,15 +104,7 @@ void vorna_encodeErrorState(const double* dqPos, const double* dv, const double*
 
 void vorna_decodeErrorState(const double* e, std::int32_t errorModel, double* dqPos, double* dh, double* dv,
                             double* dqAtt) {
-  if (errorModel == 5) {
-    const double rotation[3] = {e[0] / kRadius, e[1] / kRadius, e[2] / kDegreesPerRadian};
-    vorna_rotationVectorToQuat(rotation, dqPos);
-    attitudeErrorModel5(e + 7, dqAtt);
-  } else {
-    positionErrorModel1(e, dqPos);
-    const double rotation[3] = {e[7] / kDegreesPerRadian, e[8] / kDegreesPerRadian, e[9] / kDegreesPerRadian};
-    vorna_rotationVectorToQuat(rotation, dqAtt);
-  }
+  vorna_baseStatesToErrorQuats(e, errorModel, dqPos, dqAtt);
   *dh = e[3];
   for (int i = 0; i < 3; ++i) dv[i] = e[4 + i];
 }

@@ -2,12 +2,13 @@
 // latitude of the library's current position: the difference alone says nothing about where it lies.
 #include <cmath>
 
+#include "vorna/geodesy.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 
 double currentLatitude() { return vorna_publishedOutputs(vorna_state().core.correctedNavigation).latitude; }
 
@@ -18,8 +19,8 @@ extern "C" {
 VORNA_API VORNA_Status VORNA_ComputePostionRadToMeters(double deltaLatitude, double deltaLongitude,
                                                        double* north, double* east) {
   if (north == nullptr || east == nullptr) return VORNA_STATUS_BAD_PARAMETER;
-  *north = deltaLatitude * kRadius;
-  *east = std::cos(currentLatitude()) * deltaLongitude * kRadius;
+  *north = deltaLatitude * kSemiMajorAxis;
+  *east = std::cos(currentLatitude()) * deltaLongitude * kSemiMajorAxis;
   return VORNA_STATUS_OK;
 }
 
@@ -29,8 +30,8 @@ VORNA_API VORNA_Status VORNA_ComputePostionMetersToRad(double north, double east
   const double c = std::cos(currentLatitude());
   // Within 1e-12 rad of a pole a metre east is no finite longitude difference.
   if (!(std::fabs(c) > 1e-12)) return VORNA_STATUS_ERROR;
-  *deltaLatitude = north / kRadius;
-  *deltaLongitude = east / (kRadius * c);
+  *deltaLatitude = north / kSemiMajorAxis;
+  *deltaLongitude = east / (kSemiMajorAxis * c);
   return VORNA_STATUS_OK;
 }
 

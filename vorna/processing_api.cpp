@@ -46,7 +46,7 @@ void calibrationNavData(const SensorCalibrationRecord& r, const double* misalign
   out[1] = r.pitchMisalignment;
   out[2] = r.scaleFactor;
   out[3] = vorna_state().configuration.displacementCalibMode == kFineCalibration ? misalignmentSd[1]
-                                                                                 : 3.141592653589793;
+                                                                                 : vorna_constants::kPi;
   out[4] = misalignmentSd[0];
   out[5] = scaleFactorSd;
 }

@@ -5,13 +5,14 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 #include "vorna/matrix3.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kA = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kE2 = 0.00669437999014;
 constexpr double kOneMinusE2 = 0.993305619995739;  // (b/a)²
 
@@ -67,7 +68,7 @@ SigilSample vorna_sigilSample(VornaState& state, const double* leverArm, const d
   vorna_positionLatLon(q, &lat, &lon);
   SigilSample out{};
   const double sl = std::sin(lat);
-  const double n = kA / std::sqrt(1.0 - kE2 * sl * sl);
+  const double n = kSemiMajorAxis / std::sqrt(1.0 - kE2 * sl * sl);
   const double h = raw[4] + leverV[2];
   out.position[0] = (h + n) * std::cos(lat) * std::cos(lon);
   out.position[1] = (h + n) * std::cos(lat) * std::sin(lon);
@@ -106,9 +107,9 @@ void vorna_sigilCovariance(VornaState& state, const double* raw, const double* c
   // Position (geographic, m²): the horizontal angles on the equatorial radius, the altitude, and the
   // attitude errors carried along the lever arm to the antenna.
   double pn[9] = {};
-  pn[0] = kA * kA * cov[0];
-  pn[1] = pn[3] = kA * kA * cov[3];
-  pn[4] = kA * kA * cov[4];
+  pn[0] = kSemiMajorAxis * kSemiMajorAxis * cov[0];
+  pn[1] = pn[3] = kSemiMajorAxis * kSemiMajorAxis * cov[3];
+  pn[4] = kSemiMajorAxis * kSemiMajorAxis * cov[4];
   pn[8] = cov[9];
   double leverV[3], lx[9], dvn[9];
   vorna_quatRotateVectorInverse(raw + 8, m.leverArm, leverV);

@@ -5,14 +5,15 @@
 #include <limits>
 
 #include "vorna/attitude.h"
+#include "vorna/geodesy.h"
 #include "vorna/merge_error_states.h"
 
 namespace {
 
 constexpr int kS = kNavigationStateSize;
 constexpr int kN = kMergeErrorStateCount;
-constexpr double kRadius = 6378137.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 
 double at(const double* p, int i, int j) { return p[i * kN + j]; }
 
@@ -68,8 +69,8 @@ void keepDiagonal(const double* p, double* out) {
 void covarianceOutput(const double* p, double azimuthOffset, double* out) {
   const double s = std::sin(-azimuthOffset);
   const double c = std::cos(-azimuthOffset);
-  const double a2 = kRadius * kRadius;
-  const double r2 = kDegreesPerRadian * kDegreesPerRadian;
+  const double a2 = kSemiMajorAxis * kSemiMajorAxis;
+  const double r2 = kRadToDeg * kRadToDeg;
   const double m00 = at(p, 0, 0) / a2, m01 = at(p, 0, 1) / a2, m10 = at(p, 1, 0) / a2, m11 = at(p, 1, 1) / a2;
   // R·M·Rᵀ with R = [[c, −s], [s, c]].
   const double t00 = c * m00 - s * m10, t01 = c * m01 - s * m11;
@@ -104,8 +105,8 @@ void vorna_weightedStateAverage(const double* f, const double* pf, const double*
                                 double* out) {
   // The position quaternion carries two position angles and the azimuth offset: their variances are
   // compared in rad², not as metres against degrees.
-  const double a2 = kRadius * kRadius;
-  const double r2 = kDegreesPerRadian * kDegreesPerRadian;
+  const double a2 = kSemiMajorAxis * kSemiMajorAxis;
+  const double r2 = kRadToDeg * kRadToDeg;
   const double wfPos = largestVariance(at(pf, 0, 0) / a2, at(pf, 1, 1) / a2, at(pf, 2, 2) / r2);
   const double wbPos = largestVariance(at(pb, 0, 0) / a2, at(pb, 1, 1) / a2, at(pb, 2, 2) / r2);
   averageQuaternion(f, wfPos, b, wbPos, out);
@@ -123,8 +124,8 @@ void vorna_weightedStateAverage(const double* f, const double* pf, const double*
 bool vorna_solutionConverged(const double* p) {
   const double root = 0.95 * std::sqrt(kMergeConvergenceThreshold);
   const double t = root * root;
-  const double position = t * kRadius * kRadius;
-  const double angle = t * kDegreesPerRadian * kDegreesPerRadian;
+  const double position = t * kSemiMajorAxis * kSemiMajorAxis;
+  const double angle = t * kRadToDeg * kRadToDeg;
   return at(p, 0, 0) <= position && at(p, 1, 1) <= position && at(p, 2, 2) <= angle && at(p, 7, 7) <= angle &&
          at(p, 8, 8) <= angle && at(p, 9, 9) <= angle;
 }

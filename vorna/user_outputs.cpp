@@ -92,7 +92,7 @@ void rotationQuatZ(double angle, double* q) {
 // horizontal vectors into north/west; bodyHeading: ψ_b, the heading of q_bv in the computation frame.
 void userStdDevCommon(const double* misalignment, const double* p, const double* raw, double rotation,
                       double bodyHeading, double* out) {
-  const double a = 6378137.0;
+  const double a = vorna_earth::kSemiMajorAxis;
   const double c = std::cos(rotation), s = std::sin(rotation);
   const double* pv = p + 10;  // velocity block, column by column
   // P_n = T·P_v,h·Tᵀ with T = [[c, −s], [s, c]].

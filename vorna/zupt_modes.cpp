@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vorna/geodesy.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/vorna_state.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 using namespace vorna_codes;
 
-constexpr double kEarthRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kZuptVelocityNoise = 0.00012120342027738399;
 constexpr double kDefaultZuptNoise = 0.0001;
 constexpr double kGravity = 9.7803253359;
@@ -31,7 +32,7 @@ double velocityNoiseVariance(double velocityNoise) {
 }
 
 double positionNoiseVariance(double positionNoise) {
-  const double angle = positionNoise / kEarthRadius;
+  const double angle = positionNoise / kSemiMajorAxis;
   return angle * angle / 4.0;
 }
 
@@ -212,7 +213,7 @@ VORNA_API VORNA_Status VORNA_GetZUPTParameters(VORNA_ZuptDescriptor* descriptor,
   descriptor->useVelocityNoise = kind.velocityNoiseFlag;
   descriptor->usePositionNoise = kind.positionNoiseFlag;
   // The inverses of the setter's variances, so that what was set reads back.
-  descriptor->positionNoise = std::sqrt(s.zupt.positionNoiseVariance) * 2.0 * kEarthRadius;
+  descriptor->positionNoise = std::sqrt(s.zupt.positionNoiseVariance) * 2.0 * kSemiMajorAxis;
   descriptor->velocityNoise = std::sqrt(s.zupt.velocityNoiseVariance) * 2.0 / 3.0;
   return VORNA_STATUS_OK;
 }

@@ -6,10 +6,11 @@
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
 #include "vorna/density_profile.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
-constexpr double kEarthRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kStillRate = 0.00012120342027738399;  // rad/s (25 °/h)
 constexpr double kAttitudeWindow = 3.0;                // s
 constexpr double kPositionWindow = 1.0;                // s
@@ -19,7 +20,7 @@ constexpr double kFixTimerLimit = 604800.0;
 constexpr double kModeFallbackDelay = 10.0;  // s without the first slot of the depth list
 constexpr double kAcceptanceAge = 3.0;       // s after which a source is accepted without tests
 constexpr double kSqrt2 = 1.4142135623730951;
-constexpr double kAttitudeStateScale = 57.29577951308232;
+constexpr double kAttitudeStateScale = vorna_constants::kRadToDeg;
 constexpr int kRingACapacity = 5;
 constexpr int kRingBCapacity = 6;
 constexpr int kMaximumWindow = 5;
@@ -34,6 +35,25 @@ constexpr int kZeroUpdateEntry53 = 1;
 constexpr int kZeroUpdateEntry54 = 2;
 constexpr int kZeroUpdateEntry55 = 3;
 constexpr int kZeroUpdateEntry56 = 4;
+
+// Altitude kinds (each the sensor slot of its kind code) that the preparation treats apart: the GNSS
+// altitudes ("gpa1", "gpa2", "mgpa" and slot 8, which has no code) and the two depth sensors ("dpt1",
+// "dpt2"), which measure pressure.
+constexpr int kGnssAltitudeKinds[4] = {2, 4, 6, 8};
+constexpr int kDepthSensorKinds[2] = {50, 51};
+
+template <int N>
+bool isOneOf(const int (&kinds)[N], int kind) {
+  for (int k : kinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+bool isDepthSensorKind(int kind) { return isOneOf(kDepthSensorKinds, kind); }
+
+// The measurement times of the GNSS altitudes and of the depth sensors take the common time offset.
+bool takesCommonTimeOffset(int kind) { return isOneOf(kGnssAltitudeKinds, kind) || isDepthSensorKind(kind); }
 
 bool usable(std::int32_t mode) { return mode == kSensorUsable || mode == kSensorUsableInflated; }
 
@@ -85,7 +105,7 @@ void stillnessAndModes(KalmanInputRecord& in, AidingPersistentRecord& r, std::in
                           : vorna_stillnessThreshold(kAttitudeWindow, kStillRate);
   const double tauB = in.zeroUpdatePositionThreshold > 0.0
                           ? in.zeroUpdatePositionThreshold
-                          : vorna_stillnessThreshold(kPositionWindow, kStillSpeed / kEarthRadius);
+                          : vorna_stillnessThreshold(kPositionWindow, kStillSpeed / kSemiMajorAxis);
   const int na = vorna_stillnessWindow(kAttitudeWindow, in.kalmanPeriod);
   const int nb = vorna_stillnessWindow(kPositionWindow, in.kalmanPeriod);
   // Ring A: the body rotation of the newest NA cycles.
@@ -214,7 +234,7 @@ bool velocityReference(bool kalman, KalmanInputRecord& in, AidingPersistentRecor
 void convertPressures(KalmanInputRecord& in, const DepthConversionContext& depth, std::int32_t* modeUsed) {
   for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
     AltitudeSlot& a = in.altitudeSlots[k];
-    if (a.kindCode != 50 && a.kindCode != 51) continue;
+    if (!isDepthSensorKind(a.kindCode)) continue;
     if (a.sensorMode == 1 || a.sensorMode == 2) {
       bool valid = false;
       if (a.pending != 0 && depth.module != nullptr) {
@@ -425,61 +445,33 @@ void deadReckoning(bool kalman, bool navigation, KalmanInputRecord& in, AidingPe
   in.deadReckonedAltitude = r.deadReckoningAltitude;
 }
 
-}  // namespace
-
-double vorna_stillnessThreshold(double window, double rate) {
-  const double angle = window * rate;
-  return angle * angle / 4.0;
+// Steps 1-2: the first call of the stillness part.
+void startStillnessPart(AidingPersistentRecord& r) {
+  if (r.firstCallStillness != 0) return;
+  r.firstCallStillness = 1;
+  r.ringACount = r.ringBCount = 0.0;
+  for (auto& q : r.ringA) vorna_zero4(q);
+  for (auto& q : r.ringB) vorna_zero4(q);
+  r.scale = 1.0;
+  r.zeroUpdateFlag = r.latchFlag = r.attitudeStillPrevious = 0;
 }
 
-int vorna_stillnessWindow(double window, double kalmanPeriod) {
-  const double n = std::floor(window / kalmanPeriod);
-  if (std::isnan(n) || n >= kMaximumWindow) return kMaximumWindow;
-  return n < 0.0 ? 0 : static_cast<int>(n);
+// Step 7: the first pass of the status part.
+void startStatusPart(const KalmanInputRecord& in, AidingPersistentRecord& r) {
+  if (r.firstCallStatus != 0) return;
+  r.firstCallStatus = 1;
+  for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
+    r.slotStatus[k] = kSensorNotThisCycle;
+  }
+  for (int k = 0; k < 5; ++k) r.savedTypeWord[k] = in.altitudeSlots[k].typeWord;
+  r.altitudeFixTimer = kFixTimerStart;
+  r.altitudeEstimate = r.altitudeEstimateRate = 0.0;
+  r.mode3Latch = 0;
 }
 
-void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in, AidingPersistentRecord& r,
-                             const DepthConversionContext& depth, const NavigationHistoryState* histories,
-                             AidingPreparationOutputs& out) {
-  const double dt = in.imuPeriod;
-  r.elapsedTime += dt;
-  // 1-2. First call; local modes and triples.
-  if (r.firstCallStillness == 0) {
-    r.firstCallStillness = 1;
-    r.ringACount = r.ringBCount = 0.0;
-    for (auto& q : r.ringA) vorna_zero4(q);
-    for (auto& q : r.ringB) vorna_zero4(q);
-    r.scale = 1.0;
-    r.zeroUpdateFlag = r.latchFlag = r.attitudeStillPrevious = 0;
-  }
-  std::int32_t modes[kZeroUpdateKindCount];
-  double triples[kZeroUpdateKindCount][3];
-  for (int k = 0; k < kZeroUpdateKindCount; ++k) {
-    modes[k] = in.zeroUpdate[k].mode;
-    for (int i = 0; i < 3; ++i) triples[k][i] = in.zeroUpdate[k].sd[i];
-  }
-  bool automatic = false;
-  // 3-4. Stillness and the zero-update modes.
-  if (kalman) {
-    stillnessAndModes(in, r, in.availability, modes, triples, automatic);
-    r.automaticZeroUpdate = automatic ? 1 : 0;
-  }
-  // 5. Velocity reference.
-  const bool reference = velocityReference(kalman, in, r, modes);
-  in.velocityReferenceAvailable = reference ? 1 : 0;
-  // 7. First pass of the status part.
-  if (r.firstCallStatus == 0) {
-    r.firstCallStatus = 1;
-    for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
-      r.slotStatus[k] = kSensorNotThisCycle;
-    }
-    for (int k = 0; k < 5; ++k) r.savedTypeWord[k] = in.altitudeSlots[k].typeWord;
-    r.altitudeFixTimer = kFixTimerStart;
-    r.altitudeEstimate = r.altitudeEstimateRate = 0.0;
-    r.mode3Latch = 0;
-  }
-  // 8-10. Bounds, pressures, time offsets.
-  std::int32_t modeUsed[kAidingAltitudeSlotCount] = {};
+// Steps 8-10: the slots' bounds, the depth sensors' pressures and the common time offset.
+void boundsPressuresAndTimes(KalmanInputRecord& in, const DepthConversionContext& depth,
+                             std::int32_t* modeUsed) {
   for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
     AltitudeSlot& a = in.altitudeSlots[k];
     a.bound = floored(a.sd, a.minimumSd);
@@ -490,13 +482,15 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
   convertPressures(in, depth, modeUsed);
   for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
     AltitudeSlot& a = in.altitudeSlots[k];
-    const int kind = a.kindCode;
-    if (a.pending != 0 && (kind == 2 || kind == 4 || kind == 6 || kind == 8 || kind == 50 || kind == 51)) {
+    if (a.pending != 0 && takesCommonTimeOffset(a.kindCode)) {
       a.time += in.commonTimeOffset;
     }
     if (a.pending == 0 && modeUsed[k] == 1) modeUsed[k] = 0;
   }
-  // 11. The list of the altitude mode.
+}
+
+// Step 11: the list of the altitude mode, its selected slots and their use flags.
+SlotList altitudeModeList(KalmanInputRecord& in, AidingPersistentRecord& r, double dt) {
   SlotList list = listOf(nullptr, 0);
   switch (in.altitudeMode) {
     case 2: {
@@ -519,7 +513,11 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
     AltitudeSlot& a = in.altitudeSlots[list.slots[k]];
     if (a.status != kSensorOff) a.use = 1;
   }
-  // 12. Rejections and the reference deviation V.
+  return list;
+}
+
+// Step 12: rejections and the reference deviation V.
+void rejectionsAndReferenceSd(KalmanInputRecord& in, AidingPersistentRecord& r, SlotList list) {
   for (AltitudeSlot& a : in.altitudeSlots) {
     if (usable(a.status) && a.maximumSd < a.bound) a.status = kSensorRejected;
   }
@@ -547,7 +545,11 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
   }
   in.referenceSd = v;
   r.previousReferenceSd = v;
-  // 13. Altitude-fix timer.
+}
+
+// Steps 13-14: the altitude-fix timer and the altitude from speed.
+void altitudeFixAndSpeed(KalmanInputRecord& in, AidingPersistentRecord& r, SlotList list, bool reference,
+                         double dt) {
   bool listedFix = false;
   bool listedUsed = false;
   for (int k = 0; k < list.count; ++k) {
@@ -557,28 +559,30 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
   }
   if (in.altitudeFixOption != 0) r.altitudeFixTimer = listedFix || reference ? 0.0 : r.altitudeFixTimer + dt;
   in.altitudeFixRecent = r.altitudeFixTimer < kFixTimerLimit ? 1 : 0;
-  // 14. Altitude from speed.
-  if (in.altitudeFromSpeed != 0) {
-    if (!listedUsed && !reference && in.filterState >= 3) {
-      r.altitudeSpeedTimer += dt;
-    } else {
-      r.altitudeSpeedTimer = 0.0;
-      in.altitudeFromSpeedInUse = 0;
-    }
-    if (r.altitudeSpeedTimer > kFixTimerLimit) {
-      const double rate = std::hypot(in.horizontalVelocity[0], in.horizontalVelocity[1]) *
-                          std::sin(vorna_attitudePitch(in.attitudeQuat));
-      if (in.altitudeFromSpeedInUse == 0) {
-        r.altitudeEstimate = in.altitude;
-        r.altitudeEstimateRate = rate;
-        in.altitudeFromSpeedInUse = 1;
-      }
-      r.altitudeEstimate += dt * (r.altitudeEstimateRate + rate) / 2.0;
-      r.altitudeEstimateRate = rate;
-      r.selectedValue = r.altitudeEstimate;
-    }
+  if (in.altitudeFromSpeed == 0) return;
+  if (!listedUsed && !reference && in.filterState >= 3) {
+    r.altitudeSpeedTimer += dt;
+  } else {
+    r.altitudeSpeedTimer = 0.0;
+    in.altitudeFromSpeedInUse = 0;
   }
-  // 15.1 Re-enabling of the first five slots after RTK rejections.
+  if (r.altitudeSpeedTimer > kFixTimerLimit) {
+    const double rate = std::hypot(in.horizontalVelocity[0], in.horizontalVelocity[1]) *
+                        std::sin(vorna_attitudePitch(in.attitudeQuat));
+    if (in.altitudeFromSpeedInUse == 0) {
+      r.altitudeEstimate = in.altitude;
+      r.altitudeEstimateRate = rate;
+      in.altitudeFromSpeedInUse = 1;
+    }
+    r.altitudeEstimate += dt * (r.altitudeEstimateRate + rate) / 2.0;
+    r.altitudeEstimateRate = rate;
+    r.selectedValue = r.altitudeEstimate;
+  }
+}
+
+// Step 15.1: the first five slots are re-enabled after RTK rejections. Returns the factor Z of the
+// weight (2 when a re-enabled slot has a measurement, else 1).
+double reenableAfterRtkRejections(KalmanInputRecord& in, AidingPersistentRecord& r) {
   double z = 1.0;
   for (int k = 0; k < 5; ++k) {
     AltitudeSlot& a = in.altitudeSlots[k];
@@ -592,31 +596,37 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
     }
     r.savedTypeWord[k] = a.typeWord;
   }
-  // 15.2 Statuses of the GNSS altitude kinds.
-  if (in.altitudeMode == 1) {
-    for (int k = 0; k < 3; ++k) {
-      const AltitudeSlot& a = in.altitudeSlots[kFourList[k]];
-      if (a.pending == 0 || a.typeWord == 4) continue;
-      in.kindStatus[a.kindCode] = a.typeWord == 5 ? 4 : 3;
-      if (a.sd * a.sd > in.altitudeVariance) in.kindStatus2[a.kindCode] = 3;
-    }
+  return z;
+}
+
+// Step 15.2: the statuses of the GNSS altitude kinds in altitude mode 1.
+void gnssAltitudeStatuses(KalmanInputRecord& in) {
+  if (in.altitudeMode != 1) return;
+  for (int k = 0; k < 3; ++k) {
+    const AltitudeSlot& a = in.altitudeSlots[kFourList[k]];
+    if (a.pending == 0 || a.typeWord == 4) continue;
+    in.kindStatus[a.kindCode] = a.typeWord == 5 ? 4 : 3;
+    if (a.sd * a.sd > in.altitudeVariance) in.kindStatus2[a.kindCode] = 3;
   }
-  // 15.3 Altitude mode 3: RTK heights exclude the others.
-  const double floorSd = in.altitudeMode == 3 ? 0.1 : 1.0;
-  in.floorSd = floorSd;
-  if (in.altitudeMode == 3) {
+}
+
+// Step 15.3: in altitude mode 3, RTK heights exclude the other listed slots.
+void rtkExclusions(KalmanInputRecord& in, AidingPersistentRecord& r, SlotList list) {
+  if (in.altitudeMode != 3) return;
+  for (int k = 0; k < list.count; ++k) {
+    const AltitudeSlot& a = in.altitudeSlots[list.slots[k]];
+    if (usable(a.status) && a.typeWord == 4) r.mode3Latch = 1;
+  }
+  if (r.mode3Latch != 0) {
     for (int k = 0; k < list.count; ++k) {
-      const AltitudeSlot& a = in.altitudeSlots[list.slots[k]];
-      if (usable(a.status) && a.typeWord == 4) r.mode3Latch = 1;
-    }
-    if (r.mode3Latch != 0) {
-      for (int k = 0; k < list.count; ++k) {
-        AltitudeSlot& a = in.altitudeSlots[list.slots[k]];
-        if (a.typeWord != 4) a.exclusion = 1;
-      }
+      AltitudeSlot& a = in.altitudeSlots[list.slots[k]];
+      if (a.typeWord != 4) a.exclusion = 1;
     }
   }
-  // 15.4 Weight W.
+}
+
+// Step 15.4: the weight W, from the factor z.
+double altitudeWeight(bool kalman, KalmanInputRecord& in, const AidingPersistentRecord& r, double z) {
   double w = z;
   if (in.altitudeMode == 1 || in.altitudeMode == 3) {
     const double variance = in.altitudeVariance > 0.0 ? in.altitudeVariance : in.minimumAltitudeVariance;
@@ -628,8 +638,11 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
       }
     }
   }
-  in.weight = w;
-  // 15.5 Hold.
+  return w;
+}
+
+// Step 15.5: the listed measurements are held until the Kalman cycle, which sees the held values.
+void holdMeasurements(bool kalman, KalmanInputRecord& in, AidingPersistentRecord& r, SlotList list) {
   for (int k = 0; k < list.count; ++k) {
     const int slot = list.slots[k];
     AltitudeSlot& a = in.altitudeSlots[slot];
@@ -653,7 +666,10 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
       a.held = 0;
     }
   }
-  // 15.6 Mode 3 marks; the stabilised reference of mode 0.
+}
+
+// Step 15.6: the mode 3 marks, and the stabilised reference of altitude mode 0.
+void mode3MarksAndModeZeroReference(KalmanInputRecord& in, AidingPersistentRecord& r, SlotList list) {
   if (in.altitudeMode == 3) {
     for (int k = 0; k < list.count; ++k) {
       AltitudeSlot& a = in.altitudeSlots[list.slots[k]];
@@ -670,55 +686,113 @@ void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in
     a.pending = 1;
     in.availability[a.kindCode] = 1;
   }
-  // 16. Dead reckoning of the gyro-stabilised-mount algorithm.
-  if (in.algorithmType == 1 || in.algorithmType == 2) deadReckoning(kalman, navigation, in, r);
-  // 17. Watched setting.
-  if (kalman) {
-    if (r.firstCallVertical == 0) r.watchedPrevious = in.watchedSetting;
-    const double c = in.watchedSetting;
-    if (c != r.watchedPrevious) {
-      const double pattern[8] = {c, 0.0, 0.0, c, -c, 0.0, 0.0, -c};
-      for (int k = 0; k < 8; ++k) r.watchedValues[k] = in.watchedGain * pattern[k];
-      r.watchedMarker = c > r.watchedPrevious ? c : 0.0;
-    } else {
-      r.watchedMarker = 0.0;
-    }
-    r.watchedPrevious = c;
+}
+
+// Step 17: the watched setting, on a Kalman cycle.
+void watchedSetting(const KalmanInputRecord& in, AidingPersistentRecord& r) {
+  if (r.firstCallVertical == 0) r.watchedPrevious = in.watchedSetting;
+  const double c = in.watchedSetting;
+  if (c != r.watchedPrevious) {
+    const double pattern[8] = {c, 0.0, 0.0, c, -c, 0.0, 0.0, -c};
+    for (int k = 0; k < 8; ++k) r.watchedValues[k] = in.watchedGain * pattern[k];
+    r.watchedMarker = c > r.watchedPrevious ? c : 0.0;
+  } else {
+    r.watchedMarker = 0.0;
   }
-  // 18-20. The Kalman-cycle block.
+  r.watchedPrevious = c;
+}
+
+// Steps 18-20: the Kalman-cycle block, once the sample counter reaches the Kalman cycle length.
+void kalmanCycleBlock(KalmanInputRecord& in, AidingPersistentRecord& r, double floorSd, bool reference,
+                      const NavigationHistoryState* histories, AidingPreparationOutputs& out, double dt) {
   const std::uint32_t cycleLength = static_cast<std::uint32_t>(
       std::max(1.0, std::round(in.kalmanPeriod / (dt > 0.0 ? dt : in.kalmanPeriod))));
   r.kalmanCounter += 1;
-  if (r.kalmanCounter >= cycleLength) {
-    r.kalmanCounter = 0;
-    if (r.firstCallVertical == 0) {
-      r.firstCallVertical = 1;
-      r.selectedSource = 0;
-      r.selectedValue = r.referenceAltitude;
-      r.takeReferenceNext = 1;
-    }
-    for (AltitudeSlot& a : in.altitudeSlots) {
-      if (a.held != 0) lookupDelayed(histories, in, a);
-    }
-    altitudeSources(in, r, floorSd, reference, out);
-    // The gain settings have no value: the vertical channel runs without feedback.
-    for (double& g : r.gains) g = 0.0;
-    const double s = r.selectedSd;
-    r.processNoise[0] = (s * in.kalmanPeriod * r.gains[2]) * (s * in.kalmanPeriod * r.gains[2]);
-    r.processNoise[1] = (s * in.kalmanPeriod * r.gains[1]) * (s * in.kalmanPeriod * r.gains[1]);
+  if (r.kalmanCounter < cycleLength) return;
+  r.kalmanCounter = 0;
+  if (r.firstCallVertical == 0) {
+    r.firstCallVertical = 1;
+    r.selectedSource = 0;
+    r.selectedValue = r.referenceAltitude;
+    r.takeReferenceNext = 1;
   }
-  // End of the Kalman-cycle hand-over: the held values restart.
+  for (AltitudeSlot& a : in.altitudeSlots) {
+    if (a.held != 0) lookupDelayed(histories, in, a);
+  }
+  altitudeSources(in, r, floorSd, reference, out);
+  // The gain settings have no value: the vertical channel runs without feedback.
+  for (double& g : r.gains) g = 0.0;
+  const double s = r.selectedSd;
+  r.processNoise[0] = (s * in.kalmanPeriod * r.gains[2]) * (s * in.kalmanPeriod * r.gains[2]);
+  r.processNoise[1] = (s * in.kalmanPeriod * r.gains[1]) * (s * in.kalmanPeriod * r.gains[1]);
+}
+
+// End of the Kalman-cycle hand-over: the held values restart and the resolved modes are kept.
+void endKalmanHandOver(AidingPersistentRecord& r, const std::int32_t* modes, const double (*triples)[3]) {
+  for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
+    r.heldValue[k] = r.heldBound[k] = r.heldTime[k] = 0.0;
+    r.heldFlag[k] = 0;
+    r.slotStatus[k] = kSensorNotThisCycle;
+  }
+  for (int k = 0; k < kZeroUpdateKindCount; ++k) {
+    r.resolvedModes[k] = modes[k];
+    for (int i = 0; i < 3; ++i) r.resolvedTriples[k][i] = triples[k][i];
+  }
+}
+
+}  // namespace
+
+double vorna_stillnessThreshold(double window, double rate) {
+  const double angle = window * rate;
+  return angle * angle / 4.0;
+}
+
+int vorna_stillnessWindow(double window, double kalmanPeriod) {
+  const double n = std::floor(window / kalmanPeriod);
+  if (std::isnan(n) || n >= kMaximumWindow) return kMaximumWindow;
+  return n < 0.0 ? 0 : static_cast<int>(n);
+}
+
+void vorna_prepareAidingData(bool kalman, bool navigation, KalmanInputRecord& in, AidingPersistentRecord& r,
+                             const DepthConversionContext& depth, const NavigationHistoryState* histories,
+                             AidingPreparationOutputs& out) {
+  const double dt = in.imuPeriod;
+  r.elapsedTime += dt;
+  startStillnessPart(r);
+  std::int32_t modes[kZeroUpdateKindCount];
+  double triples[kZeroUpdateKindCount][3];
+  for (int k = 0; k < kZeroUpdateKindCount; ++k) {
+    modes[k] = in.zeroUpdate[k].mode;
+    for (int i = 0; i < 3; ++i) triples[k][i] = in.zeroUpdate[k].sd[i];
+  }
+  bool automatic = false;
+  // 3-4. Stillness and the zero-update modes.
   if (kalman) {
-    for (int k = 0; k < kAidingAltitudeSlotCount; ++k) {
-      r.heldValue[k] = r.heldBound[k] = r.heldTime[k] = 0.0;
-      r.heldFlag[k] = 0;
-      r.slotStatus[k] = kSensorNotThisCycle;
-    }
-    for (int k = 0; k < kZeroUpdateKindCount; ++k) {
-      r.resolvedModes[k] = modes[k];
-      for (int i = 0; i < 3; ++i) r.resolvedTriples[k][i] = triples[k][i];
-    }
+    stillnessAndModes(in, r, in.availability, modes, triples, automatic);
+    r.automaticZeroUpdate = automatic ? 1 : 0;
   }
+  // 5. Velocity reference.
+  const bool reference = velocityReference(kalman, in, r, modes);
+  in.velocityReferenceAvailable = reference ? 1 : 0;
+  startStatusPart(in, r);
+  std::int32_t modeUsed[kAidingAltitudeSlotCount] = {};
+  boundsPressuresAndTimes(in, depth, modeUsed);
+  const SlotList list = altitudeModeList(in, r, dt);
+  rejectionsAndReferenceSd(in, r, list);
+  altitudeFixAndSpeed(in, r, list, reference, dt);
+  const double z = reenableAfterRtkRejections(in, r);
+  gnssAltitudeStatuses(in);
+  const double floorSd = in.altitudeMode == 3 ? 0.1 : 1.0;
+  in.floorSd = floorSd;
+  rtkExclusions(in, r, list);
+  in.weight = altitudeWeight(kalman, in, r, z);
+  holdMeasurements(kalman, in, r, list);
+  mode3MarksAndModeZeroReference(in, r, list);
+  // 16. Dead reckoning of the gyro-stabilised-mount algorithm.
+  if (in.algorithmType == 1 || in.algorithmType == 2) deadReckoning(kalman, navigation, in, r);
+  if (kalman) watchedSetting(in, r);
+  kalmanCycleBlock(in, r, floorSd, reference, histories, out, dt);
+  if (kalman) endKalmanHandOver(r, modes, triples);
   std::copy_n(r.gains, 3, out.gains);
   std::copy_n(r.processNoise, 2, out.processNoise);
   out.selectedValue = r.selectedValue;

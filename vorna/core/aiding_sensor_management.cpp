@@ -5,18 +5,19 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kEarthRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kMaximumTimeWithoutFix = 3600.0;
 constexpr double kReacquisitionWindow = 100.0;
 constexpr double kRelaxDelay = 5.0;
 constexpr double kPriorityHold = 60.0;
 constexpr double kRestoreScale = 1e6;
 constexpr double kCalibrationSampleCount = 300.0;
-constexpr double kCalibrationBound = 0.017453292519943295;  // π/180
+constexpr double kCalibrationBound = vorna_constants::kDegToRad;
 constexpr double kDisplacementMinimum = 1e-10;
 constexpr double kCalibrationTravel = 10.0;
 constexpr double kScaleFactorInitialSd = 0.05;
@@ -134,7 +135,7 @@ void stepGpsMode(AidingPersistentRecord& r, KalmanInputRecord& in) {
         const ManagedPosition& p = in.positions[g];
         if (p.pending == 0 || p.quality == 4) continue;
         in.attenuationKind[g] = p.quality == 5 ? 4 : 3;
-        if (kEarthRadius * kEarthRadius * horizontal < p.sd[0] * p.sd[0] + p.sd[1] * p.sd[1]) {
+        if (kSemiMajorAxis * kSemiMajorAxis * horizontal < p.sd[0] * p.sd[0] + p.sd[1] * p.sd[1]) {
           in.rejectionKind[g] = 3;
         }
       }
@@ -151,9 +152,9 @@ void stepPositionReset(KalmanInputRecord& in) {
     if (p.pending == 0 || !usable(p.mode) || p.restore == 0) continue;
     const double floorSd = std::sqrt(in.minimumPositionVariance);
     const double sd1 =
-        in.positionVariance[0] > 0.0 ? kEarthRadius * std::sqrt(in.positionVariance[0]) : floorSd;
+        in.positionVariance[0] > 0.0 ? kSemiMajorAxis * std::sqrt(in.positionVariance[0]) : floorSd;
     const double sd2 =
-        in.positionVariance[1] > 0.0 ? kEarthRadius * std::sqrt(in.positionVariance[1]) : floorSd;
+        in.positionVariance[1] > 0.0 ? kSemiMajorAxis * std::sqrt(in.positionVariance[1]) : floorSd;
     in.inflation[0] = vorna_powSafe(p.sd[0] / sd1, 2.0) * kRestoreScale;
     in.inflation[1] = vorna_powSafe(p.sd[1] / sd2, 2.0) * kRestoreScale;
     p.restore = 0;
@@ -555,7 +556,7 @@ double vorna_distanceBetweenPositions(double latitudeA, double longitudeA, doubl
   const double sinLat = std::sin((latitudeB - latitudeA) / 2.0);
   const double sinLon = std::sin((longitudeB - longitudeA) / 2.0);
   const double h = sinLat * sinLat + std::cos(latitudeA) * std::cos(latitudeB) * sinLon * sinLon;
-  return 2.0 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
+  return 2.0 * kSemiMajorAxis * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
 void vorna_manageAidingSensors(AidingPersistentRecord& r, KalmanInputRecord& in) {

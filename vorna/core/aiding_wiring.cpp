@@ -7,6 +7,7 @@
 #include "vorna/core/aiding_data_preparation.h"
 #include "vorna/core/aiding_sensor_management.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/vorna_state.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int kAltitudeKindCodes[kAidingAltitudeSlotCount] = {2, 4, 6, 8, 10, 35, 37, 39, 50, 51};
 constexpr int kZuptKindOfSlot[kZeroUpdateKindCount] = {0, 1, 2, 3, -1, 4};  // slot 56 has no configuration
 constexpr int kPositionSlots[kManagedPositionCount] = {1, 3, 5, 7, 9, 34, 36, 38};
-constexpr double kEarthRadiusSquared = 6378137.0 * 6378137.0;
+constexpr double kEarthRadiusSquared = vorna_earth::kSemiMajorAxis * vorna_earth::kSemiMajorAxis;
 
 void fillCommon(const VornaState& s, KalmanInputRecord& in) {
   const ConfigurationState& c = s.configuration;

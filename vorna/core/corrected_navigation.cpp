@@ -12,7 +12,7 @@ namespace {
 using vorna_constants::kPi;
 using vorna_constants::kTwoPi;
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
 constexpr double kHeadingVarianceForDistance = 3.046174197867086e-06;  // (0.1 deg)²
 constexpr double kFadeJumpLimitSquared = 25.0;                         // m², horizontal jump of 5 m
 constexpr double kHalfSqrt2 = 0.707106781186548;
@@ -188,9 +188,8 @@ void deriveStateVector(const SampleContext& ctx, const GuardOutput& guarded, con
   for (int i = 0; i < kBaseStateCount; ++i) {
     delta[i] = kalman.cumulativeBaseCorrection[i] - kalman.relativePointingReference[i] - fadeResidual[i];
   }
-  const double azimuth[3] = {0.0, 0.0, delta[2] / kDegreesPerRadian};
-  const double attitude[3] = {delta[7] / kDegreesPerRadian, delta[8] / kDegreesPerRadian,
-                              delta[9] / kDegreesPerRadian};
+  const double azimuth[3] = {0.0, 0.0, delta[2] / kRadToDeg};
+  const double attitude[3] = {delta[7] / kRadToDeg, delta[8] / kRadToDeg, delta[9] / kRadToDeg};
   double ap[4], aa[4];
   vorna_rotationVectorToQuat(azimuth, ap);
   vorna_rotationVectorToQuat(attitude, aa);

@@ -28,6 +28,16 @@ void transpose(const double* src, int rows, int cols, double* dst) {
   }
 }
 
+void transposeInPlace(double* a, int n) {
+  for (int j = 1; j < n; ++j) {
+    for (int i = 0; i < j; ++i) {
+      const double t = a[i + j * n];
+      a[i + j * n] = a[j + i * n];
+      a[j + i * n] = t;
+    }
+  }
+}
+
 // LU factorisation with partial pivoting of the n x n matrix a in place: the unit lower factor below
 // the diagonal, the upper factor on and above it; pivots[j] is the row exchanged with row j.
 // Returns 0 or the 1-based index of the first zero pivot.
@@ -485,6 +495,13 @@ int vorna_choleskyLower(double* a, int n) {
       a[i + j * n] = 0.0;
     }
   }
+  return factored;
+}
+
+int vorna_choleskyUpper(double* a, int n) {
+  transposeInPlace(a, n);
+  const int factored = vorna_choleskyLower(a, n);
+  transposeInPlace(a, n);
   return factored;
 }
 

@@ -34,6 +34,11 @@ int vorna_backSolveRows(const double* b, MatrixSize bSize, const double* lower, 
 // factored leading columns is cleared. Returns the number of factored columns (n on success).
 int vorna_choleskyLower(double* a, int n);
 
+// In place A = R^T*R with R upper triangular (n x n), read from and written to the upper triangle:
+// vorna_choleskyLower on the transpose, so R = L^T to the bit. Stops as vorna_choleskyLower does; the
+// strict lower triangle of the factored leading block is cleared. Returns the number of factored columns.
+int vorna_choleskyUpper(double* a, int n);
+
 // Writes round(k) copies of the column vector v (rows values) side by side. k is rounded half
 // away from zero and saturated to the 32-bit range; k <= 0 or an empty vector writes no element.
 // The size record reads (rows, round(k)).

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kRadius = 6378137.0;
-constexpr double kDegrees = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kGyroBiasUnit = 20626480.624709636;
 constexpr double kScaleUnit = 1000000.0;
 constexpr double kAccelerometerBiasUnit = 100000.0;
@@ -45,13 +45,42 @@ void rotationVectorOf(const double* q, double* rho) {
   for (int i = 0; i < 3; ++i) rho[i] = k * q[1 + i];
 }
 
+void positionErrorModel1(const double* x, double* dq) {
+  const double p = x[0] / kSemiMajorAxis;
+  const double r = x[1] / kSemiMajorAxis;
+  const double c = x[2] / kRadToDeg;
+  const double w = std::sqrt(1.0 - p * p - r * r);
+  const double s = std::sqrt((w + 1.0) * 0.5);
+  const double psi = 0.5 * std::atan(-p * r / ((w + 1.0) - p * p));
+  const double q1[4] = {std::cos(psi), 0.0, 0.0, -std::sin(psi)};
+  const double q2[4] = {s, -r / (2.0 * s), p / (2.0 * s), 0.0};
+  const double q3[4] = {std::cos(c / 2.0), 0.0, 0.0, std::sin(c / 2.0)};
+  double q12[4];
+  vorna_quatMultiply(q1, q2, q12);
+  vorna_quatMultiply(q3, q12, dq);
+}
+
+void attitudeErrorModel5(const double* eta, double* dq) {
+  const double p = eta[0] / kRadToDeg;
+  const double r = eta[1] / kRadToDeg;
+  const double c = eta[2] / kRadToDeg;
+  const double h = (std::sqrt(1.0 - p * p - r * r) + 1.0) * 0.5;
+  const double q0 = std::sqrt((std::sqrt(vorna_powSafe(h, 2.0) - vorna_powSafe(c, 2.0)) + h) * 0.5);
+  const double q3 = 0.5 * c / q0;
+  const double k = 0.5 / (vorna_powSafe(q0, 2.0) + vorna_powSafe(q3, 2.0));
+  dq[0] = q0;
+  dq[1] = k * (q3 * r - q0 * p);
+  dq[2] = k * (q3 * p + q0 * r);
+  dq[3] = q3;
+}
+
 }  // namespace
 
 void vorna_stateVectorToCorrections(const double* x, const std::uint8_t* groups, std::int32_t errorModel,
                                     PhysicalCorrections& out) {
   std::memset(&out, 0, sizeof(out));
-  const double position[3] = {x[0] / kRadius, x[1] / kRadius, x[2] / kDegrees};
-  const double attitude[3] = {x[7] / kDegrees, x[8] / kDegrees, x[9] / kDegrees};
+  const double position[3] = {x[0] / kSemiMajorAxis, x[1] / kSemiMajorAxis, x[2] / kRadToDeg};
+  const double attitude[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
   if (errorModel == 1) {
     vorna_errorVectorToQuat(position[0], position[1], position[2], out.positionError);
     vorna_rotationVectorToQuat(attitude, out.attitudeError);
@@ -83,22 +112,22 @@ void vorna_correctionsToStateVector(const PhysicalCorrections& c, const std::uin
     double up[3];
     const double z[3] = {0.0, 0.0, 1.0};
     vorna_quatRotateVectorInverse(e, z, up);
-    x[0] = -kRadius * up[0];
-    x[1] = -kRadius * up[1];
-    x[2] = kDegrees * std::atan2(2.0 * (e[1] * e[2] + e[0] * e[3]),
-                                 e[0] * e[0] + e[1] * e[1] - e[2] * e[2] - e[3] * e[3]);
+    x[0] = -kSemiMajorAxis * up[0];
+    x[1] = -kSemiMajorAxis * up[1];
+    x[2] = kRadToDeg * std::atan2(2.0 * (e[1] * e[2] + e[0] * e[3]),
+                                  e[0] * e[0] + e[1] * e[1] - e[2] * e[2] - e[3] * e[3]);
     double rho[3];
     rotationVectorOf(d, rho);
-    for (int i = 0; i < 3; ++i) x[7 + i] = kDegrees * rho[i];
+    for (int i = 0; i < 3; ++i) x[7 + i] = kRadToDeg * rho[i];
   } else {
     double rho[3];
     rotationVectorOf(e, rho);
-    x[0] = kRadius * rho[0];
-    x[1] = kRadius * rho[1];
-    x[2] = kDegrees * rho[2];
-    x[7] = kDegrees * 2.0 * (d[2] * d[3] - d[0] * d[1]);
-    x[8] = kDegrees * 2.0 * (d[1] * d[3] + d[0] * d[2]);
-    x[9] = kDegrees * 2.0 * d[0] * d[3];
+    x[0] = kSemiMajorAxis * rho[0];
+    x[1] = kSemiMajorAxis * rho[1];
+    x[2] = kRadToDeg * rho[2];
+    x[7] = kRadToDeg * 2.0 * (d[2] * d[3] - d[0] * d[1]);
+    x[8] = kRadToDeg * 2.0 * (d[1] * d[3] + d[0] * d[2]);
+    x[9] = kRadToDeg * 2.0 * d[0] * d[3];
   }
   x[3] = c.altitudeError;
   for (int i = 0; i < 3; ++i) x[4 + i] = c.velocityError[i];
@@ -113,5 +142,17 @@ void vorna_correctionsToStateVector(const PhysicalCorrections& c, const std::uin
   if (g[gyroMisalignment] >= 0) {
     x[g[gyroMisalignment]] = c.gyroScale[6] * kScaleUnit;
     x[g[gyroMisalignment] + 1] = c.gyroScale[7] * kScaleUnit;
+  }
+}
+
+void vorna_baseStatesToErrorQuats(const double* x, std::int32_t errorModel, double* dqPos, double* dqAtt) {
+  if (errorModel == 5) {
+    const double rotation[3] = {x[0] / kSemiMajorAxis, x[1] / kSemiMajorAxis, x[2] / kRadToDeg};
+    vorna_rotationVectorToQuat(rotation, dqPos);
+    attitudeErrorModel5(x + 7, dqAtt);
+  } else {
+    positionErrorModel1(x, dqPos);
+    const double rotation[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
+    vorna_rotationVectorToQuat(rotation, dqAtt);
   }
 }

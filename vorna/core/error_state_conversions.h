@@ -24,4 +24,8 @@ void vorna_stateVectorToCorrections(const double* x, const std::uint8_t* groups,
 void vorna_correctionsToStateVector(const PhysicalCorrections& c, const std::uint8_t* groups,
                                     std::int32_t errorModel, double* x);
 
+// The position and attitude error quaternions of the ten base states x (m, deg) in error model 5, or in
+// model 1 for any other value: those that the Kalman correction and the forward/backward merge remove.
+void vorna_baseStatesToErrorQuats(const double* x, std::int32_t errorModel, double* dqPos, double* dqAtt);
+
 #endif  // VORNA_CORE_ERROR_STATE_CONVERSIONS_H

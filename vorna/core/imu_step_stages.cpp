@@ -16,16 +16,17 @@
 #include "vorna/core/navigation_update.h"
 #include "vorna/core/state_packing.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
-constexpr double kRadius = 6378137.0;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kEarthRate = 7.292115e-05;
 constexpr double kStage2HeadingVariance = 0.007615435494667714;   // (5 deg)²
 constexpr double kStage3HeadingVariance = 0.0012184696791468343;  // (2 deg)²
-constexpr double kResetAngleLimit = 57.29577951308232 * 1.0471870792210858;
+constexpr double kResetAngleLimit = kRadToDeg * 1.0471870792210858;
 constexpr double kResetSpeedLimit = 10.0;    // m/s
 constexpr double kResetPositionLimit = 5.0;  // m
 constexpr int kIgpsSlot = 9;
@@ -200,9 +201,9 @@ void vorna_navigationFrameRestart(VornaState& s) {
     const double* f = s.core.kalman.cumulativeCorrection;
     double qe[4];
     if (s.core.kalman.errorModel == 1) {
-      vorna_errorVectorToQuat(f[0] / kRadius, f[1] / kRadius, f[2] / kDegrees, qe);
+      vorna_errorVectorToQuat(f[0] / kSemiMajorAxis, f[1] / kSemiMajorAxis, f[2] / kRadToDeg, qe);
     } else {
-      const double rho[3] = {f[0] / kRadius, f[1] / kRadius, f[2] / kDegrees};
+      const double rho[3] = {f[0] / kSemiMajorAxis, f[1] / kSemiMajorAxis, f[2] / kRadToDeg};
       vorna_rotationVectorToQuat(rho, qe);
     }
     double p[4];
@@ -257,8 +258,8 @@ void vorna_propagateCorrections(VornaState& s) {
   vorna_matVec3(r, sd.specificForceIncrement, turned);
   double dv[3];
   for (int i = 0; i < 3; ++i) dv[i] = c.velocityError[i] - (turned[i] - sd.specificForceIncrement[i]);
-  const double gradient =
-      sd.altitude - c.altitudeError <= 0.0 ? -kGravityAtEquator / kRadius : 2.0 * kGravityAtEquator / kRadius;
+  const double gradient = sd.altitude - c.altitudeError <= 0.0 ? -kGravityAtEquator / kSemiMajorAxis
+                                                               : 2.0 * kGravityAtEquator / kSemiMajorAxis;
   dv[2] += step * gradient * c.altitudeError;
   // Altitude and position errors: the displacement the velocity error makes over the sample, turned into
   // a position increment by the curvature of the strapdown step.

@@ -4,10 +4,11 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
-constexpr double kRadius = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kEccentricitySquared = 0.00669437999014;
 constexpr double kMeridianFactor = 6335439.327292829;  // a(1 − e²)
 constexpr double kEarthRate = 7.292115e-5;
@@ -52,7 +53,7 @@ double meridianRadius(const double* q, double h) {
 
 // The ellipsoid's prime-vertical radius a/√(1 − e² sin²L), plus h.
 double primeVerticalRadius(const double* q, double h) {
-  return kRadius / std::sqrt(1.0 - 4.0 * radiusParameter(q)) + h;
+  return kSemiMajorAxis / std::sqrt(1.0 - 4.0 * radiusParameter(q)) + h;
 }
 
 double wanderTerm(const double* q) {

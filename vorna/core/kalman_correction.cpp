@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
+#include "vorna/core/error_state_conversions.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
 
 namespace {
 
-constexpr double kRadius = 6378137.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kOneMinusE2 = 0.99330562000986;
 
 // 0-based start of each estimated group, -1 for one that is not estimated.
@@ -35,35 +35,6 @@ void multiplyConjugate(const double* q, const double* d, double* out) {
   vorna_quatMultiply(q, conj, out);
 }
 
-void positionErrorModel1(const double* x, double* dq) {
-  const double p = x[0] / kRadius;
-  const double r = x[1] / kRadius;
-  const double c = x[2] / kDegreesPerRadian;
-  const double w = std::sqrt(1.0 - p * p - r * r);
-  const double s = std::sqrt((w + 1.0) * 0.5);
-  const double psi = 0.5 * std::atan(-p * r / ((w + 1.0) - p * p));
-  const double q1[4] = {std::cos(psi), 0.0, 0.0, -std::sin(psi)};
-  const double q2[4] = {s, -r / (2.0 * s), p / (2.0 * s), 0.0};
-  const double q3[4] = {std::cos(c / 2.0), 0.0, 0.0, std::sin(c / 2.0)};
-  double q12[4];
-  vorna_quatMultiply(q1, q2, q12);
-  vorna_quatMultiply(q3, q12, dq);
-}
-
-void attitudeErrorModel5(const double* eta, double* dq) {
-  const double p = eta[0] / kDegreesPerRadian;
-  const double r = eta[1] / kDegreesPerRadian;
-  const double c = eta[2] / kDegreesPerRadian;
-  const double h = (std::sqrt(1.0 - p * p - r * r) + 1.0) * 0.5;
-  const double q0 = std::sqrt((std::sqrt(vorna_powSafe(h, 2.0) - vorna_powSafe(c, 2.0)) + h) * 0.5);
-  const double q3 = 0.5 * c / q0;
-  const double k = 0.5 / (vorna_powSafe(q0, 2.0) + vorna_powSafe(q3, 2.0));
-  dq[0] = q0;
-  dq[1] = k * (q3 * r - q0 * p);
-  dq[2] = k * (q3 * p + q0 * r);
-  dq[3] = q3;
-}
-
 void calibrate(double& scale, double* quat, double ds, const double* dq) {
   scale -= (scale + 1.0) * ds;
   double out[4];
@@ -81,15 +52,7 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
 
   // 1-2. Navigation solution.
   double dqPos[4], dqAtt[4];
-  if (in.errorModel == 5) {
-    const double rotation[3] = {x[0] / kRadius, x[1] / kRadius, x[2] / kDegreesPerRadian};
-    vorna_rotationVectorToQuat(rotation, dqPos);
-    attitudeErrorModel5(x + 7, dqAtt);
-  } else {
-    positionErrorModel1(x, dqPos);
-    const double rotation[3] = {x[7] / kDegreesPerRadian, x[8] / kDegreesPerRadian, x[9] / kDegreesPerRadian};
-    vorna_rotationVectorToQuat(rotation, dqAtt);
-  }
+  vorna_baseStatesToErrorQuats(x, in.errorModel, dqPos, dqAtt);
   multiplyConjugate(attitudeQuat, dqAtt, out.attitudeQuat);
   multiplyConjugate(positionQuat, dqPos, out.positionQuat);
   out.altitude = altitude - x[3];
@@ -173,8 +136,8 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
       const double* ref = beacons.reference[j];
       const double sinLat = std::sin(ref[0]);
       const double s = vorna_earth::kEccentricitySquared * sinLat * sinLat;
-      beacons.position[j][0] = ref[0] - x[b + j] / ((1.5 * s + kOneMinusE2) * kRadius);
-      beacons.position[j][1] = ref[1] - x[b + 10 + j] / ((0.5 * s + 1.0) * kRadius * std::cos(ref[0]));
+      beacons.position[j][0] = ref[0] - x[b + j] / ((1.5 * s + kOneMinusE2) * kSemiMajorAxis);
+      beacons.position[j][1] = ref[1] - x[b + 10 + j] / ((0.5 * s + 1.0) * kSemiMajorAxis * std::cos(ref[0]));
       beacons.position[j][2] = ref[2] - x[b + 20 + j];
     }
   }

@@ -4,18 +4,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "vorna/attitude.h"
 #include "vorna/core/aiding_sensor_management.h"
 #include "vorna/core/kalman_kernels.h"
 #include "vorna/core/sigma_relayout.h"
 #include "vorna/core/sigma_statistics.h"
+#include "vorna/geodesy.h"
 #include "vorna/init_models.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kA = 6378137.0;
-constexpr double kD = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr int kPositionSlots[kManagedPositionCount] = {1, 3, 5, 7, 9, 34, 36, 38};
 constexpr int kSlotZupt = 52;
 constexpr int kReferenceSpeedSlots[4] = {11, 26, 27, 28};
@@ -141,7 +143,7 @@ ConditioningSettings conditioningOf(const VornaState& s, const std::uint8_t* req
   c.shockAttitudeMinimum = c.attitudeMinimum;
   c.shock = s.core.imuStep.statistics.shockDetected;
   c.block15ResetMinimum[0] = c.block15ResetMinimum[1] = kMinimumGroupVariance;
-  c.positionResetAngle = 50.0 / kA;
+  c.positionResetAngle = 50.0 / kSemiMajorAxis;
   const KalmanInputRecord& in = s.core.aidingData.input;
   c.inflation[0] = in.inflation[0] > 0.0 ? in.inflation[0] : 1.0;
   c.inflation[1] = in.inflation[1] > 0.0 ? in.inflation[1] : 1.0;
@@ -265,7 +267,9 @@ void predictedCovariances(VornaState& s, const double* prior, MatrixSize size) {
   };
   double p3[9];
   block3(0, p3);
-  const double h00 = p3[0] / (kA * kA), h01 = p3[3] / (kA * kA), h11 = p3[4] / (kA * kA);
+  const double h00 = p3[0] / (kSemiMajorAxis * kSemiMajorAxis),
+               h01 = p3[3] / (kSemiMajorAxis * kSemiMajorAxis),
+               h11 = p3[4] / (kSemiMajorAxis * kSemiMajorAxis);
   const double angle = s.core.correctedNavigation.memory.kalmanSnapshot.minusAzimuthOffset;
   const double c = std::cos(angle), sn = std::sin(angle);
   const double r00 = c * c * h00 - 2.0 * c * sn * h01 + sn * sn * h11;

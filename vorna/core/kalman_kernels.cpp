@@ -36,38 +36,6 @@ void vorna_matMulInto(int m, int n, int k, const double* a, int lda, const doubl
   vorna_matMultiply(m, n, k, a, lda, b, ldb, c, ldc);
 }
 
-int vorna_choleskyUpper(double* a, int n) {
-  int factored = n;
-  for (int j = 0; j < n; ++j) {
-    double* column = a + j * n;
-    double d = column[j];
-    for (int k = 0; k < j; ++k) {
-      d -= column[k] * column[k];
-    }
-    if (!(d > 0.0)) {
-      column[j] = d;
-      factored = j;
-      break;
-    }
-    column[j] = std::sqrt(d);
-    const double inverse = 1.0 / column[j];
-    for (int l = j + 1; l < n; ++l) {
-      double* other = a + l * n;
-      double sum = other[j];
-      for (int k = 0; k < j; ++k) {
-        sum -= column[k] * other[k];
-      }
-      other[j] = sum * inverse;
-    }
-  }
-  for (int j = 0; j < factored; ++j) {
-    for (int i = j + 1; i < factored; ++i) {
-      a[i + j * n] = 0.0;
-    }
-  }
-  return factored;
-}
-
 std::int32_t vorna_floorDivide(std::int32_t a, std::int32_t b) {
   if (b == 0) {
     return a >= 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();

@@ -5,7 +5,7 @@
 #include "vorna/core/matrix_size.h"
 
 // Kernels of the Kalman step: the hand-over of the chosen heading hypothesis, a product written
-// over a copy, the upper Cholesky factorisation, index arithmetic and the horizontal distance.
+// over a copy, index arithmetic and the horizontal distance.
 
 // Room of the hypothesis bank: 17 slots of 12 x 25 sigma points (column stride 12), each with a
 // ten-element base change.
@@ -24,11 +24,6 @@ bool vorna_selectHypothesis(std::uint16_t h, double* sigmaPoints, MatrixSize& si
 // m x n block of C (leading dimension ldc) := A (m x k) * B (k x n); zero entries of B are skipped.
 void vorna_matMulInto(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
                       const double* r, const MatrixSize& rSize, double* c, int ldc, MatrixSize& cSize);
-
-// In place A = R^T*R with R upper triangular (n x n). Stops at the first pivot that is not positive,
-// which stays on the diagonal; the strict lower triangle of the factored leading block is cleared.
-// Returns the number of factored columns (n on success).
-int vorna_choleskyUpper(double* a, int n);
 
 // floor(a / b); b = 0 gives INT32_MAX for a >= 0 and INT32_MIN for a < 0, and the one quotient
 // that overflows (INT32_MIN / -1) saturates to INT32_MAX.

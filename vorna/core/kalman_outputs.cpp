@@ -7,12 +7,13 @@
 #include "vorna/attitude.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kA = 6378137.0;
-constexpr double kD = 57.29577951308232;
+using vorna_constants::kRadToDeg;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kEarthRate = 7.292115e-05;
 constexpr double kOneDegreeSquared = 0.00030461741978670857;
 constexpr double kCalibrationConverged = 0.005;
@@ -74,17 +75,212 @@ void navigationBlocks(const double* p, int n, double theta, M3& ph, M3& pv, M3& 
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   std::fill_n(ph, 9, 0.0);
-  const double h00 = P(1, 1) / (kA * kA), h01 = P(1, 2) / (kA * kA), h11 = P(2, 2) / (kA * kA);
+  const double h00 = P(1, 1) / (kSemiMajorAxis * kSemiMajorAxis),
+               h01 = P(1, 2) / (kSemiMajorAxis * kSemiMajorAxis),
+               h11 = P(2, 2) / (kSemiMajorAxis * kSemiMajorAxis);
   // R·H·Rᵀ with R = [[c, −s], [s, c]].
   ph[0] = ct * ct * h00 - 2.0 * ct * st * h01 + st * st * h11;
   ph[4] = st * st * h00 + 2.0 * ct * st * h01 + ct * ct * h11;
   ph[1] = ph[3] = ct * st * (h00 - h11) + (ct * ct - st * st) * h01;
-  ph[8] = P(3, 3) / (kD * kD);
+  ph[8] = P(3, 3) / (kRadToDeg * kRadToDeg);
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       pv[i + 3 * j] = P(5 + i, 5 + j);
-      pa[i + 3 * j] = P(8 + i, 8 + j) / (kD * kD);
+      pa[i + 3 * j] = P(8 + i, 8 + j) / (kRadToDeg * kRadToDeg);
     }
+  }
+}
+
+// Step 8: the rate and acceleration error covariances and this cycle's drift (also added to the
+// accumulator), with rates from the increments at the IMU's rate.
+void errorCovariances(VornaState& s, const M3& ph, const M3& pa, const M3& gyroBiasBlock,
+                      const M3& gyroScaleBlock, M3& rateCov, M3& accCov, M3& drift) {
+  const ConfigurationState& c = s.configuration;
+  KalmanOutputs& o = s.core.kalmanCycle.outputs;
+  const double rate = 1.0 / c.imuPeriod;
+  const double* dTheta = s.core.correctedNavigation.angleIncrement;
+  const double* dTheta2 = s.core.correctedNavigation.angleIncrementChange;
+  const double sg = s.tuning.gyroRandomWalk;
+  M3 qw = {}, qa = {};
+  for (int i = 0; i < 3; ++i) {
+    const double w = rate * dTheta[i];
+    const double a = rate * dTheta2[i];
+    for (int j = 0; j < 3; ++j) {
+      const double wj = rate * dTheta[j];
+      const double aj = rate * dTheta2[j];
+      qw[i + 3 * j] = w * gyroScaleBlock[i + 3 * j] * wj + gyroBiasBlock[i + 3 * j];
+      qa[i + 3 * j] = a * gyroScaleBlock[i + 3 * j] * aj;
+    }
+    qw[i + 3 * i] += sg * sg;
+    qa[i + 3 * i] += 2.0 * sg * sg;
+  }
+  const double earth[3] = {0.0, kEarthRate, 0.0};
+  M3 wx, w1x, ra, rb, raT, b, ms, v;
+  skew(earth, wx);
+  skew(s.core.correctedNavigation.outputs.bodyRate, w1x);
+  vorna_quatToDcm(s.core.imuStep.kalmanAttitudeQuat, ra);
+  vorna_quatToDcm(s.core.imuStep.kalmanPositionQuat, rb);
+  transpose(ra, raT);
+  M3 rbw;
+  mul(rb, wx, rbw);
+  mul(raT, rbw, b);
+  for (int kk = 0; kk < 9; ++kk) ms[kk] = ph[kk] + pa[kk];
+  M3 t1;
+  sandwich(b, ms, rateCov);
+  add(qw, rateCov);
+  mul(w1x, b, v);
+  sandwich(b, qw, accCov);
+  sandwich(v, ms, t1);
+  add(t1, accCov);
+  add(qa, accCov);
+  M3 x1, y1;
+  mul(ra, w1x, x1);
+  mul(rb, wx, y1);
+  sandwich(x1, pa, drift);
+  sandwich(ra, qw, t1);
+  add(t1, drift);
+  sandwich(y1, ph, t1);
+  add(t1, drift);
+  add(drift, o.driftAccumulator);
+}
+
+// Step 13: the reference fix of the gyrocompass logic, kept from cycle to cycle.
+void updateReferenceFix(const VornaState& s, KalmanOutputs& o) {
+  if (o.referencePositionInitialised == 0) {
+    vorna_positionLatLon(s.core.strapdown.positionQuat, &o.referenceFixPosition[0],
+                         &o.referenceFixPosition[1]);
+    o.referencePositionInitialised = 1;
+  }
+  std::int32_t running = 2;
+  for (int e = 0; e < 8; ++e) {
+    const std::int32_t w = s.sensorStatus.status[kPositionSlots[e]];
+    if (w == 1 || (w == 3 && running != 1) || w == 4) {
+      o.referenceFixPosition[0] = s.sensorInputs.position[e].latitude;
+      o.referenceFixPosition[1] = s.sensorInputs.position[e].longitude;
+      running = w;
+    }
+  }
+  running = 2;
+  for (int e = 0; e < kSpeedSensorCount; ++e) {
+    const std::int32_t w = s.sensorStatus.status[11 + e];
+    if (w == 1 || (w == 3 && running != 1) || w == 4) {
+      o.referenceFixSpeed = s.sensorInputs.speed[e].speedValue;
+      running = w;
+    }
+  }
+}
+
+// Steps 9-11: the standard deviations of the attitude and of the estimated groups.
+void standardDeviations(const double* p, int n, const std::uint16_t* starts, const KalmanSampleSnapshot& snap,
+                        const M3& ph, const M3& pa, const M3& gyroBiasBlock, const M3& gyroScaleBlock,
+                        const M3& accBiasBlock, const M3& accScaleBlock, KalmanOutputs& o) {
+  M3 geo;
+  M3 rq;
+  vorna_quatToDcm(snap.frameToGeographicQuat, rq);
+  sandwich(rq, pa, geo);
+  o.attitudeStdDevGeographic[0] = std::sqrt(geo[0]);
+  o.attitudeStdDevGeographic[1] = std::sqrt(geo[4]);
+  o.attitudeStdDevGeographic[2] = std::sqrt(geo[8] + ph[8]);
+  diagonalSd(gyroBiasBlock, 3, o.gyroBiasSd);
+  diagonalSd(gyroScaleBlock, 3, o.gyroScaleFactorSd);
+  diagonalSd(accBiasBlock, 3, o.accBiasSd);
+  diagonalSd(accScaleBlock, 3, o.accScaleFactorSd);
+  double block[9];
+  groupBlock(p, n, starts, speedSensorScaleFactor, 1, 1.0, block);
+  o.speedScaleFactorSd = std::sqrt(block[0]);
+  groupBlock(p, n, starts, speedSensorMisalignment, 2, 1.0, block);
+  o.speedMisalignmentSd[0] = std::sqrt(block[0]);
+  o.speedMisalignmentSd[1] = std::sqrt(block[3]);
+  groupBlock(p, n, starts, waterCurrent, 2, 1.0, block);
+  const M3 current = {block[0], block[1], 0.0, block[2], block[3], 0.0, 0.0, 0.0, 0.0};
+  M3 currentGeo;
+  sandwich(rq, current, currentGeo);
+  o.currentSd[0] = std::sqrt(currentGeo[0]);
+  o.currentSd[1] = std::sqrt(currentGeo[4]);
+  groupBlock(p, n, starts, displacementSensorScaleFactor, 1, 1.0, block);
+  o.displacementScaleFactorSd = std::sqrt(block[0]);
+  groupBlock(p, n, starts, displacementSensorMisalignment, 2, 1.0, block);
+  o.displacementMisalignmentSd[0] = std::sqrt(block[0]);
+  o.displacementMisalignmentSd[1] = std::sqrt(block[3]);
+  groupBlock(p, n, starts, leverArmA, 3, 1.0, block);
+  diagonalSd(block, 3, o.leverArmASd);
+  groupBlock(p, n, starts, positionLeverArm1Horizontal, 2, 1.0, block);
+  o.positionLeverArmSd[0] = std::sqrt(block[0]);
+  o.positionLeverArmSd[1] = std::sqrt(block[3]);
+  groupBlock(p, n, starts, positionLeverArm1Vertical, 1, 1.0, block);
+  o.positionLeverArmSd[2] = std::sqrt(block[0]);
+  groupBlock(p, n, starts, positionLeverArm2Horizontal, 2, 1.0, block);
+  o.positionLeverArmSd[3] = std::sqrt(block[0]);
+  o.positionLeverArmSd[4] = std::sqrt(block[3]);
+  groupBlock(p, n, starts, positionLeverArm2Vertical, 1, 1.0, block);
+  o.positionLeverArmSd[5] = std::sqrt(block[0]);
+  groupBlock(p, n, starts, speedLeverArm, 3, 1.0, block);
+  diagonalSd(block, 3, o.speedLeverArmSd);
+  std::fill_n(o.stateSd, kMaxStateCount, 0.0);
+  for (int i = 0; i < n; ++i) o.stateSd[i] = std::sqrt(p[i + n * i]);
+  std::fill_n(o.speedCalibrationStateSd, 5, 0.0);
+  const auto fromGroupStart = [&](int group, int count, double* out) {
+    if (starts[group] == 0) return;
+    for (int i = 0; i < count && starts[group] - 1 + i < n; ++i) out[i] = o.stateSd[starts[group] - 1 + i];
+  };
+  fromGroupStart(speedSensorScaleFactor, 3, o.speedCalibrationStateSd);
+  fromGroupStart(speedSensorMisalignment, 2, o.speedCalibrationStateSd + 3);
+}
+
+// Step 12: the custom and prepared values of the horizontal covariance blocks and the heading variance.
+void preparedValues(const KalmanSampleSnapshot& snap, const M3& ph, const M3& pv, double hv,
+                    KalmanOutputs& o) {
+  const double beta = snap.transverseHeading - snap.minusAzimuthOffset;
+  const double cb = std::cos(beta), sb = std::sin(beta);
+  const double x00 = cb * cb * ph[0] + 2.0 * cb * sb * ph[3] + sb * sb * ph[4];
+  const double x11 = sb * sb * ph[0] - 2.0 * cb * sb * ph[3] + cb * cb * ph[4];
+  o.transversePositionSd[0] = kSemiMajorAxis * std::sqrt(x00);
+  o.transversePositionSd[1] = kSemiMajorAxis * std::sqrt(x11);
+  const double cp = std::cos(snap.transverseHeading), sp = std::sin(snap.transverseHeading);
+  o.transverseVelocitySd[0] = std::sqrt(cp * cp * pv[0] - 2.0 * cp * sp * pv[3] + sp * sp * pv[4]);
+  o.transverseVelocitySd[1] = std::sqrt(sp * sp * pv[0] + 2.0 * cp * sp * pv[3] + cp * cp * pv[4]);
+  o.headingSd = std::sqrt(hv);
+  o.headingBelowOneDegree = hv < kOneDegreeSquared ? 1 : 0;
+  const double xr = o.speedNoiseInputs[0];
+  const double yr = o.speedNoiseInputs[1];
+  double ratio = std::sqrt(2.0 * xr * xr + yr * yr) / std::sqrt(pv[0] + pv[4] + pv[8]);
+  if (!(ratio >= 1.0)) ratio = 1.0;
+  if (ratio > 100.0) ratio = 100.0;
+  o.speedNoiseRatio = ratio;
+  o.publishedReferencePosition[0] = o.referenceFixPosition[0];
+  o.publishedReferencePosition[1] = o.referenceFixPosition[1];
+  o.publishedReferenceSpeed = o.referenceFixSpeed;
+}
+
+// Step 13: the user reference position and velocity by the selected origins.
+void userReferenceValues(const VornaState& s, KalmanOutputs& o) {
+  const KalmanSampleSnapshot& snap = s.core.correctedNavigation.memory.kalmanSnapshot;
+  const std::int32_t positionOrigin = s.core.imuStep.gyrocompass.referencePositionOrigin;
+  const std::int32_t speedOrigin = s.core.imuStep.gyrocompass.referenceSpeedOrigin;
+  if (positionOrigin == 0) {
+    o.userReferencePosition[0] = snap.latitude;
+    o.userReferencePosition[1] = snap.longitude;
+  } else if (positionOrigin == 1) {
+    o.userReferencePosition[0] = o.referenceFixPosition[0];
+    o.userReferencePosition[1] = o.referenceFixPosition[1];
+  } else {
+    o.userReferencePosition[0] = o.userReferencePosition[1] = 0.0;
+  }
+  const double* vg = snap.geographicVelocity;
+  if (speedOrigin == 0) {
+    o.userReferenceVelocity[0] = vg[0];
+    o.userReferenceVelocity[1] = -vg[1];
+    o.userReferenceVelocity[2] = vg[2];
+    o.userReferenceSpeed = vorna_norm3(vg);
+  } else if (speedOrigin == 1) {
+    const double sv = o.referenceFixSpeed;
+    o.userReferenceVelocity[0] = std::cos(snap.heading) * sv;
+    o.userReferenceVelocity[1] = std::sin(snap.heading) * sv;
+    o.userReferenceVelocity[2] = 0.0;
+    o.userReferenceSpeed = sv;
+  } else {
+    vorna_zero3(o.userReferenceVelocity);
+    o.userReferenceSpeed = 0.0;
   }
 }
 
@@ -160,76 +356,12 @@ void vorna_kalmanOutputs(VornaState& s) {
     std::memcpy(pa, o.frozenAttitudeCovariance, sizeof(pa));
   }
 
-  // 8. Rate and acceleration error covariances, the drift; rates from increments at the IMU's rate.
-  const double rate = 1.0 / c.imuPeriod;
-  const double* dTheta = s.core.correctedNavigation.angleIncrement;
-  const double* dTheta2 = s.core.correctedNavigation.angleIncrementChange;
-  const double sg = s.tuning.gyroRandomWalk;
-  M3 qw = {}, qa = {};
-  for (int i = 0; i < 3; ++i) {
-    const double w = rate * dTheta[i];
-    const double a = rate * dTheta2[i];
-    for (int j = 0; j < 3; ++j) {
-      const double wj = rate * dTheta[j];
-      const double aj = rate * dTheta2[j];
-      qw[i + 3 * j] = w * gyroScaleBlock[i + 3 * j] * wj + gyroBiasBlock[i + 3 * j];
-      qa[i + 3 * j] = a * gyroScaleBlock[i + 3 * j] * aj;
-    }
-    qw[i + 3 * i] += sg * sg;
-    qa[i + 3 * i] += 2.0 * sg * sg;
-  }
-  const double earth[3] = {0.0, kEarthRate, 0.0};
-  M3 wx, w1x, ra, rb, raT, b, ms, v;
-  skew(earth, wx);
-  skew(s.core.correctedNavigation.outputs.bodyRate, w1x);
-  vorna_quatToDcm(s.core.imuStep.kalmanAttitudeQuat, ra);
-  vorna_quatToDcm(s.core.imuStep.kalmanPositionQuat, rb);
-  transpose(ra, raT);
-  M3 rbw;
-  mul(rb, wx, rbw);
-  mul(raT, rbw, b);
-  for (int kk = 0; kk < 9; ++kk) ms[kk] = ph[kk] + pa[kk];
-  M3 rateCov, accCov, t1;
-  sandwich(b, ms, rateCov);
-  add(qw, rateCov);
-  mul(w1x, b, v);
-  sandwich(b, qw, accCov);
-  sandwich(v, ms, t1);
-  add(t1, accCov);
-  add(qa, accCov);
-  M3 x1, y1, drift;
-  mul(ra, w1x, x1);
-  mul(rb, wx, y1);
-  sandwich(x1, pa, drift);
-  sandwich(ra, qw, t1);
-  add(t1, drift);
-  sandwich(y1, ph, t1);
-  add(t1, drift);
-  add(drift, o.driftAccumulator);
+  // 8. Rate and acceleration error covariances, the drift.
+  M3 rateCov, accCov, drift;
+  errorCovariances(s, ph, pa, gyroBiasBlock, gyroScaleBlock, rateCov, accCov, drift);
 
   // 13. Reference fix of the gyrocompass logic (memory, every cycle).
-  if (o.referencePositionInitialised == 0) {
-    vorna_positionLatLon(s.core.strapdown.positionQuat, &o.referenceFixPosition[0],
-                         &o.referenceFixPosition[1]);
-    o.referencePositionInitialised = 1;
-  }
-  std::int32_t running = 2;
-  for (int e = 0; e < 8; ++e) {
-    const std::int32_t w = s.sensorStatus.status[kPositionSlots[e]];
-    if (w == 1 || (w == 3 && running != 1) || w == 4) {
-      o.referenceFixPosition[0] = s.sensorInputs.position[e].latitude;
-      o.referenceFixPosition[1] = s.sensorInputs.position[e].longitude;
-      running = w;
-    }
-  }
-  running = 2;
-  for (int e = 0; e < kSpeedSensorCount; ++e) {
-    const std::int32_t w = s.sensorStatus.status[11 + e];
-    if (w == 1 || (w == 3 && running != 1) || w == 4) {
-      o.referenceFixSpeed = s.sensorInputs.speed[e].speedValue;
-      running = w;
-    }
-  }
+  updateReferenceFix(s, o);
 
   // 14. Publication.
   k.headingVariance = hv;
@@ -256,57 +388,8 @@ void vorna_kalmanOutputs(VornaState& s) {
   o.accumulatedDriftStdDev = std::sqrt(o.driftAccumulator[8]);
 
   // 9-11. Standard deviations.
-  M3 geo;
-  M3 rq;
-  vorna_quatToDcm(snap.frameToGeographicQuat, rq);
-  sandwich(rq, pa, geo);
-  o.attitudeStdDevGeographic[0] = std::sqrt(geo[0]);
-  o.attitudeStdDevGeographic[1] = std::sqrt(geo[4]);
-  o.attitudeStdDevGeographic[2] = std::sqrt(geo[8] + ph[8]);
-  diagonalSd(gyroBiasBlock, 3, o.gyroBiasSd);
-  diagonalSd(gyroScaleBlock, 3, o.gyroScaleFactorSd);
-  diagonalSd(accBiasBlock, 3, o.accBiasSd);
-  diagonalSd(accScaleBlock, 3, o.accScaleFactorSd);
-  double block[9];
-  groupBlock(p, n, starts, speedSensorScaleFactor, 1, 1.0, block);
-  o.speedScaleFactorSd = std::sqrt(block[0]);
-  groupBlock(p, n, starts, speedSensorMisalignment, 2, 1.0, block);
-  o.speedMisalignmentSd[0] = std::sqrt(block[0]);
-  o.speedMisalignmentSd[1] = std::sqrt(block[3]);
-  groupBlock(p, n, starts, waterCurrent, 2, 1.0, block);
-  const M3 current = {block[0], block[1], 0.0, block[2], block[3], 0.0, 0.0, 0.0, 0.0};
-  M3 currentGeo;
-  sandwich(rq, current, currentGeo);
-  o.currentSd[0] = std::sqrt(currentGeo[0]);
-  o.currentSd[1] = std::sqrt(currentGeo[4]);
-  groupBlock(p, n, starts, displacementSensorScaleFactor, 1, 1.0, block);
-  o.displacementScaleFactorSd = std::sqrt(block[0]);
-  groupBlock(p, n, starts, displacementSensorMisalignment, 2, 1.0, block);
-  o.displacementMisalignmentSd[0] = std::sqrt(block[0]);
-  o.displacementMisalignmentSd[1] = std::sqrt(block[3]);
-  groupBlock(p, n, starts, leverArmA, 3, 1.0, block);
-  diagonalSd(block, 3, o.leverArmASd);
-  groupBlock(p, n, starts, positionLeverArm1Horizontal, 2, 1.0, block);
-  o.positionLeverArmSd[0] = std::sqrt(block[0]);
-  o.positionLeverArmSd[1] = std::sqrt(block[3]);
-  groupBlock(p, n, starts, positionLeverArm1Vertical, 1, 1.0, block);
-  o.positionLeverArmSd[2] = std::sqrt(block[0]);
-  groupBlock(p, n, starts, positionLeverArm2Horizontal, 2, 1.0, block);
-  o.positionLeverArmSd[3] = std::sqrt(block[0]);
-  o.positionLeverArmSd[4] = std::sqrt(block[3]);
-  groupBlock(p, n, starts, positionLeverArm2Vertical, 1, 1.0, block);
-  o.positionLeverArmSd[5] = std::sqrt(block[0]);
-  groupBlock(p, n, starts, speedLeverArm, 3, 1.0, block);
-  diagonalSd(block, 3, o.speedLeverArmSd);
-  std::fill_n(o.stateSd, kMaxStateCount, 0.0);
-  for (int i = 0; i < n; ++i) o.stateSd[i] = std::sqrt(p[i + n * i]);
-  std::fill_n(o.speedCalibrationStateSd, 5, 0.0);
-  const auto fromGroupStart = [&](int group, int count, double* out) {
-    if (starts[group] == 0) return;
-    for (int i = 0; i < count && starts[group] - 1 + i < n; ++i) out[i] = o.stateSd[starts[group] - 1 + i];
-  };
-  fromGroupStart(speedSensorScaleFactor, 3, o.speedCalibrationStateSd);
-  fromGroupStart(speedSensorMisalignment, 2, o.speedCalibrationStateSd + 3);
+  standardDeviations(p, n, starts, snap, ph, pa, gyroBiasBlock, gyroScaleBlock, accBiasBlock, accScaleBlock,
+                     o);
 
   // 7. Displacement calibration converged (absent groups count as 0; a NaN does not converge).
   k.displacementCalibrationConverged = c.displacementCalibInstruction != 0 && c.alignmentState >= 3 &&
@@ -317,53 +400,8 @@ void vorna_kalmanOutputs(VornaState& s) {
                                            : 0;
 
   // 12. Custom and prepared values.
-  const double beta = snap.transverseHeading - snap.minusAzimuthOffset;
-  const double cb = std::cos(beta), sb = std::sin(beta);
-  const double x00 = cb * cb * ph[0] + 2.0 * cb * sb * ph[3] + sb * sb * ph[4];
-  const double x11 = sb * sb * ph[0] - 2.0 * cb * sb * ph[3] + cb * cb * ph[4];
-  o.transversePositionSd[0] = kA * std::sqrt(x00);
-  o.transversePositionSd[1] = kA * std::sqrt(x11);
-  const double cp = std::cos(snap.transverseHeading), sp = std::sin(snap.transverseHeading);
-  o.transverseVelocitySd[0] = std::sqrt(cp * cp * pv[0] - 2.0 * cp * sp * pv[3] + sp * sp * pv[4]);
-  o.transverseVelocitySd[1] = std::sqrt(sp * sp * pv[0] + 2.0 * cp * sp * pv[3] + cp * cp * pv[4]);
-  o.headingSd = std::sqrt(hv);
-  o.headingBelowOneDegree = hv < kOneDegreeSquared ? 1 : 0;
-  const double xr = o.speedNoiseInputs[0];
-  const double yr = o.speedNoiseInputs[1];
-  double ratio = std::sqrt(2.0 * xr * xr + yr * yr) / std::sqrt(pv[0] + pv[4] + pv[8]);
-  if (!(ratio >= 1.0)) ratio = 1.0;
-  if (ratio > 100.0) ratio = 100.0;
-  o.speedNoiseRatio = ratio;
-  o.publishedReferencePosition[0] = o.referenceFixPosition[0];
-  o.publishedReferencePosition[1] = o.referenceFixPosition[1];
-  o.publishedReferenceSpeed = o.referenceFixSpeed;
+  preparedValues(snap, ph, pv, hv, o);
 
   // 13. User reference values by the selected origins.
-  const std::int32_t positionOrigin = s.core.imuStep.gyrocompass.referencePositionOrigin;
-  const std::int32_t speedOrigin = s.core.imuStep.gyrocompass.referenceSpeedOrigin;
-  if (positionOrigin == 0) {
-    o.userReferencePosition[0] = snap.latitude;
-    o.userReferencePosition[1] = snap.longitude;
-  } else if (positionOrigin == 1) {
-    o.userReferencePosition[0] = o.referenceFixPosition[0];
-    o.userReferencePosition[1] = o.referenceFixPosition[1];
-  } else {
-    o.userReferencePosition[0] = o.userReferencePosition[1] = 0.0;
-  }
-  const double* vg = snap.geographicVelocity;
-  if (speedOrigin == 0) {
-    o.userReferenceVelocity[0] = vg[0];
-    o.userReferenceVelocity[1] = -vg[1];
-    o.userReferenceVelocity[2] = vg[2];
-    o.userReferenceSpeed = vorna_norm3(vg);
-  } else if (speedOrigin == 1) {
-    const double sv = o.referenceFixSpeed;
-    o.userReferenceVelocity[0] = std::cos(snap.heading) * sv;
-    o.userReferenceVelocity[1] = std::sin(snap.heading) * sv;
-    o.userReferenceVelocity[2] = 0.0;
-    o.userReferenceSpeed = sv;
-  } else {
-    vorna_zero3(o.userReferenceVelocity);
-    o.userReferenceSpeed = 0.0;
-  }
+  userReferenceValues(s, o);
 }

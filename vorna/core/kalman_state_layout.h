@@ -23,6 +23,9 @@
 #include <array>
 #include <cstdint>
 
+#include "vorna/attitude.h"
+#include "vorna/geodesy.h"
+
 inline constexpr int kBaseStateCount = 10;
 inline constexpr int kStateGroupCount = 23;
 inline constexpr int kConsiderGroupCount = 7;
@@ -63,11 +66,11 @@ inline constexpr std::array<std::uint8_t, kConsiderGroupCount> kConsiderGroupSiz
 
 // Scale factors between the state units and SI values (the state holds the SI value times the scale).
 namespace vorna_state_units {
-inline constexpr double kPosition = 6378137.0;
-inline constexpr double kAzimuth = 57.29577951308232;
+inline constexpr double kPosition = vorna_earth::kSemiMajorAxis;
+inline constexpr double kAzimuth = vorna_constants::kRadToDeg;
 inline constexpr double kAltitude = 1.0;
 inline constexpr double kVelocity = 1.0;
-inline constexpr double kAttitude = 57.29577951308232;
+inline constexpr double kAttitude = vorna_constants::kRadToDeg;
 inline constexpr double kGyroBias = 20626480.624709636;
 inline constexpr double kGyroScaleFactor = 1000000.0;
 inline constexpr double kAccBias = 100000.0;

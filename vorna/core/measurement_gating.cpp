@@ -147,6 +147,54 @@ bool degenerateWhitening(const SlotMeasurement& s) {
   return false;
 }
 
+// The rows of the slots still in use, moved from the stack in slot order into the compacted stack, with
+// their noise roots decoupled from the rows before them.
+void compactRows(MeasurementSlotRecords& records, MeasurementStageState& work, int columns) {
+  MeasurementStack& compact = work.compacted;
+  resetStack(compact);
+  for (int slot = 1; slot < kSensorSlotCount; ++slot) {
+    const int count = static_cast<int>(vorna_roundHalfAway(records.rowCount[slot]));
+    if (count == 0) continue;
+    const int from = static_cast<int>(vorna_roundHalfAway(records.firstRow[slot]));
+    moveRows(work.stack, from, count, columns, compact, compact.rows);
+    for (int b = 0; b < compact.rows; ++b) {
+      for (int a = 0; a < count; ++a) {
+        compact.noiseRoot[compact.rows + a + kMaxMeasurementRows * b] = 0.0;
+        compact.noiseRoot[b + kMaxMeasurementRows * (compact.rows + a)] = 0.0;
+      }
+    }
+    records.firstRow[slot] = compact.rows;
+    compact.rows += count;
+  }
+}
+
+// The upper factor of the innovation covariance of the v = compact.rows rows, into work.innovationFactor.
+void factorInnovationCovariance(const FilterWeights& weights, int n, int columns,
+                                const MeasurementStack& compact, MeasurementStageState& work) {
+  const int v = compact.rows;
+  // B = Aᵀ with A = [√Wc·(Y_j − ŷ) for j = 1..2n, noise root]; Bᵀ·B = Pzz, so the R of B's QR is the
+  // upper factor of the innovation covariance.
+  const int deviationColumns = 2 * n < columns - 1 ? 2 * n : columns - 1;
+  const int bRows = deviationColumns + v;
+  for (int j = 0; j < deviationColumns; ++j) {
+    for (int r = 0; r < v; ++r) {
+      work.compound[j + bRows * r] =
+          weights.sqrtWc * (work.predicted[r + v * (j + 1)] - compact.predictedMean[r]);
+    }
+  }
+  for (int k = 0; k < v; ++k) {
+    for (int r = 0; r < v; ++r) work.compound[deviationColumns + k + bRows * r] = work.noiseRoot[r + v * k];
+  }
+  vorna_qrFactor(work.compound, bRows, v, work.factor);
+  // Rows of R with a negative diagonal are turned, which leaves Rᵀ·R as it is.
+  for (int r = 0; r < v; ++r) {
+    const double sign = work.factor[r + bRows * r] < 0.0 ? -1.0 : 1.0;
+    for (int c = 0; c < v; ++c) {
+      work.innovationFactor[c + v * r] = c >= r ? sign * work.factor[r + bRows * c] : 0.0;
+    }
+  }
+}
+
 }  // namespace
 
 void vorna_sigmaMeanOfColumns(const double* x, MatrixSize size, double columns, const FilterWeights& weights,
@@ -231,22 +279,8 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
   // in slot order.
   applyPairRule(records.status, records.rowCount, 1, 2);
   applyPairRule(records.status, records.rowCount, 3, 4);
-  MeasurementStack& compact = work.compacted;
-  resetStack(compact);
-  for (int slot = 1; slot < kSensorSlotCount; ++slot) {
-    const int count = static_cast<int>(vorna_roundHalfAway(records.rowCount[slot]));
-    if (count == 0) continue;
-    const int from = static_cast<int>(vorna_roundHalfAway(records.firstRow[slot]));
-    moveRows(work.stack, from, count, columns, compact, compact.rows);
-    for (int b = 0; b < compact.rows; ++b) {
-      for (int a = 0; a < count; ++a) {
-        compact.noiseRoot[compact.rows + a + kMaxMeasurementRows * b] = 0.0;
-        compact.noiseRoot[b + kMaxMeasurementRows * (compact.rows + a)] = 0.0;
-      }
-    }
-    records.firstRow[slot] = compact.rows;
-    compact.rows += count;
-  }
+  compactRows(records, work, columns);
+  const MeasurementStack& compact = work.compacted;
 
   const int v = compact.rows;
   std::memcpy(out.sigmaPoints, x, sizeof(double) * static_cast<size_t>(n * columns));
@@ -262,27 +296,7 @@ void vorna_gateAndUpdateMeasurements(const double* x, MatrixSize xSize, const Fi
     for (int b = 0; b < v; ++b) {
       for (int a = 0; a < v; ++a) work.noiseRoot[a + v * b] = compact.noiseRoot[a + kMaxMeasurementRows * b];
     }
-    // B = Aᵀ with A = [√Wc·(Y_j − ŷ) for j = 1..2n, noise root]; Bᵀ·B = Pzz, so the R of B's QR is the
-    // upper factor of the innovation covariance.
-    const int deviationColumns = 2 * n < columns - 1 ? 2 * n : columns - 1;
-    const int bRows = deviationColumns + v;
-    for (int j = 0; j < deviationColumns; ++j) {
-      for (int r = 0; r < v; ++r) {
-        work.compound[j + bRows * r] =
-            weights.sqrtWc * (work.predicted[r + v * (j + 1)] - compact.predictedMean[r]);
-      }
-    }
-    for (int k = 0; k < v; ++k) {
-      for (int r = 0; r < v; ++r) work.compound[deviationColumns + k + bRows * r] = work.noiseRoot[r + v * k];
-    }
-    vorna_qrFactor(work.compound, bRows, v, work.factor);
-    // Rows of R with a negative diagonal are turned, which leaves Rᵀ·R as it is.
-    for (int r = 0; r < v; ++r) {
-      const double sign = work.factor[r + bRows * r] < 0.0 ? -1.0 : 1.0;
-      for (int c = 0; c < v; ++c) {
-        work.innovationFactor[c + v * r] = c >= r ? sign * work.factor[r + bRows * c] : 0.0;
-      }
-    }
+    factorInnovationCovariance(weights, n, columns, compact, work);
     SigmaUpdateInputs in{};
     in.sigmaPoints = x;
     in.sigmaSize = xSize;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using vorna_constants::kRadToDeg;
 
 struct IndexMap {
   int count = 0;
@@ -60,21 +60,20 @@ void formDeviations(const RelayoutInputs& in, const FilterWeights& w, double* d)
     for (int j = 1; j < c; ++j) d[i + n * j] = in.sigmaPoints[i + n * j] - offset[i];
   }
   if (in.positionForm == kPositionFormThirdRow || n < kBaseStateCount) return;
-  double phiC[3] = {offset[7] / kDegreesPerRadian, offset[8] / kDegreesPerRadian,
-                    offset[9] / kDegreesPerRadian};
+  double phiC[3] = {offset[7] / kRadToDeg, offset[8] / kRadToDeg, offset[9] / kRadToDeg};
   double qc[4], qcConj[4];
   vorna_rotationVectorToQuat(phiC, qc);
   vorna_quatConjugate(qc, qcConj);
   for (int j = 1; j < c; ++j) {
     const double* x = in.sigmaPoints + n * j;
-    const double phi[3] = {x[7] / kDegreesPerRadian, x[8] / kDegreesPerRadian, x[9] / kDegreesPerRadian};
+    const double phi[3] = {x[7] / kRadToDeg, x[8] / kRadToDeg, x[9] / kRadToDeg};
     double qj[4], dq[4];
     vorna_rotationVectorToQuat(phi, qj);
     vorna_quatMultiply(qj, qcConj, dq);
     const double vectorNorm = std::sqrt(dq[1] * dq[1] + dq[2] * dq[2] + dq[3] * dq[3]);
     const double theta = vorna_atan2Safe(vectorNorm, dq[0]);
     for (int k = 0; k < 3; ++k) {
-      d[7 + k + n * j] = theta > 0.0 ? kDegreesPerRadian * dq[1 + k] * 2.0 * theta / std::sin(theta) : 0.0;
+      d[7 + k + n * j] = theta > 0.0 ? kRadToDeg * dq[1 + k] * 2.0 * theta / std::sin(theta) : 0.0;
     }
   }
 }
@@ -140,6 +139,91 @@ void clearGroup(int start, int size, int n, int columns, double* x, double* stat
   }
 }
 
+// The weights of a new layout: those of the layout, with the spread and the centre weights kept.
+void weightsOfNewLayout(const KalmanStateLayout& layout, FilterWeights& weights) {
+  const double gamma = weights.gamma;
+  const double w0m = weights.w0m;
+  const double w0c = weights.w0c;
+  vorna_initFilterWeights(layout, weights);
+  weights.gamma = gamma;
+  weights.w0m = w0m;
+  weights.wm = (1.0 - w0m) / (2.0 * (static_cast<double>(layout.stateCount) + layout.noiseStateCount));
+  weights.w0c = w0c;
+  weights.wc = 1.0 / (2.0 * gamma * gamma);
+  weights.sqrtW0c = std::sqrt(w0c);
+  weights.sqrtWc = std::sqrt(weights.wc);
+}
+
+// Step 4: the covariance p (n x n) in the new layout (nNew x nNew), through the index map.
+void covarianceInNewLayout(const RelayoutInputs& in, const IndexMap& map, const double* p, int n, int nNew,
+                           double* pn) {
+  std::fill_n(pn, nNew * nNew, 0.0);
+  auto sdOf = [&](int full) { return in.fullLayoutSd[full]; };
+  if (in.reset) {
+    for (int k = 0; k < map.count; ++k) {
+      const double s = sdOf(map.full[k]);
+      const int a = map.newState[k];
+      const double old = p[map.oldState[k] + n * map.oldState[k]];
+      pn[a + nNew * a] = old >= s * s ? old : s * s;
+    }
+    double& p33 = pn[2 + nNew * 2];
+    double& p1010 = pn[9 + nNew * 9];
+    if (!(p33 > p1010)) {
+      p1010 += p33;
+      p33 = 0.0;
+    } else {
+      p33 += p1010;
+      p1010 = 0.0;
+    }
+    raiseRotationMinimums(in, pn, nNew);
+  } else if (in.mode == kRegenerateVariances) {
+    for (int k = 0; k < map.count; ++k) {
+      pn[map.newState[k] + nNew * map.newState[k]] = p[map.oldState[k] + n * map.oldState[k]];
+    }
+  } else {
+    for (int b = 0; b < map.count; ++b) {
+      for (int a = 0; a < map.count; ++a) {
+        pn[map.newState[a] + nNew * map.newState[b]] = p[map.oldState[a] + n * map.oldState[b]];
+      }
+    }
+  }
+  for (int k = 0; k < map.added; ++k) {
+    const double s = sdOf(map.addedFull[k]);
+    pn[map.addedState[k] + nNew * map.addedState[k]] = s * s;
+  }
+}
+
+// Step 7: pending speed-sensor parameters are installed, and their error states cleared in the sigma
+// points xn (nNew x columnsNew) and the state x.
+void installPendingSpeedParameters(const RelayoutInputs& in, int nNew, int columnsNew, double* xn,
+                                   double* x) {
+  if (in.speed != nullptr && *in.speed->pending != 0) {
+    PendingSpeedParameters& sp = *in.speed;
+    std::uint16_t starts[kStateGroupCount];
+    vorna_stateGroupStarts(in.groups, starts);
+    if (in.groups[speedSensorScaleFactor] != 0 || in.groups[speedSensorMisalignment] != 0) {
+      std::memcpy(sp.activeMisalignment, sp.misalignment, sizeof(double) * 23 * 4);
+      std::memcpy(sp.activeScale, sp.scale, sizeof(double) * 23);
+      *sp.pending = 0;
+      if (in.groups[speedSensorMisalignment] != 0)
+        clearGroup(starts[speedSensorMisalignment], 2, nNew, columnsNew, xn, x);
+      if (in.groups[speedSensorScaleFactor] != 0)
+        clearGroup(starts[speedSensorScaleFactor], 1, nNew, columnsNew, xn, x);
+    }
+    if (in.groups[displacementSensorScaleFactor] != 0 || in.groups[displacementSensorMisalignment] != 0) {
+      std::memcpy(sp.activeDistanceMisalignment, sp.distanceMisalignment, sizeof(double) * 4);
+      *sp.activeDistanceScale = *sp.distanceScale;
+      *sp.pending = 0;
+      if (in.groups[displacementSensorMisalignment] != 0) {
+        clearGroup(starts[displacementSensorMisalignment], 2, nNew, columnsNew, xn, x);
+      }
+      if (in.groups[displacementSensorScaleFactor] != 0) {
+        clearGroup(starts[displacementSensorScaleFactor], 1, nNew, columnsNew, xn, x);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weights, RelayoutWork& work,
@@ -176,56 +260,13 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
     nNew = std::min<int>(layout.stateCount, kMaxStateCount);
     columnsNew = std::min<int>(vorna_sigmaPointCountOf(layout.stateCount, layout.noiseStateCount),
                                kMaxSigmaPointCount);
-    const double gamma = weights.gamma;
-    const double w0m = weights.w0m;
-    const double w0c = weights.w0c;
-    vorna_initFilterWeights(layout, weights);
-    weights.gamma = gamma;
-    weights.w0m = w0m;
-    weights.wm = (1.0 - w0m) / (2.0 * (static_cast<double>(layout.stateCount) + layout.noiseStateCount));
-    weights.w0c = w0c;
-    weights.wc = 1.0 / (2.0 * gamma * gamma);
-    weights.sqrtW0c = std::sqrt(w0c);
-    weights.sqrtWc = std::sqrt(weights.wc);
+    weightsOfNewLayout(layout, weights);
   }
   const IndexMap map = mapOf(in, relayout, n);
 
   // 4. Covariance in the new layout.
   double* pn = work.newCovariance;
-  std::fill_n(pn, nNew * nNew, 0.0);
-  auto sdOf = [&](int full) { return in.fullLayoutSd[full]; };
-  if (in.reset) {
-    for (int k = 0; k < map.count; ++k) {
-      const double s = sdOf(map.full[k]);
-      const int a = map.newState[k];
-      const double old = p[map.oldState[k] + n * map.oldState[k]];
-      pn[a + nNew * a] = old >= s * s ? old : s * s;
-    }
-    double& p33 = pn[2 + nNew * 2];
-    double& p1010 = pn[9 + nNew * 9];
-    if (!(p33 > p1010)) {
-      p1010 += p33;
-      p33 = 0.0;
-    } else {
-      p33 += p1010;
-      p1010 = 0.0;
-    }
-    raiseRotationMinimums(in, pn, nNew);
-  } else if (in.mode == kRegenerateVariances) {
-    for (int k = 0; k < map.count; ++k) {
-      pn[map.newState[k] + nNew * map.newState[k]] = p[map.oldState[k] + n * map.oldState[k]];
-    }
-  } else {
-    for (int b = 0; b < map.count; ++b) {
-      for (int a = 0; a < map.count; ++a) {
-        pn[map.newState[a] + nNew * map.newState[b]] = p[map.oldState[a] + n * map.oldState[b]];
-      }
-    }
-  }
-  for (int k = 0; k < map.added; ++k) {
-    const double s = sdOf(map.addedFull[k]);
-    pn[map.addedState[k] + nNew * map.addedState[k]] = s * s;
-  }
+  covarianceInNewLayout(in, map, p, n, nNew, pn);
 
   // 5. State vector in the new layout.
   double* x = out.state;
@@ -283,7 +324,7 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
         xn[map.newState[a] + nNew * (1 + s)] = x[map.newState[a]];
         xn[map.newState[a] + nNew * (1 + nNew + s)] = x[map.newState[a]];
       }
-      const double sd = sdOf(map.addedFull[k]);
+      const double sd = in.fullLayoutSd[map.addedFull[k]];
       xn[s + nNew * (1 + s)] = h * sd;
       xn[s + nNew * (1 + nNew + s)] = -h * sd;
     }
@@ -300,29 +341,5 @@ void vorna_prepareNextSigmaPoints(const RelayoutInputs& in, FilterWeights& weigh
   out.layoutChanged = relayout;
 
   // 7. Pending speed-sensor parameters: installed, and their error states cleared.
-  if (in.speed != nullptr && *in.speed->pending != 0) {
-    PendingSpeedParameters& sp = *in.speed;
-    std::uint16_t starts[kStateGroupCount];
-    vorna_stateGroupStarts(in.groups, starts);
-    if (in.groups[speedSensorScaleFactor] != 0 || in.groups[speedSensorMisalignment] != 0) {
-      std::memcpy(sp.activeMisalignment, sp.misalignment, sizeof(double) * 23 * 4);
-      std::memcpy(sp.activeScale, sp.scale, sizeof(double) * 23);
-      *sp.pending = 0;
-      if (in.groups[speedSensorMisalignment] != 0)
-        clearGroup(starts[speedSensorMisalignment], 2, nNew, columnsNew, xn, x);
-      if (in.groups[speedSensorScaleFactor] != 0)
-        clearGroup(starts[speedSensorScaleFactor], 1, nNew, columnsNew, xn, x);
-    }
-    if (in.groups[displacementSensorScaleFactor] != 0 || in.groups[displacementSensorMisalignment] != 0) {
-      std::memcpy(sp.activeDistanceMisalignment, sp.distanceMisalignment, sizeof(double) * 4);
-      *sp.activeDistanceScale = *sp.distanceScale;
-      *sp.pending = 0;
-      if (in.groups[displacementSensorMisalignment] != 0) {
-        clearGroup(starts[displacementSensorMisalignment], 2, nNew, columnsNew, xn, x);
-      }
-      if (in.groups[displacementSensorScaleFactor] != 0) {
-        clearGroup(starts[displacementSensorScaleFactor], 1, nNew, columnsNew, xn, x);
-      }
-    }
-  }
+  installPendingSpeedParameters(in, nNew, columnsNew, xn, x);
 }

@@ -4,10 +4,11 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
-constexpr double kA = 6378137.0;
+using vorna_earth::kSemiMajorAxis;
 constexpr double kE2 = 0.00669437999014;
 constexpr double kOneMinusE2 = 0.993305619995739;
 constexpr double kEccentricity = 0.08181919092890633;
@@ -18,7 +19,7 @@ constexpr double kLinearE3 = 1.4211734071722798e17;
 constexpr double kGm = 3.986004418e14;
 constexpr double kOmega = 7.292115e-05;
 constexpr double kQ0 = 7.334625809818363e-05;
-constexpr double kPi = 3.141592653589793;
+using vorna_constants::kPi;
 
 double sq(double x) { return x * x; }
 double pow15(double x) { return vorna_powSafe(x, 1.5); }
@@ -62,7 +63,7 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double sinL = std::sin(latitude);
   const double cosL = std::cos(latitude);
   // Normal gravity in ellipsoidal-harmonic coordinates (u, β).
-  const double rn = kA / std::sqrt(1.0 - kE2 * sq(sinL));
+  const double rn = kSemiMajorAxis / std::sqrt(1.0 - kE2 * sq(sinL));
   const double x = (rn + h) * cosL;
   const double z = (rn * kOneMinusE2 + h) * sinL;
   const double d = sq(x) + sq(z) - kLinearE2;
@@ -77,7 +78,7 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double q = 0.5 * ((1.0 + 3.0 * sq(u) / kLinearE2) * atanEu - 3.0 * u / kLinearE);
   const double qp = 3.0 * (1.0 + sq(u) / kLinearE2) * (1.0 - (u / kLinearE) * atanEu) - 1.0;
   const double w2 = sq(kOmega);
-  const double a2 = sq(kA);
+  const double a2 = sq(kSemiMajorAxis);
   const double gammaU =
       -(1.0 / m) *
       (kGm / bigU + (w2 * a2 * kLinearE / bigU) * (qp / kQ0) * (0.5 * sq(sb) - 1.0 / 6.0) - w2 * u * sq(cb));
@@ -85,7 +86,7 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
 
   // Geocentric latitude and the direction of increasing u.
   const double e2p = sq(kEccentricity);
-  const double rnp = kA / std::sqrt(1.0 - e2p * sq(sinL));
+  const double rnp = kSemiMajorAxis / std::sqrt(1.0 - e2p * sq(sinL));
   const double lc = std::atan(std::tan(latitude) * (1.0 - e2p / (h / rnp + 1.0)));
   const double theta = latitude - lc;
   const double sinLc = std::sin(lc);
@@ -99,7 +100,7 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double gn = gammaU * rhoN + gammaBeta * rhoR;
 
   // Meridian coordinates by latitude and height, then u and β by them.
-  const double rp = kA * e2p * sinL * cosL / pow15(1.0 - e2p * sq(sinL));
+  const double rp = kSemiMajorAxis * e2p * sinL * cosL / pow15(1.0 - e2p * sq(sinL));
   const double xL = rp * cosL - (h + rnp) * sinL;
   const double zL = ((kB2 / a2) * rnp + h) * cosL + (kB2 / a2) * rp * sinL;
   const double zeta = std::sqrt(4.0 * kLinearE2 * sq(z) / sq(d) + 1.0);

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kPi = vorna_constants::kPi;
+constexpr double kDeg = vorna_constants::kDegToRad;
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 

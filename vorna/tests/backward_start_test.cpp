@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = vorna_constants::kPi;
 
 TEST(BackwardStartValues, ReadPositionAttitudeAndVelocityOfTheRecord) {
   double s[15] = {1.0, 0.0, 0.0, 0.0, 12.0, 1.0, 2.0, 3.0, 1.0, 0.0, 0.0, 0.0, 9.0, 9.0, 9.0};

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 const double kZero[3] = {0.0, 0.0, 0.0};
 
 // Heave of an output point in a steady turn: the centripetal acceleration points back to the IMU.

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = vorna_constants::kPi;
 
 class FastUpdate : public ::testing::Test {
  protected:

@@ -21,8 +21,8 @@ using Matrix10 = Eigen::Matrix<double, 10, 10, Eigen::RowMajor>;
 using Vector10 = Eigen::Matrix<double, 10, 1>;
 using State = std::array<double, kNavigationStateSize>;
 
-constexpr double kRadius = 6378137.0;
-constexpr double kDeg = 57.29577951308232;
+constexpr double kRadius = vorna_earth::kSemiMajorAxis;
+constexpr double kDeg = vorna_constants::kRadToDeg;
 
 Matrix10 randomSpd(std::mt19937& rng, double scale) {
   std::normal_distribution<double> g(0.0, 1.0);

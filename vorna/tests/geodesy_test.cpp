@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kPi = vorna_constants::kPi;
+constexpr double kDeg = vorna_constants::kDegToRad;
 
 // Distance between two geodetic positions, in metres, measured through the oracle.
 double separation(double lat1, double lon1, double h1, double lat2, double lon2, double h2) {

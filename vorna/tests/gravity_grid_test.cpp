@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "vorna/attitude.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
@@ -171,7 +172,7 @@ TEST_F(GravityGridRun, LoadedOnceAndUsedAfterTheKalmanStep) {
   EXPECT_EQ(s.heap.gravityGrids.get(), first);
   EXPECT_EQ(s.configuration.gravityGridsLoaded, 1);
 
-  constexpr double kDegToRad = 3.141592653589793 / 180.0;
+  constexpr double kDegToRad = vorna_constants::kDegToRad;
   ASSERT_EQ(VORNA_SetDOVSensorOpMode(2), 0);
   vorna_gravityGridLookup(s, 67.5 * kDegToRad, 67.5 * kDegToRad);
   double anomaly, xi, eta;

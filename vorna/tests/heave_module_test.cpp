@@ -11,12 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "vorna/attitude.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = vorna_constants::kPi;
 const double kIdentity[4] = {1.0, 0.0, 0.0, 0.0};
 
 struct Swell {

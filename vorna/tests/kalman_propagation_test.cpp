@@ -6,13 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "vorna/attitude.h"
 #include "vorna/core/odometer_prediction.h"
 #include "vorna/core/sigma_propagation.h"
 #include "vorna/core/sigma_velocity_update.h"
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 
 TEST(KalmanPropagation, GravityGradientCheckValues) {
   struct Case {

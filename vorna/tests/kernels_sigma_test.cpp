@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vorna/attitude.h"
 #include "vorna/core/kalman_kernels.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/geodesy.h"
@@ -192,9 +193,9 @@ TEST(KernelsSigma, ProductWrittenOverACopy) {
 }
 
 TEST(KernelsSigma, HorizontalDistanceUsesTheEllipsoidRadii) {
-  constexpr double a = 6378137.0;
+  constexpr double a = vorna_earth::kSemiMajorAxis;
   constexpr double e2 = 0.00669437999014;
-  constexpr double degree = 0.017453292519943295;
+  constexpr double degree = vorna_constants::kDegToRad;
   struct Case {
     double latitude;
     double longitude;

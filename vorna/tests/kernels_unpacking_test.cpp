@@ -5,14 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "vorna/attitude.h"
 #include "vorna/core/sigma_unpacking.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
 using Quat = std::array<double, 4>;
 
-constexpr double kA = 6378137.0;
-constexpr double kRho = 57.29577951308232;
+constexpr double kA = vorna_earth::kSemiMajorAxis;
+constexpr double kRho = vorna_constants::kRadToDeg;
 
 Quat hamilton(const Quat& p, const Quat& q) {
   return {p[0] * q[0] - p[1] * q[1] - p[2] * q[2] - p[3] * q[3],

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "vorna/attitude.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 
 class LifeCycle : public ::testing::Test {
  protected:

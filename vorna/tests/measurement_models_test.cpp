@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 
 StateQuantities zeroErrors() {
   StateQuantities s{};

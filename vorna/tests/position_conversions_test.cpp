@@ -4,12 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "vorna/attitude.h"
 #include "vorna/vorna.h"
 #include "vorna/vorna_state.h"
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 
 void placeAt(double latitude) { vorna_state().core.correctedNavigation.outputs.latitude = latitude; }
 

@@ -8,9 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "vorna/attitude.h"
+
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kDeg = vorna_constants::kDegToRad;
 constexpr double kDecibar = 1e4;  // Pa
 
 struct Profile {

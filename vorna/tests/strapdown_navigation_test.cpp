@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "vorna/attitude.h"
 #include "vorna/tests/strapdown_test_support.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using namespace strapdown_test;
 using vorna_sim::ImuSample;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = vorna_constants::kPi;
 
 // The same increment for every sample of a motion that does not change with time.
 std::vector<ImuSample> constantSamples(const vorna_sim::Trajectory& trajectory, int rate, int count) {

@@ -15,7 +15,7 @@
 
 namespace strapdown_test {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 
 struct NavigationError {
   double north;       // m

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
-constexpr double kPi = 3.141592653589793;
+constexpr double kDeg = vorna_constants::kDegToRad;
+constexpr double kPi = vorna_constants::kPi;
 
 // Raw navigation states of a vehicle at (lat, lon, h) with the heading, level, moving with the NWU
 // velocity and turning with the earth only.

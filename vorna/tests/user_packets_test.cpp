@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "vorna/attitude.h"
 #include "vorna/sensor_codes.h"
 #include "vorna/user_channels.h"
 #include "vorna/vorna.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = vorna_constants::kRadToDeg;
 
 double f64At(const std::vector<std::uint8_t>& p, int offset) {
   std::uint64_t bits = 0;

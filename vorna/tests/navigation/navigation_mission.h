@@ -10,12 +10,13 @@
 #include <random>
 #include <vector>
 
+#include "vorna/attitude.h"
 #include "vorna/tests/simulator/trajectory_simulator.h"
 #include "vorna/vorna.h"
 
 namespace navigation_test {
 
-constexpr double kDeg = 3.141592653589793 / 180.0;
+constexpr double kDeg = vorna_constants::kDegToRad;
 constexpr VORNA_SensorCode kGps1 = 0x67707331;
 
 struct ImuErrors {
