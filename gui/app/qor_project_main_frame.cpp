@@ -215,60 +215,40 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("CORMAL INS"));
 
+    P_buildFileMenu();
+    P_buildProcessingMenu();
+    P_buildParametersMenu();
+    QMenu* viewMenu = F_buildViewMenu();
+    P_buildDataMenu();
+    P_buildHelpMenu();
+    P_buildStatusBar();
+    P_buildProcessingPane(viewMenu);
+    P_buildViewPanes(viewMenu);
+    P_updateRecentFilesMenu();
+    P_setActionCommands();
+    P_buildRibbon();
+    P_followActiveView();
+    // Stands in for the idle update: the commands follow the run, and its end is noticed without
+    // any user action.
+    m_idleTimer = new QTimer(this);
+    connect(m_idleTimer, &QTimer::timeout, this, &CQorProjectMainFrame::P_updateCommands);
+    m_idleTimer->start(c_idleUpdateMilliseconds);
+    P_updateCommands();
+    P_setInitialSize();
+}
+
+void CQorProjectMainFrame::P_buildFileMenu()
+{
     QMenu* fileMenu = m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* newAction = F_addAction(fileMenu, "newAction", QStringLiteral("&New"));
     newAction->setShortcut(QKeySequence::New);
-    connect(newAction, &QAction::triggered, this,
-            [this]
-            {
-                if (m_document == nullptr)
-                    return;
-                if (m_document->F_isProcessing())
-                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-                else if (F_saveModified())
-                    m_document->F_newProject();
-                P_updateCommands();
-            });
+    connect(newAction, &QAction::triggered, this, &CQorProjectMainFrame::P_newProject);
     QAction* openAction = F_addAction(fileMenu, "openAction", QStringLiteral("&Open..."));
     openAction->setShortcut(QKeySequence::Open);
-    connect(openAction, &QAction::triggered, this,
-            [this]
-            {
-                if (m_document == nullptr)
-                    return;
-                if (m_document->F_isProcessing())
-                {
-                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-                    return;
-                }
-                if (!F_saveModified())
-                    return;
-                const QString path = QFileDialog::getOpenFileName(
-                    this, QString(), QString(),
-                    QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
-                if (!path.isEmpty())
-                    P_openProjectFile(path.toStdString(), false);
-            });
+    connect(openAction, &QAction::triggered, this, &CQorProjectMainFrame::P_chooseProjectFile);
     QAction* fromParametersAction =
         F_addAction(fileMenu, "newFromParametersFileAction", QStringLiteral("New from parameters file..."));
-    connect(fromParametersAction, &QAction::triggered, this,
-            [this]
-            {
-                if (m_document == nullptr)
-                    return;
-                if (m_document->F_isProcessing())
-                {
-                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-                    return;
-                }
-                if (!F_saveModified())
-                    return;
-                const QString path = QFileDialog::getOpenFileName(
-                    this, QString(), QString(), QStringLiteral("Xml file (*.xml);;All files (*)"));
-                if (!path.isEmpty())
-                    m_document->F_newFromParametersFile(path.toStdString());
-                P_updateCommands();
-            });
+    connect(fromParametersAction, &QAction::triggered, this, &CQorProjectMainFrame::P_newFromParametersFile);
     QAction* saveAction = F_addAction(fileMenu, "saveAction", QStringLiteral("&Save"));
     saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this,
@@ -287,50 +267,95 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     fileMenu->addSeparator();
     QAction* printAction = F_addAction(fileMenu, "printAction", QStringLiteral("&Print..."));
     printAction->setShortcut(QKeySequence::Print);
-    connect(printAction, &QAction::triggered, this,
-            [this]
-            {
-                CCormalInsApplication* application = F_getCormalInsApplication();
-                if (application == nullptr)
-                    return;
-                QPrintDialog dialog(&application->F_getPrinter(), this);
-                dialog.setObjectName(QStringLiteral("printDialog"));
-                if (dialog.exec() == QDialog::Accepted)
-                    F_printActiveView(application->F_getPrinter());
-            });
+    connect(printAction, &QAction::triggered, this, &CQorProjectMainFrame::P_print);
     QAction* printSetupAction = F_addAction(fileMenu, "printSetupAction", QStringLiteral("P&rint setup..."));
-    connect(printSetupAction, &QAction::triggered, this,
-            [this]
-            {
-                CCormalInsApplication* application = F_getCormalInsApplication();
-                if (application == nullptr)
-                    return;
-                QPageSetupDialog dialog(&application->F_getPrinter(), this);
-                dialog.setObjectName(QStringLiteral("printSetupDialog"));
-                dialog.exec();
-            });
+    connect(printSetupAction, &QAction::triggered, this, &CQorProjectMainFrame::P_printSetup);
     fileMenu->addSeparator();
     m_recentMenu = fileMenu->addMenu(QStringLiteral("Recent projects"));
     m_recentMenu->setObjectName(QStringLiteral("recentFilesMenu"));
     fileMenu->addSeparator();
     QAction* settingsAction = F_addAction(fileMenu, "settingsAction", QStringLiteral("Se&ttings..."));
-    connect(settingsAction, &QAction::triggered, this,
-            [this]
-            {
-                if (m_document != nullptr && m_document->F_isProcessing())
-                {
-                    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-                    return;
-                }
-                if (auto* application = dynamic_cast<CCormalInsApplication*>(
-                        Application_Base::CBaseApplication::F_getInstance()))
-                    application->F_runSettings(this);
-            });
+    connect(settingsAction, &QAction::triggered, this, &CQorProjectMainFrame::P_runSettings);
     fileMenu->addSeparator();
     QAction* quitAction = F_addAction(fileMenu, "quitAction", QStringLiteral("E&xit"));
     quitAction->setShortcut(QKeySequence::Quit);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
+}
 
+bool CQorProjectMainFrame::F_refuseDuringRun()
+{
+    if (m_document == nullptr || !m_document->F_isProcessing())
+        return false;
+    P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
+    return true;
+}
+
+bool CQorProjectMainFrame::F_mayReplaceProject()
+{
+    return m_document != nullptr && !F_refuseDuringRun() && F_saveModified();
+}
+
+void CQorProjectMainFrame::P_newProject()
+{
+    if (m_document == nullptr)
+        return;
+    if (F_mayReplaceProject())
+        m_document->F_newProject();
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_chooseProjectFile()
+{
+    if (!F_mayReplaceProject())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), QString(), QStringLiteral("CORMAL INS Projects (*.tkprjx);;All files (*)"));
+    if (!path.isEmpty())
+        P_openProjectFile(path.toStdString(), false);
+}
+
+void CQorProjectMainFrame::P_newFromParametersFile()
+{
+    if (!F_mayReplaceProject())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("Xml file (*.xml);;All files (*)"));
+    if (!path.isEmpty())
+        m_document->F_newFromParametersFile(path.toStdString());
+    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_print()
+{
+    CCormalInsApplication* application = F_getCormalInsApplication();
+    if (application == nullptr)
+        return;
+    QPrintDialog dialog(&application->F_getPrinter(), this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (dialog.exec() == QDialog::Accepted)
+        F_printActiveView(application->F_getPrinter());
+}
+
+void CQorProjectMainFrame::P_printSetup()
+{
+    CCormalInsApplication* application = F_getCormalInsApplication();
+    if (application == nullptr)
+        return;
+    QPageSetupDialog dialog(&application->F_getPrinter(), this);
+    dialog.setObjectName(QStringLiteral("printSetupDialog"));
+    dialog.exec();
+}
+
+void CQorProjectMainFrame::P_runSettings()
+{
+    if (F_refuseDuringRun())
+        return;
+    if (CCormalInsApplication* application = F_getCormalInsApplication())
+        application->F_runSettings(this);
+}
+
+void CQorProjectMainFrame::P_buildProcessingMenu()
+{
     QMenu* processingMenu = menuBar()->addMenu(QStringLiteral("&Processing"));
     QAction* startAction = F_addAction(processingMenu, "startProcessingAction", QStringLiteral("&Start"));
     startAction->setToolTip(QStringLiteral("Launch the processing if it is not already running"));
@@ -359,7 +384,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (m_document != nullptr)
                     m_document->P_prepareBatchProcessing();
             });
+}
 
+void CQorProjectMainFrame::P_buildParametersMenu()
+{
     m_qkvToolTimer = new QTimer(this);
     m_qkvToolTimer->setInterval(1000);
     connect(m_qkvToolTimer, &QTimer::timeout, this,
@@ -432,7 +460,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 });
         m_additions.emplace_back(action, command);
     }
+}
 
+QMenu* CQorProjectMainFrame::F_buildViewMenu()
+{
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* newTimeView = F_addAction(viewMenu, "newTimeViewAction", QStringLiteral("New &time view"));
     connect(newTimeView, &QAction::triggered, this,
@@ -449,7 +480,11 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                     m_document->F_onCommand(Application_Base::CBaseDocument::E_commandNewPlanView);
             });
     viewMenu->addSeparator();
+    return viewMenu;
+}
 
+void CQorProjectMainFrame::P_buildDataMenu()
+{
     // The variables view's commands on its selection, reached from the menu as from its own popup.
     QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("&Data"));
     F_addViewCommand(dataMenu, "addDataFileAction", QStringLiteral("Add data file..."), 35060);
@@ -457,7 +492,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     F_addViewCommand(dataMenu, "refreshContentsAction", QStringLiteral("Refresh contents"), 35067);
     F_addViewCommand(dataMenu, "timeSynchronizationAction", QStringLiteral("Time synchronization"), 35068);
     F_addViewCommand(dataMenu, "dataPropertiesAction", QStringLiteral("Properties..."), 35630);
+}
 
+void CQorProjectMainFrame::P_buildHelpMenu()
+{
     QMenu* helpMenu = m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction* userGuide = F_addAction(helpMenu, "userGuideAction", QStringLiteral("User Guide"));
     connect(
@@ -497,7 +535,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 dialog.setObjectName(QStringLiteral("aboutDialog"));
                 dialog.exec();
             });
+}
 
+void CQorProjectMainFrame::P_buildStatusBar()
+{
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setAccessibleName(QStringLiteral("Progress bar"));
@@ -507,7 +548,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     statusBar()->addPermanentWidget(m_progressBar);
     m_progressBar->setVisible(false);
     statusBar()->showMessage(QStringLiteral("Ready"));
+}
 
+void CQorProjectMainFrame::P_buildProcessingPane(QMenu* viewMenu)
+{
     m_processingPane = new Tools_Application::CPanelWithView(
         QStringLiteral("Processing"),
         [](Tools_Application::CDocumentEx& document) -> QWidget*
@@ -527,6 +571,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     processingPanel->setText(QStringLiteral("Processing panel"));
     processingPanel->setObjectName(QStringLiteral("processingPanelAction"));
     viewMenu->addAction(processingPanel);
+}
+
+void CQorProjectMainFrame::P_buildViewPanes(QMenu* viewMenu)
+{
     // The panes of the program's views, docked as the processing pane is on the left: the variables
     // at the right, then the instant values and the statistics below, the plan manager as a tab of
     // the instant values.
@@ -613,8 +661,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     outputPanel->setText(QStringLiteral("Output panel"));
     outputPanel->setObjectName(QStringLiteral("outputPanelAction"));
     viewMenu->addAction(outputPanel);
-    P_updateRecentFilesMenu();
+}
 
+void CQorProjectMainFrame::P_setActionCommands()
+{
     // The command of each action, by which the menu images and the views' mini tool bars find it.
     static constexpr std::pair<const char*, int> c_commands[] = {
         {"newAction", 57600},
@@ -652,10 +702,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
         F_getAction(name)->setAutoRepeat(false);
     for (const auto& [action, command] : m_additions)
         action->setData(command);
-    P_buildRibbon();
+}
 
-    // Stands in for the idle update: the commands follow the run, and its end is noticed without
-    // any user action.
+void CQorProjectMainFrame::P_followActiveView()
+{
     connect(F_getMdiArea(), &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window)
             {
@@ -669,10 +719,10 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
                 if (activated && view != nullptr)
                     activated(view, true);
             });
-    m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, &CQorProjectMainFrame::P_updateCommands);
-    m_idleTimer->start(c_idleUpdateMilliseconds);
-    P_updateCommands();
+}
+
+void CQorProjectMainFrame::P_setInitialSize()
+{
     // A first start takes most of the screen; the docked panes leave the plots the larger part.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
     {
@@ -839,13 +889,8 @@ void CQorProjectMainFrame::P_updateCommands()
 
 void CQorProjectMainFrame::P_openProjectFile(const std::string& path, bool askToSave)
 {
-    if (m_document == nullptr)
+    if (m_document == nullptr || F_refuseDuringRun())
         return;
-    if (m_document->F_isProcessing())
-    {
-        P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-        return;
-    }
     if (askToSave && !F_saveModified())
         return;
     m_document->F_openProject(path);
@@ -1036,10 +1081,6 @@ QAction* CQorProjectMainFrame::F_addRoutedCommand(QMenu* menu, const QString& la
 
 void CQorProjectMainFrame::P_buildRibbon()
 {
-    using Application_Base::CRibbonColorButton;
-    using Tools_Application::CRibbonPanel;
-    constexpr CRibbonPanel::E_size large = CRibbonPanel::E_size::large;
-    constexpr CRibbonPanel::E_size small = CRibbonPanel::E_size::small;
     m_ribbon = new Tools_Application::CRibbonBar(this);
     QToolBar* holder = addToolBar(QStringLiteral("Ribbon"));
     holder->setObjectName(QStringLiteral("ribbonHolder"));
@@ -1047,81 +1088,96 @@ void CQorProjectMainFrame::P_buildRibbon()
     holder->setFloatable(false);
     holder->toggleViewAction()->setVisible(false);
     holder->addWidget(m_ribbon);
+    P_buildHomeCategory();
+    P_buildParametersCategory();
+    P_setRibbonImages();
+}
 
-    const auto addNamed =
-        [this](CRibbonPanel* group, CRibbonPanel::E_size size, std::initializer_list<const char*> names)
-    {
-        for (const char* name : names)
-            m_ribbon->P_addButton(group, F_getAction(name), size);
-    };
-    const auto addRouted = [this](CRibbonPanel* group, CRibbonPanel::E_size size,
-                                  std::initializer_list<std::pair<int, const char*>> commands)
-    {
-        for (const auto& [command, label] : commands)
-            m_ribbon->P_addButton(group, F_addRoutedCommand(nullptr, QString::fromLatin1(label), command),
-                                  size);
-    };
-    // A gallery button: it drops down its checkable choices and shows the image of the current one.
-    const auto addGallery = [this](CRibbonPanel* group, int command, const char* label,
-                                   std::initializer_list<std::pair<int, const char*>> choices)
-    {
-        auto* action = new QAction(QString::fromLatin1(label), this);
-        action->setData(command);
-        m_viewCommands.emplace_back(action, command);
-        auto* menu = new QMenu(this);
-        for (const auto& [choice, text] : choices)
-        {
-            QAction* item = F_addRoutedCommand(menu, QString::fromLatin1(text), choice);
-            item->setCheckable(true);
-            item->setIcon(F_commandIcon(choice));
-            connect(item, &QAction::triggered, this,
-                    [this, command, choice] { P_showCurrentChoice(command, choice); });
-        }
-        action->setMenu(menu);
-        action->setIcon(menu->actions().front()->icon());
-        QToolButton* button = m_ribbon->P_addButton(group, action, CRibbonPanel::E_size::large);
-        button->setPopupMode(QToolButton::InstantPopup);
-    };
-    const auto addColour = [this](CRibbonPanel* group, int command, const char* label)
-    {
-        auto* button = new CRibbonColorButton(command, group);
-        button->setText(QString::fromLatin1(label));
-        P_fillColorButton(*button);
-        group->P_addWidget(button, CRibbonPanel::E_size::small);
-        const auto route = [this, command]
-        {
-            F_routeCommand(command);
-            P_updateCommands();
-        };
-        connect(button, &CRibbonColorButton::colorChosen, this, route);
-        connect(button, &QToolButton::clicked, this, route);
-    };
+void CQorProjectMainFrame::P_addRibbonButtons(Tools_Application::CRibbonPanel* group,
+                                              Tools_Application::CRibbonPanel::E_size size,
+                                              std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        m_ribbon->P_addButton(group, F_getAction(name), size);
+}
 
+void CQorProjectMainFrame::P_addRoutedButtons(Tools_Application::CRibbonPanel* group,
+                                              Tools_Application::CRibbonPanel::E_size size,
+                                              std::initializer_list<std::pair<int, const char*>> commands)
+{
+    for (const auto& [command, label] : commands)
+        m_ribbon->P_addButton(group, F_addRoutedCommand(nullptr, QString::fromLatin1(label), command), size);
+}
+
+void CQorProjectMainFrame::P_addGalleryButton(Tools_Application::CRibbonPanel* group, int command,
+                                              const char* label,
+                                              std::initializer_list<std::pair<int, const char*>> choices)
+{
+    auto* action = new QAction(QString::fromLatin1(label), this);
+    action->setData(command);
+    m_viewCommands.emplace_back(action, command);
+    auto* menu = new QMenu(this);
+    for (const auto& [choice, text] : choices)
+    {
+        QAction* item = F_addRoutedCommand(menu, QString::fromLatin1(text), choice);
+        item->setCheckable(true);
+        item->setIcon(F_commandIcon(choice));
+        connect(item, &QAction::triggered, this,
+                [this, command, choice] { P_showCurrentChoice(command, choice); });
+    }
+    action->setMenu(menu);
+    action->setIcon(menu->actions().front()->icon());
+    QToolButton* button =
+        m_ribbon->P_addButton(group, action, Tools_Application::CRibbonPanel::E_size::large);
+    button->setPopupMode(QToolButton::InstantPopup);
+}
+
+void CQorProjectMainFrame::P_addColourButton(Tools_Application::CRibbonPanel* group, int command,
+                                             const char* label)
+{
+    auto* button = new Application_Base::CRibbonColorButton(command, group);
+    button->setText(QString::fromLatin1(label));
+    P_fillColorButton(*button);
+    group->P_addWidget(button, Tools_Application::CRibbonPanel::E_size::small);
+    const auto route = [this, command]
+    {
+        F_routeCommand(command);
+        P_updateCommands();
+    };
+    connect(button, &Application_Base::CRibbonColorButton::colorChosen, this, route);
+    connect(button, &QToolButton::clicked, this, route);
+}
+
+void CQorProjectMainFrame::P_buildHomeCategory()
+{
+    using Tools_Application::CRibbonPanel;
+    constexpr CRibbonPanel::E_size large = CRibbonPanel::E_size::large;
+    constexpr CRibbonPanel::E_size small = CRibbonPanel::E_size::small;
     // The commands used most are large buttons; the rest stack three to a column.
     QWidget* home = m_ribbon->F_addCategory(QStringLiteral("Home"));
-    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("Processing")), large,
-             {"startProcessingAction", "stopProcessingAction"});
+    P_addRibbonButtons(m_ribbon->F_addGroup(home, QStringLiteral("Processing")), large,
+                       {"startProcessingAction", "stopProcessingAction"});
     CRibbonPanel* data = m_ribbon->F_addGroup(home, QStringLiteral("Data"));
-    addNamed(data, large, {"addDataFileAction"});
-    addNamed(data, small,
-             {"removeDataFileAction", "refreshContentsAction", "timeSynchronizationAction",
-              "dataPropertiesAction"});
+    P_addRibbonButtons(data, large, {"addDataFileAction"});
+    P_addRibbonButtons(data, small,
+                       {"removeDataFileAction", "refreshContentsAction", "timeSynchronizationAction",
+                        "dataPropertiesAction"});
     CRibbonPanel* graphics = m_ribbon->F_addGroup(home, QStringLiteral("Graphics"));
-    addNamed(graphics, large, {"newTimeViewAction", "newPlanViewAction"});
-    addGallery(graphics, c_currentTool, "Tool",
-               {{35031, "Select"},
-                {35032, "Pan"},
-                {35033, "Zoom"},
-                {35034, "Time synchronization"},
-                {35035, "Statistics"},
-                {35036, "Measure"}});
-    addRouted(graphics, small,
-              {{35019, "Horizontal view all"},
-               {35015, "Horizontal zoom in"},
-               {35016, "Horizontal zoom out"},
-               {35020, "Vertical view all"},
-               {35017, "Vertical zoom in"},
-               {35018, "Vertical zoom out"}});
+    P_addRibbonButtons(graphics, large, {"newTimeViewAction", "newPlanViewAction"});
+    P_addGalleryButton(graphics, c_currentTool, "Tool",
+                       {{35031, "Select"},
+                        {35032, "Pan"},
+                        {35033, "Zoom"},
+                        {35034, "Time synchronization"},
+                        {35035, "Statistics"},
+                        {35036, "Measure"}});
+    P_addRoutedButtons(graphics, small,
+                       {{35019, "Horizontal view all"},
+                        {35015, "Horizontal zoom in"},
+                        {35016, "Horizontal zoom out"},
+                        {35020, "Vertical view all"},
+                        {35017, "Vertical zoom in"},
+                        {35018, "Vertical zoom out"}});
     // The document's toggle of the echo marks, checked while the plots show them.
     QAction* echo = F_addRoutedCommand(nullptr, QStringLiteral("Echo instant values"),
                                        Application_Base::CBaseDocument::E_commandEchoInstantValues);
@@ -1132,19 +1188,19 @@ void CQorProjectMainFrame::P_buildRibbon()
     m_ribbon->P_addButton(graphics, echo, small);
     CRibbonPanel* curve = m_ribbon->F_addGroup(home, QStringLiteral("Curve"));
     // The marker styles in the order of their commands: the style is the command less 35581.
-    addGallery(curve, c_currentMarkerStyle, "Marker style",
-               {{35581, "None"},
-                {35582, "Diamond"},
-                {35583, "Circle"},
-                {35584, "Square"},
-                {35585, "Cross"},
-                {35586, "Plus"}});
-    addColour(curve, 35040, "Line color");
-    addColour(curve, 35600, "Marker line color");
-    addColour(curve, 35601, "Marker fill color");
-    addNamed(m_ribbon->F_addGroup(home, QStringLiteral("View")), small,
-             {"processingPanelAction", "variablesPanelAction", "instantValuesPanelAction",
-              "statisticsPanelAction", "outputPanelAction", "planManagerPanelAction"});
+    P_addGalleryButton(curve, c_currentMarkerStyle, "Marker style",
+                       {{35581, "None"},
+                        {35582, "Diamond"},
+                        {35583, "Circle"},
+                        {35584, "Square"},
+                        {35585, "Cross"},
+                        {35586, "Plus"}});
+    P_addColourButton(curve, 35040, "Line color");
+    P_addColourButton(curve, 35600, "Marker line color");
+    P_addColourButton(curve, 35601, "Marker fill color");
+    P_addRibbonButtons(m_ribbon->F_addGroup(home, QStringLiteral("View")), small,
+                       {"processingPanelAction", "variablesPanelAction", "instantValuesPanelAction",
+                        "statisticsPanelAction", "outputPanelAction", "planManagerPanelAction"});
     CRibbonPanel* window = m_ribbon->F_addGroup(home, QStringLiteral("Window"));
     auto* cascade = new QAction(QStringLiteral("Cascade"), this);
     cascade->setObjectName(QStringLiteral("cascadeAction"));
@@ -1156,19 +1212,31 @@ void CQorProjectMainFrame::P_buildRibbon()
     connect(tile, &QAction::triggered, F_getMdiArea(), &QMdiArea::tileSubWindows);
     m_ribbon->P_addButton(window, cascade, small);
     m_ribbon->P_addButton(window, tile, small);
+}
 
+void CQorProjectMainFrame::P_buildParametersCategory()
+{
+    using Tools_Application::CRibbonPanel;
+    constexpr CRibbonPanel::E_size large = CRibbonPanel::E_size::large;
+    constexpr CRibbonPanel::E_size small = CRibbonPanel::E_size::small;
     QWidget* parameters = m_ribbon->F_addCategory(QStringLiteral("Processing parameters"));
     CRibbonPanel* processing = m_ribbon->F_addGroup(parameters, QStringLiteral("Processing"));
-    addNamed(processing, large, {"startProcessingAction", "stopProcessingAction"});
-    addNamed(processing, small, {"prepareBatchProcessingAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial aiding sensors")), small,
-             {"addGpsAction", "addDvlAction", "addDepthSensorAction", "addRangeMeterAction", "addUsblAction",
-              "addEmLogAction", "addDmiAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial processing")), small,
-             {"addAltitudeModeAction", "addCalibrationModeAction", "addZuptAction", "addWaterProfileAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("GNSS processing")), small,
-             {"addBaseStationAction", "launchQkvAction", "loadQkvReportAction"});
-    addNamed(m_ribbon->F_addGroup(parameters, QStringLiteral("Output")), large, {"addOutputAction"});
+    P_addRibbonButtons(processing, large, {"startProcessingAction", "stopProcessingAction"});
+    P_addRibbonButtons(processing, small, {"prepareBatchProcessingAction"});
+    P_addRibbonButtons(m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial aiding sensors")), small,
+                       {"addGpsAction", "addDvlAction", "addDepthSensorAction", "addRangeMeterAction",
+                        "addUsblAction", "addEmLogAction", "addDmiAction"});
+    P_addRibbonButtons(
+        m_ribbon->F_addGroup(parameters, QStringLiteral("Inertial processing")), small,
+        {"addAltitudeModeAction", "addCalibrationModeAction", "addZuptAction", "addWaterProfileAction"});
+    P_addRibbonButtons(m_ribbon->F_addGroup(parameters, QStringLiteral("GNSS processing")), small,
+                       {"addBaseStationAction", "launchQkvAction", "loadQkvReportAction"});
+    P_addRibbonButtons(m_ribbon->F_addGroup(parameters, QStringLiteral("Output")), large,
+                       {"addOutputAction"});
+}
+
+void CQorProjectMainFrame::P_setRibbonImages()
+{
     // Every ribbon command shows an image: the desktop theme's, the program's own, or the tool-bar
     // image of the command.
     for (QToolButton* button : m_ribbon->findChildren<QToolButton*>())
@@ -1469,13 +1537,7 @@ bool CQorProjectMainFrame::F_saveModified()
 
 void CQorProjectMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_document != nullptr && m_document->F_isProcessing())
-    {
-        P_showWarning(Application_CormalIns_Text::c_stopProcessingFirst);
-        event->ignore();
-        return;
-    }
-    if (!F_saveModified())
+    if (F_refuseDuringRun() || !F_saveModified())
     {
         event->ignore();
         return;

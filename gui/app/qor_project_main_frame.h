@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -135,6 +136,33 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     bool F_saveModified();
 
   private:
+    // The window's parts, made in this order by the constructor: the menus (the View menu also gets
+    // the panes' toggles), the status bar, the panes, the commands of the actions and the ribbon.
+    void P_buildFileMenu();
+    void P_buildProcessingMenu();
+    void P_buildParametersMenu();
+    QMenu* F_buildViewMenu();
+    void P_buildDataMenu();
+    void P_buildHelpMenu();
+    void P_buildStatusBar();
+    void P_buildProcessingPane(QMenu* viewMenu);
+    void P_buildViewPanes(QMenu* viewMenu);
+    void P_setActionCommands();
+    // The program's views learn which of them is active.
+    void P_followActiveView();
+    void P_setInitialSize();
+    // The File menu's commands.
+    void P_newProject();
+    void P_chooseProjectFile();
+    void P_newFromParametersFile();
+    void P_print();
+    void P_printSetup();
+    void P_runSettings();
+    // A run in progress refuses the command with a warning; true when it did.
+    bool F_refuseDuringRun();
+    // A command that replaces the project may go on: a document, no run, and the modified project
+    // saved or given up.
+    bool F_mayReplaceProject();
     QAction* F_addAction(QMenu* menu, const char* name, const QString& label);
     // Opens a project chosen by the user or from the recent list; refused during a run. The project
     // open now is offered to be saved first unless the caller has asked already.
@@ -154,6 +182,21 @@ class CQorProjectMainFrame : public Application_Base::CBaseProjectMainFrame,
     // A routed command of the views shown only on the ribbon (menu none) or in a menu.
     QAction* F_addRoutedCommand(QMenu* menu, const QString& label, int command);
     void P_buildRibbon();
+    void P_buildHomeCategory();
+    void P_buildParametersCategory();
+    // The ribbon's buttons: actions by name, routed commands, a gallery dropping down its checkable
+    // choices and showing the image of the current one, a colour picker.
+    void P_addRibbonButtons(Tools_Application::CRibbonPanel* group,
+                            Tools_Application::CRibbonPanel::E_size size,
+                            std::initializer_list<const char*> names);
+    void P_addRoutedButtons(Tools_Application::CRibbonPanel* group,
+                            Tools_Application::CRibbonPanel::E_size size,
+                            std::initializer_list<std::pair<int, const char*>> commands);
+    void P_addGalleryButton(Tools_Application::CRibbonPanel* group, int command, const char* label,
+                            std::initializer_list<std::pair<int, const char*>> choices);
+    void P_addColourButton(Tools_Application::CRibbonPanel* group, int command, const char* label);
+    // Every ribbon command and folded group shows an image.
+    void P_setRibbonImages();
     // The button's image becomes that of its choice with the command.
     void P_showCurrentChoice(int button, int command);
 

@@ -269,7 +269,8 @@ const void* F_lastSensor(TFixture& test)
     return test.F_project().F_getAidingSensors().back().get();
 }
 
-std::vector<SActionCase> F_successfulCases()
+// Objects added to the project and removed from it.
+std::vector<SActionCase> F_additionAndRemovalCases()
 {
     const auto none = [](TFixture&) {};
     return {
@@ -366,6 +367,14 @@ std::vector<SActionCase> F_successfulCases()
          },
          [](TFixture& t) { EXPECT_TRUE(t.F_project().F_getVornaParameters().F_getAltitudeModes().empty()); },
          nullptr},
+    };
+}
+
+// Changes of a mode's or an aiding sensor's values.
+std::vector<SActionCase> F_changeCases()
+{
+    const auto none = [](TFixture&) {};
+    return {
         {"ChangeAltitudeModeKeepsStartAndEndApart", none,
          [](TFixture& t) -> TAction
          {
@@ -452,6 +461,14 @@ std::vector<SActionCase> F_successfulCases()
              EXPECT_EQ(source->F_getChannelLabel(), "GPS.1");
          },
          nullptr},
+    };
+}
+
+// Choices of the processing: its algorithm, the intermediate results, the user SDs.
+std::vector<SActionCase> F_processingOptionCases()
+{
+    const auto none = [](TFixture&) {};
+    return {
         {"AlgorithmToOptimizedAddsTheIntermediateResults",
          [](TFixture& t) { t.P_requestIntermediateTrajectory(false); },
          [](TFixture& t) -> TAction
@@ -554,6 +571,16 @@ std::vector<SActionCase> F_successfulCases()
          },
          nullptr},
     };
+}
+
+std::vector<SActionCase> F_successfulCases()
+{
+    std::vector<SActionCase> cases;
+    for (std::vector<SActionCase> (*group)() :
+         {&F_additionAndRemovalCases, &F_changeCases, &F_processingOptionCases})
+        for (SActionCase& edit : group())
+            cases.push_back(std::move(edit));
+    return cases;
 }
 
 TEST_F(QorUserActionsTest, EachEditLeavesTheProjectAndItsParametersAsExpected)
