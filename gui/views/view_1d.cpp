@@ -2190,24 +2190,8 @@ void CView1D::P_onCommand(int command)
     switch (command)
     {
     case E_cmdDelete:
-        if (!m_document || !m_selected)
-            break;
-        if (measure && measure->F_getSelectedCurve())
-        {
-            Business_Graphics::C1DCurve* curve = measure->F_getSelectedCurve();
-            Business_Graphics::C1DCurveGroup* group =
-                curve->F_getGroupingField().empty() ? nullptr
-                                                    : measure->F_getMeasureGraphic()->F_findCurve(curve);
-            const bool hide = group && group->F_getCurves().size() > 1;
-            const int32_t value = curve->F_getGroupingValue();
-            if (m_document->F_doUserAction(
-                    new Application_Base_UserActions::CRemoveCurve(m_document, curve)) &&
-                hide)
-                group->P_hideGroupingValue(value);
-        }
-        else
-            m_document->F_doUserAction(new Application_Base_UserActions::CRemoveGraphic(
-                m_document, const_cast<Business_Graphics::C1DGraphic*>(m_selected->F_getGraphic())));
+        if (m_document && m_selected)
+            P_deleteSelection(measure);
         break;
     case E_cmdShowHiddenValues:
         if (m_document)
@@ -2220,19 +2204,9 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdScrollLeft:
     case E_cmdScrollRight:
-    {
-        if (m_portlets.empty() || !m_sheet)
-            break;
-        Business_Processing::CProcessingPeriod moved = period;
-        const Tools_DateTime::CDateTimeSpan shift =
-            F_spanOfSeconds(m_settings.horizontalScrollFactor * period.F_getDuration());
-        if (command == E_cmdScrollLeft)
-            moved += Tools_DateTime::CDateTimeSpan(-shift.F_getTicks(), shift.F_getStatus());
-        else
-            moved += shift;
-        P_changeTimeScale(moved);
+        if (!m_portlets.empty() && m_sheet)
+            P_scrollTime(command == E_cmdScrollLeft, period);
         break;
-    }
     case E_cmdScrollUp:
     case E_cmdScrollDown:
         if (measure)
@@ -2248,19 +2222,9 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdHorizontalZoomIn:
     case E_cmdHorizontalZoomOut:
-    {
-        if (m_portlets.empty() || !m_sheet || !F_isDefined(period))
-            break;
-        const double d = period.F_getDuration();
-        const double f = command == E_cmdHorizontalZoomIn ? m_settings.horizontalZoomFactor
-                                                          : m_settings.horizontalUnzoomFactor;
-        const Business_Processing::CProcessingTime centre = period.F_getStart() + F_spanOfSeconds(d / 2.0);
-        Business_Processing::CProcessingPeriod zoomed = period;
-        zoomed.P_setStart(centre - F_spanOfSeconds(f * d / 2.0));
-        zoomed.P_setEnd(centre + F_spanOfSeconds(f * d / 2.0));
-        P_changeTimeScale(zoomed);
+        if (!m_portlets.empty() && m_sheet && F_isDefined(period))
+            P_zoomTime(command == E_cmdHorizontalZoomIn, period);
         break;
-    }
     case E_cmdVerticalZoomIn:
     case E_cmdVerticalZoomOut:
         if (measure)
@@ -2314,23 +2278,7 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdTimeScale:
         if (m_selected && m_sheet)
-        {
-            Business_Processing::CProcessingPeriod chosen = m_sheet->F_getPeriod();
-            bool accepted = false;
-            if (m_timeScaleDialog)
-                accepted = m_timeScaleDialog(chosen);
-            else
-            {
-                Application_Base::CBaseTimeScaleDlg dialog(this, *m_timeAdaptor, false);
-                dialog.m_minimum = chosen.F_getStart();
-                dialog.m_maximum = chosen.F_getEnd();
-                accepted = dialog.DoModal() == QDialog::Accepted;
-                chosen.P_setStart(dialog.m_minimum);
-                chosen.P_setEnd(dialog.m_maximum);
-            }
-            if (accepted)
-                P_changeTimeScale(chosen);
-        }
+            P_chooseTimeScale();
         break;
     case E_cmdZeroDistance:
         if (m_document)
@@ -2356,6 +2304,72 @@ void CView1D::P_onCommand(int command)
         P_changeCurve(command);
         break;
     }
+    P_showCurrentGallery(command);
+}
+
+void CView1D::P_deleteSelection(C1DGraphicMeasurePortlet* measure)
+{
+    if (measure && measure->F_getSelectedCurve())
+    {
+        Business_Graphics::C1DCurve* curve = measure->F_getSelectedCurve();
+        Business_Graphics::C1DCurveGroup* group = curve->F_getGroupingField().empty()
+                                                      ? nullptr
+                                                      : measure->F_getMeasureGraphic()->F_findCurve(curve);
+        const bool hide = group && group->F_getCurves().size() > 1;
+        const int32_t value = curve->F_getGroupingValue();
+        if (m_document->F_doUserAction(new Application_Base_UserActions::CRemoveCurve(m_document, curve)) &&
+            hide)
+            group->P_hideGroupingValue(value);
+    }
+    else
+        m_document->F_doUserAction(new Application_Base_UserActions::CRemoveGraphic(
+            m_document, const_cast<Business_Graphics::C1DGraphic*>(m_selected->F_getGraphic())));
+}
+
+void CView1D::P_scrollTime(bool left, const Business_Processing::CProcessingPeriod& period)
+{
+    Business_Processing::CProcessingPeriod moved = period;
+    const Tools_DateTime::CDateTimeSpan shift =
+        F_spanOfSeconds(m_settings.horizontalScrollFactor * period.F_getDuration());
+    if (left)
+        moved += Tools_DateTime::CDateTimeSpan(-shift.F_getTicks(), shift.F_getStatus());
+    else
+        moved += shift;
+    P_changeTimeScale(moved);
+}
+
+void CView1D::P_zoomTime(bool in, const Business_Processing::CProcessingPeriod& period)
+{
+    const double d = period.F_getDuration();
+    const double f = in ? m_settings.horizontalZoomFactor : m_settings.horizontalUnzoomFactor;
+    const Business_Processing::CProcessingTime centre = period.F_getStart() + F_spanOfSeconds(d / 2.0);
+    Business_Processing::CProcessingPeriod zoomed = period;
+    zoomed.P_setStart(centre - F_spanOfSeconds(f * d / 2.0));
+    zoomed.P_setEnd(centre + F_spanOfSeconds(f * d / 2.0));
+    P_changeTimeScale(zoomed);
+}
+
+void CView1D::P_chooseTimeScale()
+{
+    Business_Processing::CProcessingPeriod chosen = m_sheet->F_getPeriod();
+    bool accepted = false;
+    if (m_timeScaleDialog)
+        accepted = m_timeScaleDialog(chosen);
+    else
+    {
+        Application_Base::CBaseTimeScaleDlg dialog(this, *m_timeAdaptor, false);
+        dialog.m_minimum = chosen.F_getStart();
+        dialog.m_maximum = chosen.F_getEnd();
+        accepted = dialog.DoModal() == QDialog::Accepted;
+        chosen.P_setStart(dialog.m_minimum);
+        chosen.P_setEnd(dialog.m_maximum);
+    }
+    if (accepted)
+        P_changeTimeScale(chosen);
+}
+
+void CView1D::P_showCurrentGallery(int command)
+{
     // The frame's gallery buttons show the tool and the marker style now current.
     if (auto* frame = qobject_cast<Application_Base::CBaseProjectMainFrame*>(window()))
     {

@@ -437,6 +437,12 @@ class CView1D : public Tools_Application::CInteractorView,
     void P_onCurveChanged(Business_Graphics::C1DCurve* curve);
     void P_onLegendPlacement();
     void P_onInstantValueRemoved();
+    // The steps of P_onCommand that take more than a few lines.
+    void P_deleteSelection(Presentation_Graphics::C1DGraphicMeasurePortlet* measure);
+    void P_scrollTime(bool left, const Business_Processing::CProcessingPeriod& period);
+    void P_zoomTime(bool in, const Business_Processing::CProcessingPeriod& period);
+    void P_chooseTimeScale();
+    void P_showCurrentGallery(int command);
     void P_onTimeCursor(const void* object);
     void P_changeCurve(int command);
     void P_reloadFile(const Business_Processing::CQdfDataFile* dataFile, const std::string* channel);
