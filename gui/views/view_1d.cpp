@@ -302,55 +302,11 @@ void CView1D::OnUpdate(int hint, const void* object)
     switch (hint)
     {
     case E_hintDataFileAboutToBeRemoved:
-    {
-        const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
-        std::vector<const Business_Graphics::C1DGraphic*> removed;
-        for (auto& portlet : m_portlets)
-        {
-            if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
-            {
-                bool other = false;
-                for (Business_Graphics::C1DCurve* curve : measure->F_getMeasureGraphic()->F_getCurves())
-                    if (curve->F_getDataFile() == dataFile)
-                        measure->P_removeCurve(curve);
-                    else
-                        other = true;
-                if (!other)
-                    removed.push_back(portlet->F_getGraphic());
-            }
-            else if (auto* chronogram = dynamic_cast<C1DGraphicEnumPortlet*>(portlet.get()))
-            {
-                if (chronogram->F_getEnumGraphic()->F_getDataFile() == dataFile)
-                    removed.push_back(portlet->F_getGraphic());
-            }
-        }
-        for (const Business_Graphics::C1DGraphic* graphic : removed)
-            P_removeGraphicPortlet(graphic);
-        P_releaseUnusedDatasets();
-        P_alignScaleWidths();
-        update();
+        P_onDataFileAboutToBeRemoved(static_cast<const Business_Processing::CQdfDataFile*>(object));
         break;
-    }
     case E_hintDataFileRefreshEnded:
         if (m_autoRefresh)
-        {
-            const auto* dataFile = static_cast<const Business_Processing::CQdfDataFile*>(object);
-            std::set<std::string> channels;
-            for (auto& portlet : m_portlets)
-            {
-                if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
-                {
-                    for (Business_Graphics::C1DCurve* curve : measure->F_getMeasureGraphic()->F_getCurves())
-                        if (curve->F_getDataFile() == dataFile)
-                            channels.insert(curve->F_getChannel());
-                }
-                else if (auto* chronogram = dynamic_cast<C1DGraphicEnumPortlet*>(portlet.get()))
-                    if (chronogram->F_getEnumGraphic()->F_getDataFile() == dataFile)
-                        channels.insert(chronogram->F_getEnumGraphic()->F_getChannel());
-            }
-            for (const std::string& channel : channels)
-                P_requestChannel(dataFile, channel);
-        }
+            P_onDataFileRefreshEnded(static_cast<const Business_Processing::CQdfDataFile*>(object));
         break;
     case E_hintDataFileTimeOffset:
     case E_hintUtcOriginFound:
@@ -362,63 +318,17 @@ void CView1D::OnUpdate(int hint, const void* object)
         update();
         break;
     case E_hintCurveAdded:
-    {
-        auto* curve =
-            const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
-        auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner()));
-        if (!measure)
-            break;
-        measure->P_addCurve(curve);
-        C1DGraphicDataset* dataset =
-            curve->F_getGroupingField().empty()
-                ? F_findDataset(curve->F_getDataFile(), curve->F_getChannel())
-                : F_findLayerDataset(curve->F_getDataFile(), curve->F_getChannel(),
-                                     curve->F_getGroupingField(), curve->F_getGroupingValue());
-        if (dataset)
-            measure->P_attachDataset(dataset);
-        else
-            P_requestChannel(curve->F_getDataFile(), curve->F_getChannel());
-        P_alignScaleWidths();
-        update();
+        P_onCurveAdded(const_cast<Business_Graphics::C1DCurve*>(
+            static_cast<const Business_Graphics::C1DCurve*>(object)));
         break;
-    }
     case E_hintCurveGroupAdded:
     case E_hintHiddenValuesShown:
-    {
-        if (!m_document || !object)
-            break;
-        auto* group = const_cast<Business_Graphics::C1DCurveGroup*>(
-            static_cast<const Business_Graphics::C1DCurveGroup*>(object));
-        bool loaded = false;
-        std::vector<int32_t> values;
-        for (const auto& dataset : m_datasets)
-        {
-            if (dataset->F_getDataFile() != group->F_getDataFile() ||
-                dataset->F_getChannelName() != group->F_getChannel())
-                continue;
-            loaded = true;
-            if (dataset->F_getGroupingField() == group->F_getGroupingField())
-                values.push_back(dataset->F_getGroupingValue());
-        }
-        for (int32_t value : values)
-            if (Business_Graphics::C1DCurve* curve = group->F_addCurve(value))
-                m_document->P_updateAllViews(E_hintCurveAdded, curve);
-        if (!loaded)
-            P_requestChannel(group->F_getDataFile(), group->F_getChannel());
+        P_onCurveGroupAdded(const_cast<Business_Graphics::C1DCurveGroup*>(
+            static_cast<const Business_Graphics::C1DCurveGroup*>(object)));
         break;
-    }
     case E_hintTimePlotSheetAboutToBeRemoved:
         if (object == m_sheet)
-        {
-            P_removeAllQueries();
-            m_sheet = nullptr;
-            P_clearState();
-            m_portletMap.clear();
-            m_portlets.clear();
-            P_releaseUnusedDatasets();
-            P_updateScrollRange();
-            update();
-        }
+            P_onSheetAboutToBeRemoved();
         break;
     case E_hintSheetTimeScale:
         if (object == m_sheet)
@@ -452,43 +362,16 @@ void CView1D::OnUpdate(int hint, const void* object)
         P_removeGraphicPortlet(static_cast<const Business_Graphics::C1DGraphic*>(object));
         break;
     case E_hintCurveAboutToBeRemoved:
-    {
-        auto* curve =
-            const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
-        if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
-        {
-            measure->P_removeCurve(curve);
-            P_alignScaleWidths();
-            update();
-        }
-        P_cancelUnusedQueries();
+        P_onCurveAboutToBeRemoved(const_cast<Business_Graphics::C1DCurve*>(
+            static_cast<const Business_Graphics::C1DCurve*>(object)));
         break;
-    }
     case E_hintCurveChanged:
-    {
-        auto* curve =
-            const_cast<Business_Graphics::C1DCurve*>(static_cast<const Business_Graphics::C1DCurve*>(object));
-        if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
-        {
-            measure->P_updateCurve(curve);
-            measure->P_requestRepaint();
-            P_alignScaleWidths();
-        }
+        P_onCurveChanged(const_cast<Business_Graphics::C1DCurve*>(
+            static_cast<const Business_Graphics::C1DCurve*>(object)));
         break;
-    }
     case E_hintLegendPlacement:
         if (object == m_sheet && m_sheet)
-        {
-            for (auto& portlet : m_portlets)
-                if (portlet->F_getLegendPlacement() != m_sheet->F_getLegend())
-                {
-                    portlet->P_setLegendPlacement(m_sheet->F_getLegend());
-                    portlet->P_applyLegendPlacement();
-                }
-            P_checkDatasets();
-            P_alignScaleWidths();
-            update();
-        }
+            P_onLegendPlacement();
         break;
     case E_hintChannelTimeOffset:
     {
@@ -498,34 +381,172 @@ void CView1D::OnUpdate(int hint, const void* object)
         break;
     }
     case E_hintInstantValueRemoved:
-    {
-        // Echo marks of curves whose field no longer has an instant value go.
-        Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
-        if (!project)
-            break;
-        const auto& items = project->F_getInstantValues().F_getItems();
-        for (auto& portlet : m_portlets)
-            if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
-                if (measure->F_dropEchoPoints(
-                        [&](const Business_Graphics::C1DCurve* curve)
-                        {
-                            return std::any_of(items.begin(), items.end(),
-                                               [curve](const auto& item)
-                                               {
-                                                   return item->F_getDataFile() == curve->F_getDataFile() &&
-                                                          item->F_getChannel() == curve->F_getChannel() &&
-                                                          item->F_getField() == curve->F_getField();
-                                               });
-                        }))
-                    measure->P_requestRepaint();
+        P_onInstantValueRemoved();
         break;
-    }
     case E_hintTimeCursor:
         P_onTimeCursor(object);
         break;
     default:
         break;
     }
+}
+
+void CView1D::P_onDataFileAboutToBeRemoved(const Business_Processing::CQdfDataFile* dataFile)
+{
+    std::vector<const Business_Graphics::C1DGraphic*> removed;
+    for (auto& portlet : m_portlets)
+    {
+        if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
+        {
+            bool other = false;
+            for (Business_Graphics::C1DCurve* curve : measure->F_getMeasureGraphic()->F_getCurves())
+                if (curve->F_getDataFile() == dataFile)
+                    measure->P_removeCurve(curve);
+                else
+                    other = true;
+            if (!other)
+                removed.push_back(portlet->F_getGraphic());
+        }
+        else if (auto* chronogram = dynamic_cast<C1DGraphicEnumPortlet*>(portlet.get()))
+        {
+            if (chronogram->F_getEnumGraphic()->F_getDataFile() == dataFile)
+                removed.push_back(portlet->F_getGraphic());
+        }
+    }
+    for (const Business_Graphics::C1DGraphic* graphic : removed)
+        P_removeGraphicPortlet(graphic);
+    P_releaseUnusedDatasets();
+    P_alignScaleWidths();
+    update();
+}
+
+void CView1D::P_onDataFileRefreshEnded(const Business_Processing::CQdfDataFile* dataFile)
+{
+    std::set<std::string> channels;
+    for (auto& portlet : m_portlets)
+    {
+        if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
+        {
+            for (Business_Graphics::C1DCurve* curve : measure->F_getMeasureGraphic()->F_getCurves())
+                if (curve->F_getDataFile() == dataFile)
+                    channels.insert(curve->F_getChannel());
+        }
+        else if (auto* chronogram = dynamic_cast<C1DGraphicEnumPortlet*>(portlet.get()))
+            if (chronogram->F_getEnumGraphic()->F_getDataFile() == dataFile)
+                channels.insert(chronogram->F_getEnumGraphic()->F_getChannel());
+    }
+    for (const std::string& channel : channels)
+        P_requestChannel(dataFile, channel);
+}
+
+void CView1D::P_onCurveAdded(Business_Graphics::C1DCurve* curve)
+{
+    auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner()));
+    if (!measure)
+        return;
+    measure->P_addCurve(curve);
+    C1DGraphicDataset* dataset =
+        curve->F_getGroupingField().empty()
+            ? F_findDataset(curve->F_getDataFile(), curve->F_getChannel())
+            : F_findLayerDataset(curve->F_getDataFile(), curve->F_getChannel(), curve->F_getGroupingField(),
+                                 curve->F_getGroupingValue());
+    if (dataset)
+        measure->P_attachDataset(dataset);
+    else
+        P_requestChannel(curve->F_getDataFile(), curve->F_getChannel());
+    P_alignScaleWidths();
+    update();
+}
+
+void CView1D::P_onCurveGroupAdded(Business_Graphics::C1DCurveGroup* group)
+{
+    if (!m_document || !group)
+        return;
+    bool loaded = false;
+    std::vector<int32_t> values;
+    for (const auto& dataset : m_datasets)
+    {
+        if (dataset->F_getDataFile() != group->F_getDataFile() ||
+            dataset->F_getChannelName() != group->F_getChannel())
+            continue;
+        loaded = true;
+        if (dataset->F_getGroupingField() == group->F_getGroupingField())
+            values.push_back(dataset->F_getGroupingValue());
+    }
+    for (int32_t value : values)
+        if (Business_Graphics::C1DCurve* curve = group->F_addCurve(value))
+            m_document->P_updateAllViews(Application_Base::E_hintCurveAdded, curve);
+    if (!loaded)
+        P_requestChannel(group->F_getDataFile(), group->F_getChannel());
+}
+
+void CView1D::P_onSheetAboutToBeRemoved()
+{
+    P_removeAllQueries();
+    m_sheet = nullptr;
+    P_clearState();
+    m_portletMap.clear();
+    m_portlets.clear();
+    P_releaseUnusedDatasets();
+    P_updateScrollRange();
+    update();
+}
+
+void CView1D::P_onCurveAboutToBeRemoved(Business_Graphics::C1DCurve* curve)
+{
+    if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
+    {
+        measure->P_removeCurve(curve);
+        P_alignScaleWidths();
+        update();
+    }
+    P_cancelUnusedQueries();
+}
+
+void CView1D::P_onCurveChanged(Business_Graphics::C1DCurve* curve)
+{
+    if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(F_getPortlet(curve->F_getOwner())))
+    {
+        measure->P_updateCurve(curve);
+        measure->P_requestRepaint();
+        P_alignScaleWidths();
+    }
+}
+
+void CView1D::P_onLegendPlacement()
+{
+    for (auto& portlet : m_portlets)
+        if (portlet->F_getLegendPlacement() != m_sheet->F_getLegend())
+        {
+            portlet->P_setLegendPlacement(m_sheet->F_getLegend());
+            portlet->P_applyLegendPlacement();
+        }
+    P_checkDatasets();
+    P_alignScaleWidths();
+    update();
+}
+
+void CView1D::P_onInstantValueRemoved()
+{
+    // Echo marks of curves whose field no longer has an instant value go.
+    Business_Project::CProject* project = m_document ? m_document->F_getProject() : nullptr;
+    if (!project)
+        return;
+    const auto& items = project->F_getInstantValues().F_getItems();
+    for (auto& portlet : m_portlets)
+        if (auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(portlet.get()))
+            if (measure->F_dropEchoPoints(
+                    [&](const Business_Graphics::C1DCurve* curve)
+                    {
+                        return std::any_of(items.begin(), items.end(),
+                                           [curve](const auto& item)
+                                           {
+                                               return item->F_getDataFile() == curve->F_getDataFile() &&
+                                                      item->F_getChannel() == curve->F_getChannel() &&
+                                                      item->F_getField() == curve->F_getField();
+                                           });
+                    }))
+                measure->P_requestRepaint();
 }
 
 void CView1D::P_onTimeCursor(const void* object)
@@ -2169,24 +2190,8 @@ void CView1D::P_onCommand(int command)
     switch (command)
     {
     case E_cmdDelete:
-        if (!m_document || !m_selected)
-            break;
-        if (measure && measure->F_getSelectedCurve())
-        {
-            Business_Graphics::C1DCurve* curve = measure->F_getSelectedCurve();
-            Business_Graphics::C1DCurveGroup* group =
-                curve->F_getGroupingField().empty() ? nullptr
-                                                    : measure->F_getMeasureGraphic()->F_findCurve(curve);
-            const bool hide = group && group->F_getCurves().size() > 1;
-            const int32_t value = curve->F_getGroupingValue();
-            if (m_document->F_doUserAction(
-                    new Application_Base_UserActions::CRemoveCurve(m_document, curve)) &&
-                hide)
-                group->P_hideGroupingValue(value);
-        }
-        else
-            m_document->F_doUserAction(new Application_Base_UserActions::CRemoveGraphic(
-                m_document, const_cast<Business_Graphics::C1DGraphic*>(m_selected->F_getGraphic())));
+        if (m_document && m_selected)
+            P_deleteSelection(measure);
         break;
     case E_cmdShowHiddenValues:
         if (m_document)
@@ -2199,19 +2204,9 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdScrollLeft:
     case E_cmdScrollRight:
-    {
-        if (m_portlets.empty() || !m_sheet)
-            break;
-        Business_Processing::CProcessingPeriod moved = period;
-        const Tools_DateTime::CDateTimeSpan shift =
-            F_spanOfSeconds(m_settings.horizontalScrollFactor * period.F_getDuration());
-        if (command == E_cmdScrollLeft)
-            moved += Tools_DateTime::CDateTimeSpan(-shift.F_getTicks(), shift.F_getStatus());
-        else
-            moved += shift;
-        P_changeTimeScale(moved);
+        if (!m_portlets.empty() && m_sheet)
+            P_scrollTime(command == E_cmdScrollLeft, period);
         break;
-    }
     case E_cmdScrollUp:
     case E_cmdScrollDown:
         if (measure)
@@ -2227,19 +2222,9 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdHorizontalZoomIn:
     case E_cmdHorizontalZoomOut:
-    {
-        if (m_portlets.empty() || !m_sheet || !F_isDefined(period))
-            break;
-        const double d = period.F_getDuration();
-        const double f = command == E_cmdHorizontalZoomIn ? m_settings.horizontalZoomFactor
-                                                          : m_settings.horizontalUnzoomFactor;
-        const Business_Processing::CProcessingTime centre = period.F_getStart() + F_spanOfSeconds(d / 2.0);
-        Business_Processing::CProcessingPeriod zoomed = period;
-        zoomed.P_setStart(centre - F_spanOfSeconds(f * d / 2.0));
-        zoomed.P_setEnd(centre + F_spanOfSeconds(f * d / 2.0));
-        P_changeTimeScale(zoomed);
+        if (!m_portlets.empty() && m_sheet && F_isDefined(period))
+            P_zoomTime(command == E_cmdHorizontalZoomIn, period);
         break;
-    }
     case E_cmdVerticalZoomIn:
     case E_cmdVerticalZoomOut:
         if (measure)
@@ -2293,23 +2278,7 @@ void CView1D::P_onCommand(int command)
         break;
     case E_cmdTimeScale:
         if (m_selected && m_sheet)
-        {
-            Business_Processing::CProcessingPeriod chosen = m_sheet->F_getPeriod();
-            bool accepted = false;
-            if (m_timeScaleDialog)
-                accepted = m_timeScaleDialog(chosen);
-            else
-            {
-                Application_Base::CBaseTimeScaleDlg dialog(this, *m_timeAdaptor, false);
-                dialog.m_minimum = chosen.F_getStart();
-                dialog.m_maximum = chosen.F_getEnd();
-                accepted = dialog.DoModal() == QDialog::Accepted;
-                chosen.P_setStart(dialog.m_minimum);
-                chosen.P_setEnd(dialog.m_maximum);
-            }
-            if (accepted)
-                P_changeTimeScale(chosen);
-        }
+            P_chooseTimeScale();
         break;
     case E_cmdZeroDistance:
         if (m_document)
@@ -2335,6 +2304,72 @@ void CView1D::P_onCommand(int command)
         P_changeCurve(command);
         break;
     }
+    P_showCurrentGallery(command);
+}
+
+void CView1D::P_deleteSelection(C1DGraphicMeasurePortlet* measure)
+{
+    if (measure && measure->F_getSelectedCurve())
+    {
+        Business_Graphics::C1DCurve* curve = measure->F_getSelectedCurve();
+        Business_Graphics::C1DCurveGroup* group = curve->F_getGroupingField().empty()
+                                                      ? nullptr
+                                                      : measure->F_getMeasureGraphic()->F_findCurve(curve);
+        const bool hide = group && group->F_getCurves().size() > 1;
+        const int32_t value = curve->F_getGroupingValue();
+        if (m_document->F_doUserAction(new Application_Base_UserActions::CRemoveCurve(m_document, curve)) &&
+            hide)
+            group->P_hideGroupingValue(value);
+    }
+    else
+        m_document->F_doUserAction(new Application_Base_UserActions::CRemoveGraphic(
+            m_document, const_cast<Business_Graphics::C1DGraphic*>(m_selected->F_getGraphic())));
+}
+
+void CView1D::P_scrollTime(bool left, const Business_Processing::CProcessingPeriod& period)
+{
+    Business_Processing::CProcessingPeriod moved = period;
+    const Tools_DateTime::CDateTimeSpan shift =
+        F_spanOfSeconds(m_settings.horizontalScrollFactor * period.F_getDuration());
+    if (left)
+        moved += Tools_DateTime::CDateTimeSpan(-shift.F_getTicks(), shift.F_getStatus());
+    else
+        moved += shift;
+    P_changeTimeScale(moved);
+}
+
+void CView1D::P_zoomTime(bool in, const Business_Processing::CProcessingPeriod& period)
+{
+    const double d = period.F_getDuration();
+    const double f = in ? m_settings.horizontalZoomFactor : m_settings.horizontalUnzoomFactor;
+    const Business_Processing::CProcessingTime centre = period.F_getStart() + F_spanOfSeconds(d / 2.0);
+    Business_Processing::CProcessingPeriod zoomed = period;
+    zoomed.P_setStart(centre - F_spanOfSeconds(f * d / 2.0));
+    zoomed.P_setEnd(centre + F_spanOfSeconds(f * d / 2.0));
+    P_changeTimeScale(zoomed);
+}
+
+void CView1D::P_chooseTimeScale()
+{
+    Business_Processing::CProcessingPeriod chosen = m_sheet->F_getPeriod();
+    bool accepted = false;
+    if (m_timeScaleDialog)
+        accepted = m_timeScaleDialog(chosen);
+    else
+    {
+        Application_Base::CBaseTimeScaleDlg dialog(this, *m_timeAdaptor, false);
+        dialog.m_minimum = chosen.F_getStart();
+        dialog.m_maximum = chosen.F_getEnd();
+        accepted = dialog.DoModal() == QDialog::Accepted;
+        chosen.P_setStart(dialog.m_minimum);
+        chosen.P_setEnd(dialog.m_maximum);
+    }
+    if (accepted)
+        P_changeTimeScale(chosen);
+}
+
+void CView1D::P_showCurrentGallery(int command)
+{
     // The frame's gallery buttons show the tool and the marker style now current.
     if (auto* frame = qobject_cast<Application_Base::CBaseProjectMainFrame*>(window()))
     {

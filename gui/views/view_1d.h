@@ -427,6 +427,22 @@ class CView1D : public Tools_Application::CInteractorView,
     Presentation_Graphics::C1DGraphicMeasurePortlet* F_selectedMeasure() const;
     // The group of the selected curve, when it has a grouping field; else null.
     Business_Graphics::C1DCurveGroup* F_selectedCurveGroup() const;
+    // The steps of OnUpdate, one for each hint whose handling takes more than a few lines.
+    void P_onDataFileAboutToBeRemoved(const Business_Processing::CQdfDataFile* dataFile);
+    void P_onDataFileRefreshEnded(const Business_Processing::CQdfDataFile* dataFile);
+    void P_onCurveAdded(Business_Graphics::C1DCurve* curve);
+    void P_onCurveGroupAdded(Business_Graphics::C1DCurveGroup* group);
+    void P_onSheetAboutToBeRemoved();
+    void P_onCurveAboutToBeRemoved(Business_Graphics::C1DCurve* curve);
+    void P_onCurveChanged(Business_Graphics::C1DCurve* curve);
+    void P_onLegendPlacement();
+    void P_onInstantValueRemoved();
+    // The steps of P_onCommand that take more than a few lines.
+    void P_deleteSelection(Presentation_Graphics::C1DGraphicMeasurePortlet* measure);
+    void P_scrollTime(bool left, const Business_Processing::CProcessingPeriod& period);
+    void P_zoomTime(bool in, const Business_Processing::CProcessingPeriod& period);
+    void P_chooseTimeScale();
+    void P_showCurrentGallery(int command);
     void P_onTimeCursor(const void* object);
     void P_changeCurve(int command);
     void P_reloadFile(const Business_Processing::CQdfDataFile* dataFile, const std::string* channel);
