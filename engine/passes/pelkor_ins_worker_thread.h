@@ -375,6 +375,26 @@ class CPelkorInsWorkerThread : public Tools::CThread
     virtual void P_deleteRunObjects();
 
   private:
+    // The steps of F_initializeVorna, in their order; each words its own failure.
+    bool F_failVorna(uint32_t id, const TMessageInserts& inserts = {});
+    bool F_failVornaStatus(uint32_t id, VORNA_Status status);
+    // True, worded, when the accuracy is given below zero.
+    bool F_refuseNegativeAccuracy(const Business_UserInterface_Text::CNumericalInput<double>& input,
+                                  const char* item);
+    bool F_prepareVornaRecords(TParameters& parameters, int32_t& equipmentType, int32_t vehicleType,
+                               uint32_t frequency, VORNA_InitStructure& init,
+                               VORNA_ExtendedInitStructure& extended);
+    bool F_setVornaInitialPosition(TParameters& parameters, VORNA_InitStructure& init,
+                                   VORNA_ExtendedInitStructure& extended);
+    bool F_setVornaInitialMotion(TParameters& parameters, VORNA_InitStructure& init,
+                                 VORNA_ExtendedInitStructure& extended);
+    bool F_setVornaFilterOptions(TParameters& parameters, int32_t sensorFrame, uint32_t frequency,
+                                 VORNA_InitStructure& init, VORNA_ExtendedInitStructure& extended);
+    bool F_startVornaLibrary(TParameters& parameters, VORNA_InitStructure& init,
+                             VORNA_ExtendedInitStructure& extended, int32_t& systemType);
+    bool F_setVornaMisalignmentAndHeave(TParameters& parameters);
+    bool F_configureVornaSensors(TParameters& parameters, int32_t systemType);
+
     // The local state of one run.
     struct _S_run
     {
