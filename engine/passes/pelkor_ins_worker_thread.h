@@ -394,6 +394,13 @@ class CPelkorInsWorkerThread : public Tools::CThread
                              VORNA_ExtendedInitStructure& extended, int32_t& systemType);
     bool F_setVornaMisalignmentAndHeave(TParameters& parameters);
     bool F_configureVornaSensors(TParameters& parameters, int32_t systemType);
+    // The steps of F_createReaders, in their order: the IMU reader, the live data reader, the aiding
+    // sensors' readers, the mount's reader and the synchronised outputs' readers.
+    bool F_createImuReader(TParameters& parameters);
+    bool F_createLiveDataReader(TParameters& parameters);
+    bool F_createAidingSensorReaders(TParameters& parameters);
+    bool F_createMountReader(TParameters& parameters);
+    bool F_createSynchroReaders(TParameters& parameters);
 
     // The local state of one run.
     struct _S_run
