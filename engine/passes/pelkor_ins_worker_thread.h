@@ -440,6 +440,20 @@ class CPelkorInsWorkerThread : public Tools::CThread
                            const Business_Processing::CProcessingTime& lastKalmanTime, std::uint32_t count,
                            bool& aborted, const Business_Processing::CProcessingTime& start,
                            const Business_Processing::CProcessingTime& end);
+    // Steps of F_runForwardPass: the Kalman cycle closed at t1, the heave buffers, outputs, status and
+    // smoothing store of one step, and the reversal of the optimized algorithm for the backward pass.
+    bool F_runForwardKalmanCycle(TParameters& parameters, bool densityProfiles,
+                                 const _S_densityProfileChoice& profileChoice,
+                                 const Business_Processing::CProcessingTime& t1,
+                                 const Business_Processing::CProcessingTime& start,
+                                 const Business_Processing::CProcessingTime& end);
+    bool F_writeForwardStep(CJynImuFwBw& feed, CJynSmoothingInput* store,
+                            const Business_Processing::CProcessingTime& t0,
+                            const Business_Processing::CProcessingTime& t1,
+                            const Business_Processing::CProcessingTime& lastKalman, bool kalman,
+                            const std::vector<_S_sensorEvent>& events);
+    bool F_reverseForBackwardPass(CJynImuFwBw& feed, TParameters& parameters, CJynSmoothingInput* store,
+                                  bool densityProfiles, const Business_Processing::CProcessingTime& t1);
     // One IMU step through the feed's record: the modes of the periods, then the filter; the
     // increments negated backwards.
     bool F_integrateRecord(CJynImuFwBw& feed, bool forward);
