@@ -421,6 +421,9 @@ class CQdfInsHandler : public CQdfHandler
     // Appends one insConfiguration element to the segment's log (message 77 on failure).
     void P_writeConfiguration(const _S_insConfiguration& record);
     void P_writeConfigurations(const std::vector<_S_insConfiguration>& records);
+    // The sensor elements of a configuration: its gps, dvl, depth, lbl, usbl, emLog, dmi, synchro and
+    // gyroStabilizedMount children.
+    void P_writeSensorElements(const Platform::CXmlElement& configuration, const _S_insConfiguration& record);
     // A fresh log for the segment (message 76 on failure).
     bool F_createConfigurationDocument();
     // Settles the UTC origin (message 90), records the segment and rewrites its first UTC packet.

@@ -450,40 +450,14 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         if (kalman)
         {
             lastKalman = t1;
-            const VORNA_Status status = vorna.VORNA_KalmanProcess();
-            if (status != 0)
-            {
-                P_sendMessage(E_error, c_kalmanFailed, {F_getVornaStatusText(status)});
-                ok = false;
-                break;
-            }
-            P_judgeMeasurements(t1);
-            if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, false))
+            if (!F_runForwardKalmanCycle(parameters, densityProfiles, profileChoice, t1, start, end))
             {
                 ok = false;
                 break;
             }
         }
         P_fillSigilWindow(gnss, 0);
-        // The copies that complete the last cycle past the data's end are for the filter only:
-        // nothing of them is written, but the statuses the smoothing pass pairs are kept.
-        const bool pastData = feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1;
-        for (auto& [slot, buffers] : m_heaveBuffers)
-        {
-            if (pastData)
-                break;
-            if (buffers.m_delayed && !buffers.m_delayed->F_appendRecord(t1))
-                ok = false;
-            if (ok && buffers.m_realTime && !buffers.m_realTime->F_appendRecord(t1))
-                ok = false;
-        }
-        if (pastData)
-            ok = ok && F_keepStatusForSmoothing(lastKalman, kalman);
-        else
-            ok = ok && F_writePassOutputs(true, t0, t1, events) &&
-                 F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
-        if (ok && store && !store->F_storeInformation(t0, t1, events))
-            ok = false;
+        ok = F_writeForwardStep(feed, store, t0, t1, lastKalman, kalman, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
     m_dataEnd = feed.F_getDataEnd();
@@ -491,32 +465,10 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
 
     m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
-    bool reversed = false;
     if (ok && !aborted && optimized)
     {
         lastKalman = CProcessingTime::F_invalid();
-        const VORNA_Status status = vorna.VORNA_InitBwdStpFwdBwdMode();
-        reversed = status == 0;
-        if (!reversed)
-        {
-            P_sendMessage(E_error, c_reverseFailed, {F_getVornaStatusText(status)});
-            ok = false;
-        }
-        feed.P_resetForBackward();
-        vorna.VORNA_PrepareSigilDataInitialize(&m_preparedSigilData);
-        if (reversed)
-        {
-            if (store)
-                store->P_setDirection(1);
-            for (const auto& output : m_passOutputs)
-                output->P_dropRecords();
-            for (CJynAidingSensor* sensor : F_getAidingSensors())
-                if (!sensor->F_switchBuffer(1))
-                    ok = false;
-            // The reversal starts the filter afresh: the profiles in force go back to it.
-            if (densityProfiles && !F_reloadDensityProfiles(parameters, t1))
-                ok = false;
-        }
+        ok = F_reverseForBackwardPass(feed, parameters, store, densityProfiles, t1);
     }
     if (!F_endGnssPass(gnss))
         ok = false;
@@ -524,6 +476,82 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         m_forwardFile->P_flush();
     if (ok && !aborted && optimized)
         return F_runBackwardPass(feed, parameters, lastKalman, count, aborted, start, end);
+    return ok;
+}
+
+bool CPelkorInsWorkerThread::F_runForwardKalmanCycle(TParameters& parameters, bool densityProfiles,
+                                                     const _S_densityProfileChoice& profileChoice,
+                                                     const CProcessingTime& t1, const CProcessingTime& start,
+                                                     const CProcessingTime& end)
+{
+    const VORNA_Status status = F_getVorna().VORNA_KalmanProcess();
+    if (status != 0)
+    {
+        P_sendMessage(E_error, c_kalmanFailed, {F_getVornaStatusText(status)});
+        return false;
+    }
+    P_judgeMeasurements(t1);
+    if (densityProfiles && !F_loadDensityProfile(parameters, profileChoice, t1, start, end, false))
+        return false;
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_writeForwardStep(CJynImuFwBw& feed, CJynSmoothingInput* store,
+                                                const CProcessingTime& t0, const CProcessingTime& t1,
+                                                const CProcessingTime& lastKalman, bool kalman,
+                                                const std::vector<_S_sensorEvent>& events)
+{
+    bool ok = true;
+    // The copies that complete the last cycle past the data's end are for the filter only:
+    // nothing of them is written, but the statuses the smoothing pass pairs are kept.
+    const bool pastData = feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t1;
+    for (auto& [slot, buffers] : m_heaveBuffers)
+    {
+        if (pastData)
+            break;
+        if (buffers.m_delayed && !buffers.m_delayed->F_appendRecord(t1))
+            ok = false;
+        if (ok && buffers.m_realTime && !buffers.m_realTime->F_appendRecord(t1))
+            ok = false;
+    }
+    if (pastData)
+        ok = ok && F_keepStatusForSmoothing(lastKalman, kalman);
+    else
+        ok = ok && F_writePassOutputs(true, t0, t1, events) &&
+             F_writePassStatus(0, t0, t1, lastKalman, kalman, false, events);
+    if (ok && store && !store->F_storeInformation(t0, t1, events))
+        ok = false;
+    return ok;
+}
+
+bool CPelkorInsWorkerThread::F_reverseForBackwardPass(CJynImuFwBw& feed, TParameters& parameters,
+                                                      CJynSmoothingInput* store, bool densityProfiles,
+                                                      const CProcessingTime& t1)
+{
+    CVornaInterface& vorna = F_getVorna();
+    bool ok = true;
+    const VORNA_Status status = vorna.VORNA_InitBwdStpFwdBwdMode();
+    const bool reversed = status == 0;
+    if (!reversed)
+    {
+        P_sendMessage(E_error, c_reverseFailed, {F_getVornaStatusText(status)});
+        ok = false;
+    }
+    feed.P_resetForBackward();
+    vorna.VORNA_PrepareSigilDataInitialize(&m_preparedSigilData);
+    if (reversed)
+    {
+        if (store)
+            store->P_setDirection(1);
+        for (const auto& output : m_passOutputs)
+            output->P_dropRecords();
+        for (CJynAidingSensor* sensor : F_getAidingSensors())
+            if (!sensor->F_switchBuffer(1))
+                ok = false;
+        // The reversal starts the filter afresh: the profiles in force go back to it.
+        if (densityProfiles && !F_reloadDensityProfiles(parameters, t1))
+            ok = false;
+    }
     return ok;
 }
 

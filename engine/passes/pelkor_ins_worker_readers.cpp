@@ -231,6 +231,13 @@ std::unique_ptr<CReader> CPelkorInsWorkerThread::F_createSensorReader(const TSen
 
 bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
 {
+    return F_createImuReader(parameters) && F_createLiveDataReader(parameters) &&
+           F_createAidingSensorReaders(parameters) && F_createMountReader(parameters) &&
+           F_createSynchroReaders(parameters);
+}
+
+bool CPelkorInsWorkerThread::F_createImuReader(TParameters& parameters)
+{
     // IMU.
     m_imuReader = std::make_unique<CReaderImu>();
     if (!parameters.F_getInsDataSource())
@@ -254,7 +261,11 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
         return false;
     }
     P_addBoundSource(*imuSource);
+    return true;
+}
 
+bool CPelkorInsWorkerThread::F_createLiveDataReader(TParameters& parameters)
+{
     // Live data: the source the job names, else one chosen in the files.
     m_liveDataReader = std::make_unique<CReaderLiveData>();
     if (!parameters.F_getLiveDataSource())
@@ -279,7 +290,11 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
         return false;
     }
     P_addBoundSource(*liveSource);
+    return true;
+}
 
+bool CPelkorInsWorkerThread::F_createAidingSensorReaders(TParameters& parameters)
+{
     // Aiding sensors: first those that name their source, then the others.
     const auto& filter = parameters.F_getFilterParameters();
     for (const bool explicitPass : {true, false})
@@ -353,7 +368,11 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
             m_sensorReaders[&sensor] = std::move(reader);
         }
     }
+    return true;
+}
 
+bool CPelkorInsWorkerThread::F_createMountReader(TParameters& parameters)
+{
     // Gyro-stabilised mount.
     if (parameters.F_getGyroStabilizedMount())
     {
@@ -381,7 +400,11 @@ bool CPelkorInsWorkerThread::F_createReaders(TParameters& parameters)
         }
         P_addBoundSource(*mountSource);
     }
+    return true;
+}
 
+bool CPelkorInsWorkerThread::F_createSynchroReaders(TParameters& parameters)
+{
     // Synchronised outputs: one reader per source, shared by the outputs that follow it.
     for (const auto& output : parameters.F_getOutputs())
     {

@@ -375,6 +375,33 @@ class CPelkorInsWorkerThread : public Tools::CThread
     virtual void P_deleteRunObjects();
 
   private:
+    // The steps of F_initializeVorna, in their order; each words its own failure.
+    bool F_failVorna(uint32_t id, const TMessageInserts& inserts = {});
+    bool F_failVornaStatus(uint32_t id, VORNA_Status status);
+    // True, worded, when the accuracy is given below zero.
+    bool F_refuseNegativeAccuracy(const Business_UserInterface_Text::CNumericalInput<double>& input,
+                                  const char* item);
+    bool F_prepareVornaRecords(TParameters& parameters, int32_t& equipmentType, int32_t vehicleType,
+                               uint32_t frequency, VORNA_InitStructure& init,
+                               VORNA_ExtendedInitStructure& extended);
+    bool F_setVornaInitialPosition(TParameters& parameters, VORNA_InitStructure& init,
+                                   VORNA_ExtendedInitStructure& extended);
+    bool F_setVornaInitialMotion(TParameters& parameters, VORNA_InitStructure& init,
+                                 VORNA_ExtendedInitStructure& extended);
+    bool F_setVornaFilterOptions(TParameters& parameters, int32_t sensorFrame, uint32_t frequency,
+                                 VORNA_InitStructure& init, VORNA_ExtendedInitStructure& extended);
+    bool F_startVornaLibrary(TParameters& parameters, VORNA_InitStructure& init,
+                             VORNA_ExtendedInitStructure& extended, int32_t& systemType);
+    bool F_setVornaMisalignmentAndHeave(TParameters& parameters);
+    bool F_configureVornaSensors(TParameters& parameters, int32_t systemType);
+    // The steps of F_createReaders, in their order: the IMU reader, the live data reader, the aiding
+    // sensors' readers, the mount's reader and the synchronised outputs' readers.
+    bool F_createImuReader(TParameters& parameters);
+    bool F_createLiveDataReader(TParameters& parameters);
+    bool F_createAidingSensorReaders(TParameters& parameters);
+    bool F_createMountReader(TParameters& parameters);
+    bool F_createSynchroReaders(TParameters& parameters);
+
     // The local state of one run.
     struct _S_run
     {
@@ -413,6 +440,20 @@ class CPelkorInsWorkerThread : public Tools::CThread
                            const Business_Processing::CProcessingTime& lastKalmanTime, std::uint32_t count,
                            bool& aborted, const Business_Processing::CProcessingTime& start,
                            const Business_Processing::CProcessingTime& end);
+    // Steps of F_runForwardPass: the Kalman cycle closed at t1, the heave buffers, outputs, status and
+    // smoothing store of one step, and the reversal of the optimized algorithm for the backward pass.
+    bool F_runForwardKalmanCycle(TParameters& parameters, bool densityProfiles,
+                                 const _S_densityProfileChoice& profileChoice,
+                                 const Business_Processing::CProcessingTime& t1,
+                                 const Business_Processing::CProcessingTime& start,
+                                 const Business_Processing::CProcessingTime& end);
+    bool F_writeForwardStep(CJynImuFwBw& feed, CJynSmoothingInput* store,
+                            const Business_Processing::CProcessingTime& t0,
+                            const Business_Processing::CProcessingTime& t1,
+                            const Business_Processing::CProcessingTime& lastKalman, bool kalman,
+                            const std::vector<_S_sensorEvent>& events);
+    bool F_reverseForBackwardPass(CJynImuFwBw& feed, TParameters& parameters, CJynSmoothingInput* store,
+                                  bool densityProfiles, const Business_Processing::CProcessingTime& t1);
     // One IMU step through the feed's record: the modes of the periods, then the filter; the
     // increments negated backwards.
     bool F_integrateRecord(CJynImuFwBw& feed, bool forward);

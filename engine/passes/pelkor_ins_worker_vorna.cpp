@@ -265,27 +265,46 @@ bool CPelkorInsWorkerThread::F_findInitialPosition(double& latitude, double& lon
     return positionFound && !failed;
 }
 
+bool CPelkorInsWorkerThread::F_failVorna(uint32_t id, const TMessageInserts& inserts)
+{
+    P_sendMessage(E_error, id, inserts);
+    return false;
+}
+
+bool CPelkorInsWorkerThread::F_failVornaStatus(uint32_t id, VORNA_Status status)
+{
+    return F_failVorna(id, {F_getVornaStatusText(status)});
+}
+
+// A standard deviation below zero means nothing to the filter, which would take it as given.
+bool CPelkorInsWorkerThread::F_refuseNegativeAccuracy(const TInput& input, const char* item)
+{
+    return input.F_isValid() && input.F_getValue() < 0.0 &&
+           !F_failVorna(MessageId::negativeInitialAccuracy, {item, F_numberText(input.F_getValue())});
+}
+
 bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t& equipmentType,
                                                int32_t sensorFrame, int32_t vehicleType, uint32_t frequency,
                                                int32_t& systemType)
 {
+    VORNA_InitStructure init{};
+    VORNA_ExtendedInitStructure extended{};
+    return F_prepareVornaRecords(parameters, equipmentType, vehicleType, frequency, init, extended) &&
+           F_setVornaInitialPosition(parameters, init, extended) &&
+           F_setVornaInitialMotion(parameters, init, extended) &&
+           F_setVornaFilterOptions(parameters, sensorFrame, frequency, init, extended) &&
+           F_startVornaLibrary(parameters, init, extended, systemType) &&
+           F_setVornaMisalignmentAndHeave(parameters) && F_configureVornaSensors(parameters, systemType);
+}
+
+bool CPelkorInsWorkerThread::F_prepareVornaRecords(TParameters& parameters, int32_t& equipmentType,
+                                                   int32_t vehicleType, uint32_t frequency,
+                                                   VORNA_InitStructure& init,
+                                                   VORNA_ExtendedInitStructure& extended)
+{
     CVornaInterface& vorna = F_getVorna();
     const CIns& ins = parameters.F_getIns();
     const TFilter& filter = parameters.F_getFilterParameters();
-    const auto& conditions = filter.F_getInitialConditions();
-    const auto fail = [this](uint32_t id, const TMessageInserts& inserts = {})
-    {
-        P_sendMessage(E_error, id, inserts);
-        return false;
-    };
-    const auto failStatus = [&fail](uint32_t id, VORNA_Status status)
-    { return fail(id, {F_getVornaStatusText(status)}); };
-    // A standard deviation below zero means nothing to the filter, which would take it as given.
-    const auto negative = [&fail](const TInput& input, const char* item)
-    {
-        return input.F_isValid() && input.F_getValue() < 0.0 &&
-               !fail(MessageId::negativeInitialAccuracy, {item, F_numberText(input.F_getValue())});
-    };
 
     m_positionWaitStart = CProcessingTime(CProcessingTime::E_undefined);
     m_gnssPositionCode = 0;
@@ -297,13 +316,11 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     }
     // 3, 4: the records start as the library's defaults for the equipment.
     vorna.VORNA_PreInitialize();
-    VORNA_InitStructure init{};
-    VORNA_ExtendedInitStructure extended{};
     vorna.VORNA_InitializeInitStructure(&init, equipmentType);
     vorna.VORNA_InitializeExtendedInitStructure(&extended);
     vorna.VORNA_PrepareSigilDataInitialize(&m_preparedSigilData);
     if (!F_isSupportedImuRate(frequency))
-        return fail(MessageId::imuFrequencyUnsupported, {frequency});
+        return F_failVorna(MessageId::imuFrequencyUnsupported, {frequency});
     init.imuRate = static_cast<int32_t>(frequency);
     // The library's record carries the accelerometer type as its IMU kind, the gyro type as its
     // noise class and the saturation as the vehicle class of its limits.
@@ -325,6 +342,15 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     override(ins.F_getGyro(), 0, init.noiseClass, 18, CIns::F_getGyroTypeKeyword(ins.F_getGyro()));
     override(filter.F_getSaturation(), TFilter::s_saturationNone, init.vehicleType, 19,
              TFilter::F_getSaturationKeyword(filter.F_getSaturation()));
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_setVornaInitialPosition(TParameters& parameters, VORNA_InitStructure& init,
+                                                       VORNA_ExtendedInitStructure& extended)
+{
+    CVornaInterface& vorna = F_getVorna();
+    const TFilter& filter = parameters.F_getFilterParameters();
+    const auto& conditions = filter.F_getInitialConditions();
 
     // A position given by the user.
     const bool automatic = conditions.F_getPositionMode() == conditions.s_positionAutomatic;
@@ -333,14 +359,16 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     {
         TInput latitude, longitude, altitude;
         if (!conditions.F_getPosition(latitude, longitude, altitude))
-            return fail(504);
+            return F_failVorna(504);
         if (!F_allValid(latitude, longitude, altitude))
-            return fail(503);
+            return F_failVorna(503);
         init.latitude = latitude.F_getValue() * c_degree;
         init.longitude = longitude.F_getValue() * c_degree;
         init.altitude = altitude.F_getValue();
-        if (negative(conditions.F_getHorizontalAccuracy(), "horizontal accuracy of the initial position") ||
-            negative(conditions.F_getVerticalAccuracy(), "vertical accuracy of the initial position"))
+        if (F_refuseNegativeAccuracy(conditions.F_getHorizontalAccuracy(),
+                                     "horizontal accuracy of the initial position") ||
+            F_refuseNegativeAccuracy(conditions.F_getVerticalAccuracy(),
+                                     "vertical accuracy of the initial position"))
             return false;
         if (conditions.F_getHorizontalAccuracy().F_isValid())
             extended.horizontalPositionSd = conditions.F_getHorizontalAccuracy().F_getValue();
@@ -361,7 +389,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         CProcessingTime found(CProcessingTime::E_undefined);
         if (!F_findInitialPosition(latitude, longitude, altitude, geoidalSeparation, description, start,
                                    &found, parameters.F_getGnssProcessingParameters().F_isEnabled()))
-            return fail(43);
+            return F_failVorna(43);
         std::string latitudeText, longitudeText;
         Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_format(latitude, latitudeText);
         Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_format(longitude, longitudeText);
@@ -375,17 +403,27 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         if (waitForPosition)
             m_positionWaitStart = found;
     }
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_setVornaInitialMotion(TParameters& parameters, VORNA_InitStructure& init,
+                                                     VORNA_ExtendedInitStructure& extended)
+{
+    const auto& conditions = parameters.F_getFilterParameters().F_getInitialConditions();
+
     // Attitude.
     TInput heading, roll, pitch;
     if (conditions.F_getAttitude(heading, roll, pitch))
     {
         if (!F_allValid(heading, roll, pitch))
-            return fail(505);
+            return F_failVorna(505);
         init.heading = heading.F_getValue() * c_degree;
         init.roll = roll.F_getValue() * c_degree;
         init.pitch = pitch.F_getValue() * c_degree;
-        if (negative(conditions.F_getHeadingAccuracy(), "heading accuracy of the initial attitude") ||
-            negative(conditions.F_getRollPitchAccuracy(), "roll and pitch accuracy of the initial attitude"))
+        if (F_refuseNegativeAccuracy(conditions.F_getHeadingAccuracy(),
+                                     "heading accuracy of the initial attitude") ||
+            F_refuseNegativeAccuracy(conditions.F_getRollPitchAccuracy(),
+                                     "roll and pitch accuracy of the initial attitude"))
             return false;
         if (conditions.F_getHeadingAccuracy().F_isValid())
             extended.headingSd = conditions.F_getHeadingAccuracy().F_getValue() * c_degree;
@@ -400,23 +438,32 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     if (conditions.F_getSpeed(north, east, up))
     {
         if (!F_allValid(north, east, up))
-            return fail(506);
+            return F_failVorna(506);
         init.velocity[0] = north.F_getValue();
         init.velocity[1] = -east.F_getValue();
         init.velocity[2] = up.F_getValue();
         if (conditions.F_getSpeedSd(north, east, up))
         {
             if (!F_allValid(north, east, up))
-                return fail(507);
-            if (negative(north, "north standard deviation of the initial speed") ||
-                negative(east, "east standard deviation of the initial speed") ||
-                negative(up, "up standard deviation of the initial speed"))
+                return F_failVorna(507);
+            if (F_refuseNegativeAccuracy(north, "north standard deviation of the initial speed") ||
+                F_refuseNegativeAccuracy(east, "east standard deviation of the initial speed") ||
+                F_refuseNegativeAccuracy(up, "up standard deviation of the initial speed"))
                 return false;
             extended.velocitySd[0] = north.F_getValue();
             extended.velocitySd[1] = east.F_getValue();
             extended.velocitySd[2] = up.F_getValue();
         }
     }
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_setVornaFilterOptions(TParameters& parameters, int32_t sensorFrame,
+                                                     uint32_t frequency, VORNA_InitStructure& init,
+                                                     VORNA_ExtendedInitStructure& extended)
+{
+    const TFilter& filter = parameters.F_getFilterParameters();
+
     // The library takes the smoothing time as the share of one IMU period in it; below one
     // period there is nothing to smooth. The period of the Kalman calls is that of the library's
     // Kalman rate, which its record gives and which goes back to it unchanged.
@@ -427,7 +474,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     {
         const double time = smoothing.F_getValue();
         if (!(time >= 0.0 && time <= kalmanPeriod))
-            return fail(510);
+            return F_failVorna(510);
         const double imuPeriod = 1.0 / static_cast<double>(frequency);
         if (time < imuPeriod)
             init.smoothingDisabled = 1;
@@ -446,7 +493,7 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     else if (sensorFrame == 2)
         init.internalSensorFrame = 0;
     else
-        return fail(508, {CIns::F_getFrameKeyword(sensorFrame)});
+        return F_failVorna(508, {CIns::F_getFrameKeyword(sensorFrame)});
     // The gyrocompass algorithm is the library's reference selection of its mount algorithm.
     // The record holds no switch of its own for the optimized algorithm: where the engine's layout
     // puts it the library reads whether its corrections apply whole, without the fade-in of the
@@ -466,6 +513,15 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         extended.imuPreCorrection = 1;
     else
         extended.imuPreCorrection = m_imuReader && m_imuReader->F_isBound() && m_imuReader->F_isV2() ? 1 : 0;
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_startVornaLibrary(TParameters& parameters, VORNA_InitStructure& init,
+                                                 VORNA_ExtendedInitStructure& extended, int32_t& systemType)
+{
+    CVornaInterface& vorna = F_getVorna();
+    const TFilter& filter = parameters.F_getFilterParameters();
+
     // The water current model.
     const auto& current = filter.F_getCurrentModeling();
     const auto valueOrZero = [](const TInput& input) { return input.F_isValid() ? input.F_getValue() : 0.0; };
@@ -473,13 +529,13 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
                                                            valueOrZero(current.F_getTime()),
                                                            valueOrZero(current.F_getDistance()));
     if (status != VORNA_STATUS_OK)
-        return failStatus(524, status);
+        return F_failVornaStatus(524, status);
     // The library's record holds the out-of-straightness switch where it reads its merge of
     // covariance diagonals.
     init.diagonalCovarianceOnly = filter.F_isOutOfStraightness() ? 1 : 0;
     status = vorna.VORNA_Initialize(&init, &extended);
     if (status != VORNA_STATUS_OK)
-        return failStatus(509, status);
+        return F_failVornaStatus(509, status);
     systemType = init.systemType;
     // A refused parameter is reported and the next one follows.
     for (const auto& [name, value] : filter.F_getAdvancedParameters())
@@ -491,31 +547,40 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     }
     status = vorna.VORNA_PostInitialize();
     if (status != VORNA_STATUS_OK)
-        return failStatus(600, status);
+        return F_failVornaStatus(600, status);
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_setVornaMisalignmentAndHeave(TParameters& parameters)
+{
+    CVornaInterface& vorna = F_getVorna();
+    const CIns& ins = parameters.F_getIns();
+    const TFilter& filter = parameters.F_getFilterParameters();
+
     // Misalignments of the IMU in the body: the rough one, then the fine angles.
     const int32_t rough = ins.F_getRoughMisalignment();
-    status = vorna.VORNA_SetRoughBodyMisalignment(rough >= 1 && rough <= 23 ? rough : 0);
+    VORNA_Status status = vorna.VORNA_SetRoughBodyMisalignment(rough >= 1 && rough <= 23 ? rough : 0);
     if (status != VORNA_STATUS_OK)
-        return failStatus(511, status);
+        return F_failVornaStatus(511, status);
     const auto& fine = ins.F_getFineMisalignment();
     if (!F_allValid(fine))
-        return fail(MessageId::fineMisalignmentInvalid);
+        return F_failVorna(MessageId::fineMisalignmentInvalid);
     const SensorAngles angles{fine.F_getHeading().F_getValue() * c_degree,
                               fine.F_getRoll().F_getValue() * c_degree,
                               fine.F_getPitch().F_getValue() * c_degree};
     status = vorna.VORNA_SetFineBodyMisalignment(&angles);
     if (status != VORNA_STATUS_OK)
-        return failStatus(512, status);
+        return F_failVornaStatus(512, status);
     // Heave, on four outputs at most.
     if (parameters.F_isHeaveRequested())
     {
         const auto& cog = filter.F_getHeaveCalculation().F_getCogLeverArm();
         if (!F_allValid(cog))
-            return fail(MessageId::cogLeverArmInvalid);
+            return F_failVorna(MessageId::cogLeverArmInvalid);
         status = vorna.VORNA_SetCenterOfGravity(cog.F_getXv1().F_getValue(), cog.F_getXv2().F_getValue(),
                                                 cog.F_getXv3().F_getValue());
         if (status != VORNA_STATUS_OK)
-            return failStatus(516, status);
+            return F_failVornaStatus(516, status);
         int32_t index = 0;
         for (const auto& output : parameters.F_getOutputs())
         {
@@ -528,11 +593,11 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
             }
             const auto& arm = output->F_getLeverArm();
             if (!F_allValid(arm))
-                return fail(MessageId::heaveLeverArmInvalid, {output->F_getLabel()});
+                return F_failVorna(MessageId::heaveLeverArmInvalid, {output->F_getLabel()});
             status = vorna.VORNA_SetHeaveLeverArm(index, arm.F_getXv1().F_getValue(),
                                                   arm.F_getXv2().F_getValue(), arm.F_getXv3().F_getValue());
             if (status != VORNA_STATUS_OK)
-                return failStatus(518, status);
+                return F_failVornaStatus(518, status);
             ++index;
         }
     }
@@ -540,6 +605,14 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
     // IMU steps; a library that cannot leave it out only spends the time, so its answer is not a
     // failure of the run.
     vorna.VORNA_SetHeaveComputation(parameters.F_isHeaveRequested() ? 1 : 0);
+    return true;
+}
+
+bool CPelkorInsWorkerThread::F_configureVornaSensors(TParameters& parameters, int32_t systemType)
+{
+    CVornaInterface& vorna = F_getVorna();
+    const TFilter& filter = parameters.F_getFilterParameters();
+
     // The adapters word their own failures.
     const bool mount = parameters.F_getGyroStabilizedMount() != nullptr;
     for (const auto& adapter : m_sensorAdapters)
@@ -561,13 +634,13 @@ bool CPelkorInsWorkerThread::F_initializeVorna(TParameters& parameters, int32_t&
         }
     }
     // Water density and the depth computation.
-    status = vorna.VORNA_SetWaterDensity(filter.F_getWaterDensity());
+    VORNA_Status status = vorna.VORNA_SetWaterDensity(filter.F_getWaterDensity());
     if (status == VORNA_STATUS_OK)
         status = vorna.VORNA_SetDepthCalculationMode(F_getDepthCalculationCode(filter.F_getWaterMethod()));
     if (status == VORNA_STATUS_OK)
         status = vorna.VORNA_SetEnableDensityProfileInterpolation(filter.F_isInterpolateProfiles() ? 1 : 0);
     if (status != VORNA_STATUS_OK)
-        return failStatus(MessageId::waterModelRefused, status);
+        return F_failVornaStatus(MessageId::waterModelRefused, status);
     return true;
 }
 
