@@ -149,9 +149,123 @@ class CFile
     std::FILE* m_file = nullptr;
 };
 
+// A chart of the settings, its bins made from the item's keys and labels.
+std::unique_ptr<CReportChart> F_makeChart(const Application_Trackscan_Configuration::CTrackscanCnfChart& item,
+                                          int key, int creationIndex)
+{
+    const std::string type = item.m_type.F_getText();
+    auto chart = std::make_unique<CReportChart>(
+        item.m_id.F_getText(), type, CTrackscanWorkerThread::F_getKeyLabels()[static_cast<std::size_t>(key)],
+        creationIndex);
+    chart->P_setAfterAlign(item.m_afterAlign.F_getBool());
+    chart->P_setDecim(item.m_decim.F_getDouble());
+    chart->P_setLink(item.m_link.F_getText());
+    chart->P_setTitle(item.m_title.F_getText());
+    chart->P_setUnit(item.m_unit.F_getText());
+    chart->P_setProjected(item.m_projected.F_getBool());
+    if (type == "scatter")
+        chart->P_setScatter();
+    else
+    {
+        std::vector<std::string> keys;
+        P_splitList(item.m_keys.F_getText(), keys);
+        std::size_t index = 0;
+        if (item.m_intervale.F_getBool())
+        {
+            float lower = CReportChart::c_firstLowerBound;
+            std::string label;
+            chart->P_addIntervalBins(item.m_labels.F_getText(), keys, index, lower, label);
+            chart->P_addOverflowBin(lower, label);
+        }
+        else
+            chart->P_addValueBins(item.m_labels.F_getText(), keys, index);
+    }
+    return chart;
+}
+
+// One evaluated value into the charts of its key and the acceptance criteria; the record notes the
+// charts that later values of the record colour.
+void P_chartValue(int key, float number, float seconds, TReportCharts& charts, CReportCriteria& criteria,
+                  _S_runState& run, _S_recordState& record)
+{
+    const auto range = charts.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        CReportChart* chart = it->second.get();
+        if (key == 1)
+            record.m_latitudeCharts.push_back(chart);
+        if (key == 10 && record.m_northingChart == nullptr)
+            record.m_northingChart = chart;
+        if (key == 41 && record.m_pairingChart == nullptr)
+            record.m_pairingChart = chart;
+        if (chart->F_isInactive() || key == 1 || key == 2)
+            continue;
+        if (chart->F_isScatter())
+            chart->P_addPoint(seconds, number);
+        else if (!chart->F_isAfterAlign() || run.m_headingPerformance)
+        {
+            chart->P_countValue(number);
+            chart->P_noteCounted();
+        }
+        if (run.m_headingPerformance)
+            criteria.P_addValue(key, number);
+        else if (record.m_sensorFlag && number != 2.0F)
+            run.m_noIp = false;
+    }
+}
+
+// The position's scatter charts take the point, and colour it by the chart they link to (the
+// horizontal deviation or the pairing mode).
+void P_colourLinkedCharts(int key, _S_runState& run, _S_recordState& record)
+{
+    for (CReportChart* chart : record.m_latitudeCharts)
+    {
+        if ((key == 1 || key == 2) && record.m_latitude != 0.0F && record.m_longitude != 0.0F &&
+            chart->F_isScatter())
+            chart->P_addPoint(record.m_longitude, record.m_latitude);
+        const std::string& link = chart->F_getLink();
+        if (link.empty())
+            continue;
+        bool matched = false;
+        CReportChart* linked = nullptr;
+        int colour = 0;
+        int* lastColour = nullptr;
+        if ((key == 10 || key == 11) && record.m_northingChart != nullptr &&
+            record.m_northingChart->F_getId() == link)
+        {
+            matched = true;
+            if (record.m_northingSd != 0.0F && record.m_eastingSd != 0.0F)
+            {
+                const float error = std::sqrt(
+                    (record.m_northingSd * record.m_northingSd + record.m_eastingSd * record.m_eastingSd) *
+                    0.5F);
+                linked = record.m_northingChart;
+                colour = linked->F_getBinIndex(error);
+                lastColour = &run.m_northingColour;
+            }
+        }
+        else if (key == 41 && record.m_pairingChart != nullptr && record.m_pairingChart->F_getId() == link)
+        {
+            matched = true;
+            linked = record.m_pairingChart;
+            colour = linked->F_getBinIndex(static_cast<float>(record.m_pairingCode));
+            lastColour = &run.m_pairingColour;
+        }
+        if (linked != nullptr)
+        {
+            const int colourCount =
+                static_cast<int>(linked->F_getBinCount()) - (linked->F_isIntervale() ? 1 : 0);
+            chart->P_noteColour(colour, colourCount, *lastColour);
+            *lastColour = colour;
+        }
+        record.m_sensorFlag = matched;
+    }
+}
+
 } // namespace
 
 const std::vector<std::string>& CTrackscanWorkerThread::F_getKeyNames()
+
 {
     static const std::vector<std::string> names = F_split(c_keyNames);
     return names;
@@ -198,175 +312,12 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     if (!runFlag)
         P_fail(MessageId::reportIncomplete, {inputPath});
 
-    // Criteria and charts of the settings.
     CReportCriteria criteria;
-    std::multimap<int, std::unique_ptr<CReportChart>> charts;
+    TReportCharts charts;
     _S_runState run;
-    if (m_settings)
-    {
-        const auto& general = m_settings->m_general;
-        for (const auto& item : general.m_acceptanceCriteria.m_criteria.F_getItems())
-        {
-            const std::string id = item->m_id.F_getText();
-            if (id.empty())
-                continue;
-            criteria.F_add(std::make_unique<CReportCriterion>(
-                               id, static_cast<float>(item->m_limit.F_getDouble()), item->m_unit.F_getText(),
-                               static_cast<float>(item->m_ratio.F_getDouble())),
-                           F_keyIndexOfName(id));
-        }
-        int creationIndex = 0;
-        for (const auto& item : general.m_statistics.m_charts.F_getItems())
-        {
-            const std::string id = item->m_id.F_getText();
-            const int key = F_keyIndexOfName(id);
-            if (id.empty() || key == 0)
-                continue;
-            const std::string type = item->m_type.F_getText();
-            auto chart = std::make_unique<CReportChart>(
-                id, type, F_getKeyLabels()[static_cast<std::size_t>(key)], creationIndex++);
-            chart->P_setAfterAlign(item->m_afterAlign.F_getBool());
-            chart->P_setDecim(item->m_decim.F_getDouble());
-            chart->P_setLink(item->m_link.F_getText());
-            chart->P_setTitle(item->m_title.F_getText());
-            chart->P_setUnit(item->m_unit.F_getText());
-            chart->P_setProjected(item->m_projected.F_getBool());
-            if (type == "scatter")
-                chart->P_setScatter();
-            else
-            {
-                std::vector<std::string> keys;
-                P_splitList(item->m_keys.F_getText(), keys);
-                std::size_t index = 0;
-                if (item->m_intervale.F_getBool())
-                {
-                    float lower = CReportChart::c_firstLowerBound;
-                    std::string label;
-                    chart->P_addIntervalBins(item->m_labels.F_getText(), keys, index, lower, label);
-                    chart->P_addOverflowBin(lower, label);
-                }
-                else
-                    chart->P_addValueBins(item->m_labels.F_getText(), keys, index);
-            }
-            charts.emplace(key, std::move(chart));
-        }
-        for (const auto& fog : general.m_alignmentStatus.m_fogs.F_getItems())
-        {
-            if (fog->m_id.F_getText() == m_insInformation.m_gyro)
-            {
-                run.m_fogLimit = fog->m_limit.F_getFloat();
-                break;
-            }
-        }
-    }
-    std::vector<int> fieldKeys;
-    for (const CUdtFieldDataSource* field : analysis.m_boundFields)
-        fieldKeys.push_back(
-            F_keyIndexOfField(field->F_getDataSource().F_getId() + "." + field->F_getFieldName()));
-
-    auto lastReport = std::chrono::steady_clock::now();
-    while (runFlag && !engine.F_isAtEnd())
-    {
-        const Tools_DateTime::CDateTimeSpan time = engine.F_getPrimaryTime();
-        if (F_isStopRequested())
-            break;
-        bool skip = false;
-        if (m_run.m_from.F_isValid() && time.F_isValid() && time.F_getTicks() < m_run.m_from.F_getTicks())
-            skip = true;
-        if (m_run.m_to.F_isValid() && time.F_isValid() && time.F_getTicks() > m_run.m_to.F_getTicks())
-            break;
-        if (!skip)
-        {
-            _S_recordState record;
-            const int64_t ticks = time.F_getTicks();
-            const float seconds = static_cast<float>(static_cast<double>(ticks / 10000000) +
-                                                     static_cast<double>(ticks % 10000000) / 1e7);
-            for (std::size_t n = 0; n < analysis.m_boundFields.size(); ++n)
-            {
-                CValue value;
-                if (!engine.F_getDataSourceFieldValue(analysis.m_boundFields[n], value))
-                    continue;
-                const int key = fieldKeys[n];
-                float number = 0.0F;
-                if (!F_evaluateValue(key, value, number, run, record))
-                    continue;
-                const auto range = charts.equal_range(key);
-                for (auto it = range.first; it != range.second; ++it)
-                {
-                    CReportChart* chart = it->second.get();
-                    if (key == 1)
-                        record.m_latitudeCharts.push_back(chart);
-                    if (key == 10 && record.m_northingChart == nullptr)
-                        record.m_northingChart = chart;
-                    if (key == 41 && record.m_pairingChart == nullptr)
-                        record.m_pairingChart = chart;
-                    if (chart->F_isInactive() || key == 1 || key == 2)
-                        continue;
-                    if (chart->F_isScatter())
-                        chart->P_addPoint(seconds, number);
-                    else if (!chart->F_isAfterAlign() || run.m_headingPerformance)
-                    {
-                        chart->P_countValue(number);
-                        chart->P_noteCounted();
-                    }
-                    if (run.m_headingPerformance)
-                        criteria.P_addValue(key, number);
-                    else if (record.m_sensorFlag && number != 2.0F)
-                        run.m_noIp = false;
-                }
-                for (CReportChart* chart : record.m_latitudeCharts)
-                {
-                    if ((key == 1 || key == 2) && record.m_latitude != 0.0F && record.m_longitude != 0.0F &&
-                        chart->F_isScatter())
-                        chart->P_addPoint(record.m_longitude, record.m_latitude);
-                    const std::string& link = chart->F_getLink();
-                    if (link.empty())
-                        continue;
-                    bool matched = false;
-                    CReportChart* linked = nullptr;
-                    int colour = 0;
-                    int* lastColour = nullptr;
-                    if ((key == 10 || key == 11) && record.m_northingChart != nullptr &&
-                        record.m_northingChart->F_getId() == link)
-                    {
-                        matched = true;
-                        if (record.m_northingSd != 0.0F && record.m_eastingSd != 0.0F)
-                        {
-                            const float error = std::sqrt((record.m_northingSd * record.m_northingSd +
-                                                           record.m_eastingSd * record.m_eastingSd) *
-                                                          0.5F);
-                            linked = record.m_northingChart;
-                            colour = linked->F_getBinIndex(error);
-                            lastColour = &run.m_northingColour;
-                        }
-                    }
-                    else if (key == 41 && record.m_pairingChart != nullptr &&
-                             record.m_pairingChart->F_getId() == link)
-                    {
-                        matched = true;
-                        linked = record.m_pairingChart;
-                        colour = linked->F_getBinIndex(static_cast<float>(record.m_pairingCode));
-                        lastColour = &run.m_pairingColour;
-                    }
-                    if (linked != nullptr)
-                    {
-                        const int colourCount =
-                            static_cast<int>(linked->F_getBinCount()) - (linked->F_isIntervale() ? 1 : 0);
-                        chart->P_noteColour(colour, colourCount, *lastColour);
-                        *lastColour = colour;
-                    }
-                    record.m_sensorFlag = matched;
-                }
-            }
-        }
-        engine.F_advance();
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastReport > c_progressPeriod)
-        {
-            m_notifier.P_onProgress(50.0F + 0.5F * engine.F_getProgress());
-            lastReport = now;
-        }
-    }
+    P_readReportSettings(criteria, charts, run);
+    if (runFlag)
+        P_scanRecords(analysis, charts, criteria, run);
 
     written = output.F_write(F_reportDataText(run, charts, criteria.F_toScript())) && written;
     // The page's own script follows the data: the rest of the template is always written.
@@ -380,10 +331,95 @@ bool CTrackscanWorkerThread::F_buildReport(_S_analysis& analysis)
     return runFlag;
 }
 
-std::string
-CTrackscanWorkerThread::F_reportDataText(const _S_runState& run,
-                                         std::multimap<int, std::unique_ptr<CReportChart>>& charts,
-                                         const std::string& criteriaText)
+void CTrackscanWorkerThread::P_readReportSettings(CReportCriteria& criteria, TReportCharts& charts,
+                                                  _S_runState& run)
+{
+    if (!m_settings)
+        return;
+    const auto& general = m_settings->m_general;
+    for (const auto& item : general.m_acceptanceCriteria.m_criteria.F_getItems())
+    {
+        const std::string id = item->m_id.F_getText();
+        if (id.empty())
+            continue;
+        criteria.F_add(std::make_unique<CReportCriterion>(id, static_cast<float>(item->m_limit.F_getDouble()),
+                                                          item->m_unit.F_getText(),
+                                                          static_cast<float>(item->m_ratio.F_getDouble())),
+                       F_keyIndexOfName(id));
+    }
+    int creationIndex = 0;
+    for (const auto& item : general.m_statistics.m_charts.F_getItems())
+    {
+        const std::string id = item->m_id.F_getText();
+        const int key = F_keyIndexOfName(id);
+        if (id.empty() || key == 0)
+            continue;
+        charts.emplace(key, F_makeChart(*item, key, creationIndex++));
+    }
+    for (const auto& fog : general.m_alignmentStatus.m_fogs.F_getItems())
+    {
+        if (fog->m_id.F_getText() == m_insInformation.m_gyro)
+        {
+            run.m_fogLimit = fog->m_limit.F_getFloat();
+            break;
+        }
+    }
+}
+
+void CTrackscanWorkerThread::P_scanRecords(_S_analysis& analysis, TReportCharts& charts,
+                                           CReportCriteria& criteria, _S_runState& run)
+{
+    CUdtDataEngine& engine = analysis.m_engine;
+    std::vector<int> fieldKeys;
+    for (const CUdtFieldDataSource* field : analysis.m_boundFields)
+        fieldKeys.push_back(
+            F_keyIndexOfField(field->F_getDataSource().F_getId() + "." + field->F_getFieldName()));
+
+    auto lastReport = std::chrono::steady_clock::now();
+    while (!engine.F_isAtEnd())
+    {
+        const Tools_DateTime::CDateTimeSpan time = engine.F_getPrimaryTime();
+        if (F_isStopRequested())
+            break;
+        bool skip = false;
+        if (m_run.m_from.F_isValid() && time.F_isValid() && time.F_getTicks() < m_run.m_from.F_getTicks())
+            skip = true;
+        if (m_run.m_to.F_isValid() && time.F_isValid() && time.F_getTicks() > m_run.m_to.F_getTicks())
+            break;
+        if (!skip)
+            P_addRecordValues(analysis, fieldKeys, time.F_getTicks(), charts, criteria, run);
+        engine.F_advance();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastReport > c_progressPeriod)
+        {
+            m_notifier.P_onProgress(50.0F + 0.5F * engine.F_getProgress());
+            lastReport = now;
+        }
+    }
+}
+
+void CTrackscanWorkerThread::P_addRecordValues(_S_analysis& analysis, const std::vector<int>& fieldKeys,
+                                               int64_t ticks, TReportCharts& charts,
+                                               CReportCriteria& criteria, _S_runState& run)
+{
+    _S_recordState record;
+    const float seconds = static_cast<float>(static_cast<double>(ticks / 10000000) +
+                                             static_cast<double>(ticks % 10000000) / 1e7);
+    for (std::size_t n = 0; n < analysis.m_boundFields.size(); ++n)
+    {
+        CValue value;
+        if (!analysis.m_engine.F_getDataSourceFieldValue(analysis.m_boundFields[n], value))
+            continue;
+        const int key = fieldKeys[n];
+        float number = 0.0F;
+        if (!F_evaluateValue(key, value, number, run, record))
+            continue;
+        P_chartValue(key, number, seconds, charts, criteria, run, record);
+        P_colourLinkedCharts(key, run, record);
+    }
+}
+std::string CTrackscanWorkerThread::F_reportDataText(const _S_runState& run, TReportCharts& charts,
+                                                     const std::string& criteriaText)
 {
     TSensorTable& sensors = m_insInformation.m_sensors;
     std::string text;

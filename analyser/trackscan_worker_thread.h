@@ -24,7 +24,11 @@ namespace Application_Trackscan
 {
 
 class CReportChart;
+class CReportCriteria;
 class CTrackscanManager;
+
+// The report's charts by key index, several charts to a key.
+using TReportCharts = std::multimap<int, std::unique_ptr<CReportChart>>;
 
 // What one analysis is asked to do: the command line's values.
 struct _S_runParameters
@@ -151,8 +155,14 @@ class CTrackscanWorkerThread : public Tools::CThread
     bool F_checkField(_S_analysis& analysis, const Storage_Qdf::CQdfChannel& channel,
                       const std::string& label, std::string& fieldName, bool& alias);
     bool F_buildReport(_S_analysis& analysis);
-    std::string F_reportDataText(const _S_runState& run,
-                                 std::multimap<int, std::unique_ptr<CReportChart>>& charts,
+    // The acceptance criteria, the charts and the gyro's limit of the settings.
+    void P_readReportSettings(CReportCriteria& criteria, TReportCharts& charts, _S_runState& run);
+    // Every record of the period into the charts and criteria, with progress; ends early on a stop.
+    void P_scanRecords(_S_analysis& analysis, TReportCharts& charts, CReportCriteria& criteria,
+                       _S_runState& run);
+    void P_addRecordValues(_S_analysis& analysis, const std::vector<int>& fieldKeys, int64_t ticks,
+                           TReportCharts& charts, CReportCriteria& criteria, _S_runState& run);
+    std::string F_reportDataText(const _S_runState& run, TReportCharts& charts,
                                  const std::string& criteriaText);
 
     void P_send(int level, uint32_t id, const TMessageInserts& inserts = {});
