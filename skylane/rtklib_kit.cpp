@@ -748,205 +748,241 @@ std::string CRtklibKit::F_getMessage(int32_t code) const
     }
 }
 
+namespace
+{
+// The receiver's answers to a command line: taken, or refused with the reason.
+std::string F_accepted(const std::string& line)
+{
+    return "$R: " + line + "\n";
+}
+
+std::string F_refused(const std::string& line, const std::string& why)
+{
+    return "$R? " + line + ": " + why + "\n";
+}
+
+// A text between double quotes loses them.
+std::string F_unquoted(const std::string& text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+} // namespace
+
 int32_t CRtklibKit::F_sendAsciiCommand(const std::string& command, std::string& reply)
 {
     if (!F_isOpen())
         return F_error(c_invalidHandle);
     const std::string line = F_trim(command);
-    const auto refuse = [&](const std::string& why)
-    {
-        reply = "$R? " + line + ": " + why + "\n";
-        return c_ok;
-    };
     // One command per call: a line break inside would be a second command.
     if (line.empty() || line.find_first_of("\r\n") != std::string::npos)
-        return refuse("Invalid command!");
+    {
+        reply = F_refused(line, "Invalid command!");
+        return c_ok;
+    }
     const std::vector<std::string> fields = F_splitTrimmed(line, ',');
     const std::string word = F_lower(fields[0]);
-    const auto accept = [&]()
-    {
-        reply = "$R: " + line + "\n";
-        return c_ok;
+    static const std::pair<const char*, TCommandHandler> handlers[] = {
+        {"setdiffcorrmaxage", &CRtklibKit::F_onSetDiffCorrMaxAge},
+        {"ssu", &CRtklibKit::F_onSetSatelliteUsage},
+        {"srd", &CRtklibKit::F_onSetReceiverDynamics},
+        {"spm", &CRtklibKit::F_onSetPvtMode},
+        {"sem", &CRtklibKit::F_onSetElevationMask},
+        {"gem", &CRtklibKit::F_onGetElevationMask},
+        {"sao", &CRtklibKit::F_onSetAntennaOffset},
+        {"setantennafile", &CRtklibKit::F_onSetAntennaFile},
+        {"gao", &CRtklibKit::F_onGetAntennaOffset},
+        {"lai", &CRtklibKit::F_onListAntennaInfo},
     };
-    if (word == "setdiffcorrmaxage")
-    {
-        double age = 0.0;
-        if (fields.size() < 3 || !F_readDouble(fields[2], age) || age <= 0.0 || age > 3600.0)
-            return refuse("Argument invalid!");
-        m_maxAge = age;
-        return accept();
-    }
-    if (word == "ssu")
-    {
-        if (fields.size() < 2)
-            return refuse("Argument invalid!");
-        uint32_t systems = 0;
-        for (const std::string& system : F_splitTrimmed(fields[1], '+'))
+    for (const auto& [name, handler] : handlers)
+        if (word == name)
         {
-            const std::string name = F_lower(system);
-            if (name == "gps")
-                systems |= 1;
-            else if (name == "sbas")
-                systems |= 2;
-            else if (name == "glonass")
-                systems |= 4;
-            else if (name == "galileo")
-                systems |= 8;
-            else if (name == "qzss")
-                systems |= 16;
-            else if (name == "beidou")
-                systems |= 32;
-            else
-                return refuse("Argument invalid!");
-        }
-        m_navigationSystems = systems;
-        return accept();
-    }
-    if (word == "srd")
-    {
-        static const char* const dynamics[] = {"Low", "Moderate", "High", "Max"};
-        for (const char* name : dynamics)
-            if (fields.size() >= 2 && F_lower(fields[1]) == F_lower(name))
-            {
-                m_dynamics = name;
-                return accept();
-            }
-        return refuse("Argument invalid!");
-    }
-    if (word == "spm")
-    {
-        if (fields.size() < 3 || F_lower(fields[1]) != "rover")
-            return refuse("Argument invalid!");
-        bool fixed = false, floating = false, differential = false;
-        for (const std::string& mode : F_splitTrimmed(fields[2], '+'))
-        {
-            const std::string name = F_lower(mode);
-            if (name == "rtkfixed")
-                fixed = true;
-            else if (name == "rtkfloat")
-                floating = true;
-            else if (name == "dgps")
-                differential = true;
-            else if (name != "sbas" && name != "standalone" && name != "ppp")
-                return refuse("Argument invalid!");
-        }
-        bool sigil = false;
-        for (size_t i = 3; i < fields.size(); ++i)
-        {
-            if (F_lower(fields[i]) == "sigil")
-                sigil = true;
-            else if (!fields[i].empty())
-                return refuse("Argument invalid!");
-        }
-        m_rtkFixed = fixed;
-        m_rtkFloat = floating;
-        m_differential = differential;
-        m_sigilRequested = sigil;
-        accept();
-        if (sigil)
-            reply += "  SIGIL feedback is not available with RTKLIB: positions are computed without inertial "
-                     "aiding\n";
-        return c_ok;
-    }
-    if (word == "sem")
-    {
-        int32_t mask = 0;
-        if (fields.size() < 3 || F_lower(fields[1]) != "pvt" || !F_readInt(fields[2], mask) || mask < -90 ||
-            mask > 90)
-            return refuse("Argument invalid!");
-        m_elevationMask = mask;
-        return accept();
-    }
-    if (word == "gem")
-    {
-        reply = "$R: gem\n  ElevationMask, PVT, " + std::to_string(m_elevationMask) + "\n";
-        return c_ok;
-    }
-    if (word == "sao")
-    {
-        double east = 0.0, north = 0.0, up = 0.0;
-        if (fields.size() < 6 || F_lower(fields[1]) != "main" || !F_readDouble(fields[2], east) ||
-            !F_readDouble(fields[3], north) || !F_readDouble(fields[4], up))
-            return refuse("Argument invalid!");
-        std::string type = fields[5];
-        if (type.size() >= 2 && type.front() == '"' && type.back() == '"')
-            type = type.substr(1, type.size() - 2);
-        if (!type.empty() && !F_isSafeAntennaType(type))
-            return refuse("Argument invalid!");
-        m_roverEast = east;
-        m_roverNorth = north;
-        m_roverUp = up;
-        m_roverAntenna = type;
-        return accept();
-    }
-    if (word == "setantennafile")
-    {
-        // The antenna models of the receivers (ANTEX); an empty path goes back to none. The path
-        // stands in the options file, where '#' would start a comment.
-        const size_t comma = line.find(',');
-        std::string path = comma == std::string::npos ? std::string() : F_trim(line.substr(comma + 1));
-        if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
-            path = F_trim(path.substr(1, path.size() - 2));
-        if (path.empty())
-        {
-            m_antennaFile.clear();
-            return accept();
-        }
-        if (path.find('#') != std::string::npos ||
-            std::any_of(path.begin(), path.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            return refuse("Argument invalid! (an antenna file path holds no '#' and no control character)");
-        std::error_code error;
-        const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
-        if (error || !F_isAntexFile(absolute))
-            return refuse("Argument invalid! ('" + path + "' is no readable ANTEX file)");
-        m_antennaFile = absolute;
-        return accept();
-    }
-    if (word == "gao")
-    {
-        reply = "$R: gao, Main\n  AntennaOffset, Main, " + F_formatFixed(m_roverEast, 0, 4) + ", " +
-                F_formatFixed(m_roverNorth, 0, 4) + ", " + F_formatFixed(m_roverUp, 0, 4) + ", \"" +
-                m_roverAntenna + "\", 0, 0\n";
-        return c_ok;
-    }
-    if (word == "lai")
-    {
-        if (fields.size() < 2)
-            return refuse("Argument invalid!");
-        // The kit knows the antennas of the loaded receiver files, with the offsets they recorded.
-        std::vector<const _S_receiverFile*> files;
-        for (const auto& entry : m_streams)
-            if (entry.second->loaded && !entry.second->file.antennaType.empty())
-                files.push_back(&entry.second->file);
-        if (F_lower(fields[1]) == "overview")
-        {
-            reply = "$R: lai, Overview\n  <AntennaInfo>\n";
-            std::vector<std::string> seen;
-            for (const _S_receiverFile* file : files)
-                if (std::find(seen.begin(), seen.end(), file->antennaType) == seen.end())
-                {
-                    seen.push_back(file->antennaType);
-                    reply += "    <Antenna ID=\"" + file->antennaType + "\"/>\n";
-                }
-            reply += "  </AntennaInfo>\n";
+            reply = (this->*handler)(line, fields);
             return c_ok;
         }
-        std::string name = fields[1];
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-            name = name.substr(1, name.size() - 2);
-        for (const _S_receiverFile* file : files)
-            if (file->antennaType == name)
-            {
-                reply = "$R: lai, \"" + name + "\"\n  <Antenna ID=\"" + name + "\">\n    <offset north=\"" +
-                        F_formatFixed(file->deltaN * 1000.0, 0, 1) + "\" east=\"" +
-                        F_formatFixed(file->deltaE * 1000.0, 0, 1) + "\" up=\"" +
-                        F_formatFixed(file->deltaH * 1000.0, 0, 1) + "\"/>\n  </Antenna>\n";
-                return c_ok;
-            }
-        return refuse("Argument invalid!");
+    reply = F_refused(line, "Invalid command!");
+    return c_ok;
+}
+
+std::string CRtklibKit::F_onSetDiffCorrMaxAge(const std::string& line, const std::vector<std::string>& fields)
+{
+    double age = 0.0;
+    if (fields.size() < 3 || !F_readDouble(fields[2], age) || age <= 0.0 || age > 3600.0)
+        return F_refused(line, "Argument invalid!");
+    m_maxAge = age;
+    return F_accepted(line);
+}
+
+std::string CRtklibKit::F_onSetSatelliteUsage(const std::string& line, const std::vector<std::string>& fields)
+{
+    if (fields.size() < 2)
+        return F_refused(line, "Argument invalid!");
+    uint32_t systems = 0;
+    for (const std::string& system : F_splitTrimmed(fields[1], '+'))
+    {
+        const std::string name = F_lower(system);
+        if (name == "gps")
+            systems |= 1;
+        else if (name == "sbas")
+            systems |= 2;
+        else if (name == "glonass")
+            systems |= 4;
+        else if (name == "galileo")
+            systems |= 8;
+        else if (name == "qzss")
+            systems |= 16;
+        else if (name == "beidou")
+            systems |= 32;
+        else
+            return F_refused(line, "Argument invalid!");
     }
-    return refuse("Invalid command!");
+    m_navigationSystems = systems;
+    return F_accepted(line);
+}
+
+std::string CRtklibKit::F_onSetReceiverDynamics(const std::string& line,
+                                                const std::vector<std::string>& fields)
+{
+    static const char* const dynamics[] = {"Low", "Moderate", "High", "Max"};
+    for (const char* name : dynamics)
+        if (fields.size() >= 2 && F_lower(fields[1]) == F_lower(name))
+        {
+            m_dynamics = name;
+            return F_accepted(line);
+        }
+    return F_refused(line, "Argument invalid!");
+}
+
+std::string CRtklibKit::F_onSetPvtMode(const std::string& line, const std::vector<std::string>& fields)
+{
+    if (fields.size() < 3 || F_lower(fields[1]) != "rover")
+        return F_refused(line, "Argument invalid!");
+    bool fixed = false, floating = false, differential = false;
+    for (const std::string& mode : F_splitTrimmed(fields[2], '+'))
+    {
+        const std::string name = F_lower(mode);
+        if (name == "rtkfixed")
+            fixed = true;
+        else if (name == "rtkfloat")
+            floating = true;
+        else if (name == "dgps")
+            differential = true;
+        else if (name != "sbas" && name != "standalone" && name != "ppp")
+            return F_refused(line, "Argument invalid!");
+    }
+    bool sigil = false;
+    for (size_t i = 3; i < fields.size(); ++i)
+    {
+        if (F_lower(fields[i]) == "sigil")
+            sigil = true;
+        else if (!fields[i].empty())
+            return F_refused(line, "Argument invalid!");
+    }
+    m_rtkFixed = fixed;
+    m_rtkFloat = floating;
+    m_differential = differential;
+    m_sigilRequested = sigil;
+    std::string reply = F_accepted(line);
+    if (sigil)
+        reply += "  SIGIL feedback is not available with RTKLIB: positions are computed without inertial "
+                 "aiding\n";
+    return reply;
+}
+
+std::string CRtklibKit::F_onSetElevationMask(const std::string& line, const std::vector<std::string>& fields)
+{
+    int32_t mask = 0;
+    if (fields.size() < 3 || F_lower(fields[1]) != "pvt" || !F_readInt(fields[2], mask) || mask < -90 ||
+        mask > 90)
+        return F_refused(line, "Argument invalid!");
+    m_elevationMask = mask;
+    return F_accepted(line);
+}
+
+std::string CRtklibKit::F_onGetElevationMask(const std::string&, const std::vector<std::string>&)
+{
+    return "$R: gem\n  ElevationMask, PVT, " + std::to_string(m_elevationMask) + "\n";
+}
+
+std::string CRtklibKit::F_onSetAntennaOffset(const std::string& line, const std::vector<std::string>& fields)
+{
+    double east = 0.0, north = 0.0, up = 0.0;
+    if (fields.size() < 6 || F_lower(fields[1]) != "main" || !F_readDouble(fields[2], east) ||
+        !F_readDouble(fields[3], north) || !F_readDouble(fields[4], up))
+        return F_refused(line, "Argument invalid!");
+    const std::string type = F_unquoted(fields[5]);
+    if (!type.empty() && !F_isSafeAntennaType(type))
+        return F_refused(line, "Argument invalid!");
+    m_roverEast = east;
+    m_roverNorth = north;
+    m_roverUp = up;
+    m_roverAntenna = type;
+    return F_accepted(line);
+}
+
+std::string CRtklibKit::F_onSetAntennaFile(const std::string& line, const std::vector<std::string>&)
+{
+    // The antenna models of the receivers (ANTEX); an empty path goes back to none. The path
+    // stands in the options file, where '#' would start a comment.
+    const size_t comma = line.find(',');
+    std::string path = comma == std::string::npos ? std::string() : F_trim(line.substr(comma + 1));
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        path = F_trim(path.substr(1, path.size() - 2));
+    if (path.empty())
+    {
+        m_antennaFile.clear();
+        return F_accepted(line);
+    }
+    if (path.find('#') != std::string::npos ||
+        std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return F_refused(line,
+                         "Argument invalid! (an antenna file path holds no '#' and no control character)");
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
+    if (error || !F_isAntexFile(absolute))
+        return F_refused(line, "Argument invalid! ('" + path + "' is no readable ANTEX file)");
+    m_antennaFile = absolute;
+    return F_accepted(line);
+}
+
+std::string CRtklibKit::F_onGetAntennaOffset(const std::string&, const std::vector<std::string>&)
+{
+    return "$R: gao, Main\n  AntennaOffset, Main, " + F_formatFixed(m_roverEast, 0, 4) + ", " +
+           F_formatFixed(m_roverNorth, 0, 4) + ", " + F_formatFixed(m_roverUp, 0, 4) + ", \"" +
+           m_roverAntenna + "\", 0, 0\n";
+}
+
+std::string CRtklibKit::F_onListAntennaInfo(const std::string& line, const std::vector<std::string>& fields)
+{
+    if (fields.size() < 2)
+        return F_refused(line, "Argument invalid!");
+    // The kit knows the antennas of the loaded receiver files, with the offsets they recorded.
+    std::vector<const _S_receiverFile*> files;
+    for (const auto& entry : m_streams)
+        if (entry.second->loaded && !entry.second->file.antennaType.empty())
+            files.push_back(&entry.second->file);
+    if (F_lower(fields[1]) == "overview")
+    {
+        std::string reply = "$R: lai, Overview\n  <AntennaInfo>\n";
+        std::vector<std::string> seen;
+        for (const _S_receiverFile* file : files)
+            if (std::find(seen.begin(), seen.end(), file->antennaType) == seen.end())
+            {
+                seen.push_back(file->antennaType);
+                reply += "    <Antenna ID=\"" + file->antennaType + "\"/>\n";
+            }
+        reply += "  </AntennaInfo>\n";
+        return reply;
+    }
+    const std::string name = F_unquoted(fields[1]);
+    for (const _S_receiverFile* file : files)
+        if (file->antennaType == name)
+            return "$R: lai, \"" + name + "\"\n  <Antenna ID=\"" + name + "\">\n    <offset north=\"" +
+                   F_formatFixed(file->deltaN * 1000.0, 0, 1) + "\" east=\"" +
+                   F_formatFixed(file->deltaE * 1000.0, 0, 1) + "\" up=\"" +
+                   F_formatFixed(file->deltaH * 1000.0, 0, 1) + "\"/>\n  </Antenna>\n";
+    return F_refused(line, "Argument invalid!");
 }
 
 _S_stream* CRtklibKit::F_stream(uint32_t handle)

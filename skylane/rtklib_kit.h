@@ -287,6 +287,21 @@ class CRtklibKit
     const std::string& F_getWorkFolder() const { return m_workFolder; }
 
   private:
+    // The receiver commands that F_sendAsciiCommand takes, one to a command word: each answers the
+    // reply to the command's line, given with its comma-separated fields.
+    using TCommandHandler = std::string (CRtklibKit::*)(const std::string& line,
+                                                        const std::vector<std::string>& fields);
+    std::string F_onSetDiffCorrMaxAge(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onSetSatelliteUsage(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onSetReceiverDynamics(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onSetPvtMode(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onSetElevationMask(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onGetElevationMask(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onSetAntennaOffset(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onSetAntennaFile(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onGetAntennaOffset(const std::string& line, const std::vector<std::string>& fields);
+    std::string F_onListAntennaInfo(const std::string& line, const std::vector<std::string>& fields);
+
     // The choices a computation makes from the receiver files and the settings.
     struct _S_runChoices
     {
