@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace Business_Processing_Gnss
@@ -56,6 +57,177 @@ Tools_DateTime::CDateTime F_gpsEpoch()
     Tools_DateTime::CDateTime epoch;
     epoch.P_setDateTime(1980, 1, 6, 0, 0, 0);
     return epoch;
+}
+
+// The kit's aiding records, every message of them marked not valid.
+void P_clearFeedback(Kit::_S_sigilFeedback* feedback, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        feedback[i].positionMessage.valid = 0;
+        feedback[i].covarianceMessage.valid = 0;
+    }
+}
+
+// The solution's UTC date; an invalid date when a field of it is out of range.
+Tools_DateTime::CDateTime F_solutionDate(const Kit::_S_validSolution& solution)
+{
+    Tools_DateTime::CDateTime date;
+    if (solution.month > 0 && solution.day > 0 && solution.hour >= 0 && solution.minute >= 0 &&
+        solution.second >= 0)
+        date.P_setDateTime(static_cast<uint16_t>(2000 + solution.years),
+                           static_cast<uint16_t>(solution.month), static_cast<uint16_t>(solution.day),
+                           static_cast<uint16_t>(solution.hour), static_cast<uint16_t>(solution.minute),
+                           static_cast<uint16_t>(solution.second));
+    return date;
+}
+
+// The callback's answer to a date outside the processing period: 0 (skipped) before it in the run's
+// direction, -1 (the end) past it; none inside.
+std::optional<int> F_outsidePeriodAnswer(const Tools_DateTime::CDateTime& date, bool forward,
+                                         const CGnssEngineGlobalData& global)
+{
+    if (forward)
+    {
+        if (date < global.m_utcPeriodStart)
+            return 0;
+        if (date > global.m_utcPeriodEnd)
+            return -1;
+    }
+    else
+    {
+        if (date > global.m_utcPeriodEnd)
+            return 0;
+        if (date < global.m_utcPeriodStart)
+            return -1;
+    }
+    return std::nullopt;
+}
+
+// The engine's PVT of a solution: a missing variance or undulation leaves it not valid.
+_S_pvtData F_pvtData(const Kit::_S_validSolution& solution, const Tools_DateTime::CDateTime& date)
+{
+    _S_pvtData pvt;
+    pvt.latitude = solution.latitude;
+    pvt.longitude = solution.longitude;
+    pvt.valid = solution.valid;
+    pvt.pvtAvailable = solution.pvtAvailable;
+    const auto missing = [](float value) { return static_cast<double>(value) == Kit::c_missing; };
+    if (!missing(solution.latitudeVariance))
+        pvt.latitudeSd = static_cast<float>(std::sqrt(std::max(0.0f, solution.latitudeVariance)));
+    else
+        pvt.valid = 0;
+    if (!missing(solution.longitudeVariance))
+        pvt.longitudeSd = static_cast<float>(std::sqrt(std::max(0.0f, solution.longitudeVariance)));
+    else
+        pvt.valid = 0;
+    if (!missing(solution.heightVariance))
+        pvt.altitudeSd = static_cast<float>(std::sqrt(std::max(0.0f, solution.heightVariance)));
+    else
+        pvt.valid = 0;
+    if (!missing(solution.undulation))
+    {
+        pvt.altitude = solution.height - solution.undulation;
+        pvt.geoidalSeparation = solution.undulation;
+    }
+    else
+        pvt.valid = 0;
+    pvt.northEastCovariance = solution.latitudeLongitudeCovariance;
+    static const uint8_t gnssModes[16] = {0, 1, 2, 1, 4, 5, 2, 4, 5, 4, 5, 0, 0, 0, 0, 0};
+    pvt.gnssMode = gnssModes[solution.pvtMode & 0x0F];
+    pvt.date = date;
+    return pvt;
+}
+
+// One aiding record's position message, tagged from the solution's time of week.
+void P_fillSigilPosition(Kit::_S_sigilPositionMessage& position, const _S_sigilData& in,
+                         const Kit::_S_validSolution& solution, int64_t tagBase)
+{
+    position = Kit::_S_sigilPositionMessage();
+    position.valid = (in.positionStatus & 0x7) != 0 ? 1 : 0;
+    position.Preamble = 0xD3;
+    position.Message_Length = 53;
+    position.Message_Number = 4089;
+    position.SSN_ID = 1;
+    position.TOW = tagBase + F_nearest<int64_t>(in.positionTimeOffset * 1000.0);
+    position.WNc = solution.week;
+    position.Status = in.positionStatus;
+    position.Bit_0 = in.positionStatus & 1;
+    position.Bit_1 = (in.positionStatus >> 1) & 1;
+    position.Bit_2 = (in.positionStatus >> 2) & 1;
+    position.Bit_14 = (in.positionStatus >> 14) & 1;
+    position.Bit_15 = (in.positionStatus >> 15) & 1;
+    position.X = F_nearest<int64_t>(in.X * 10000.0);
+    position.Y = F_nearest<int64_t>(in.Y * 10000.0);
+    position.Z = F_nearest<int64_t>(in.Z * 10000.0);
+    position.Vx = F_nearest<int32_t>(in.Vx * 10000.0);
+    position.Vy = F_nearest<int32_t>(in.Vy * 10000.0);
+    position.Vz = F_nearest<int32_t>(in.Vz * 10000.0);
+    position.DTOW = static_cast<uint16_t>(in.step);
+    position.DeltaX = F_nearest<int32_t>(in.DeltaX * 10000.0);
+    position.DeltaY = F_nearest<int32_t>(in.DeltaY * 10000.0);
+    position.DeltaZ = F_nearest<int32_t>(in.DeltaZ * 10000.0);
+}
+
+// The covariance message of an aiding record (the last one of a batch carries it).
+Kit::_S_sigilCovarianceMessage F_sigilCovariance(const _S_sigilData& in,
+                                                 const Kit::_S_validSolution& solution, int64_t tagBase)
+{
+    Kit::_S_sigilCovarianceMessage covariance;
+    covariance.valid = in.covarianceStatus != 0 ? 1 : 0;
+    covariance.Preamble = 0xD3;
+    covariance.Message_Length = 65;
+    covariance.Message_Number = 4089;
+    covariance.SSN_ID = 2;
+    covariance.TOW = tagBase + F_nearest<int64_t>(in.covarianceTimeOffset * 1000.0);
+    covariance.WNc = solution.week;
+    covariance.Status = in.covarianceStatus;
+    covariance.Bit_0 = in.covarianceStatus & 1;
+    covariance.Bit_1 = (in.covarianceStatus >> 1) & 1;
+    covariance.Bit_2 = (in.covarianceStatus >> 2) & 1;
+    covariance.Sigma_xx = F_nearest<uint32_t>(in.Sigma_xx * 10000.0);
+    covariance.Sigma_yy = F_nearest<uint32_t>(in.Sigma_yy * 10000.0);
+    covariance.Sigma_zz = F_nearest<uint32_t>(in.Sigma_zz * 10000.0);
+    covariance.Rho_xy = F_nearest<int32_t>(in.Rho_xy * 1000000.0);
+    covariance.Rho_xz = F_nearest<int32_t>(in.Rho_xz * 1000000.0);
+    covariance.Rho_yz = F_nearest<int32_t>(in.Rho_yz * 1000000.0);
+    covariance.Sigma_VxVx = F_nearest<uint32_t>(in.Sigma_VxVx * 10000.0);
+    covariance.Sigma_VyVy = F_nearest<uint32_t>(in.Sigma_VyVy * 10000.0);
+    covariance.Sigma_VzVz = F_nearest<uint32_t>(in.Sigma_VzVz * 10000.0);
+    covariance.Rho_VxVy = F_nearest<int32_t>(in.Rho_VxVy * 1000000.0);
+    covariance.Rho_VxVz = F_nearest<int32_t>(in.Rho_VxVz * 1000000.0);
+    covariance.Rho_VyVz = F_nearest<int32_t>(in.Rho_VyVz * 1000000.0);
+    covariance.Sigma_DeltaXDeltaX = F_nearest<uint32_t>(in.Sigma_DeltaXDeltaX * 10000.0);
+    covariance.Sigma_DeltaYDeltaY = F_nearest<uint32_t>(in.Sigma_DeltaYDeltaY * 10000.0);
+    covariance.Sigma_DeltaZDeltaZ = F_nearest<uint32_t>(in.Sigma_DeltaZDeltaZ * 10000.0);
+    covariance.Rho_DeltaXDeltaY = F_nearest<int32_t>(in.Rho_DeltaXDeltaY * 1000000.0);
+    covariance.Rho_DeltaXDeltaZ = F_nearest<int32_t>(in.Rho_DeltaXDeltaZ * 1000000.0);
+    covariance.Rho_DeltaYDeltaZ = F_nearest<int32_t>(in.Rho_DeltaYDeltaZ * 1000000.0);
+    return covariance;
+}
+
+// The engine's aiding records into the kit's feedback, each tagged a step further in the run's
+// direction. Only the last record carries a new covariance; the others repeat the one sent before.
+void P_fillSigilFeedback(const _S_sigilData* engine, int records, const Kit::_S_validSolution& solution,
+                         bool forward, Kit::_S_sigilFeedback* feedback)
+{
+    const Kit::_S_sigilCovarianceMessage before = s_rememberedCovariance;
+    const int64_t sign = forward ? 1 : -1;
+    for (int i = 0; i < records && engine != nullptr; ++i)
+    {
+        const _S_sigilData& in = engine[i];
+        const int64_t tagBase =
+            static_cast<int64_t>(solution.towMs) + static_cast<int64_t>(in.step) * (i + 1) * sign;
+        P_fillSigilPosition(feedback[i].positionMessage, in, solution, tagBase);
+        if (i == records - 1)
+        {
+            const Kit::_S_sigilCovarianceMessage covariance = F_sigilCovariance(in, solution, tagBase);
+            feedback[i].covarianceMessage = covariance;
+            s_rememberedCovariance = covariance;
+        }
+        else
+            feedback[i].covarianceMessage = before;
+    }
 }
 
 } // namespace
@@ -965,78 +1137,23 @@ int CSkylane::calculatePVTCallback(void* context, const Kit::_S_validSolution* s
     if (callback == nullptr)
         return 1;
     const int count = feedback != nullptr ? std::max(recordCount, 0) : 0;
-    const auto clearFeedback = [&]()
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            feedback[i].positionMessage.valid = 0;
-            feedback[i].covarianceMessage.valid = 0;
-        }
-    };
     if (solution == nullptr || solution->pvtAvailable == 0 || solution->years <= 0)
     {
-        clearFeedback();
+        P_clearFeedback(feedback, count);
         return 0;
     }
-    Tools_DateTime::CDateTime date;
-    if (solution->month > 0 && solution->day > 0 && solution->hour >= 0 && solution->minute >= 0 &&
-        solution->second >= 0)
-        date.P_setDateTime(static_cast<uint16_t>(2000 + solution->years),
-                           static_cast<uint16_t>(solution->month), static_cast<uint16_t>(solution->day),
-                           static_cast<uint16_t>(solution->hour), static_cast<uint16_t>(solution->minute),
-                           static_cast<uint16_t>(solution->second));
+    const Tools_DateTime::CDateTime date = F_solutionDate(*solution);
     const bool isNew = !(date.F_isValid() && s_lastEpochDate.F_isValid() && date == s_lastEpochDate);
     if (isNew)
         s_lastEpochDate = date;
     CGnssEngineGlobalData& global = GetGnssEngineGlobalDataForUpdate();
     const bool forward = direction > 0;
-    if (forward)
-    {
-        if (date < global.m_utcPeriodStart)
-            return 0;
-        if (date > global.m_utcPeriodEnd)
-            return -1;
-    }
-    else
-    {
-        if (date > global.m_utcPeriodEnd)
-            return 0;
-        if (date < global.m_utcPeriodStart)
-            return -1;
-    }
+    if (const std::optional<int> outside = F_outsidePeriodAnswer(date, forward, global))
+        return *outside;
     if (!isNew)
         return 0;
 
-    _S_pvtData pvt;
-    pvt.latitude = solution->latitude;
-    pvt.longitude = solution->longitude;
-    pvt.valid = solution->valid;
-    pvt.pvtAvailable = solution->pvtAvailable;
-    const auto missing = [](float value) { return static_cast<double>(value) == Kit::c_missing; };
-    if (!missing(solution->latitudeVariance))
-        pvt.latitudeSd = static_cast<float>(std::sqrt(std::max(0.0f, solution->latitudeVariance)));
-    else
-        pvt.valid = 0;
-    if (!missing(solution->longitudeVariance))
-        pvt.longitudeSd = static_cast<float>(std::sqrt(std::max(0.0f, solution->longitudeVariance)));
-    else
-        pvt.valid = 0;
-    if (!missing(solution->heightVariance))
-        pvt.altitudeSd = static_cast<float>(std::sqrt(std::max(0.0f, solution->heightVariance)));
-    else
-        pvt.valid = 0;
-    if (!missing(solution->undulation))
-    {
-        pvt.altitude = solution->height - solution->undulation;
-        pvt.geoidalSeparation = solution->undulation;
-    }
-    else
-        pvt.valid = 0;
-    pvt.northEastCovariance = solution->latitudeLongitudeCovariance;
-    static const uint8_t gnssModes[16] = {0, 1, 2, 1, 4, 5, 2, 4, 5, 4, 5, 0, 0, 0, 0, 0};
-    pvt.gnssMode = gnssModes[solution->pvtMode & 0x0F];
-    pvt.date = date;
-
+    _S_pvtData pvt = F_pvtData(*solution, date);
     global.m_sigilBufferCapacity = static_cast<uint32_t>(count);
     int answer = callback(&pvt, global.m_sigilBuffer.get(), count);
     if (global.m_sigilMode)
@@ -1044,78 +1161,8 @@ int CSkylane::calculatePVTCallback(void* context, const Kit::_S_validSolution* s
         answer = global.m_sigilStop ? -1 : answer;
         // The engine never fills more than the capacity it was given; a larger answer would write
         // past the kit's array.
-        const int records = std::min(answer, count);
-        const _S_sigilData* engine = global.m_sigilBuffer.get();
-        const Kit::_S_sigilCovarianceMessage before = s_rememberedCovariance;
-        const int64_t sign = forward ? 1 : -1;
-        for (int i = 0; i < records && engine != nullptr; ++i)
-        {
-            const _S_sigilData& in = engine[i];
-            const int64_t tagBase =
-                static_cast<int64_t>(solution->towMs) + static_cast<int64_t>(in.step) * (i + 1) * sign;
-            Kit::_S_sigilPositionMessage& position = feedback[i].positionMessage;
-            position = Kit::_S_sigilPositionMessage();
-            position.valid = (in.positionStatus & 0x7) != 0 ? 1 : 0;
-            position.Preamble = 0xD3;
-            position.Message_Length = 53;
-            position.Message_Number = 4089;
-            position.SSN_ID = 1;
-            position.TOW = tagBase + F_nearest<int64_t>(in.positionTimeOffset * 1000.0);
-            position.WNc = solution->week;
-            position.Status = in.positionStatus;
-            position.Bit_0 = in.positionStatus & 1;
-            position.Bit_1 = (in.positionStatus >> 1) & 1;
-            position.Bit_2 = (in.positionStatus >> 2) & 1;
-            position.Bit_14 = (in.positionStatus >> 14) & 1;
-            position.Bit_15 = (in.positionStatus >> 15) & 1;
-            position.X = F_nearest<int64_t>(in.X * 10000.0);
-            position.Y = F_nearest<int64_t>(in.Y * 10000.0);
-            position.Z = F_nearest<int64_t>(in.Z * 10000.0);
-            position.Vx = F_nearest<int32_t>(in.Vx * 10000.0);
-            position.Vy = F_nearest<int32_t>(in.Vy * 10000.0);
-            position.Vz = F_nearest<int32_t>(in.Vz * 10000.0);
-            position.DTOW = static_cast<uint16_t>(in.step);
-            position.DeltaX = F_nearest<int32_t>(in.DeltaX * 10000.0);
-            position.DeltaY = F_nearest<int32_t>(in.DeltaY * 10000.0);
-            position.DeltaZ = F_nearest<int32_t>(in.DeltaZ * 10000.0);
-            if (i == records - 1)
-            {
-                Kit::_S_sigilCovarianceMessage covariance;
-                covariance.valid = in.covarianceStatus != 0 ? 1 : 0;
-                covariance.Preamble = 0xD3;
-                covariance.Message_Length = 65;
-                covariance.Message_Number = 4089;
-                covariance.SSN_ID = 2;
-                covariance.TOW = tagBase + F_nearest<int64_t>(in.covarianceTimeOffset * 1000.0);
-                covariance.WNc = solution->week;
-                covariance.Status = in.covarianceStatus;
-                covariance.Bit_0 = in.covarianceStatus & 1;
-                covariance.Bit_1 = (in.covarianceStatus >> 1) & 1;
-                covariance.Bit_2 = (in.covarianceStatus >> 2) & 1;
-                covariance.Sigma_xx = F_nearest<uint32_t>(in.Sigma_xx * 10000.0);
-                covariance.Sigma_yy = F_nearest<uint32_t>(in.Sigma_yy * 10000.0);
-                covariance.Sigma_zz = F_nearest<uint32_t>(in.Sigma_zz * 10000.0);
-                covariance.Rho_xy = F_nearest<int32_t>(in.Rho_xy * 1000000.0);
-                covariance.Rho_xz = F_nearest<int32_t>(in.Rho_xz * 1000000.0);
-                covariance.Rho_yz = F_nearest<int32_t>(in.Rho_yz * 1000000.0);
-                covariance.Sigma_VxVx = F_nearest<uint32_t>(in.Sigma_VxVx * 10000.0);
-                covariance.Sigma_VyVy = F_nearest<uint32_t>(in.Sigma_VyVy * 10000.0);
-                covariance.Sigma_VzVz = F_nearest<uint32_t>(in.Sigma_VzVz * 10000.0);
-                covariance.Rho_VxVy = F_nearest<int32_t>(in.Rho_VxVy * 1000000.0);
-                covariance.Rho_VxVz = F_nearest<int32_t>(in.Rho_VxVz * 1000000.0);
-                covariance.Rho_VyVz = F_nearest<int32_t>(in.Rho_VyVz * 1000000.0);
-                covariance.Sigma_DeltaXDeltaX = F_nearest<uint32_t>(in.Sigma_DeltaXDeltaX * 10000.0);
-                covariance.Sigma_DeltaYDeltaY = F_nearest<uint32_t>(in.Sigma_DeltaYDeltaY * 10000.0);
-                covariance.Sigma_DeltaZDeltaZ = F_nearest<uint32_t>(in.Sigma_DeltaZDeltaZ * 10000.0);
-                covariance.Rho_DeltaXDeltaY = F_nearest<int32_t>(in.Rho_DeltaXDeltaY * 1000000.0);
-                covariance.Rho_DeltaXDeltaZ = F_nearest<int32_t>(in.Rho_DeltaXDeltaZ * 1000000.0);
-                covariance.Rho_DeltaYDeltaZ = F_nearest<int32_t>(in.Rho_DeltaYDeltaZ * 1000000.0);
-                feedback[i].covarianceMessage = covariance;
-                s_rememberedCovariance = covariance;
-            }
-            else
-                feedback[i].covarianceMessage = before;
-        }
+        P_fillSigilFeedback(global.m_sigilBuffer.get(), std::min(answer, count), *solution, forward,
+                            feedback);
         if (answer > count)
         {
             P_message(F_format("the processing engine answered %1!d! aiding records for a buffer of %2!d!; "
@@ -1127,7 +1174,7 @@ int CSkylane::calculatePVTCallback(void* context, const Kit::_S_validSolution* s
     }
     else
     {
-        clearFeedback();
+        P_clearFeedback(feedback, count);
         answer = global.m_sigilStop ? -1 : (answer < 0 ? answer : 0);
     }
     global.m_sigilBufferCapacity = 0;
