@@ -171,6 +171,63 @@ bool CStatisticsCollector::F_getFieldValue(const Storage_Qdf::CQdfFixedSizePacke
     }
 }
 
+// The channel's first and last packets: their dates in ticks and their indexes.
+struct CStatisticsCollector::_S_channelSpan
+{
+    int64_t firstTime = 0;
+    int64_t lastTime = 0;
+    uint32_t firstIndex = 0;
+    uint32_t lastIndex = 0;
+};
+
+// The figures of the values taken so far, every value counting in every figure (Welford for mean
+// and deviation).
+struct CStatisticsCollector::_S_figures
+{
+    std::vector<double> values;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double mean = 0.0;
+    double squares = 0.0;
+
+    void P_add(double value)
+    {
+        values.push_back(value);
+        const double n = static_cast<double>(values.size());
+        if (values.size() == 1)
+            minimum = maximum = mean = value;
+        else
+        {
+            if (value < minimum)
+                minimum = value;
+            if (value > maximum)
+                maximum = value;
+        }
+        const double delta = value - mean;
+        mean += delta / n;
+        squares += delta * (value - mean);
+    }
+};
+
+namespace
+{
+// Grouping only by a one-byte field of a plain nature; any other covers all packets.
+std::optional<uint16_t> F_groupingField(const Storage_Qdf::CQdfPacketDef& definition,
+                                        const std::string& groupingFieldName)
+{
+    std::optional<uint16_t> grouping;
+    uint16_t groupingIndex = 0;
+    if (!groupingFieldName.empty() && definition.F_getFieldIndex(groupingFieldName, groupingIndex))
+        if (const CQdfFieldDef* field = definition.F_getFieldDef(groupingIndex))
+            if (field->F_getCount() == 1 &&
+                (field->F_getType() == CQdfFieldDef::typeByte ||
+                 field->F_getType() == CQdfFieldDef::typeChar) &&
+                field->F_getNature() <= 5)
+                grouping = groupingIndex;
+    return grouping;
+}
+} // namespace
+
 bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& dataFile,
                                      const std::string& channelName, uint16_t fieldIndex, uint8_t typeCode,
                                      const std::string& groupingFieldName, int32_t groupingValue,
@@ -182,16 +239,7 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     const Storage_Qdf::CQdfPacketDef& definition = channel.F_getPacketDef();
     if (typeCode > CQdfFieldDef::typeDate)
         return false;
-    // Grouping only by a one-byte field of a plain nature; any other covers all packets.
-    std::optional<uint16_t> grouping;
-    uint16_t groupingIndex = 0;
-    if (!groupingFieldName.empty() && definition.F_getFieldIndex(groupingFieldName, groupingIndex))
-        if (const CQdfFieldDef* field = definition.F_getFieldDef(groupingIndex))
-            if (field->F_getCount() == 1 &&
-                (field->F_getType() == CQdfFieldDef::typeByte ||
-                 field->F_getType() == CQdfFieldDef::typeChar) &&
-                field->F_getNature() <= 5)
-                grouping = groupingIndex;
+    const std::optional<uint16_t> grouping = F_groupingField(definition, groupingFieldName);
 
     const std::string fileChannel = channel.F_getName();
     const std::optional<int64_t> from = F_fileTicks(dataFile, fileChannel, start);
@@ -201,64 +249,81 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     Storage_Qdf::CQdfFixedSizePacket packet(definition);
 
     Storage_Qdf::_S_qdfPacketHead head;
-    int64_t firstTime = 0;
-    int64_t lastTime = 0;
-    if (!F_readFirstPacket(dataFile, channelName, channel, head) ||
-        F_readPacket(channel, packet, firstTime, head) != E_read::packet)
+    _S_channelSpan span;
+    if (!F_readChannelSpan(dataFile, channelName, channel, packet, head, span))
         return false;
-    const uint32_t firstIndex = head.index;
-    if (!F_readLastPacket(dataFile, channelName, channel, head) ||
-        F_readPacket(channel, packet, lastTime, head) != E_read::packet)
+    if ((from && *from >= span.lastTime) || (to && *to <= span.firstTime))
         return false;
-    const uint32_t lastIndex = head.index;
-    if ((from && *from >= lastTime) || (to && *to <= firstTime))
+    if (!F_seekPeriodStart(dataFile, channelName, channel, packet, head, from, span))
         return false;
 
+    _S_figures figures;
+    if (!F_readPeriodValues(channel, packet, head, fieldIndex, typeCode, grouping, groupingValue, from, to,
+                            figures))
+        return false;
+    P_storeFigures(figures, statistics);
+    return true;
+}
+
+bool CStatisticsCollector::F_readChannelSpan(const Business_Processing::CQdfDataFile& dataFile,
+                                             const std::string& channelName,
+                                             Storage_Qdf::CQdfChannel& channel,
+                                             Storage_Qdf::CQdfFixedSizePacket& packet,
+                                             Storage_Qdf::_S_qdfPacketHead& head, _S_channelSpan& span)
+{
+    if (!F_readFirstPacket(dataFile, channelName, channel, head) ||
+        F_readPacket(channel, packet, span.firstTime, head) != E_read::packet)
+        return false;
+    span.firstIndex = head.index;
+    if (!F_readLastPacket(dataFile, channelName, channel, head) ||
+        F_readPacket(channel, packet, span.lastTime, head) != E_read::packet)
+        return false;
+    span.lastIndex = head.index;
+    return true;
+}
+
+bool CStatisticsCollector::F_seekPeriodStart(const Business_Processing::CQdfDataFile& dataFile,
+                                             const std::string& channelName,
+                                             Storage_Qdf::CQdfChannel& channel,
+                                             Storage_Qdf::CQdfFixedSizePacket& packet,
+                                             Storage_Qdf::_S_qdfPacketHead& head, std::optional<int64_t> from,
+                                             const _S_channelSpan& span)
+{
     // Reading begins at the last packet at or before the start, or at the channel's first.
     Application::CQdfFileCache& cache = F_getBaseDocument()->F_getQdfFileCache();
     const std::string& path = dataFile.F_getPath();
-    if (!from || *from <= firstTime)
+    if (!from || *from <= span.firstTime)
+        return F_readFirstPacket(dataFile, channelName, channel, head);
+    uint32_t before = 0;
+    uint32_t after = 0;
+    CDateTimeSpan beforeDate;
+    CDateTimeSpan afterDate;
+    if (cache.F_findTimeBracket(path, channelName, CDateTimeSpan(*from), before, beforeDate, after,
+                                afterDate))
+        return channel.F_seekPacket(before);
+    uint32_t lower = beforeDate.F_isValid() ? before : span.firstIndex;
+    uint32_t upper = afterDate.F_isValid() ? after : span.lastIndex;
+    while (upper > lower + 1)
     {
-        if (!F_readFirstPacket(dataFile, channelName, channel, head))
+        const uint32_t middle = lower + (upper - lower) / 2;
+        int64_t time = 0;
+        if (!channel.F_seekPacket(middle) || F_readPacket(channel, packet, time, head) != E_read::packet ||
+            head.index != middle)
             return false;
+        cache.P_addTimePosition(path, channelName, middle, CDateTimeSpan(time));
+        (time <= *from ? lower : upper) = middle;
     }
-    else
-    {
-        uint32_t before = 0;
-        uint32_t after = 0;
-        CDateTimeSpan beforeDate;
-        CDateTimeSpan afterDate;
-        if (cache.F_findTimeBracket(path, channelName, CDateTimeSpan(*from), before, beforeDate, after,
-                                    afterDate))
-        {
-            if (!channel.F_seekPacket(before))
-                return false;
-        }
-        else
-        {
-            uint32_t lower = beforeDate.F_isValid() ? before : firstIndex;
-            uint32_t upper = afterDate.F_isValid() ? after : lastIndex;
-            while (upper > lower + 1)
-            {
-                const uint32_t middle = lower + (upper - lower) / 2;
-                int64_t time = 0;
-                if (!channel.F_seekPacket(middle) ||
-                    F_readPacket(channel, packet, time, head) != E_read::packet || head.index != middle)
-                    return false;
-                cache.P_addTimePosition(path, channelName, middle, CDateTimeSpan(time));
-                (time <= *from ? lower : upper) = middle;
-            }
-            if (!channel.F_seekPacket(lower))
-                return false;
-        }
-    }
+    return channel.F_seekPacket(lower);
+}
 
-    // One pass: every accepted value counts in every figure (Welford for mean and deviation).
-    std::vector<double> values;
-    double minimum = 0.0;
-    double maximum = 0.0;
-    double mean = 0.0;
-    double squares = 0.0;
+bool CStatisticsCollector::F_readPeriodValues(Storage_Qdf::CQdfChannel& channel,
+                                              Storage_Qdf::CQdfFixedSizePacket& packet,
+                                              Storage_Qdf::_S_qdfPacketHead& head, uint16_t fieldIndex,
+                                              uint8_t typeCode, std::optional<uint16_t> grouping,
+                                              int32_t groupingValue, std::optional<int64_t> from,
+                                              std::optional<int64_t> to, _S_figures& figures)
+{
+    // One pass from the cursor to the period's end.
     for (;;)
     {
         int64_t time = 0;
@@ -278,31 +343,23 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
             double value = 0.0;
             if (!F_getFieldValue(packet, fieldIndex, value, typeCode))
                 return false;
-            values.push_back(value);
-            const double n = static_cast<double>(values.size());
-            if (values.size() == 1)
-                minimum = maximum = mean = value;
-            else
-            {
-                if (value < minimum)
-                    minimum = value;
-                if (value > maximum)
-                    maximum = value;
-            }
-            const double delta = value - mean;
-            mean += delta / n;
-            squares += delta * (value - mean);
+            figures.P_add(value);
         }
         if ((to && time >= *to) || head.distanceForward == 0)
             break;
     }
+    return true;
+}
 
+void CStatisticsCollector::P_storeFigures(_S_figures& figures, Business_Project::CStatistics& statistics)
+{
+    std::vector<double>& values = figures.values;
     const auto count = static_cast<uint32_t>(std::min<std::size_t>(values.size(), UINT32_MAX));
     if (count == 0)
     {
         statistics.P_clearValues();
         m_median = 0.0;
-        return true;
+        return;
     }
     // The item keeps the first values of the period in their order, taken before the selection
     // below reorders them.
@@ -320,11 +377,10 @@ bool CStatisticsCollector::F_collect(const Business_Processing::CQdfDataFile& da
     }
     statistics.P_setValues(std::move(array), kept);
     statistics.P_setCount(count);
-    statistics.P_setMin(minimum);
-    statistics.P_setMax(maximum);
-    statistics.P_setMean(mean);
-    statistics.P_setSd(count >= 2 ? std::sqrt(squares / (count - 1)) : 0.0);
-    return true;
+    statistics.P_setMin(figures.minimum);
+    statistics.P_setMax(figures.maximum);
+    statistics.P_setMean(figures.mean);
+    statistics.P_setSd(count >= 2 ? std::sqrt(figures.squares / (count - 1)) : 0.0);
 }
 
 bool CStatisticsCollector::F_findField(const Business_Processing::CQdfDataFile& dataFile,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Storage_Qdf
@@ -60,6 +61,29 @@ class CStatisticsCollector : public CBaseUserAction
 
     // The median over every value of the last collection (the item may keep fewer).
     double m_median = 0.0;
+
+  private:
+    struct _S_channelSpan;
+    struct _S_figures;
+
+    // The dates and indexes of the channel's first and last packets; false when one does not read.
+    bool F_readChannelSpan(const Business_Processing::CQdfDataFile& dataFile, const std::string& channelName,
+                           Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizePacket& packet,
+                           Storage_Qdf::_S_qdfPacketHead& head, _S_channelSpan& span);
+    // Moves the channel's cursor to where the period's reading begins.
+    bool F_seekPeriodStart(const Business_Processing::CQdfDataFile& dataFile, const std::string& channelName,
+                           Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizePacket& packet,
+                           Storage_Qdf::_S_qdfPacketHead& head, std::optional<int64_t> from,
+                           const _S_channelSpan& span);
+    // The field's values of the period (of the group, with a grouping field) into the figures.
+    static bool F_readPeriodValues(Storage_Qdf::CQdfChannel& channel,
+                                   Storage_Qdf::CQdfFixedSizePacket& packet,
+                                   Storage_Qdf::_S_qdfPacketHead& head, uint16_t fieldIndex, uint8_t typeCode,
+                                   std::optional<uint16_t> grouping, int32_t groupingValue,
+                                   std::optional<int64_t> from, std::optional<int64_t> to,
+                                   _S_figures& figures);
+    // The figures and the median into the item; the selection of the median reorders the values.
+    void P_storeFigures(_S_figures& figures, Business_Project::CStatistics& statistics);
 };
 
 // Creates a statistics item in the project and computes it; a failed or empty one is removed again.
