@@ -258,49 +258,45 @@ bool CBaseViewPlanDataQuery::F_readLast(Storage_Qdf::CQdfChannel& channel)
     return found;
 }
 
-bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool& canceled)
+// A channel's packets as the track reads them one at a time: where the date and the position stand
+// in a packet, and the packet last read.
+struct CBaseViewPlanDataQuery::_S_trackReader
 {
-    const Storage_Qdf::CQdfPacketDef& definition = channel.F_getPacketDef();
-    uint16_t latitudeIndex = 0;
-    uint16_t longitudeIndex = 0;
-    if (!definition.F_getFieldIndex(m_latitudeField, latitudeIndex) ||
-        !definition.F_getFieldIndex(m_longitudeField, longitudeIndex))
-        return false;
-    for (uint16_t index : {latitudeIndex, longitudeIndex})
-    {
-        const Storage_Qdf::CQdfFieldDef* field = definition.F_getFieldDef(index);
-        if (!field || field->F_getType() != Storage_Qdf::CQdfFieldDef::typeDouble || field->F_getCount() != 1)
-            return false;
-    }
-    uint32_t dateOffset = 0;
-    uint32_t latitudeOffset = 0;
-    uint32_t longitudeOffset = 0;
-    if (!definition.F_isFixedSize() || !definition.F_getFieldOffset(0, dateOffset) ||
-        !definition.F_getFieldOffset(latitudeIndex, latitudeOffset) ||
-        !definition.F_getFieldOffset(longitudeIndex, longitudeOffset))
-        return false;
-    const uint32_t size = definition.F_getTotalSize();
-    if (size < dateOffset + 8 || size < latitudeOffset + 8 || size < longitudeOffset + 8)
-        return false;
-    std::vector<uint8_t> buffer(size);
-    Storage_Qdf::_S_qdfPacketHead head;
-    const auto readPacket = [&](int64_t& date)
+    explicit _S_trackReader(Storage_Qdf::CQdfChannel& readChannel) : channel(readChannel) {}
+
+    // The packet at the cursor and its date; false when none is read whole.
+    bool F_readPacket(int64_t& date)
     {
         uint32_t read = 0;
         if (!channel.F_readNextPacket(buffer.data(), size, read, &head) || read != size)
             return false;
         date = static_cast<int64_t>(Storage_Qdf::F_getLe64(buffer.data() + dateOffset));
         return true;
-    };
+    }
+
+    Storage_Qdf::CQdfChannel& channel;
+    uint32_t size = 0;
+    uint32_t dateOffset = 0;
+    uint32_t latitudeOffset = 0;
+    uint32_t longitudeOffset = 0;
+    std::vector<uint8_t> buffer;
+    Storage_Qdf::_S_qdfPacketHead head;
+};
+
+bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool& canceled)
+{
+    _S_trackReader reader(channel);
+    if (!F_findTrackFields(channel.F_getPacketDef(), reader))
+        return false;
 
     int64_t firstDate = 0;
     int64_t lastDate = 0;
-    if (!F_readFirst(channel) || !readPacket(firstDate))
+    if (!F_readFirst(channel) || !reader.F_readPacket(firstDate))
         return false;
-    const uint32_t firstIndex = head.index;
-    if (!F_readLast(channel) || !readPacket(lastDate))
+    const uint32_t firstIndex = reader.head.index;
+    if (!F_readLast(channel) || !reader.F_readPacket(lastDate))
         return false;
-    const uint32_t lastIndex = head.index;
+    const uint32_t lastIndex = reader.head.index;
     const int64_t start = m_startDefined ? m_fileStart : firstDate;
     const int64_t end = m_endDefined ? m_fileEnd : lastDate;
     if (start >= lastDate || end <= firstDate)
@@ -312,52 +308,92 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
         if (!F_readFirst(channel))
             return false;
     }
+    else if (!F_seekTrackStart(reader, start, firstIndex, lastIndex, nextIndex, canceled))
+        return false;
+    if (!F_readTrackSamples(reader, end, lastIndex, nextIndex, canceled))
+        return false;
+    P_finishTrack();
+    return true;
+}
+
+bool CBaseViewPlanDataQuery::F_findTrackFields(const Storage_Qdf::CQdfPacketDef& definition,
+                                               _S_trackReader& reader) const
+{
+    uint16_t latitudeIndex = 0;
+    uint16_t longitudeIndex = 0;
+    if (!definition.F_getFieldIndex(m_latitudeField, latitudeIndex) ||
+        !definition.F_getFieldIndex(m_longitudeField, longitudeIndex))
+        return false;
+    for (uint16_t index : {latitudeIndex, longitudeIndex})
+    {
+        const Storage_Qdf::CQdfFieldDef* field = definition.F_getFieldDef(index);
+        if (!field || field->F_getType() != Storage_Qdf::CQdfFieldDef::typeDouble || field->F_getCount() != 1)
+            return false;
+    }
+    if (!definition.F_isFixedSize() || !definition.F_getFieldOffset(0, reader.dateOffset) ||
+        !definition.F_getFieldOffset(latitudeIndex, reader.latitudeOffset) ||
+        !definition.F_getFieldOffset(longitudeIndex, reader.longitudeOffset))
+        return false;
+    const uint32_t size = definition.F_getTotalSize();
+    if (size < reader.dateOffset + 8 || size < reader.latitudeOffset + 8 || size < reader.longitudeOffset + 8)
+        return false;
+    reader.size = size;
+    reader.buffer.resize(size);
+    return true;
+}
+
+bool CBaseViewPlanDataQuery::F_seekTrackStart(_S_trackReader& reader, int64_t start, uint32_t firstIndex,
+                                              uint32_t lastIndex, uint64_t& nextIndex, bool& canceled)
+{
+    const std::string& path = m_path;
+    const std::string& name = F_getChannelName();
+    uint32_t lower = 0;
+    uint32_t upper = 0;
+    Tools_DateTime::CDateTimeSpan before;
+    Tools_DateTime::CDateTimeSpan after;
+    if (m_cache.F_findTimeBracket(path, name, Tools_DateTime::CDateTimeSpan(start), lower, before, upper,
+                                  after))
+        upper = lower;
     else
     {
-        const std::string& path = m_path;
-        const std::string& name = F_getChannelName();
-        uint32_t lower = 0;
-        uint32_t upper = 0;
-        Tools_DateTime::CDateTimeSpan before;
-        Tools_DateTime::CDateTimeSpan after;
-        if (m_cache.F_findTimeBracket(path, name, Tools_DateTime::CDateTimeSpan(start), lower, before, upper,
-                                      after))
-            upper = lower;
-        else
-        {
-            if (!before.F_isValid())
-                lower = firstIndex;
-            if (!after.F_isValid())
-                upper = lastIndex;
-        }
-        while (upper > lower + 1)
-        {
-            if (F_isBreakRequested())
-            {
-                canceled = true;
-                return false;
-            }
-            const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
-            int64_t date = 0;
-            if (!channel.F_seekPacket(middle) || !readPacket(date) || head.index <= lower ||
-                head.index >= upper)
-                return false;
-            m_cache.P_addTimePosition(path, name, middle, Tools_DateTime::CDateTimeSpan(date));
-            if (date > start)
-                upper = middle;
-            else
-                lower = middle;
-        }
-        if (!channel.F_seekPacket(lower))
-            return false;
-        nextIndex = lower;
+        if (!before.F_isValid())
+            lower = firstIndex;
+        if (!after.F_isValid())
+            upper = lastIndex;
     }
+    while (upper > lower + 1)
+    {
+        if (F_isBreakRequested())
+        {
+            canceled = true;
+            return false;
+        }
+        const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
+        int64_t date = 0;
+        if (!reader.channel.F_seekPacket(middle) || !reader.F_readPacket(date) ||
+            reader.head.index <= lower || reader.head.index >= upper)
+            return false;
+        m_cache.P_addTimePosition(path, name, middle, Tools_DateTime::CDateTimeSpan(date));
+        if (date > start)
+            upper = middle;
+        else
+            lower = middle;
+    }
+    if (!reader.channel.F_seekPacket(lower))
+        return false;
+    nextIndex = lower;
+    return true;
+}
 
+bool CBaseViewPlanDataQuery::F_readTrackSamples(_S_trackReader& reader, int64_t end, uint32_t lastIndex,
+                                                uint64_t nextIndex, bool& canceled)
+{
     m_latitudes.resize(c_batchCapacity);
     m_longitudes.resize(c_batchCapacity);
     m_times.resize(c_batchCapacity);
     m_success.resize(c_batchCapacity);
     m_travelled.resize(c_batchCapacity);
+    const uint32_t size = reader.size;
     // Packets are read in batches straight from the file's read window.
     constexpr uint32_t c_readBatch = 1024;
     std::vector<uint8_t> packets(static_cast<std::size_t>(size) * c_readBatch);
@@ -369,13 +405,13 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
             canceled = true;
             return false;
         }
-        const uint32_t read = channel.F_readNextPackets(packets.data(), size, c_readBatch);
+        const uint32_t read = reader.channel.F_readNextPackets(packets.data(), size, c_readBatch);
         for (uint32_t i = 0; i < read && !reachedEnd; ++i)
         {
             const uint8_t* packet = packets.data() + static_cast<std::size_t>(i) * size;
-            const int64_t date = static_cast<int64_t>(Storage_Qdf::F_getLe64(packet + dateOffset));
-            P_addSample(m_offset + date, F_readDouble(packet + latitudeOffset),
-                        F_readDouble(packet + longitudeOffset));
+            const int64_t date = static_cast<int64_t>(Storage_Qdf::F_getLe64(packet + reader.dateOffset));
+            P_addSample(m_offset + date, F_readDouble(packet + reader.latitudeOffset),
+                        F_readDouble(packet + reader.longitudeOffset));
             // The packet that reaches or passes the end is the last one read.
             reachedEnd = date >= end;
         }
@@ -387,13 +423,18 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
         if (nextIndex > lastIndex)
             break;
         int64_t date = 0;
-        if (!readPacket(date))
+        if (!reader.F_readPacket(date))
             return false;
-        P_addSample(m_offset + date, F_readDouble(buffer.data() + latitudeOffset),
-                    F_readDouble(buffer.data() + longitudeOffset));
-        nextIndex = static_cast<uint64_t>(head.index) + 1;
-        reachedEnd = date >= end || head.distanceForward == 0;
+        P_addSample(m_offset + date, F_readDouble(reader.buffer.data() + reader.latitudeOffset),
+                    F_readDouble(reader.buffer.data() + reader.longitudeOffset));
+        nextIndex = static_cast<uint64_t>(reader.head.index) + 1;
+        reachedEnd = date >= end || reader.head.distanceForward == 0;
     }
+    return true;
+}
+
+void CBaseViewPlanDataQuery::P_finishTrack()
+{
     P_processBatch();
     if (m_decimating)
     {
@@ -409,7 +450,6 @@ bool CBaseViewPlanDataQuery::F_readTrack(Storage_Qdf::CQdfChannel& channel, bool
     if (m_chunk && (m_chunk->count > 1 || !m_handedOver))
         P_handOver(std::move(m_chunk));
     m_chunk.reset();
-    return true;
 }
 
 void CBaseViewPlanDataQuery::P_addSample(int64_t time, double latitude, double longitude)

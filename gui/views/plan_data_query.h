@@ -23,6 +23,7 @@ namespace Storage_Qdf
 {
 class CQdfChannel;
 class CQdfFile;
+class CQdfPacketDef;
 } // namespace Storage_Qdf
 
 namespace Application_Base_View_Plan
@@ -131,6 +132,18 @@ class CBaseViewPlanDataQuery : public Application_Base::CDataQuery
     bool F_readFirst(Storage_Qdf::CQdfChannel& channel);
     bool F_readLast(Storage_Qdf::CQdfChannel& channel);
     bool F_readTrack(Storage_Qdf::CQdfChannel& channel, bool& canceled);
+    struct _S_trackReader;
+    // The date, latitude and longitude fields of the packets; false when the layer's fields are not
+    // single doubles of a fixed-size packet.
+    bool F_findTrackFields(const Storage_Qdf::CQdfPacketDef& definition, _S_trackReader& reader) const;
+    // Moves the cursor to the last packet at or before the start (bisection helped by the cache).
+    bool F_seekTrackStart(_S_trackReader& reader, int64_t start, uint32_t firstIndex, uint32_t lastIndex,
+                          uint64_t& nextIndex, bool& canceled);
+    // Every sample from the cursor up to the first packet at or past the end.
+    bool F_readTrackSamples(_S_trackReader& reader, int64_t end, uint32_t lastIndex, uint64_t nextIndex,
+                            bool& canceled);
+    // The last batch converted, the thinning ended and the last chunk handed over.
+    void P_finishTrack();
     bool F_makeTransformation();
     void P_addSample(int64_t time, double latitude, double longitude);
     void P_processBatch();
