@@ -103,7 +103,8 @@ void P_window(QPainter& painter, const QRectF& frame)
     painter.drawRect(QRectF(frame.left(), frame.top(), frame.width(), frame.height() * 0.18));
 }
 
-TDrawing F_drawing(E_symbol symbol)
+// The tools' icons: pointer, pan, zoom, time synchronisation, statistics and measure.
+TDrawing F_toolDrawing(E_symbol symbol)
 {
     switch (symbol)
     {
@@ -160,6 +161,16 @@ TDrawing F_drawing(E_symbol symbol)
                 painter.drawLine(QPointF(x, -0.14), QPointF(x, i % 2 == 0 ? 0.04 : -0.04));
             }
         };
+    default:
+        return nullptr;
+    }
+}
+
+// The zoom commands' icons: magnifiers and arrows along one axis.
+TDrawing F_zoomDrawing(E_symbol symbol)
+{
+    switch (symbol)
+    {
     case E_symbol::horizontalZoomIn:
     case E_symbol::horizontalZoomOut:
         return [symbol](QPainter& painter)
@@ -194,6 +205,16 @@ TDrawing F_drawing(E_symbol symbol)
             painter.setPen(F_pen(c_accent, 1.4));
             P_doubleArrow(painter, {0.5, 0.16}, {0.5, 0.84});
         };
+    default:
+        return nullptr;
+    }
+}
+
+// The views' icons: a time plot and a plan.
+TDrawing F_viewDrawing(E_symbol symbol)
+{
+    switch (symbol)
+    {
     case E_symbol::timePlot:
         return [](QPainter& painter)
         {
@@ -225,6 +246,16 @@ TDrawing F_drawing(E_symbol symbol)
             painter.setPen(Qt::NoPen);
             painter.drawEllipse(QPointF(0.86, 0.22), 0.08, 0.08);
         };
+    default:
+        return nullptr;
+    }
+}
+
+// The window commands' icons: panes and window arrangements.
+TDrawing F_windowDrawing(E_symbol symbol)
+{
+    switch (symbol)
+    {
     case E_symbol::leftPane:
     case E_symbol::bottomPane:
         return [symbol](QPainter& painter)
@@ -252,6 +283,38 @@ TDrawing F_drawing(E_symbol symbol)
                 for (int column = 0; column < 2; ++column)
                     P_window(painter, QRectF(0.06 + column * 0.46, 0.08 + row * 0.44, 0.42, 0.4));
         };
+    default:
+        return nullptr;
+    }
+}
+
+// Each symbol by the family that draws it.
+TDrawing F_drawing(E_symbol symbol)
+{
+    switch (symbol)
+    {
+    case E_symbol::selectTool:
+    case E_symbol::panTool:
+    case E_symbol::zoomTool:
+    case E_symbol::timeSynchronizationTool:
+    case E_symbol::statisticsTool:
+    case E_symbol::measureTool:
+        return F_toolDrawing(symbol);
+    case E_symbol::horizontalZoomIn:
+    case E_symbol::horizontalZoomOut:
+    case E_symbol::verticalZoomIn:
+    case E_symbol::verticalZoomOut:
+    case E_symbol::horizontalViewAll:
+    case E_symbol::verticalViewAll:
+        return F_zoomDrawing(symbol);
+    case E_symbol::timePlot:
+    case E_symbol::planView:
+        return F_viewDrawing(symbol);
+    case E_symbol::leftPane:
+    case E_symbol::bottomPane:
+    case E_symbol::cascadeWindows:
+    case E_symbol::tileWindows:
+        return F_windowDrawing(symbol);
     }
     return [](QPainter&) {};
 }
