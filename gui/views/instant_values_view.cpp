@@ -67,19 +67,9 @@ CViewInstantValues::CViewInstantValues(Application_Base::CBaseDocument* document
 CViewInstantValues::~CViewInstantValues()
 {
     F_getGrid().m_changeHandler = nullptr;
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
+    P_setVariablesView(nullptr);
     P_removeAllQueries();
     m_loaded.clear();
-}
-
-void CViewInstantValues::P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables)
-{
-    if (m_variables)
-        m_variables->P_removeDropTarget(this);
-    m_variables = variables;
-    if (m_variables)
-        m_variables->P_addDropTarget(this);
 }
 
 Business_DataModel::CDataModel* CViewInstantValues::F_getDataModel() const

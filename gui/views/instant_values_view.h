@@ -6,8 +6,6 @@
 #include "gui/views/statistics_view.h"
 #include "gui/views/variables_view_drop_target.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,10 +32,6 @@ namespace Business_Processing
 {
 class CQdfDataFile;
 }
-namespace Application_Base_View_Variables
-{
-class CViewVariables;
-}
 
 namespace Application_Base_View_InstantValues
 {
@@ -48,7 +42,7 @@ namespace Application_Base_View_InstantValues
 // time; a query that is no longer wanted is cancelled and its result never shown.
 class CViewInstantValues : public Application_Base_View_Statistics::CGridPaneView,
                            public IViewInstantValuesQueryClient,
-                           public Application_Base_View_Variables::IViewVariablesDropTarget
+                           public Application_Base_View_Variables::CRegisteredDropTarget
 {
     Q_OBJECT
 
@@ -87,8 +81,6 @@ class CViewInstantValues : public Application_Base_View_Statistics::CGridPaneVie
     // Withdraws every query still queued or running.
     ~CViewInstantValues() override;
 
-    // Registers the view as a drop target of the variables view (and leaves the previous one).
-    void P_setVariablesView(Application_Base_View_Variables::CViewVariables* variables);
     void OnInitialUpdate() { P_rebuild(); }
     void OnUpdate(int hint, const void* object);
     void P_refreshFormats() { P_rewriteValues(); }
@@ -154,7 +146,6 @@ class CViewInstantValues : public Application_Base_View_Statistics::CGridPaneVie
     void P_echo(const CViewInstantValuesDataQuery& query, const CViewInstantValuesData& data);
 
     Application::CAsyncQueryManager* m_queries;
-    QPointer<Application_Base_View_Variables::CViewVariables> m_variables;
     Tools_Controls_HierarchicalGrid::CHGItmEdit* m_timeRow = nullptr;
     // Rows in order of creation.
     std::vector<std::pair<const void*, S_itemRow>> m_items;

@@ -130,7 +130,7 @@ void CViewVariables::OnInitialUpdate()
     P_rebuild();
 }
 
-void CFieldDropTarget::P_setVariablesView(CViewVariables* variables)
+void CRegisteredDropTarget::P_setVariablesView(CViewVariables* variables)
 {
     if (m_variables)
         m_variables->P_removeDropTarget(this);
@@ -139,7 +139,7 @@ void CFieldDropTarget::P_setVariablesView(CViewVariables* variables)
         m_variables->P_addDropTarget(this);
 }
 
-CViewVariables* CFieldDropTarget::F_getVariablesView() const
+CViewVariables* CRegisteredDropTarget::F_getVariablesView() const
 {
     return m_variables;
 }

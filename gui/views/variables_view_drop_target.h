@@ -32,18 +32,26 @@ class IViewVariablesDropTarget
 
 class CViewVariables;
 
-// A view that takes fields from the variables view through drop operations of its own, on a field
-// and its kind, and registers with one variables view at a time. Its destructor leaves the tree
+// A drop target that registers with one variables view at a time. Its destructor leaves the tree
 // with P_setVariablesView(nullptr) while the window is still whole.
-class CFieldDropTarget : public IViewVariablesDropTarget
+class CRegisteredDropTarget : public IViewVariablesDropTarget
+{
+  public:
+    // Registers with the variables view (and leaves the previous one); none to leave it.
+    void P_setVariablesView(CViewVariables* variables);
+    CViewVariables* F_getVariablesView() const;
+
+  private:
+    QPointer<CViewVariables> m_variables;
+};
+
+// A view that takes fields from the variables view through drop operations of its own, on a field
+// and its kind.
+class CFieldDropTarget : public CRegisteredDropTarget
 {
   public:
     // The kind of an object the view does not take.
     static constexpr int c_dropOther = 0;
-
-    // Registers with the variables view (and leaves the previous one); none to leave it.
-    void P_setVariablesView(CViewVariables* variables);
-    CViewVariables* F_getVariablesView() const;
 
     // The tree's objects, as the field and kind F_getDropField makes of them.
     bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) final;
@@ -56,9 +64,6 @@ class CFieldDropTarget : public IViewVariablesDropTarget
   protected:
     // The field and its kind the view's drop operations take; c_dropOther for anything else.
     virtual std::pair<const void*, int> F_getDropField(const Business::CBusinessObject* object) const = 0;
-
-  private:
-    QPointer<CViewVariables> m_variables;
 };
 
 } // namespace Application_Base_View_Variables
