@@ -287,8 +287,8 @@ class CRtklibKit
     const std::string& F_getWorkFolder() const { return m_workFolder; }
 
   private:
-    // The receiver commands that F_sendAsciiCommand takes, one to a command word: each answers the
-    // reply to the command's line, given with its comma-separated fields.
+    // The receiver commands that F_sendAsciiCommand takes, one handler to a command word: each
+    // returns the reply to the command line, which it is given with its comma-separated fields.
     using TCommandHandler = std::string (CRtklibKit::*)(const std::string& line,
                                                         const std::vector<std::string>& fields);
     std::string F_onSetDiffCorrMaxAge(const std::string& line, const std::vector<std::string>& fields);
