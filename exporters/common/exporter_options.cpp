@@ -37,6 +37,48 @@ E_optionResult F_takeValue(std::vector<std::string>& arguments, const std::strin
     return E_optionResult::taken;
 }
 
+bool F_takeSelectionOptions(std::vector<std::string>& arguments, _S_selectionParameters& selection,
+                            Tools_DateTime::CDateTime& utcOrigin, bool& failed,
+                            const std::function<bool()>& syntaxError)
+{
+    std::string value;
+    for (const char* option : {"/from", "/to"})
+    {
+        const E_optionResult found = F_takeValue(arguments, option, value);
+        if (found == E_optionResult::missingValue)
+            return syntaxError();
+        if (found == E_optionResult::taken &&
+            !F_parseSeconds(value, option[1] == 'f' ? selection.from : selection.to))
+            return syntaxError();
+    }
+
+    const int decimation = F_findArgument(arguments, "/dec");
+    if (decimation >= 0)
+    {
+        const std::size_t index = static_cast<std::size_t>(decimation);
+        if (index + 1 >= arguments.size())
+            return syntaxError();
+        std::uint32_t count = 0;
+        if (Tools::F_textToUInt(arguments[index + 1], count) && count != 0)
+        {
+            selection.decimation = count;
+            arguments.erase(arguments.begin() + decimation, arguments.begin() + decimation + 2);
+        }
+        else
+            failed = !syntaxError();
+    }
+
+    const E_optionResult offset = F_takeValue(arguments, "/toffset", value);
+    if (offset == E_optionResult::missingValue ||
+        (offset == E_optionResult::taken && !F_parseSeconds(value, selection.timeOffset)))
+        return syntaxError();
+    const E_optionResult origin = F_takeValue(arguments, "/utcOrigin", value);
+    if (origin == E_optionResult::missingValue ||
+        (origin == E_optionResult::taken && !F_parseUtcOrigin(value, utcOrigin)))
+        return syntaxError();
+    return true;
+}
+
 bool F_parseSeconds(const std::string& text, Tools_DateTime::CDateTimeSpan& span)
 {
     double seconds = 0;

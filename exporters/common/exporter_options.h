@@ -1,8 +1,10 @@
 #pragma once
 
+#include "exporters/common/packet_selection.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_span.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,13 @@ bool F_parseSeconds(const std::string& text, Tools_DateTime::CDateTimeSpan& span
 bool F_parseUtcOrigin(const std::string& text, Tools_DateTime::CDateTime& date);
 // The ISO text of a date with 3 decimals of seconds (2021-01-15T09:30:15.500).
 std::string F_formatIsoDate(const Tools_DateTime::CDateTime& date);
+
+// Takes the packet selection options /from, /to, /dec, /toffset and /utcOrigin, in that order.
+// syntaxError reports a bad option and answers false. A bad decimation is reported, left in the list
+// (so that the count of paths fails too) and sets failed; any other bad option answers false at once.
+bool F_takeSelectionOptions(std::vector<std::string>& arguments, _S_selectionParameters& selection,
+                            Tools_DateTime::CDateTime& utcOrigin, bool& failed,
+                            const std::function<bool()>& syntaxError);
 
 // Compares two words without regard to case (ASCII).
 bool F_equalsNoCase(const std::string& first, const std::string& second);

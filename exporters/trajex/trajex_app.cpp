@@ -104,61 +104,11 @@ bool CTrajexApp::F_parseCommandLine()
         break;
     }
 
-    for (const char* option : {"/from", "/to"})
-    {
-        const E_optionResult found = F_takeValue(arguments, option, value);
-        if (found == E_optionResult::missingValue)
-            return F_syntaxError();
-        if (found == E_optionResult::taken)
-        {
-            Tools_DateTime::CDateTimeSpan& bound =
-                option[1] == 'f' ? m_parameters.selection.from : m_parameters.selection.to;
-            if (!Application_Exporters::F_parseSeconds(value, bound))
-                return F_syntaxError();
-        }
-    }
-
-    // A bad decimation is reported and left in the list, so that the count of paths fails too.
     bool failed = false;
-    const int decimation = Application_Exporters::F_findArgument(arguments, "/dec");
-    if (decimation >= 0)
-    {
-        const std::size_t index = static_cast<std::size_t>(decimation);
-        if (index + 1 >= arguments.size())
-            return F_syntaxError();
-        std::uint32_t count = 0;
-        if (Tools::F_textToUInt(arguments[index + 1], count) && count != 0)
-        {
-            m_parameters.selection.decimation = count;
-            arguments.erase(arguments.begin() + decimation, arguments.begin() + decimation + 2);
-        }
-        else
-            failed = !F_syntaxError();
-    }
-
-    switch (F_takeValue(arguments, "/toffset", value))
-    {
-    case E_optionResult::absent:
-        break;
-    case E_optionResult::missingValue:
-        return F_syntaxError();
-    case E_optionResult::taken:
-        if (!Application_Exporters::F_parseSeconds(value, m_parameters.selection.timeOffset))
-            return F_syntaxError();
-        break;
-    }
-
-    switch (F_takeValue(arguments, "/utcOrigin", value))
-    {
-    case E_optionResult::absent:
-        break;
-    case E_optionResult::missingValue:
-        return F_syntaxError();
-    case E_optionResult::taken:
-        if (!Application_Exporters::F_parseUtcOrigin(value, m_parameters.utcOrigin))
-            return F_syntaxError();
-        break;
-    }
+    if (!Application_Exporters::F_takeSelectionOptions(arguments, m_parameters.selection,
+                                                       m_parameters.utcOrigin, failed,
+                                                       [this] { return F_syntaxError(); }))
+        return false;
 
     if (arguments.size() != 2)
         return F_syntaxError();

@@ -467,46 +467,8 @@ bool CQorItmVornaProcessingParameters::F_displayRuleViolations(const Business::T
 CHGItem* CQorItmVornaProcessingParameters::F_insertPeriodItem(CHGItem* item, S_periodRange& range,
                                                               const std::vector<CHGItem*>& anchors)
 {
-    CHGItem* after = nullptr;
-    for (CHGItem* anchor : anchors)
-        if (anchor != nullptr)
-        {
-            after = anchor;
-            break;
-        }
-    if (after != nullptr)
-        Qor_Items::P_insertAfter(*this, item, after);
-    else
-        F_insertChild(item);
-    range.last = item;
-    if (range.first == nullptr)
-        range.first = item;
+    Qor_Items::P_insertPeriodRow(*this, item, range, anchors);
     return item;
-}
-
-bool CQorItmVornaProcessingParameters::F_removePeriodItem(const void* period, S_periodRange& range)
-{
-    if (range.first == nullptr)
-        return false;
-    const int first = indexOfChild(range.first);
-    const int last = indexOfChild(range.last);
-    for (int index = first; index >= 0 && index <= last; ++index)
-    {
-        auto* item = dynamic_cast<CQorItmUserProcessingPeriod*>(child(index));
-        if (item == nullptr || item->F_getPeriod() != period)
-            continue;
-        const bool only = range.first == range.last;
-        if (only)
-            range = S_periodRange{};
-        else if (item == range.first)
-            range.first = static_cast<CHGItem*>(child(index + 1));
-        else if (item == range.last)
-            range.last = static_cast<CHGItem*>(child(index - 1));
-        removeChild(item);
-        delete item;
-        return true;
-    }
-    return false;
 }
 
 CHGItem* CQorItmVornaProcessingParameters::F_addAltitudeMode(Business_Processing_Ins::CAltitudeMode* period)

@@ -153,14 +153,12 @@ class CQorItmVornaProcessingParameters : public CQorItmSection, public IQorItmCh
     CQorItmVornaAdvancedParameter* F_findAdvancedParameter(const std::string& name) const;
 
   private:
-    // The items of one kind of period lie side by side between the first and the last.
-    struct S_periodRange
-    {
-        CHGItem* first = nullptr;
-        CHGItem* last = nullptr;
-    };
+    using S_periodRange = Qor_Items::S_periodRange;
     CHGItem* F_insertPeriodItem(CHGItem* item, S_periodRange& range, const std::vector<CHGItem*>& anchors);
-    bool F_removePeriodItem(const void* period, S_periodRange& range);
+    bool F_removePeriodItem(const void* period, S_periodRange& range)
+    {
+        return Qor_Items::F_removePeriodRow(*this, period, range);
+    }
     void P_buildAdvancedSection();
     void P_addAdvancedGroup(Tools_Controls_HierarchicalGrid::CHGItmSection* section,
                             const Business_Processing_Ins::CVornaAdvParameterGroupDef& group);

@@ -141,6 +141,49 @@ void P_insertAfter(CHGItem& parent, CHGItem* row, CHGItem* after)
         parent.insertChild(parent.indexOfChild(after) + 1, row);
 }
 
+void P_insertPeriodRow(CHGItem& parent, CHGItem* row, S_periodRange& range,
+                       const std::vector<CHGItem*>& anchors)
+{
+    CHGItem* after = nullptr;
+    for (CHGItem* anchor : anchors)
+        if (anchor != nullptr)
+        {
+            after = anchor;
+            break;
+        }
+    if (after != nullptr)
+        P_insertAfter(parent, row, after);
+    else
+        parent.F_insertChild(row);
+    range.last = row;
+    if (range.first == nullptr)
+        range.first = row;
+}
+
+bool F_removePeriodRow(CHGItem& parent, const void* period, S_periodRange& range)
+{
+    if (range.first == nullptr)
+        return false;
+    const int first = parent.indexOfChild(range.first);
+    const int last = parent.indexOfChild(range.last);
+    for (int index = first; index >= 0 && index <= last; ++index)
+    {
+        auto* row = dynamic_cast<CQorItmUserProcessingPeriod*>(parent.child(index));
+        if (row == nullptr || row->F_getPeriod() != period)
+            continue;
+        if (range.first == range.last)
+            range = S_periodRange{};
+        else if (row == range.first)
+            range.first = static_cast<CHGItem*>(parent.child(index + 1));
+        else if (row == range.last)
+            range.last = static_cast<CHGItem*>(parent.child(index - 1));
+        parent.removeChild(row);
+        delete row;
+        return true;
+    }
+    return false;
+}
+
 bool F_colourRows(const Business::TRuleViolationList& violations, const void* object,
                   const std::vector<S_codeRow>& table)
 {

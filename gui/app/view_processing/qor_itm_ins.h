@@ -95,6 +95,18 @@ template <class T> void P_deleteRow(T*& row)
 }
 // Inserts a row under the parent after the given row (none: first).
 void P_insertAfter(CHGItem& parent, CHGItem* row, CHGItem* after);
+// The rows of one kind of period lie side by side between the first and the last.
+struct S_periodRange
+{
+    CHGItem* first = nullptr;
+    CHGItem* last = nullptr;
+};
+// Inserts a period row after the first anchor that exists (none: as the parent's last row) and
+// widens the range to it.
+void P_insertPeriodRow(CHGItem& parent, CHGItem* row, S_periodRange& range,
+                       const std::vector<CHGItem*>& anchors);
+// Removes and deletes the row of the range that shows the period; false when none does.
+bool F_removePeriodRow(CHGItem& parent, const void* period, S_periodRange& range);
 // Colours the rows of the violations of the object whose codes the table names; true when one was.
 struct S_codeRow
 {

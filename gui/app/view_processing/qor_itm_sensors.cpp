@@ -136,46 +136,9 @@ CHGItem* CQorItmAidingSensor::F_getPeriodAnchor() const
 CHGItem* CQorItmAidingSensor::F_insertPeriod(CHGItem* item, S_periodRange& range,
                                              const std::vector<CHGItem*>& anchors)
 {
-    CHGItem* after = nullptr;
-    for (CHGItem* anchor : anchors)
-        if (anchor != nullptr)
-        {
-            after = anchor;
-            break;
-        }
-    if (after != nullptr)
-        Qor_Items::P_insertAfter(*this, item, after);
-    else
-        F_insertChild(item);
+    Qor_Items::P_insertPeriodRow(*this, item, range, anchors);
     P_collapse(item);
-    range.last = item;
-    if (range.first == nullptr)
-        range.first = item;
     return item;
-}
-
-bool CQorItmAidingSensor::F_removePeriod(const void* period, S_periodRange& range)
-{
-    if (range.first == nullptr)
-        return false;
-    const int first = indexOfChild(range.first);
-    const int last = indexOfChild(range.last);
-    for (int index = first; index >= 0 && index <= last; ++index)
-    {
-        auto* item = dynamic_cast<CQorItmUserProcessingPeriod*>(child(index));
-        if (item == nullptr || item->F_getPeriod() != period)
-            continue;
-        if (range.first == range.last)
-            range = S_periodRange{};
-        else if (item == range.first)
-            range.first = static_cast<CHGItem*>(child(index + 1));
-        else if (item == range.last)
-            range.last = static_cast<CHGItem*>(child(index - 1));
-        removeChild(item);
-        delete item;
-        return true;
-    }
-    return false;
 }
 
 CHGItem* CQorItmAidingSensor::F_addOperatingModeItem(Business_Processing_Ins::COperatingMode* period)

@@ -111,13 +111,12 @@ class CQorItmAidingSensor : public CQorItmCombo,
     std::vector<CQorItmThreeAxisValues*> m_installations;
 
   private:
-    struct S_periodRange
-    {
-        CHGItem* first = nullptr;
-        CHGItem* last = nullptr;
-    };
+    using S_periodRange = Qor_Items::S_periodRange;
     CHGItem* F_insertPeriod(CHGItem* item, S_periodRange& range, const std::vector<CHGItem*>& anchors);
-    bool F_removePeriod(const void* period, S_periodRange& range);
+    bool F_removePeriod(const void* period, S_periodRange& range)
+    {
+        return Qor_Items::F_removePeriodRow(*this, period, range);
+    }
     void P_followMount();
 
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* m_grid;
