@@ -479,7 +479,8 @@ TEST_F(QorDocumentTest, AnalyserFindingsSetTheUtcOriginAndWarnOnce)
     ASSERT_TRUE(file->F_isUtcOriginGiven());
     EXPECT_EQ(file->F_getUtcOrigin().F_getTicks(), (utc - offset).F_getTicks());
     EXPECT_TRUE(m_document->F_getCormalInsProject()->F_getTimeReference().F_getOrigin().F_isValid());
-    EXPECT_EQ(hints, (std::vector<int>{42, 41}));
+    EXPECT_EQ(hints, (std::vector<int>{Application_Base::E_hintTimeReference,
+                                       Application_Base::E_hintUtcOriginFound}));
     Tools_DateTime::CDateTime later;
     later.P_setDateAndSeconds(2024, 3, 6, 0.0);
     m_document->P_onDataFileUtcTime(F_path("mission.qdf"), "UTC", offset, later);
