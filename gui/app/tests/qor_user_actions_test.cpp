@@ -8,6 +8,7 @@
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/water_profile_summary_query.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
 #include "storage_xml/project/project_storage.h"
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -94,18 +94,10 @@ class QorUserActionsTest : public ::testing::Test
   public:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_actions_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         P_makeDocument();
     }
-    void TearDown() override
-    {
-        m_document.reset();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_document.reset(); }
 
     void P_makeDocument()
     {
@@ -236,6 +228,7 @@ class QorUserActionsTest : public ::testing::Test
                 m_output->F_getAltitudeReference()};
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_actions"};
     fs::path m_folder;
     std::unique_ptr<CTestDocument> m_document;
     std::vector<std::pair<int, const void*>> m_hints;
@@ -825,9 +818,8 @@ TEST_F(QorUserActionsTest, SensorLabelsFollowTheRuleButNeverClashWithTheSensorIt
 
 TEST(WaterProfileSummaryQuery, CountsEveryProfileAndReadsTheOneThereIs)
 {
-    const fs::path folder = fs::temp_directory_path() / ("gui_app_water_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("gui_app_water");
+    const fs::path folder = temporary.F_folder();
     struct SCase
     {
         const char* name;
@@ -885,7 +877,6 @@ TEST(WaterProfileSummaryQuery, CountsEveryProfileAndReadsTheOneThereIs)
     EXPECT_FALSE(Application_CormalIns::F_readWaterProfileSummary((folder / "other.db").string(), summary));
     EXPECT_FALSE(Application_CormalIns::F_readWaterProfileSummary((folder / "missing.db").string(), summary));
     EXPECT_FALSE(fs::exists(folder / "missing.db"));
-    fs::remove_all(folder);
 }
 
 TEST_F(QorUserActionsTest, AWaterProfileDefinitionTakesTheProfilesSummary)
