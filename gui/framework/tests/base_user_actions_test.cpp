@@ -8,8 +8,7 @@
 #include "business/views/plan_sheet.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_user_actions.h"
-
-#include <unistd.h>
+#include "platform/tests/support/temporary_folder.h"
 
 #include <cmath>
 #include <deque>
@@ -92,27 +91,11 @@ class CTestDocument : public Application_Base::CBaseDocument
     }
 };
 
-class CScratchFolder
+class CScratchFolder : public Test_Support::CTemporaryFolder
 {
   public:
-    CScratchFolder()
-        : m_path(fs::temp_directory_path() /
-                 ("gui_user_actions_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~CScratchFolder() { fs::remove_all(m_path); }
-    std::string F_file(const std::string& name) const
-    {
-        const fs::path path = m_path / name;
-        std::ofstream(path) << "data";
-        return path.string();
-    }
-
-  private:
-    fs::path m_path;
+    CScratchFolder() : CTemporaryFolder("gui_user_actions") {}
+    std::string F_file(const std::string& name) const { return F_write(name, "data"); }
 };
 
 CProcessingPeriod F_period(double start, double end)
