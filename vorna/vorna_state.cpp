@@ -1,8 +1,10 @@
 #include "vorna/vorna_state.h"
 
+#include <utility>
+
 namespace {
 
-void loadState(VornaState& state) {
+void writeLoadValues(VornaState& state) {
   state.libraryConstants = vorna_libraryConstantsAtLoad();
   state.configuration = vorna_configurationAtLoad();
   state.sensorConfiguration.minimumSdUser = state.libraryConstants.minimumSdDefaults;
@@ -12,11 +14,17 @@ void loadState(VornaState& state) {
 }  // namespace
 
 VornaState& vorna_state() {
-  // Static storage starts zeroed; the load values are written once, in place.
   static VornaState state;
-  static const bool loaded = (loadState(state), true);
+  static const bool loaded = (vorna_returnToLoadState(state), true);
   (void)loaded;
   return state;
+}
+
+void vorna_returnToLoadState(VornaState& state) {
+  // The zeroed block is made on the heap: it is too large for the stack.
+  auto zeroed = std::make_unique<VornaState>();
+  state = std::move(*zeroed);
+  writeLoadValues(state);
 }
 
 void vorna_releaseHeapParts(VornaState& state) {

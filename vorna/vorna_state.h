@@ -76,4 +76,8 @@ VornaState& vorna_state();
 // Frees the heap parts (nothing else changes).
 void vorna_releaseHeapParts(VornaState& state);
 
+// Brings the state back to the one vorna_state gives on first use, as if the library had just been
+// loaded: the settings kept from run to run go back to their load values and the heap parts are freed.
+void vorna_returnToLoadState(VornaState& state);
+
 #endif  // VORNA_VORNA_STATE_H

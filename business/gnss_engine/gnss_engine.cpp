@@ -85,6 +85,7 @@ void IGnssEngine::P_signalPVTEndOfCalculation()
 
 void IGnssEngine::P_resetEngineEvents()
 {
+    s_globalData.P_resetEvent(CGnssEngineGlobalData::E_computedPvtAvailable);
     s_globalData.P_resetEvent(CGnssEngineGlobalData::E_computedSigilAvailable);
     s_globalData.P_resetEvent(CGnssEngineGlobalData::E_endOfPvtCalculation);
     s_globalData.m_sigilStop = false;

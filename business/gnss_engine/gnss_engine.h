@@ -217,6 +217,7 @@ class IGnssEngine
     static void P_setPrintMessageCallback(TMessageCallback callback);
     static void P_setExitEvent(Platform::CEvent* exitEvent);
     static void P_signalPVTEndOfCalculation();
+    // At a pass's start: no hand-over event or stop is left from the pass before.
     static void P_resetEngineEvents();
     static _S_sigilData* F_getSigilBuffer(uint32_t& capacity);
     static void P_setSigilDataCount(int32_t count);

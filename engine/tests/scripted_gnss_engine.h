@@ -129,6 +129,12 @@ class CScriptedEngine : public IGnssEngine
     }
     bool F_getAntennaNames(std::list<std::string>&) const override { return false; }
 
+    // Whether a computed position waits for the processing side to take it.
+    static bool F_positionIsHandedOut()
+    {
+        return GetGnssEngineGlobalData().F_isEventSet(CGnssEngineGlobalData::E_computedPvtAvailable);
+    }
+
     std::vector<bool> F_runs()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,6 +2,7 @@
 #include "foundation/xml_config_file.h"
 #include "foundation/xml_config_section.h"
 #include "foundation/xml_config_value.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-
-#include <unistd.h>
 
 using namespace Application;
 
@@ -165,15 +164,7 @@ std::string F_readBytes(const std::string& path)
 class XmlConfigFileTest : public testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("xml_config_test_" + std::to_string(::getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
 
     std::string F_path(const std::string& name) const { return (m_folder / name).string(); }
 
@@ -192,6 +183,7 @@ class XmlConfigFileTest : public testing::Test
         return file;
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"xml_config_test"};
     std::filesystem::path m_folder;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/tests/support/temporary_folder.h"
 #include "platform/xml_document.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,7 @@ namespace
 class XmlDocumentTest : public testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("xml_document_test_" + std::to_string(::getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
 
     std::string F_path(const std::string& name) const { return (m_folder / name).string(); }
 
@@ -44,6 +37,7 @@ class XmlDocumentTest : public testing::Test
         return bytes.str();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"xml_document_test"};
     std::filesystem::path m_folder;
 };
 

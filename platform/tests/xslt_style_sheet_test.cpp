@@ -1,3 +1,4 @@
+#include "platform/tests/support/temporary_folder.h"
 #include "platform/xslt_style_sheet.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,11 @@ class XsltStyleSheetTest : public testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("xslt_test_" + std::to_string(::getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         std::string error;
         ASSERT_TRUE(m_document.F_loadText(
             "<log><entry kind=\"ins\">a &amp; b</entry><entry kind=\"usbl\"/></log>", error));
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::string F_path(const std::string& name) const { return (m_folder / name).string(); }
     static void P_write(const std::string& path, const std::string& bytes)
@@ -50,6 +46,7 @@ class XsltStyleSheetTest : public testing::Test
         return sheet.F_loadFile(F_path("sheet.xsl"), error);
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"xslt_test"};
     std::filesystem::path m_folder;
     CXmlDocument m_document;
 };

@@ -31,9 +31,6 @@ class GnssEngineRecord : public ::testing::Test
     {
         IGnssEngine::P_setExitEvent(&m_exit);
         IGnssEngine::P_resetEngineEvents();
-        // A computed-PVT event left by another test is consumed (the reset keeps it).
-        while (CRecordView::F_record().F_isEventSet(CGnssEngineGlobalData::E_computedPvtAvailable))
-            IGnssEngine::F_waitForAvailableComputedPvtData();
     }
     void TearDown() override { IGnssEngine::P_setExitEvent(nullptr); }
     Platform::CEvent m_exit{true, false};
@@ -69,15 +66,19 @@ TEST_F(GnssEngineRecord, ExitEventEndsABlockedWait)
     stopper.join();
 }
 
-TEST_F(GnssEngineRecord, ResetLeavesAPendingComputedPvtAndClearsTheStop)
+// A position the pass before never took is not the next pass's first.
+TEST_F(GnssEngineRecord, ResetClearsEveryHandOverEventAndTheStop)
 {
     IGnssEngine::P_signalComputedPvtDataAvailability();
     IGnssEngine::P_signalComputedSigilDataAvailability(true);
+    IGnssEngine::P_signalPVTEndOfCalculation();
     EXPECT_TRUE(CRecordView::F_record().m_sigilStop);
     IGnssEngine::P_resetEngineEvents();
     EXPECT_FALSE(CRecordView::F_record().m_sigilStop);
-    EXPECT_FALSE(CRecordView::F_record().F_isEventSet(CGnssEngineGlobalData::E_computedSigilAvailable));
-    EXPECT_EQ(IGnssEngine::F_waitForAvailableComputedPvtData(), E_waitAwaitedEvent);
+    for (const auto event :
+         {CGnssEngineGlobalData::E_endOfPvtCalculation, CGnssEngineGlobalData::E_computedPvtAvailable,
+          CGnssEngineGlobalData::E_computedSigilAvailable})
+        EXPECT_FALSE(CRecordView::F_record().F_isEventSet(event)) << event;
 }
 
 TEST_F(GnssEngineRecord, ProcessingPeriodNeedsStartBeforeEnd)

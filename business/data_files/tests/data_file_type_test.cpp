@@ -1,4 +1,5 @@
 #include "business/data_files/data_file_type.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -17,12 +17,7 @@ using Storage::E_dataFileType;
 class DataFileType : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("data_file_type_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { m_dir = m_temporary.F_folder(); }
 
     std::string F_write(const std::string& name, const std::string& content)
     {
@@ -85,6 +80,7 @@ class DataFileType : public ::testing::Test
         return text;
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"data_file_type"};
     std::filesystem::path m_dir;
 };
 

@@ -1,12 +1,12 @@
 #include "business/data_files/generic_text_file.h"
 #include "business/data_files/generic_text_file_detector.h"
 #include "business/text_formats/generic_text_definition.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -19,12 +19,7 @@ using Storage_GenericText::CGenericTextFile;
 class GenericText : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("generic_text_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { m_dir = m_temporary.F_folder(); }
 
     std::string F_write(const std::string& content, const std::string& name = "file.txt")
     {
@@ -45,6 +40,7 @@ class GenericText : public ::testing::Test
         return lines;
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"generic_text"};
     std::filesystem::path m_dir;
 };
 

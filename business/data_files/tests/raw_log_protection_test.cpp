@@ -1,4 +1,5 @@
 #include "business/data_files/raw_log_protection.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -53,12 +53,7 @@ T_bytes F_fogAcc(std::uint16_t key)
 class RawLogProtection : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("raw_log_protection_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { m_dir = m_temporary.F_folder(); }
 
     std::string F_write(const std::string& name, const T_bytes& bytes)
     {
@@ -68,6 +63,7 @@ class RawLogProtection : public ::testing::Test
         return path.string();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"raw_log_protection"};
     std::filesystem::path m_dir;
 };
 

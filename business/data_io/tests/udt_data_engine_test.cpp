@@ -4,12 +4,12 @@
 #include "business/data_io/udt_data_engine.h"
 #include "business/data_io/udt_input_files.h"
 #include "business/templates/udt_user_defined_template.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "qdf/qdf_channel.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -41,13 +41,9 @@ class UdtDataEngine : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("udt_engine_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_source = m_template.F_addDataSource("src", "PRIMARY");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::string F_path(const std::string& name) const { return (m_folder / name).string(); }
     // Opens the file for the run's reading.
@@ -70,6 +66,7 @@ class UdtDataEngine : public ::testing::Test
         return field.F_getText(engine, CDateTime());
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"udt_engine"};
     std::filesystem::path m_folder;
     CUdtUserDefinedTemplate m_template;
     CUdtDataSource* m_source = nullptr;

@@ -129,6 +129,29 @@ TEST_F(GnssWorker, ForwardThenBackwardCycleThenStopFromTheReadyState)
     EXPECT_EQ(m_engine.m_deInitCalls, 1);
 }
 
+// A pass can end while the engine holds out a position nobody took; the next pass must not take
+// that position for its own first.
+TEST_F(GnssWorker, APositionLeftUntakenByAPassIsNotTheNextPassFirst)
+{
+    ASSERT_TRUE(m_worker.F_startEngine(10, 1000, 0, false));
+    IGnssEngine::P_resetEngineEvents();
+    IGnssEngine::P_enablePVTcomputation(true);
+    ASSERT_TRUE(m_worker.F_startForward());
+    ASSERT_EQ(IGnssEngine::F_waitForAvailableComputedPvtData(), E_waitAwaitedEvent);
+    IGnssEngine::P_setSigilDataCount(2);
+    IGnssEngine::P_signalComputedSigilDataAvailability(false);
+    // The second epoch is handed out, then the pass ends as the passes end theirs.
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (!CScriptedEngine::F_positionIsHandedOut() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(CScriptedEngine::F_positionIsHandedOut());
+    IGnssEngine::P_enablePVTcomputation(false);
+    IGnssEngine::P_signalComputedSigilDataAvailability(true);
+    ASSERT_TRUE(m_worker.F_waitUntilReady(10s, 1ms));
+    // The backward pass takes its own epochs from the first.
+    EXPECT_EQ(F_runPass(true), 3);
+}
+
 TEST_F(GnssWorker, StartEngineTwiceStartsOnce)
 {
     ASSERT_TRUE(m_worker.F_startEngine(10, 1000, 0, true));

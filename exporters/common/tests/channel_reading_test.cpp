@@ -2,13 +2,13 @@
 #include "exporters/common/exporter_channel_reader.h"
 #include "exporters/common/tests/fixtures/result_file_writer.h"
 #include "exporters/common/utc_origin_search.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "qdf/qdf_common_packets.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using Application_Exporters::CExporterChannelReader;
 using Application_Exporters::CUtcOriginSearch;
@@ -30,13 +30,9 @@ class ChannelReadingTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("exporters_common_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_path = (m_folder / "input.qdf").string();
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     // Two value channels A (id 0) and B (id 1) on definition 200, and a UTC channel (id 2) of the
     // version given.
@@ -77,6 +73,7 @@ class ChannelReadingTest : public ::testing::Test
         }
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"exporters_common"};
     std::filesystem::path m_folder;
     std::string m_path;
 };

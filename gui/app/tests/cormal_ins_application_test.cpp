@@ -1,6 +1,7 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_settings_dlg.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,14 +47,9 @@ class CormalInsApplicationTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_path = m_folder / "CormalIns.conf.xml";
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     // One run of the program's start-up and shut-down, the user changing one setting.
     std::vector<std::string> F_run()
     {
@@ -69,6 +65,7 @@ class CormalInsApplicationTest : public ::testing::Test
         return application.m_messages;
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_app"};
     fs::path m_folder;
     fs::path m_path;
 };

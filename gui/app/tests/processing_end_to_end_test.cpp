@@ -9,6 +9,7 @@
 #include "gui/framework/panel_output.h"
 #include "gui/framework/property_grid_items.h"
 #include "gui/framework/scintilla_ctrl.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -51,8 +51,8 @@ bool F_saveShot(QWidget& widget, const char* name)
 
 TEST(ProcessingEndToEnd, WizardProjectSavedReopenedAndProcessed)
 {
-    const fs::path folder = fs::temp_directory_path() / ("gui_app_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    const Test_Support::CTemporaryFolder temporary("gui_app_e2e");
+    const fs::path folder = temporary.F_folder();
     fs::create_directories(folder / "data");
     int argc = 1;
     char name[] = "gui_app_tests";
@@ -121,6 +121,5 @@ TEST(ProcessingEndToEnd, WizardProjectSavedReopenedAndProcessed)
         frame.P_setDocument(nullptr);
         application.ExitInstance();
     }
-    fs::remove_all(folder);
 }
 } // namespace

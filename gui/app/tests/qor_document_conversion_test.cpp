@@ -9,13 +9,13 @@
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/property_grid_items.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -57,9 +57,8 @@ const char* const c_pd6Ensemble =
 
 TEST(QorDocumentConversion, AnAddedFileIsConvertedByTheProgram)
 {
-    const fs::path folder = fs::temp_directory_path() / ("gui_app_conversion_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("gui_app_conversion");
+    const fs::path folder = temporary.F_folder();
     int argc = 1;
     char name[] = "gui_app_tests";
     char* argv[] = {name, nullptr};
@@ -110,6 +109,5 @@ TEST(QorDocumentConversion, AnAddedFileIsConvertedByTheProgram)
         EXPECT_EQ(document.F_getProject()->F_getDataFiles().size(), before + (test.added ? 1 : 0));
     }
     application.ExitInstance();
-    fs::remove_all(folder);
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/scintilla_ctrl.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 
 #include <QAction>
@@ -120,11 +121,7 @@ class QorDocumentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_doc_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
         m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
@@ -148,7 +145,6 @@ class QorDocumentTest : public ::testing::Test
         m_frame.reset();
         m_application->ExitInstance();
         m_application.reset();
-        fs::remove_all(m_folder);
     }
     void P_setEngine(const std::string& program)
     {
@@ -186,6 +182,7 @@ class QorDocumentTest : public ::testing::Test
     int m_argc = 1;
     char m_name[16] = "gui_app_tests";
     char* m_argv[2] = {m_name, nullptr};
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_doc"};
     fs::path m_folder;
     std::unique_ptr<CTestApplication> m_application;
     std::unique_ptr<CTestFrame> m_frame;
@@ -479,7 +476,8 @@ TEST_F(QorDocumentTest, AnalyserFindingsSetTheUtcOriginAndWarnOnce)
     ASSERT_TRUE(file->F_isUtcOriginGiven());
     EXPECT_EQ(file->F_getUtcOrigin().F_getTicks(), (utc - offset).F_getTicks());
     EXPECT_TRUE(m_document->F_getCormalInsProject()->F_getTimeReference().F_getOrigin().F_isValid());
-    EXPECT_EQ(hints, (std::vector<int>{42, 41}));
+    EXPECT_EQ(hints, (std::vector<int>{Application_Base::E_hintTimeReference,
+                                       Application_Base::E_hintUtcOriginFound}));
     Tools_DateTime::CDateTime later;
     later.P_setDateAndSeconds(2024, 3, 6, 0.0);
     m_document->P_onDataFileUtcTime(F_path("mission.qdf"), "UTC", offset, later);

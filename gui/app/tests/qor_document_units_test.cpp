@@ -7,13 +7,13 @@
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/property_grid_items.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/project/project_storage.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -53,9 +53,8 @@ class CTestWizard : public CQorNewProjectWizard
 
 TEST(QorDocumentUnits, NewUnitsOfAProjectFileAreMergedOnlyOnYes)
 {
-    const fs::path folder = fs::temp_directory_path() / ("gui_app_units_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("gui_app_units");
+    const fs::path folder = temporary.F_folder();
     int argc = 1;
     char name[] = "gui_app_tests";
     char* argv[] = {name, nullptr};
@@ -122,6 +121,5 @@ TEST(QorDocumentUnits, NewUnitsOfAProjectFileAreMergedOnlyOnYes)
         EXPECT_EQ(has(), test.merged);
     }
     application.ExitInstance();
-    fs::remove_all(folder);
 }
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/gui_application.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -39,13 +39,9 @@ class DazovCommandsEditorTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_commands_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
+        m_folder = m_temporary.F_folder();
         fs::create_directories(m_folder / "Doc");
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     Application_CormalIns_Configuration::CCormalInsCnfDazovCommandsEditor& F_settings()
     {
         return *m_settings.dazovCommandsEditor;
@@ -56,6 +52,7 @@ class DazovCommandsEditorTest : public ::testing::Test
     char* m_argv[2] = {m_name, nullptr};
     Application::CGuiApplication m_application{m_argc, m_argv};
     Application_CormalIns_Configuration::CCormalInsConfigFile m_settings;
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_commands"};
     fs::path m_folder;
 };
 

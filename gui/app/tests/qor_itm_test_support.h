@@ -8,6 +8,7 @@
 #include "gui/app/view_processing/qor_itm_base.h"
 #include "gui/app/view_processing/qor_itm_ins.h"
 #include "gui/app/view_processing/qor_view_processing.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -61,11 +62,7 @@ class QorItemsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_items_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
         m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
@@ -82,7 +79,6 @@ class QorItemsTest : public ::testing::Test
         m_document.reset();
         m_application->ExitInstance();
         m_application.reset();
-        fs::remove_all(m_folder);
     }
     void P_setExpertMode(bool expert)
     {
@@ -138,6 +134,7 @@ class QorItemsTest : public ::testing::Test
     int m_argc = 1;
     char m_name[16] = "gui_app_tests";
     char* m_argv[2] = {m_name, nullptr};
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_items"};
     fs::path m_folder;
     std::unique_ptr<CTestApplication> m_application;
     std::unique_ptr<CTestDocument> m_document;

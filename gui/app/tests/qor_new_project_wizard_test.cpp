@@ -11,6 +11,7 @@
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/framework/property_grid_items.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -64,11 +64,7 @@ class QorNewProjectWizardTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_wizard_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
         m_application->P_setSettingsPath(F_path("CormalIns.conf.xml"));
@@ -80,7 +76,6 @@ class QorNewProjectWizardTest : public ::testing::Test
         Application_CormalIns::F_getProgramHooks() = Application_CormalIns::SQorProgramHooks();
         m_application->ExitInstance();
         m_application.reset();
-        fs::remove_all(m_folder);
     }
     std::string F_path(const std::string& name) const { return (m_folder / name).string(); }
     void P_writeImuFile(const std::string& name)
@@ -99,6 +94,7 @@ class QorNewProjectWizardTest : public ::testing::Test
     int m_argc = 1;
     char m_name[16] = "gui_app_tests";
     char* m_argv[2] = {m_name, nullptr};
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_wizard"};
     fs::path m_folder;
     std::unique_ptr<CTestApplication> m_application;
 };

@@ -4,12 +4,12 @@
 #include "gui/framework/cormal_ins_config_file.h"
 #include "gui/framework/dialogs/message_box_dialog.h"
 #include "gui/framework/gui_application.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -27,11 +27,7 @@ class QorSettingsDlgTest : public ::testing::Test
                                                      m_folder.string());
         m_dialog->F_buildGrid();
     }
-    void TearDown() override
-    {
-        m_dialog.reset();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_dialog.reset(); }
     void P_set(const char* path, const std::string& text)
     {
         CQorSettingsDlg::S_row* row = m_dialog->F_findRow(path);
@@ -43,7 +39,8 @@ class QorSettingsDlgTest : public ::testing::Test
     char m_name[16] = "gui_app_tests";
     char* m_argv[2] = {m_name, nullptr};
     Application::CGuiApplication m_application{m_argc, m_argv};
-    fs::path m_folder = fs::temp_directory_path() / ("gui_app_settings_" + std::to_string(::getpid()));
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_settings"};
+    fs::path m_folder = m_temporary.F_folder();
     Application_Base_Settings::S_preferences m_preferences;
     Business_Project::CAdaptorLibrary m_library;
     Application_Base::CHiddenMessageList m_hidden;

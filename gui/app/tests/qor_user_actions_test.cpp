@@ -8,6 +8,7 @@
 #include "gui/app/qor_user_actions_change.h"
 #include "gui/app/tests/imu_file_writer.h"
 #include "gui/app/water_profile_summary_query.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
 #include "storage_xml/project/project_storage.h"
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -94,18 +94,10 @@ class QorUserActionsTest : public ::testing::Test
   public:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_actions_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         P_makeDocument();
     }
-    void TearDown() override
-    {
-        m_document.reset();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_document.reset(); }
 
     void P_makeDocument()
     {
@@ -236,6 +228,7 @@ class QorUserActionsTest : public ::testing::Test
                 m_output->F_getAltitudeReference()};
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_actions"};
     fs::path m_folder;
     std::unique_ptr<CTestDocument> m_document;
     std::vector<std::pair<int, const void*>> m_hints;
@@ -277,7 +270,7 @@ std::vector<SActionCase> F_additionAndRemovalCases()
         {"AddGps", none,
          [](TFixture& t) -> TAction { return std::make_unique<UA::CAddGps>(t.m_document.get()); },
          [](TFixture& t) {
-             return THints{{65, F_lastSensor(t)}};
+             return THints{{UA::E_hintAidingSensorAdded, F_lastSensor(t)}};
          },
          [](TFixture& t)
          {
@@ -300,7 +293,7 @@ std::vector<SActionCase> F_additionAndRemovalCases()
          [](TFixture& t)
          {
              const auto& sensors = t.F_project().F_getAidingSensors();
-             return THints{{65, sensors[sensors.size() - 2].get()}};
+             return THints{{UA::E_hintAidingSensorAdded, sensors[sensors.size() - 2].get()}};
          },
          [](TFixture& t)
          {
@@ -317,8 +310,10 @@ std::vector<SActionCase> F_additionAndRemovalCases()
          "refused: "},
         {"AddAltitudeModeWithOpenBounds", none,
          [](TFixture& t) -> TAction { return std::make_unique<UA::CAddAltitudeMode>(t.m_document.get()); },
-         [](TFixture& t) {
-             return THints{{51, t.F_project().F_getVornaParameters().F_getAltitudeModes().back().get()}};
+         [](TFixture& t)
+         {
+             return THints{{UA::E_hintAltitudeModeAdded,
+                            t.F_project().F_getVornaParameters().F_getAltitudeModes().back().get()}};
          },
          [](TFixture& t)
          {
@@ -334,12 +329,12 @@ std::vector<SActionCase> F_additionAndRemovalCases()
          [](TFixture& t) -> TAction { return std::make_unique<UA::CAddUserSd>(t.m_document.get(), t.m_gps); },
          [](TFixture& t)
          {
-             return THints{{83, t.F_project()
-                                    .F_getVornaParameters()
-                                    .F_getAidingSensorParameters(t.m_gps)
-                                    ->F_getUserSds()
-                                    .back()
-                                    .get()}};
+             return THints{{UA::E_hintUserSdAdded, t.F_project()
+                                                       .F_getVornaParameters()
+                                                       .F_getAidingSensorParameters(t.m_gps)
+                                                       ->F_getUserSds()
+                                                       .back()
+                                                       .get()}};
          },
          [](TFixture& t)
          {
@@ -356,14 +351,15 @@ std::vector<SActionCase> F_additionAndRemovalCases()
          [](TFixture& t) -> TAction
          { return std::make_unique<UA::CRemoveDvl>(t.m_document.get(), t.m_water); },
          [](TFixture& t) {
-             return THints{{66, t.m_water}, {66, t.m_bottom}};
+             return THints{{UA::E_hintAidingSensorRemoved, t.m_water},
+                           {UA::E_hintAidingSensorRemoved, t.m_bottom}};
          },
          [](TFixture& t) { EXPECT_EQ(t.F_project().F_getAidingSensors().size(), 1u); }, nullptr},
         {"RemoveAltitudeMode", none,
          [](TFixture& t) -> TAction
          { return std::make_unique<UA::CRemoveAltitudeMode>(t.m_document.get(), t.m_altitudeMode); },
          [](TFixture& t) {
-             return THints{{53, t.m_altitudeMode}};
+             return THints{{UA::E_hintAltitudeModeRemoved, t.m_altitudeMode}};
          },
          [](TFixture& t) { EXPECT_TRUE(t.F_project().F_getVornaParameters().F_getAltitudeModes().empty()); },
          nullptr},
@@ -383,7 +379,7 @@ std::vector<SActionCase> F_changeCases()
                  UA::_S_periodInput{F_time("10", 10), F_time("20", 20)});
          },
          [](TFixture& t) {
-             return THints{{52, t.m_altitudeMode}};
+             return THints{{UA::E_hintAltitudeModeChanged, t.m_altitudeMode}};
          },
          [](TFixture& t)
          {
@@ -400,7 +396,7 @@ std::vector<SActionCase> F_changeCases()
                  UA::_S_currentModeling{TInput("0.5", 0.5), TInput("600", 600.0), TInput("2000", 2000.0)});
          },
          [](TFixture&) {
-             return THints{{48, nullptr}};
+             return THints{{UA::E_hintCurrentModeling, nullptr}};
          },
          [](TFixture& t)
          {
@@ -418,7 +414,7 @@ std::vector<SActionCase> F_changeCases()
                  TInput("6", 6.0));
          },
          [](TFixture& t) {
-             return THints{{69, &t.m_bottom->F_getLeverArm()}};
+             return THints{{UA::E_hintLeverArm, &t.m_bottom->F_getLeverArm()}};
          },
          [](TFixture& t)
          {
@@ -436,7 +432,7 @@ std::vector<SActionCase> F_changeCases()
                                                                TInput("1.01", 1.01));
          },
          [](TFixture& t) {
-             return THints{{89, t.m_bottom}};
+             return THints{{UA::E_hintAidingSensorChanged, t.m_bottom}};
          },
          [](TFixture& t)
          {
@@ -451,7 +447,7 @@ std::vector<SActionCase> F_changeCases()
                                                                         t.m_auxiliary, "GPS.1");
          },
          [](TFixture& t) {
-             return THints{{89, t.m_gps}};
+             return THints{{UA::E_hintAidingSensorChanged, t.m_gps}};
          },
          [](TFixture& t)
          {
@@ -478,9 +474,9 @@ std::vector<SActionCase> F_processingOptionCases()
          },
          [](TFixture& t)
          {
-             return THints{{1, t.F_project().F_getForwardResultFile()},
-                           {1, t.F_project().F_getBackwardResultFile()},
-                           {46, nullptr}};
+             return THints{{Application_Base::E_hintDataFileAdded, t.F_project().F_getForwardResultFile()},
+                           {Application_Base::E_hintDataFileAdded, t.F_project().F_getBackwardResultFile()},
+                           {UA::E_hintVornaAttributes, nullptr}};
          },
          [](TFixture& t)
          {
@@ -503,7 +499,7 @@ std::vector<SActionCase> F_processingOptionCases()
                                                                                      t.F_vornaAttributes(1));
          },
          [](TFixture&) {
-             return THints{{46, nullptr}};
+             return THints{{UA::E_hintVornaAttributes, nullptr}};
          },
          [](TFixture& t)
          {
@@ -521,9 +517,9 @@ std::vector<SActionCase> F_processingOptionCases()
          },
          [](TFixture& t)
          {
-             return THints{{1, t.F_project().F_getForwardResultFile()},
-                           {1, t.F_project().F_getBackwardResultFile()},
-                           {72, t.m_output}};
+             return THints{{Application_Base::E_hintDataFileAdded, t.F_project().F_getForwardResultFile()},
+                           {Application_Base::E_hintDataFileAdded, t.F_project().F_getBackwardResultFile()},
+                           {UA::E_hintOutputChanged, t.m_output}};
          },
          [](TFixture& t)
          {
@@ -550,12 +546,12 @@ std::vector<SActionCase> F_processingOptionCases()
          },
          [](TFixture& t)
          {
-             return THints{{84, t.F_project()
-                                    .F_getVornaParameters()
-                                    .F_getAidingSensorParameters(t.m_gps)
-                                    ->F_getUserSds()
-                                    .back()
-                                    .get()}};
+             return THints{{UA::E_hintUserSdChanged, t.F_project()
+                                                         .F_getVornaParameters()
+                                                         .F_getAidingSensorParameters(t.m_gps)
+                                                         ->F_getUserSds()
+                                                         .back()
+                                                         .get()}};
          },
          [](TFixture& t)
          {
@@ -822,9 +818,8 @@ TEST_F(QorUserActionsTest, SensorLabelsFollowTheRuleButNeverClashWithTheSensorIt
 
 TEST(WaterProfileSummaryQuery, CountsEveryProfileAndReadsTheOneThereIs)
 {
-    const fs::path folder = fs::temp_directory_path() / ("gui_app_water_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("gui_app_water");
+    const fs::path folder = temporary.F_folder();
     struct SCase
     {
         const char* name;
@@ -882,7 +877,6 @@ TEST(WaterProfileSummaryQuery, CountsEveryProfileAndReadsTheOneThereIs)
     EXPECT_FALSE(Application_CormalIns::F_readWaterProfileSummary((folder / "other.db").string(), summary));
     EXPECT_FALSE(Application_CormalIns::F_readWaterProfileSummary((folder / "missing.db").string(), summary));
     EXPECT_FALSE(fs::exists(folder / "missing.db"));
-    fs::remove_all(folder);
 }
 
 TEST_F(QorUserActionsTest, AWaterProfileDefinitionTakesTheProfilesSummary)
@@ -892,7 +886,7 @@ TEST_F(QorUserActionsTest, AWaterProfileDefinitionTakesTheProfilesSummary)
     const auto& definitions = F_project().F_getVornaParameters().F_getWater().F_getProfileDefinitions();
     ASSERT_EQ(definitions.size(), 1u);
     const auto& definition = *definitions.front();
-    EXPECT_EQ(m_hints, (THints{{91, &definition}}));
+    EXPECT_EQ(m_hints, (THints{{UA::E_hintWaterProfileAdded, &definition}}));
     EXPECT_EQ(definition.F_getLabel(), "cast");
     EXPECT_FALSE(definition.F_getDateTime().F_isSet());
     EXPECT_TRUE(definition.F_getDateTime().F_getValue().F_isValid());
@@ -1027,7 +1021,9 @@ TEST_F(QorUserActionsTest, RecordsOfSeveralValuesReachTheirOwnPlaces)
     ASSERT_TRUE(F_run(std::make_unique<UA::CChangeInitialSpeedAttributes>(
         m_document.get(),
         UA::_S_initialSpeed{F_value(21), F_value(22), F_value(23), F_value(24), F_value(25), F_value(26)})));
-    EXPECT_EQ(m_hints, (THints{{47, nullptr}, {47, nullptr}, {47, nullptr}}));
+    EXPECT_EQ(m_hints, (THints{{UA::E_hintInitialConditions, nullptr},
+                               {UA::E_hintInitialConditions, nullptr},
+                               {UA::E_hintInitialConditions, nullptr}}));
     const auto& conditions = F_project().F_getVornaParameters().F_getInitialConditions();
     TInput a, b, c;
     EXPECT_EQ(conditions.F_getPositionMode(), 1);
@@ -1101,7 +1097,7 @@ TEST_F(QorUserActionsTest, AnSbfFileBecomesTheDataFileOfANewBaseStationOnceAccep
     EXPECT_TRUE(m_document->F_addSbfBaseStation(path));
     ASSERT_EQ(gnss.F_getBaseStations().size(), 1u);
     EXPECT_EQ(gnss.F_getBaseStationDataFile(gnss.F_getBaseStations().front().get()), path);
-    EXPECT_EQ(m_hints, (THints{{62, gnss.F_getBaseStations().front().get()}}));
+    EXPECT_EQ(m_hints, (THints{{UA::E_hintBaseStationAdded, gnss.F_getBaseStations().front().get()}}));
 
     m_document->m_messages.clear();
     EXPECT_FALSE(m_document->F_addSbfBaseStation(path));

@@ -17,6 +17,7 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/qor_document.h"
 #include "gui/app/view_processing/qor_itm_processing.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/project/project_storage.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -51,11 +51,7 @@ class QorViewProcessingTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_app_view_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_application = std::make_unique<Application_CormalIns::CCormalInsApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
         m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
@@ -79,7 +75,6 @@ class QorViewProcessingTest : public ::testing::Test
         if (m_application)
             m_application->ExitInstance();
         m_application.reset();
-        fs::remove_all(m_folder);
     }
 
     Business_Project::CCormalInsProject& F_project() const { return *m_document->F_getCormalInsProject(); }
@@ -121,6 +116,7 @@ class QorViewProcessingTest : public ::testing::Test
     int m_argc = 1;
     char m_name[16] = "gui_app_tests";
     char* m_argv[2] = {m_name, nullptr};
+    Test_Support::CTemporaryFolder m_temporary{"gui_app_view"};
     fs::path m_folder;
     std::unique_ptr<Application_CormalIns::CCormalInsApplication> m_application;
     std::unique_ptr<CTestDocument> m_document;

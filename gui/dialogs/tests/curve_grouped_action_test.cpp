@@ -79,7 +79,7 @@ TEST(CurveGroupedAction, TheNewCurveIsLabelledByTheGroupingFieldAndValue)
     ASSERT_EQ(group.F_getCurves().size(), 1u);
     const Business_Graphics::C1DCurve* curve = group.F_getCurves().front().get();
     EXPECT_EQ(curve->F_getLabel(), "Beacon = 3 USBL - Range");
-    EXPECT_EQ(document.hints, std::vector<int>{13});
+    EXPECT_EQ(document.hints, std::vector<int>{Application_Base::E_hintCurveAdded});
     EXPECT_EQ(document.objects, std::vector<const void*>{curve});
     EXPECT_TRUE(document.F_isModified());
 

@@ -147,7 +147,7 @@ TEST(StatisticsCollector, AChannelLargerThanTheItemsCapacityIsCountedWhole)
     EXPECT_EQ(document.messages,
               std::vector<std::string>{CStatisticsCollector::F_keptValuesText(
                   static_cast<uint32_t>(values.size()), Business_Project::CStatistics::s_bufferCapacity)});
-    EXPECT_EQ(document.hints, std::vector<int>{36});
+    EXPECT_EQ(document.hints, std::vector<int>{Application_Base::E_hintStatisticsAdded});
 
     // A second computation of the same period starts from the packets the first one probed.
     uint32_t probed = 0;
@@ -160,7 +160,8 @@ TEST(StatisticsCollector, AChannelLargerThanTheItemsCapacityIsCountedWhole)
     ASSERT_TRUE(document.F_getQdfFileCache().F_getTimeIndexCount(path, "NAV", reprobed));
     EXPECT_EQ(reprobed, probed);
     EXPECT_EQ(item->F_getCount(), values.size());
-    EXPECT_EQ(document.hints, (std::vector<int>{36, 37}));
+    EXPECT_EQ(document.hints, (std::vector<int>{Application_Base::E_hintStatisticsAdded,
+                                                Application_Base::E_hintStatisticsChanged}));
 }
 
 TEST(StatisticsCollector, PeriodsGroupsAndTypes)

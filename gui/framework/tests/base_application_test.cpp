@@ -1,6 +1,7 @@
 #include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_application.h"
 #include "gui/framework/cormal_ins_config_file.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -111,22 +111,17 @@ class BaseApplicationTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("gui_application_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
         m_application->P_setUserFolder(m_folder.string());
     }
-    void TearDown() override
-    {
-        m_application.reset();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_application.reset(); }
 
     int m_argc = 1;
     char m_name[20] = "gui_framework_tests";
     char* m_argv[2] = {m_name, nullptr};
+    Test_Support::CTemporaryFolder m_temporary{"gui_application"};
     fs::path m_folder;
     std::unique_ptr<CTestApplication> m_application;
 };

@@ -1,4 +1,5 @@
 #include "gui/framework/base_config_file.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <clocale>
 #include <filesystem>
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -20,14 +20,9 @@ class SettingsFileTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_settings_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_path = (m_folder / "CormalIns.conf.xml").string();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     static std::string F_read(const std::string& path)
     {
         std::ifstream stream(path, std::ios::binary);
@@ -36,6 +31,7 @@ class SettingsFileTest : public ::testing::Test
         return text.str();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_settings"};
     fs::path m_folder;
     std::string m_path;
 };

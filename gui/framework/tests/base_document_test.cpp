@@ -120,7 +120,9 @@ TEST(BaseDocument, BackgroundFindingsAboutTheProjectsFiles)
 
     document.P_onChannelWithData(path, "GPS");
     document.P_onDataFileChanged(path, 9);
-    EXPECT_EQ(document.m_hints, (std::vector<std::pair<int, const void*>>{{4, dataFile}, {6, dataFile}}));
+    EXPECT_EQ(document.m_hints, (std::vector<std::pair<int, const void*>>{
+                                    {Application_Base::E_hintChannelHoldsData, dataFile},
+                                    {Application_Base::E_hintDataFileRefreshEnded, dataFile}}));
 
     Tools_DateTime::CDateTimeSpan first;
     Tools_DateTime::CDateTimeSpan last;
@@ -140,6 +142,6 @@ TEST(BaseDocument, BackgroundFindingsAboutTheProjectsFiles)
     document.P_onDataFileChanged(path, 2);
     EXPECT_TRUE(dataFile->F_getChannelPeriods().empty());
     ASSERT_FALSE(document.m_hints.empty());
-    EXPECT_EQ(document.m_hints.back().first, 6);
+    EXPECT_EQ(document.m_hints.back().first, Application_Base::E_hintDataFileRefreshEnded);
 }
 } // namespace

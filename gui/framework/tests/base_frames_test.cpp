@@ -24,6 +24,7 @@
 #include "gui/framework/plot2d_serie.h"
 #include "gui/framework/settings_lists.h"
 #include "gui/framework/splash_wnd.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +44,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -125,11 +125,7 @@ class BaseFramesTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_frames_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_application = std::make_unique<CDownloadApplication>(m_argc, m_argv);
         m_frame = std::make_unique<CBaseProjectMainFrame>(nullptr);
         m_frame->show();
@@ -151,7 +147,6 @@ class BaseFramesTest : public ::testing::Test
         m_frame.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_application.reset();
-        fs::remove_all(m_folder);
     }
     std::vector<CBaseSheetChildFrame*> F_frames() const
     {
@@ -165,6 +160,7 @@ class BaseFramesTest : public ::testing::Test
     int m_argc = 1;
     char m_name[20] = "gui_framework_tests";
     char* m_argv[2] = {m_name, nullptr};
+    Test_Support::CTemporaryFolder m_temporary{"gui_frames"};
     fs::path m_folder;
     int m_timeSheets = 1;
     int m_planSheets = 0;

@@ -8,8 +8,7 @@
 #include "business/views/plan_sheet.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_user_actions.h"
-
-#include <unistd.h>
+#include "platform/tests/support/temporary_folder.h"
 
 #include <cmath>
 #include <deque>
@@ -92,27 +91,11 @@ class CTestDocument : public Application_Base::CBaseDocument
     }
 };
 
-class CScratchFolder
+class CScratchFolder : public Test_Support::CTemporaryFolder
 {
   public:
-    CScratchFolder()
-        : m_path(fs::temp_directory_path() /
-                 ("gui_user_actions_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~CScratchFolder() { fs::remove_all(m_path); }
-    std::string F_file(const std::string& name) const
-    {
-        const fs::path path = m_path / name;
-        std::ofstream(path) << "data";
-        return path.string();
-    }
-
-  private:
-    fs::path m_path;
+    CScratchFolder() : CTemporaryFolder("gui_user_actions") {}
+    std::string F_file(const std::string& name) const { return F_write(name, "data"); }
 };
 
 CProcessingPeriod F_period(double start, double end)
@@ -137,7 +120,7 @@ TEST(BaseUserActions, DataFilesAreAddedOnceAndKept)
     ASSERT_EQ(document.m_project->F_getDataFiles().size(), 1u);
     const auto* dataFile = document.m_project->F_getDataFiles().front().get();
     EXPECT_EQ(document.m_project->F_getDataFileLabel(dataFile), "track");
-    EXPECT_EQ(document.m_hints, std::vector<int>{1});
+    EXPECT_EQ(document.m_hints, std::vector<int>{Application_Base::E_hintDataFileAdded});
     EXPECT_TRUE(document.F_isModified());
 
     // A file that cannot be read as any kind is refused before any action runs.
@@ -158,7 +141,7 @@ TEST(BaseUserActions, RefusedEditsChangeNothing)
     EXPECT_FALSE(document.F_isModified());
     document.P_changeGraphicSheetTimeScale(sheet, F_period(10.0, 10.1));
     EXPECT_DOUBLE_EQ(sheet->F_getPeriod().F_getEnd().F_getElapsedTime().F_getSeconds(), 10.1);
-    EXPECT_EQ(document.m_hints, std::vector<int>{16});
+    EXPECT_EQ(document.m_hints, std::vector<int>{Application_Base::E_hintSheetTimeScale});
 
     Business_Plan::CPlanSheet* plan = document.m_project->F_addPlanSheet();
     Business_Plan::CPlanLayer* layer = plan->F_addQdfTrackLayer(nullptr, "GPS", "latitude", "longitude");
@@ -202,7 +185,7 @@ TEST(BaseUserActions, PlanSheetEdits)
     // The views hear of the removal while the sheet still exists.
     document.m_hints.clear();
     document.P_removePlanSheet(plan);
-    EXPECT_EQ(document.m_hints, std::vector<int>{24});
+    EXPECT_EQ(document.m_hints, std::vector<int>{Application_Base::E_hintPlanSheetAboutToBeRemoved});
     EXPECT_TRUE(document.m_project->F_getPlanSheets().empty());
     EXPECT_EQ(document.F_getKeptActionCount(), 0u);
 }
@@ -222,7 +205,8 @@ TEST(BaseUserActions, RemovingADataFileAsksAboutTheDiskOnlyWhenTheFileIsThere)
     // A file missing on the disk: no question, hints before and after the removal.
     EXPECT_TRUE(document.F_removeDataFile(project.F_findDataFile(gone)));
     EXPECT_TRUE(document.m_messages.empty());
-    EXPECT_EQ(document.m_hints, (std::vector<int>{2, 3}));
+    EXPECT_EQ(document.m_hints, (std::vector<int>{Application_Base::E_hintDataFileAboutToBeRemoved,
+                                                  Application_Base::E_hintDataFileRemoved}));
     EXPECT_TRUE(document.F_isModified());
 
     // Cancel, or Yes then Cancel, keeps everything.
@@ -266,7 +250,8 @@ TEST(BaseUserActions, TimeSynchronisationOfAFileOrOfOneOfItsChannels)
     document.P_changeFileTimeSynchro(dataFile, "GPS", offset);
     EXPECT_EQ(dataFile->F_getTimeOffset().F_getTicks(), offset.F_getTicks());
     EXPECT_EQ(dataFile->F_getChannelTimeOffset("GPS").F_getTicks(), offset.F_getTicks());
-    EXPECT_EQ(document.m_hints, (std::vector<int>{8, 9}));
+    EXPECT_EQ(document.m_hints, (std::vector<int>{Application_Base::E_hintDataFileTimeOffset,
+                                                  Application_Base::E_hintChannelTimeOffset}));
 
     document.m_offsetChangeable = false;
     Tools_DateTime::CDateTimeSpan other;
@@ -295,14 +280,15 @@ TEST(BaseUserActions, VerticalScaleNeedsAnOrderedFiniteRange)
         Business_Graphics::C1DGraphicMeasure graphic(sheet, 1);
         document.P_changeVerticalScale(&graphic, test.minimum, test.maximum);
         EXPECT_EQ(!graphic.F_isAutomaticScale(), test.accepted) << test.minimum << " " << test.maximum;
-        EXPECT_EQ(document.m_hints, test.accepted ? std::vector<int>{17} : std::vector<int>{});
+        EXPECT_EQ(document.m_hints, test.accepted ? std::vector<int>{Application_Base::E_hintVerticalScale}
+                                                  : std::vector<int>{});
     }
 
     CTestDocument document;
     Business_Graphics::C1DGraphicSheet* sheet = document.m_project->F_addGraphicSheet();
     document.P_changeLegendPlacement(sheet, 0);
     EXPECT_EQ(sheet->F_getLegend(), 0);
-    EXPECT_EQ(document.m_hints, std::vector<int>{22});
+    EXPECT_EQ(document.m_hints, std::vector<int>{Application_Base::E_hintLegendPlacement});
 }
 
 TEST(BaseUserActions, SpatialReferenceChangesRecentreThePlanSheets)
@@ -322,7 +308,7 @@ TEST(BaseUserActions, SpatialReferenceChangesRecentreThePlanSheets)
     ASSERT_NE(project.F_getSpatialReference(), nullptr);
     EXPECT_EQ(project.F_getSpatialReference()->F_getDefinition(), "32631");
     EXPECT_FALSE(plan->F_isCentreSet());
-    EXPECT_EQ(document.m_hints, std::vector<int>{43});
+    EXPECT_EQ(document.m_hints, std::vector<int>{Application_Base::E_hintSpatialReference});
 
     // The same reference again, with no sheet to re-centre: nothing to tell.
     document.P_setModified(false);

@@ -1,6 +1,7 @@
 #include "business/data_model/adaptor_library.h"
 #include "gui/framework/base_config_file.h"
 #include "gui/framework/cormal_ins_config_file.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QDateTime>
 #include <clocale>
@@ -10,7 +11,6 @@
 #include <limits>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -59,20 +59,16 @@ class SettingsSectionsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_sections_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_path = (m_folder / "CormalIns.conf.xml").string();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     void P_write(const std::string& body) const
     {
         std::ofstream(m_path, std::ios::binary)
             << "<?xml version=\"1.0\"?>\n<configuration>" << body << "</configuration>\n";
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_sections"};
     fs::path m_folder;
     std::string m_path;
 };

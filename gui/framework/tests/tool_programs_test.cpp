@@ -1,5 +1,6 @@
 // Where the GUI finds the tools it starts, and what it says of one it cannot start.
 #include "gui/framework/tool_programs.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,10 @@ class ToolProgramsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("gui_tool_programs_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        m_root = m_temporary.F_folder();
         fs::create_directories(m_root / "gui");
         fs::create_directories(m_root / "bin");
     }
-    void TearDown() override { fs::remove_all(m_root); }
     std::string F_write(const fs::path& path, bool executable)
     {
         fs::create_directories(path.parent_path());
@@ -34,6 +33,7 @@ class ToolProgramsTest : public ::testing::Test
                         executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
         return path.string();
     }
+    Test_Support::CTemporaryFolder m_temporary{"gui_tool_programs"};
     fs::path m_root;
 };
 

@@ -100,14 +100,14 @@ TEST_F(ViewUserActions, CurvesAndGraphicsGoOnlyWhenTheyAreThere)
 {
     Business_Graphics::C1DCurve* depth = m_graphic->F_getCurves().back();
     ASSERT_TRUE(m_document.F_doUserAction(new CRemoveCurve(&m_document, depth)));
-    EXPECT_EQ(m_document.hints, std::vector<int>{20});
+    EXPECT_EQ(m_document.hints, std::vector<int>{Application_Base::E_hintCurveAboutToBeRemoved});
     EXPECT_EQ(m_graphic->F_getCurves().size(), 1u);
     EXPECT_TRUE(m_document.F_isModified());
 
     // The last curve takes its graphic.
     m_document.P_forget();
     ASSERT_TRUE(m_document.F_doUserAction(new CRemoveCurve(&m_document, m_graphic->F_getCurves().front())));
-    EXPECT_EQ(m_document.hints, std::vector<int>{19});
+    EXPECT_EQ(m_document.hints, std::vector<int>{Application_Base::E_hintGraphicAboutToBeRemoved});
     EXPECT_TRUE(m_sheet->F_getGraphics().empty());
 
     // An object that is no longer there is refused before any view hears of it.
@@ -115,7 +115,7 @@ TEST_F(ViewUserActions, CurvesAndGraphicsGoOnlyWhenTheyAreThere)
     Business_Graphics::C1DGraphicMeasure* again =
         m_sheet->F_addMeasureGraphic("", m_file, "USBL", "range", 0, "USBL - Range", nullptr);
     ASSERT_TRUE(m_document.F_doUserAction(new CRemoveGraphic(&m_document, again)));
-    EXPECT_EQ(m_document.hints, std::vector<int>{19});
+    EXPECT_EQ(m_document.hints, std::vector<int>{Application_Base::E_hintGraphicAboutToBeRemoved});
     m_document.P_forget();
     EXPECT_FALSE(m_document.F_doUserAction(new CRemoveGraphic(&m_document, again)));
     Business_Project::CStatistics stray(Business_Processing::CProcessingTime(),
@@ -143,7 +143,9 @@ TEST_F(ViewUserActions, GraphicEditsAreRefusedSilentlyWhenMeaningless)
     EXPECT_EQ(m_graphic->F_getHeight(), 220u);
     EXPECT_EQ(m_graphic->F_getVerticalMaximum(), 3.0);
     EXPECT_EQ(m_sheet->F_getLegend(), 2);
-    EXPECT_EQ(m_document.hints, (std::vector<int>{18, 17, 22}));
+    EXPECT_EQ(m_document.hints,
+              (std::vector<int>{Application_Base::E_hintGraphicHeight, Application_Base::E_hintVerticalScale,
+                                Application_Base::E_hintLegendPlacement}));
 
     // A field the graphic draws already is refused without a message; a new one is added.
     Business_DataModel::CDataMeasureDef* range =
@@ -155,7 +157,7 @@ TEST_F(ViewUserActions, GraphicEditsAreRefusedSilentlyWhenMeaningless)
     Business_Graphics::C1DGraphicMeasure* other =
         m_sheet->F_addMeasureGraphic("", m_file, "USBL", "depth", 0, "USBL - Depth", nullptr);
     ASSERT_TRUE(m_document.F_doUserAction(new CAdd1DCurve(&m_document, other, range)));
-    EXPECT_EQ(m_document.hints, std::vector<int>{13});
+    EXPECT_EQ(m_document.hints, std::vector<int>{Application_Base::E_hintCurveAdded});
     EXPECT_EQ(other->F_getCurves().back()->F_getLabel(),
               range->F_getLayer()->F_getDisplayName() + " - " + range->F_getDisplayLabel());
 }
@@ -175,14 +177,17 @@ TEST_F(ViewUserActions, TimeOffsetsChangeOnlyWhenTheyDiffer)
     ASSERT_TRUE(
         m_document.F_doUserAction(new CChangeFileTimeSynchro(&m_document, m_file, "", CDateTimeSpan(-7))));
     EXPECT_EQ(m_file->F_getTimeOffset().F_getTicks(), -7);
-    EXPECT_EQ(m_document.hints, (std::vector<int>{9, 9, 8}));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{Application_Base::E_hintChannelTimeOffset,
+                                                  Application_Base::E_hintChannelTimeOffset,
+                                                  Application_Base::E_hintDataFileTimeOffset}));
 }
 
 TEST_F(ViewUserActions, ARemovedDataFileLeavesTheProjectAndTheDisk)
 {
     const std::string path = m_file->F_getPath();
     ASSERT_TRUE(m_document.F_doUserAction(new CRemoveDataFile(&m_document, m_file, true)));
-    EXPECT_EQ(m_document.hints, (std::vector<int>{2, 3}));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{Application_Base::E_hintDataFileAboutToBeRemoved,
+                                                  Application_Base::E_hintDataFileRemoved}));
     EXPECT_TRUE(m_document.m_project->F_getDataFiles().empty());
     EXPECT_FALSE(fs::exists(path));
 
@@ -195,7 +200,8 @@ TEST_F(ViewUserActions, ARemovedDataFileLeavesTheProjectAndTheDisk)
     ASSERT_TRUE(m_document.F_doUserAction(new CRemoveDataFile(&m_document, file, true)));
     ASSERT_EQ(m_document.messages.size(), 1u);
     EXPECT_EQ(m_document.messages[0].rfind("Failed to delete the file on the disk:\n\n", 0), 0u);
-    EXPECT_EQ(m_document.hints, (std::vector<int>{2, 3}));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{Application_Base::E_hintDataFileAboutToBeRemoved,
+                                                  Application_Base::E_hintDataFileRemoved}));
     EXPECT_TRUE(m_document.m_project->F_getDataFiles().empty());
 }
 
@@ -217,7 +223,9 @@ TEST_F(ViewUserActions, MeasureGraphicsGoBeforeTheGivenOne)
     ASSERT_EQ(m_sheet->F_getGraphics().size(), 5u);
     EXPECT_NE(m_sheet->F_getGraphics()[4].get(), last);
     EXPECT_EQ(m_sheet->F_getGraphics()[3].get(), last);
-    EXPECT_EQ(m_document.hints, (std::vector<int>{12, 12, 12}));
+    EXPECT_EQ(m_document.hints,
+              (std::vector<int>{Application_Base::E_hintGraphicAdded, Application_Base::E_hintGraphicAdded,
+                                Application_Base::E_hintGraphicAdded}));
 }
 
 TEST_F(ViewUserActions, PlanLayersAndInstantValues)
@@ -240,7 +248,9 @@ TEST_F(ViewUserActions, PlanLayersAndInstantValues)
     EXPECT_EQ(track->F_getPen().F_getWidth(), 4.0F);
     ASSERT_TRUE(m_document.F_doUserAction(new CRemovePlanLayer(&m_document, track)));
     EXPECT_TRUE(plan->F_getLayers().empty());
-    EXPECT_EQ(m_document.hints, (std::vector<int>{26, 27, 28}));
+    EXPECT_EQ(m_document.hints,
+              (std::vector<int>{Application_Base::E_hintPlanLayerAdded, Application_Base::E_hintPlanLayer,
+                                Application_Base::E_hintPlanLayerAboutToBeRemoved}));
 
     m_document.P_forget();
     ASSERT_TRUE(
@@ -252,7 +262,8 @@ TEST_F(ViewUserActions, PlanLayersAndInstantValues)
     EXPECT_TRUE(m_document.m_project->F_getInstantValues().F_getItems().empty());
     EXPECT_FALSE(m_document.F_doUserAction(new CRemoveInstantValue(&m_document, item)));
     EXPECT_EQ(m_document.messages, std::vector<std::string>{"Instant value deletion failed"});
-    EXPECT_EQ(m_document.hints, (std::vector<int>{33, 34}));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{Application_Base::E_hintInstantValueAdded,
+                                                  Application_Base::E_hintInstantValueRemoved}));
 }
 
 TEST_F(ViewUserActions, ACurveTakesEveryLookAtOnce)
@@ -268,7 +279,7 @@ TEST_F(ViewUserActions, ACurveTakesEveryLookAtOnce)
     EXPECT_EQ(curve->F_getMarker().F_getSize(), 6.0F);
     EXPECT_EQ(curve->F_getMarker().F_getLineColour(), 0x445566u);
     EXPECT_EQ(curve->F_getMarker().F_getFillColour(), 0x778899u);
-    EXPECT_EQ(m_document.hints, std::vector<int>{21});
+    EXPECT_EQ(m_document.hints, std::vector<int>{Application_Base::E_hintCurveChanged});
 
     // A style out of range or a size that is not positive leaves the curve as it is.
     m_document.P_forget();
@@ -309,7 +320,8 @@ TEST_F(ViewUserActions, HiddenValuesAreShownAndHiddenAgain)
         for (int32_t value : c.hidden)
             group->P_hideGroupingValue(value);
         const bool changes = !c.hidden.empty();
-        const std::vector<int> hint = changes ? std::vector<int>{23} : std::vector<int>{};
+        const std::vector<int> hint =
+            changes ? std::vector<int>{Application_Base::E_hintHiddenValuesShown} : std::vector<int>{};
         m_document.P_forget();
 
         CShowHiddenValues action(&m_document, group);

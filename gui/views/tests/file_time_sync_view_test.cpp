@@ -126,9 +126,9 @@ TEST_F(FileTimeSyncView, TypedOffsetsAreAppliedOrMarked)
 TEST_F(FileTimeSyncView, RemovingTheShownFileEmptiesThePane)
 {
     m_view->P_showDataFile(m_file, "NAV");
-    m_document.P_updateAllViews(2, m_result);
+    m_document.P_updateAllViews(Application_Base::E_hintDataFileAboutToBeRemoved, m_result);
     EXPECT_EQ(m_view->F_getGrid().topLevelItemCount(), 4);
-    m_document.P_updateAllViews(2, m_file);
+    m_document.P_updateAllViews(Application_Base::E_hintDataFileAboutToBeRemoved, m_file);
     EXPECT_EQ(m_view->F_getGrid().topLevelItemCount(), 0);
     std::string channel;
     EXPECT_EQ(m_view->F_getDataFile(channel), nullptr);

@@ -79,7 +79,7 @@ class InstantValuesView : public ViewTest::CGuiTest
     void P_moveCursor(double seconds)
     {
         m_document.P_setCurrentTime(ViewTest::F_time(seconds));
-        m_document.P_updateAllViews(40, nullptr);
+        m_document.P_updateAllViews(Application_Base::E_hintTimeCursor, nullptr);
     }
     Business_DataModel::CDataMeasureDef* F_measure(const std::string& layer, const std::string& field)
     {
@@ -227,7 +227,7 @@ TEST_F(InstantValuesView, TheTimeRowSetsTheCursorAndRefusesWhatItCannotRead)
     time->P_setValueText("12");
     time->P_notifyChanged();
     EXPECT_EQ(m_document.F_getCurrentTime(), ViewTest::F_time(12));
-    EXPECT_NE(std::find(hints.begin(), hints.end(), 40), hints.end());
+    EXPECT_NE(std::find(hints.begin(), hints.end(), Application_Base::E_hintTimeCursor), hints.end());
     ASSERT_TRUE(F_waitForQueries());
     EXPECT_EQ(F_value(level), "12.000000");
     const std::string shown = time->F_getValueText();

@@ -110,7 +110,7 @@ TEST_F(PlanUnderXvfb, MissionTracksScreenshot)
         QGuiApplication::processEvents(QEventLoop::AllEvents, 20);
     // The time cursor in the outage.
     m_document->P_setCurrentTime(ViewTest::F_time(930.0));
-    m_view->P_onUpdate(40, nullptr);
+    m_view->P_onUpdate(Application_Base::E_hintTimeCursor, nullptr);
     m_view->P_onCommand(CBaseViewPlan::E_cmdDistanceTravelled);
     m_view->P_onCommand(CBaseViewPlan::E_cmdTimeCursorPosition);
     timer.restart();

@@ -456,7 +456,7 @@ TEST_F(PlanView, PointerAndCursorPositionsFillThePanel)
     EXPECT_NEAR(graphic->F_getDistanceTravelled(), expected, 1e-3);
     // Zero distance at the cursor time.
     const Business_Processing::CProcessingTime origin = ViewTest::F_time(50.0);
-    view.P_onUpdate(44, &origin);
+    view.P_onUpdate(Application_Base::E_hintDistanceOrigin, &origin);
     view.P_onUpdate(Application_Base::E_hintTimeCursor, nullptr);
     EXPECT_NEAR(graphic->F_getDistanceTravelled(), 0.0, 1e-9);
     // Before the track: no cursor.

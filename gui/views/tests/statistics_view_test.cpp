@@ -63,7 +63,7 @@ class StatisticsView : public ViewTest::CGuiTest
             statistics.P_setMax(*std::max_element(values.begin(), values.end()));
             statistics.P_setMean(mean);
             statistics.P_setSd(std::sqrt(squares / static_cast<double>(values.size() - 1)));
-            document.P_updateAllViews(37, &statistics);
+            document.P_updateAllViews(Application_Base::E_hintStatisticsChanged, &statistics);
             return true;
         };
     }
@@ -160,7 +160,7 @@ TEST_F(StatisticsView, RenameRemoveAndPropertySheet)
     EXPECT_EQ(m_view->F_getPropertySheet(first), sheet);
 
     // A removed data file takes the rows of its items only.
-    m_document.P_updateAllViews(2, m_files[0]);
+    m_document.P_updateAllViews(Application_Base::E_hintDataFileAboutToBeRemoved, m_files[0]);
     EXPECT_EQ(m_view->F_getItemRow(first), nullptr);
     EXPECT_EQ(m_view->F_getPropertySheet(first), nullptr);
     EXPECT_NE(m_view->F_getItemRow(second), nullptr);

@@ -75,7 +75,7 @@ TEST_F(PanesUnderXvfb, VariablesAndInstantValues)
         ASSERT_TRUE(values->F_drop({}, model.F_findMeasure(file, "NAV", field)));
     ASSERT_TRUE(values->F_drop({}, state));
     document.P_setCurrentTime(ViewTest::F_time(123.4));
-    document.P_updateAllViews(40, nullptr);
+    document.P_updateAllViews(Application_Base::E_hintTimeCursor, nullptr);
     QElapsedTimer timer;
     timer.start();
     while ((!values->F_getPendingQueries().empty() || !values->F_getCancelledQueries().empty()) &&

@@ -101,9 +101,9 @@ TEST_F(VariablesView, FilesShowTheirChannelsOnceTheyHoldData)
     EXPECT_EQ(fileItem->childCount(), 0);
 
     F_model().P_markLayer(m_file, "EMPTY");
-    m_document.P_updateAllViews(4, m_file);
+    m_document.P_updateAllViews(Application_Base::E_hintChannelHoldsData, m_file);
     F_model().P_markLayer(m_file, "NAV");
-    m_document.P_updateAllViews(4, m_file);
+    m_document.P_updateAllViews(Application_Base::E_hintChannelHoldsData, m_file);
     ASSERT_EQ(fileItem->childCount(), 2);
     // In data-model order whatever order the data came in.
     EXPECT_EQ(CViewVariables::F_getObject(fileItem->child(0)), F_layer("NAV"));
@@ -121,13 +121,13 @@ TEST_F(VariablesView, FilesShowTheirChannelsOnceTheyHoldData)
     F_model().P_removeDataFile(m_file);
     F_model().F_addDataFile(*m_file);
     F_model().P_markLayer(m_file, "EMPTY");
-    m_document.P_updateAllViews(5, m_file);
+    m_document.P_updateAllViews(Application_Base::E_hintDataFileReloaded, m_file);
     ASSERT_EQ(fileItem->childCount(), 1);
     EXPECT_EQ(CViewVariables::F_getObject(fileItem->child(0)), F_layer("EMPTY"));
     EXPECT_EQ(fileItem->child(0)->text(0).toStdString(), F_layer("EMPTY")->F_getDisplayName());
     EXPECT_EQ(fileItem->child(0)->childCount(), static_cast<int>(F_layer("EMPTY")->F_getChildren().size()));
 
-    m_document.P_updateAllViews(2, m_file);
+    m_document.P_updateAllViews(Application_Base::E_hintDataFileAboutToBeRemoved, m_file);
     EXPECT_EQ(m_view->F_findDataFileItem(m_file), nullptr);
 }
 
@@ -137,7 +137,7 @@ TEST_F(VariablesView, CommandsFindTheirFileChannelAndField)
     Business_DataModel::CDataGroup* inner = nav->F_addGroup("outer", "")->F_addGroup("inner", "");
     Business_DataModel::CDataMeasureDef* deep = inner->F_addMeasure("heading", 1, "Deep heading", "", 16);
     F_model().P_markLayer(m_file, "NAV");
-    m_document.P_updateAllViews(0, nullptr);
+    m_document.P_updateAllViews(Application_Base::E_hintRebuild, nullptr);
 
     m_view->setCurrentItem(F_item(deep));
     CViewVariables::S_commandTarget target;
@@ -197,7 +197,7 @@ TEST_F(VariablesView, PositionChannelsDroppedOnEachOther)
     F_model().P_markLayer(m_file, "NAV");
     F_model().P_markLayer(m_file, "EMPTY");
     P_makePositionChannel(nav);
-    m_document.P_updateAllViews(0, nullptr);
+    m_document.P_updateAllViews(Application_Base::E_hintRebuild, nullptr);
     m_view->resize(400, 600);
     m_view->show();
     m_view->expandAll();
@@ -233,7 +233,7 @@ TEST_F(VariablesView, PositionChannelsDroppedOnEachOther)
 TEST_F(VariablesView, DragsGoFromTargetToTarget)
 {
     F_model().P_markLayer(m_file, "NAV");
-    m_document.P_updateAllViews(0, nullptr);
+    m_document.P_updateAllViews(Application_Base::E_hintRebuild, nullptr);
     std::vector<std::string> log;
     CLoggingTarget first("first", log);
     CLoggingTarget second("second", log);

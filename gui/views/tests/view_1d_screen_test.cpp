@@ -126,7 +126,7 @@ TEST_F(UnderXvfb, MissionSheetScreenshot)
     ASSERT_EQ(view.F_getPortlets().size(), 3u);
     ASSERT_EQ(view.F_getDatasets().size(), 1u) << "one channel, one query, one shared dataset";
     m_document.P_setCurrentTime(ViewTest::F_time(1800));
-    view.OnUpdate(40, nullptr);
+    view.OnUpdate(Application_Base::E_hintTimeCursor, nullptr);
     QCoreApplication::processEvents();
 
     const QImage image = view.grab().toImage();

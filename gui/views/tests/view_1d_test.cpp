@@ -287,10 +287,10 @@ TEST_F(View1D, LoadsOffTheGuiThreadAndSharesDatasets)
     // A width 10 % off asks again; less does not. Within the loaded period the data stay.
     const Tools_DateTime::CDateTimeSpan loaded = dataset.F_getBucketDuration();
     m_sheet->P_setPeriod(F_period(0, 3600 * 0.95));
-    view.OnUpdate(16, m_sheet);
+    view.OnUpdate(Application_Base::E_hintSheetTimeScale, m_sheet);
     EXPECT_TRUE(view.F_getPendingQueries().empty());
     m_sheet->P_setPeriod(F_period(0, 3600 * 0.85));
-    view.OnUpdate(16, m_sheet);
+    view.OnUpdate(Application_Base::E_hintSheetTimeScale, m_sheet);
     EXPECT_EQ(view.F_getPendingQueries().size(), 1u);
     ASSERT_TRUE(F_waitForQueries());
     EXPECT_NE(view.F_getDatasets().back()->F_getBucketDuration(), loaded);
@@ -340,7 +340,7 @@ TEST_F(View1D, GroupedChannelCreatesCurvesPerValue)
     Business_Graphics::C1DCurveGroup* second =
         graphic->F_addCurveGroup(m_file, "NAV", "sdNorth", "mode", "SD by mode", 16);
     ASSERT_NE(second, nullptr);
-    view.OnUpdate(14, second);
+    view.OnUpdate(Application_Base::E_hintCurveGroupAdded, second);
     ASSERT_EQ(second->F_getCurves().size(), 1u);
     EXPECT_NE(second->F_getCurves().front()->F_getGroupingValue(), hidden);
     EXPECT_TRUE(view.F_getPendingQueries().empty());
@@ -773,7 +773,7 @@ TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
     view.P_echoInstantValue(m_file, "NAV", "heading", Tools_DateTime::CDateTimeSpan(50 * c_second), 1.0);
     EXPECT_EQ(frame->F_getEchoes().size(), 1u);
     view.repaint();
-    view.OnUpdate(34, nullptr);
+    view.OnUpdate(Application_Base::E_hintInstantValueRemoved, nullptr);
     EXPECT_TRUE(frame->F_getEchoes().empty());
 }
 
@@ -1013,7 +1013,7 @@ TEST_F(View1D, RemovedDataFileTakesItsGraphics)
     mixed->F_addCurve(other, "NAV", "heading", "other heading", 16);
     CView1D& view = F_view();
     ASSERT_EQ(view.F_getPortlets().size(), 2u);
-    view.OnUpdate(2, m_file);
+    view.OnUpdate(Application_Base::E_hintDataFileAboutToBeRemoved, m_file);
     // The frame of that file alone goes; the mixed one keeps the other file's curve.
     ASSERT_EQ(view.F_getPortlets().size(), 1u);
     auto* kept = dynamic_cast<C1DGraphicMeasurePortlet*>(view.F_getPortlets().front().get());
@@ -1073,7 +1073,7 @@ TEST_F(View1D, TheWheelZoomsTheTimeAboutThePointer)
     P_wheel(QPoint(2, 2), 120);
     EXPECT_NEAR(F_seconds(period.F_getStart()) + period.F_getDuration() / 2, 1800.0, 1e-3);
     m_sheet->P_setPeriod(F_period(0, 3600));
-    view.OnUpdate(16, m_sheet);
+    view.OnUpdate(Application_Base::E_hintSheetTimeScale, m_sheet);
     P_wheel(at, 120, Qt::ShiftModifier);
     EXPECT_NEAR(F_seconds(period.F_getStart()), 900.0, 1e-3);
     EXPECT_NEAR(F_seconds(period.F_getEnd()), 2700.0, 1e-3);

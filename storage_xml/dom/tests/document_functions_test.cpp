@@ -1,3 +1,4 @@
+#include "platform/tests/support/temporary_folder.h"
 #include "platform/xml_document.h"
 #include "storage_xml/dom/dom_exception.h"
 #include "storage_xml/dom/dom_helpers.h"
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -34,13 +33,8 @@ std::string readFile(const std::filesystem::path& path)
 
 struct DocumentFiles : testing::Test
 {
-    void SetUp() override
-    {
-        m_folder =
-            std::filesystem::temp_directory_path() / ("storage_xml_document_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
+    Test_Support::CTemporaryFolder m_temporary{"storage_xml_document"};
     std::filesystem::path m_folder;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/tests/support/temporary_folder.h"
 #include "platform/xml_document.h"
 #include "platform/xml_xpath.h"
 #include "storage_xml/dom/dom_helpers.h"
@@ -235,12 +236,9 @@ struct EntityFiles : testing::Test
 {
     void SetUp() override
     {
-        m_folder =
-            std::filesystem::temp_directory_path() / ("storage_xml_entities_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         P_write("secret.txt", "SECRET-CONTENT");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::string P_write(const std::string& name, const std::string& content)
     {
@@ -249,6 +247,7 @@ struct EntityFiles : testing::Test
         return path.string();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"storage_xml_entities"};
     std::filesystem::path m_folder;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/dom/xml_transform.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,7 @@ class XmlTransform : public testing::Test
   protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("xml_transform_test_" + std::to_string(::getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         P_write(F_path("conf.xml"),
                 "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
                 "<configurationLog><item name=\"caf\xE9\">1.500</item></configurationLog>\n");
@@ -35,11 +32,7 @@ class XmlTransform : public testing::Test
                 "</xsl:for-each></body></html></xsl:template>\n"
                 "</xsl:stylesheet>\n");
     }
-    void TearDown() override
-    {
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all); }
 
     std::string F_path(const std::string& name) const { return (m_folder / name).string(); }
     static void P_write(const std::string& path, const std::string& bytes)
@@ -54,6 +47,7 @@ class XmlTransform : public testing::Test
         return bytes.str();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"xml_transform_test"};
     std::filesystem::path m_folder;
 };
 

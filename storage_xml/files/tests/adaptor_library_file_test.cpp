@@ -1,5 +1,6 @@
 // The adaptor library file: read and written, kept per user, and a failed save reported.
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/files/adaptor_library_file.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 namespace
 {
 
@@ -19,13 +18,7 @@ using Business_Project::CAdaptorLibrary;
 
 struct AdaptorLibraryFile : testing::Test
 {
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("adaptor_library_file_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
 
     std::string P_write(const std::string& text)
     {
@@ -34,6 +27,7 @@ struct AdaptorLibraryFile : testing::Test
         return path.string();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"adaptor_library_file"};
     fs::path m_folder;
 };
 

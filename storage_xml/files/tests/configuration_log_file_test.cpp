@@ -7,6 +7,7 @@
 #include "business/sensors/dvl.h"
 #include "business/sensors/em_log.h"
 #include "business/sensors/usbl.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,8 @@ TEST(ConfigurationLog, LastConfigurationGivesTheProjectAndItsSources)
 TEST(ConfigurationLog, EditsOfTheLog)
 {
     const std::string log = readFile(s_data / "ins_configuration.conf.xml");
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("storage_xml_conflog_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("storage_xml_conflog");
+    const std::filesystem::path folder = temporary.F_folder();
     const struct
     {
         const char* m_from;
@@ -158,7 +158,6 @@ TEST(ConfigurationLog, EditsOfTheLog)
     EXPECT_FALSE(error);
     EXPECT_FALSE(Storage_Xml::F_loadConfigurationLog((folder / "absent.conf.xml").string(), sources, error));
     EXPECT_TRUE(error);
-    std::filesystem::remove_all(folder);
 }
 
 // Older logs have one dvl without a number and one flag for its two tracks.

@@ -7,6 +7,7 @@
 #include "foundation/date_time_span_adaptor.h"
 #include "foundation/latitude_longitude_adaptor.h"
 #include "foundation/physical_value_adaptor.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/dom/validated_xml_document.h"
 #include "storage_xml/files/export_template_file.h"
 
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -31,14 +31,7 @@ const std::string c_schema = c_data + "/../../schema/user-defined-template.xsd";
 class ExportTemplateFile : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("export_template_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
 
     std::string F_write(const std::string& name, const std::string& text)
     {
@@ -70,6 +63,7 @@ class ExportTemplateFile : public ::testing::Test
         return "<field source=\"nav.value\"><formater " + attributes + "/></field>";
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"export_template"};
     std::filesystem::path m_folder;
 };
 

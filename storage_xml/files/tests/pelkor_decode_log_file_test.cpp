@@ -1,6 +1,7 @@
 // The decoder's report as the GUI reads it: entries with their paths and spans, entries without
 // dates, and the reports that are dropped.
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/files/pelkor_decode_log_file.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -20,13 +19,7 @@ using Storage_Xml::CStorageXmlException;
 
 struct PelkorDecodeLogFile : testing::Test
 {
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("pelkor_decode_log_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
 
     std::unique_ptr<CPelkorDecodeLog> P_load(const std::string& text,
                                              std::unique_ptr<CStorageXmlException>& exception)
@@ -36,6 +29,7 @@ struct PelkorDecodeLogFile : testing::Test
         return Storage_Xml::F_loadPelkorDecodeLog(path.string(), exception);
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"pelkor_decode_log"};
     fs::path m_folder;
 };
 

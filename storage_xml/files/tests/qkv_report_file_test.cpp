@@ -1,6 +1,7 @@
 // The GNSS download report: stations with their paths, statuses and positions, and the reports
 // that are dropped whole.
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/files/qkv_report_file.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -22,11 +21,9 @@ struct QkvReportFile : testing::Test
 {
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("qkv_report_file_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
+        m_folder = m_temporary.F_folder();
         fs::create_directories(m_folder / "reports");
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     std::string P_write(const std::string& stations)
     {
@@ -35,6 +32,7 @@ struct QkvReportFile : testing::Test
         return path.string();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"qkv_report_file"};
     fs::path m_folder;
 };
 

@@ -1,6 +1,7 @@
 // Water-profile definition files: a golden file read and written back, the salinity's conversion,
 // and the failure table.
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/files/water_profile_definition_file.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -30,13 +29,7 @@ const char* const c_golden =
 
 struct WaterProfileDefinitionFile : testing::Test
 {
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("water_profile_" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_temporary.F_folder(); }
 
     std::string P_write(const std::string& text)
     {
@@ -52,6 +45,7 @@ struct WaterProfileDefinitionFile : testing::Test
         return text.str();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"water_profile"};
     fs::path m_folder;
 };
 

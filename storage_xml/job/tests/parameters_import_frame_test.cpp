@@ -10,6 +10,7 @@
 #include "business/sensors/gyro_stabilized_mount.h"
 #include "business/sensors/ins.h"
 #include "business/sensors/misalignment.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -36,12 +35,10 @@ struct ImportFrame : testing::Test
 {
     void SetUp() override
     {
-        m_root =
-            std::filesystem::temp_directory_path() / ("storage_xml_import_" + std::to_string(::getpid()));
+        m_root = m_temporary.F_folder();
         m_folder = (m_root / "job").string();
         std::filesystem::create_directories(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
 
     std::unique_ptr<Platform::CXmlDocument> P_load(const std::string& path)
     {
@@ -70,6 +67,7 @@ struct ImportFrame : testing::Test
         return error ? error->F_getMessage() : std::string("(no message)");
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"storage_xml_import"};
     std::filesystem::path m_root;
     std::string m_folder;
 };

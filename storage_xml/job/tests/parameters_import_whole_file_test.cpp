@@ -2,6 +2,7 @@
 // write the same file, every mandatory item missing in turn gives no project and one message
 // naming it, and the filter, GNSS and output readers on hand-made files.
 
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
 #include "storage_xml/job/tests/writer_projects.h"
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -41,11 +40,10 @@ struct ImportWholeFile : testing::Test
 {
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path() / ("storage_xml_whole_" + std::to_string(::getpid()));
+        m_root = m_temporary.F_folder();
         m_folder = (m_root / "job").string();
         std::filesystem::create_directories(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
 
     std::string P_write(const CCormalInsProject& project, const std::string& name, bool expertMode)
     {
@@ -75,6 +73,7 @@ struct ImportWholeFile : testing::Test
                             "</pelkorInsParameters>\n");
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"storage_xml_whole"};
     std::filesystem::path m_root;
     std::string m_folder;
     std::string m_message;

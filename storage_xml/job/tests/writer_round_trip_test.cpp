@@ -7,6 +7,7 @@
 #include "parameters/pelkor_ins_parameters.h"
 #include "parameters/vorna_processing_parameters.h"
 #include "parameters/zupt.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/dom/xml_document_functions.h"
 #include "storage_xml/job/pelkor_ins_parameters_reader.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
@@ -26,8 +27,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
 
@@ -41,12 +40,10 @@ struct WriterRoundTrip : testing::Test
 {
     void SetUp() override
     {
-        m_root =
-            std::filesystem::temp_directory_path() / ("storage_xml_round_trip_" + std::to_string(::getpid()));
+        m_root = m_temporary.F_folder();
         m_folder = m_root / "job";
         std::filesystem::create_directories(m_folder);
     }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
 
     std::string P_write(const CCormalInsProject& project, bool expertMode, const std::string& name)
     {
@@ -57,6 +54,7 @@ struct WriterRoundTrip : testing::Test
         return path;
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"storage_xml_round_trip"};
     std::filesystem::path m_root;
     std::filesystem::path m_folder;
 };

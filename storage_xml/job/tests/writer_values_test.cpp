@@ -1,3 +1,4 @@
+#include "platform/tests/support/temporary_folder.h"
 #include "platform/xml_document.h"
 #include "platform/xml_xpath.h"
 #include "storage_xml/dom/dom_exception.h"
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 namespace
 {
 
@@ -25,12 +24,9 @@ struct WriterValues : testing::Test
 {
     void SetUp() override
     {
-        m_folder =
-            std::filesystem::temp_directory_path() / ("storage_xml_writer_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         m_path = (m_folder / "parameters.xml").string();
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     // Writes the project and loads the file back.
     bool P_write(const CCormalInsProject& project, bool expertMode = true)
@@ -63,6 +59,7 @@ struct WriterValues : testing::Test
         return bytes.str();
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"storage_xml_writer"};
     std::filesystem::path m_folder;
     std::string m_path;
     Platform::CXmlDocument m_document;

@@ -1,5 +1,6 @@
 #include "business/sensors/dvl.h"
 #include "parameters/pelkor_ins_parameters.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/project/cormal_ins_project_file.h"
 #include "storage_xml/project/tests/project_loader_test_support.h"
 
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
@@ -27,18 +26,10 @@ class ProjectLoader : public ::testing::Test
     void SetUp() override
     {
         m_former = fs::current_path();
-        m_folder =
-            fs::temp_directory_path() / ("project_loader_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
+        m_folder = m_temporary.F_folder();
         fs::current_path(m_folder);
     }
-    void TearDown() override
-    {
-        fs::current_path(m_former);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { fs::current_path(m_former); }
 
     std::unique_ptr<Business_Processing_Ins::CPelkorInsParameters> load(const fs::path& path)
     {
@@ -59,6 +50,7 @@ class ProjectLoader : public ::testing::Test
     }
 
     fs::path m_former;
+    Test_Support::CTemporaryFolder m_temporary{"project_loader"};
     fs::path m_folder;
     Storage_Xml::CCormalInsProjectFile::TSubstitutions m_files;
     Storage_Xml::CCormalInsProjectFile::TSubstitutions m_stations;

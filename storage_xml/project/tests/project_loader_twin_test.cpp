@@ -1,4 +1,5 @@
 #include "parameters/pelkor_ins_parameters.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/job/parameters_dump.h"
 #include "storage_xml/job/pelkor_ins_parameters_reader.h"
 #include "storage_xml/project/cormal_ins_project_file.h"
@@ -23,8 +24,8 @@ TEST(ProjectLoaderTwin, ProjectAndParametersFileGiveTheSameParameters)
 {
     const fs::path data = TEST_DATA_DIR;
     const fs::path former = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() / ("project_twin_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const Test_Support::CTemporaryFolder temporary("project_twin");
+    const fs::path folder = temporary.F_folder();
     fs::current_path(folder); // the trace file goes here
 
     const Storage_Xml::CCormalInsProjectFile::TSubstitutions none;
@@ -35,7 +36,6 @@ TEST(ProjectLoaderTwin, ProjectAndParametersFileGiveTheSameParameters)
     const auto fromParameters = Storage_Xml::F_loadPelkorInsParameters(
         (data / "project_job_parameters.xml").string(), "", none, none, parametersNotifier);
     fs::current_path(former);
-    fs::remove_all(folder);
 
     for (const auto& [level, text] : projectNotifier.m_messages)
         ADD_FAILURE() << "project: " << text;

@@ -45,6 +45,7 @@
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/settings_lists.h"
 #include "gui/views/view_1d.h"
+#include "platform/tests/support/temporary_folder.h"
 #include "storage_xml/dom/storage_xml_exception.h"
 #include "storage_xml/job/pelkor_ins_parameters_import.h"
 #include "storage_xml/job/pelkor_ins_parameters_writer.h"
@@ -194,10 +195,7 @@ class ProgramScreenTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_folder =
-            fs::temp_directory_path() / ("gui_screen_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
+        m_folder = m_temporary.F_folder();
         fs::create_directories(m_folder / "data");
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         m_application->P_setProgramFolder(m_folder.string());
@@ -213,7 +211,6 @@ class ProgramScreenTest : public ::testing::Test
         if (m_application)
             m_application->ExitInstance();
         m_application.reset();
-        fs::remove_all(m_folder);
     }
     std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
 
@@ -294,6 +291,7 @@ class ProgramScreenTest : public ::testing::Test
               " key --clearmodifiers --delay 150 " + keys);
     }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_screen"};
     fs::path m_folder;
     std::unique_ptr<CTestApplication> m_application;
 

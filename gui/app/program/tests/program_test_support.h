@@ -8,6 +8,7 @@
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/tests/imu_file_writer.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -75,10 +76,7 @@ class CProgramFixture : public ::testing::Test
         m_application = std::make_unique<CTestApplication>(m_argc, m_argv);
         if (m_needsDisplay && QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs a display";
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("gui_program_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
+        m_folder = m_temporary.F_folder();
         std::filesystem::create_directories(m_folder / "data");
         m_application->P_setProgramFolder(m_folder.string());
         m_application->P_setSettingsPath((m_folder / "CormalIns.conf.xml").string());
@@ -91,11 +89,10 @@ class CProgramFixture : public ::testing::Test
         if (m_application && !m_folder.empty())
             m_application->ExitInstance();
         m_application.reset();
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
     }
     std::string F_path(const std::string& name) const { return (m_folder / "data" / name).string(); }
 
+    Test_Support::CTemporaryFolder m_temporary{"gui_program"};
     std::filesystem::path m_folder;
     std::unique_ptr<CTestApplication> m_application;
 
