@@ -42,7 +42,8 @@ std::string F_isoDate(const Tools_DateTime::CDateTime& date, int decimals)
     return text;
 }
 
-void P_writeSoundVelocityProfile(const CXmlElement& configuration, const std::vector<std::vector<std::uint8_t>>& records)
+void P_writeSoundVelocityProfile(const CXmlElement& configuration,
+                                 const std::vector<std::vector<std::uint8_t>>& records)
 {
     namespace P = Communication_Protocol_Pelkor;
     std::map<float, float> profile;
