@@ -40,6 +40,7 @@ constexpr uint32_t timeSynchronisationNotCollected = 14;
 constexpr uint32_t inputFileMissing = 15;
 constexpr uint32_t insGenerationNotDetected = 23;
 constexpr uint32_t imuTelegramKindChanged = 29;
+constexpr uint32_t configurationLogNotCreated = 76;
 constexpr uint32_t reportNotSaved = 82;
 constexpr uint32_t packetDateInconsistent = 84;
 constexpr uint32_t packetDateAntiChronological = 85;

@@ -1,5 +1,6 @@
 // The configuration log of the Haldor handler: one haldorConfiguration snapshot per configuration
 // period, saved beside the data file and rendered to HTML.
+#include "decoder/configuration_log_text.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_haldor_handler.h"
@@ -16,6 +17,10 @@ namespace Application_PelkorDecode
 {
 
 namespace P = Communication_Protocol_Pelkor;
+using ConfigurationLog::F_floatText;
+using ConfigurationLog::F_general;
+using ConfigurationLog::F_isoDate;
+using ConfigurationLog::F_text;
 using Platform::CXmlElement;
 
 namespace
@@ -35,37 +40,9 @@ constexpr std::uint32_t c_directCycleUse = 58;
 constexpr std::uint32_t c_systemInterrogationMode = 59;
 constexpr std::uint32_t c_tideMethod = 60;
 
-// "%.<precision>g" in the "C" form.
-std::string F_general(double value, int precision)
-{
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision);
-    return std::string(text, result.ptr);
-}
-
-std::string F_g(double value)
-{
-    return F_general(value, 6);
-}
-
-// The shortest text that reads back as the same float.
-std::string F_floatText(float value)
-{
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 double F_angleToDegrees(std::int32_t angle)
 {
     return static_cast<double>(angle) * 1.4629180792671596e-9 / 0.0174532925199433;
-}
-
-CXmlElement F_text(const CXmlElement& parent, const char* name, const std::string& text)
-{
-    const CXmlElement element = Storage_Xml::F_appendChildElement(parent, name);
-    Storage_Xml::F_setNodeText(element, text);
-    return element;
 }
 
 // A label of single-byte characters as UTF-8; characters XML cannot carry become "?".
@@ -85,15 +62,6 @@ std::string F_labelText(const char* label, std::size_t size)
             text += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return text;
-}
-
-std::string F_isoDate(const Tools_DateTime::CDateTime& date, int decimals)
-{
-    Business_UserInterface_Text::CDateTimeAdaptor adaptor;
-    adaptor.P_initIso(decimals);
-    std::string text;
-    adaptor.F_format(date, text, decimals);
     return text;
 }
 
@@ -181,7 +149,7 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
             named(system.synchro, {"internal", "external"}, c_synchro, {static_cast<int>(system.synchro)}));
         F_text(element, "recurrence", std::to_string(system.recurrence));
         F_text(element, "haldorStd", std::to_string(system.haldorStd));
-        F_text(element, "turnAroundTime", F_g(system.turnAroundTime));
+        F_text(element, "turnAroundTime", F_general(system.turnAroundTime));
         F_text(element, "blankingTime", std::to_string(system.blankingTime));
         F_text(element, "directCycleUse", flag(system.directCycleUse, c_directCycleUse));
         F_text(element, "interrogationMode",
@@ -200,15 +168,15 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
                 F_text(element, "fixedPosition", position.fixedPosition != 0 ? "yes" : "no");
                 F_text(element, "latitude", F_general(F_angleToDegrees(position.latitude), 8));
                 F_text(element, "longitude", F_general(F_angleToDegrees(position.longitude), 8));
-                F_text(element, "northingSd", F_g(position.northingSd));
-                F_text(element, "eastingSd", F_g(position.eastingSd));
-                F_text(element, "northingEastingCv", F_g(position.northingEastingCv));
+                F_text(element, "northingSd", F_general(position.northingSd));
+                F_text(element, "eastingSd", F_general(position.eastingSd));
+                F_text(element, "northingEastingCv", F_general(position.northingEastingCv));
             }
             if (position.depthStatus == 1)
             {
                 F_text(element, "fixedDepth", position.fixedDepth != 0 ? "yes" : "no");
-                F_text(element, "depth", F_g(position.depth));
-                F_text(element, "depthSd", F_g(position.depthSd));
+                F_text(element, "depth", F_general(position.depth));
+                F_text(element, "depthSd", F_general(position.depthSd));
             }
         }
     }
@@ -221,12 +189,12 @@ void CQdfHaldorHandler::P_writeHaldor(const CXmlElement& haldor)
         P::_S_haldorInitialSpeedV01 values;
         P::P_decode(record->data(), values);
         const CXmlElement element = Storage_Xml::F_appendChildElement(haldor, name);
-        F_text(element, "north", F_g(values.speedNorth));
-        F_text(element, "east", F_g(values.speedEast));
-        F_text(element, "up", F_g(values.speedUp));
-        F_text(element, "northSd", F_g(values.speedNorthSd));
-        F_text(element, "eastSd", F_g(values.speedEastSd));
-        F_text(element, "upSd", F_g(values.speedUpSd));
+        F_text(element, "north", F_general(values.speedNorth));
+        F_text(element, "east", F_general(values.speedEast));
+        F_text(element, "up", F_general(values.speedUp));
+        F_text(element, "northSd", F_general(values.speedNorthSd));
+        F_text(element, "eastSd", F_general(values.speedEastSd));
+        F_text(element, "upSd", F_general(values.speedUpSd));
     }
     if (!m_beacons.empty())
         P_writeBeacons(haldor);
@@ -309,14 +277,14 @@ void CQdfHaldorHandler::P_writeBeacons(const CXmlElement& haldor)
                 {
                     F_text(initial, "latitude", F_general(F_angleToDegrees(position.latitude), 8));
                     F_text(initial, "longitude", F_general(F_angleToDegrees(position.longitude), 8));
-                    F_text(initial, "northingSd", F_g(position.northingSd));
-                    F_text(initial, "eastingSd", F_g(position.eastingSd));
-                    F_text(initial, "northingEastingCv", F_g(position.northingEastingCv));
+                    F_text(initial, "northingSd", F_general(position.northingSd));
+                    F_text(initial, "eastingSd", F_general(position.eastingSd));
+                    F_text(initial, "northingEastingCv", F_general(position.northingEastingCv));
                 }
                 if (position.depthStatus == 1)
                 {
-                    F_text(initial, "depth", F_g(position.depth));
-                    F_text(initial, "depthSd", F_g(position.depthSd));
+                    F_text(initial, "depth", F_general(position.depth));
+                    F_text(initial, "depthSd", F_general(position.depthSd));
                 }
             }
         }
@@ -350,44 +318,7 @@ void CQdfHaldorHandler::P_writeAcousticChannel(const TRecord& bytes, const CXmlE
 
 void CQdfHaldorHandler::P_writeSoundVelocityProfile(const CXmlElement& configuration)
 {
-    std::map<float, float> profile;
-    for (const TRecord& entry : m_svpLayers)
-    {
-        if (entry.empty())
-            continue;
-        P::_S_usblSvpInterfaceV01 layer;
-        P::P_decode(entry.data(), layer);
-        profile[layer.depth] = layer.soundVelocity;
-    }
-    if (profile.empty())
-        return;
-    const CXmlElement element = Storage_Xml::F_appendChildElement(configuration, "soundVelocityProfile");
-    const auto write = [&](float depth, float velocity)
-    {
-        const CXmlElement interface = Storage_Xml::F_appendChildElement(element, "interface");
-        Storage_Xml::F_setAttribute(interface, "depth", F_floatText(depth));
-        Storage_Xml::F_setAttribute(interface, "soundVelocity", F_floatText(velocity));
-    };
-    // Layers of one velocity keep only their first and last interface.
-    const std::pair<const float, float>* previous = nullptr;
-    bool heldBack = false;
-    for (const auto& layer : profile)
-    {
-        if (previous == nullptr)
-            write(layer.first, layer.second);
-        else if (layer.second == previous->second)
-            heldBack = true;
-        else
-        {
-            if (heldBack)
-                write(previous->first, previous->second);
-            heldBack = false;
-            write(layer.first, layer.second);
-        }
-        previous = &layer;
-    }
-    if (heldBack)
-        write(previous->first, previous->second);
+    ConfigurationLog::P_writeSoundVelocityProfile(configuration, m_svpLayers);
 }
 
 void CQdfHaldorHandler::P_writeTide(const CXmlElement& configuration)

@@ -26,7 +26,6 @@ constexpr std::uint32_t c_tidePredictionInvalid = 61;
 constexpr std::uint32_t c_notSenderOfDirectRange = 62;
 constexpr std::uint32_t c_svPressure1 = 67;
 constexpr std::uint32_t c_svPressure2 = 68;
-constexpr std::uint32_t c_documentNotCreated = 76;
 constexpr std::uint32_t c_haldorDataUnavailable = 80;
 constexpr std::uint32_t c_pendingIgnored = 83;
 constexpr std::uint32_t c_outputNotCreated = 108;
@@ -88,30 +87,17 @@ CQdfHaldorHandler::CQdfHaldorHandler(const TSettings& settings, const std::strin
                                      Platform::COutputFileSet* outputFiles)
     : CQdfHandler(notifier, outputPath, settings, "haldor", report, outputFiles)
 {
-    m_document = std::make_unique<Platform::CXmlDocument>();
-    if (!m_document->F_createNew("configurationLog"))
-    {
-        P_report(E_warning, F_formatMessage(c_documentNotCreated, {std::string("out of memory")}));
-        m_document.reset();
-    }
+    m_document = F_newConfigurationLog();
     if (!F_createOutputFile())
     {
         P_report(E_warning, F_formatMessage(c_haldorDataUnavailable));
-        for (Storage_Qdf::CQdfChannel*& channel : m_channels)
-            channel = nullptr;
-        if (m_file)
-            m_file->F_close();
-        m_file.reset();
+        P_abandonOutput(m_channels, m_file);
     }
 }
 
 CQdfHaldorHandler::~CQdfHaldorHandler()
 {
-    for (Storage_Qdf::CQdfChannel* channel : m_channels)
-        if (channel != nullptr)
-            P_releaseChannel(*channel);
-    if (m_file)
-        m_file->F_close();
+    P_closeOutput(m_channels, m_file);
 }
 
 bool CQdfHaldorHandler::F_hasChannels() const

@@ -302,4 +302,14 @@ bool CQdfHandler::F_saveConfigurationLog(std::unique_ptr<Platform::CXmlDocument>
     return true;
 }
 
+std::unique_ptr<Platform::CXmlDocument> CQdfHandler::F_newConfigurationLog()
+{
+    auto document = std::make_unique<Platform::CXmlDocument>();
+    if (document->F_createNew("configurationLog"))
+        return document;
+    P_report(E_warning,
+             F_formatMessage(MessageId::configurationLogNotCreated, {std::string("out of memory")}));
+    return nullptr;
+}
+
 } // namespace Application_PelkorDecode

@@ -110,6 +110,29 @@ class CQdfHandler : public Communication_Protocol_Pelkor::CPelkorParser
     std::size_t F_getBufferedCount(const Storage_Qdf::CQdfChannel& channel) const;
 
   protected:
+    // Forgets an output file that could not be made ready: its channels, and the file, closed.
+    template <std::size_t N>
+    static void P_abandonOutput(Storage_Qdf::CQdfChannel* (&channels)[N],
+                                std::unique_ptr<Storage_Qdf::CQdfFile>& file)
+    {
+        for (Storage_Qdf::CQdfChannel*& channel : channels)
+            channel = nullptr;
+        if (file)
+            file->F_close();
+        file.reset();
+    }
+    // Releases the channels of an output file (their buffered packets written) and closes it.
+    template <std::size_t N>
+    void P_closeOutput(Storage_Qdf::CQdfChannel* (&channels)[N], std::unique_ptr<Storage_Qdf::CQdfFile>& file)
+    {
+        for (Storage_Qdf::CQdfChannel* channel : channels)
+            if (channel != nullptr)
+                P_releaseChannel(*channel);
+        if (file)
+            file->F_close();
+    }
+    // A new, empty configuration log; none, with message 76 reported, when it cannot be made.
+    std::unique_ptr<Platform::CXmlDocument> F_newConfigurationLog();
     // Saves the configuration log when its document holds an element of that name, then renders it
     // with the style sheet: true when saved. Nothing to save gives false; a failed save reports
     // message saveFailedId with the reason, drops the document and gives false. Only a log this run

@@ -27,7 +27,6 @@ using Platform::CXmlElement;
 namespace
 {
 
-constexpr std::uint32_t c_documentNotCreated = 76;
 constexpr std::uint32_t c_configurationNotStored = 77;
 constexpr std::uint32_t c_logNotSaved = 78;
 constexpr std::uint32_t c_segmentTooShort = 95;
@@ -242,15 +241,8 @@ void P_writeSystemConfiguration(const CXmlElement& configuration, const _S_insCo
 
 bool CQdfInsHandler::F_createConfigurationDocument()
 {
-    auto document = std::make_unique<Platform::CXmlDocument>();
-    if (!document->F_createNew("configurationLog"))
-    {
-        m_configurationDocument.reset();
-        P_report(E_warning, F_formatMessage(c_documentNotCreated, {std::string("out of memory")}));
-        return false;
-    }
-    m_configurationDocument = std::move(document);
-    return true;
+    m_configurationDocument = F_newConfigurationLog();
+    return m_configurationDocument != nullptr;
 }
 
 void CQdfInsHandler::P_writeConfigurations(const std::vector<_S_insConfiguration>& records)

@@ -1,5 +1,6 @@
 // The configuration log of the USBL handler: one usblConfiguration snapshot per configuration period,
 // saved beside the data file and rendered to HTML, and the unique identifiers of the beacons.
+#include "decoder/configuration_log_text.h"
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_records.h"
 #include "decoder/qdf_usbl_handler.h"
@@ -18,6 +19,10 @@ namespace Application_PelkorDecode
 {
 
 namespace P = Communication_Protocol_Pelkor;
+using ConfigurationLog::F_floatText;
+using ConfigurationLog::F_general;
+using ConfigurationLog::F_isoDate;
+using ConfigurationLog::F_text;
 using Platform::CXmlElement;
 
 namespace
@@ -33,41 +38,9 @@ constexpr std::uint32_t c_snapshotFailed = 77;
 constexpr std::uint32_t c_saveFailed = 78;
 constexpr std::uint32_t c_absentOffset = 0x7FC00000u;
 
-// "%g" in the "C" form.
-std::string F_g(double value)
-{
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return std::string(text, result.ptr);
-}
-
-// The shortest text that reads back as the same float.
-std::string F_floatText(float value)
-{
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-CXmlElement F_text(const CXmlElement& parent, const char* name, const std::string& text)
-{
-    const CXmlElement element = Storage_Xml::F_appendChildElement(parent, name);
-    Storage_Xml::F_setNodeText(element, text);
-    return element;
-}
-
 void P_floatAttribute(const CXmlElement& element, const char* name, float value)
 {
     Storage_Xml::F_setAttribute(element, name, F_floatText(value));
-}
-
-std::string F_isoDate(const Tools_DateTime::CDateTime& date)
-{
-    Business_UserInterface_Text::CDateTimeAdaptor adaptor;
-    adaptor.P_initIso(3);
-    std::string text;
-    adaptor.F_format(date, text, 3);
-    return text;
 }
 
 std::string F_hex4(unsigned value)
@@ -104,7 +77,7 @@ void CQdfUsblHandler::P_writeConfiguration()
         const CXmlElement configuration =
             Storage_Xml::F_appendChildElement(m_document->F_getRoot(), "usblConfiguration");
         if (m_configurationDate.F_isValid())
-            Storage_Xml::F_setAttribute(configuration, "date", F_isoDate(m_configurationDate));
+            Storage_Xml::F_setAttribute(configuration, "date", F_isoDate(m_configurationDate, 3));
         if (!m_systemIdentification.empty() || !m_systemCharacteristics.empty() || !m_analogic.empty() ||
             !m_beacons.empty() || !m_antenna.empty() || !m_installation.empty())
             P_writeUsbl(Storage_Xml::F_appendChildElement(configuration, "usbl"));
@@ -162,8 +135,8 @@ void CQdfUsblHandler::P_writeUsbl(const CXmlElement& usbl)
         P::_S_usblSystemCharacteristicsV01 characteristics;
         P::P_decode(m_systemCharacteristics.data(), characteristics);
         const CXmlElement element = Storage_Xml::F_appendChildElement(usbl, "systemCharacteristics");
-        F_text(element, "demodulationFrequency", F_g(characteristics.demodulationFrequency));
-        F_text(element, "maximumPhaseError", F_g(characteristics.maximumPhaseError));
+        F_text(element, "demodulationFrequency", F_general(characteristics.demodulationFrequency));
+        F_text(element, "maximumPhaseError", F_general(characteristics.maximumPhaseError));
         F_text(element, "maximumPhaseShift", std::to_string(characteristics.maximumPhaseShift));
     }
     if (!m_analogic.empty())
@@ -171,9 +144,9 @@ void CQdfUsblHandler::P_writeUsbl(const CXmlElement& usbl)
         P::_S_usblAnalogicConfigurationV01 analogic;
         P::P_decode(m_analogic.data(), analogic);
         const CXmlElement element = Storage_Xml::F_appendChildElement(usbl, "analogicConfiguration");
-        F_text(element, "c1c2", F_g(analogic.c1c2));
-        F_text(element, "c2c3", F_g(analogic.c2c3));
-        F_text(element, "c3c4", F_g(analogic.c3c4));
+        F_text(element, "c1c2", F_general(analogic.c1c2));
+        F_text(element, "c2c3", F_general(analogic.c2c3));
+        F_text(element, "c3c4", F_general(analogic.c3c4));
     }
     if (!m_beacons.empty())
         P_writeBeacons(usbl);
@@ -342,10 +315,10 @@ void CQdfUsblHandler::P_writeBeacons(const CXmlElement& usbl)
         if (beacon.interrogationMode == 0)
             F_text(element, "interrogationCode", std::to_string(beacon.interrogationCode));
         F_text(element, "replyCode", std::to_string(beacon.replyCode));
-        F_text(element, "replyBandwidth", F_g(beacon.replysSignalBandwidth));
+        F_text(element, "replyBandwidth", F_general(beacon.replysSignalBandwidth));
         F_text(element, "turnAroundTime", std::to_string(beacon.turnAroundTime));
         if (std::bit_cast<std::uint32_t>(beacon.demodulationFrequencyOffset) != c_absentOffset)
-            F_text(element, "demodulationFrequencyOffset", F_g(beacon.demodulationFrequencyOffset));
+            F_text(element, "demodulationFrequencyOffset", F_general(beacon.demodulationFrequencyOffset));
         if (beacon.usage < 3)
             F_text(element, "usage", c_usages[beacon.usage]);
         else
@@ -361,51 +334,14 @@ void CQdfUsblHandler::P_writeBeacons(const CXmlElement& usbl)
             P_report(E_warning, F_formatMessage(c_depthSource, {static_cast<int>(beacon.depthSource)}));
             Storage_Xml::F_setAttribute(depth, "source", std::to_string(beacon.depthSource));
         }
-        F_text(depth, "depthSensorSd", F_g(beacon.depthSensorAccuracy));
-        F_text(depth, "userDefinedDepthSd", F_g(beacon.userDefinedDepthAccuracy));
+        F_text(depth, "depthSensorSd", F_general(beacon.depthSensorAccuracy));
+        F_text(depth, "userDefinedDepthSd", F_general(beacon.userDefinedDepthAccuracy));
     }
 }
 
 void CQdfUsblHandler::P_writeSoundVelocityProfile(const CXmlElement& configuration)
 {
-    std::map<float, float> profile;
-    for (const TRecord& entry : m_svp)
-    {
-        if (entry.empty())
-            continue;
-        P::_S_usblSvpInterfaceV01 layer;
-        P::P_decode(entry.data(), layer);
-        profile[layer.depth] = layer.soundVelocity;
-    }
-    if (profile.empty())
-        return;
-    const CXmlElement element = Storage_Xml::F_appendChildElement(configuration, "soundVelocityProfile");
-    const auto write = [&](float depth, float velocity)
-    {
-        const CXmlElement interface = Storage_Xml::F_appendChildElement(element, "interface");
-        P_floatAttribute(interface, "depth", depth);
-        P_floatAttribute(interface, "soundVelocity", velocity);
-    };
-    // A run of one velocity keeps only its first and last interface.
-    const std::pair<const float, float>* previous = nullptr;
-    bool heldBack = false;
-    for (const auto& layer : profile)
-    {
-        if (previous == nullptr)
-            write(layer.first, layer.second);
-        else if (layer.second == previous->second)
-            heldBack = true;
-        else
-        {
-            if (heldBack)
-                write(previous->first, previous->second);
-            heldBack = false;
-            write(layer.first, layer.second);
-        }
-        previous = &layer;
-    }
-    if (heldBack)
-        write(previous->first, previous->second);
+    ConfigurationLog::P_writeSoundVelocityProfile(configuration, m_svp);
 }
 
 void CQdfUsblHandler::P_saveConfiguration()

@@ -29,7 +29,6 @@ constexpr uint32_t c_headerNotWritten = 110;
 constexpr uint32_t c_usblDataUnavailable = 79;
 constexpr uint32_t c_beaconInvalid = 43;
 constexpr uint32_t c_svpInvalid = 44;
-constexpr uint32_t c_documentNotCreated = 76;
 // The demodulationFrequencyOffset given to beacons received without one.
 constexpr std::uint32_t c_absentOffset = 0x7FC00000u;
 
@@ -66,30 +65,17 @@ CQdfUsblHandler::CQdfUsblHandler(const TSettings& settings, const std::string& o
                          false, c_detection};
     m_beaconPositionBuffer = {
         {}, 0, false, usbl.m_maxBPosFilterSize.F_getInt(), c_beaconPositionTooOld, false, c_beaconPosition};
-    m_document = std::make_unique<Platform::CXmlDocument>();
-    if (!m_document->F_createNew("configurationLog"))
-    {
-        P_report(E_warning, F_formatMessage(c_documentNotCreated, {std::string("out of memory")}));
-        m_document.reset();
-    }
+    m_document = F_newConfigurationLog();
     if (!F_createOutputFile())
     {
         P_report(E_warning, F_formatMessage(c_usblDataUnavailable));
-        for (Storage_Qdf::CQdfChannel*& channel : m_channels)
-            channel = nullptr;
-        if (m_file)
-            m_file->F_close();
-        m_file.reset();
+        P_abandonOutput(m_channels, m_file);
     }
 }
 
 CQdfUsblHandler::~CQdfUsblHandler()
 {
-    for (Storage_Qdf::CQdfChannel* channel : m_channels)
-        if (channel != nullptr)
-            P_releaseChannel(*channel);
-    if (m_file)
-        m_file->F_close();
+    P_closeOutput(m_channels, m_file);
 }
 
 bool CQdfUsblHandler::F_createOutputFile()

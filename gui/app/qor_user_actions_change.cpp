@@ -382,6 +382,21 @@ void P_copyToDvlPartner(const CCormalInsProject& project, const TValues* target,
         P_setValues(accessor(*dvl->F_getPartner()), values);
     }
 }
+
+// The change of a three-value part that a DVL shares with its partner: nothing when the values are
+// already there, else set on the part and the partner's, then committed.
+template <class TValues, class TAccessor, class TCommit>
+bool F_changeSharedValues(const CCormalInsProject* project, TValues* target, const TInput (&values)[3],
+                          TAccessor accessor, TCommit commit)
+{
+    if (project == nullptr || target == nullptr)
+        return false;
+    if (F_same(*target, values))
+        return false;
+    P_setValues(*target, values);
+    P_copyToDvlPartner(*project, target, values, accessor);
+    return commit();
+}
 } // namespace
 
 CChangeLeverArmAttributes::CChangeLeverArmAttributes(Application_CormalIns::CQorDocument* document,
@@ -393,16 +408,10 @@ CChangeLeverArmAttributes::CChangeLeverArmAttributes(Application_CormalIns::CQor
 
 bool CChangeLeverArmAttributes::F_do()
 {
-    CCormalInsProject* project = F_getProject();
-    if (project == nullptr || m_leverArm == nullptr)
-        return false;
-    if (F_same(*m_leverArm, m_values))
-        return false;
-    P_setValues(*m_leverArm, m_values);
-    P_copyToDvlPartner(*project, m_leverArm, m_values,
-                       [](Business_Inertial::CDvl& dvl) -> Business_Installation::CLeverArm&
-                       { return dvl.F_getLeverArm(); });
-    return F_commit(E_hintLeverArm, m_leverArm);
+    return F_changeSharedValues(
+        F_getProject(), m_leverArm, m_values,
+        [](Business_Inertial::CDvl& dvl) -> Business_Installation::CLeverArm& { return dvl.F_getLeverArm(); },
+        [this] { return F_commit(E_hintLeverArm, m_leverArm); });
 }
 
 CChangeMisalignmentAttributes::CChangeMisalignmentAttributes(
@@ -414,16 +423,11 @@ CChangeMisalignmentAttributes::CChangeMisalignmentAttributes(
 
 bool CChangeMisalignmentAttributes::F_do()
 {
-    CCormalInsProject* project = F_getProject();
-    if (project == nullptr || m_misalignment == nullptr)
-        return false;
-    if (F_same(*m_misalignment, m_values))
-        return false;
-    P_setValues(*m_misalignment, m_values);
-    P_copyToDvlPartner(*project, m_misalignment, m_values,
-                       [](Business_Inertial::CDvl& dvl) -> Business_Installation::CMisalignment&
-                       { return dvl.F_getMisalignment(); });
-    return F_commit(E_hintMisalignment, m_misalignment);
+    return F_changeSharedValues(
+        F_getProject(), m_misalignment, m_values,
+        [](Business_Inertial::CDvl& dvl) -> Business_Installation::CMisalignment&
+        { return dvl.F_getMisalignment(); },
+        [this] { return F_commit(E_hintMisalignment, m_misalignment); });
 }
 
 CChangeSpeedBiasAttributes::CChangeSpeedBiasAttributes(Application_CormalIns::CQorDocument* document,
@@ -436,16 +440,10 @@ CChangeSpeedBiasAttributes::CChangeSpeedBiasAttributes(Application_CormalIns::CQ
 
 bool CChangeSpeedBiasAttributes::F_do()
 {
-    CCormalInsProject* project = F_getProject();
-    if (project == nullptr || m_speedBias == nullptr)
-        return false;
-    if (F_same(*m_speedBias, m_values))
-        return false;
-    P_setValues(*m_speedBias, m_values);
-    P_copyToDvlPartner(*project, m_speedBias, m_values,
-                       [](Business_Inertial::CDvl& dvl) -> Business_Inertial::CSpeedBias&
-                       { return dvl.F_getSpeedBias(); });
-    return F_commit(E_hintSpeedBias, m_speedBias);
+    return F_changeSharedValues(
+        F_getProject(), m_speedBias, m_values,
+        [](Business_Inertial::CDvl& dvl) -> Business_Inertial::CSpeedBias& { return dvl.F_getSpeedBias(); },
+        [this] { return F_commit(E_hintSpeedBias, m_speedBias); });
 }
 
 CChangeInsAttributes::CChangeInsAttributes(Application_CormalIns::CQorDocument* document,
