@@ -100,6 +100,7 @@ class CJynSmoothingInput
     std::int32_t m_forwardSlots = 0;
     std::int32_t m_backwardSlots = 0;
     std::int32_t m_remaining = 0;
+    std::vector<std::uint8_t> m_record;
 };
 
 } // namespace Application_PelkorIns

@@ -33,6 +33,7 @@ constexpr std::uint32_t c_imuFailed = 541;
 constexpr std::uint32_t c_kalmanFailed = 542;
 constexpr std::uint32_t c_mergeFailed = 549;
 constexpr auto c_progressInterval = std::chrono::milliseconds(500);
+constexpr std::uint32_t c_progressCallsPerClockRead = 64;
 
 double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
 {
@@ -339,6 +340,9 @@ void CPelkorInsWorkerThread::P_reportPassProgress(const CProcessingTime& time, c
                                                   double periodSeconds,
                                                   std::chrono::steady_clock::time_point& last, bool force)
 {
+    // Called every sample: the clock is read at one call in c_progressCallsPerClockRead.
+    if (!force && ++m_progressCalls % c_progressCallsPerClockRead != 0)
+        return;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - last <= c_progressInterval)
         return;

@@ -604,6 +604,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::unique_ptr<Storage_Qdf::CQdfFile> m_forwardFile;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_backwardFile;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_smoothingFile;
+    // The calls of P_reportPassProgress, which reads the clock at some of them only.
+    std::uint32_t m_progressCalls = 0;
 };
 
 } // namespace Application_PelkorIns
