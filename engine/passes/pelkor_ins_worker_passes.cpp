@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace Application_PelkorIns
 {
@@ -744,8 +742,8 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             m_smoothingFile->F_close();
             m_smoothingFile.reset();
             m_smoothingChannels = _S_smoothingFileChannels{};
-            std::error_code error;
-            std::filesystem::remove(m_plan.m_smoothingPath, error);
+            // Its temporary goes: the run's end names what was kept, and would name it otherwise.
+            m_resultFiles.P_drop(m_plan.m_smoothingPath);
             return false;
         }
         if (!store->F_readTimeSlot(cycle, forwardCovariance.data(), backwardCovariance.data(),
