@@ -66,6 +66,8 @@ void CJynSmoothingInput::P_removeFiles()
             continue;
         try
         {
+            // Emptied first: closing commits a file to the disk, which its content need not reach.
+            file->SetLength(0);
             file->Close();
         }
         catch (const Platform::CFileException&)
@@ -215,9 +217,8 @@ bool CJynSmoothingInput::F_prepareSmoothing()
         return F_fail(MessageId::featureNotImplemented, "start processing from end");
     try
     {
-        m_forward.Flush();
-        m_backward.Flush();
-        m_information.Flush();
+        // The seeks hand the buffered records to the files, which the reads then see; the stores are
+        // temporaries, removed with the run, so they are not committed to the disk (a wait of its own).
         m_forward.Seek(0, Platform::CFile::begin);
         m_information.Seek(0, Platform::CFile::begin);
         m_backward.Seek(0, Platform::CFile::end);
