@@ -6,8 +6,11 @@
 #include "foundation/version_info.h"
 #include "platform/output_paths.h"
 
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <thread>
 
 namespace Application_PelkorIns
 {
@@ -251,7 +254,7 @@ bool CPelkorInsWorkerThread::F_hasBackwardTemporaryFile()
            (!m_backwardTemporaryPath.empty() && std::filesystem::exists(m_backwardTemporaryPath));
 }
 
-bool CPelkorInsWorkerThread::F_switchBackwardData()
+CPelkorInsWorkerThread::_S_backwardReversal CPelkorInsWorkerThread::F_prepareBackwardReversal()
 {
     // The backward file is complete: closed, it becomes the source of its time-order copy.
     if (m_backwardFile)
@@ -260,20 +263,78 @@ bool CPelkorInsWorkerThread::F_switchBackwardData()
         m_backwardFile.reset();
     }
     m_passChannels[1] = _S_passFileChannels{};
-    const std::string source = m_backwardTemporaryPath;
+    _S_backwardReversal reversal;
+    reversal.m_source = m_backwardTemporaryPath;
     m_backwardTemporaryPath.clear();
-    const std::string destination = F_resultPathToWrite(m_plan.m_backwardDestination);
-    const bool reversed =
-        !destination.empty() &&
-        F_reverseBackwardFile(
-            source, destination, m_settings->m_general.m_fileFlushInterval.F_getUInt(),
-            [this] { return F_isStopSignalled(); },
-            [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); });
+    reversal.m_destination = F_resultPathToWrite(m_plan.m_backwardDestination);
+    reversal.m_flushSeconds = m_settings->m_general.m_fileFlushInterval.F_getUInt();
+    return reversal;
+}
+
+bool CPelkorInsWorkerThread::F_reverseBackward(const _S_backwardReversal& reversal, bool reportProgress)
+{
+    if (reversal.m_destination.empty())
+        return false;
+    std::function<void(std::int32_t)> progress;
+    if (reportProgress)
+        progress = [this](std::int32_t percent) { m_notifier.P_onProgress(static_cast<float>(percent)); };
+    return F_reverseBackwardFile(
+        reversal.m_source, reversal.m_destination, reversal.m_flushSeconds,
+        [this] { return F_isStopSignalled(); }, progress);
+}
+
+bool CPelkorInsWorkerThread::F_finishBackwardReversal(bool reversed)
+{
     m_backwardTemporary.reset();
     // A stop is reported by the run; any other failure names the file that could not be written.
     if (!reversed && !F_isStopSignalled())
         P_sendMessage(E_error, c_openFailed, {m_plan.m_backwardDestination});
     return reversed;
+}
+
+bool CPelkorInsWorkerThread::F_switchBackwardData()
+{
+    return F_finishBackwardReversal(F_reverseBackward(F_prepareBackwardReversal(), true));
+}
+
+bool CPelkorInsWorkerThread::F_smoothBesideBackwardReversal(TParameters& parameters, bool& aborted)
+{
+    // The smoothing pass and the heave read the stores the passes kept, never the backward file: its
+    // time-order copy is written meanwhile on a thread of its own, which reports no progress (the
+    // smoothing pass does) and writes no message (its failure is told here, once it has ended).
+    const _S_backwardReversal reversal = F_prepareBackwardReversal();
+    if (reversal.m_destination.empty())
+        return F_finishBackwardReversal(false);
+    bool reversed = false;
+    std::exception_ptr failure;
+    bool ok = false;
+    {
+        std::thread worker(
+            [&]
+            {
+                try
+                {
+                    reversed = F_reverseBackward(reversal, false);
+                }
+                catch (...)
+                {
+                    failure = std::current_exception();
+                }
+            });
+        // Whichever way the smoothing ends, the copy has ended before the run goes on.
+        struct _S_joiner
+        {
+            std::thread& m_thread;
+            ~_S_joiner() { m_thread.join(); }
+        } joiner{worker};
+        ok = F_runSmoothingPass(parameters, aborted) && (aborted || F_writeHeave(parameters));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    // The copy's failure ends the run as it did when the copy came first.
+    if (!F_finishBackwardReversal(reversed))
+        return false;
+    return ok;
 }
 
 bool CPelkorInsWorkerThread::F_writeHeave(TParameters& parameters)

@@ -28,10 +28,11 @@ CProcessingTime F_timeOf(std::int64_t ticks)
     return CProcessingTime(CDateTimeSpan(ticks));
 }
 
-template <class T> void P_put(std::vector<std::uint8_t>& bytes, const T& value)
+// Lays value's bytes at at and moves it past them.
+template <class T> void P_put(std::uint8_t*& at, const T& value)
 {
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
-    bytes.insert(bytes.end(), raw, raw + sizeof(T));
+    std::memcpy(at, &value, sizeof(T));
+    at += sizeof(T);
 }
 
 template <class T> T F_take(const std::uint8_t* bytes)
@@ -65,6 +66,8 @@ void CJynSmoothingInput::P_removeFiles()
             continue;
         try
         {
+            // Emptied first: closing commits a file to the disk, which its content need not reach.
+            file->SetLength(0);
             file->Close();
         }
         catch (const Platform::CFileException&)
@@ -164,35 +167,43 @@ bool CJynSmoothingInput::F_storeStates(const CProcessingTime& start, const CProc
     double geoidHeight = 0.0;
     if ((status = m_vorna.VORNA_GetGeoidHeight(&geoidHeight)) != VORNA_STATUS_OK)
         return F_fail(MessageId::vornaGeoidHeightFailed, F_getVornaStatusText(status));
-    std::vector<std::uint8_t> record;
-    record.reserve(c_stateRecordBytes);
-    P_put(record, F_ticksOf(start));
-    P_put(record, F_ticksOf(end));
-    for (double state : states)
-        P_put(record, state);
-    P_put(record, geoidHeight);
-    return F_write(m_direction == 0 ? m_forward : m_backward, record.data(), record.size());
+    // Stored every sample: laid out in place, without an allocation.
+    std::uint8_t record[c_stateRecordBytes];
+    std::uint8_t* at = record;
+    P_put(at, F_ticksOf(start));
+    P_put(at, F_ticksOf(end));
+    P_put(at, states);
+    P_put(at, geoidHeight);
+    static_assert(2 * sizeof(std::int64_t) + sizeof states + sizeof geoidHeight == c_stateRecordBytes);
+    return F_write(m_direction == 0 ? m_forward : m_backward, record, sizeof record);
 }
 
 bool CJynSmoothingInput::F_storeInformation(const CProcessingTime& t0, const CProcessingTime& t1,
                                             const std::vector<_S_sensorEvent>& events)
 {
-    // The keys are kept whole: a cut key would no longer match its synchronised output.
-    std::vector<std::uint8_t> record;
-    P_put(record, F_ticksOf(t0));
-    P_put(record, F_ticksOf(t1));
+    // The keys are kept whole: a cut key would no longer match its synchronised output. The record's
+    // buffer is kept from one sample to the next.
     const auto count = static_cast<std::uint32_t>(events.size());
-    P_put(record, count);
+    std::size_t size = 2 * sizeof(std::int64_t) + 2 * sizeof count;
+    for (const _S_sensorEvent& event : events)
+        size += sizeof(std::int64_t) + sizeof(std::int32_t) + sizeof(std::uint32_t) + event.m_key.size() +
+                sizeof event.m_userData;
+    m_record.resize(size);
+    std::uint8_t* at = m_record.data();
+    P_put(at, F_ticksOf(t0));
+    P_put(at, F_ticksOf(t1));
+    P_put(at, count);
     for (const _S_sensorEvent& event : events)
     {
-        P_put(record, F_ticksOf(event.m_time));
-        P_put(record, F_dataFileIdentifier(event));
-        P_put(record, static_cast<std::uint32_t>(event.m_key.size()));
-        record.insert(record.end(), event.m_key.begin(), event.m_key.end());
-        P_put(record, event.m_userData);
+        P_put(at, F_ticksOf(event.m_time));
+        P_put(at, F_dataFileIdentifier(event));
+        P_put(at, static_cast<std::uint32_t>(event.m_key.size()));
+        std::memcpy(at, event.m_key.data(), event.m_key.size());
+        at += event.m_key.size();
+        P_put(at, event.m_userData);
     }
-    P_put(record, count);
-    return F_write(m_information, record.data(), record.size());
+    P_put(at, count);
+    return F_write(m_information, m_record.data(), size);
 }
 
 bool CJynSmoothingInput::F_prepareSmoothing()
@@ -206,9 +217,8 @@ bool CJynSmoothingInput::F_prepareSmoothing()
         return F_fail(MessageId::featureNotImplemented, "start processing from end");
     try
     {
-        m_forward.Flush();
-        m_backward.Flush();
-        m_information.Flush();
+        // The seeks hand the buffered records to the files, which the reads then see; the stores are
+        // temporaries, removed with the run, so they are not committed to the disk (a wait of its own).
         m_forward.Seek(0, Platform::CFile::begin);
         m_information.Seek(0, Platform::CFile::begin);
         m_backward.Seek(0, Platform::CFile::end);

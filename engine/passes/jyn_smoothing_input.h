@@ -93,13 +93,16 @@ class CJynSmoothingInput
     CVornaInterface& m_vorna;
     std::int32_t m_mode = 0;
     std::int32_t m_direction = 0;
-    Storage::CBufferFile m_forward;
-    Storage::CBufferFile m_backward;
-    Storage::CBufferFile m_information;
+    // The stores take a record every sample: large buffers keep their writes and reads few.
+    static constexpr std::size_t c_storeBufferBytes = 256 * 1024;
+    Storage::CBufferFile m_forward{c_storeBufferBytes};
+    Storage::CBufferFile m_backward{c_storeBufferBytes};
+    Storage::CBufferFile m_information{c_storeBufferBytes};
     std::unique_ptr<Platform::CTemporaryFile> m_files[3];
     std::int32_t m_forwardSlots = 0;
     std::int32_t m_backwardSlots = 0;
     std::int32_t m_remaining = 0;
+    std::vector<std::uint8_t> m_record;
 };
 
 } // namespace Application_PelkorIns

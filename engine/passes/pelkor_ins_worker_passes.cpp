@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace Application_PelkorIns
 {
@@ -33,6 +31,7 @@ constexpr std::uint32_t c_imuFailed = 541;
 constexpr std::uint32_t c_kalmanFailed = 542;
 constexpr std::uint32_t c_mergeFailed = 549;
 constexpr auto c_progressInterval = std::chrono::milliseconds(500);
+constexpr std::uint32_t c_progressCallsPerClockRead = 64;
 
 double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
 {
@@ -339,6 +338,9 @@ void CPelkorInsWorkerThread::P_reportPassProgress(const CProcessingTime& time, c
                                                   double periodSeconds,
                                                   std::chrono::steady_clock::time_point& last, bool force)
 {
+    // Called every sample: the clock is read at one call in c_progressCallsPerClockRead.
+    if (!force && ++m_progressCalls % c_progressCallsPerClockRead != 0)
+        return;
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - last <= c_progressInterval)
         return;
@@ -740,8 +742,8 @@ bool CPelkorInsWorkerThread::F_runSmoothingPass(TParameters& parameters, bool& a
             m_smoothingFile->F_close();
             m_smoothingFile.reset();
             m_smoothingChannels = _S_smoothingFileChannels{};
-            std::error_code error;
-            std::filesystem::remove(m_plan.m_smoothingPath, error);
+            // Its temporary goes: the run's end names what was kept, and would name it otherwise.
+            m_resultFiles.P_drop(m_plan.m_smoothingPath);
             return false;
         }
         if (!store->F_readTimeSlot(cycle, forwardCovariance.data(), backwardCovariance.data(),

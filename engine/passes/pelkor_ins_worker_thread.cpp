@@ -478,13 +478,15 @@ bool CPelkorInsWorkerThread::F_runPasses(_S_run& run)
         return false;
     if (F_isStopSignalled())
         return false;
+    const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
     if (F_hasBackwardTemporaryFile())
     {
         P_sendMessage(E_info, MessageId::switchingBackwardData);
+        if (!run.m_aborted && optimized)
+            return F_smoothBesideBackwardReversal(parameters, run.m_aborted);
         if (!F_switchBackwardData())
             return false;
     }
-    const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
     if (!run.m_aborted && optimized && !F_runSmoothingPass(parameters, run.m_aborted))
         return false;
     if (!run.m_aborted && (parameters.F_isHeaveRequested() || optimized) && !F_writeHeave(parameters))

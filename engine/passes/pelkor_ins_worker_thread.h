@@ -320,6 +320,20 @@ class CPelkorInsWorkerThread : public Tools::CThread
     // At the end of the run, once the result files are closed: names them (keep) or removes them.
     // False, after a message, when one could not be named.
     bool F_commitResults(bool keep);
+    // The backward file closed and the name of its time-order copy reserved (empty, after a
+    // message, when none could be).
+    struct _S_backwardReversal
+    {
+        std::string m_source;
+        std::string m_destination;
+        std::uint32_t m_flushSeconds = 0;
+    };
+    _S_backwardReversal F_prepareBackwardReversal();
+    // The copy itself: touches nothing of the worker but its stop event (and its progress when told).
+    bool F_reverseBackward(const _S_backwardReversal& reversal, bool reportProgress);
+    // Removes the backward temporary; false, after a message unless the run was stopped, when the
+    // copy failed.
+    bool F_finishBackwardReversal(bool reversed);
     // Processing that starts from the end of the data.
     virtual bool F_startFromEnd(TParameters& parameters);
     // The forward pass, which runs the backward pass for the optimized algorithm; sets aborted when
@@ -330,6 +344,10 @@ class CPelkorInsWorkerThread : public Tools::CThread
     virtual bool F_hasBackwardTemporaryFile();
     // Rewrites the backward temporary file in forward time order.
     virtual bool F_switchBackwardData();
+    // The rewriting of the backward file run beside the smoothing pass and the heave, which do not
+    // read it; false when any of them fails, the rewriting's failure told as F_switchBackwardData
+    // tells it.
+    bool F_smoothBesideBackwardReversal(TParameters& parameters, bool& aborted);
     // Creates the smoothing output file and runs the smoothing pass.
     virtual bool F_runSmoothingPass(TParameters& parameters, bool& aborted);
     virtual bool F_writeHeave(TParameters& parameters);
@@ -586,6 +604,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::unique_ptr<Storage_Qdf::CQdfFile> m_forwardFile;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_backwardFile;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_smoothingFile;
+    // The calls of P_reportPassProgress, which reads the clock at some of them only.
+    std::uint32_t m_progressCalls = 0;
 };
 
 } // namespace Application_PelkorIns

@@ -509,8 +509,13 @@ void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& incr
 
   // 6. Outputs of the sample; the memories move on whatever the guard decided. The outputs that no
   // memory needs are derived when first read, except on a Kalman cycle, whose snapshot takes them.
+  // The guard has decided whether the outputs are published (step 7): when they are, they are derived
+  // in place rather than copied there, since no derivation reads the published ones.
+  const bool publish = cn.flags.fallbackApplied == 0;
   const SampleContext ctx{s, increments, frameRate, advancedAttitude, advancedPosition, rate, 1.0 / rate};
-  SampleOutputs o{};
+  SampleOutputs unpublished;
+  SampleOutputs& o = publish ? cn.outputs : unpublished;
+  o = SampleOutputs{};
   const GuardedSolution& g = cn.guarded.solution;
   DeferredOutputInputs deferred;
   keepDeferredInputs(ctx, cn, deferred);
@@ -527,8 +532,7 @@ void vorna_correctedNavigationStep(VornaState& s, const PreparedIncrements& incr
   }
 
   // 7. Publication gate: after a fallback the getters keep the previous sample's values.
-  if (cn.flags.fallbackApplied == 0) {
-    cn.outputs = o;
+  if (publish) {
     cn.deferredInputs = deferred;
     cn.preparedPending = cn.remainderPending = kalmanCycleDue ? 0 : 1;
   }
@@ -563,12 +567,8 @@ void vorna_fullyCorrectedNavigationState(const VornaState& s, double* state) {
   const StrapdownState& sd = s.core.strapdown;
   double attitude[4], position[4];
   vorna_advanceStrapdownQuaternions(sd, attitude, position);
-  LblBeaconTable beacons = cn.beacons;
-  CorrectedSolution corrected{};
-  vorna_applyKalmanCorrections(attitude, s.core.kalman.cumulativeCorrection, sd.velocity, position,
-                               sd.altitude, correctionInputsOf(s), beacons, corrected);
-  vorna_copy4(corrected.positionQuat, state);
-  state[4] = corrected.altitude;
-  vorna_copy3(corrected.velocity, state + 5);
-  vorna_copy4(corrected.attitudeQuat, state + 8);
+  // Only the navigation part of the correction is published here (read every backward sample).
+  vorna_applyNavigationCorrections(attitude, s.core.kalman.cumulativeCorrection, sd.velocity, position,
+                                   sd.altitude, s.core.kalman.errorModel, state + 8, state, state[4],
+                                   state + 5);
 }

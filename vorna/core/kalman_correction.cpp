@@ -44,6 +44,18 @@ void calibrate(double& scale, double* quat, double ds, const double* dq) {
 
 }  // namespace
 
+void vorna_applyNavigationCorrections(const double* attitudeQuat, const double* x, const double* velocity,
+                                      const double* positionQuat, double altitude, std::int32_t errorModel,
+                                      double* correctedAttitude, double* correctedPosition,
+                                      double& correctedAltitude, double* correctedVelocity) {
+  double dqPos[4], dqAtt[4];
+  vorna_baseStatesToErrorQuats(x, errorModel, dqPos, dqAtt);
+  multiplyConjugate(attitudeQuat, dqAtt, correctedAttitude);
+  multiplyConjugate(positionQuat, dqPos, correctedPosition);
+  correctedAltitude = altitude - x[3];
+  for (int i = 0; i < 3; ++i) correctedVelocity[i] = velocity[i] - x[4 + i];
+}
+
 void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, const double* velocity,
                                   const double* positionQuat, double altitude, const CorrectionInputs& in,
                                   LblBeaconTable& beacons, CorrectedSolution& out) {
@@ -51,12 +63,8 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
   groupStarts(in.stateGroupEstimated, g);
 
   // 1-2. Navigation solution.
-  double dqPos[4], dqAtt[4];
-  vorna_baseStatesToErrorQuats(x, in.errorModel, dqPos, dqAtt);
-  multiplyConjugate(attitudeQuat, dqAtt, out.attitudeQuat);
-  multiplyConjugate(positionQuat, dqPos, out.positionQuat);
-  out.altitude = altitude - x[3];
-  for (int i = 0; i < 3; ++i) out.velocity[i] = velocity[i] - x[4 + i];
+  vorna_applyNavigationCorrections(attitudeQuat, x, velocity, positionQuat, altitude, in.errorModel,
+                                   out.attitudeQuat, out.positionQuat, out.altitude, out.velocity);
 
   // 3. IMU error terms.
   for (int i = 0; i < 9; ++i) out.gyroScaleMatrix[i] = out.accelerometerScaleMatrix[i] = 0.0;

@@ -68,4 +68,11 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
                                   const double* positionQuat, double altitude, const CorrectionInputs& inputs,
                                   LblBeaconTable& beacons, CorrectedSolution& out);
 
+// The attitude, position, altitude and velocity of the correction alone, as
+// vorna_applyKalmanCorrections computes them: for the readers of the navigation solution only.
+void vorna_applyNavigationCorrections(const double* attitudeQuat, const double* x, const double* velocity,
+                                      const double* positionQuat, double altitude, std::int32_t errorModel,
+                                      double* correctedAttitude, double* correctedPosition,
+                                      double& correctedAltitude, double* correctedVelocity);
+
 #endif  // VORNA_CORE_KALMAN_CORRECTION_H
