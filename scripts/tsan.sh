@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the threaded code's tests with ThreadSanitizer in a tree of its own (build-tsan/) and runs
-# them: the GNSS engine worker's state machine and the SIGIL collector.
+# them: the GNSS engine worker's state machine, the SIGIL collector and the passes, whose smoothing
+# runs beside the backward file's reversal.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -11,4 +12,4 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERR
 cmake --build build-tsan --parallel "$jobs" --target engine_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-build-tsan/engine/engine_tests --gtest_filter='Gnss*:SigilDataCollector*' --gtest_repeat=5 --gtest_brief=1
+build-tsan/engine/engine_tests --gtest_filter='Gnss*:SigilDataCollector*:Passes.*' --gtest_repeat=5 --gtest_brief=1

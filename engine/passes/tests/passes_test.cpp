@@ -344,6 +344,10 @@ TEST(Passes, AStopInAnyPassEndsTheRunWithoutASmoothedFile)
         EXPECT_EQ(vorna.m_steps.size(), c.steps);
         EXPECT_EQ(vorna.m_merges, c.merge);
         EXPECT_FALSE(std::filesystem::exists(run.m_folder.F_path("result.qdf")));
+        // The run's end commits what the stopped run kept: never a half-smoothed file.
+        run.m_worker.P_deleteRunObjects();
+        ASSERT_TRUE(run.m_worker.F_commitResults(true));
+        EXPECT_FALSE(std::filesystem::exists(run.m_folder.F_path("result.qdf")));
     }
 }
 
