@@ -6,7 +6,7 @@
 #include "gui/framework/base_application.h"
 #include "gui/framework/document_ex.h"
 #include "gui/framework/queries/async_query_manager.h"
-#include "gui/framework/update_hints.h"
+#include "gui/framework/queries/update_hints.h"
 
 #include <cstdint>
 #include <map>

@@ -4,6 +4,7 @@
 #include "business/views/plan_sheet.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/dialogs/base_window_title_dlg.h"
+#include "gui/framework/queries/update_hints.h"
 
 namespace Application_Base
 {
@@ -14,8 +15,7 @@ CBaseSheetChildFrame::CBaseSheetChildFrame(CBaseDocument* document, QWidget* vie
         connect(m_baseDocument, &CBaseDocument::viewsUpdateRequested, this,
                 [this](int hint, const void*)
                 {
-                    // Hint 11: a sheet's title changed.
-                    if (hint == 11)
+                    if (hint == Application_Base::E_hintSheetTitle)
                         P_refreshTitle();
                 });
     P_refreshTitle();

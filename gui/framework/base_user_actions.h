@@ -2,7 +2,7 @@
 
 #include "business/time/processing_period.h"
 #include "foundation/date_time_span.h"
-#include "gui/framework/update_hints.h"
+#include "gui/framework/queries/update_hints.h"
 #include "gui/framework/user_action.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "business/rules/rule_violation.h"
 #include "gui/app/qor_user_actions.h"
 #include "gui/framework/grid/hierarchical_grid.h"
-#include "gui/framework/update_hints.h"
+#include "gui/framework/queries/update_hints.h"
 
 #include <QWidget>
 #include <array>

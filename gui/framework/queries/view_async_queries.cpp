@@ -1,6 +1,7 @@
 #include "gui/framework/queries/view_async_queries.h"
 
 #include "gui/framework/queries/async_query_manager.h"
+#include "gui/framework/queries/update_hints.h"
 
 #include <QHeaderView>
 
@@ -27,7 +28,8 @@ void CViewAsyncQueries::P_setManager(Application::CAsyncQueryManager* manager)
 
 void CViewAsyncQueries::OnUpdate(long hint)
 {
-    if (hint == 0 || hint == 39 || hint == 42)
+    using namespace Application_Base;
+    if (hint == E_hintRebuild || hint == E_hintQueryManager || hint == E_hintTimeReference)
         P_refresh();
 }
 

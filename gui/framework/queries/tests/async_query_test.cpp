@@ -1,4 +1,5 @@
 #include "gui/framework/queries/async_query_manager.h"
+#include "gui/framework/queries/update_hints.h"
 #include "gui/framework/queries/view_async_queries.h"
 #include "platform/event.h"
 
@@ -288,7 +289,7 @@ TEST_F(AsyncQueries, ViewListsQueuedThenLoading)
     view.OnInitialUpdate();
     EXPECT_EQ(view.topLevelItemCount(), 0);
     view.P_setManager(&manager);
-    view.OnUpdate(0);
+    view.OnUpdate(Application_Base::E_hintRebuild);
     EXPECT_EQ(view.topLevelItemCount(), 0);
 
     CTestQuery running(m_log, "r"), a(m_log, "a"), b(m_log, "b"), c(m_log, "c");
@@ -297,9 +298,9 @@ TEST_F(AsyncQueries, ViewListsQueuedThenLoading)
     running.P_waitStarted();
     for (CTestQuery* query : {&a, &b, &c})
         manager.F_getLoaderThread().P_addQuery(query);
-    view.OnUpdate(7); // not a hint of this view
+    view.OnUpdate(Application_Base::E_hintDataFilePath); // not a hint of this view
     EXPECT_EQ(view.topLevelItemCount(), 0);
-    view.OnUpdate(39);
+    view.OnUpdate(Application_Base::E_hintQueryManager);
     ASSERT_EQ(view.topLevelItemCount(), 4);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(view.topLevelItem(row)->text(1).toStdString(), "pending");

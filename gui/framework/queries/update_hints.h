@@ -1,5 +1,6 @@
 #pragma once
 
+// The views of the program all read these; they live with the queries view, the lowest of them.
 namespace Application_Base
 {
 // The second argument of every view's update: what changed, with the object each one names after
