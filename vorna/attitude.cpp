@@ -7,58 +7,10 @@
 namespace {
 
 constexpr double kTwo = 2.0;
-
-// The nine elements of R(q), rows first, with the squared terms on the diagonal.
-struct Dcm {
-  double r[3][3];
-};
-
-Dcm dcmOf(const double* q) {
-  const double q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];
-  Dcm m;
-  m.r[0][0] = q0 * q0 + q1 * q1 - q2 * q2 - q3 * q3;
-  m.r[0][1] = kTwo * (q1 * q2 - q0 * q3);
-  m.r[0][2] = kTwo * (q1 * q3 + q0 * q2);
-  m.r[1][0] = kTwo * (q1 * q2 + q0 * q3);
-  m.r[1][1] = q0 * q0 - q1 * q1 + q2 * q2 - q3 * q3;
-  m.r[1][2] = kTwo * (q2 * q3 - q0 * q1);
-  m.r[2][0] = kTwo * (q1 * q3 - q0 * q2);
-  m.r[2][1] = kTwo * (q2 * q3 + q0 * q1);
-  m.r[2][2] = q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3;
-  return m;
-}
+using vorna_attitude_detail::Dcm;
+using vorna_attitude_detail::dcmOf;
 
 }  // namespace
-
-void vorna_quatRotateVectorDcm(const double* q, const double* v, double* out) {
-  const Dcm m = dcmOf(q);
-  for (int i = 0; i < 3; ++i) {
-    out[i] = m.r[i][0] * v[0] + m.r[i][1] * v[1] + m.r[i][2] * v[2];
-  }
-}
-
-void vorna_quatRotateVectorInverse(const double* q, const double* v, double* out) {
-  const Dcm m = dcmOf(q);
-  for (int i = 0; i < 3; ++i) {
-    out[i] = m.r[0][i] * v[0] + m.r[1][i] * v[1] + m.r[2][i] * v[2];
-  }
-}
-
-void vorna_quatMultiply(const double* p, const double* r, double* out) {
-  out[0] = p[0] * r[0] - p[1] * r[1] - p[2] * r[2] - p[3] * r[3];
-  out[1] = p[0] * r[1] + p[1] * r[0] + p[2] * r[3] - p[3] * r[2];
-  out[2] = p[0] * r[2] - p[1] * r[3] + p[2] * r[0] + p[3] * r[1];
-  out[3] = p[0] * r[3] + p[1] * r[2] - p[2] * r[1] + p[3] * r[0];
-}
-
-void vorna_quatToDcm(const double* q, double* out) {
-  const Dcm m = dcmOf(q);
-  for (int column = 0; column < 3; ++column) {
-    for (int row = 0; row < 3; ++row) {
-      out[row + 3 * column] = m.r[row][column];
-    }
-  }
-}
 
 void vorna_rotationVectorToQuat(const double* phi, double* out) {
   const double n = std::sqrt(phi[0] * phi[0] + phi[1] * phi[1] + phi[2] * phi[2]);
@@ -75,13 +27,6 @@ void vorna_rotationVectorToQuat(const double* phi, double* out) {
     out[2] = phi[1] / 2.0;
     out[3] = phi[2] / 2.0;
   }
-}
-
-void vorna_quatConjugate(const double* q, double* out) {
-  out[0] = q[0];
-  out[1] = -q[1];
-  out[2] = -q[2];
-  out[3] = -q[3];
 }
 
 void vorna_eulerZyxToQuat(double a, double b, double c, double* out) {

@@ -16,18 +16,68 @@ inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr double kDegToRad = kPi / 180.0;
 }  // namespace vorna_constants
 
+// The small products below are defined here so that the filter's per-sample steps inline them.
+namespace vorna_attitude_detail {
+// The nine elements of R(q), rows first, with the squared terms on the diagonal.
+struct Dcm {
+  double r[3][3];
+};
+
+inline Dcm dcmOf(const double* q) {
+  const double q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];
+  Dcm m;
+  m.r[0][0] = q0 * q0 + q1 * q1 - q2 * q2 - q3 * q3;
+  m.r[0][1] = 2.0 * (q1 * q2 - q0 * q3);
+  m.r[0][2] = 2.0 * (q1 * q3 + q0 * q2);
+  m.r[1][0] = 2.0 * (q1 * q2 + q0 * q3);
+  m.r[1][1] = q0 * q0 - q1 * q1 + q2 * q2 - q3 * q3;
+  m.r[1][2] = 2.0 * (q2 * q3 - q0 * q1);
+  m.r[2][0] = 2.0 * (q1 * q3 - q0 * q2);
+  m.r[2][1] = 2.0 * (q2 * q3 + q0 * q1);
+  m.r[2][2] = q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3;
+  return m;
+}
+}  // namespace vorna_attitude_detail
+
 // out = R(q)·v, with R built from the squared terms (a non-unit q scales the result by |q|²).
-void vorna_quatRotateVectorDcm(const double* q, const double* v, double* out);
+inline void vorna_quatRotateVectorDcm(const double* q, const double* v, double* out) {
+  const vorna_attitude_detail::Dcm m = vorna_attitude_detail::dcmOf(q);
+  for (int i = 0; i < 3; ++i) {
+    out[i] = m.r[i][0] * v[0] + m.r[i][1] * v[1] + m.r[i][2] * v[2];
+  }
+}
 // out = R(q)ᵀ·v.
-void vorna_quatRotateVectorInverse(const double* q, const double* v, double* out);
+inline void vorna_quatRotateVectorInverse(const double* q, const double* v, double* out) {
+  const vorna_attitude_detail::Dcm m = vorna_attitude_detail::dcmOf(q);
+  for (int i = 0; i < 3; ++i) {
+    out[i] = m.r[0][i] * v[0] + m.r[1][i] * v[1] + m.r[2][i] * v[2];
+  }
+}
 // out = p ⊗ r.
-void vorna_quatMultiply(const double* p, const double* r, double* out);
+inline void vorna_quatMultiply(const double* p, const double* r, double* out) {
+  out[0] = p[0] * r[0] - p[1] * r[1] - p[2] * r[2] - p[3] * r[3];
+  out[1] = p[0] * r[1] + p[1] * r[0] + p[2] * r[3] - p[3] * r[2];
+  out[2] = p[0] * r[2] - p[1] * r[3] + p[2] * r[0] + p[3] * r[1];
+  out[3] = p[0] * r[3] + p[1] * r[2] - p[2] * r[1] + p[3] * r[0];
+}
 // R(q) column by column: R00, R10, R20, R01, R11, R21, R02, R12, R22.
-void vorna_quatToDcm(const double* q, double* out);
+inline void vorna_quatToDcm(const double* q, double* out) {
+  const vorna_attitude_detail::Dcm m = vorna_attitude_detail::dcmOf(q);
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 3; ++row) {
+      out[row + 3 * column] = m.r[row][column];
+    }
+  }
+}
+// Conjugate (q0, -q1, -q2, -q3).
+inline void vorna_quatConjugate(const double* q, double* out) {
+  out[0] = q[0];
+  out[1] = -q[1];
+  out[2] = -q[2];
+  out[3] = -q[3];
+}
 // Quaternion of the rotation vector phi; below a norm of 1e-10 (or NaN) the first-order form (1, phi/2).
 void vorna_rotationVectorToQuat(const double* phi, double* out);
-// Conjugate (q0, -q1, -q2, -q3).
-void vorna_quatConjugate(const double* q, double* out);
 
 // Quaternion of a rotation by a about z, then b about y, then c about x: qz(a) ⊗ qy(b) ⊗ qx(c).
 void vorna_eulerZyxToQuat(double a, double b, double c, double* out);

@@ -6,10 +6,16 @@
 
 namespace {
 
-// x·0 is 0 for a finite x and NaN for NaN and ±∞, so one sum tells whether any value is not finite.
+// x·0 is 0 for a finite x and NaN for NaN and ±∞, so a sum tells whether any value is not finite.
+// Four sums side by side keep the additions from waiting on each other.
 bool anyNonFinite(const double* values, int count) {
-  double sum = 0.0;
-  for (int i = 0; i < count; ++i) sum += values[i] * 0.0;
+  double sums[4] = {0.0, 0.0, 0.0, 0.0};
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    for (int k = 0; k < 4; ++k) sums[k] += values[i + k] * 0.0;
+  }
+  for (; i < count; ++i) sums[0] += values[i] * 0.0;
+  const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
   return sum != 0.0 || std::isnan(sum);
 }
 
