@@ -12,23 +12,6 @@ using vorna_attitude_detail::dcmOf;
 
 }  // namespace
 
-void vorna_rotationVectorToQuat(const double* phi, double* out) {
-  const double n = std::sqrt(phi[0] * phi[0] + phi[1] * phi[1] + phi[2] * phi[2]);
-  if (n > 1e-10) {
-    const double s = std::sin(n / 2.0) / n;
-    out[0] = std::cos(n / 2.0);
-    out[1] = s * phi[0];
-    out[2] = s * phi[1];
-    out[3] = s * phi[2];
-  } else {
-    // Also taken for a NaN norm; the result is deliberately not normalised.
-    out[0] = 1.0;
-    out[1] = phi[0] / 2.0;
-    out[2] = phi[1] / 2.0;
-    out[3] = phi[2] / 2.0;
-  }
-}
-
 void vorna_eulerZyxToQuat(double a, double b, double c, double* out) {
   const double qz[4] = {std::cos(a / 2.0), 0.0, 0.0, std::sin(a / 2.0)};
   const double qy[4] = {std::cos(b / 2.0), 0.0, std::sin(b / 2.0), 0.0};

@@ -9,6 +9,8 @@
 #ifndef VORNA_ATTITUDE_H
 #define VORNA_ATTITUDE_H
 
+#include <cmath>
+
 namespace vorna_constants {
 inline constexpr double kRadToDeg = 57.29577951308232;
 inline constexpr double kPi = 3.141592653589793;
@@ -77,7 +79,22 @@ inline void vorna_quatConjugate(const double* q, double* out) {
   out[3] = -q[3];
 }
 // Quaternion of the rotation vector phi; below a norm of 1e-10 (or NaN) the first-order form (1, phi/2).
-void vorna_rotationVectorToQuat(const double* phi, double* out);
+inline void vorna_rotationVectorToQuat(const double* phi, double* out) {
+  const double n = std::sqrt(phi[0] * phi[0] + phi[1] * phi[1] + phi[2] * phi[2]);
+  if (n > 1e-10) {
+    const double s = std::sin(n / 2.0) / n;
+    out[0] = std::cos(n / 2.0);
+    out[1] = s * phi[0];
+    out[2] = s * phi[1];
+    out[3] = s * phi[2];
+  } else {
+    // Also taken for a NaN norm; the result is deliberately not normalised.
+    out[0] = 1.0;
+    out[1] = phi[0] / 2.0;
+    out[2] = phi[1] / 2.0;
+    out[3] = phi[2] / 2.0;
+  }
+}
 
 // Quaternion of a rotation by a about z, then b about y, then c about x: qz(a) ⊗ qy(b) ⊗ qx(c).
 void vorna_eulerZyxToQuat(double a, double b, double c, double* out);
