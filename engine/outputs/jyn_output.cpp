@@ -327,8 +327,7 @@ struct _S_values
 
 constexpr auto c_same = [](double value) { return value; };
 
-template <class TPacket>
-bool F_setDateAndLabel(TPacket& packet, const Business_Processing::CProcessingTime& instant)
+template <class TPacket> bool F_setDate(TPacket& packet, const Business_Processing::CProcessingTime& instant)
 {
     return packet.template F_set<"date">(
         Tools_DateTime::CDateTimeSpan(instant.F_getElapsedTime().F_getTicks()));
@@ -347,7 +346,7 @@ bool CJynOutput::F_fillNavigationPacket(const _S_outputRecord* first, const _S_o
     { return [i](const _S_outputRecord& r) { return r.m_navigation[i]; }; };
     const auto sd = [](std::size_t i) { return [i](const _S_outputRecord& r) { return r.m_stdDev[i]; }; };
     const auto f = [](double value) { return static_cast<float>(value); };
-    bool ok = F_setDateAndLabel(packet, instant);
+    bool ok = F_setDate(packet, instant);
     ok = packet.F_set<"latitude">(v.F_at(nav(0), F_latitudeDegrees, 90.0)) && ok;
     ok = packet.F_set<"longitude">(v.F_at(nav(1), F_longitudeDegrees, 180.0)) && ok;
     ok = packet.F_set<"ellipsoidHeight">(f(v.F_at(nav(2), c_same))) && ok;
@@ -382,7 +381,7 @@ bool CJynOutput::F_fillSpeedPacket(const _S_outputRecord* first, const _S_output
     { return [i](const _S_outputRecord& r) { return r.m_navigation[i]; }; };
     const auto sd = [](std::size_t i) { return [i](const _S_outputRecord& r) { return r.m_stdDev[i]; }; };
     const auto f = [](double value) { return static_cast<float>(value); };
-    bool ok = F_setDateAndLabel(packet, instant);
+    bool ok = F_setDate(packet, instant);
     ok = packet.F_set<"speedForward">(f(v.F_at(nav(10), c_same))) && ok;
     ok = packet.F_set<"speedLeft">(f(v.F_at(nav(11), c_same))) && ok;
     ok = packet.F_set<"speedUp">(f(v.F_at(nav(12), c_same))) && ok;
@@ -406,7 +405,7 @@ bool F_fillHeave(const _S_values& v, std::array<double, 7> _S_outputRecord::*gro
         return static_cast<float>(
             v.F_at([group, i](const _S_outputRecord& r) { return (r.*group)[i]; }, c_same));
     };
-    bool ok = F_setDateAndLabel(packet, instant);
+    bool ok = F_setDate(packet, instant);
     ok = packet.F_set<"heave">(value(0)) && ok;
     ok = packet.F_set<"surge">(value(1)) && ok;
     ok = packet.F_set<"sway">(value(2)) && ok;
@@ -449,7 +448,7 @@ bool CJynOutput::F_fillFogAccErrorPacket(const _S_outputRecord* first, const _S_
         for (std::size_t i = 0; i < 6; ++i)
             values[g * 6 + i] = static_cast<float>(
                 v.F_at([group = groups[g], i](const _S_outputRecord& r) { return (r.*group)[i]; }, c_same));
-    bool ok = F_setDateAndLabel(packet, instant);
+    bool ok = F_setDate(packet, instant);
     // The 24 values follow the date in record order.
     ok = packet.F_setValue<1>(values[0]) && packet.F_setValue<2>(values[1]) &&
          packet.F_setValue<3>(values[2]) && packet.F_setValue<4>(values[3]) &&

@@ -107,6 +107,23 @@ bool CReaderAtmosphericPressure::F_interpolate()
     return true;
 }
 
+void CReaderAtmosphericPressure::P_deliver(const TTime& sampleTime, float pressure, TTime& time)
+{
+    m_sampleTime = sampleTime;
+    time = m_sampleTime;
+    m_pressure = pressure;
+}
+
+void CReaderAtmosphericPressure::P_deliverRemaining(TTime& time)
+{
+    if (m_t1.F_isUsable())
+        P_deliver(m_t1, m_p1, time);
+    else if (m_t2.F_isUsable())
+        P_deliver(m_t2, m_p2, time);
+    else
+        P_setEnd(true);
+}
+
 bool CReaderAtmosphericPressure::F_readNext(TTime& time)
 {
     if (!F_isBound() || F_isAtEnd())
@@ -164,35 +181,19 @@ bool CReaderAtmosphericPressure::F_readNext(TTime& time)
             }
             else
             {
-                m_sampleTime = m_t1;
-                time = m_sampleTime;
-                m_pressure = m_p1;
+                P_deliver(m_t1, m_p1, time);
             }
         }
         else
         {
-            const bool atFirst = m_sampleTime == m_t1;
-            m_sampleTime = atFirst ? m_t2 : m_t1;
-            m_pressure = atFirst ? m_p2 : m_p1;
-            time = m_sampleTime;
+            if (m_sampleTime == m_t1)
+                P_deliver(m_t2, m_p2, time);
+            else
+                P_deliver(m_t1, m_p1, time);
         }
     }
-    else if (m_t1.F_isUsable())
-    {
-        m_sampleTime = m_t1;
-        time = m_sampleTime;
-        m_pressure = m_p1;
-    }
-    else if (m_t2.F_isUsable())
-    {
-        m_sampleTime = m_t2;
-        time = m_sampleTime;
-        m_pressure = m_p2;
-    }
     else
-    {
-        P_setEnd(true);
-    }
+        P_deliverRemaining(time);
     return result;
 }
 
@@ -254,35 +255,19 @@ bool CReaderAtmosphericPressure::F_readPrevious(TTime& time)
             }
             else
             {
-                m_sampleTime = m_t2;
-                time = m_sampleTime;
-                m_pressure = m_p2;
+                P_deliver(m_t2, m_p2, time);
             }
         }
         else
         {
-            const bool atLast = m_sampleTime == m_t2;
-            m_sampleTime = atLast ? m_t1 : m_t2;
-            m_pressure = atLast ? m_p1 : m_p2;
-            time = m_sampleTime;
+            if (m_sampleTime == m_t2)
+                P_deliver(m_t1, m_p1, time);
+            else
+                P_deliver(m_t2, m_p2, time);
         }
     }
-    else if (m_t1.F_isUsable())
-    {
-        m_sampleTime = m_t1;
-        time = m_sampleTime;
-        m_pressure = m_p1;
-    }
-    else if (m_t2.F_isUsable())
-    {
-        m_sampleTime = m_t2;
-        time = m_sampleTime;
-        m_pressure = m_p2;
-    }
     else
-    {
-        P_setEnd(true);
-    }
+        P_deliverRemaining(time);
     return result;
 }
 

@@ -42,6 +42,10 @@ class CReaderAtmosphericPressure : public Application_Readers::CKindReader<CRead
     bool F_interpolate();
     // m_t2 - m_t1 > period, both usable.
     bool F_isGapLong() const;
+    // The sample of the given time and pressure becomes the current one.
+    void P_deliver(const TTime& sampleTime, float pressure, TTime& time);
+    // With one sample held, it becomes the current one; with none, the reader is at its end.
+    void P_deliverRemaining(TTime& time);
 
     float m_pressure = 0.0F;
     TTime m_sampleTime{TTime::E_undefined};

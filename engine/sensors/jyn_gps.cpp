@@ -104,35 +104,16 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode position = F_getPositionCode();
     const VORNA_SensorCode altitude = F_getAltitudeCode();
-    if (!F_pushMinimumSd(position, F_getMinimumSd(0)) || !F_pushMinimumSd(altitude, F_getMinimumSd(1)))
+    bool setOn[2] = {false, false};
+    if (!F_pushPositionAndAltitudeModes(record.horizontalMode, record.verticalMode, setOn))
         return false;
-    const std::int32_t horizontalMode = F_getOperatingMode(0, record.horizontalMode);
-    const std::int32_t verticalMode = F_getOperatingMode(1, record.verticalMode);
+    const bool resetPosition = setOn[0];
+    const bool resetAltitude = setOn[1];
     float northSd = record.latitudeSd;
     float eastSd = record.longitudeSd;
     float covariance = record.northEastCovariance;
     P_applyHorizontalSd(northSd, eastSd, covariance);
-    std::int32_t currentPosition = 0;
-    std::int32_t currentAltitude = 0;
-    VORNA_Status status = VORNA_GetSensorOpMode(position, &currentPosition);
-    if (status == 0)
-        status = VORNA_GetSensorOpMode(altitude, &currentAltitude);
-    if (status != 0)
-        return F_fail(MessageId::sensorOpModeGetFailed, status);
-    bool resetPosition = false;
-    bool resetAltitude = false;
-    if (horizontalMode != currentPosition)
-    {
-        if ((status = VORNA_SetSensorOpMode(position, horizontalMode)) != 0)
-            return F_fail(MessageId::sensorOpModeSetFailed, status);
-        resetPosition = horizontalMode == 1;
-    }
-    if (verticalMode != currentAltitude)
-    {
-        if ((status = VORNA_SetSensorOpMode(altitude, verticalMode)) != 0)
-            return F_fail(MessageId::sensorOpModeSetFailed, status);
-        resetAltitude = verticalMode == 1;
-    }
+    VORNA_Status status = 0;
     const double delay = F_getDelay(direction, reference);
     const float altitudeSd = F_getStandardDeviation(1, record.altitudeSd);
     // The filter refuses a negative standard deviation: the one given is named, not the call.

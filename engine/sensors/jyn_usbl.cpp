@@ -59,26 +59,15 @@ bool CJynUsbl::F_feedCurrent(std::int32_t direction, const Business_Processing::
     const auto& record = m_reader.F_getData();
     const VORNA_SensorCode position = F_getPositionCode();
     const VORNA_SensorCode altitude = F_getAltitudeCode();
-    if (!F_pushMinimumSd(position, F_getMinimumSd(0)) || !F_pushMinimumSd(altitude, F_getMinimumSd(1)))
+    // This adapter asks for no reset when a mode is set.
+    bool setOn[2] = {false, false};
+    if (!F_pushPositionAndAltitudeModes(record.horizontalMode, record.verticalMode, setOn))
         return false;
-    const std::int32_t horizontalMode = F_getOperatingMode(0, record.horizontalMode);
-    const std::int32_t verticalMode = F_getOperatingMode(1, record.verticalMode);
     float northSd = record.latitudeSd;
     float eastSd = record.longitudeSd;
     float covariance = record.northEastCovariance;
     P_applyHorizontalSd(northSd, eastSd, covariance);
-    // Both modes are read before either is set; this adapter asks for no reset.
-    std::int32_t currentPosition = 0;
-    std::int32_t currentAltitude = 0;
-    VORNA_Status status = VORNA_GetSensorOpMode(position, &currentPosition);
-    if (status == 0)
-        status = VORNA_GetSensorOpMode(altitude, &currentAltitude);
-    if (status != 0)
-        return F_fail(MessageId::sensorOpModeGetFailed, status);
-    if (horizontalMode != currentPosition && (status = VORNA_SetSensorOpMode(position, horizontalMode)) != 0)
-        return F_fail(MessageId::sensorOpModeSetFailed, status);
-    if (verticalMode != currentAltitude && (status = VORNA_SetSensorOpMode(altitude, verticalMode)) != 0)
-        return F_fail(MessageId::sensorOpModeSetFailed, status);
+    VORNA_Status status = 0;
     const double delay = F_getDelay(direction, reference);
 
     VORNA_PositionRecord fix;
