@@ -9,14 +9,14 @@
 //   decoding uses.
 // - BM_DecodingPass: the decoding worker's own loop (CPelkorDecodeWorkerThread::F_decodeFrames, its
 //   stop polls and progress included) into a parser whose handlers take nothing, so that every frame
-//   comes out through F_onUnhandledTelegram.
+//   comes out through F_onUnhandledTelegram, which counts it.
 // - BM_QdfDecoding: the same loop into the QDF back-end: the INS handler finds its required
 //   information in the first frames, dates every telegram and writes the INS data file and the
 //   report beside the inputs (removed after each pass).
 // The plain read, the reference of the ratios, reads the same files in turn in blocks of the file
-// reader's read-ahead size into one reused buffer and adds up its 64-bit words, so that it brings
-// every byte to the processor as a reader must. Each iteration makes one plain pass and one pass
-// of the benchmark's own, so the ratio of a repetition compares passes made under the same load.
+// reader's read-ahead size into one reused page-aligned buffer and adds up its 64-bit words, so that it
+// brings every byte to the processor as a reader must. Each iteration makes one plain pass and one pass of
+// the benchmark's own, so the ratio of a repetition compares passes made under the same load.
 //
 // RAWLOG_BENCH_MB overrides the size, RAWLOG_BENCH_FILES the number of files (default 4),
 // RAWLOG_BENCH_DIR their folder (default: the temporary folder). The recording is written by the
@@ -44,6 +44,8 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -230,21 +232,32 @@ bool F_writeRecording(const std::filesystem::path& folder, std::uint64_t megabyt
 // ---------------------------------------------------------------------------------------------
 // The passes
 
-// One plain pass over the files in order, blockSize bytes at a time into one buffer, every 64-bit
-// word added up; the bytes read.
+constexpr std::size_t c_pageSize = 4096;
+
+struct _S_pageFree
+{
+    void operator()(std::uint64_t* words) const { ::operator delete[](words, std::align_val_t(c_pageSize)); }
+};
+
+// One plain pass over the files in order, blockSize bytes at a time into one page-aligned buffer
+// (the system's copy into a buffer of the heap's placing runs up to an eighth slower, so that the
+// reference would move with the program's allocations), every 64-bit word added up; the bytes read.
 std::uint64_t F_plainRead(std::size_t blockSize)
 {
-    std::vector<std::uint64_t> buffer(blockSize / sizeof(std::uint64_t));
+    const std::size_t words = blockSize / sizeof(std::uint64_t);
+    const std::unique_ptr<std::uint64_t[], _S_pageFree> buffer(static_cast<std::uint64_t*>(
+        ::operator new[](words * sizeof(std::uint64_t), std::align_val_t(c_pageSize))));
+    std::fill(buffer.get(), buffer.get() + words, std::uint64_t{0});
     std::uint64_t total = 0;
     std::uint64_t sum = 0;
     for (const std::string& path : g_paths)
     {
         Platform::CFile file(path, Platform::CFile::modeRead);
-        for (std::size_t got; (got = file.Read(buffer.data(), blockSize)) > 0;)
+        for (std::size_t got; (got = file.Read(buffer.get(), blockSize)) > 0;)
         {
             for (std::size_t i = 0; i < got / sizeof(std::uint64_t); ++i)
                 sum += buffer[i];
-            benchmark::DoNotOptimize(buffer.data());
+            benchmark::DoNotOptimize(buffer.get());
             total += got;
         }
     }
@@ -350,27 +363,25 @@ template <bool T_inPlace> _S_passResult F_readPass()
     return result;
 }
 
-// One pass of the decoding worker's loop over the files into target; its messages count as
-// recoveries.
-_S_passResult F_decodingPass(P::CPelkorParser& target)
+// One pass of the decoding worker's loop over the files into target, which counts the frames and
+// bytes it is given; the worker's messages count as recoveries.
+template <typename T_counter> _S_passResult F_decodingPass(P::CPelkorParser& target, const T_counter& counts)
 {
     Application_PelkorDecode::CPelkorFileSet set = F_fileSet();
     CCountingNotifier notifier;
     Application_PelkorDecode::CPelkorDecodeWorkerThread worker(notifier);
-    CCountingParser counter(target);
     bool stopped = false;
-    const bool decoded = worker.F_decodeFrames(set, counter, stopped);
-    _S_passResult result{counter.m_bytes, counter.m_frames, notifier.m_messages, counter.m_inOrder};
-    result.inOrder = result.inOrder && decoded && !stopped;
-    return result;
+    const bool decoded = worker.F_decodeFrames(set, target, stopped);
+    return _S_passResult{counts.m_bytes, counts.m_frames, notifier.m_messages,
+                         counts.m_inOrder && decoded && !stopped};
 }
 
-// The decoding loop into a parser that takes nothing.
+// The decoding loop into a parser that takes nothing, itself the counter (a counting parser in front
+// would add a call per frame that the decoder does not make).
 _S_passResult F_sinkPass()
 {
     CFrameSink sink;
-    _S_passResult result = F_decodingPass(sink);
-    result.inOrder = result.inOrder && sink.m_inOrder && sink.m_frames == result.frames;
+    const _S_passResult result = F_decodingPass(sink, sink);
     benchmark::DoNotOptimize(sink.m_lastByteSum);
     return result;
 }
@@ -414,7 +425,8 @@ _S_passResult F_qdfPass()
                                                           65535, 0, false, true);
         if (!generator.F_open(g_paths, output))
             return _S_passResult{0, 0, 0, false};
-        result = F_decodingPass(generator);
+        CCountingParser counter(generator);
+        result = F_decodingPass(counter, counter);
         generator.P_close(Application_PelkorDecode::E_decodingResult::succeeded);
         result.inOrder = result.inOrder && !generator.F_hasOutputFailed();
     }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 
 namespace Application_PelkorDecode
 {
@@ -110,6 +111,31 @@ bool F_hasEitherChecksum(const std::uint8_t* frame, std::size_t length)
     const std::uint32_t trailer = P::F_readBigEndian16(frame + length - 2);
     return P::F_frameSumOf<false>(frame, length - 2) == trailer ||
            P::F_frameSumOf<true>(frame, length - 2) == trailer;
+}
+
+// Hands target the frames from the cursor on that lie whole in the buffer and pass their checks, up
+// to count of them, none beyond the stop offset (0: none): the loop's common case, kept out of line
+// so that it runs with only what it needs in registers. The frames handed over; the first one it
+// leaves is for the full path. parsed is false when target asked to stop.
+[[gnu::noinline]] std::uint32_t F_parseCheckedFrames(CBufferedFrameCursor& cursor, P::CPelkorParser& target,
+                                                     int generation, std::uint64_t stop, std::uint32_t count,
+                                                     bool& parsed)
+{
+    using E_take = CBufferedFrameCursor::E_take;
+    const std::uint64_t last = stop != 0 ? stop : std::numeric_limits<std::uint64_t>::max();
+    bool goOn = true;
+    const std::uint32_t taken =
+        cursor.F_takeFrames(count,
+                            [&target, generation, last, &goOn](const std::uint8_t* frame, std::size_t length,
+                                                               std::uint64_t position)
+                            {
+                                if (position > last || !P::F_passesFrame(generation, frame, length))
+                                    return E_take::leave;
+                                goOn = target.F_parse(frame, length, F_low(position), F_high(position));
+                                return goOn ? E_take::takeNext : E_take::takeLast;
+                            });
+    parsed = goOn;
+    return taken;
 }
 
 } // namespace
@@ -293,6 +319,8 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
         const std::uint8_t* frame = nullptr;
         std::uint8_t held[P::c_frameBufferSize];
         std::uint32_t untilCheck = 0;
+        // Every use of the set below but reading a frame whole in its buffer commits the cursor first.
+        CBufferedFrameCursor cursor(fileSet);
         while (succeeded)
         {
             const bool polled = untilCheck == 0;
@@ -302,11 +330,18 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
                 stopped = true;
                 break;
             }
-            const std::uint64_t position = fileSet.F_getPosition();
+            const std::uint64_t position = cursor.F_getPosition();
             if (stop != 0 && stop < position)
                 break;
             std::size_t length = 0;
-            if (!fileSet.F_readFrameInPlace(frame, length))
+            bool read = cursor.F_next(frame, length);
+            if (!read)
+            {
+                cursor.P_commit();
+                read = fileSet.F_readFrameInPlace(frame, length);
+                cursor.P_refresh();
+            }
+            if (!read)
             {
                 if (length == 0)
                 {
@@ -323,6 +358,7 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
                 }
                 P_sendMessage(E_info, c_badFrameRead, {static_cast<unsigned long long>(position)});
                 succeeded = F_recover(fileSet, length, position, "bad frame head");
+                cursor.P_refresh();
                 continue;
             }
             P::_S_frameCheck check;
@@ -333,8 +369,11 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
                 // The bytes read in place do not survive the look ahead: keep a copy.
                 std::copy(frame, frame + length, held);
                 frame = held;
+                cursor.P_commit();
                 P::E_insGeneration found = P::insGenerationUnknown;
-                if (!fileSet.F_detectGeneration(found))
+                const bool detected = fileSet.F_detectGeneration(found);
+                cursor.P_refresh();
+                if (!detected)
                 {
                     P_sendMessage(E_error, MessageId::insGenerationNotDetected);
                     return false;
@@ -373,24 +412,30 @@ bool CPelkorDecodeWorkerThread::F_decodeFrames(CPelkorFileSet& fileSet, P::CPelk
                 {
                     P_sendMessage(E_warning, c_badTelegram, {at});
                 }
+                cursor.P_commit();
                 succeeded = F_recover(fileSet, length, position, reason);
+                cursor.P_refresh();
                 continue;
             }
             succeeded = target.F_parse(frame, length, F_low(position), F_high(position));
             if (!succeeded)
                 break;
-            if (!polled)
-                continue;
-            const std::uint64_t now = F_ticks();
-            if (now < lastReport || now - lastReport > c_progressMilliseconds)
+            if (polled)
             {
-                lastReport = now;
-                const double done =
-                    static_cast<double>(static_cast<std::int64_t>(fileSet.F_getPosition() - skip));
-                const double whole = static_cast<double>(static_cast<std::int64_t>(end - skip));
-                m_notifier.P_onProgress(static_cast<float>(100.0 * done / whole));
+                const std::uint64_t now = F_ticks();
+                if (now < lastReport || now - lastReport > c_progressMilliseconds)
+                {
+                    lastReport = now;
+                    const double done =
+                        static_cast<double>(static_cast<std::int64_t>(cursor.F_getPosition() - skip));
+                    const double whole = static_cast<double>(static_cast<std::int64_t>(end - skip));
+                    m_notifier.P_onProgress(static_cast<float>(100.0 * done / whole));
+                }
             }
+            // The frames up to the next poll, as far as they need nothing of the above.
+            untilCheck -= F_parseCheckedFrames(cursor, target, generation, stop, untilCheck, succeeded);
         }
+        cursor.P_commit();
     }
     catch (const Platform::CFileException& exception)
     {

@@ -90,6 +90,18 @@ class CPelkorFile : public Platform::CFile
         return F_readFrameInPlaceSlow(frame, length);
     }
 
+    // The read-ahead bytes from the current position on, without reading: their count, and bytes set
+    // to the first. They stay valid until the next operation on the file other than P_skipBuffered.
+    std::size_t F_getBuffered(const std::uint8_t*& bytes) const
+    {
+        bytes = m_buffer.get() + m_offset;
+        return m_bufferLength - m_offset;
+    }
+    // Moves the position on by count bytes of those F_getBuffered gave (count at most their number).
+    void P_skipBuffered(std::size_t count) { m_offset += count; }
+    // GetPosition without the virtual call.
+    std::uint64_t F_position() const { return m_bufferStart + m_offset; }
+
     // Positions the file on the next plausible frame from the current position (see
     // F_searchNextFrame); on failure the position is unchanged. skipped, when given, receives the
     // bytes passed over in both cases.
@@ -116,10 +128,6 @@ class CPelkorFile : public Platform::CFile
     // Moves the position; the buffer is kept when the position stays within it (or at its end),
     // and emptied at the new position otherwise.
     void P_moveTo(std::uint64_t position);
-    std::uint64_t F_position() const
-    {
-        return m_bufferStart + m_offset;
-    }
 
     // The position is m_bufferStart + m_offset, with m_offset at most m_bufferLength.
     std::unique_ptr<std::uint8_t[]> m_buffer;

@@ -120,11 +120,6 @@ void CPelkorFileSet::P_closeFile()
     m_hasCurrentFile = false;
 }
 
-std::uint64_t CPelkorFileSet::F_getPosition() const
-{
-    return m_hasCurrentFile ? m_currentStart + m_file.GetPosition() : 0;
-}
-
 bool CPelkorFileSet::F_getTotalSize(std::uint64_t& size) const
 {
     std::uint64_t total = 0;

@@ -66,7 +66,18 @@ class CPelkorFileSet
     bool F_openFirstFile();
     void P_closeFile();
     // Stream offset of the next byte to read.
-    std::uint64_t F_getPosition() const;
+    std::uint64_t F_getPosition() const
+    {
+        return m_hasCurrentFile ? m_currentStart + m_file.F_position() : 0;
+    }
+    // The open file's read-ahead bytes from the current position on, as
+    // Storage_Pelkor::CPelkorFile::F_getBuffered (none when no file is open), and the skip over some.
+    std::size_t F_getBuffered(const std::uint8_t*& bytes) const
+    {
+        bytes = nullptr;
+        return m_hasCurrentFile ? m_file.F_getBuffered(bytes) : 0;
+    }
+    void P_skipBuffered(std::size_t count) { m_file.P_skipBuffered(count); }
 
     // Reads up to count bytes across file ends; the count read, less than asked only at the end of
     // the last file.
@@ -136,6 +147,89 @@ class CPelkorFileSet
     std::uint64_t m_currentSize;
     Storage_Pelkor::CPelkorFile m_file;
     std::uint8_t m_joinedFrame[Communication_Protocol_Pelkor::c_frameBufferSize]; // F_readFrameInPlace's copy
+};
+
+// Reads the frames that lie whole in a file set's read-ahead buffer through a cursor of its own, so
+// that a reading loop keeps its place in registers across the calls it makes between frames. The set
+// learns how far the cursor went on P_commit, which must come before any other use of the set.
+class CBufferedFrameCursor
+{
+  public:
+    explicit CBufferedFrameCursor(CPelkorFileSet& set) : m_set(set) { P_refresh(); }
+
+    // The next frame, as CPelkorFileSet::F_readFrameInPlace reads it, when it lies whole in the
+    // buffer: "$", a length byte of at least 4 and that many bytes. False, nothing moved, otherwise.
+    bool F_next(const std::uint8_t*& frame, std::size_t& length)
+    {
+        const std::size_t left = static_cast<std::size_t>(m_end - m_next);
+        if (left < 2 || m_next[0] != Communication_Protocol_Pelkor::c_syncByte || m_next[1] < 4 ||
+            m_next[1] > left)
+            return false;
+        frame = m_next;
+        length = m_next[1];
+        m_next += length;
+        return true;
+    }
+    // What the taker of F_takeFrames does with a frame.
+    enum class E_take
+    {
+        leave,    // the frame stays unread and the run ends
+        takeNext, // the frame is read and the run goes on
+        takeLast  // the frame is read and the run ends
+    };
+    // Offers take(frame, length, position) -> E_take the frames that follow whole in the buffer, as
+    // F_next reads them, up to count of them; the frames read. The run keeps its place in locals, so
+    // that what take calls cannot make it reload them.
+    template <typename T_take> std::uint32_t F_takeFrames(std::uint32_t count, T_take&& take)
+    {
+        const std::uint8_t* next = m_next;
+        const std::uint8_t* const end = m_end;
+        std::uint64_t position = F_getPosition();
+        std::uint32_t taken = 0;
+        while (taken < count)
+        {
+            const std::size_t left = static_cast<std::size_t>(end - next);
+            if (left < 2 || next[0] != Communication_Protocol_Pelkor::c_syncByte || next[1] < 4 ||
+                next[1] > left)
+                break;
+            const std::size_t length = next[1];
+            const E_take answer = take(next, length, position);
+            if (answer == E_take::leave)
+                break;
+            next += length;
+            position += length;
+            ++taken;
+            if (answer == E_take::takeLast)
+                break;
+        }
+        m_next = next;
+        return taken;
+    }
+    // The stream offset of the next byte to read, with the cursor's frames counted.
+    std::uint64_t F_getPosition() const { return m_start + static_cast<std::uint64_t>(m_next - m_begin); }
+    // Hands the frames read to the set; the cursor is empty until P_refresh.
+    void P_commit()
+    {
+        m_set.P_skipBuffered(static_cast<std::size_t>(m_next - m_begin));
+        m_start = F_getPosition();
+        m_begin = m_next = m_end;
+    }
+    // Takes up the set's buffer at its position; the frames read stay valid.
+    void P_refresh()
+    {
+        const std::uint8_t* bytes = nullptr;
+        const std::size_t count = m_set.F_getBuffered(bytes);
+        m_start = m_set.F_getPosition();
+        m_begin = m_next = bytes;
+        m_end = bytes + count;
+    }
+
+  private:
+    CPelkorFileSet& m_set;
+    std::uint64_t m_start = 0; // stream offset of m_begin
+    const std::uint8_t* m_begin = nullptr;
+    const std::uint8_t* m_next = nullptr;
+    const std::uint8_t* m_end = nullptr;
 };
 
 } // namespace Application_PelkorDecode

@@ -125,10 +125,10 @@ template <bool T_signed> inline std::uint32_t F_frameSumOf(const std::uint8_t* b
     std::uint64_t sum = 0;
     std::size_t i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    // Whole blocks of sixteen bytes, the last seven or fewer unrolled and entered by their count (one
-    // jump in place of a loop for most frames), then the last sixteen bytes of the range masked to
-    // those not yet added. Eight to fifteen bytes are two overlapping words, the second shifted clear
-    // of the first.
+    // Whole blocks of sixteen bytes in a plain loop (a jump table entered by the block count costs a
+    // misprediction whenever the frame length changes), and the last sixteen bytes of the range
+    // masked to those not yet added. Eight to fifteen bytes are two overlapping words, the second
+    // shifted clear of the first.
     if (count >= 16)
     {
         alignas(16) static constexpr std::uint8_t c_tailMasks[32] = {
@@ -142,35 +142,8 @@ template <bool T_signed> inline std::uint32_t F_frameSumOf(const std::uint8_t* b
         };
         const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c_tailMasks + count % 16));
         __m128i total = _mm_sad_epu8(_mm_and_si128(load(count - 16), tail), zero);
-        for (; count - i >= 128; i += 16)
+        for (; count - i >= 16; i += 16)
             total = _mm_add_epi64(total, _mm_sad_epu8(load(i), zero));
-        const std::size_t base = i;
-        switch ((count - i) / 16 % 8)
-        {
-        case 7:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 96), zero));
-            [[fallthrough]];
-        case 6:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 80), zero));
-            [[fallthrough]];
-        case 5:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 64), zero));
-            [[fallthrough]];
-        case 4:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 48), zero));
-            [[fallthrough]];
-        case 3:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 32), zero));
-            [[fallthrough]];
-        case 2:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base + 16), zero));
-            [[fallthrough]];
-        case 1:
-            total = _mm_add_epi64(total, _mm_sad_epu8(load(base), zero));
-            [[fallthrough]];
-        default:
-            break;
-        }
         sum = static_cast<std::uint64_t>(
             _mm_cvtsi128_si64(_mm_add_epi64(total, _mm_unpackhi_epi64(total, total))));
         i = count;
@@ -228,6 +201,20 @@ inline void P_setPassed(const std::uint8_t* frame, _S_frameCheck& check)
 // a frame that passes itself and hands every other one here.
 bool F_checkFrame(int generation, const std::uint8_t* frame, std::size_t length, _S_frameCheck& check);
 
+// Whether F_validateFrame passes the frame, without the check it fills.
+inline bool F_passesFrame(int generation, const std::uint8_t* frame, std::size_t length)
+{
+    if (frame == nullptr || length < c_minFrameLength || frame[0] != c_syncByte || frame[1] != length)
+        return false;
+    const _S_frameRule& rule = c_frameRules[c_telegramRowOf[F_readBigEndian16(frame + 2)]];
+    if (rule.size != length && rule.size != 0)
+        return false;
+    const std::uint8_t flip = rule.flipByGeneration[static_cast<unsigned>(generation) < 4 ? generation : 0];
+    const std::uint32_t trailer = F_readBigEndian16(frame + length - 2);
+    return flip == 0 ? F_frameSumOf<false>(frame, length - 2) == trailer
+                     : flip != c_checksumNeedsGeneration && F_frameSumOf<true>(frame, length - 2) == trailer;
+}
+
 // True only for a known frame of the right size, whose length byte is its length, with a good
 // checksum. Every flag of check is cleared first. A generation-dependent telegram with an unknown
 // generation sets only unsupported (and sizeError when its size is wrong): the caller must find the
@@ -235,15 +222,7 @@ bool F_checkFrame(int generation, const std::uint8_t* frame, std::size_t length,
 inline bool F_validateFrame(int generation, const std::uint8_t* frame, std::size_t length,
                             _S_frameCheck& check)
 {
-    if (frame == nullptr || length < c_minFrameLength || frame[0] != c_syncByte || frame[1] != length)
-        return F_checkFrame(generation, frame, length, check);
-    const _S_frameRule& rule = c_frameRules[c_telegramRowOf[F_readBigEndian16(frame + 2)]];
-    if (rule.size != length && rule.size != 0)
-        return F_checkFrame(generation, frame, length, check);
-    const std::uint8_t flip = rule.flipByGeneration[static_cast<unsigned>(generation) < 4 ? generation : 0];
-    const std::uint32_t trailer = F_readBigEndian16(frame + length - 2);
-    if (flip == 0 ? F_frameSumOf<false>(frame, length - 2) != trailer
-                  : flip == c_checksumNeedsGeneration || F_frameSumOf<true>(frame, length - 2) != trailer)
+    if (!F_passesFrame(generation, frame, length))
         return F_checkFrame(generation, frame, length, check);
     P_setPassed(frame, check);
     return true;

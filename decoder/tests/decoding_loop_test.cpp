@@ -1,11 +1,16 @@
 // The decoding worker's frame loop: a stop request ends the pass within the frames between two polls
-// of the stop event, and a pass with no request hands every frame on.
+// of the stop event, a pass with no request hands every frame on, and damage where the reading
+// buffer ends loses only the damaged bytes.
 #include "capturing_notifier.h"
 #include "decoder/pelkor_decode_worker_thread.h"
+#include "decoder/pelkor_file.h"
 #include "telegram_fixtures.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using Application_PelkorDecode::CPelkorDecodeWorkerThread;
 using Application_PelkorDecode::CPelkorFileSet;
@@ -36,6 +41,19 @@ class CStoppingTarget : public P::CPelkorParser
     CWorker& m_worker;
     std::uint64_t m_stopAt;
     std::uint64_t m_frames = 0;
+};
+
+// The stream offset of every frame it is handed.
+class CPositionRecorder : public P::CPelkorParser
+{
+  public:
+    bool F_onUnhandledTelegram(const std::uint8_t*, std::size_t, std::uint32_t low,
+                               std::uint32_t high) override
+    {
+        m_positions.push_back((std::uint64_t{high} << 32) | low);
+        return true;
+    }
+    std::vector<std::uint64_t> m_positions;
 };
 
 } // namespace
@@ -83,4 +101,96 @@ TEST(DecodingLoop, StopRequestEndsThePassWithinOnePollInterval)
     EXPECT_TRUE(worker.F_decodeFrames(files, target, stopped));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(target.m_frames, 0u);
+}
+
+TEST(DecodingLoop, DamageAtTheReadAheadEdgesLosesOnlyTheDamagedBytes)
+{
+    // Imu frames over several read-ahead buffers; at the first two buffer edges a run of bytes
+    // without "$" lies across the edge, at the next two the frame across the edge has a bad
+    // checksum, at the fifth a frame ends exactly on it.
+    constexpr std::uint64_t c_edge = Storage_Pelkor::CPelkorFile::c_readAheadSize;
+    PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
+    std::vector<std::uint64_t> good; // the offsets of the frames left whole
+    std::vector<std::uint64_t> starts{0};
+    for (std::size_t frame = 0; frame < 3; ++frame)
+        starts.push_back(starts.back() + log[starts.back() + 1]);
+    good.assign(starts.begin(), starts.end() - 1);
+    std::uint16_t counter = 0;
+    std::vector<std::size_t> damagedEdges;
+    while (log.size() < 6 * c_edge)
+    {
+        const std::uint64_t at = log.size();
+        const std::uint64_t edge = (at / c_edge + 1) * c_edge;
+        const std::size_t edgeIndex = static_cast<std::size_t>(edge / c_edge);
+        PelkorTest::T_bytes frame = PelkorTest::F_imuV10(counter, counter * 100u);
+        ++counter;
+        const bool across = at < edge && at + frame.size() > edge;
+        const bool clean = std::find(frame.begin() + 1, frame.end(), P::c_syncByte) == frame.end();
+        if (across && clean && (edgeIndex == 1 || edgeIndex == 2))
+        {
+            damagedEdges.push_back(edgeIndex);
+            log.insert(log.end(), static_cast<std::size_t>(edge + 7 - at), std::uint8_t{0});
+            continue;
+        }
+        if (across && clean && (edgeIndex == 3 || edgeIndex == 4))
+        {
+            damagedEdges.push_back(edgeIndex);
+            frame[frame.size() - 1] ^= 0x01;
+        }
+        else if (edgeIndex == 5 && at + frame.size() + 43 > edge && at + frame.size() < edge)
+        {
+            // The gap to the edge is filled so that the next frame starts on it.
+            damagedEdges.push_back(edgeIndex);
+            log.insert(log.end(), static_cast<std::size_t>(edge - at - frame.size()), std::uint8_t{0});
+            continue;
+        }
+        else
+            good.push_back(log.size());
+        PelkorTest::P_append(log, frame);
+    }
+    ASSERT_EQ(damagedEdges, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+    ASSERT_GT(good.size(), 9000u);
+
+    PelkorTest::CTempDirectory folder;
+    const std::string whole = folder.F_write("whole.log", log);
+    // The same bytes in three files cut inside frames.
+    const std::size_t cuts[] = {100003, 200001};
+    const std::string first = folder.F_write(
+        "a.log", PelkorTest::T_bytes(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(cuts[0])));
+    const std::string second =
+        folder.F_write("b.log", PelkorTest::T_bytes(log.begin() + static_cast<std::ptrdiff_t>(cuts[0]),
+                                                    log.begin() + static_cast<std::ptrdiff_t>(cuts[1])));
+    const std::string third = folder.F_write(
+        "c.log", PelkorTest::T_bytes(log.begin() + static_cast<std::ptrdiff_t>(cuts[1]), log.end()));
+    const std::uint64_t stopInside = good[5000] + 3;
+    const struct
+    {
+        std::vector<std::string> paths;
+        std::uint64_t skip;
+        std::uint64_t stop;
+    } cases[] = {{{whole}, 0, 0},
+                 {{first, second, third}, 0, 0},
+                 {{whole}, good[100], stopInside},
+                 {{first, second, third}, good[3000], 0}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << test.paths.size() << " files, skip " << test.skip << ", stop " << test.stop);
+        PelkorTest::CCapturingNotifier notifier;
+        CWorker worker(notifier);
+        Application_PelkorDecode::_S_runParameters parameters;
+        parameters.m_skipOffset = test.skip;
+        parameters.m_stopOffset = test.stop;
+        worker.P_setRunParameters(parameters);
+        CPelkorFileSet files(&notifier, test.paths, 4096, 4096, 200, 10, 5.0);
+        CPositionRecorder target;
+        bool stopped = false;
+        EXPECT_TRUE(worker.F_decodeFrames(files, target, stopped));
+        EXPECT_FALSE(stopped);
+        std::vector<std::uint64_t> expected;
+        for (const std::uint64_t position : good)
+            if (position >= test.skip && (test.stop == 0 || position <= test.stop))
+                expected.push_back(position);
+        EXPECT_EQ(target.m_positions, expected);
+    }
 }
