@@ -242,6 +242,12 @@ bool CQdfInsHandler::F_openDataFile()
 bool CQdfInsHandler::F_parse(const std::uint8_t* frame, std::size_t length, std::uint32_t positionLow,
                              std::uint32_t positionHigh)
 {
+    // Once dating is possible and nothing waits, a frame goes straight to its handler.
+    if (m_detector->F_passesStraightThrough(frame, length))
+    {
+        P_prepareSegment();
+        return CPelkorParser::F_parse(frame, length, positionLow, positionHigh);
+    }
     const std::uint64_t position = (static_cast<std::uint64_t>(positionHigh) << 32) | positionLow;
     if (!m_detector->F_pushFrame(frame, length, position))
         return false;

@@ -48,6 +48,13 @@ class CTelegramRequiredInfoDetector : public Communication_Protocol_Pelkor::CPel
     // Appends the frame; false when the queue is full, the frame shorter than 6 bytes or its length
     // byte not its length. While the information is incomplete, the answer is the examination's.
     bool F_pushFrame(const std::uint8_t* frame, std::size_t length, std::uint64_t position);
+    // Whether F_pushFrame would queue the frame only for F_popFrame to hand it straight back: the
+    // information is complete, the queue empty and the frame one it takes. Such a frame need not be
+    // queued.
+    bool F_passesStraightThrough(const std::uint8_t* frame, std::size_t length) const
+    {
+        return m_queue.empty() && m_capacity > 0 && F_isComplete() && F_isPushable(frame, length);
+    }
     // Puts the frame back at the head of the queue (checked as above, the capacity excepted).
     bool F_unreadFrame(const std::uint8_t* frame, std::size_t length, std::uint64_t position);
     // Takes the oldest frame; false when the queue is empty. frame holds 256 bytes.
