@@ -11,16 +11,16 @@ namespace Storage_Qdf
 CQdfFixedSizePacket::CQdfFixedSizePacket(const CQdfPacketDef& packetDef) : m_packetDef(&packetDef)
 {
     if (packetDef.F_isFixedSize())
-        m_buffer = std::make_unique<std::uint8_t[]>(packetDef.F_getTotalSize());
+        P_allocate(packetDef.F_getTotalSize());
 }
 
 CQdfFixedSizePacket::CQdfFixedSizePacket(const CQdfFixedSizePacket& other)
     : CQdfPacket(other), m_packetDef(other.m_packetDef)
 {
-    if (other.m_buffer)
+    if (other.m_data != nullptr)
     {
-        m_buffer = std::make_unique<std::uint8_t[]>(other.F_getSize());
-        std::memcpy(m_buffer.get(), other.m_buffer.get(), other.F_getSize());
+        P_allocate(other.F_getSize());
+        std::memcpy(m_data, other.m_data, other.F_getSize());
     }
 }
 
@@ -28,11 +28,32 @@ CQdfFixedSizePacket& CQdfFixedSizePacket::operator=(const CQdfFixedSizePacket& o
 {
     if (this != &other)
     {
-        CQdfFixedSizePacket copy(other);
-        m_packetDef = copy.m_packetDef;
-        m_buffer = std::move(copy.m_buffer);
+        // The only step that can fail comes first, so that a failed copy leaves this packet as it was.
+        const std::uint32_t size = other.F_getSize();
+        std::unique_ptr<std::uint8_t[]> heap;
+        if (other.m_data != nullptr && size > c_inlineSize)
+            heap = std::make_unique<std::uint8_t[]>(size);
+        m_packetDef = other.m_packetDef;
+        m_heap = std::move(heap);
+        m_data = other.m_data == nullptr ? nullptr : m_heap ? m_heap.get() : m_inline;
+        if (m_data != nullptr)
+            std::memcpy(m_data, other.m_data, size);
     }
     return *this;
+}
+
+void CQdfFixedSizePacket::P_allocate(std::uint32_t size)
+{
+    if (size <= c_inlineSize)
+    {
+        std::memset(m_inline, 0, size);
+        m_data = m_inline;
+    }
+    else
+    {
+        m_heap = std::make_unique<std::uint8_t[]>(size);
+        m_data = m_heap.get();
+    }
 }
 
 CQdfFixedSizePacket::~CQdfFixedSizePacket() = default;
@@ -40,12 +61,12 @@ CQdfFixedSizePacket::~CQdfFixedSizePacket() = default;
 const std::uint8_t* CQdfFixedSizePacket::F_getFieldBytes(std::uint16_t index, std::uint32_t width) const
 {
     std::uint32_t offset = 0;
-    if (!m_buffer || !m_packetDef->F_getFieldOffset(index, offset))
+    if (m_data == nullptr || !m_packetDef->F_getFieldOffset(index, offset))
         return nullptr;
     const std::uint32_t size = F_getSize();
     if (width > size || offset > size - width)
         return nullptr;
-    return m_buffer.get() + offset;
+    return m_data + offset;
 }
 
 std::uint8_t* CQdfFixedSizePacket::F_getFieldBytes(std::uint16_t index, std::uint32_t width)

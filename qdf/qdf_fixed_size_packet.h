@@ -31,9 +31,9 @@ class CQdfFixedSizePacket : public CQdfPacket
     CQdfFixedSizePacket& operator=(const CQdfFixedSizePacket& other);
     ~CQdfFixedSizePacket() override;
 
-    std::uint8_t* F_getData() override { return m_buffer.get(); }
-    const std::uint8_t* F_getData() const override { return m_buffer.get(); }
-    std::uint32_t F_getSize() const override { return m_buffer ? m_packetDef->F_getTotalSize() : 0; }
+    std::uint8_t* F_getData() override { return m_data; }
+    const std::uint8_t* F_getData() const override { return m_data; }
+    std::uint32_t F_getSize() const override { return m_data != nullptr ? m_packetDef->F_getTotalSize() : 0; }
     const CQdfPacketDef& F_getPacketDef() const { return *m_packetDef; }
 
     // The packet's time: field 0 read as a date (its type is not tested); the date read is valid.
@@ -78,8 +78,17 @@ class CQdfFixedSizePacket : public CQdfPacket
         return true;
     }
 
+    // Points at size zeroed bytes: m_inline when they fit, else a block of the heap.
+    void P_allocate(std::uint32_t size);
+
+    // Most packets are written one at a time as their records are decoded: their bytes live inside
+    // the packet, so that writing one costs no allocation.
+    static constexpr std::uint32_t c_inlineSize = 128;
+
     const CQdfPacketDef* m_packetDef;
-    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::uint8_t* m_data = nullptr; // null without a fixed-size definition
+    std::unique_ptr<std::uint8_t[]> m_heap;
+    alignas(8) std::uint8_t m_inline[c_inlineSize];
 };
 
 } // namespace Storage_Qdf

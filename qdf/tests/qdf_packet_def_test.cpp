@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace Storage_Qdf;
 
@@ -195,4 +196,62 @@ TEST(QdfFixedSizePacket, TypedAccessByFieldIndex)
     CQdfFixedSizePacket copy(packet);
     EXPECT_EQ(std::memcmp(copy.F_getData(), packet.F_getData(), packet.F_getSize()), 0);
     EXPECT_NE(copy.F_getData(), packet.F_getData());
+}
+
+// Packets small enough to hold their bytes themselves and packets that need a block of their own
+// start zeroed, and copy and assign between each other with their own bytes.
+TEST(QdfFixedSizePacket, CopiesBetweenSmallAndLargePackets)
+{
+    const auto makeDef = [](std::int32_t bytes)
+    {
+        auto def = std::make_unique<CQdfPacketDef>(7, 1);
+        EXPECT_NE(def->F_addField("date", "", 1, CQdfFieldDef::typeDate, 0), nullptr);
+        EXPECT_NE(def->F_addField("payload", "", bytes, CQdfFieldDef::typeByte, 0), nullptr);
+        return def;
+    };
+    const auto small = makeDef(8);
+    const auto large = makeDef(400);
+    CQdfPacketDef variable(8, 1);
+    ASSERT_NE(variable.F_addField("samples", "", -1, CQdfFieldDef::typeFloat, 0), nullptr);
+    const auto filled = [](const CQdfPacketDef& def, std::uint8_t seed)
+    {
+        CQdfFixedSizePacket packet(def);
+        EXPECT_EQ(packet.F_getSize(), def.F_getTotalSize());
+        for (std::uint32_t i = 0; i < packet.F_getSize(); ++i)
+            EXPECT_EQ(packet.F_getData()[i], 0) << i;
+        for (std::uint32_t i = 0; i < packet.F_getSize(); ++i)
+            packet.F_getData()[i] = static_cast<std::uint8_t>(seed + i);
+        return packet;
+    };
+    const auto sameBytes = [](const CQdfFixedSizePacket& a, const CQdfFixedSizePacket& b)
+    {
+        return a.F_getSize() == b.F_getSize() && a.F_getData() != b.F_getData() &&
+               std::memcmp(a.F_getData(), b.F_getData(), a.F_getSize()) == 0;
+    };
+    for (const CQdfPacketDef* from : {small.get(), large.get()})
+        for (const CQdfPacketDef* to : {small.get(), large.get()})
+        {
+            const CQdfFixedSizePacket source = filled(*from, 3);
+            CQdfFixedSizePacket copied(source);
+            EXPECT_TRUE(sameBytes(copied, source));
+            CQdfFixedSizePacket assigned = filled(*to, 50);
+            assigned = source;
+            EXPECT_TRUE(sameBytes(assigned, source))
+                << from->F_getTotalSize() << " to " << to->F_getTotalSize();
+            EXPECT_EQ(&assigned.F_getPacketDef(), from);
+            // The copies own their bytes: changing one leaves the others.
+            assigned.F_getData()[0] ^= 0xFF;
+            EXPECT_TRUE(sameBytes(copied, source));
+            CQdfFixedSizePacket& self = assigned;
+            assigned = self;
+            EXPECT_EQ(assigned.F_getData()[0], static_cast<std::uint8_t>(source.F_getData()[0] ^ 0xFF));
+        }
+    // A definition of variable size gives no bytes, and passes that on.
+    CQdfFixedSizePacket none(variable);
+    EXPECT_EQ(none.F_getData(), nullptr);
+    EXPECT_EQ(none.F_getSize(), 0u);
+    CQdfFixedSizePacket assigned = filled(*large, 1);
+    assigned = none;
+    EXPECT_EQ(assigned.F_getData(), nullptr);
+    EXPECT_EQ(assigned.F_getSize(), 0u);
 }
