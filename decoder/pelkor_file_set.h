@@ -161,12 +161,9 @@ class CBufferedFrameCursor
     // buffer: "$", a length byte of at least 4 and that many bytes. False, nothing moved, otherwise.
     bool F_next(const std::uint8_t*& frame, std::size_t& length)
     {
-        const std::size_t left = static_cast<std::size_t>(m_end - m_next);
-        if (left < 2 || m_next[0] != Communication_Protocol_Pelkor::c_syncByte || m_next[1] < 4 ||
-            m_next[1] > left)
+        if (!F_isWholeFrame(m_next, m_end, length))
             return false;
         frame = m_next;
-        length = m_next[1];
         m_next += length;
         return true;
     }
@@ -188,11 +185,9 @@ class CBufferedFrameCursor
         std::uint32_t taken = 0;
         while (taken < count)
         {
-            const std::size_t left = static_cast<std::size_t>(end - next);
-            if (left < 2 || next[0] != Communication_Protocol_Pelkor::c_syncByte || next[1] < 4 ||
-                next[1] > left)
+            std::size_t length = 0;
+            if (!F_isWholeFrame(next, end, length))
                 break;
-            const std::size_t length = next[1];
             const E_take answer = take(next, length, position);
             if (answer == E_take::leave)
                 break;
@@ -225,6 +220,17 @@ class CBufferedFrameCursor
     }
 
   private:
+    // Whether "$", a length byte of at least 4 and that many bytes lie from next to end; length: the
+    // frame's length when they do.
+    static bool F_isWholeFrame(const std::uint8_t* next, const std::uint8_t* end, std::size_t& length)
+    {
+        const std::size_t left = static_cast<std::size_t>(end - next);
+        if (left < 2 || next[0] != Communication_Protocol_Pelkor::c_syncByte || next[1] < 4 || next[1] > left)
+            return false;
+        length = next[1];
+        return true;
+    }
+
     CPelkorFileSet& m_set;
     std::uint64_t m_start = 0; // stream offset of m_begin
     const std::uint8_t* m_begin = nullptr;
