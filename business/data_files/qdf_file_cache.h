@@ -55,6 +55,56 @@ class CQdfFileCache
     void P_addTimePosition(const std::string& path, const std::string& channel, uint32_t packetIndex,
                            const Tools_DateTime::CDateTimeSpan& date);
 
+    // How F_findPacketAtOrBefore ends.
+    enum class E_search
+    {
+        found,  // index holds the packet
+        failed, // a packet could not be read, or the one read is not between the bounds (damage)
+        stopped // stop asked to give up
+    };
+    // The last packet of the channel dated at or before date, searched from firstIndex to before
+    // lastIndex (a date before the first packet's gives firstIndex, one at or after the last's the
+    // index before lastIndex): the time index narrows the range, then a bisection reads packets
+    // through readAt(index, packetDate, readIndex) -> bool (readIndex: the index of the packet
+    // actually read) and records their dates. stop() -> bool is asked before each read.
+    template <class T_readAt, class T_stop>
+    E_search F_findPacketAtOrBefore(const std::string& path, const std::string& channel, int64_t date,
+                                    uint32_t firstIndex, uint32_t lastIndex, T_readAt&& readAt, T_stop&& stop,
+                                    uint32_t& index)
+    {
+        uint32_t lower = 0;
+        uint32_t upper = 0;
+        Tools_DateTime::CDateTimeSpan before;
+        Tools_DateTime::CDateTimeSpan after;
+        if (F_findTimeBracket(path, channel, Tools_DateTime::CDateTimeSpan(date), lower, before, upper,
+                              after))
+            upper = lower;
+        else
+        {
+            if (!before.F_isValid())
+                lower = firstIndex;
+            if (!after.F_isValid())
+                upper = lastIndex;
+        }
+        while (upper > lower + 1)
+        {
+            if (stop())
+                return E_search::stopped;
+            const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
+            int64_t packetDate = 0;
+            uint32_t readIndex = 0;
+            if (!readAt(middle, packetDate, readIndex) || readIndex <= lower || readIndex >= upper)
+                return E_search::failed;
+            P_addTimePosition(path, channel, middle, Tools_DateTime::CDateTimeSpan(packetDate));
+            if (packetDate > date)
+                upper = middle;
+            else
+                lower = middle;
+        }
+        index = lower;
+        return E_search::found;
+    }
+
     // Drop every entry of the file (exact, case-sensitive path).
     void P_removeFirstPacketPositions(const std::string& path);
     void P_removeLastPacketPositions(const std::string& path);

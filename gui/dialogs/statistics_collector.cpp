@@ -294,26 +294,20 @@ bool CStatisticsCollector::F_seekPeriodStart(const Business_Processing::CQdfData
     const std::string& path = dataFile.F_getPath();
     if (!from || *from <= span.firstTime)
         return F_readFirstPacket(dataFile, channelName, channel, head);
-    uint32_t before = 0;
-    uint32_t after = 0;
-    CDateTimeSpan beforeDate;
-    CDateTimeSpan afterDate;
-    if (cache.F_findTimeBracket(path, channelName, CDateTimeSpan(*from), before, beforeDate, after,
-                                afterDate))
-        return channel.F_seekPacket(before);
-    uint32_t lower = beforeDate.F_isValid() ? before : span.firstIndex;
-    uint32_t upper = afterDate.F_isValid() ? after : span.lastIndex;
-    while (upper > lower + 1)
+    // A packet met at another index than the one sought is damage.
+    const auto readAt = [&](uint32_t index, int64_t& time, uint32_t& readIndex)
     {
-        const uint32_t middle = lower + (upper - lower) / 2;
-        int64_t time = 0;
-        if (!channel.F_seekPacket(middle) || F_readPacket(channel, packet, time, head) != E_read::packet ||
-            head.index != middle)
+        if (!channel.F_seekPacket(index) || F_readPacket(channel, packet, time, head) != E_read::packet ||
+            head.index != index)
             return false;
-        cache.P_addTimePosition(path, channelName, middle, CDateTimeSpan(time));
-        (time <= *from ? lower : upper) = middle;
-    }
-    return channel.F_seekPacket(lower);
+        readIndex = head.index;
+        return true;
+    };
+    uint32_t lower = 0;
+    return cache.F_findPacketAtOrBefore(
+               path, channelName, *from, span.firstIndex, span.lastIndex, readAt, [] { return false; },
+               lower) == Application::CQdfFileCache::E_search::found &&
+           channel.F_seekPacket(lower);
 }
 
 bool CStatisticsCollector::F_readPeriodValues(Storage_Qdf::CQdfChannel& channel,

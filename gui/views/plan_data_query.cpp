@@ -345,39 +345,25 @@ bool CBaseViewPlanDataQuery::F_findTrackFields(const Storage_Qdf::CQdfPacketDef&
 bool CBaseViewPlanDataQuery::F_seekTrackStart(_S_trackReader& reader, int64_t start, uint32_t firstIndex,
                                               uint32_t lastIndex, uint64_t& nextIndex, bool& canceled)
 {
-    const std::string& path = m_path;
-    const std::string& name = F_getChannelName();
     uint32_t lower = 0;
-    uint32_t upper = 0;
-    Tools_DateTime::CDateTimeSpan before;
-    Tools_DateTime::CDateTimeSpan after;
-    if (m_cache.F_findTimeBracket(path, name, Tools_DateTime::CDateTimeSpan(start), lower, before, upper,
-                                  after))
-        upper = lower;
-    else
+    const auto readAt = [&reader](uint32_t index, int64_t& date, uint32_t& readIndex)
     {
-        if (!before.F_isValid())
-            lower = firstIndex;
-        if (!after.F_isValid())
-            upper = lastIndex;
-    }
-    while (upper > lower + 1)
+        if (!reader.channel.F_seekPacket(index) || !reader.F_readPacket(date))
+            return false;
+        readIndex = reader.head.index;
+        return true;
+    };
+    switch (m_cache.F_findPacketAtOrBefore(
+        m_path, F_getChannelName(), start, firstIndex, lastIndex, readAt,
+        [this] { return F_isBreakRequested(); }, lower))
     {
-        if (F_isBreakRequested())
-        {
-            canceled = true;
-            return false;
-        }
-        const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
-        int64_t date = 0;
-        if (!reader.channel.F_seekPacket(middle) || !reader.F_readPacket(date) ||
-            reader.head.index <= lower || reader.head.index >= upper)
-            return false;
-        m_cache.P_addTimePosition(path, name, middle, Tools_DateTime::CDateTimeSpan(date));
-        if (date > start)
-            upper = middle;
-        else
-            lower = middle;
+    case Application::CQdfFileCache::E_search::found:
+        break;
+    case Application::CQdfFileCache::E_search::stopped:
+        canceled = true;
+        return false;
+    case Application::CQdfFileCache::E_search::failed:
+        return false;
     }
     if (!reader.channel.F_seekPacket(lower))
         return false;

@@ -197,38 +197,22 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
     else
     {
         uint32_t lower = 0;
-        uint32_t upper = 0;
-        Tools_DateTime::CDateTimeSpan before;
-        Tools_DateTime::CDateTimeSpan after;
-        if (m_cache.F_findTimeBracket(path, name, Tools_DateTime::CDateTimeSpan(m_windowStart), lower, before,
-                                      upper, after))
+        const auto readAt = [&](uint32_t index, int64_t& date, uint32_t& readIndex)
         {
-            upper = lower;
-        }
-        else
+            if (!channel.F_seekPacket(index) || !F_readPacket(channel, packet, head, date))
+                return false;
+            readIndex = head.index;
+            return true;
+        };
+        const auto search = m_cache.F_findPacketAtOrBefore(
+            path, name, m_windowStart, firstIndex, lastIndex, readAt, [this] { return F_isBreakRequested(); },
+            lower);
+        if (search == Application::CQdfFileCache::E_search::stopped)
+            return E_readCanceled;
+        if (search == Application::CQdfFileCache::E_search::failed)
         {
-            if (!before.F_isValid())
-                lower = firstIndex;
-            if (!after.F_isValid())
-                upper = lastIndex;
-        }
-        while (upper > lower + 1)
-        {
-            if (F_isBreakRequested())
-                return E_readCanceled;
-            const uint32_t middle = static_cast<uint32_t>((static_cast<uint64_t>(lower) + upper) / 2);
-            int64_t date = 0;
-            if (!channel.F_seekPacket(middle) || !F_readPacket(channel, packet, head, date) ||
-                head.index <= lower || head.index >= upper)
-            {
-                m_partial = true;
-                return E_readDone;
-            }
-            m_cache.P_addTimePosition(path, name, middle, Tools_DateTime::CDateTimeSpan(date));
-            if (date > m_windowStart)
-                upper = middle;
-            else
-                lower = middle;
+            m_partial = true;
+            return E_readDone;
         }
         if (!channel.F_seekPacket(lower))
         {

@@ -103,6 +103,59 @@ TEST(QdfFileCache, TimeBrackets)
     EXPECT_EQ(count, 4u);
 }
 
+// The search for the last packet at or before a date over a channel of packets i dated 10 * i,
+// 0 to 100: its answers, the reads the time index saves once it knows dates, and the ends.
+TEST(QdfFileCache, FindsThePacketAtOrBeforeADate)
+{
+    CQdfFileCache cache;
+    int reads = 0;
+    const auto readAt = [&reads](uint32_t index, int64_t& date, uint32_t& readIndex)
+    {
+        ++reads;
+        date = 10 * static_cast<int64_t>(index);
+        readIndex = index;
+        return true;
+    };
+    const auto never = [] { return false; };
+    const struct
+    {
+        int64_t date;
+        uint32_t index;
+    } cases[] = {{555, 55}, {550, 55}, {549, 54}, {3, 0}, {-5, 0}, {999, 99}, {2000, 99}};
+    for (const auto& test : cases)
+    {
+        uint32_t index = 12345;
+        EXPECT_EQ(cache.F_findPacketAtOrBefore(c_path, "IMU", test.date, 0, 100, readAt, never, index),
+                  CQdfFileCache::E_search::found)
+            << test.date;
+        EXPECT_EQ(index, test.index) << test.date;
+    }
+    // A date met before is answered from the index without reading.
+    reads = 0;
+    uint32_t index = 0;
+    EXPECT_EQ(cache.F_findPacketAtOrBefore(c_path, "IMU", 550, 0, 100, readAt, never, index),
+              CQdfFileCache::E_search::found);
+    EXPECT_EQ(index, 55u);
+    EXPECT_EQ(reads, 0);
+
+    // A read that fails, or meets a packet outside the bounds, is damage; a stop ends the search.
+    const auto failing = [](uint32_t, int64_t&, uint32_t&) { return false; };
+    const auto elsewhere = [](uint32_t, int64_t& date, uint32_t& readIndex)
+    {
+        date = 0;
+        readIndex = 0;
+        return true;
+    };
+    CQdfFileCache fresh;
+    EXPECT_EQ(fresh.F_findPacketAtOrBefore(c_path, "IMU", 555, 0, 100, failing, never, index),
+              CQdfFileCache::E_search::failed);
+    EXPECT_EQ(fresh.F_findPacketAtOrBefore(c_path, "IMU", 555, 0, 100, elsewhere, never, index),
+              CQdfFileCache::E_search::failed);
+    EXPECT_EQ(fresh.F_findPacketAtOrBefore(
+                  c_path, "IMU", 555, 0, 100, readAt, [] { return true; }, index),
+              CQdfFileCache::E_search::stopped);
+}
+
 TEST(QdfFileCache, SearchedIndexesKeepAtMost2000Dates)
 {
     CQdfFileCache cache;
