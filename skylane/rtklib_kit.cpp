@@ -207,6 +207,21 @@ bool F_isAntexFile(const std::string& path)
     return line.size() >= 80 && line.compare(60, 20, "ANTEX VERSION / SYST") == 0;
 }
 
+// Whether the file opens with the two bytes of a gzip stream.
+bool F_isGzipFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char head[2] = {};
+    ssize_t n = 0;
+    do
+        n = ::read(fd, head, sizeof head);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n == 2 && head[0] == 0x1F && head[1] == 0x8B;
+}
+
 // A text of a receiver file as a message may show it: control bytes as '?'.
 std::string F_printable(std::string text)
 {
@@ -216,14 +231,15 @@ std::string F_printable(std::string text)
     return text;
 }
 
-// A line of outside text as a message may quote it: at most 40 characters, control bytes as '?'.
-std::string F_excerpt(const std::string& line)
+// A line of outside text as a message may quote it: at most 40 characters (or the length given),
+// control bytes as '?'.
+std::string F_excerpt(const std::string& line, size_t length = 40)
 {
-    std::string text = line.substr(0, 40);
+    std::string text = line.substr(0, length);
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
             c = '?';
-    return text + (line.size() > 40 ? "..." : "");
+    return text + (line.size() > length ? "..." : "");
 }
 
 bool F_isBlank(const std::string& text)
@@ -243,6 +259,55 @@ double F_medianStep(const std::vector<double>& epochs)
     std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2),
                      steps.end());
     return steps[steps.size() / 2];
+}
+
+// How a child program ended.
+struct _S_childEnd
+{
+    bool started = false;
+    bool stopped = false;  // by the abort check, and killed
+    bool timedOut = false; // past the time limit, and killed
+    int exitCode = -1;
+};
+
+// Runs a program with its standard input from /dev/null and its standard error (with its standard
+// output when asked, else that goes to /dev/null) into a file. The abort check is polled, and the
+// child is killed when it answers true or when the time limit (0 for none) has passed. False when
+// the descriptors could not be opened.
+bool F_runChild(const std::vector<std::string>& arguments, const std::string& outputPath, bool withOutput,
+                const std::function<bool()>& abortCheck, std::chrono::milliseconds limit, _S_childEnd& end)
+{
+    end = _S_childEnd();
+    const int outputFd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (outputFd < 0 || nullFd < 0)
+    {
+        if (outputFd >= 0)
+            ::close(outputFd);
+        if (nullFd >= 0)
+            ::close(nullFd);
+        return false;
+    }
+    Communication_Process::CProcess process;
+    end.started = process.F_start(arguments, false, nullFd, withOutput ? outputFd : nullFd, outputFd);
+    ::close(outputFd);
+    ::close(nullFd);
+    if (!end.started)
+        return true;
+    const auto start = std::chrono::steady_clock::now();
+    while (process.F_isRunning())
+    {
+        end.stopped = abortCheck && abortCheck();
+        end.timedOut = limit.count() > 0 && std::chrono::steady_clock::now() - start > limit;
+        if (end.stopped || end.timedOut)
+        {
+            process.P_kill();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    end.exitCode = process.F_getExitCode();
+    return true;
 }
 
 // Reads the observation file of a receiver as RINEX 2.11 and 3.04 define it: the header, then the
@@ -611,6 +676,172 @@ int32_t F_leapSecondsAt(double gpsSeconds)
     return leap;
 }
 
+namespace
+{
+// A one-epoch observation file and one broadcast ephemeris: the least that rnx2rtkp takes to write a
+// solution header, whose program line names its version.
+std::string F_headerRecord(std::string content, const char* label)
+{
+    content.resize(60, ' ');
+    return content + label + "\n";
+}
+
+std::string F_versionObservations()
+{
+    return F_headerRecord("     2.11           OBSERVATION DATA    G", "RINEX VERSION / TYPE") +
+           F_headerRecord("     1    C1", "# / TYPES OF OBSERV") + F_headerRecord("", "END OF HEADER") +
+           " 24  2  8  0 10  0.0000000  0  1G01\n  23197904.483\n";
+}
+
+std::string F_versionEphemeris()
+{
+    return F_headerRecord("     2.11           N: GPS NAV DATA", "RINEX VERSION / TYPE") +
+           F_headerRecord("", "END OF HEADER") +
+           " 1 24  2  8  0  0  0.0 0.000000000000E+00 0.000000000000E+00 0.000000000000E+00\n"
+           "    1.000000000000E+00 0.000000000000E+00 0.000000000000E+00-3.141592653590E+00\n"
+           "    0.000000000000E+00 0.000000000000E+00 0.000000000000E+00 5.153795500000E+03\n"
+           "    3.456000000000E+05 0.000000000000E+00-2.967059728390E+00 0.000000000000E+00\n"
+           "    9.599310885969E-01 0.000000000000E+00 0.000000000000E+00 0.000000000000E+00\n"
+           "    0.000000000000E+00 1.000000000000E+00 2.300000000000E+03 0.000000000000E+00\n"
+           "    2.000000000000E+00 0.000000000000E+00 0.000000000000E+00 1.000000000000E+00\n"
+           "    3.455700000000E+05 4.000000000000E+00\n";
+}
+
+// The version in a program's version text: its first word of the form major.minor.build, with
+// whatever follows it ("2.4.3", "ver.2.4.3", "2.4.3 b34", "2.4.2p13"), or the demo5 fork, whose
+// releases ("demo5 b34i") are RTKLIB 2.4.3 with its own patches.
+bool F_readVersionText(const std::string& text, unsigned (&numbers)[3])
+{
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word)
+    {
+        if (word.compare(0, 4, "ver.") == 0)
+            word.erase(0, 4);
+        if (F_lower(word).compare(0, 5, "demo5") == 0)
+        {
+            numbers[0] = 2, numbers[1] = 4, numbers[2] = 3;
+            return true;
+        }
+        size_t at = 0;
+        bool ok = true;
+        for (int part = 0; ok && part < 3; ++part)
+        {
+            size_t digits = 0;
+            unsigned value = 0;
+            while (at < word.size() && std::isdigit(static_cast<unsigned char>(word[at])) && digits < 6)
+                value = value * 10 + static_cast<unsigned>(word[at++] - '0'), ++digits;
+            ok = digits > 0 && (at == word.size() || !std::isdigit(static_cast<unsigned char>(word[at])));
+            numbers[part] = value;
+            if (part < 2)
+                ok = ok && at < word.size() && word[at++] == '.';
+        }
+        if (ok && (at == word.size() || word[at] != '.'))
+            return true;
+    }
+    return false;
+}
+
+// The program line of a solution header ("% program   : RTKLIB ver.2.4.3"): its text after the
+// colon, or "" when the header has none.
+std::string F_programLine(const std::string& solution)
+{
+    std::istringstream lines(solution);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const std::string trimmed = F_trim(line);
+        if (trimmed.empty() || trimmed[0] != '%')
+            continue;
+        const std::string record = F_trim(trimmed.substr(1));
+        const size_t colon = record.find(':');
+        if (record.compare(0, 7, "program") == 0 && colon != std::string::npos)
+            return F_trim(record.substr(colon + 1));
+    }
+    return std::string();
+}
+
+// The first line of a program's output that is not blank; its progress lines end in carriage
+// returns.
+std::string F_firstOutputLine(const std::string& output)
+{
+    size_t start = 0;
+    while (start < output.size())
+    {
+        size_t end = output.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = F_trim(output.substr(start, end - start));
+        if (!line.empty())
+            return line;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+constexpr std::chrono::seconds c_versionAnswerLimit{10};
+} // namespace
+
+int32_t CRtklibKit::F_readVersion(unsigned& major, unsigned& minor, unsigned& build)
+{
+    m_lastVersionError.clear();
+    const std::string program = F_findProgram(m_programs.rnx2rtkp);
+    if (program.empty())
+    {
+        m_lastMissingProgram = m_programs.rnx2rtkp;
+        return F_error(c_programMissing);
+    }
+    Platform::CTemporaryFile folder;
+    std::string error;
+    if (!folder.F_createIn(Platform::F_getTemporaryFolder(), "skylane-version", error,
+                           Platform::CTemporaryFile::E_kind::folder))
+    {
+        m_lastVersionError = "the version of RTKLIB's rnx2rtkp could not be asked: " + error;
+        return F_error(c_noVersion);
+    }
+    const std::string base = folder.F_getPath() + "/version";
+    if (!F_writeWholeFile(base + ".conf", "out-outhead=on\n") ||
+        !F_writeWholeFile(base + ".obs", F_versionObservations()) ||
+        !F_writeWholeFile(base + ".nav", F_versionEphemeris()))
+        return F_error(c_writeFile);
+    _S_childEnd end;
+    if (!F_runChild({program, "-k", base + ".conf", "-o", base + ".pos", base + ".obs", base + ".nav"},
+                    base + ".out", true, nullptr, c_versionAnswerLimit, end))
+        return F_error(c_openFile);
+    if (!end.started)
+    {
+        m_lastMissingProgram = program;
+        return F_error(c_programMissing);
+    }
+    std::string solution, output;
+    F_readWholeFile(base + ".pos", solution);
+    F_readWholeFile(base + ".out", output);
+    const std::string programLine = F_programLine(solution);
+    unsigned numbers[3] = {};
+    if (!end.timedOut && !programLine.empty() && F_readVersionText(programLine, numbers))
+    {
+        major = numbers[0];
+        minor = numbers[1];
+        build = numbers[2];
+        return c_ok;
+    }
+    std::string answer;
+    if (end.timedOut)
+        answer = "it did not answer within " + std::to_string(c_versionAnswerLimit.count()) + " s";
+    else if (!programLine.empty())
+        answer = "the program line of its header reads '" + F_excerpt(programLine, 80) + "'";
+    else
+    {
+        const std::string line = F_firstOutputLine(output);
+        answer = line.empty() ? "it answered nothing" : "it answered '" + F_excerpt(line, 80) + "'";
+    }
+    if (!end.timedOut && end.exitCode != 0)
+        answer += " (exit code " + std::to_string(end.exitCode) + ")";
+    m_lastVersionError = "the RTKLIB program '" + program +
+                         "' gives no version major.minor.build: asked for a one-epoch solution, " + answer;
+    return F_error(c_noVersion);
+}
+
 CRtklibKit::CRtklibKit() = default;
 
 CRtklibKit::CRtklibKit(const _S_programs& programs) : m_programs(programs) {}
@@ -716,7 +947,7 @@ std::string CRtklibKit::F_getMessage(int32_t code) const
     case c_invalidHandle:
         return "invalid handle";
     case c_openFile:
-        return "error opening file";
+        return "error opening file" + (m_lastFileError.empty() ? std::string() : " " + m_lastFileError);
     case c_closeFile:
         return "error closing file";
     case c_writeFile:
@@ -743,6 +974,9 @@ std::string CRtklibKit::F_getMessage(int32_t code) const
         return "stopped on request";
     case c_featureUnavailable:
         return "not available with RTKLIB";
+    case c_noVersion:
+        return m_lastVersionError.empty() ? "the version of RTKLIB's rnx2rtkp is not known"
+                                          : m_lastVersionError;
     default:
         return "GNSS kit error " + std::to_string(F_kind(code));
     }
@@ -1062,7 +1296,18 @@ int32_t CRtklibKit::F_loadFile(uint32_t handle, const std::string& path)
             file.navigationPaths.push_back(navigation);
     }
     else
-        return F_error(access(path.c_str(), R_OK) == 0 ? c_invalidFile : c_openFile);
+    {
+        // Which file, and why: a compressed one is named as such, since it is one step from readable.
+        if (::access(path.c_str(), R_OK) != 0)
+        {
+            m_lastFileError = "'" + path + "': " + std::strerror(errno);
+            return F_error(c_openFile);
+        }
+        m_lastFileError = "'" + path + "': " +
+                          (F_isGzipFile(path) ? "the file is compressed (gzip); unpack it first"
+                                              : "neither RINEX observations nor SBF");
+        return F_error(c_invalidFile);
+    }
     std::string refusal;
     const int32_t code = F_readRinexObservation(file.observationPath, file, &refusal);
     if (!F_succeeded(code))
@@ -1097,6 +1342,7 @@ int32_t CRtklibKit::F_writeToFile(uint32_t handle, const std::string& path)
     const _S_stream* stream = F_getStream(handle);
     if (stream == nullptr)
         return F_error(c_invalidHandle);
+    m_lastFileError.clear();
     std::string text;
     if (stream->loaded)
     {
@@ -1406,37 +1652,18 @@ int32_t CRtklibKit::F_runProgram(const std::vector<std::string>& arguments, std:
     if (arguments.empty() || arguments[0].empty())
         return F_error(c_programMissing);
     const std::string errorPath = m_workFolder + "/program-" + std::to_string(++m_runs) + ".err";
-    const int errorFd = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (errorFd < 0 || nullFd < 0)
-    {
-        if (errorFd >= 0)
-            ::close(errorFd);
-        if (nullFd >= 0)
-            ::close(nullFd);
+    _S_childEnd end;
+    if (!F_runChild(arguments, errorPath, false, m_abortCheck, std::chrono::milliseconds(0), end))
         return F_error(c_openFile);
-    }
-    Communication_Process::CProcess process;
-    const bool started = process.F_start(arguments, false, nullFd, nullFd, errorFd);
-    ::close(errorFd);
-    ::close(nullFd);
-    if (!started)
+    if (!end.started)
     {
         m_lastMissingProgram = arguments[0];
         return F_error(c_programMissing);
     }
-    while (process.F_isRunning())
-    {
-        if (m_abortCheck && m_abortCheck())
-        {
-            process.P_kill();
-            return F_error(c_stopped);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const int exitCode = process.F_getExitCode();
+    if (end.stopped)
+        return F_error(c_stopped);
     F_readWholeFile(errorPath, errorText);
-    if (exitCode != 0)
+    if (end.exitCode != 0)
     {
         // The last line RTKLIB wrote (its progress lines end in carriage returns).
         std::string last;
@@ -1450,7 +1677,7 @@ int32_t CRtklibKit::F_runProgram(const std::vector<std::string>& arguments, std:
                 last = field;
         }
         m_lastProgramError = std::filesystem::path(arguments[0]).filename().string() + " ended with code " +
-                             std::to_string(exitCode) + (last.empty() ? std::string() : ": " + last);
+                             std::to_string(end.exitCode) + (last.empty() ? std::string() : ": " + last);
         return F_error(c_programFailed);
     }
     return c_ok;
@@ -1462,6 +1689,7 @@ int32_t CRtklibKit::F_calculatePvt(uint32_t rover, bool backward, uint32_t outpu
     _S_stream* outputStream = F_stream(output);
     if (roverStream == nullptr || !roverStream->loaded || outputStream == nullptr)
         return F_error(c_invalidHandle);
+    m_lastFileError.clear();
     if (F_findProgram(m_programs.rnx2rtkp).empty())
     {
         m_lastMissingProgram = m_programs.rnx2rtkp;
@@ -1598,8 +1826,14 @@ int32_t CRtklibKit::F_addNavigationFile(const std::string& path)
 {
     if (!F_isOpen())
         return F_error(c_invalidHandle);
+    m_lastFileError.clear();
     if (!F_isRinexFile(path, 'N'))
-        return F_error(::access(path.c_str(), R_OK) == 0 ? c_invalidFile : c_openFile);
+    {
+        const bool readable = ::access(path.c_str(), R_OK) == 0;
+        m_lastFileError =
+            "'" + path + "': " + (readable ? std::string("no RINEX navigation file") : std::strerror(errno));
+        return F_error(readable ? c_invalidFile : c_openFile);
+    }
     m_extraNavigation.push_back(path);
     return c_ok;
 }

@@ -39,6 +39,7 @@ constexpr int32_t c_invalidArgument = 62;
 constexpr int32_t c_noData = 63;
 constexpr int32_t c_stopped = 64;
 constexpr int32_t c_featureUnavailable = 65;
+constexpr int32_t c_noVersion = 66;
 
 constexpr int32_t F_error(int32_t kind)
 {
@@ -208,6 +209,11 @@ class CRtklibKit
     bool F_programsAvailable(std::string* missing = nullptr) const;
     const _S_programs& F_getPrograms() const { return m_programs; }
 
+    // The version of rnx2rtkp, from the program line of the header of a one-epoch solution that it
+    // is asked for ("RTKLIB ver.2.4.3"; "2.4.3 b34" and the demo5 fork's "demo5 b34i" are read
+    // too). Without one the message of c_noVersion names the program and quotes its answer.
+    int32_t F_readVersion(unsigned& major, unsigned& minor, unsigned& build);
+
     // Instance: checks the programs and makes the kit's working folder.
     int32_t F_open();
     int32_t F_close();
@@ -331,6 +337,7 @@ class CRtklibKit
     std::string m_lastMissingProgram;
     std::string m_lastProgramError;
     std::string m_lastFileError; // which receiver file was refused, and why
+    std::string m_lastVersionError;
 
     // Settings that the commands change.
     int32_t m_elevationMask = 15;

@@ -7,7 +7,6 @@
 #include "skylane/sbf_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -298,48 +297,11 @@ bool CSkylane::F_gnssEngineIsAvailable() const
 
 bool CSkylane::F_getVersion(unsigned& major, unsigned& minor, unsigned& build) const
 {
-    // RTKLIB's programs carry their version as a text "major.minor.build".
-    const std::string program = Kit::CRtklibKit::F_findProgram(m_kit->F_getPrograms().rnx2rtkp);
-    if (program.empty())
-        return false;
-    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::string text;
-    char buffer[65536];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < (64u << 20))
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
-    size_t start = 0;
-    while (start < text.size())
-    {
-        const size_t end = text.find('\0', start);
-        const std::string field = text.substr(start, (end == std::string::npos ? text.size() : end) - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        unsigned values[3] = {};
-        size_t at = 0;
-        int parts = 0;
-        bool ok = !field.empty() && field.size() <= 11;
-        while (ok && parts < 3)
-        {
-            size_t digits = 0;
-            unsigned value = 0;
-            while (at < field.size() && std::isdigit(static_cast<unsigned char>(field[at])) && digits < 4)
-                value = value * 10 + static_cast<unsigned>(field[at++] - '0'), ++digits;
-            ok = digits > 0;
-            values[parts++] = value;
-            if (parts < 3)
-                ok = ok && at < field.size() && field[at++] == '.';
-        }
-        if (ok && at == field.size())
-        {
-            major = values[0];
-            minor = values[1];
-            build = values[2];
-            return true;
-        }
-    }
+    // The processing engine asks before the kit is open and reports the kit's message of a failure.
+    const int32_t code = m_kit->F_readVersion(major, minor, build);
+    if (Kit::F_succeeded(code))
+        return true;
+    F_convert2EngineResults(code);
     return false;
 }
 
@@ -617,24 +579,11 @@ void CSkylane::printProgressSbfStream(uint32_t kind, float percent)
         progress(static_cast<double>(percent));
 }
 
-bool CSkylane::F_isReceiverFile(const std::string& path)
-{
-    bool sbf = false;
-    if (F_isRinexFile(path, 'O') || (F_isSbfFile(path, sbf) && sbf))
-        return true;
-    const bool readable = ::access(path.c_str(), R_OK) == 0;
-    P_message("the receiver file '" + path +
-                  (readable ? "' is neither RINEX observations nor SBF"
-                            : "' cannot be read: " + std::string(std::strerror(errno))),
-              E_error);
-    return false;
-}
-
 bool CSkylane::F_loadRoverFile(const std::string& path, bool offsetGiven, double east, double north,
                                double up, const std::string& antennaType)
 {
     (void)offsetGiven, (void)east, (void)north, (void)up, (void)antennaType;
-    if (path.empty() || !m_kitOpen || !F_isReceiverFile(path))
+    if (path.empty() || !m_kitOpen)
         return false;
     uint32_t stream = 0;
     if (!Kit::F_succeeded(m_kit->F_openStream(stream)))
@@ -717,7 +666,7 @@ bool CSkylane::F_loadBaseStationFile(const std::string& path, const std::string&
                                      double east, double north, double up, const std::string& antennaType)
 {
     _S_baseStation station;
-    if (path.empty() || !m_kitOpen || !F_isReceiverFile(path))
+    if (path.empty() || !m_kitOpen)
         return false;
     double fileLatitude = Kit::c_missing, fileLongitude = Kit::c_missing, fileAltitude = Kit::c_missing;
     double unused[3] = {};

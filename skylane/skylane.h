@@ -96,9 +96,6 @@ class CSkylane : public IGnssEngine
     void P_reportRun(bool backward) const;
     static void printProgressSbfStream(uint32_t kind, float percent);
     static void P_message(const std::string& text, E_messageType type = E_info);
-    // A receiver file the kit reads (RINEX observations or SBF); one that is neither is named in
-    // the log.
-    static bool F_isReceiverFile(const std::string& path);
 
     std::unique_ptr<Kit::CRtklibKit> m_kit;
     bool m_kitOpen = false;

@@ -333,8 +333,16 @@ bool CGNSSEngineWorkerThread::F_stopEngine()
 bool CGNSSEngineWorkerThread::F_checkEngineVersion()
 {
     unsigned major = 0, minor = 0, patch = 0;
-    if (m_engine == nullptr || !m_engine->F_getVersion(major, minor, patch))
+    if (m_engine == nullptr)
         return false;
+    if (!m_engine->F_getVersion(major, minor, patch))
+    {
+        // The run ends here: the engine's own text says which program gave no version.
+        std::string text;
+        m_engine->F_getGnssEngineTechError(text);
+        P_report(E_error, 0, Platform::F_formatMessage("the GNSS engine's version is unknown: %1", {text}));
+        return false;
+    }
     P_report(E_info, 218,
              Platform::F_formatMessage("processing using GNSS engine version %1!d!.%2!d!.%3!d!",
                                        {major, minor, patch}));

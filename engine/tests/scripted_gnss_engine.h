@@ -41,7 +41,7 @@ class CScriptedEngine : public IGnssEngine
     bool F_getVersion(unsigned& major, unsigned& minor, unsigned& build) const override
     {
         major = 2, minor = 4, build = 3;
-        return true;
+        return m_versionKnown;
     }
     bool F_gnssEngineIsAvailable() const override { return true; }
     bool F_loadRoverFile(const std::string&, bool, double, double, double, const std::string&) override
@@ -143,6 +143,7 @@ class CScriptedEngine : public IGnssEngine
 
     E_runMode m_mode = E_epochs;
     int m_epochs = 3;
+    bool m_versionKnown = true;
     _GnssEngineResults m_initResult = E_success;
     _GnssEngineResults m_parametersResult = E_success;
     std::atomic<int> m_initCalls{0};

@@ -120,6 +120,103 @@ TEST(AdapterWithoutKit, MissingProgramIsNamed)
     EXPECT_NE(text.find("rtklib"), std::string::npos) << text;
 }
 
+// Stand-ins for rnx2rtkp that write the given text as the program line of their solution header, or
+// answer as the wrappers and forks it may be installed as; runs without RTKLIB.
+TEST(AdapterWithoutKit, VersionIsReadFromTheSolutionHeaderOrItsAnswerSaid)
+{
+    Test_Support::CTemporaryFolder temporary{"skylane-version"};
+    const std::string header = "#!/bin/sh\n"
+                               "while [ $# -gt 1 ]; do [ \"$1\" = -o ] && out=\"$2\"; shift; done\n"
+                               "echo '% program   : ";
+    const struct
+    {
+        const char* name;
+        std::string script;
+        unsigned version[3]; // {0, 0, 0}: none
+        std::string message;
+    } cases[] = {
+        {"Debian's rtklib", header + "RTKLIB ver.2.4.3' > \"$out\"\n", {2, 4, 3}, ""},
+        {"with its patch level", header + "RTKLIB ver.2.4.3 b34' > \"$out\"\n", {2, 4, 3}, ""},
+        {"the release before", header + "rnx2rtkp ver.2.4.2p13' > \"$out\"\n", {2, 4, 2}, ""},
+        {"the demo5 fork", header + "RTKLIB ver.demo5 b34i' > \"$out\"\n", {2, 4, 3}, ""},
+        {"no build number",
+         header + "RTKLIB ver.2.4' > \"$out\"\n",
+         {0, 0, 0},
+         "asked for a one-epoch solution, the program line of its header reads 'RTKLIB ver.2.4'"},
+        {"a wrapper that prints nothing",
+         "#!/bin/sh\nexit 0\n",
+         {0, 0, 0},
+         "asked for a one-epoch solution, it answered nothing"},
+        {"a wrapper whose program is gone",
+         "#!/bin/sh\necho 'processing ...\r' >&2\necho '/opt/rtklib/rnx2rtkp: not found' >&2\nexit 127\n",
+         {0, 0, 0},
+         "it answered 'processing ...' (exit code 127)"},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string program = (temporary.F_folder() / ("rnx2rtkp-" + std::to_string(++index))).string();
+        std::ofstream(program) << c.script;
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        CSkylane engine(Kit::CRtklibKit::_S_programs{"convbin", program});
+        unsigned major = 0, minor = 0, build = 0;
+        const bool known = engine.F_getVersion(major, minor, build);
+        std::string text;
+        const uint32_t code = engine.F_getGnssEngineTechError(text);
+        if (c.message.empty())
+        {
+            EXPECT_TRUE(known) << text;
+            EXPECT_EQ((std::vector<unsigned>{major, minor, build}),
+                      (std::vector<unsigned>{c.version[0], c.version[1], c.version[2]}));
+            continue;
+        }
+        EXPECT_FALSE(known);
+        EXPECT_EQ(code, static_cast<uint32_t>(Kit::F_error(Kit::c_noVersion)));
+        EXPECT_NE(text.find("the RTKLIB program '" + program + "' gives no version major.minor.build"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    }
+}
+
+TEST_F(Adapter, RefusedReceiverFileIsAFailureThatSaysWhy)
+{
+    F_initialise(m_engine);
+    const std::string gzipped = F_write("rover.21o.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8));
+    const std::string text = F_write("notes.txt", "a receiver file it is not\n");
+    const std::string missing = m_folder + "/no-such-rover.obs";
+    const struct
+    {
+        std::string path;
+        int32_t kind;
+        std::string message;
+    } cases[] = {
+        {gzipped, Kit::c_invalidFile,
+         "invalid receiver file '" + gzipped + "': the file is compressed (gzip); unpack it first"},
+        {text, Kit::c_invalidFile,
+         "invalid receiver file '" + text + "': neither RINEX observations nor SBF"},
+        {missing, Kit::c_openFile, "error opening file '" + missing + "': No such file or directory"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        s_messages.clear();
+        EXPECT_FALSE(m_engine.F_loadRoverFile(c.path, false, 0, 0, 0, ""));
+        std::string said;
+        EXPECT_EQ(m_engine.F_getGnssEngineTechError(said), static_cast<uint32_t>(Kit::F_error(c.kind)));
+        EXPECT_EQ(said, c.message);
+        EXPECT_EQ(s_messages, std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(m_engine.F_getRoverStream(), 0u);
+    // A base station is refused alike.
+    EXPECT_FALSE(m_engine.F_loadBaseStationFile(gzipped, "B1", false, false, 0, 0, 0, 0, 0, 0, ""));
+    std::string said;
+    m_engine.F_getGnssEngineTechError(said);
+    EXPECT_EQ(said, cases[0].message);
+    EXPECT_TRUE(m_engine.F_getBaseStations().empty());
+}
+
 TEST_F(Adapter, IntervalFrequencyAndElevationMask)
 {
     EXPECT_FALSE(m_engine.F_setEpochInterval(1000)); // not initialised

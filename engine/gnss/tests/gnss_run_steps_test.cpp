@@ -117,6 +117,17 @@ TEST(GnssRunSteps, StartVersionAndStopGoThroughTheWorker)
     EXPECT_EQ(notifier.F_messages(), expected);
 }
 
+TEST(GnssRunSteps, AnEngineWithoutVersionEndsTheRunWithItsText)
+{
+    CRecordingNotifier notifier;
+    CGnssStepsWorker worker(notifier, nullptr);
+    ASSERT_TRUE(worker.F_gnssEngineIsAvailable());
+    worker.m_engine->m_versionKnown = false;
+    EXPECT_FALSE(worker.F_checkGnssEngineVersion());
+    EXPECT_EQ(notifier.F_messages(),
+              std::vector<std::string>{"2 the GNSS engine's version is unknown: kit said no"});
+}
+
 TEST(GnssRunSteps, WithoutAnEngineEveryStepFailsQuietly)
 {
     CRecordingNotifier notifier;
