@@ -873,7 +873,7 @@ std::string CRtklibKit::F_findProgram(const std::string& name)
 
 bool CRtklibKit::F_programsAvailable(std::string* missing) const
 {
-    for (const std::string* program : {&m_programs.rnx2rtkp, &m_programs.convbin})
+    for (const std::string* program : {&m_programs.rnx2rtkp, &m_programs.convbin, &m_programs.pos2kml})
     {
         if (F_findProgram(*program).empty())
         {
@@ -1728,6 +1728,9 @@ int32_t CRtklibKit::F_calculatePvt(uint32_t rover, bool backward, uint32_t outpu
     }
     if (epochs.empty())
         return F_error(c_notEnoughPvtData);
+    const int32_t geoid = F_takeGeoidHeights(solutionPath, epochs);
+    if (!F_succeeded(geoid))
+        return geoid;
     if (backward)
         std::reverse(epochs.begin(), epochs.end());
     const int direction = backward ? -1 : 1;
@@ -1786,8 +1789,8 @@ bool CRtklibKit::F_parseSolution(const std::string& text, int32_t leapSeconds,
         epoch.latitude = numbers[2] * degree;
         epoch.longitude = numbers[3] * degree;
         epoch.height = numbers[4];
-        // RTKLIB writes ellipsoidal heights and no geoid here.
-        epoch.undulation = 0.0f;
+        // The heights are ellipsoidal; the geoid separation is pos2kml's (F_takeGeoidHeights).
+        epoch.undulation = static_cast<float>(c_missing);
         epoch.latitudeVariance = static_cast<float>(numbers[7] * numbers[7]);
         epoch.longitudeVariance = static_cast<float>(numbers[8] * numbers[8]);
         epoch.heightVariance = static_cast<float>(numbers[9] * numbers[9]);
@@ -1820,6 +1823,85 @@ bool CRtklibKit::F_parseSolution(const std::string& text, int32_t leapSeconds,
                      [](const _S_validSolution& a, const _S_validSolution& b)
                      { return a.week != b.week ? a.week < b.week : a.towMs < b.towMs; });
     return true;
+}
+
+namespace
+{
+// A solution epoch's place as the degrees of its latitude and longitude, to the nine decimals that
+// rnx2rtkp writes and pos2kml writes back.
+using TPlaceKey = std::pair<int64_t, int64_t>;
+TPlaceKey F_placeKey(double latitudeDegrees, double longitudeDegrees)
+{
+    return {std::llround(latitudeDegrees * 1e9), std::llround(longitudeDegrees * 1e9)};
+}
+
+// The value of an attribute or an element in a part of a GPX text, "" when it has none.
+std::string F_gpxValue(const std::string& text, size_t begin, size_t end, const std::string& open, char close)
+{
+    const size_t at = text.find(open, begin);
+    if (at == std::string::npos || at >= end)
+        return std::string();
+    const size_t from = at + open.size();
+    const size_t to = text.find(close, from);
+    return to == std::string::npos || to > end ? std::string() : text.substr(from, to - from);
+}
+} // namespace
+
+int32_t CRtklibKit::F_takeGeoidHeights(const std::string& solutionPath, std::vector<_S_validSolution>& epochs)
+{
+    // pos2kml gives, with the geodetic altitude, the geoid separation of every waypoint of its GPX
+    // output, from the model rnx2rtkp uses for geodetic heights; the track (-c 0) is left out. The
+    // separation depends on the place alone, so each epoch is found by its latitude and longitude.
+    const std::string gpxPath = m_workFolder + "/geoid-" + std::to_string(++m_runs) + ".gpx";
+    std::string errorText;
+    const int32_t code = F_runProgram(
+        {F_findProgram(m_programs.pos2kml), "-gpx", "-ag", "-c", "0", "-o", gpxPath, solutionPath},
+        errorText);
+    if (!F_succeeded(code))
+    {
+        if (F_kind(code) == c_programMissing)
+            m_lastMissingProgram = m_programs.pos2kml;
+        return code;
+    }
+    std::string gpx;
+    const bool read = F_readWholeFile(gpxPath, gpx);
+    std::filesystem::remove(gpxPath);
+    if (!read)
+    {
+        m_lastProgramError = "pos2kml wrote no geoid separations" +
+                             (errorText.empty() ? std::string() : ": " + F_firstOutputLine(errorText));
+        return F_error(c_programFailed);
+    }
+    std::map<TPlaceKey, float> separations;
+    for (size_t at = gpx.find("<wpt "); at != std::string::npos; at = gpx.find("<wpt ", at + 1))
+    {
+        const size_t end = std::min(gpx.find("</wpt>", at), gpx.size());
+        double latitude = 0.0, longitude = 0.0, separation = 0.0;
+        if (F_readDouble(F_gpxValue(gpx, at, end, "lat=\"", '"'), latitude) &&
+            F_readDouble(F_gpxValue(gpx, at, end, "lon=\"", '"'), longitude) &&
+            F_readDouble(F_gpxValue(gpx, at, end, "<geoidheight>", '<'), separation))
+            separations[F_placeKey(latitude, longitude)] = static_cast<float>(separation);
+    }
+    constexpr double degree = 0.0174532925199433;
+    size_t missing = 0;
+    const _S_validSolution* first = nullptr;
+    for (_S_validSolution& epoch : epochs)
+    {
+        const auto found = separations.find(F_placeKey(epoch.latitude / degree, epoch.longitude / degree));
+        if (found != separations.end())
+            epoch.undulation = found->second;
+        else if (++missing == 1)
+            first = &epoch;
+    }
+    if (missing > 0)
+    {
+        m_lastProgramError = "pos2kml gave no geoid separation for " + std::to_string(missing) + " of the " +
+                             std::to_string(epochs.size()) + " solution epochs (the first in week " +
+                             std::to_string(first->week) + " at " +
+                             F_formatFixed(first->towMs / 1000.0, 0, 3) + " s)";
+        return F_error(c_programFailed);
+    }
+    return c_ok;
 }
 
 int32_t CRtklibKit::F_addNavigationFile(const std::string& path)

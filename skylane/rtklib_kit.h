@@ -15,8 +15,9 @@ namespace Business_Processing_Gnss
 
 // The GNSS post-processing kit that the adapter drives: receiver-file streams, reference insertion,
 // the receiver command channel and the PVT computation, over RTKLIB's programs convbin (receiver
-// files to RINEX) and rnx2rtkp (kinematic post-processing), run as child processes with argument
-// vectors and an options file that the kit writes.
+// files to RINEX), rnx2rtkp (kinematic post-processing) and pos2kml (the geoid separation of each
+// solution epoch, from RTKLIB's internal geoid model), run as child processes with argument vectors
+// and an options file that the kit writes.
 //
 // Result codes are 32-bit: the low 7 bits are the kind (0 success), a negative code is an error and
 // a non-negative one with non-zero low bits a notice.
@@ -195,6 +196,7 @@ class CRtklibKit
     {
         std::string convbin = "convbin";
         std::string rnx2rtkp = "rnx2rtkp";
+        std::string pos2kml = "pos2kml";
     };
 
     CRtklibKit();
@@ -273,13 +275,18 @@ class CRtklibKit
     const std::string& F_getAntennaFile() const { return m_antennaFile; }
 
     // The epochs of a solution file written by rnx2rtkp (GPS week and time of week, latitude,
-    // longitude and ellipsoidal height, quality and standard deviations), as the callback gets them.
+    // longitude and ellipsoidal height, quality and standard deviations), as the callback gets them;
+    // their undulation is missing until F_takeGeoidHeights gives it.
     // An epoch's date is its time taken to the nearest multiple of the resolution (seconds; 0 keeps
     // the time as written), then to the whole second: a receiver clock a millisecond behind gives
     // 519659.999 for the epoch of 519660.
     static bool F_parseSolution(const std::string& text, int32_t leapSeconds,
                                 std::vector<_S_validSolution>& epochs, std::string& error,
                                 double resolution = 0.0);
+
+    // The undulation of every epoch of a solution file from RTKLIB's internal geoid model, as pos2kml
+    // gives it for the epoch's latitude and longitude. An epoch it gives none for fails the whole.
+    int32_t F_takeGeoidHeights(const std::string& solutionPath, std::vector<_S_validSolution>& epochs);
 
     // Reads a RINEX observation file (2.x or 3.x): header values and the epoch times. A refusal
     // says why and at which line.

@@ -157,6 +157,119 @@ TEST_F(RtklibRun, BackwardRunDeliversTheEpochsInReverse)
     }
 }
 
+// The geoid separation is RTKLIB's: the same computation by hand, with geodetic heights over its
+// internal geoid model, gives every epoch the delivered altitude, the separation below the
+// ellipsoidal height, in either direction.
+TEST_F(RtklibRun, GeoidSeparationIsRtklibsInternalModelAtEveryEpoch)
+{
+    const SkylaneTests::_S_gnssScenario scenario = SkylaneTests::F_writeScenario(m_folder);
+    CSkylane engine;
+    F_start(engine, scenario);
+    const Kit::_S_stream* rover = engine.F_getKit().F_getStream(engine.F_getRoverStream());
+    ASSERT_NE(rover, nullptr);
+    for (const bool backward : {false, true})
+    {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        s_delivered.clear();
+        const std::string stem = m_folder + (backward ? "/run-bw" : "/run-fw");
+        engine.P_setOutputFileName(stem + ".sbf");
+        ASSERT_TRUE(engine.F_startRizeVarcessing(backward));
+        ASSERT_EQ(s_delivered.size(), scenario.rover.size());
+
+        std::ifstream in(stem + ".conf");
+        std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string ellipsoidal = "out-height        =ellipsoidal";
+        const size_t at = options.find(ellipsoidal);
+        ASSERT_NE(at, std::string::npos);
+        options.replace(at, ellipsoidal.size(), "out-height        =geodetic\nout-geoid         =internal");
+        std::ofstream(stem + "-geodetic.conf") << options;
+        std::string command;
+        for (const std::string& argument : engine.F_getKit().F_buildArguments(
+                 *rover, backward, stem + "-geodetic.conf", stem + "-geodetic.pos"))
+            command += Kit::F_shellQuote(argument) + " ";
+        ASSERT_EQ(std::system((command + "2>/dev/null").c_str()), 0) << command;
+
+        const auto read = [](const std::string& path)
+        {
+            std::ifstream file(path);
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::vector<Kit::_S_validSolution> epochs;
+            std::string error;
+            EXPECT_TRUE(Kit::CRtklibKit::F_parseSolution(text, 18, epochs, error)) << error;
+            return epochs;
+        };
+        const std::vector<Kit::_S_validSolution> heights = read(stem + ".sbf");
+        const std::vector<Kit::_S_validSolution> geodetic = read(stem + "-geodetic.pos");
+        ASSERT_EQ(geodetic.size(), s_delivered.size());
+        ASSERT_EQ(heights.size(), s_delivered.size());
+        for (size_t k = 0; k < geodetic.size(); ++k)
+        {
+            // The solutions in time order; a backward run delivers them in reverse.
+            const _S_pvtData& pvt = s_delivered[backward ? s_delivered.size() - 1 - k : k];
+            ASSERT_EQ(pvt.latitude, geodetic[k].latitude) << "epoch " << k;
+            // Each written to 0.1 mm.
+            EXPECT_NEAR(pvt.altitude, geodetic[k].height, 3e-4) << "epoch " << k;
+            EXPECT_NEAR(pvt.geoidalSeparation, heights[k].height - geodetic[k].height, 3e-4) << "epoch " << k;
+            // EGM96 as RTKLIB interpolates it, 80 m north and 150 m east of 48 N 11 E.
+            EXPECT_NEAR(pvt.geoidalSeparation, 45.955, 0.002) << "epoch " << k;
+        }
+    }
+}
+
+// pos2kml's separations found by each epoch's place, in either hemisphere, on both sides of the
+// antimeridian and of the geoid: the values of RTKLIB's model (EGM96 on a one-degree grid).
+TEST_F(RtklibRun, GeoidSeparationOfEachPlace)
+{
+    const struct
+    {
+        double latitude, longitude, separation;
+    } places[] = {
+        {35.13, 139.62, 36.3358}, {48.0, 11.0, 45.9560},     {-33.9, 18.4, 31.4087},
+        {0.0, 0.0, 17.1620},      {5.0, 78.0, -104.6830},    {-8.5, -179.95, 30.1464},
+        {64.2, 179.95, 4.0330},   {-89.99, -45.0, -29.5211}, {52.0, -1.25, 48.1085},
+        {19.4, -155.3, 11.3432},  {35.13, 139.62, 36.3358}, // a place met again
+    };
+    std::string solution = "% program   : RTKLIB ver.2.4.3\n";
+    for (size_t k = 0; k < std::size(places); ++k)
+    {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "2300 %10.3f %14.9f %14.9f   100.0000   1   8   0.0100   0.0100   0.0200   0.0000   "
+                      "0.0000   0.0000   0.00    9.9\n",
+                      345600.0 + static_cast<double>(k), places[k].latitude, places[k].longitude);
+        solution += line;
+    }
+    const std::string path = m_folder + "/places.pos";
+    std::ofstream(path) << solution;
+    std::vector<Kit::_S_validSolution> epochs;
+    std::string error;
+    ASSERT_TRUE(Kit::CRtklibKit::F_parseSolution(solution, 18, epochs, error)) << error;
+    ASSERT_EQ(epochs.size(), std::size(places));
+    const std::vector<Kit::_S_validSolution> parsed = epochs;
+
+    Kit::CRtklibKit kit;
+    ASSERT_EQ(kit.F_open(), Kit::c_ok);
+    ASSERT_EQ(kit.F_takeGeoidHeights(path, epochs), Kit::c_ok)
+        << kit.F_getMessage(Kit::F_error(Kit::c_programFailed));
+    for (size_t k = 0; k < epochs.size(); ++k)
+        EXPECT_FLOAT_EQ(epochs[k].undulation, static_cast<float>(places[k].separation))
+            << places[k].latitude << " " << places[k].longitude;
+
+    // An epoch that pos2kml gives no separation for fails the whole, and is named.
+    const std::string program = m_folder + "/pos2kml-without-waypoints";
+    std::ofstream(program) << "#!/bin/sh\nwhile [ $# -gt 1 ]; do [ \"$1\" = -o ] && out=\"$2\"; shift; done\n"
+                              "echo '<gpx></gpx>' > \"$out\"\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    Kit::CRtklibKit other(Kit::CRtklibKit::_S_programs{"convbin", "rnx2rtkp", program});
+    ASSERT_EQ(other.F_open(), Kit::c_ok);
+    epochs = parsed;
+    const int32_t code = other.F_takeGeoidHeights(path, epochs);
+    EXPECT_EQ(code, Kit::F_error(Kit::c_programFailed));
+    EXPECT_EQ(other.F_getMessage(code),
+              "RTKLIB failed: pos2kml gave no geoid separation for 11 of the 11 solution "
+              "epochs (the first in week 2300 at 345600.000 s)");
+}
+
 TEST_F(RtklibRun, EventRecordsFractionalEpochsAndNoLeapSecondsGiveEveryEpochOnItsSecond)
 {
     for (const double version : {2.11, 3.04})
