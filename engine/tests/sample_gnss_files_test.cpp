@@ -1,5 +1,6 @@
 // The sample mission's GNSS receiver files as RTKLIB reads them: rnx2rtkp, run as a child on the
-// rover against the base station, fixes the ambiguities and finds the antenna's track.
+// rover against the base station, fixes the ambiguities and finds the antenna's track; and the
+// mission's job with the GNSS engine, run by the engine on those files.
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/sample/sample_gnss_files.h"
 #include "foundation/tests/process_test_support.h"
@@ -172,6 +173,44 @@ TEST(SampleGnssFiles, RtklibFixesTheRoverAgainstTheBaseAndFollowsTheAntenna)
                     c.noiseScale, scores.epochs, scores.fixed, scores.horizontalRms() * 1e3,
                     scores.verticalRms() * 1e3, scores.largest * 1e3);
     }
+}
+
+TEST(SampleGnssFiles, EngineRunsTheMissionsGnssJobOnTheReceiverFiles)
+{
+    if (F_findProgram("rnx2rtkp").empty())
+        GTEST_SKIP() << "rnx2rtkp is not installed (Debian package rtklib)";
+    Engine_Test::CTemporaryFolder folder;
+    const auto run = [](const std::vector<std::string>& arguments)
+    {
+        Process_Test::CChild child(arguments);
+        std::string output, error;
+        EXPECT_EQ(child.F_finish(output, error, std::chrono::minutes(10)), 0) << output << error;
+        return output;
+    };
+    run({MAKE_SAMPLE_MISSION_PROGRAM, "--gnss-files", "--rest", "120", folder.F_folder().string(), "2"});
+    const std::string output = run({PELKOR_INS_PROGRAM, folder.F_path("job-gnss.xml")});
+    std::istringstream lines(output);
+    std::string line;
+    std::vector<std::string> offered;
+    while (std::getline(lines, line))
+    {
+        EXPECT_EQ(line.find("error :"), std::string::npos) << line;
+        if (line.find("gps 'GNSSPP'") != std::string::npos)
+            offered.push_back(line);
+    }
+    // The files load and merge, rnx2rtkp runs for both passes, and the GNSS engine's sensor is fed.
+    EXPECT_NE(output.find("GNSS files merge completed"), std::string::npos) << output;
+    EXPECT_NE(output.find("PP forward run: "), std::string::npos) << output;
+    EXPECT_NE(output.find("PP backward run: "), std::string::npos) << output;
+    ASSERT_EQ(offered.size(), 2u) << output;
+    for (const std::string& pass : offered)
+    {
+        std::printf("%s\n", pass.c_str());
+        const std::size_t at = pass.find("pass: ");
+        ASSERT_NE(at, std::string::npos) << pass;
+        EXPECT_GT(std::atoi(pass.c_str() + at + 6), 0) << pass;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.F_path("gnss/result.qdf")));
 }
 
 } // namespace

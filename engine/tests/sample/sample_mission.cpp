@@ -372,7 +372,7 @@ std::string F_advancedParameters(const _S_missionSettings& settings)
 // each other, above the usual elevation mask.
 std::string F_gnssEngineSensor()
 {
-    return R"(  <gps gpsId="gps2" label="GNSS engine" location="vehicle" enabled="yes">
+    return R"(  <gps gpsId="gps2" label="GNSSPP" location="vehicle" enabled="yes">
     <dataSource path="internal.gnssEngine"/>
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
@@ -406,7 +406,8 @@ std::string F_writeJob(const _S_missionSettings& settings, const std::string& pa
     <fineMisalignment heading="0" roll="0" pitch="0"/>
     <dataSource path="file01.IMU"/>
   </ins>
-  <gps label="GNSS" location="vehicle" enabled=")"
+  <gps )"
+        << (gnssEngine ? "gpsId=\"gps1\" " : "") << R"(label="GNSS" location="vehicle" enabled=")"
         << (gnssEngine ? "no" : "yes") << R"(">
     <dataSource path="file01.GPS_1"/>
     <leverArm xv1="0" xv2="0" xv3="0"/>
