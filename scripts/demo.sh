@@ -5,8 +5,10 @@
 # the raw log, PelkorIns processes the decoded file in three passes (forward, backward, smoothing),
 # the result is compared with the truth, exported as SBET (Trajex) and GeoJSON (Mapwright), and its
 # quality-control report written (Trackscan). For comparison, PelkorIns also processes the simulated
-# file the raw log was written from (simulated/), and both runs' errors are printed. Installs what it
-# needs and builds a Release tree of its own (build-demo/).
+# file the raw log was written from (simulated/), and the same mission once more with its GNSS
+# computed by the GNSS engine (RTKLIB) from the receivers' own files, a rover and a base station in
+# RINEX (gnss/); the three runs' errors are printed. Installs what it needs and builds a Release tree
+# of its own (build-demo/).
 # Usage: scripts/demo.sh [OUTPUT_FOLDER]   (demo-output/ by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,7 +27,7 @@ bin="$root/build-demo"
 
 echo "== writing the sample mission and its raw log into $out"
 rm -rf "$out"
-"$bin/engine/make_sample_mission" "$out"
+"$bin/engine/make_sample_mission" --gnss-files "$out"
 "$bin/decoder/make_sample_rawlog" "$out/mission.qdf" "$out/mission.log"
 
 # The console programs end their job when their standard input ends: each reads a FIFO opened for
@@ -51,6 +53,12 @@ sed -e 's|<outputFile id="output" path="result.qdf"|<outputFile id="output" path
 grep -q 'simulated/result.qdf' "$out/job-simulated.xml"
 (cd "$out" && "$bin/engine/PelkorIns" job-simulated.xml 0<>"$fifo")
 
+echo "== processing the mission with its GNSS from the rover and base station files (gnss/)"
+# The job's GPS is the GNSS engine's processing of gnss/rover.obs against gnss/base.obs; the mission's
+# own fixes are off. A failure here is reported at the end, after the other runs' results.
+gnss_status=0
+(cd "$out" && "$bin/engine/PelkorIns" job-gnss.xml 0<>"$fifo") || gnss_status=$?
+
 echo "== errors against the truth of the decoded file's run (after the alignment; GNSS outage from 900 s to 960 s)"
 "$bin/engine/compare_with_truth" "$out/truth.csv" 300 900 960 \
   "forward=$out/result-fw.qdf:demo-nav" \
@@ -65,6 +73,17 @@ echo "== errors against the truth of the simulated file's run (the same mission 
   "smoothed=$out/simulated/result.qdf:demo-nav" \
   "real-time=$out/mission.qdf:INS_NAV"
 
+echo "== errors against the truth of the run with the GNSS engine (GNSS from the receivers' files)"
+if [ "$gnss_status" -eq 0 ]; then
+  "$bin/engine/compare_with_truth" "$out/truth.csv" 300 900 960 \
+    "forward=$out/gnss/result-fw.qdf:demo-nav" \
+    "backward=$out/gnss/result-bw.qdf:demo-nav" \
+    "smoothed=$out/gnss/result.qdf:demo-nav" \
+    "real-time=$out/mission.qdf:INS_NAV"
+else
+  echo "   PelkorIns ended with $gnss_status on job-gnss.xml: no results to compare"
+fi
+
 echo "== exporting the smoothed trajectory and writing its report"
 "$bin/exporters/trajex/Trajex" /remote /a /c demo-nav "$out/result.qdf" "$out/result.sbet" 0<>"$fifo" >/dev/null
 "$bin/exporters/mapwright/Mapwright" /remote /c demo-nav /f GeoJSON "$out/result.qdf" "$out/result.geojson" \
@@ -76,4 +95,7 @@ echo "   result.qdf (smoothed, from the decoded file), result-fw.qdf (forward), 
 echo "   smrmsg_result.sbet (SBET and its accuracy), result.geojson,"
 echo "   result-report.html (quality-control report), decoded/ (the decoder's data files, report and logs),"
 echo "   mission.log (the raw log), truth.csv (the simulated truth), job-decoded.xml (the job on the decoded file),"
-echo "   simulated/ (the results of the simulated mission.qdf, job-simulated.xml), mission.qdf and job.xml"
+echo "   simulated/ (the results of the simulated mission.qdf, job-simulated.xml), mission.qdf and job.xml,"
+echo "   gnss/ (the rover and base station observations and their ephemerides in RINEX, the results of"
+echo "   job-gnss.xml and the GNSS engine's solutions)"
+exit "$gnss_status"

@@ -8,6 +8,9 @@
 //   --given-start       the job gives the true start position and attitude (no alignment)
 //   --rest SECONDS      the time at rest before the motion (300 by default)
 //   --outage START:SECONDS   a GNSS outage; repeated, they replace the default one
+//   --gnss-files        the GNSS receivers' files as well: gnss/rover.obs, gnss/base.obs and
+//                       gnss/rover.nav (RINEX 3.04), and job-gnss.xml, whose GPS is the GNSS
+//                       engine's processing of them (results in gnss/)
 //   --imu-bias-scale F, --imu-noise-scale F, --gnss-noise-scale F
 //                       the IMU biases, the IMU noise or the GNSS noise drawn into the data, as a
 //                       multiple of the figures the job gives (1 by default; 0 leaves them out)
@@ -31,9 +34,10 @@ bool F_number(const char* text, double& value)
 int F_usage(const char* why)
 {
     std::fprintf(stderr, "make_sample_mission: %s\n", why);
-    std::fprintf(stderr, "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
-                         "[--outage START:SECONDS]... [--imu-bias-scale F] [--imu-noise-scale F] "
-                         "[--gnss-noise-scale F] FOLDER [MINUTES [OUTAGE]]\n");
+    std::fprintf(stderr,
+                 "usage: make_sample_mission [--tactical] [--given-start] [--rest SECONDS] "
+                 "[--outage START:SECONDS]... [--gnss-files] [--imu-bias-scale F] [--imu-noise-scale F] "
+                 "[--gnss-noise-scale F] FOLDER [MINUTES [OUTAGE]]\n");
     return 2;
 }
 
@@ -44,6 +48,7 @@ int main(int argc, char** argv)
     Engine_Sample::_S_missionSettings settings;
     bool tactical = false;
     bool givenStart = false;
+    bool gnssFiles = false;
     double rest = settings.restSeconds;
     std::vector<Engine_Sample::_S_outage> outages;
     double errorScales[3] = {1.0, 1.0, 1.0}; // IMU biases, IMU noise, GNSS noise
@@ -55,6 +60,8 @@ int main(int argc, char** argv)
             tactical = true;
         else if (option == "--given-start")
             givenStart = true;
+        else if (option == "--gnss-files")
+            gnssFiles = true;
         else if (option == "--rest" && next + 1 < argc)
         {
             if (!F_number(argv[++next], rest) || !(rest >= 0.0 && rest <= 3600.0))
@@ -87,6 +94,7 @@ int main(int argc, char** argv)
         settings = Engine_Sample::F_tacticalSettings();
     settings.restSeconds = rest;
     settings.startGivenInJob = givenStart;
+    settings.gnssReceiverFiles = gnssFiles;
     settings.imuBiasScale = errorScales[0];
     settings.imuNoiseScale = errorScales[1];
     settings.gnssNoiseScale = errorScales[2];

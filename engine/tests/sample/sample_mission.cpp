@@ -1,6 +1,8 @@
 #include "engine/tests/sample/sample_mission.h"
 
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/sample/sample_gnss_files.h"
+#include "platform/file_stream.h"
 #include "vorna/tests/simulator/trajectory_simulator.h"
 
 #include <charconv>
@@ -47,10 +49,6 @@ constexpr std::uint32_t c_altitudeFromGnss = 0x10;
 // The INS's equipment, VESKER: its raw log names one in every IMU telegram, so the mission does too,
 // and the engine runs the same IMU model on the mission and on its decoded raw log.
 constexpr std::uint8_t c_equipmentType = 13;
-constexpr int c_utcYear = 2026;
-constexpr int c_utcMonth = 6;
-constexpr int c_utcDay = 1;
-constexpr int c_utcHour = 10;
 
 Jet F_atan2(Jet y, Jet x)
 {
@@ -148,17 +146,15 @@ double F_normalizedDegrees(double radians)
     return degrees;
 }
 
-double F_endSeconds(const _S_missionSettings& settings)
+// The antenna of the GPS fixes: the job gives the GPS no lever arm.
+void F_antenna(const CFigureOfEight& trajectory, double t, double& latitude, double& longitude,
+               double& height)
 {
-    return settings.restSeconds + settings.motionSeconds;
-}
-
-bool F_inOutage(const _S_missionSettings& settings, double t)
-{
-    for (const _S_outage& outage : settings.outages)
-        if (t >= outage.start && t < outage.start + outage.seconds)
-            return true;
-    return false;
+    Jet lat, lon, h;
+    trajectory.position(Jet::constant(t), lat, lon, h);
+    latitude = lat.v;
+    longitude = lon.v;
+    height = h.v;
 }
 
 std::string F_writeQdf(const _S_missionSettings& settings, const std::string& path)
@@ -196,7 +192,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
     double gyroWander[3] = {0.0, 0.0, 0.0};
     double accWander[3] = {0.0, 0.0, 0.0};
 
-    const double end = F_endSeconds(settings);
+    const double end = F_missionSeconds(settings);
     const auto imuCount = static_cast<std::int64_t>(std::floor(end * settings.imuRate));
     const double gnssPeriod = 1.0 / settings.gnssRate;
     double nextUtc = 0.0;
@@ -217,9 +213,9 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             // Missions longer than an hour go on into the next hours of the same day.
             const double second = std::fmod(nextUtc, 60.0);
             const auto minutes = static_cast<std::int64_t>(std::floor(nextUtc / 60.0));
-            const std::int64_t hour = c_utcHour + minutes / 60;
+            const std::int64_t hour = c_utcOriginHour + minutes / 60;
             if (hour >= 24 ||
-                !writer.F_writeUtc(utc, F_ticks(nextUtc), c_utcYear, c_utcMonth, c_utcDay,
+                !writer.F_writeUtc(utc, F_ticks(nextUtc), c_utcOriginYear, c_utcOriginMonth, c_utcOriginDay,
                                    static_cast<std::uint8_t>(hour), static_cast<std::uint8_t>(minutes % 60),
                                    static_cast<float>(second)))
                 return "cannot write the UTC packets of " + path;
@@ -285,12 +281,13 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
             const double northNoise = settings.gnssNoiseScale * settings.gnssHorizontalSd * normal(random);
             const double eastNoise = settings.gnssNoiseScale * settings.gnssHorizontalSd * normal(random);
             const double upNoise = settings.gnssNoiseScale * settings.gnssVerticalSd * normal(random);
-            if (F_inOutage(settings, t))
+            if (F_inGnssOutage(settings, t))
                 continue;
-            const vorna_sim::TrueState truth = vorna_sim::trueState(trajectory, t);
+            double antennaLatitude = 0.0, antennaLongitude = 0.0, antennaHeight = 0.0;
+            F_antenna(trajectory, t, antennaLatitude, antennaLongitude, antennaHeight);
             const double meridian = 6.3e6; // the noise is metres: radii to 1 % are plenty
-            const double latitude = truth.latitude + northNoise / meridian;
-            const double longitude = truth.longitude + eastNoise / (meridian * std::cos(truth.latitude));
+            const double latitude = antennaLatitude + northNoise / meridian;
+            const double longitude = antennaLongitude + eastNoise / (meridian * std::cos(antennaLatitude));
             const bool written = writer.F_writePacket<CQdfGpsPacketV3>(
                 gps,
                 [&](CQdfGpsPacketV3& packet)
@@ -300,7 +297,7 @@ std::string F_writeQdf(const _S_missionSettings& settings, const std::string& pa
                     packet.F_set<"gpsMode">(std::uint8_t{4});
                     packet.F_set<"latitude">(latitude / c_degree);
                     packet.F_set<"longitude">(longitude / c_degree);
-                    packet.F_set<"altitude">(static_cast<float>(truth.height + upNoise));
+                    packet.F_set<"altitude">(static_cast<float>(antennaHeight + upNoise));
                     packet.F_set<"northingSd">(static_cast<float>(settings.gnssHorizontalSd));
                     packet.F_set<"eastingSd">(static_cast<float>(settings.gnssHorizontalSd));
                     packet.F_set<"altitudeSd">(static_cast<float>(settings.gnssVerticalSd));
@@ -316,7 +313,7 @@ std::string F_writeTruth(const _S_missionSettings& settings, const std::string& 
 {
     std::ofstream out(path, std::ios::trunc);
     out << "time,latitude,longitude,height,north,east,up,heading,roll,pitch\n";
-    const double end = F_endSeconds(settings);
+    const double end = F_missionSeconds(settings);
     const double step = 0.1;
     for (std::int64_t k = 0; static_cast<double>(k) * step <= end; ++k)
     {
@@ -371,30 +368,60 @@ std::string F_advancedParameters(const _S_missionSettings& settings)
     return text + "  </advancedParameters>\n";
 }
 
-std::string F_writeJob(const _S_missionSettings& settings, const std::string& path)
+// The GNSS engine's sensor and processing in a job: the rover and base station of gnss/ against
+// each other, above the usual elevation mask.
+std::string F_gnssEngineSensor()
 {
-    std::ofstream out(path, std::ios::trunc);
+    return R"(  <gps gpsId="gps2" label="GNSSPP" location="vehicle" enabled="yes">
+    <dataSource path="internal.gnssEngine"/>
+    <leverArm xv1="0" xv2="0" xv3="0"/>
+  </gps>
+)";
+}
+
+std::string F_gnssProcessing()
+{
+    return std::string(R"(  <gnssProcessing enabled="true">
+    <rover path="gnss/)") +
+           c_roverObservationFile + R"("/>
+    <baseStation path="gnss/)" +
+           c_baseObservationFile + R"(" label="Sample base station" id="BASE"/>
+    <elevationMask>15</elevationMask>
+  </gnssProcessing>
+)";
+}
+
+// The job of the mission; with the GNSS engine, its GPS is the engine's processing of the receiver
+// files, the fixes of the mission's file are kept but off, and the results go to gnss/.
+std::string F_writeJob(const _S_missionSettings& settings, const std::string& path, bool gnssEngine)
+{
+    Platform::COutputFileStream out(path, std::ios::trunc);
     out << R"(<?xml version="1.0" encoding="iso-8859-1" standalone="yes"?>
 <pelkorInsParameters>
   <inputFile path="mission.qdf" id="file01"/>
-  <outputFile id="output" path="result.qdf"/>
+  <outputFile id="output" path=")"
+        << (gnssEngine ? "gnss/result.qdf" : "result.qdf") << R"("/>
   <ins>
     <roughMisalignment>front-left-top</roughMisalignment>
     <fineMisalignment heading="0" roll="0" pitch="0"/>
     <dataSource path="file01.IMU"/>
   </ins>
-  <gps label="GNSS" location="vehicle" enabled="yes">
+  <gps )"
+        << (gnssEngine ? "gpsId=\"gps1\" " : "") << R"(label="GNSS" location="vehicle" enabled=")"
+        << (gnssEngine ? "no" : "yes") << R"(">
     <dataSource path="file01.GPS_1"/>
     <leverArm xv1="0" xv2="0" xv3="0"/>
   </gps>
-  <insProcessing algorithm="optimized" initialDirection="forward" system=")"
+)" << (gnssEngine ? F_gnssEngineSensor() : std::string())
+        << R"(  <insProcessing algorithm="optimized" initialDirection="forward" system=")"
         << (settings.land ? "land" : "maritime") << R"(" alignmentMode=")"
         << (settings.startGivenInJob ? "none" : "gyrocompas") << R"(" outOfStraightness="false">
     <initialConditions>
 )" << F_initialConditions(settings)
         << R"(    </initialConditions>
   </insProcessing>
-  <output label="demo" intermediateTrajectory="true">
+)" << (gnssEngine ? F_gnssProcessing() : std::string())
+        << R"(  <output label="demo" intermediateTrajectory="true">
     <leverArm xv1="0" xv2="0" xv3="0"/>
     <misalignment heading="0" roll="0" pitch="0"/>
     <rate value="0.1"/>
@@ -423,6 +450,25 @@ _S_truth F_truthAt(const _S_missionSettings& settings, double t)
             state.pitch / c_degree};
 }
 
+void F_gnssAntennaAt(const _S_missionSettings& settings, double t, double& latitude, double& longitude,
+                     double& height)
+{
+    F_antenna(CFigureOfEight(settings.restSeconds), t, latitude, longitude, height);
+}
+
+bool F_inGnssOutage(const _S_missionSettings& settings, double t)
+{
+    for (const _S_outage& outage : settings.outages)
+        if (t >= outage.start && t < outage.start + outage.seconds)
+            return true;
+    return false;
+}
+
+double F_missionSeconds(const _S_missionSettings& settings)
+{
+    return settings.restSeconds + settings.motionSeconds;
+}
+
 _S_missionSettings F_tacticalSettings()
 {
     _S_missionSettings settings;
@@ -446,10 +492,13 @@ std::string F_writeSampleMission(const _S_missionSettings& settings, const std::
     const std::filesystem::path base(folder);
     for (const std::string& failure : {F_writeQdf(settings, (base / "mission.qdf").string()),
                                        F_writeTruth(settings, (base / "truth.csv").string()),
-                                       F_writeJob(settings, (base / "job.xml").string())})
+                                       F_writeJob(settings, (base / "job.xml").string(), false)})
         if (!failure.empty())
             return failure;
-    return {};
+    if (!settings.gnssReceiverFiles)
+        return {};
+    const std::string failure = F_writeGnssReceiverFiles(settings, (base / "gnss").string());
+    return failure.empty() ? F_writeJob(settings, (base / "job-gnss.xml").string(), true) : failure;
 }
 
 } // namespace Engine_Sample

@@ -51,7 +51,16 @@ struct _S_missionSettings
     double imuBiasScale = 1.0;
     double imuNoiseScale = 1.0;
     double gnssNoiseScale = 1.0;
+    // The GNSS receivers' own files as well (gnss/: a rover, a base station and their ephemerides in
+    // RINEX) and job-gnss.xml, whose GPS is the GNSS engine's processing of them.
+    bool gnssReceiverFiles = false;
 };
+
+// The UTC date of the file's time 0: the mission's first UTC packet.
+inline constexpr int c_utcOriginYear = 2026;
+inline constexpr int c_utcOriginMonth = 6;
+inline constexpr int c_utcOriginDay = 1;
+inline constexpr int c_utcOriginHour = 10;
 
 // A tactical-grade IMU (constant gyro bias 1 deg/h, ARW 0.05 deg/sqrt(h), constant accelerometer bias
 // 50 mGal, VRW 0.05 m/s/sqrt(h)) on a land vehicle whose job gives the filter those figures.
@@ -69,8 +78,21 @@ struct _S_truth
 
 _S_truth F_truthAt(const _S_missionSettings& settings, double t);
 
-// Writes folder/mission.qdf (IMU, UTC and GPS channels), folder/truth.csv and folder/job.xml;
-// answers an empty string or what failed.
+// Where the GPS fixes of the mission put the GNSS antenna at time t: latitude and longitude in
+// radians, ellipsoidal height in metres. The job gives the GPS no lever arm, so the antenna is at the
+// truth's point.
+void F_gnssAntennaAt(const _S_missionSettings& settings, double t, double& latitude, double& longitude,
+                     double& height);
+
+// Whether the mission has no GNSS at time t.
+bool F_inGnssOutage(const _S_missionSettings& settings, double t);
+
+// The end of the mission, seconds after the start of the file.
+double F_missionSeconds(const _S_missionSettings& settings);
+
+// Writes folder/mission.qdf (IMU, UTC and GPS channels), folder/truth.csv and folder/job.xml, and
+// with the receiver files folder/gnss/ and folder/job-gnss.xml; answers an empty string or what
+// failed.
 std::string F_writeSampleMission(const _S_missionSettings& settings, const std::string& folder);
 
 } // namespace Engine_Sample
