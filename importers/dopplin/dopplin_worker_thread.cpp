@@ -430,7 +430,7 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
                                                            static_cast<double>(inputLength)));
             lastProgress = now;
         }
-        if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
+        if (m_stopEvent.F_isSet())
         {
             m_canceled = true;
             break;

@@ -321,7 +321,7 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
     while (input.F_readLine(line))
     {
         ++lineNumber;
-        if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
+        if (m_stopEvent.F_isSet())
         {
             m_stopped = true;
             break;
