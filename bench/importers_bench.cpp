@@ -4,10 +4,10 @@
 // Each iteration runs one whole conversion of its importer's worker (settings, scan, output header,
 // the line loop, the output's commit) on the benchmark's thread, as the program's worker thread
 // runs it: input file in, QDF file out. The files are those of a user:
-//   - NMEA: a receiver's 1 Hz output, each second an RMC fix (taken) and a GGA, a GSA and a VTG
-//     sentence (counted and passed over), as a u-blox receiver writes them;
-//   - PD6: ensembles of eleven lines (SA, TS, WI, WS, WE, WD, BI, BS, BE, BD and a blank line that
-//     a "\r\n\n" line end leaves), every one with water and bottom track;
+//   - NMEA: a u-blox receiver's default output at 1 Hz, each second an RMC fix (taken) and a VTG, a
+//     GGA, a GSA, three GSV and a GLL sentence (counted and passed over);
+//   - PD6: ensembles of ten lines (SA, TS, WI, WS, WE, WD, BI, BS, BE, BD), every one with water and
+//     bottom track;
 //   - generic text: a depth logger's CSV rows (date, time, depth in centimetres) after a header
 //     line.
 // lines/s counts the lines of the input over the time of the conversion. The importers must stay
@@ -92,29 +92,42 @@ std::string F_file(const char* name, std::string (*write)())
 
 std::string F_nmeaText()
 {
+    // A u-blox receiver's default output, each second: RMC, VTG, GGA, GSA, three GSV and GLL.
     std::string text;
     for (std::uint64_t line = 0; line < g_lines; ++line)
     {
         // Within the day: the file's dates must not go back.
-        const std::uint64_t second = line / 4;
+        const std::uint64_t second = line / 8;
         const std::string time = F_timeOfDay(second, "%02u%02u%02u.00");
         const std::string latitude = "4717." + std::to_string(11437 + second % 7);
         const std::string longitude = "00833." + std::to_string(91522 + second % 5);
-        switch (line % 4)
+        switch (line % 8)
         {
         case 0:
-            text += F_checksummed("GNRMC," + time + ",A," + latitude + ",N," + longitude +
+            text += F_checksummed("GPRMC," + time + ",A," + latitude + ",N," + longitude +
                                   ",E,0.012,77.52,140524,,,A");
             break;
         case 1:
-            text += F_checksummed("GNGGA," + time + "," + latitude + ",N," + longitude +
-                                  ",E,1,12,0.62,499.6,M,48.0,M,,");
+            text += F_checksummed("GPVTG,77.52,T,,M,0.012,N,0.022,K,A");
             break;
         case 2:
-            text += F_checksummed("GNGSA,A,3,10,23,16,20,26,29,,,,,,,1.04,0.62,0.83");
+            text += F_checksummed("GPGGA," + time + "," + latitude + ",N," + longitude +
+                                  ",E,1,12,0.62,499.6,M,48.0,M,,");
+            break;
+        case 3:
+            text += F_checksummed("GPGSA,A,3,10,23,16,20,26,29,,,,,,,1.04,0.62,0.83");
+            break;
+        case 4:
+            text += F_checksummed("GPGSV,3,1,11,10,63,137,17,16,27,046,43,20,62,296,34,23,42,153,38");
+            break;
+        case 5:
+            text += F_checksummed("GPGSV,3,2,11,26,30,238,40,29,11,075,35,07,05,309,,13,08,050,");
+            break;
+        case 6:
+            text += F_checksummed("GPGSV,3,3,11,15,04,225,,18,01,340,,27,02,003,");
             break;
         default:
-            text += F_checksummed("GNVTG,77.52,T,,M,0.012,N,0.022,K,A");
+            text += F_checksummed("GPGLL," + latitude + ",N," + longitude + ",E," + time + ",A,A");
             break;
         }
     }
@@ -132,12 +145,11 @@ std::string F_pd6Text()
         ":BS,  +567,  +234,    -8,A\r\n",
         ":BE,  +500,  -350,    -8,A\r\n",
         ":BD,        +0.00,        +0.00,        +0.00,  12.34,  0.00\r\n",
-        "\r\n",
     };
     std::string text;
     for (std::uint64_t line = 0; line < g_lines;)
     {
-        const std::uint64_t ensemble = line / 11;
+        const std::uint64_t ensemble = line / 10;
         text += ":SA, -1.85, +0.42,123.45\r\n";
         char stamp[64];
         // Ten ensembles a second, within the day.
