@@ -26,6 +26,7 @@
 // files (default: the temporary folder). The files are created once the arguments are read, under
 // unique names, and removed at every end of the program (an interrupt included).
 
+#include "bench_arguments.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
 
@@ -469,25 +470,6 @@ void BM_QdfReadBackward(benchmark::State& state)
 void BM_QdfReadBatch(benchmark::State& state)
 {
     P_measureRead(state, E_read::batch);
-}
-
-// --tmpdir=DIR or --tmpdir DIR, taken out of the arguments; none when not given.
-const char* F_takeFolderArgument(int& argc, char** argv)
-{
-    const char* folder = nullptr;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--tmpdir=", 9) == 0)
-            folder = argv[i] + 9;
-        else if (std::strcmp(argv[i], "--tmpdir") == 0 && i + 1 < argc)
-            folder = argv[++i];
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return folder;
 }
 
 } // namespace

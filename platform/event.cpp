@@ -34,7 +34,10 @@ void CEvent::P_wait()
 bool CEvent::F_wait(std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_condition.wait_for(lock, timeout, [this] { return m_set; }))
+    // A zero timeout only looks: a timed wait that has already expired still sleeps in the kernel
+    // for the timer's slack, some 50 microseconds, which a loop polling once per item pays each time.
+    if (!m_set && (timeout <= std::chrono::milliseconds(0) ||
+                   !m_condition.wait_for(lock, timeout, [this] { return m_set; })))
         return false;
     if (!m_manualReset)
         m_set = false;

@@ -1,6 +1,7 @@
 #include "business/data_files/generic_text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Storage_GenericText
 {
@@ -49,6 +50,11 @@ CGenericTextFile::CGenericTextFile(const std::string& columnSeparator, const std
         m_columnCharacters.push_back(m_columnSeparator.substr(i, length));
         i += length;
     }
+    m_singleByteSeparators = std::all_of(m_columnCharacters.begin(), m_columnCharacters.end(),
+                                         [](const std::string& character) { return character.size() == 1; });
+    for (const std::string& character : m_columnCharacters)
+        if (character.size() == 1)
+            m_separatorBytes[static_cast<unsigned char>(character[0])] = true;
 }
 
 bool CGenericTextFile::Open(const std::string& path, unsigned openFlags, Platform::CFileException* error)
@@ -78,20 +84,14 @@ std::uint64_t CGenericTextFile::Seek(std::int64_t offset, E_seekOrigin origin)
     return position;
 }
 
-bool CGenericTextFile::F_nextByte(char& byte)
+bool CGenericTextFile::F_fillBuffer()
 {
-    if (m_bufferPosition == m_buffer.size())
-    {
-        m_buffer.resize(c_readSize);
-        const int64_t read = F_isOpen() ? F_readAt(m_filePosition, m_buffer.data(), c_readSize) : -1;
-        m_buffer.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-        m_bufferPosition = 0;
-        if (m_buffer.empty())
-            return false;
-        m_filePosition += m_buffer.size();
-    }
-    byte = m_buffer[m_bufferPosition++];
-    return true;
+    m_buffer.resize(c_readSize);
+    const int64_t read = F_isOpen() ? F_readAt(m_filePosition, m_buffer.data(), c_readSize) : -1;
+    m_buffer.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    m_bufferPosition = 0;
+    m_filePosition += m_buffer.size();
+    return !m_buffer.empty();
 }
 
 bool CGenericTextFile::F_readLine(std::string& line)
@@ -99,19 +99,25 @@ bool CGenericTextFile::F_readLine(std::string& line)
     line.clear();
     if (m_recordSeparator.empty())
         return false;
+    const std::size_t separatorSize = m_recordSeparator.size();
+    const char last = m_recordSeparator.back();
     bool anyByte = false;
-    char byte = 0;
-    while (F_nextByte(byte))
+    while (m_bufferPosition < m_buffer.size() || F_fillBuffer())
     {
         anyByte = true;
-        line.push_back(byte);
-        // The record ends at the first place where the line ends with the whole separator; testing the
-        // end each time also finds a separator that starts inside a partial match.
-        if (line.size() >= m_recordSeparator.size() &&
-            line.compare(line.size() - m_recordSeparator.size(), m_recordSeparator.size(),
-                         m_recordSeparator) == 0)
+        // A record can only end on the separator's last byte: the bytes up to the next one go in at
+        // once, then the line's end is compared with the whole separator, which also finds a
+        // separator that starts inside a partial match.
+        const char* const begin = m_buffer.data() + m_bufferPosition;
+        const char* const end = m_buffer.data() + m_buffer.size();
+        const char* const found = static_cast<const char*>(std::memchr(begin, last, end - begin));
+        const char* const stop = found != nullptr ? found + 1 : end;
+        line.append(begin, stop);
+        m_bufferPosition += static_cast<std::size_t>(stop - begin);
+        if (found != nullptr && line.size() >= separatorSize &&
+            line.compare(line.size() - separatorSize, separatorSize, m_recordSeparator) == 0)
         {
-            line.resize(line.size() - m_recordSeparator.size());
+            line.resize(line.size() - separatorSize);
             P_cutCarriageReturn(line);
             return true;
         }
@@ -128,29 +134,40 @@ void CGenericTextFile::P_cutCarriageReturn(std::string& line) const
 
 void CGenericTextFile::F_splitLine(const std::string& line, std::vector<std::string>& columns) const
 {
-    columns.clear();
-    std::string column;
+    // The columns' texts keep their storage from line to line.
+    std::size_t count = 0;
+    const auto close = [&](std::size_t first, std::size_t last)
+    {
+        if (count < columns.size())
+            columns[count].assign(line, first, last - first);
+        else
+            columns.emplace_back(line, first, last - first);
+        ++count;
+    };
+    std::size_t start = 0;
     for (std::size_t i = 0; i < line.size();)
     {
-        const std::size_t length =
-            std::min(F_sequenceLength(static_cast<unsigned char>(line[i])), line.size() - i);
+        const unsigned char lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = std::min(F_sequenceLength(lead), line.size() - i);
         bool separator = false;
-        for (const std::string& character : m_columnCharacters)
-            if (character.size() == length && line.compare(i, length, character) == 0)
-            {
-                separator = true;
-                break;
-            }
+        if (length == 1 && m_singleByteSeparators)
+            separator = m_separatorBytes[lead];
+        else
+            for (const std::string& character : m_columnCharacters)
+                if (character.size() == length && line.compare(i, length, character) == 0)
+                {
+                    separator = true;
+                    break;
+                }
         if (separator)
         {
-            columns.push_back(column);
-            column.clear();
+            close(start, i);
+            start = i + length;
         }
-        else
-            column.append(line, i, length);
         i += length;
     }
-    columns.push_back(column);
+    close(start, line.size());
+    columns.resize(count);
 }
 
 } // namespace Storage_GenericText

@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,14 +41,18 @@ class CGenericTextFile : public Platform::CFile
     const std::string& F_getRecordSeparator() const { return m_recordSeparator; }
 
   private:
-    // False at the end of the file or on a read error.
-    bool F_nextByte(char& byte);
+    // Reads the next part of the file into the buffer; false at the end of the file or on a read
+    // error.
+    bool F_fillBuffer();
     void P_cutCarriageReturn(std::string& line) const;
 
     std::string m_columnSeparator;
     std::string m_recordSeparator;
     // The column separator's characters, each as its UTF-8 bytes.
     std::vector<std::string> m_columnCharacters;
+    // When every one of them is one byte (the usual ";", "," or tab): those bytes, looked up at once.
+    bool m_singleByteSeparators = false;
+    std::array<bool, 256> m_separatorBytes{};
     std::vector<char> m_buffer;
     std::size_t m_bufferPosition = 0;
     uint64_t m_filePosition = 0;

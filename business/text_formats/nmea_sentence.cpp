@@ -71,35 +71,52 @@ void CNmeaSentence::P_clear()
 
 bool CNmeaSentence::F_parse(const std::string& text, bool verifyChecksum)
 {
-    P_clear();
-    if (text.empty() || text[0] != '$')
-        return false;
+    m_valid = false;
     // The checksum part: "*" and two hexadecimal digits end the text.
-    if (text.size() < 4 || text[text.size() - 3] != '*')
-        return false;
-    const int high = F_hexDigit(text[text.size() - 2]);
-    const int low = F_hexDigit(text[text.size() - 1]);
-    if (high < 0 || low < 0)
-        return false;
-    const std::string body = text.substr(1, text.size() - 4);
-    if (verifyChecksum && F_checksum(body) != static_cast<uint8_t>(high * 16 + low))
-        return false;
-
-    std::vector<std::string> words;
-    std::size_t position = 0;
-    while (true)
+    const int high = text.size() >= 4 ? F_hexDigit(text[text.size() - 2]) : -1;
+    const int low = text.size() >= 4 ? F_hexDigit(text[text.size() - 1]) : -1;
+    if (text.size() < 4 || text[0] != '$' || text[text.size() - 3] != '*' || high < 0 || low < 0)
     {
-        const std::size_t comma = body.find(',', position);
-        if (comma == std::string::npos)
-        {
-            words.push_back(body.substr(position));
-            break;
-        }
-        words.push_back(body.substr(position, comma - position));
-        position = comma + 1;
+        P_clear();
+        return false;
     }
-    m_address = words.front();
-    m_fields.assign(words.begin() + 1, words.end());
+    const char* const first = text.data() + 1;
+    const char* const last = text.data() + text.size() - 3;
+    // One pass: the checksum of the body, the address, then one field after each comma; the texts of
+    // the sentence read before keep their storage, so that a reader of many lines does not allocate
+    // for each.
+    uint8_t sum = 0;
+    std::size_t count = 0;
+    bool address = true;
+    const char* start = first;
+    for (const char* c = first;; ++c)
+    {
+        if (c != last && *c != ',')
+        {
+            sum ^= static_cast<uint8_t>(*c);
+            continue;
+        }
+        if (address)
+            m_address.assign(start, c);
+        else if (count < m_fields.size())
+            m_fields[count++].assign(start, c);
+        else
+        {
+            m_fields.emplace_back(start, c);
+            ++count;
+        }
+        address = false;
+        if (c == last)
+            break;
+        sum ^= static_cast<uint8_t>(',');
+        start = c + 1;
+    }
+    if (verifyChecksum && sum != static_cast<uint8_t>(high * 16 + low))
+    {
+        P_clear();
+        return false;
+    }
+    m_fields.resize(count);
     m_valid = true;
     return true;
 }

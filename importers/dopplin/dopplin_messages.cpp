@@ -15,8 +15,8 @@ constexpr Application::_S_messageText s_texts[] = {
     {5, "failed to write the header of the output file %1."},
     {6, "failed to initialize the header of the output file %1."},
     {7, "anti-chronological date in channel %1, the packet will be skipped"},
-    {8, "unrecognized frame at line %1!d!"},
-    {9, "bad frame detected at line %1!d!"},
+    {8, "unrecognized frame at line %1!d!: %2"},
+    {9, "bad frame detected at line %1!d!: %2"},
     {10, "failed to create a DVL water track packet"},
     {11, "failed to create a DVL botoom track packet"},
     {12, "failed to detect BI or WI frames"},
@@ -34,6 +34,11 @@ constexpr Application::_S_messageText s_texts[] = {
     {132, "failed to write the output file %1: %2."},
     {140, "%1!I64u! health lines (:HM) skipped"},
     {141, "nothing was imported: no DVL packet was written."},
+    {142, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
+    {143, "%1!I64u! %2 sentences passed over: the importer does not read them, their ensembles are kept "
+          "(the first at line %3!u!)."},
+    {144, "the input ends inside its line %1!u! ('%2'): the file is cut short."},
+    {145, "the last ensemble, from line %1!u!, ends before its :BD: its bottom track is not imported."},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

@@ -33,18 +33,39 @@ constexpr auto c_progressPeriod = std::chrono::milliseconds(1000);
 
 const CDateTimeSpan c_unsetSpan(0, CDateTimeSpan::E_invalid);
 
+// Rejected lines reported one by one before the rest are only counted.
+constexpr uint64_t c_reportedRejections = 20;
+
 // The next read of text without its line feed and then its carriage return; false at the end.
-bool F_readLine(std::FILE* input, std::string& line)
+// ended tells whether the read ended with a line feed.
+bool F_readLine(std::FILE* input, std::string& line, bool& ended)
 {
     char buffer[c_lineReadSize + 1];
     if (std::fgets(buffer, sizeof buffer, input) == nullptr)
         return false;
     line.assign(buffer);
-    if (!line.empty() && line.back() == '\n')
+    ended = !line.empty() && line.back() == '\n';
+    if (ended)
         line.pop_back();
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+bool F_readLine(std::FILE* input, std::string& line)
+{
+    bool ended = false;
+    return F_readLine(input, line, ended);
+}
+
+// Outside text as a message shows it: at most the first characters, control bytes as '?'.
+std::string F_shown(const std::string& text, std::size_t length = 24)
+{
+    std::string shown = text.substr(0, length);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return shown + (text.size() > length ? "..." : "");
 }
 
 std::string F_programPath()
@@ -136,6 +157,9 @@ int CDopplinWorkerThread::Run()
     m_lastBottomTrackDate = c_unsetSpan;
     m_lastWaterTrackDate = c_unsetSpan;
     m_linesRead = m_linesRejected = m_bottomTrackPackets = m_waterTrackPackets = m_healthLines = 0;
+    m_unknownSentences.clear();
+    m_lastLine.clear();
+    m_lastLineNumber = 0;
     m_canceled = false;
 
     E_runResult result = E_runResult::failed;
@@ -164,6 +188,10 @@ int CDopplinWorkerThread::Run()
                 const uint32_t summary = !written     ? MessageId::processAborted
                                          : m_canceled ? MessageId::processCanceled
                                                       : MessageId::processCompleted;
+                if (m_linesRejected > c_reportedRejections)
+                    P_send(E_warning, MessageId::moreLinesRejected,
+                           {m_linesRejected - c_reportedRejections,
+                            static_cast<unsigned>(c_reportedRejections)});
                 P_send(E_info, summary, {m_linesRead - m_linesRejected, m_linesRejected});
                 if (m_bottomTrack)
                     P_send(E_info, MessageId::bottomTrackCount, {m_bottomTrackPackets});
@@ -172,6 +200,9 @@ int CDopplinWorkerThread::Run()
             }
             if (m_healthLines > 0)
                 P_send(E_info, MessageId::healthLinesSkipped, {m_healthLines});
+            for (const auto& [identifier, counts] : m_unknownSentences)
+                P_send(E_warning, MessageId::unknownSentencesPassedOver,
+                       {counts.first, F_shown(identifier), counts.second});
             const bool empty = written && !m_canceled && m_bottomTrackPackets + m_waterTrackPackets == 0;
             if (empty)
                 P_send(E_warning, MessageId::nothingImported);
@@ -297,6 +328,13 @@ bool CDopplinWorkerThread::F_createOutputFile(const _S_kindsFound& kinds)
     return true;
 }
 
+void CDopplinWorkerThread::P_reject(uint32_t id, uint32_t lineNumber, const std::string& reason)
+{
+    ++m_linesRejected;
+    if (m_linesRejected <= c_reportedRejections)
+        P_send(E_warning, id, {lineNumber, reason});
+}
+
 bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength)
 {
     // The ensemble's accepted sentences and their values.
@@ -311,11 +349,16 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
     int32_t bottomY = 0;
     int32_t bottomZ = 0;
     char bottomStatus = 0;
+    // The line of the ensemble's time stamp, and the line whose rejection broke the ensemble (0 for
+    // none), for the reasons of the sentences after it.
+    uint32_t ensembleLine = 0;
+    uint32_t brokenAt = 0;
 
     uint32_t lineNumber = 0;
+    bool lineEnded = true;
     auto lastProgress = std::chrono::steady_clock::now();
     std::string line;
-    while (F_readLine(input, line))
+    while (F_readLine(input, line, lineEnded))
     {
         ++lineNumber;
         // Blank lines and health lines are no part of an ensemble: they leave it as it is.
@@ -326,33 +369,63 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
             ++m_healthLines;
             continue;
         }
+        // A sentence of a newer instrument (":RA" after each ":TS") is passed over and the ensemble
+        // goes on.
+        if (const std::string identifier = F_unknownSentenceIdentifier(line); !identifier.empty())
+        {
+            auto& [count, first] = m_unknownSentences[":" + identifier];
+            if (count++ == 0)
+                first = lineNumber;
+            continue;
+        }
         ++m_linesRead;
+        m_lastLine = line;
+        m_lastLineNumber = lineNumber;
+        const std::string kind = line.substr(0, 3);
         const auto clearFlags = [&]
         { timeStampAccepted = waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false; };
-        const auto reject = [&]
+        const auto reject = [&](const std::string& reason)
         {
-            P_send(E_error, MessageId::badFrame, {lineNumber});
-            ++m_linesRejected;
+            P_reject(MessageId::badFrame, lineNumber, reason);
             clearFlags();
+            brokenAt = lineNumber;
         };
+        // Why a sentence that needs its ensemble's time stamp cannot be taken.
+        const auto withoutTimeStamp = [&]
+        {
+            return brokenAt != 0 ? kind + " after line " + std::to_string(brokenAt) +
+                                       ", whose rejection broke its ensemble"
+                                 : kind + " before its ensemble's :TS";
+        };
+        const auto doesNotRead = [&](const char* fields)
+        { return "the " + kind + " sentence does not read (" + fields + "): '" + F_shown(line, 40) + "'"; };
 
         switch (F_classifySentence(line))
         {
         case E_unrecognised:
-            P_send(E_error, MessageId::unrecognizedFrame, {lineNumber});
-            ++m_linesRejected;
+            P_reject(MessageId::unrecognizedFrame, lineNumber, "not a PD6 sentence: '" + F_shown(line) + "'");
             clearFlags();
+            brokenAt = lineNumber;
             break;
         case E_ut:
         case E_sa:
             clearFlags();
+            brokenAt = 0;
             break;
         case E_ts:
             waterTrackAccepted = bottomTrackAccepted = bottomDistanceAccepted = false;
-            if (timeStampAccepted || !F_parseTsSentence(line, timeStamp, depth, speedOfSound))
-                reject();
+            if (timeStampAccepted)
+                reject("a second :TS in the ensemble of line " + std::to_string(ensembleLine) +
+                       " (no :SA or :UT between them)");
+            else if (!F_parseTsSentence(line, timeStamp, depth, speedOfSound))
+                reject(doesNotRead("a date and time YYMMDDHHmmsshh, salinity, temperature, depth, speed of "
+                                   "sound"));
             else
+            {
                 timeStampAccepted = true;
+                ensembleLine = lineNumber;
+                brokenAt = 0;
+            }
             break;
         case E_wi:
         {
@@ -360,9 +433,19 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
             int32_t y = 0;
             int32_t z = 0;
             char status = 0;
-            if (waterTrackAccepted || !timeStampAccepted || !F_parseWiSentence(line, x, y, z, status))
+            if (waterTrackAccepted)
             {
-                reject();
+                reject("a second :WI in the ensemble of line " + std::to_string(ensembleLine));
+                break;
+            }
+            if (!timeStampAccepted)
+            {
+                reject(withoutTimeStamp());
+                break;
+            }
+            if (!F_parseWiSentence(line, x, y, z, status))
+            {
+                reject(doesNotRead("X, Y, Z and error velocities, status"));
                 break;
             }
             waterTrackAccepted = true;
@@ -386,21 +469,35 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
         case E_bs:
         case E_be:
             if (!timeStampAccepted)
-                reject();
+                reject(withoutTimeStamp());
             break;
         case E_bi:
-            if (bottomTrackAccepted || !timeStampAccepted ||
-                !F_parseBiSentence(line, bottomX, bottomY, bottomZ, bottomStatus))
-                reject();
+            if (bottomTrackAccepted)
+                reject("a second :BI in the ensemble of line " + std::to_string(ensembleLine));
+            else if (!timeStampAccepted)
+                reject(withoutTimeStamp());
+            else if (!F_parseBiSentence(line, bottomX, bottomY, bottomZ, bottomStatus))
+                reject(doesNotRead("X, Y, Z and error velocities, status"));
             else
                 bottomTrackAccepted = true;
             break;
         case E_bd:
         {
             double range = 0.0;
-            if (bottomDistanceAccepted || !bottomTrackAccepted || !F_parseBdSentence(line, range))
+            if (bottomDistanceAccepted)
             {
-                reject();
+                reject("a second :BD in the ensemble of line " + std::to_string(ensembleLine));
+                break;
+            }
+            if (!bottomTrackAccepted)
+            {
+                reject(timeStampAccepted ? std::string(":BD without its ensemble's :BI")
+                                         : withoutTimeStamp());
+                break;
+            }
+            if (!F_parseBdSentence(line, range))
+            {
+                reject(doesNotRead("east, north and up distances, range to the bottom"));
                 break;
             }
             bottomDistanceAccepted = true;
@@ -430,11 +527,20 @@ bool CDopplinWorkerThread::F_convertLines(std::FILE* input, uint64_t inputLength
                                                            static_cast<double>(inputLength)));
             lastProgress = now;
         }
-        if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
+        if (m_stopEvent.F_isSet())
         {
             m_canceled = true;
             break;
         }
+    }
+    // What the end of the input left out: a last line cut short, a bottom track that its :BD never
+    // came to complete.
+    if (!m_canceled)
+    {
+        if (!lineEnded && m_lastLineNumber == lineNumber && !F_hasAllItsFields(m_lastLine))
+            P_send(E_warning, MessageId::inputCutShort, {m_lastLineNumber, F_shown(m_lastLine, 40)});
+        if (bottomTrackAccepted && !bottomDistanceAccepted && bottomStatus == 'A' && m_bottomTrack)
+            P_send(E_warning, MessageId::lastBottomTrackIncomplete, {ensembleLine});
     }
     return true;
 }

@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Storage_Qdf
 {
@@ -86,6 +88,8 @@ class CDopplinWorkerThread : public Tools::CThread
     void P_deleteOutputFile();
     // The loop over the lines; false when a packet could not be written.
     bool F_convertLines(std::FILE* input, uint64_t inputLength);
+    // A rejected line: the first ones reported with their number and reason, the others counted.
+    void P_reject(uint32_t id, uint32_t lineNumber, const std::string& reason);
     bool F_getPacketDate(const Tools_DateTime::CDateTime& timeStamp,
                          Tools_DateTime::CDateTimeSpan& packetDate);
     E_writeResult F_writeDvlPacket(Storage_Qdf::CQdfChannel* channel, Tools_DateTime::CDateTimeSpan& lastDate,
@@ -120,6 +124,12 @@ class CDopplinWorkerThread : public Tools::CThread
     uint64_t m_bottomTrackPackets = 0;
     uint64_t m_waterTrackPackets = 0;
     uint64_t m_healthLines = 0;
+    // Sentences of the sentence form that the importer does not read, by identifier (":RA"): their
+    // count and the first line.
+    std::map<std::string, std::pair<uint64_t, uint32_t>> m_unknownSentences;
+    // The last line of the input that was converted, and its number.
+    std::string m_lastLine;
+    uint32_t m_lastLineNumber = 0;
     bool m_canceled = false;
 };
 

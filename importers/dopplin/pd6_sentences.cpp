@@ -13,11 +13,13 @@ struct _S_sentenceEntry
 {
     const char* m_identifier;
     E_sentenceKind m_kind;
+    // The fields of the kind, its identifier included, without the optional ones (0: not checked).
+    std::size_t m_fields;
 };
 
 constexpr _S_sentenceEntry s_sentences[] = {
-    {"UT", E_ut}, {"SA", E_sa}, {"TS", E_ts}, {"WI", E_wi}, {"WS", E_ws}, {"WE", E_we},
-    {"WD", E_wd}, {"BI", E_bi}, {"BS", E_bs}, {"BE", E_be}, {"BD", E_bd},
+    {"UT", E_ut, 0}, {"SA", E_sa, 4}, {"TS", E_ts, 6}, {"WI", E_wi, 6}, {"WS", E_ws, 5}, {"WE", E_we, 5},
+    {"WD", E_wd, 6}, {"BI", E_bi, 6}, {"BS", E_bs, 5}, {"BE", E_be, 5}, {"BD", E_bd, 6},
 };
 
 // The fields of a line cut at commas; empty fields are dropped, so the first is the identifier with
@@ -68,6 +70,24 @@ E_sentenceKind F_classifySentence(const std::string& line)
         if (line[1] == entry.m_identifier[0] && line[2] == entry.m_identifier[1])
             return entry.m_kind;
     return E_unrecognised;
+}
+
+std::string F_unknownSentenceIdentifier(const std::string& line)
+{
+    const auto identifierCharacter = [](char c) { return (c >= 'A' && c <= 'Z') || F_isDigit(c); };
+    if (line.size() < 4 || line[0] != ':' || line[3] != ',' || !identifierCharacter(line[1]) ||
+        !identifierCharacter(line[2]) || F_classifySentence(line) != E_unrecognised)
+        return {};
+    return line.substr(1, 2);
+}
+
+bool F_hasAllItsFields(const std::string& line)
+{
+    const E_sentenceKind kind = F_classifySentence(line);
+    for (const _S_sentenceEntry& entry : s_sentences)
+        if (entry.m_kind == kind)
+            return F_splitFields(line).size() >= entry.m_fields;
+    return true;
 }
 
 bool F_isHealthLine(const std::string& line)

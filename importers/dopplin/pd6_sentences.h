@@ -29,6 +29,15 @@ enum E_sentenceKind : int32_t
 // identifier compared case-sensitively with the table; anything else is E_unrecognised.
 E_sentenceKind F_classifySentence(const std::string& line);
 
+// The identifier of a line of the sentence form (":", two capital letters or digits, ",") that the
+// table does not hold, as newer instruments write (":RA", the pressure and the beams' ranges); empty
+// for any other line.
+std::string F_unknownSentenceIdentifier(const std::string& line);
+
+// False for a sentence of the table that lacks fields of its kind, as the last line of a file cut
+// short does (":BE,  +500,  -3"); true for any other line.
+bool F_hasAllItsFields(const std::string& line);
+
 // A health line (":HM", the instrument's own status), which the conversion passes over.
 bool F_isHealthLine(const std::string& line);
 // A line of nothing but blanks: instruments that end lines with "\r\n\n" leave one after each.

@@ -59,6 +59,13 @@ class CNmeaDecodedSentence : public CNmeaSentence
         return m_fieldsValid;
     }
     bool F_isFieldsValid() const { return m_fieldsValid; }
+    // Takes the parsed base sentence and decodes it, as the constructor from it does; the texts of
+    // the sentence decoded before keep their storage, so that a writer of many lines reuses one.
+    void P_decodeFrom(const CNmeaSentence& base)
+    {
+        CNmeaSentence::operator=(base);
+        P_decode();
+    }
 
   protected:
     CNmeaDecodedSentence() = default;

@@ -2,6 +2,8 @@
 
 #include "foundation/latitude_longitude_adaptor.h"
 
+#include <limits>
+
 namespace Communication_Protocol_Nmea
 {
 namespace
@@ -29,47 +31,56 @@ bool F_isRmcAddress(const std::string& address)
            address[1] >= 'A' && address[1] <= 'Z' && address.compare(2, 3, "RMC") == 0;
 }
 
-bool CNmeaSentenceGPRMC::F_check(bool ok, const std::string& failure)
-{
-    if (!ok && m_failure.empty())
-        m_failure = failure;
-    return ok;
-}
-
 bool CNmeaSentenceGPRMC::F_decodeFields()
 {
     m_dateTime = Tools_DateTime::CDateTime();
     m_failure.clear();
+    m_voidFix = false;
     const std::size_t count = F_getFields().size();
     if (!F_isValid() || !F_isRmcAddress(F_getAddress()))
-        return F_check(false, "not an RMC sentence");
+        return F_check(false, [&] { return "not an RMC sentence"; });
     if (count != 11 && count != 12)
-        return F_check(false, "an RMC sentence has 11 or 12 fields, this one " + std::to_string(count));
+        return F_check(false, [&]
+                       { return "an RMC sentence has 11 or 12 fields, this one " + std::to_string(count); });
 
     bool valid = true;
     const std::string& time = F_field(0);
     const std::string& date = F_field(8);
     if (time.size() < 6)
-        valid &= F_check(false, F_fieldFailure(0, "UTC time", time));
+        valid &= F_check(false, [&] { return F_fieldFailure(0, "UTC time", time); });
     else if (date.size() != 6)
-        valid &= F_check(false, F_fieldFailure(8, "date ddmmyy", date));
+        valid &= F_check(false, [&] { return F_fieldFailure(8, "date ddmmyy", date); });
     else
         valid &= F_check(
             F_parseAssembledDate(time, date.substr(0, 2), date.substr(2, 2), date.substr(4, 2), m_dateTime),
-            "fields 0 and 8 (time " + time.substr(0, 12) + ", date " + date + ") form no date and time");
-    valid &= F_check(F_parseRmcStatus(F_field(1), m_status), F_fieldFailure(1, "status", F_field(1)));
-    valid &=
-        F_check(Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_parse(F_field(2) + F_field(3),
-                                                                                     m_latitude),
-                F_fieldFailure(2, "latitude", F_field(2) + (F_field(3).empty() ? "" : "," + F_field(3))));
-    valid &=
-        F_check(Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_parse(F_field(4) + F_field(5),
-                                                                                      m_longitude),
-                F_fieldFailure(4, "longitude", F_field(4) + (F_field(5).empty() ? "" : "," + F_field(5))));
-    valid &= F_check(F_readReal(F_field(6), m_speedOverGround),
-                     F_fieldFailure(6, "speed over ground", F_field(6)));
-    valid &= F_check(F_readReal(F_field(7), m_courseOverGround),
-                     F_fieldFailure(7, "course over ground", F_field(7)));
+            [&] {
+                return "fields 0 and 8 (time " + time.substr(0, 12) + ", date " + date +
+                       ") form no date and time";
+            });
+    valid &= F_check(F_parseRmcStatus(F_field(1), m_status),
+                     [&] { return F_fieldFailure(1, "status", F_field(1)); });
+    m_voidFix = F_field(1) == "V";
+    valid &= F_check(
+        Business_UserInterface_Text::CLatitudeLongitudeAdaptor(true).F_parse(F_field(2) + F_field(3),
+                                                                             m_latitude),
+        [&]
+        { return F_fieldFailure(2, "latitude", F_field(2) + (F_field(3).empty() ? "" : "," + F_field(3))); });
+    valid &= F_check(Business_UserInterface_Text::CLatitudeLongitudeAdaptor(false).F_parse(
+                         F_field(4) + F_field(5), m_longitude),
+                     [&] {
+                         return F_fieldFailure(4, "longitude",
+                                               F_field(4) + (F_field(5).empty() ? "" : "," + F_field(5)));
+                     });
+    // An empty speed or course is not given; a text that does not read is a fault.
+    const auto readGiven = [](const std::string& text, float& value)
+    {
+        value = std::numeric_limits<float>::quiet_NaN();
+        return text.empty() || F_readReal(text, value);
+    };
+    valid &= F_check(readGiven(F_field(6), m_speedOverGround),
+                     [&] { return F_fieldFailure(6, "speed over ground", F_field(6)); });
+    valid &= F_check(readGiven(F_field(7), m_courseOverGround),
+                     [&] { return F_fieldFailure(7, "course over ground", F_field(7)); });
 
     m_magneticVariation = 0.0F;
     const std::string& direction = F_field(10);
@@ -79,11 +90,13 @@ bool CNmeaSentenceGPRMC::F_decodeFields()
             F_readReal(F_field(9), m_magneticVariation) && (direction == "E" || direction == "W");
         if (read && direction == "W")
             m_magneticVariation = -m_magneticVariation;
-        valid &= F_check(read, F_fieldFailure(9, "magnetic variation", F_field(9) + "," + direction));
+        valid &= F_check(read, [&]
+                         { return F_fieldFailure(9, "magnetic variation", F_field(9) + "," + direction); });
     }
     m_mode = 0;
     if (count == 12)
-        valid &= F_check(F_parseRmcMode(F_field(11), m_mode), F_fieldFailure(11, "mode", F_field(11)));
+        valid &= F_check(F_parseRmcMode(F_field(11), m_mode),
+                         [&] { return F_fieldFailure(11, "mode", F_field(11)); });
     return valid;
 }
 

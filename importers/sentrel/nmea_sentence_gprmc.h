@@ -11,8 +11,9 @@ namespace Communication_Protocol_Nmea
 // send the same sentence from other talkers ("GNRMC", "GLRMC", "GARMC", "GBRMC"...): any talker
 // is read.
 //
-// Every field but the magnetic variation and the mode must hold its value: an empty speed or
-// course (a receiver without a fix sends them) makes the sentence invalid.
+// A receiver at rest leaves the course, and sometimes the speed, empty: the fix stands, and the value
+// that is not given reads as NaN. Every other field but the magnetic variation and the mode must hold
+// its value. A void fix (status "V") gives no position, whatever its other fields hold.
 class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
 {
   public:
@@ -24,8 +25,11 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
     int32_t F_getStatus() const { return m_status; }
     double F_getLatitude() const { return m_latitude; }
     double F_getLongitude() const { return m_longitude; }
-    // Knots.
+    // True for an RMC sentence of 11 or 12 fields whose status is "V", valid or not otherwise.
+    bool F_isVoidFix() const { return m_voidFix; }
+    // Knots; NaN when the field is empty.
     float F_getSpeedOverGround() const { return m_speedOverGround; }
+    // Degrees; NaN when the field is empty.
     float F_getCourseOverGround() const { return m_courseOverGround; }
     // Degrees, east positive; 0 when absent.
     float F_getMagneticVariation() const { return m_magneticVariation; }
@@ -36,11 +40,17 @@ class CNmeaSentenceGPRMC final : public CNmeaDecodedSentence
 
   private:
     bool F_decodeFields() override;
-    // Notes the first failure; answers ok.
-    bool F_check(bool ok, const std::string& failure);
+    // Notes the first failure, its text made only then; answers ok.
+    template <class TFailure> bool F_check(bool ok, TFailure failure)
+    {
+        if (!ok && m_failure.empty())
+            m_failure = failure();
+        return ok;
+    }
 
     Tools_DateTime::CDateTime m_dateTime;
     int32_t m_status = 0;
+    bool m_voidFix = false;
     double m_latitude = 0.0;
     double m_longitude = 0.0;
     float m_speedOverGround = 0.0F;

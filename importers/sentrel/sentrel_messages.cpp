@@ -30,6 +30,11 @@ constexpr Application::_S_messageText s_messages[] = {
     {MessageId::moreLinesRejected, "%1!I64u! more lines rejected (the first %2!u! are reported above)."},
     {MessageId::unrecognisedSentences, "%1!I64u! %2 sentences not recognised, not imported."},
     {MessageId::nothingImported, "nothing was imported: not one line of the input was accepted."},
+    {MessageId::voidFixesPassedOver,
+     "%1!I64u! void RMC fixes (status V: the receiver had no position) passed over, not imported."},
+    {MessageId::courseOrSpeedNotGiven,
+     "%1!I64u! RMC fixes without a course and %2!I64u! without a speed over ground (a receiver at rest "
+     "leaves them empty) imported, their course and speed not given (NaN)."},
     {MessageId::outputIsFolder, "the output file %1 is a folder; nothing is written."},
     {MessageId::staleTemporariesRemoved,
      "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},

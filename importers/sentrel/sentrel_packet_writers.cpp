@@ -11,6 +11,8 @@
 #include "qdf/qdf_ins_packets.h"
 #include "qdf/qdf_nmea_packets.h"
 
+#include <cmath>
+
 namespace Application_Sentrel
 {
 
@@ -60,13 +62,21 @@ bool CSentrelWorkerThread::F_writePkselPacket(const TSentence& base, uint16_t ch
 
 bool CSentrelWorkerThread::F_writeGprmcPacket(const TSentence& base, uint16_t channelId)
 {
-    const CNmeaSentenceGPRMC s(base);
+    CNmeaSentenceGPRMC& s = m_rmc;
+    s.P_decodeFrom(base);
+    // A void fix has no position, and its date may be the receiver's default one (a rollover year,
+    // 2099): it neither dates the file nor becomes a packet.
+    if (s.F_isVoidFix())
+    {
+        m_passedOver = true;
+        return false;
+    }
     if (!s.F_isFieldsValid())
     {
         m_rejection = s.F_getFailure();
         return false;
     }
-    return F_writeDatedPacket<CQdfNmeaGPRMCPacketV1>(
+    const bool written = F_writeDatedPacket<CQdfNmeaGPRMCPacketV1>(
         channelId, s.F_getDateTime(),
         [&s](CQdfNmeaGPRMCPacketV1& p)
         {
@@ -79,6 +89,12 @@ bool CSentrelWorkerThread::F_writeGprmcPacket(const TSentence& base, uint16_t ch
             p.F_set<"magneticVariation">(s.F_getMagneticVariation());
             p.F_setMode(static_cast<uint8_t>(s.F_getMode() >= 1 && s.F_getMode() <= 5 ? s.F_getMode() : 0));
         });
+    if (written)
+    {
+        m_fixesWithoutSpeed += std::isnan(s.F_getSpeedOverGround()) ? 1 : 0;
+        m_fixesWithoutCourse += std::isnan(s.F_getCourseOverGround()) ? 1 : 0;
+    }
+    return written;
 }
 
 bool CSentrelWorkerThread::F_writePkeonEchoAttPacket(const TSentence& base, uint16_t channelId)

@@ -138,12 +138,11 @@ class CLineReader
     int m_error = 0;
 };
 
-// The line without its trailing carriage returns and line feeds.
-std::string F_cutLineEnd(std::string line)
+// Takes the trailing carriage returns and line feeds off the line.
+void P_cutLineEnd(std::string& line)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
-    return line;
 }
 
 // Lines reported one by one before the rest are only counted.
@@ -219,6 +218,8 @@ struct CSentrelWorkerThread::_S_run
     uint64_t m_rejectionsCounted = 0;
     // Unrecognised sentences by address.
     std::map<std::string, uint64_t> m_unrecognisedTags;
+    // The sentence of the line under conversion, kept from line to line with its storage.
+    Communication_Protocol_Nmea::CNmeaSentence m_sentence;
 };
 
 CSentrelWorkerThread::CSentrelWorkerThread(TNotification& notifier) : m_notifier(notifier) {}
@@ -344,6 +345,7 @@ void CSentrelWorkerThread::P_convert(_S_run& run)
 {
     m_writeFailed = false;
     m_writeError = 0;
+    m_fixesWithoutSpeed = m_fixesWithoutCourse = m_voidFixes = 0;
     if (!F_openInput(run))
         return;
     std::vector<std::string> tags;
@@ -374,7 +376,8 @@ bool CSentrelWorkerThread::F_scanSentenceTags(_S_run& run, std::vector<std::stri
     while (linesRead < m_framesToDetect && run.m_input.F_readPart(part))
     {
         ++linesRead;
-        if (!sentence.F_parse(F_cutLineEnd(part), m_verifyChecksum))
+        P_cutLineEnd(part);
+        if (!sentence.F_parse(part, m_verifyChecksum))
             continue;
         // Every talker's RMC sentence goes to the one RMC channel.
         const std::string tag = Communication_Protocol_Nmea::F_isRmcAddress(sentence.F_getAddress())
@@ -550,10 +553,14 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
             ++run.m_lineNumber;
         run.m_longLine = continues || (!lineEnded && part.size() == CLineReader::c_maxPart);
         m_rejection.clear();
-        const int outcome = F_convertLine(run, F_cutLineEnd(part));
+        m_passedOver = false;
+        P_cutLineEnd(part);
+        const int outcome = F_convertLine(run, part);
         ++run.m_total;
-        if (outcome > 0)
+        if (outcome == 1)
             ++run.m_accepted;
+        else if (outcome == 2)
+            ++m_voidFixes;
         else if (outcome < 0)
             ++run.m_unrecognised;
         else if (!m_writeFailed)
@@ -579,13 +586,19 @@ void CSentrelWorkerThread::P_convertLines(_S_run& run)
         run.m_failed = true;
         return;
     }
-    const uint64_t rejected = run.m_total - run.m_unrecognised - run.m_accepted;
+    const uint64_t rejected = run.m_total - run.m_unrecognised - run.m_accepted - m_voidFixes;
     if (run.m_rejectionsCounted > 0)
         P_send(E_warning, MessageId::moreLinesRejected,
                {static_cast<unsigned long long>(run.m_rejectionsCounted),
                 static_cast<unsigned>(c_reportedRejections)});
     P_send(E_info, run.m_stopped ? MessageId::processStopped : MessageId::processComplete,
            {static_cast<unsigned long long>(run.m_accepted), static_cast<unsigned long long>(rejected)});
+    if (m_voidFixes > 0)
+        P_send(E_info, MessageId::voidFixesPassedOver, {static_cast<unsigned long long>(m_voidFixes)});
+    if (m_fixesWithoutCourse + m_fixesWithoutSpeed > 0)
+        P_send(E_info, MessageId::courseOrSpeedNotGiven,
+               {static_cast<unsigned long long>(m_fixesWithoutCourse),
+                static_cast<unsigned long long>(m_fixesWithoutSpeed)});
     for (const auto& [tag, count] : run.m_unrecognisedTags)
         P_send(E_info, MessageId::unrecognisedSentences, {static_cast<unsigned long long>(count), tag});
     for (const auto& [beacon, count] : run.m_beaconCounts)
@@ -614,7 +627,7 @@ void CSentrelWorkerThread::P_reportRejection(_S_run& run, const std::string& rea
 
 int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
 {
-    Communication_Protocol_Nmea::CNmeaSentence sentence;
+    Communication_Protocol_Nmea::CNmeaSentence& sentence = run.m_sentence;
     if (!sentence.F_parse(line, m_verifyChecksum))
     {
         m_rejection = run.m_longLine ? "a piece of a line longer than " +
@@ -626,6 +639,8 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
     const std::vector<std::string>& fields = sentence.F_getFields();
     const auto decide = [this, &tag, &fields](bool written)
     {
+        if (m_passedOver)
+            return 2;
         if (!written && m_rejection.empty() && !m_writeFailed)
         {
             // The kind as the proprietary sentences name it: "$PKEON,ECHO,ATT", "$PKEOH,TTR_IN".
@@ -708,8 +723,11 @@ int CSentrelWorkerThread::F_convertLine(_S_run& run, const std::string& line)
     }
     // Any other sentence, or a kind the scan did not find: counted by its address.
     const std::string shown = F_shown(tag, 16);
-    if (run.m_unrecognisedTags.count(shown) > 0 || run.m_unrecognisedTags.size() < c_countedTags)
-        ++run.m_unrecognisedTags[shown];
+    const auto counted = run.m_unrecognisedTags.find(shown);
+    if (counted != run.m_unrecognisedTags.end())
+        ++counted->second;
+    else if (run.m_unrecognisedTags.size() < c_countedTags)
+        run.m_unrecognisedTags.emplace(shown, 1);
     else
         ++run.m_unrecognisedTags["(other)"];
     return -1;

@@ -6,6 +6,7 @@
 #include "foundation/process_interfaces.h"
 #include "foundation/thread.h"
 #include "foundation/time_of_day.h"
+#include "importers/sentrel/nmea_sentence_gprmc.h"
 #include "importers/sentrel/sentrel_config_file.h"
 #include "importers/sentrel/sentrel_messages.h"
 #include "platform/event.h"
@@ -99,7 +100,7 @@ class CSentrelWorkerThread : public Tools::CThread
     bool F_createOutput(_S_run& run, const std::vector<std::string>& tags);
     bool F_declareDefinitionsAndChannels(_S_run& run, const std::vector<std::string>& tags);
     void P_convertLines(_S_run& run);
-    // Accepted (1), rejected (0, m_rejection says why) or unrecognised (-1).
+    // Accepted (1), rejected (0, m_rejection says why), unrecognised (-1) or passed over (2).
     int F_convertLine(_S_run& run, const std::string& line);
     // A rejected line: the first ones are reported with their number and reason, the others counted.
     void P_reportRejection(_S_run& run, const std::string& reason);
@@ -159,8 +160,17 @@ class CSentrelWorkerThread : public Tools::CThread
     Storage_Qdf::CQdfFile* m_output = nullptr;
     int m_writeError = 0;
     bool m_writeFailed = false;
+    // The RMC sentence of the line under conversion, kept from line to line with its storage (the
+    // receivers' most frequent sentence).
+    Communication_Protocol_Nmea::CNmeaSentenceGPRMC m_rmc;
     // Why the line under conversion was rejected, when a writer knows.
     std::string m_rejection;
+    // Set by a writer whose line is a good one that gives nothing to import (a void fix).
+    bool m_passedOver = false;
+    // Of the conversion: RMC fixes written without a speed or a course, void fixes passed over.
+    uint64_t m_fixesWithoutSpeed = 0;
+    uint64_t m_fixesWithoutCourse = 0;
+    uint64_t m_voidFixes = 0;
 
     std::atomic<E_runResult> m_runResult{E_runResult::none};
 };

@@ -11,7 +11,7 @@ constexpr Application::_S_messageText s_texts[] = {
     {0, "COM initialization failed."},
     {3, "command line syntax is not valid."},
     {4, "failed to open input file %1."},
-    {5, "failed to identify the file using the first line."},
+    {5, "failed to identify the file using the first line: %1."},
     {6, "failed to load the definition file: %1."},
     {7, "unsupported packet definition %2 version %1!u!."},
     {8, "record definition is missing."},

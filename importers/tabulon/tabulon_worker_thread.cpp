@@ -16,6 +16,8 @@
 #include "storage_xml/dom/validated_xml_document.h"
 #include "storage_xml/files/generic_text_definition_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +46,65 @@ std::string F_shownTag(const std::string& tag)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
             c = '?';
     return shown + (tag.size() > 24 ? "..." : "");
+}
+
+// Outside text in a message: control bytes as '?', cut after 60 characters.
+std::string F_shownLine(const std::string& text)
+{
+    std::string shown = text.substr(0, 60);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return "'" + shown + (text.size() > 60 ? "...'" : "'");
+}
+
+// What keeps the file's first line from being the definition's header line.
+std::string F_headerLineMismatch(const Storage_GenericText::CGenericTextFile& input, bool read,
+                                 const std::string& line, const std::string& header)
+{
+    if (!read)
+        return "the file is empty, the definition expects the header line " + F_shownLine(header);
+    const auto lower = [](std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    if (lower(line) == lower(header))
+        return "it differs from the definition's header line " + F_shownLine(header) +
+               " only in the case of its letters";
+    std::vector<std::string> columns;
+    std::vector<std::string> expected;
+    input.F_splitLine(line, columns);
+    input.F_splitLine(header, expected);
+    // Empty columns at the end: separators after the last column, as a spreadsheet writes them.
+    const auto emptyFrom = [](const std::vector<std::string>& texts, std::size_t first) {
+        return std::all_of(texts.begin() + first, texts.end(),
+                           [](const std::string& t) { return t.empty(); });
+    };
+    const bool samePrefix = [&]
+    {
+        const std::size_t shorter = std::min(columns.size(), expected.size());
+        return std::equal(columns.begin(), columns.begin() + shorter, expected.begin());
+    }();
+    if (samePrefix && columns.size() > expected.size() && emptyFrom(columns, expected.size()))
+        return "the line " + F_shownLine(line) + " ends with a column separator ('" +
+               input.F_getColumnSeparator() +
+               "') after its last column, which the definition's header line " + F_shownLine(header) +
+               " does not have";
+    if (samePrefix && expected.size() > columns.size() && emptyFrom(expected, columns.size()))
+        return "the definition's header line " + F_shownLine(header) + " ends with a column separator ('" +
+               input.F_getColumnSeparator() + "') that the line " + F_shownLine(line) + " does not have";
+    if (columns.size() != expected.size())
+        return "the line " + F_shownLine(line) + " has " + std::to_string(columns.size()) +
+               " columns, the definition's header line " + F_shownLine(header) + " " +
+               std::to_string(expected.size());
+    std::size_t column = 0;
+    while (column < columns.size() && columns[column] == expected[column])
+        ++column;
+    return "column " + std::to_string(column + 1) + " of the line " + F_shownLine(line) + " is " +
+           F_shownLine(columns[column]) + " where the definition's header line " + F_shownLine(header) +
+           " has " + F_shownLine(expected[column]);
 }
 
 std::string F_programPath()
@@ -168,10 +229,11 @@ int CTabulonWorkerThread::Run()
                     E_error, MessageId::inputOpenFailed,
                     {std::string(osError != 0 ? std::strerror(osError) : openError.what()).substr(0, 1024)});
             }
-            else if (definition->F_hasTagLine() &&
-                     (!input.F_readLine(tagLine) || tagLine != definition->F_getTagLine()))
+            else if (const bool headerRead = definition->F_hasTagLine() && input.F_readLine(tagLine);
+                     definition->F_hasTagLine() && (!headerRead || tagLine != definition->F_getTagLine()))
             {
-                P_send(E_error, MessageId::tagLineMismatch);
+                P_send(E_error, MessageId::tagLineMismatch,
+                       {F_headerLineMismatch(input, headerRead, tagLine, definition->F_getTagLine())});
             }
             else if (std::unique_ptr<Storage_Qdf::CQdfFile> output = F_createOutputFile(*definition))
             {
@@ -321,7 +383,7 @@ bool CTabulonWorkerThread::F_importLines(Storage_GenericText::CGenericTextFile& 
     while (input.F_readLine(line))
     {
         ++lineNumber;
-        if (m_stopEvent.F_wait(std::chrono::milliseconds(0)))
+        if (m_stopEvent.F_isSet())
         {
             m_stopped = true;
             break;

@@ -62,7 +62,9 @@ std::vector<_S_killCase> F_cases()
         {"Dopplin",
          [](const std::string& folder)
          {
-             P_writePd6(F_join(folder, "large.pd6"), 5000);
+             // Long enough to be caught running: the conversion reads some five million lines a
+             // second.
+             P_writePd6(F_join(folder, "large.pd6"), 20000);
              P_writePd6(F_join(folder, "small.pd6"), 3);
          },
          [=](const std::string& folder, bool large)

@@ -61,6 +61,10 @@ TEST_F(GenericText, ReadsRecords)
     EXPECT_EQ(F_readAll("a\r|b\r|", "|"), (V{"a\r", "b\r"}));
     const std::string longLine(1000, 'q');
     EXPECT_EQ(F_readAll(longLine + "\r\n" + longLine, "\r\n"), (V{longLine, longLine}));
+    // A separator across the file's reads of 4096 bytes, and one that only looks like starting there.
+    const std::string first(4095, 'q');
+    EXPECT_EQ(F_readAll(first + "\r\nb", "\r\n"), (V{first, "b"}));
+    EXPECT_EQ(F_readAll(first + "ab|c|", "b|"), (V{first + "a", "c|"}));
 
     CGenericTextFile file(",", "\r\n");
     ASSERT_TRUE(file.Open(F_write("ab\r\ncd\r\nef"), Platform::CFile::modeRead));

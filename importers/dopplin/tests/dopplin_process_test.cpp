@@ -233,11 +233,17 @@ TEST_F(DopplinProcess, BadTimeStampsAndBadLinesAreRefusedWithTheirLineAndTheEnse
                             ":BD,1,2,3,4,5\r\n" +
                             F_ensemble("21011509301750", "4,5,6,4,A", "40,50,60,4,A", "6.0");
     ASSERT_EQ(F_run(log), 0) << m_stdout;
-    EXPECT_EQ(m_stdout, "message error \"bad frame detected at line 12\"\r\n"
-                        "message error \"bad frame detected at line 13\"\r\n"
-                        "message error \"bad frame detected at line 15\"\r\n"
-                        "message error \"unrecognized frame at line 16\"\r\n"
-                        "message error \"bad frame detected at line 17\"\r\n"
+    EXPECT_EQ(m_stdout, "message warning \"bad frame detected at line 12: the :TS sentence does not read (a "
+                        "date and time YYMMDDHHmmsshh, salinity, temperature, depth, speed of sound): "
+                        "':TS,21131509301650,35.0,12.5,5.0,1500.0'\"\r\n"
+                        "message warning \"bad frame detected at line 13: :WI after line 12, whose rejection "
+                        "broke its ensemble\"\r\n"
+                        "message warning \"bad frame detected at line 15: the :TS sentence does not read (a "
+                        "date and time YYMMDDHHmmsshh, salinity, temperature, depth, speed of sound): "
+                        "':TS,2101150930165X,35.0,12.5,5.0,1500.0'\"\r\n"
+                        "message warning \"unrecognized frame at line 16: not a PD6 sentence: 'hello'\"\r\n"
+                        "message warning \"bad frame detected at line 17: :BD after line 16, whose rejection "
+                        "broke its ensemble\"\r\n"
                         "message info \"process completed. 22 records accepted, 5 records rejected.\"\r\n"
                         "message info \"2 packets of bottom track data\"\r\n"
                         "message info \"2 packets of water track data\"\r\n"
@@ -247,6 +253,81 @@ TEST_F(DopplinProcess, BadTimeStampsAndBadLinesAreRefusedWithTheirLineAndTheEnse
     ASSERT_EQ(bottom.size(), 2u);
     EXPECT_EQ(bottom[1].date, 2 * c_second);
     EXPECT_FLOAT_EQ(bottom[1].altitude, 6.0F);
+}
+
+TEST_F(DopplinProcess, UnknownSentencesArePassedOverAndACutLastLineIsSaid)
+{
+    // Newer instruments write ":RA" (pressure and the beams' ranges) after each ":TS".
+    const auto withRa = [](const std::string& stamp)
+    {
+        std::string ensemble = F_ensemble(stamp, "1,2,3,4,A", "10,20,30,4,A", "5.0");
+        const std::size_t wi = ensemble.find(":WI,");
+        return ensemble.insert(wi, ":RA,+00045.2,  12.34,  12.40,  12.31,  12.36\r\n");
+    };
+    const std::string two = withRa("21011509301550") + withRa("21011509301650");
+    // The second ensemble runs from line 12 (its :TS line 13): its line 21 is ":BE,1,2,3,A", its :BD
+    // line 22.
+    const std::string cutInBe = two.substr(0, two.rfind(":BE,") + 6);
+    const std::string cutAfterBe = two.substr(0, two.rfind(":BD,"));
+    const std::string raWarning = "message warning \"2 :RA sentences passed over: the importer does not read "
+                                  "them, their ensembles are kept (the first at line 3).\"\r\n";
+    const std::string lostBottomTrack = "message warning \"the last ensemble, from line 13, ends before its "
+                                        ":BD: its bottom track is not imported.\"\r\n";
+    const struct
+    {
+        const char* why;
+        std::string log;
+        std::size_t bottomTrack;
+        std::size_t waterTrack;
+        std::string messages;
+    } cases[] = {
+        {"every ensemble whole", two, 2, 2,
+         "message info \"process completed. 20 records accepted, 0 records rejected.\"\r\n"
+         "message info \"2 packets of bottom track data\"\r\n"
+         "message info \"2 packets of water track data\"\r\n" +
+             raWarning},
+        {"cut inside the last :BE", cutInBe, 1, 2,
+         "message warning \"the input ends inside its line 21 (':BE,1,'): the file is cut short.\"\r\n" +
+             lostBottomTrack +
+             "message info \"process completed. 19 records accepted, 0 records rejected.\"\r\n"
+             "message info \"1 packets of bottom track data\"\r\n"
+             "message info \"2 packets of water track data\"\r\n" +
+             raWarning},
+        {"cut after the last :BE", cutAfterBe, 1, 2,
+         lostBottomTrack +
+             "message info \"process completed. 19 records accepted, 0 records rejected.\"\r\n"
+             "message info \"1 packets of bottom track data\"\r\n"
+             "message info \"2 packets of water track data\"\r\n" +
+             raWarning},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(F_run(c.log), 0) << m_stdout;
+        EXPECT_EQ(m_stdout, c.messages + "progress 100.000000\r\n");
+        Storage_Qdf::CQdfFile output;
+        ASSERT_TRUE(output.F_open(m_outputPath, 0) && output.F_readHeader());
+        EXPECT_EQ(F_dvlValues(output, "DVL_BT").size(), c.bottomTrack);
+        EXPECT_EQ(F_dvlValues(output, "DVL_WT").size(), c.waterTrack);
+    }
+}
+
+TEST_F(DopplinProcess, OnlyTheFirstTwentyRejectedLinesAreReportedThenTheirCount)
+{
+    std::string log = F_ensemble("21011509301550", "1,2,3,4,A", "10,20,30,4,A", "5.0");
+    for (int n = 0; n < 25; ++n)
+        log += "#garbage\r\n";
+    ASSERT_EQ(F_run(log), 0) << m_stdout;
+    std::string expected;
+    for (int line = 11; line < 31; ++line)
+        expected += "message warning \"unrecognized frame at line " + std::to_string(line) +
+                    ": not a PD6 sentence: '#garbage'\"\r\n";
+    EXPECT_EQ(m_stdout,
+              expected + "message warning \"5 more lines rejected (the first 20 are reported above).\"\r\n"
+                         "message info \"process completed. 10 records accepted, 25 records rejected.\"\r\n"
+                         "message info \"1 packets of bottom track data\"\r\n"
+                         "message info \"1 packets of water track data\"\r\n"
+                         "progress 100.000000\r\n");
 }
 
 TEST_F(DopplinProcess, AStepBackInTimeSkipsThePacketsWithAWarning)
@@ -273,7 +354,10 @@ TEST_F(DopplinProcess, BottomTrackOnlyLogDeclaresNoWaterTrackChannel)
     const std::string log = ":SA,1,2,3\n:TS,21011509301550,35.0,12.5,5.0,1480.5\n:BI,-1000,2000,0,0,A\n"
                             ":BD,1,2,3,40.0,0\n";
     ASSERT_EQ(F_run(log, {}), 0) << m_stdout;
-    EXPECT_EQ(m_stdout, "\r\n? info : process completed. 4 records accepted, 0 records rejected.\n"
+    // The command loop's prompt comes before or after the conversion's messages, as the threads go.
+    for (std::size_t prompt; (prompt = m_stdout.find("\r\n? ")) != std::string::npos;)
+        m_stdout.erase(prompt, 4);
+    EXPECT_EQ(m_stdout, "info : process completed. 4 records accepted, 0 records rejected.\n"
                         "info : 1 packets of bottom track data\n"
                         "progress : 100.00   \r");
     ASSERT_TRUE(F_openOutput());
@@ -360,8 +444,10 @@ TEST_F(DopplinProcess, CommandLineErrorsPrintTheUsage)
 
 TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
 {
+    // Enough ensembles that the conversion, some five million lines a second, is still running when
+    // the stop arrives.
     std::string log;
-    for (int n = 0; n < 2000; ++n)
+    for (int n = 0; n < 50000; ++n)
         log += F_ensemble("21011509301550", "1,2,3,4,A", "1,2,3,4,A", "5");
     const std::string input = m_folder.F_write("dvl.pd6", log);
     CChild child({DOPPLIN_PROGRAM, "/remote", "/autostart", "off", input, m_outputPath});
@@ -381,7 +467,7 @@ TEST_F(DopplinProcess, StopEndsTheConversionAfterTheCurrentLine)
                                     "progress 100\\.000000\r\n")))
         << output;
     EXPECT_GE(std::stoi(counts[1].str()), 1);
-    EXPECT_LT(std::stoi(counts[2].str()), 2000); // not every ensemble was converted
+    EXPECT_LT(std::stoi(counts[2].str()), 50000); // not every ensemble was converted
     ASSERT_TRUE(F_openOutput());
     EXPECT_EQ(m_output.F_getChannels().size(), 3u);
 }

@@ -102,3 +102,30 @@ TEST(Pd6Sentences, BottomDistanceReadsTheRangeOfTheFifthField)
     EXPECT_FALSE(F_parseBdSentence(":BD,10.5,-3.2,0.1,", range));
     EXPECT_FALSE(F_parseBdSentence(":BD,10.5,-3.2,0.1,far", range));
 }
+
+TEST(Pd6Sentences, UnknownSentencesAndLinesCutShort)
+{
+    const struct
+    {
+        const char* line;
+        const char* unknown;
+        bool whole;
+    } cases[] = {
+        {":RA,+00045.2,  12.34,  12.40,  12.31,  12.36", "RA", true},
+        {":R1,5", "R1", true},
+        {":ra,5", "", true}, // not a sentence: lower-case letters
+        {":RA;5", "", true},
+        {":BI,1,2,3,4,A", "", true},
+        {":BE,  +500,  -350,    -8,A", "", true},
+        {":BE,  +500,  -3", "", false},
+        {":TS,21011509301550,35.0,12.5,5.0", "", false},
+        {":BD,1,2,3,4,5", "", true},
+        {":BD,1,2,3", "", false},
+        {"garbage", "", true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(F_unknownSentenceIdentifier(c.line), c.unknown) << c.line;
+        EXPECT_EQ(F_hasAllItsFields(c.line), c.whole) << c.line;
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,8 +69,8 @@ std::vector<std::string> F_everyKind()
 {
     return {
         F_sentence("GPRMC,235959.5,A,4807.038,N,01131.000,E,010.0,084.4,070321,003.1,W,D"),
-        // A void fix that still gives its position, speed and course.
-        F_sentence("GPRMC,000000.5,V,4807.038,N,01131.000,E,0.0,0.0,080321,,"),
+        // A receiver at rest: no speed, no course.
+        F_sentence("GPRMC,000000.5,A,4807.038,N,01131.000,E,,,080321,,"),
         "$GPRMC,000001.5,A,4807.038,N,01131.000,E,,,080321,,*00", // wrong checksum
         F_sentence("PKSEL,01,235959.5,T,10,1.5,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"),
         F_sentence("PKSEL,01,000000.5,T,11,1.5,T,2.5,E,3.5,I,0.1,T,0.2,0.3,0.4,0.5,0.6,0.7,0.8"),
@@ -124,6 +125,8 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
         "('...131.000,E,,,080321,,')\"\r\n"
         "message warning \"line 26 rejected: empty line\"\r\n"
         "message info \"process complete. 19 records accepted, 6 records rejected.\"\r\n"
+        "message info \"1 RMC fixes without a course and 1 without a speed over ground (a receiver at "
+        "rest leaves them empty) imported, their course and speed not given (NaN).\"\r\n"
         "message info \"1 GPGGA sentences not recognised, not imported.\"\r\n"
         "progress 100.000000\r\n");
     EXPECT_EQ(result.error, "");
@@ -178,9 +181,9 @@ TEST(SentrelProcess, EveryKindOfSentenceReadBackFromTheFile)
     rmc[1]->F_get<"sog">(sog);
     rmc[1]->F_get<"cog">(cog);
     rmc[1]->F_get<"mode">(mode);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(sog, 0.0F);
-    EXPECT_EQ(cog, 0.0F);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::isnan(sog));
+    EXPECT_TRUE(std::isnan(cog));
     EXPECT_EQ(mode, 0);
 
     // $PKSEL dates on their own origin: midnight passed once, the step back rejected.

@@ -2,14 +2,18 @@
 // against an independent parser of the same file (pynmea2, Debian's python3-nmea2).
 #include "importers/sentrel/tests/sentrel_test_support.h"
 #include "importers/tests/importer_test_support.h"
+#include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_nmea_packets.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,10 +48,14 @@ std::vector<std::string> F_receiverLog()
     for (int t = 0; t < 40; ++t)
     {
         const char* talker = t < 10 ? "GP" : t < 30 ? "GN" : "GL";
+        // At rest for two seconds: the course left empty, once the speed too.
+        char speed[16], course[16];
+        std::snprintf(speed, sizeof speed, "%.3f", t == 6 ? 0.0 : 4.0 + 0.125 * t);
+        std::snprintf(course, sizeof course, "%.2f", 84.4 + 0.5 * t);
         char fields[160];
-        std::snprintf(fields, sizeof fields, "%sRMC,%s,A,%09.4f,N,%010.4f,E,%.3f,%.2f,070321,,,%s", talker,
-                      F_time(t).c_str(), 4807.0380 + 0.0137 * t, 1131.0000 + 0.0211 * t, 4.0 + 0.125 * t,
-                      84.4 + 0.5 * t, t % 2 == 0 ? "A" : "D");
+        std::snprintf(fields, sizeof fields, "%sRMC,%s,A,%09.4f,N,%010.4f,E,%s,%s,070321,,,%s", talker,
+                      F_time(t).c_str(), 4807.0380 + 0.0137 * t, 1131.0000 + 0.0211 * t, t == 6 ? "" : speed,
+                      t == 5 || t == 6 ? "" : course, t % 2 == 0 ? "A" : "D");
         std::string rmc = F_sentence(fields);
         if (t == 15)
             rmc[20] = rmc[20] == '7' ? '8' : '7'; // one character damaged on the line
@@ -87,8 +95,11 @@ bool F_readWithPynmea2(const std::string& input, const std::string& listing, std
     {
         std::istringstream fields(line);
         _S_reference row;
-        fields >> row.talker >> row.seconds >> row.status >> row.latitude >> row.longitude >> row.knots >>
-            row.course;
+        // strtod reads the "nan" of a speed or course not given, which a stream refuses.
+        std::string knots, course;
+        fields >> row.talker >> row.seconds >> row.status >> row.latitude >> row.longitude >> knots >> course;
+        row.knots = std::strtod(knots.c_str(), nullptr);
+        row.course = std::strtod(course.c_str(), nullptr);
         rows.push_back(row);
     }
     return true;
@@ -104,20 +115,23 @@ TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
     const auto result = F_run({"/remote", input, output});
     EXPECT_EQ(result.exitCode, 0);
 
-    // Every loss with its line and reason: the cold start, the damaged and the cut sentences, then
-    // the binary burst, of which 17 lines are reported and the other 5 counted. Then what was not
-    // taken, by kind.
+    // Every loss with its line and reason: the damaged and the cut sentences, then the binary
+    // burst, of which 18 lines are reported and the other 4 counted. Then what was not taken: the
+    // cold start's void fix, the other kinds.
     std::string expected =
-        "message warning \"line 2 rejected: field 6 (speed over ground) is empty\"\r\n"
         "message warning \"line 36 rejected: bad checksum: the line gives *42, its characters give *4D\"\r\n"
         "message warning \"line 58 rejected: no checksum '*hh' at its end: the line is cut or truncated "
         "('...015.00,A,4807.3805,N')\"\r\n";
-    for (int line = 78; line < 78 + 17; ++line)
+    for (int line = 78; line < 78 + 18; ++line)
         expected += "message warning \"line " + std::to_string(line) +
                     " rejected: not a sentence: it does not start with '$' ('?b??\\?" +
                     std::string(14, static_cast<char>('A' + line - 78)) + "...')\"\r\n";
-    expected += "message warning \"5 more lines rejected (the first 20 are reported above).\"\r\n"
-                "message info \"process complete. 38 records accepted, 25 records rejected.\"\r\n"
+    expected += "message warning \"4 more lines rejected (the first 20 are reported above).\"\r\n"
+                "message info \"process complete. 38 records accepted, 24 records rejected.\"\r\n"
+                "message info \"1 void RMC fixes (status V: the receiver had no position) passed over, not "
+                "imported.\"\r\n"
+                "message info \"2 RMC fixes without a course and 1 without a speed over ground (a receiver "
+                "at rest leaves them empty) imported, their course and speed not given (NaN).\"\r\n"
                 "message info \"40 GPGGA sentences not recognised, not imported.\"\r\n"
                 "message info \"8 GPGSV sentences not recognised, not imported.\"\r\n"
                 "message info \"1 GPTXT sentences not recognised, not imported.\"\r\n"
@@ -151,14 +165,99 @@ TEST(SentrelReceiverLogs, EveryTalkersRmcIsImportedAndEveryLossSaysWhereAndWhy)
         packets[i].F_get<"status">(status);
         EXPECT_DOUBLE_EQ(latitude, row.latitude);
         EXPECT_DOUBLE_EQ(longitude, row.longitude);
-        EXPECT_EQ(sog,
-                  static_cast<float>(static_cast<double>(static_cast<float>(row.knots)) * 1852.0 / 3600.0));
-        EXPECT_EQ(cog, static_cast<float>(row.course));
-        EXPECT_EQ(status, row.status == "A" ? 0 : 1);
+        // NaN where the sentence gives no speed or course, as in the packet.
+        const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        EXPECT_PRED2(
+            same, sog,
+            static_cast<float>(static_cast<double>(static_cast<float>(row.knots)) * 1852.0 / 3600.0));
+        EXPECT_PRED2(same, cog, static_cast<float>(row.course));
+        EXPECT_EQ(status, 0);
     }
     EXPECT_EQ(reference[9].talker, "GP");
     EXPECT_EQ(reference[10].talker, "GN");
     EXPECT_EQ(reference.back().talker, "GL");
+}
+
+TEST(SentrelReceiverLogs, FixesAtRestKeepTheirPositionsAndVoidFixesNeitherDateNorPlaceAnything)
+{
+    const auto rmc = [](const char* time, const char* status, const char* position, const char* speed,
+                        const char* course, const char* date)
+    {
+        return F_sentence(std::string("GNRMC,") + time + "," + status + "," + position + "," + speed + "," +
+                          course + "," + date + ",,," + (status[0] == 'A' ? "A" : "N"));
+    };
+    const char* here = "4717.11437,N,00833.91522,E";
+    const std::string voidFix = rmc("000012.00", "V", "0.0,N,0.0,E", "0.0", "0.0", "010199");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* why;
+        std::vector<std::string> lines;
+        // Per packet: seconds after the first, speed (knots) and course, NaN where not given.
+        std::vector<std::array<float, 3>> packets;
+        uint16_t utcYear;
+        const char* message;
+    } cases[] = {
+        {"a u-blox receiver at rest: no course, once no speed",
+         {rmc("103000.00", "A", here, "0.004", "", "140524"), rmc("103001.00", "A", here, "", "", "140524"),
+          rmc("103002.00", "A", here, "0.012", "", "140524")},
+         {{0, 0.004F, nan}, {1, nan, nan}, {2, 0.012F, nan}},
+         2024,
+         "message info \"3 RMC fixes without a course and 1 without a speed over ground"},
+        {"a void fix dated by the receiver's rollover between good fixes",
+         {rmc("080000.00", "A", here, "5.2", "84.4", "140524"),
+          rmc("080001.00", "A", here, "5.2", "84.4", "140524"), voidFix,
+          rmc("080002.00", "A", here, "5.2", "84.4", "140524"),
+          rmc("080003.00", "A", here, "5.2", "84.4", "140524")},
+         {{0, 5.2F, 84.4F}, {1, 5.2F, 84.4F}, {2, 5.2F, 84.4F}, {3, 5.2F, 84.4F}},
+         2024,
+         "message info \"1 void RMC fixes (status V: the receiver had no position) passed over"},
+        {"a void fix first: the first good fix dates the file",
+         {voidFix, rmc("080000.00", "A", here, "5.2", "84.4", "140524"),
+          rmc("080001.00", "A", here, "5.2", "84.4", "140524")},
+         {{0, 5.2F, 84.4F}, {1, 5.2F, 84.4F}},
+         2024,
+         "message info \"process complete. 2 records accepted, 0 records rejected.\""},
+    };
+    CScratch scratch;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        const std::string output = scratch.F_path("fixes.qdf");
+        const auto result = F_run({"/remote", scratch.F_writeLines("fixes.nmea", c.lines), output});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output.find("rejected:"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(output, 0) && file.F_readHeader());
+        const auto utc = Importer_Test::F_readChannel<Storage_Qdf_Common::CQdfUtcPacketV3>(file, "UTC");
+        uint16_t year = 0;
+        ASSERT_EQ(utc.size(), 1u);
+        EXPECT_TRUE(utc[0].F_getUtcYear(year));
+        EXPECT_EQ(year, c.utcYear);
+        const auto packets = Importer_Test::F_readChannel<CQdfNmeaGPRMCPacketV1>(file, "GPRMC");
+        ASSERT_EQ(packets.size(), c.packets.size());
+        for (std::size_t i = 0; i < packets.size(); ++i)
+        {
+            Tools_DateTime::CDateTimeSpan ticks;
+            double latitude = 0.0;
+            float sog = 0.0F, cog = 0.0F;
+            ASSERT_TRUE(packets[i].F_getDate(ticks) && packets[i].F_get<"latitude">(latitude) &&
+                        packets[i].F_get<"sog">(sog) && packets[i].F_get<"cog">(cog));
+            EXPECT_EQ(ticks.F_getTicks(), static_cast<int64_t>(c.packets[i][0]) * 10000000) << i;
+            EXPECT_GT(latitude, 40.0) << i; // no void fix at 0, 0
+            const float knots = c.packets[i][1];
+            if (std::isnan(knots))
+                EXPECT_TRUE(std::isnan(sog)) << i;
+            else
+                EXPECT_FLOAT_EQ(sog, static_cast<float>(knots * 1852.0 / 3600.0)) << i;
+            if (std::isnan(c.packets[i][2]))
+                EXPECT_TRUE(std::isnan(cog)) << i;
+            else
+                EXPECT_FLOAT_EQ(cog, c.packets[i][2]) << i;
+        }
+    }
 }
 
 TEST(SentrelReceiverLogs, AnImportThatAcceptsNothingWarnsAndEndsNonZero)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace Communication_Protocol_Nmea;
@@ -78,9 +80,8 @@ TEST(SentenceGprmc, FieldRules)
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,23039,003.1,W", false},  // short date
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,310494,003.1,W", false}, // 31 April
         {"GPRMC,123519,A,4807.038,N,01131.000,E,fast,084.4,230394,003.1,W", false},
-        {"GPRMC,123519,V,,,,,,,230394,,,N", false},                       // no position
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,,084.4,230394,,", false}, // no speed
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,,230394,,", false}, // no course
+        {"GPRMC,123519,V,,,,,,,230394,,,N", false},                        // no position
+        {"GPRMC,123519,A,4807.038,N,01131.000,E, ,084.4,230394,,", false}, // a blank is no speed
         {"GPRMX,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false},
     });
     EXPECT_EQ(F_decode<CNmeaSentenceGPRMC>(c_rmc + ",D").F_getMode(), 1);
@@ -89,6 +90,43 @@ TEST(SentenceGprmc, FieldRules)
         F_decode<CNmeaSentenceGPRMC>("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,")
             .F_getMagneticVariation(),
         0.0F);
+}
+
+TEST(SentenceGprmc, AnEmptyCourseOrSpeedIsNotGivenAndAVoidFixIsKnownWhateverItHolds)
+{
+    const float notGiven = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* body;
+        bool valid;
+        bool voidFix;
+        float speed;
+        float course;
+    } cases[] = {
+        // A u-blox receiver at rest: its course, sometimes its speed too, left empty.
+        {"GNRMC,103000.00,A,4717.11437,N,00833.91522,E,0.004,,140524,,,A", true, false, 0.004F, notGiven},
+        {"GNRMC,103003.00,A,4717.11437,N,00833.91522,E,,,140524,,,A", true, false, notGiven, notGiven},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,,084.4,230394,,", true, false, notGiven, 84.4F},
+        // A cold start: no fix, a date from the receiver's firmware (a rollover year).
+        {"GPRMC,000012.00,V,0.0,N,0.0,E,0.0,0.0,010199,,,N", true, true, 0.0F, 0.0F},
+        {"GPRMC,000012.00,V,4807.038,N,01131.000,E,,,220899,,,N", true, true, notGiven, notGiven},
+        // u-blox before its first fix: every field empty but the status.
+        {"GNRMC,,V,,,,,,,,,,N", false, true, notGiven, notGiven},
+    };
+    for (const auto& c : cases)
+    {
+        const auto s = F_decode<CNmeaSentenceGPRMC>(c.body);
+        EXPECT_EQ(s.F_isFieldsValid(), c.valid) << c.body;
+        EXPECT_EQ(s.F_isVoidFix(), c.voidFix) << c.body;
+        if (std::isnan(c.speed))
+            EXPECT_TRUE(std::isnan(s.F_getSpeedOverGround())) << c.body;
+        else
+            EXPECT_FLOAT_EQ(s.F_getSpeedOverGround(), c.speed) << c.body;
+        if (std::isnan(c.course))
+            EXPECT_TRUE(std::isnan(s.F_getCourseOverGround())) << c.body;
+        else
+            EXPECT_FLOAT_EQ(s.F_getCourseOverGround(), c.course) << c.body;
+    }
 }
 
 TEST(SentenceGprmc, EveryTalkerAndTheFirstFieldThatFails)
@@ -109,10 +147,6 @@ TEST(SentenceGprmc, EveryTalkerAndTheFirstFieldThatFails)
         const char* body;
         const char* failure;
     } cases[] = {
-        // A receiver's cold start: no fix, no speed or course, a date from its firmware.
-        {"GPRMC,000012.00,V,4807.038,N,01131.000,E,,,220899,,,N", "field 6 (speed over ground) is empty"},
-        // A stationary receiver that leaves its course out.
-        {"GNRMC,123519,A,4807.038,S,01131.000,W,0.02,,230394,,,A", "field 7 (course over ground) is empty"},
         {"GPRMC,123519,,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", "field 1 (status) is empty"},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,fast,084.4,230394,003.1,W",
          "field 6 (speed over ground) 'fast' does not read"},

@@ -59,6 +59,22 @@ const std::string c_taggedDefinition = R"(<?xml version="1.0"?>
 </genericTextDefinition>
 )";
 
+// A depth logger's CSV file: a header line, then date, time and depth in centimetres.
+const std::string c_depthCsvDefinition = R"(<genericTextDefinition columnSeparator="," recordSeparator="\n">
+  <tagLine>date,time,depth_cm</tagLine>
+  <channel label="DEPTH" description="Depth" type="Depth" version="2"/>
+  <record channel="DEPTH">
+    <column name="date" type="string"/>
+    <column name="time" type="string"/>
+    <column name="depth" type="float" divisor="100"/>
+    <field name="date" value="$timeStamp"/>
+    <field name="latency" value="0"/>
+    <field name="rejection" value="0"/>
+    <field name="depth" value="$depth"/>
+    <field name="depthSd" value="0.02"/>
+  </record>
+</genericTextDefinition>)";
+
 const std::string c_taggedText = "SURVEY LOG V1\n"
                                  "# a comment line\n"
                                  "GPS;2021/09/22,13:16:56.5;43.25;-5.5;22.5;04\n"
@@ -241,20 +257,7 @@ TEST_F(TabulonProcess, SpreadsheetTextWithCrLfLineEndsAndAnEmptyColumn)
 
     // A CSV export whose rows end with an empty cell: every row refused, the first ones reported
     // with their line, column and reason, and an import that takes nothing ends non-zero.
-    const std::string definition = R"(<genericTextDefinition columnSeparator="," recordSeparator="\n">
-  <tagLine>date,time,depth_cm</tagLine>
-  <channel label="DEPTH" description="Depth" type="Depth" version="2"/>
-  <record channel="DEPTH">
-    <column name="date" type="string"/>
-    <column name="time" type="string"/>
-    <column name="depth" type="float" divisor="100"/>
-    <field name="date" value="$timeStamp"/>
-    <field name="latency" value="0"/>
-    <field name="rejection" value="0"/>
-    <field name="depth" value="$depth"/>
-    <field name="depthSd" value="0.02"/>
-  </record>
-</genericTextDefinition>)";
+    const std::string& definition = c_depthCsvDefinition;
     const auto rows = [](bool emptyCell)
     {
         std::string text = "date,time,depth_cm\r\n";
@@ -302,7 +305,8 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
         std::string output;
     } cases[] = {
         {c_taggedDefinition, without(c_taggedText, "SURVEY LOG V1", "Survey log V1"),
-         "message error \"failed to identify the file using the first line.\"\r\n"},
+         "message error \"failed to identify the file using the first line: it differs from the "
+         "definition's header line 'SURVEY LOG V1' only in the case of its letters.\"\r\n"},
         {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"InsNav\" version=\"4\""),
          c_taggedText, "message error \"unsupported packet definition InsNav version 4.\"\r\n"},
         {without(c_taggedDefinition, "type=\"Depth\" version=\"2\"", "type=\"Gps\" version=\"2\""),
@@ -327,6 +331,34 @@ TEST_F(TabulonProcess, FailuresBeforeTheImportLeaveNoOutputAndFail)
     EXPECT_EQ(missing.F_finish(), 2);
     EXPECT_EQ(missing.F_output(), "message error \"failed to open input file No such file or directory.\"\r\n"
                                   "progress 100.000000\r\n");
+}
+
+TEST_F(TabulonProcess, AFirstLineThatIsNotTheHeaderLineSaysWhereItDiffers)
+{
+    const std::string& definition = c_depthCsvDefinition;
+    const struct
+    {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        // A spreadsheet's export, each row ended by a separator.
+        {"date,time,depth_cm,\r\n2021/09/22,13:17:00,1200,\r\n",
+         "the line 'date,time,depth_cm,' ends with a column separator (',') after its last column, which "
+         "the definition's header line 'date,time,depth_cm' does not have"},
+        {"date,time\r\n", "the line 'date,time' has 2 columns, the definition's header line "
+                          "'date,time,depth_cm' 3"},
+        {"date,time,depth_mm\r\n", "column 3 of the line 'date,time,depth_mm' is 'depth_mm' where the "
+                                   "definition's header line 'date,time,depth_cm' has 'depth_cm'"},
+        {"", "the file is empty, the definition expects the header line 'date,time,depth_cm'"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(F_run(definition, c.text), 2) << c.text;
+        EXPECT_EQ(m_stdout,
+                  std::string("message error \"failed to identify the file using the first line: ") +
+                      c.reason + ".\"\r\nprogress 100.000000\r\n");
+        EXPECT_FALSE(std::filesystem::exists(m_outputPath));
+    }
 }
 
 TEST_F(TabulonProcess, FailureDuringTheImportLeavesTheEarlierOutput)

@@ -1,9 +1,9 @@
 """The RMC sentences of an NMEA log as an independent parser (pynmea2) reads them.
 
-One line per RMC sentence that carries every value the importer stores: the UTC time as seconds
-since 1970, the status, latitude and longitude in degrees, speed over ground in knots and course
-over ground in degrees, each written with repr so that nothing is rounded. Exit code 3 when pynmea2
-is not installed.
+One line per RMC fix (status A: a void fix gives no position) with a date and time: the UTC time
+as seconds since 1970, the status, latitude and longitude in degrees, speed over ground in knots and
+course over ground in degrees, each written with repr so that nothing is rounded, nan for a speed or
+a course that the sentence does not give. Exit code 3 when pynmea2 is not installed.
 """
 import datetime
 import sys
@@ -21,9 +21,11 @@ with open(sys.argv[1], encoding="latin-1", newline="") as log:
             continue
         if message.sentence_type != "RMC":
             continue
-        if None in (message.datestamp, message.timestamp, message.spd_over_grnd, message.true_course):
+        if message.status != "A" or None in (message.datestamp, message.timestamp):
             continue
+        knots = float("nan") if message.spd_over_grnd is None else message.spd_over_grnd
+        course = float("nan") if message.true_course is None else message.true_course
         when = datetime.datetime.combine(message.datestamp, message.timestamp)
         when = when.replace(tzinfo=datetime.timezone.utc)
         print(message.talker, repr(when.timestamp()), message.status, repr(message.latitude),
-              repr(message.longitude), repr(message.spd_over_grnd), repr(message.true_course))
+              repr(message.longitude), repr(knots), repr(course))
