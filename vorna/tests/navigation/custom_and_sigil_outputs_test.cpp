@@ -81,47 +81,50 @@ TEST(CustomOutput, PolarHeadingItsDeviationAndTheDistanceOnStraightAndTurningRun
     VORNA_CustomOutput first{}, last{};
     double firstTime = 0.0, lastTime = 0.0, firstAltitude = 0.0, lastAltitude = 0.0;
     int epochs = 0, rates = 0;
-    mission.run(120.0, [&](const EpochReport& r) {
-      VORNA_CustomOutput out;
-      std::memset(&out, 0x5A, sizeof(out));
-      ASSERT_EQ(VORNA_GetCustomOutput(&out), 0);
-      double prepared[31];
-      ASSERT_EQ(VORNA_GetPrepareUserData(prepared), 0);
-      const double azimuthOffset = -prepared[1];
-      const double phi = prepared[0];
-      double expected = prepared[3] + std::atan2(std::sin(phi), std::cos(phi) * std::cos(azimuthOffset));
-      expected = std::fmod(expected + 2.0 * kTwoPi, kTwoPi);
-      EXPECT_NEAR(std::remainder(out.polarHeading - expected, kTwoPi), 0.0, 1e-9) << r.time;
-      EXPECT_GE(out.polarHeading, 0.0);
-      EXPECT_LE(out.polarHeading, kTwoPi);
-      // Between epochs the heading turns with the vehicle, give or take the epoch's correction.
-      if (epochs > 0) {
-        EXPECT_NEAR(std::remainder(out.polarHeading - last.polarHeading, kTwoPi) / (r.time - lastTime), c.turnRate,
-                    0.05 * kDeg)
-            << r.time;
-      }
-      EXPECT_NEAR(out.polarHeadingSd, r.headingSd, 1e-12 + 1e-9 * r.headingSd);
-      EXPECT_NEAR(firstField(519, 159), out.polarHeading / kDeg, 1e-9);
-      EXPECT_NEAR(firstField(524, 56), out.polarHeadingSd / kDeg, 1e-12);
-      EXPECT_GT(out.transversePositionSd[0], 0.0);
-      EXPECT_GT(out.transverseVelocitySd[0], 0.0);
-      for (const double spare : out.spare) EXPECT_EQ(spare, 0.0);
-      if (epochs++ == 10) {
-        first = out;
-        firstTime = r.time;
-        firstAltitude = r.user[2];
-      }
-      last = out;
-      lastTime = r.time;
-      lastAltitude = r.user[2];
-    }, [&](const EpochReport& r) {
-      // Halfway between two corrections the rate of one sample is the turn rate, within the gyro noise.
-      if (std::fabs(std::remainder(r.time, 1.0)) < 0.499 || r.time < 2.0) return;
-      VORNA_CustomOutput out;
-      ASSERT_EQ(VORNA_GetCustomOutput(&out), 0);
-      EXPECT_NEAR(out.yawRate, c.turnRate, 0.06 * kDeg) << r.time;
-      ++rates;
-    });
+    mission.run(
+        120.0,
+        [&](const EpochReport& r) {
+          VORNA_CustomOutput out;
+          std::memset(&out, 0x5A, sizeof(out));
+          ASSERT_EQ(VORNA_GetCustomOutput(&out), 0);
+          double prepared[31];
+          ASSERT_EQ(VORNA_GetPrepareUserData(prepared), 0);
+          const double azimuthOffset = -prepared[1];
+          const double phi = prepared[0];
+          double expected = prepared[3] + std::atan2(std::sin(phi), std::cos(phi) * std::cos(azimuthOffset));
+          expected = std::fmod(expected + 2.0 * kTwoPi, kTwoPi);
+          EXPECT_NEAR(std::remainder(out.polarHeading - expected, kTwoPi), 0.0, 1e-9) << r.time;
+          EXPECT_GE(out.polarHeading, 0.0);
+          EXPECT_LE(out.polarHeading, kTwoPi);
+          // Between epochs the heading turns with the vehicle, give or take the epoch's correction.
+          if (epochs > 0) {
+            EXPECT_NEAR(std::remainder(out.polarHeading - last.polarHeading, kTwoPi) / (r.time - lastTime),
+                        c.turnRate, 0.05 * kDeg)
+                << r.time;
+          }
+          EXPECT_NEAR(out.polarHeadingSd, r.headingSd, 1e-12 + 1e-9 * r.headingSd);
+          EXPECT_NEAR(firstField(519, 159), out.polarHeading / kDeg, 1e-9);
+          EXPECT_NEAR(firstField(524, 56), out.polarHeadingSd / kDeg, 1e-12);
+          EXPECT_GT(out.transversePositionSd[0], 0.0);
+          EXPECT_GT(out.transverseVelocitySd[0], 0.0);
+          for (const double spare : out.spare) EXPECT_EQ(spare, 0.0);
+          if (epochs++ == 10) {
+            first = out;
+            firstTime = r.time;
+            firstAltitude = r.user[2];
+          }
+          last = out;
+          lastTime = r.time;
+          lastAltitude = r.user[2];
+        },
+        [&](const EpochReport& r) {
+          // Halfway between two corrections the rate of one sample is the turn rate, within the gyro noise.
+          if (std::fabs(std::remainder(r.time, 1.0)) < 0.499 || r.time < 2.0) return;
+          VORNA_CustomOutput out;
+          ASSERT_EQ(VORNA_GetCustomOutput(&out), 0);
+          EXPECT_NEAR(out.yawRate, c.turnRate, 0.06 * kDeg) << r.time;
+          ++rates;
+        });
     ASSERT_GT(epochs, 100);
     EXPECT_GT(rates, 100);
     EXPECT_EQ(first.distanceStarted, 1);
