@@ -113,8 +113,9 @@ typedef struct VORNA_PrepareSigilData {
   int32_t flag;        /* its low byte: 1 while the heading variance of the last Kalman cycle is below
                           (1 deg)², else 0 */
   double block208[9];
-  double value280; /* the speed noise ratio of the last Kalman cycle, 1 to 100: the covariance outputs
-                      weigh the previous epoch's displacement covariance by (1 - dt / value280)² */
+  double value280; /* the speed noise ratio of the last Kalman cycle, 1 to 100 (0 before the first):
+                      the covariance outputs weigh the previous epoch's displacement covariance by
+                      (1 - dt / value280)² */
 } VORNA_PrepareSigilData;
 
 /* Library version: minor in the high byte and major in the low byte of the first field. */

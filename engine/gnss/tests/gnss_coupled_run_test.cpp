@@ -109,7 +109,8 @@ class CCoupledWorker : public CPelkorInsWorkerThread
   public:
     CCoupledWorker(TNotification& notifier, const Engine_Sample::_S_missionSettings& mission,
                    std::string settingsPath)
-        : CPelkorInsWorkerThread(notifier, nullptr), m_mission(mission), m_settingsPath(std::move(settingsPath))
+        : CPelkorInsWorkerThread(notifier, nullptr), m_mission(mission),
+          m_settingsPath(std::move(settingsPath))
     {
     }
     CTruthKit* m_kit = nullptr;
@@ -186,11 +187,12 @@ TEST(GnssCoupledRun, EveryFixCompletesItsSigilWindowAndTheKitGoesOnInBothPasses)
     ASSERT_TRUE(worker.InitInstance());
     worker.P_setRunInputs(folder.F_path("job.xml"), {}, {}, "");
     worker.Run();
-    ASSERT_EQ(worker.F_getRunResult(), E_runResult::succeeded) << ::testing::PrintToString(notifier.F_messages());
+    ASSERT_EQ(worker.F_getRunResult(), E_runResult::succeeded)
+        << ::testing::PrintToString(notifier.F_messages());
     ASSERT_NE(worker.m_kit, nullptr);
 
-    // 240 epochs but the first and the 20 of the outage.
-    const int epochs = 240 - 1 - 20;
+    // The epochs of seconds 1 to 240 but the 20 of the outage.
+    const int epochs = 240 - 20;
     for (const bool backward : {false, true})
     {
         SCOPED_TRACE(backward ? "backward" : "forward");
@@ -227,4 +229,3 @@ TEST(GnssCoupledRun, EveryFixCompletesItsSigilWindowAndTheKitGoesOnInBothPasses)
         EXPECT_GE(taken, offered * 95 / 100);
     }
 }
-
