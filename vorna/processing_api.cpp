@@ -135,6 +135,32 @@ VORNA_API VORNA_Status VORNA_GetInertialNavData(VORNA_InertialNavData* data) {
   return VORNA_STATUS_OK;
 }
 
+VORNA_API VORNA_Status VORNA_GetCustomOutput(VORNA_CustomOutput* out) {
+  if (out == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  const SampleOutputs& o = sampleOutputs();
+  const KalmanOutputs& k = kalmanOutputs();
+  std::memset(out, 0, sizeof(*out));
+  out->polarX = o.polarX;
+  out->polarY = o.polarY;
+  out->transverseLatitude = o.transverseLatitude;
+  out->transverseLongitude = o.transverseLongitude;
+  out->transverseAzimuthOffset = o.transverseAzimuthOffset;
+  out->polarHeading = o.transverseHeading;
+  out->yawRate = o.yawRate;
+  out->transverseVelocity[0] = o.velocityAlongTransverseMeridian;
+  out->transverseVelocity[1] = o.velocityAcrossTransverseMeridian;
+  std::memcpy(out->stepRates, o.customValues, sizeof(out->stepRates));
+  out->speedNorm = o.customSpeedNorm;
+  out->distance[0] = o.distance[0];
+  out->distance[1] = -o.distance[1];
+  out->distance[2] = o.distance[2];
+  std::memcpy(out->transversePositionSd, k.transversePositionSd, sizeof(out->transversePositionSd));
+  std::memcpy(out->transverseVelocitySd, k.transverseVelocitySd, sizeof(out->transverseVelocitySd));
+  out->polarHeadingSd = k.headingSd;
+  out->distanceStarted = vorna_state().core.correctedNavigation.memory.distanceStarted;
+  return VORNA_STATUS_OK;
+}
+
 VORNA_API VORNA_Status VORNA_GetRawCovStates(double* covariance) {
   const KalmanOutputs& o = kalmanOutputs();
   std::memcpy(covariance, o.positionCovarianceBlock, sizeof(double) * 9);

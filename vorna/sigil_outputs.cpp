@@ -1,9 +1,11 @@
 #include "vorna/sigil_outputs.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "vorna/attitude.h"
+#include "vorna/core/kalman_outputs.h"
 #include "vorna/core/vector3.h"
 #include "vorna/geodesy.h"
 #include "vorna/matrix3.h"
@@ -156,6 +158,18 @@ std::int32_t vorna_sigilStatus(VornaState& state, int slot, const VORNA_PrepareS
 }
 
 extern "C" {
+
+VORNA_API VORNA_Status VORNA_GetPrepareSigilData(VORNA_PrepareSigilData* data) {
+  if (data == nullptr) return VORNA_STATUS_BAD_PARAMETER;
+  const VornaState& s = vorna_state();
+  const KalmanOutputs& k = s.core.kalmanCycle.outputs;
+  // The blocks up to the period carry nothing this filter computes; the outputs' own block at 208 stays.
+  std::memset(data, 0, offsetof(VORNA_PrepareSigilData, imuPeriod));
+  data->imuPeriod = s.configuration.timeDirection;
+  data->flag = k.headingBelowOneDegree;
+  data->value280 = k.speedNoiseRatio;
+  return VORNA_STATUS_OK;
+}
 
 VORNA_API VORNA_Status VORNA_GetSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
                                             const double* preparedUserData,

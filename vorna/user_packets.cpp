@@ -206,7 +206,7 @@ void customData(const VornaState& s, PayloadWriter& w) {
   VORNA_GetUserExtendedNavData(p.leverArm, p.misalignment, p.raw, p.nav, ext);
   const GuardFlags& guard = s.core.correctedNavigation.flags;
   const IncrementStatistics& statistics = s.core.imuStep.statistics;
-  w.f64(0.0);                              // polar heading: no custom output record in this library
+  w.deg(sample(s).transverseHeading);      // the polar heading, in degrees as the packet's other angles
   for (int i = 0; i < 3; ++i) w.f64(0.0);  // pointing angles: not computed
   const bool anySaturated = guard.altitudeSaturated != 0 || guard.velocitySaturated != 0 ||
                             guard.angularIncrementSaturated != 0 || guard.velocityIncrementSaturated != 0;
@@ -246,7 +246,7 @@ void customDataSd(const VornaState& s, PayloadWriter& w) {
   double sd[kExtendedNavSdCount], user[kUserOutputCount];
   VORNA_GetUserExtendedNavDataStdDev(p.leverArm, p.misalignment, p.raw, p.covariance, p.nav, nullptr, sd);
   VORNA_GetUserStdDevData(p.misalignment, p.covariance, p.raw, user);
-  w.f64(0.0);  // polar heading deviation: no custom output record in this library
+  w.deg(kalman(s).headingSd);  // the polar heading's deviation
   w.deg(sd[19]);
   w.f64(user[13]);  // speed-over-ground deviation, m/s
   w.deg(user[14]);

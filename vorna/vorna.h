@@ -101,16 +101,21 @@ typedef struct VORNA_ZuptDescriptor {
   double positionNoise;
 } VORNA_ZuptDescriptor;
 
-/* Inertial data prepared for the GNSS feedback (288 bytes). */
+/* Inertial data prepared for the GNSS feedback (288 bytes). VORNA_PrepareSigilDataInitialize clears it
+ * but for the IMU period; VORNA_GetPrepareSigilData refreshes everything before block208 and value280
+ * from the filter, and the SIGIL outputs keep their own values in block208. */
 typedef struct VORNA_PrepareSigilData {
-  double vector0[3];
-  double block24[9];
-  double block96[9];
-  double vector168[3];
-  double imuPeriod; /* s; signed (negative backwards) once refreshed from a run */
-  int32_t flag;     /* its low byte is used */
+  double vector0[3];   /* 0: the filter keeps nothing for these blocks */
+  double block24[9];   /* 0 */
+  double block96[9];   /* 0 */
+  double vector168[3]; /* 0 */
+  double imuPeriod;    /* s; once refreshed, signed: negative in a backward run */
+  int32_t flag;        /* its low byte: 1 while the heading variance of the last Kalman cycle is below
+                          (1 deg)², else 0 */
   double block208[9];
-  double value280;
+  double value280; /* the speed noise ratio of the last Kalman cycle, 1 to 100 (0 before the first):
+                      the covariance outputs weigh the previous epoch's displacement covariance by
+                      (1 - dt / value280)² */
 } VORNA_PrepareSigilData;
 
 /* Library version: minor in the high byte and major in the low byte of the first field. */
@@ -163,6 +168,33 @@ typedef struct VORNA_InertialNavData {
   double roll;
   double pitch;
 } VORNA_InertialNavData;
+
+/* The custom outputs of the published sample (28 doubles and a byte): polar and transverse coordinates
+ * of the corrected solution and the distance it travelled from the IMU step, their standard deviations
+ * from the last Kalman cycle. The transverse frame is the computation frame turned a quarter turn about
+ * its x axis. Values that no stage of this library computes are 0. */
+typedef struct VORNA_CustomOutput {
+  double polarX; /* rad: −ρ·cos(longitude), ρ the colatitude stretched by 0.994·(d + d³/12 + d⁵/20) */
+  double polarY;                  /* rad: ρ·sin(longitude) */
+  double transverseLatitude;      /* rad */
+  double transverseLongitude;     /* rad */
+  double transverseAzimuthOffset; /* rad */
+  double polarHeading;            /* rad, 0 to 2π: the heading in the transverse frame */
+  double yawRate;                 /* rad/s: the rate of the polar heading */
+  double transverseVelocity[2];   /* m/s: along and across the transverse meridian */
+  double stepRates[3];            /* 0 */
+  double speedNorm;               /* 0 */
+  double distance[3];             /* m north, east, up: travelled since the heading variance first fell
+                                     below (0.1 deg)² */
+  double transversePositionSd[2]; /* m */
+  double transverseVelocitySd[2]; /* m/s */
+  double polarHeadingSd;          /* rad */
+  double spare[7];                /* 0 */
+  uint8_t distanceStarted;        /* 1 once the distance counts */
+} VORNA_CustomOutput;
+
+/* A null pointer gives status 2. */
+VORNA_API VORNA_Status VORNA_GetCustomOutput(VORNA_CustomOutput* out);
 
 /* State and outputs of the filter; the output pointers are not checked. Each returns 0.
  * Raw navigation states (15 doubles): position quaternion q_Geo,v, altitude (m), velocity in the
@@ -695,6 +727,9 @@ typedef struct VORNA_SigilCovOutput {
   double groups[18];
 } VORNA_SigilCovOutput;
 
+/* Refreshes the prepared record from the filter (see VORNA_PrepareSigilData); block208 is left as it
+ * is. A null pointer gives status 2. */
+VORNA_API VORNA_Status VORNA_GetPrepareSigilData(VORNA_PrepareSigilData* data);
 /* The lever arm of sensor (status 2 for a code without one, nothing written). */
 VORNA_API VORNA_Status VORNA_GetSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
                                             const double* preparedUserData,
@@ -785,6 +820,9 @@ VORNA_STATIC_ASSERT(sizeof(VORNA_PacketDef) == 12, "VORNA_PacketDef size");
 VORNA_STATIC_ASSERT(sizeof(VORNA_FieldDef) == 104, "VORNA_FieldDef size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_FieldDef, count) == 32, "field count offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_FieldDef, nature) == 100, "field nature offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_CustomOutput, distance) == 104, "custom distance offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_CustomOutput, polarHeadingSd) == 160, "custom heading SD offset");
+VORNA_STATIC_ASSERT(offsetof(VORNA_CustomOutput, distanceStarted) == 224, "custom byte offset");
 VORNA_STATIC_ASSERT(sizeof(VORNA_InertialNavData) == 80, "VORNA_InertialNavData size");
 VORNA_STATIC_ASSERT(offsetof(VORNA_InertialNavData, north) == 32, "north offset");
 VORNA_STATIC_ASSERT(offsetof(VORNA_InertialNavData, pitch) == 72, "pitch offset");

@@ -161,7 +161,6 @@ bool CPelkorInsWorkerThread::F_startGnssWorker(int32_t dynamicsMode, bool closeC
 
 bool CPelkorInsWorkerThread::F_prepareSigilCollector(double span, double rate)
 {
-    // Both sizes in the run's call give the ten-record window the GNSS engine's feedback uses.
     return m_sigilCollector.F_allocate(rate, span);
 }
 

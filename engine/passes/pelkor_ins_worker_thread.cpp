@@ -286,7 +286,9 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         run.m_gnssStarted = true;
         if (F_isStopSignalled())
             return false;
-        if (!F_prepareSigilCollector(10.0, 1.0))
+        // A window spans one GNSS epoch (1 s) at the SIGIL rate (10 Hz) the GNSS engine was started
+        // with: a longer one would hold the engine's next epoch back.
+        if (!F_prepareSigilCollector(1.0, 10.0))
             return false;
     }
     // The processing period.

@@ -295,6 +295,7 @@ class CPelkorInsWorkerThread : public Tools::CThread
     virtual bool F_prepareSmoothingData(TParameters& parameters);
     virtual bool F_checkGnssEngineVersion();
     virtual bool F_startGnssWorker(int32_t dynamicsMode, bool closeCoupling);
+    // A SIGIL window of span seconds at rate records a second.
     virtual bool F_prepareSigilCollector(double span, double rate);
     // The time of the first and of the last IMU record; false, without a message, when it cannot be
     // read.

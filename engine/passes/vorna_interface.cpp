@@ -301,9 +301,9 @@ int32_t CVornaInterface::VORNA_GetPacket(int32_t channelId, void* payload, int32
     return ::VORNA_GetPacket(channelId, payload, size);
 }
 
-VORNA_Status CVornaInterface::VORNA_GetPrepareSigilData(VORNA_PrepareSigilData*)
+VORNA_Status CVornaInterface::VORNA_GetPrepareSigilData(VORNA_PrepareSigilData* data)
 {
-    return VORNA_STATUS_ERROR;
+    return ::VORNA_GetPrepareSigilData(data);
 }
 
 VORNA_Status CVornaInterface::VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,

@@ -7,8 +7,7 @@ namespace Application_PelkorIns
 
 // The filter library's entry points that the initialisation and the passes call, one member per
 // entry point and of the same name, so that a run can be checked against a recording stand-in. The
-// default forwards every call to the library; an entry point the library does not export yet answers
-// VORNA_STATUS_ERROR, which the caller reports like any refusal.
+// default forwards every call to the library.
 class CVornaInterface
 {
   public:
@@ -92,8 +91,7 @@ class CVornaInterface
     virtual int32_t VORNA_GetPacketDef(int32_t packetId, VORNA_PacketDef* out);
     virtual int32_t VORNA_GetFieldDef(int32_t packetId, uint32_t fieldIndex, VORNA_FieldDef* out);
     virtual int32_t VORNA_GetPacket(int32_t channelId, void* payload, int32_t size);
-    // The SIGIL feedback at the GNSS sensor's antenna. The prepared-SIGIL refresh is not exported by
-    // the library yet.
+    // The SIGIL feedback at the GNSS sensor's antenna and what the filter prepares for it.
     virtual VORNA_Status VORNA_GetPrepareSigilData(VORNA_PrepareSigilData* data);
     virtual VORNA_Status VORNA_GetAllSigilOutput(VORNA_SensorCode sensor, const double* rawNavStates,
                                                  const double* preparedUserData,

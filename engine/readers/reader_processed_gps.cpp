@@ -71,11 +71,23 @@ bool CReaderProcessedGps::F_readNext(Business_Processing::CProcessingTime& time)
         return false;
     const Business_Processing_Gnss::_S_pvtData pvt = F_lastPvt();
     m_pvtAvailable = pvt.pvtAvailable != 0;
+    // An epoch without a solution has no SIGIL window: when the GPS adapter lets the engine go on, the
+    // engine gets no aiding records rather than the last window's.
     if (!m_pvtAvailable)
+    {
+        IGnssEngine::P_setSigilDataCount(0);
         return true;
+    }
     const Tools_DateTime::CDateTimeSpan elapsed = pvt.date.F_difference(F_getUtcOrigin());
     if (!elapsed.F_isValid())
+    {
+        // Nor has an epoch that cannot be dated, and nothing else would let the engine go on: it goes on
+        // at once, with no records.
+        IGnssEngine::P_setSigilDataCount(0);
+        IGnssEngine::P_enablePVTcomputation(true);
+        IGnssEngine::P_signalComputedSigilDataAvailability(false);
         return true;
+    }
     time = Business_Processing::CProcessingTime(elapsed);
     IGnssEngine::P_setSigilCalculationStartDate(time);
     m_valid = pvt.valid != 0;

@@ -10,7 +10,9 @@ namespace Application_Readers_Ins
 // version 3 channel "gnssEngine" of the engine's pseudo file, which stands for the GNSS engine.
 //
 // Each read waits for the GNSS engine's next epoch and takes the position it computed; without PVT
-// computation enabled a read answers false at once.
+// computation enabled a read answers false at once. A read leaves PVT computation off: the SIGIL
+// window of the epoch turns it on again once complete (an epoch that cannot be dated, which has no
+// window, turns it on at once).
 class CReaderProcessedGps : public CReaderGps
 {
   public:

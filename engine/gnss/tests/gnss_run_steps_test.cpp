@@ -99,7 +99,7 @@ TEST(GnssRunSteps, StartVersionAndStopGoThroughTheWorker)
     EXPECT_TRUE(worker.F_checkGnssEngineVersion());
     EXPECT_TRUE(worker.F_startGnssWorker(0, false));
     EXPECT_TRUE(worker.F_getGnssWorker()->F_isEngineStarted());
-    EXPECT_TRUE(worker.F_prepareSigilCollector(10.0, 1.0));
+    EXPECT_TRUE(worker.F_prepareSigilCollector(1.0, 10.0));
     EXPECT_EQ(worker.F_getSigilCollector().F_getCapacity(), 10U);
     worker.P_abandonGnssMerge();
     worker.P_stopGnssEngine();

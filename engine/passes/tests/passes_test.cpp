@@ -552,7 +552,7 @@ TEST(Passes, ACompleteSigilWindowLetsTheGnssEngineGoOnToItsNextEpoch)
     ASSERT_TRUE(run.m_worker.F_gnssEngineIsAvailable());
     run.m_worker.m_gnss->m_mode = Engine_Test::CScriptedEngine::E_untilStop;
     ASSERT_TRUE(run.m_worker.F_startGnssWorker(0, true));
-    ASSERT_TRUE(run.m_worker.F_prepareSigilCollector(10.0, 1.0));
+    ASSERT_TRUE(run.m_worker.F_prepareSigilCollector(1.0, 10.0));
     // The engine's first epoch, taken and dated as its position reader would, in the forward pass.
     int deliveredDuringPass = 0;
     vorna.m_onStep = [&](int step)

@@ -492,6 +492,16 @@ class CScriptedProcessedGps : public CReaderProcessedGps
     Business_Processing_Gnss::_S_pvtData F_lastPvt() const override { return m_pvt; }
 };
 
+// The hand-over events the GNSS engine's side waits for.
+struct CEngineEvents : Business_Processing_Gnss::IGnssEngine
+{
+    static bool F_sigilSignalled()
+    {
+        return GetGnssEngineGlobalData().F_isEventSet(
+            Business_Processing_Gnss::CGnssEngineGlobalData::E_computedSigilAvailable);
+    }
+};
+
 TEST(ProcessedGps, EachReadWaitsForTheEngineEpochAndTakesItsPosition)
 {
     using Business_Processing_Gnss::IGnssEngine;
@@ -511,26 +521,32 @@ TEST(ProcessedGps, EachReadWaitsForTheEngineEpochAndTakesItsPosition)
     gps.m_pvt.gnssMode = 4;
     gps.m_pvt.date = origin + CDateTimeSpan(125 * 10000000LL);
 
+    const Tools_DateTime::CDateTime dated = gps.m_pvt.date;
     const struct
     {
         bool enabled;
         bool signalled; // the engine published an epoch (else: the calculation ended)
         uint8_t available;
         uint8_t valid;
+        bool dated;
         bool answer;
         bool timeValid;
+        bool handedBack; // the epoch goes back to the engine at once, with no aiding records
     } cases[] = {
-        {false, true, 1, 1, false, false}, // computation not enabled: no wait at all
-        {true, false, 1, 1, false, false}, // the calculation ended
-        {true, true, 0, 1, true, false},   // an epoch without a solution
-        {true, true, 1, 0, true, true},    // a solution marked invalid: its time, no position
-        {true, true, 1, 1, true, true},
+        {false, true, 1, 1, true, false, false, false}, // computation not enabled: no wait at all
+        {true, false, 1, 1, true, false, false, false}, // the calculation ended
+        {true, true, 0, 1, true, true, false, false},   // an epoch without a solution
+        {true, true, 1, 0, true, true, true, false},    // a solution marked invalid: its time, no position
+        {true, true, 1, 1, false, true, false, true},   // a date that does not compute
+        {true, true, 1, 1, true, true, true, false},
     };
     for (const auto& item : cases)
     {
         gps.m_pvt.pvtAvailable = item.available;
         gps.m_pvt.valid = item.valid;
+        gps.m_pvt.date = item.dated ? dated : Tools_DateTime::CDateTime();
         IGnssEngine::P_enablePVTcomputation(item.enabled);
+        IGnssEngine::P_setSigilDataCount(7);
         if (item.signalled)
             IGnssEngine::P_signalComputedPvtDataAvailability();
         else
@@ -538,9 +554,12 @@ TEST(ProcessedGps, EachReadWaitsForTheEngineEpochAndTakesItsPosition)
         CProcessingTime time;
         EXPECT_EQ(gps.F_readNext(time), item.answer);
         EXPECT_EQ(time.F_isValid(), item.timeValid);
-        EXPECT_FALSE(IGnssEngine::F_pvtComputationIsEnabled());
+        EXPECT_EQ(IGnssEngine::F_pvtComputationIsEnabled(), item.handedBack);
+        EXPECT_EQ(CEngineEvents::F_sigilSignalled(), item.handedBack);
+        // Neither an epoch without a solution nor an undated one has a window: no aiding records.
+        EXPECT_EQ(IGnssEngine::F_getSigilDataCount(), item.answer && !item.timeValid ? 0 : 7);
         EXPECT_EQ(gps.F_isPvtAvailable(), item.answer && item.available != 0);
-        EXPECT_EQ(gps.F_isValid(), item.answer && item.available != 0 && item.valid != 0);
+        EXPECT_EQ(gps.F_isValid(), item.timeValid && item.valid != 0);
         if (item.timeValid)
         {
             EXPECT_EQ(time.F_getElapsedTime().F_getTicks(), 125 * 10000000LL);
