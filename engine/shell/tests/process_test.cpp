@@ -414,6 +414,9 @@ TEST(EngineProcess, InteractiveRunToTheEndExitsWithZero)
     std::string output;
     std::string error;
     child.F_finish(output, error);
+    // Its output, a pipe and no terminal, is its log: it starts with the first message, no prompt.
+    EXPECT_TRUE(output.rfind("info : ", 0) == 0 || output.rfind("warning : ", 0) == 0) << output;
+    EXPECT_EQ(output.find("? "), std::string::npos) << output;
     EXPECT_NE(output.find("info : processing completed in 00:00:00\n"), std::string::npos) << output;
     EXPECT_EQ(child.F_process().F_getExitCode(), 0);
 }
