@@ -27,7 +27,7 @@ void P_cutAtZero(std::string& line)
 } // namespace
 
 CCommandInterpreter::CCommandInterpreter(bool interactive, CConsoleOutput& output)
-    : m_interactive(interactive), m_output(output)
+    : m_interactive(interactive), m_output(output), m_prompt(interactive && output.F_isOutputTerminal())
 {
     P_addCommand("quit", "quit this application",
                  [this](const std::vector<std::string>&)
@@ -177,7 +177,7 @@ template <class T_input> int CCommandInterpreter::F_runLoop(T_input& input)
     std::string line;
     while (!F_isQuit())
     {
-        if (m_interactive)
+        if (m_prompt)
             m_output.P_writeOutput("\r\n? ");
         if (!F_readLine(input, line))
             break;

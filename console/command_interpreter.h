@@ -78,6 +78,9 @@ class CCommandInterpreter
     std::atomic<bool> m_quit{false};
     const bool m_interactive;
     CConsoleOutput& m_output;
+    // The prompt is for a user at a terminal: an output to a file or a pipe starts with its first
+    // message.
+    const bool m_prompt;
     std::string m_pending;
     bool m_discardRest = false;
     // Remote mode: the bytes read and not yet taken, the line being gathered and what was wrong

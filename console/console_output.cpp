@@ -2,10 +2,15 @@
 
 #include "foundation/process_pipe.h"
 
+#include <unistd.h>
+
 namespace Application
 {
 
-CConsoleOutput::CConsoleOutput(int outputFd, int errorFd) : m_outputFd(outputFd), m_errorFd(errorFd) {}
+CConsoleOutput::CConsoleOutput(int outputFd, int errorFd)
+    : m_outputFd(outputFd), m_errorFd(errorFd), m_outputTerminal(::isatty(outputFd) == 1)
+{
+}
 
 CConsoleOutput& CConsoleOutput::F_standard()
 {

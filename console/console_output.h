@@ -21,6 +21,8 @@ class CConsoleOutput
 
     // A write to a closed stream is lost; it never fails the caller.
     void P_writeOutput(std::string_view text);
+    // The standard output is a terminal (not a file, a pipe or a socket).
+    bool F_isOutputTerminal() const { return m_outputTerminal; }
     void P_writeError(std::string_view text);
 
   private:
@@ -29,6 +31,7 @@ class CConsoleOutput
     std::mutex m_mutex;
     int m_outputFd;
     int m_errorFd;
+    bool m_outputTerminal;
 };
 
 } // namespace Application

@@ -35,8 +35,9 @@ struct _S_run
 };
 
 // Runs the command loop of an interpreter with the command handler over the given standard input.
-// With a chunk size, the input arrives in records of that many bytes (one read each).
-_S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
+// With a chunk size, the input arrives in records of that many bytes (one read each). The standard
+// output is a file, or a terminal.
+_S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0, bool terminal = false)
 {
     int ends[2] = {-1, -1};
     if (chunk == 0)
@@ -59,15 +60,18 @@ _S_run F_run(const std::string& input, bool interactive, std::size_t chunk = 0)
     CFakeJob job;
     {
         Console_Test::CCapturedConsole console;
+        Console_Test::CTerminalConsole terminalConsole;
+        EXPECT_TRUE(!terminal || terminalConsole.F_isOpen());
         CStandardInput standardInput(ends[0]);
         {
-            CCommandInterpreter interpreter(interactive, console.m_console);
+            CCommandInterpreter interpreter(interactive,
+                                            terminal ? terminalConsole.F_console() : console.m_console);
             CExporterCommandHandler handler(interpreter, job);
             EXPECT_TRUE(
                 Console_Test::F_runBounded(standardInput, [&] { interpreter.F_runCommands(standardInput); }));
         }
-        result.m_output = console.m_output.F_text();
-        result.m_error = console.m_error.F_text();
+        result.m_output = terminal ? terminalConsole.F_text() : console.m_output.F_text();
+        result.m_error = terminal ? terminalConsole.F_errorText() : console.m_error.F_text();
     }
     ::close(ends[0]);
     result.m_starts = job.m_starts;
@@ -206,14 +210,23 @@ TEST(CommandInterpreter, QuitAndExitEndTheLoop)
     }
 }
 
-TEST(CommandInterpreter, InteractiveModePromptsAndCutsLongLines)
+TEST(CommandInterpreter, InteractiveModePromptsOnATerminalAndCutsLongLines)
 {
     const std::string longLine = "echo " + std::string(2000, 'a');
-    const _S_run run = F_run("\n# note\n" + longLine + "\necho next\necho last", true);
-    const std::string prompt = "\r\n? ";
-    EXPECT_EQ(run.m_output, prompt + prompt + prompt + std::string(1018, 'a') + "\n" + prompt + "next\n" +
-                                prompt + "last\n" + prompt);
-    EXPECT_EQ(run.m_error, "");
+    const std::string input = "\n# note\n" + longLine + "\necho next\necho last";
+    // On a terminal each line is prompted for; written to a file the output holds only what the
+    // commands wrote.
+    for (const bool terminal : {true, false})
+    {
+        const std::string prompt = terminal ? "\r\n? " : "";
+        const _S_run run = F_run(input, true, 0, terminal);
+        EXPECT_EQ(run.m_output, prompt + prompt + prompt + std::string(1018, 'a') + "\n" + prompt + "next\n" +
+                                    prompt + "last\n" + prompt)
+            << "terminal " << terminal;
+        EXPECT_EQ(run.m_error, "");
+    }
+    // Remote mode never prompts, on a terminal neither.
+    EXPECT_EQ(F_run("echo one\n", false, 0, true).m_output, "one\n");
 }
 
 TEST_F(CommandFiles, CallRunsAFileAndItsQuitEndsOnlyTheFile)

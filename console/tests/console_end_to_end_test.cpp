@@ -1,5 +1,6 @@
 // The console framework and the GUI side of the line protocol together: the test program runs as a
 // real child over real pipes, driven as the GUI drives a tool.
+#include "console/tests/captured_console.h"
 #include "foundation/process.h"
 #include "foundation/process_exporter.h"
 #include "foundation/process_pipe.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -48,32 +50,46 @@ class CTestProcess : public CProcessExporter
     std::string m_errorText;
 };
 
-// Runs the program as a person would, with the console replaced by pipes: the input is written and
-// closed, and the whole standard output is answered.
+// Runs the program as a person would, with its input from a pipe and its output to a pipe (or to a
+// terminal): the input is written and closed, and the whole standard output is answered.
 std::string F_runOnConsole(const std::vector<std::string>& arguments, const std::string& commands,
-                           int& exitCode)
+                           int& exitCode, bool terminal = false)
 {
     CProcessPipe input;
     CProcessPipe output;
+    Console_Test::CTerminalConsole console;
     EXPECT_TRUE(input.F_create());
     EXPECT_TRUE(output.F_create());
+    EXPECT_TRUE(!terminal || console.F_isOpen());
     CProcess process;
-    EXPECT_TRUE(process.F_start(arguments, true, input.F_getReadEnd(), output.F_getWriteEnd()));
+    EXPECT_TRUE(process.F_start(arguments, true, input.F_getReadEnd(),
+                                terminal ? console.F_terminalFd() : output.F_getWriteEnd()));
     input.P_closeReadEnd();
     output.P_closeWriteEnd();
     EXPECT_TRUE(CProcessPipe::F_writeAll(input.F_getWriteEnd(), commands));
     std::string text;
+    std::atomic<bool> ended{false};
     std::thread reader(
         [&]
         {
+            if (terminal)
+            {
+                // The terminal stays open on this side: it is read until the program has ended.
+                while (!ended)
+                    text += console.F_text();
+                return;
+            }
             char buffer[512];
             ssize_t got = 0;
             while ((got = ::read(output.F_getReadEnd(), buffer, sizeof buffer)) > 0)
                 text.append(buffer, static_cast<std::size_t>(got));
         });
     P_expectEnd(process);
+    ended = true;
     input.P_closeWriteEnd();
     reader.join();
+    if (terminal)
+        text += console.F_text();
     exitCode = process.F_getExitCode();
     return text;
 }
@@ -199,16 +215,21 @@ TEST(ConsoleEndToEnd, ExceptionOfTheJobReachesStandardErrorWithItsText)
     EXPECT_EQ(process.F_getExitCode(), 255); // the thread's -1
 }
 
-TEST(ConsoleEndToEnd, InteractiveModeWritesConsoleText)
+TEST(ConsoleEndToEnd, InteractiveModeWritesConsoleTextAndPromptsOnlyOnATerminal)
 {
-    int exitCode = -1;
-    const std::string text =
-        F_runOnConsole({c_program, "/steps", "2", "/level", "7", "hello there"}, "", exitCode);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(text.find("unknown level : hello there\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("progress : 50.00   \rprogress : 100.00   \rinfo : job done\n"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("\r\n? "), std::string::npos) << text;
+    for (const bool terminal : {false, true})
+    {
+        int exitCode = -1;
+        const std::string text =
+            F_runOnConsole({c_program, "/steps", "2", "/level", "7", "hello there"}, "", exitCode, terminal);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_NE(text.find("unknown level : hello there\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("progress : 50.00   \rprogress : 100.00   \rinfo : job done\n"),
+                  std::string::npos)
+            << text;
+        // Written to a pipe, the output holds the job's own lines, from the first one on.
+        EXPECT_EQ(text.find("\r\n? ") != std::string::npos, terminal) << text;
+    }
 }
 
 TEST(ConsoleEndToEnd, VersionIsPrintedAndTheProgramGoesOn)

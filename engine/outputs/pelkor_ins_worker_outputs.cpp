@@ -138,6 +138,43 @@ bool CPelkorInsWorkerThread::F_createOutputs(TParameters& parameters, uint32_t f
     return true;
 }
 
+bool CPelkorInsWorkerThread::F_reserveOutputs(const TParameters& parameters)
+{
+    const std::string& outputPath = parameters.F_getOutputDataFile().F_getPath();
+    if (outputPath.empty())
+        return true;
+    // One lock file for every spelling of the output's path, links followed.
+    std::error_code error;
+    std::filesystem::path output = std::filesystem::weakly_canonical(outputPath, error);
+    if (error || output.filename().empty())
+        output = outputPath;
+    // A device or a pipe is written directly, in a folder that is not the run's: nothing to reserve.
+    const std::filesystem::file_status status = std::filesystem::status(output, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return true;
+    const std::filesystem::path lockPath =
+        output.parent_path() / ("." + output.filename().string() + ".lock");
+    std::string failure;
+    switch (m_outputLock.F_acquire(lockPath.string(), failure))
+    {
+    case Platform::CFileLock::E_result::acquired:
+        return true;
+    case Platform::CFileLock::E_result::busy:
+    {
+        const pid_t holder = m_outputLock.F_getHolder();
+        P_sendMessage(
+            E_error, MessageId::outputsInUse,
+            {output.string(), holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()});
+        return false;
+    }
+    case Platform::CFileLock::E_result::failed:
+        break;
+    }
+    // The run goes on unguarded; a folder that cannot be written fails it when its results are made.
+    P_sendMessage(E_warning, MessageId::outputsNotReserved, {output.string(), failure});
+    return true;
+}
+
 bool CPelkorInsWorkerThread::F_checkResultPaths(const TParameters& parameters)
 {
     // Every file the run writes: its results under every name of the plan, and the merged GNSS

@@ -81,10 +81,8 @@ bool CPelkorInsWorkerThread::F_checkParameters(TParameters& parameters)
             continue;
         const auto refuse = [&](const char* item, double value)
         {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", value);
             P_sendMessage(E_error, MessageId::negativeSensorSd,
-                          {sensor.F_getLabel(), sensor.F_getTypeName(), item, std::string(text)});
+                          {sensor.F_getLabel(), sensor.F_getTypeName(), item, F_numberText(value)});
             return false;
         };
         using TUserSd = ::Business_Processing_Ins::CUserSd;
@@ -102,7 +100,42 @@ bool CPelkorInsWorkerThread::F_checkParameters(TParameters& parameters)
                 minimumSd->F_getValue().F_getValue() < 0.0)
                 return refuse("minimumSd value", minimumSd->F_getValue().F_getValue());
     }
-    return true;
+    // A rate is the time between two navigation packets of its output; one that rounds to no time
+    // at all (the output times count tenths of a microsecond) would give none.
+    bool ratesPositive = true;
+    for (const auto& output : parameters.F_getOutputs())
+        for (const auto& rate : output->F_getOutputRates())
+        {
+            const auto& value = rate->F_getValue();
+            if (!value.F_isValid() ||
+                value.F_getValue() * static_cast<double>(Tools_DateTime::c_ticksPerSecond) >= 0.5)
+                continue;
+            P_sendMessage(E_error, MessageId::outputRateNotPositive,
+                          {output->F_getLabel(), F_numberText(value.F_getValue())});
+            ratesPositive = false;
+        }
+    return ratesPositive;
+}
+
+bool CPelkorInsWorkerThread::F_checkRatesWithinPeriod(const TParameters& parameters,
+                                                      const Business_Processing::CProcessingTime& start,
+                                                      const Business_Processing::CProcessingTime& end)
+{
+    const double period =
+        static_cast<double>(end.F_getElapsedTime().F_getTicks() - start.F_getElapsedTime().F_getTicks()) /
+        static_cast<double>(Tools_DateTime::c_ticksPerSecond);
+    bool within = true;
+    for (const auto& output : parameters.F_getOutputs())
+        for (const auto& rate : output->F_getOutputRates())
+        {
+            const auto& value = rate->F_getValue();
+            if (!value.F_isValid() || !(value.F_getValue() > period))
+                continue;
+            P_sendMessage(E_error, MessageId::outputRateBeyondPeriod,
+                          {output->F_getLabel(), F_numberText(value.F_getValue()), F_numberText(period)});
+            within = false;
+        }
+    return within;
 }
 
 bool CPelkorInsWorkerThread::F_openInputFiles(TParameters& parameters)

@@ -40,15 +40,20 @@ double F_seconds(const CProcessingTime& from, const CProcessingTime& to)
 }
 
 // The job parameters that set what the filter expects of a sensor's measurements: its own
-// standard deviations and the IMU's error model, with the values the job gives.
+// standard deviations and those of the IMU's error model that act in the run, with the values the
+// job gives.
 std::string F_describeModel(const PelkorIns::Business_Processing_Ins::CVornaProcessingParameters& filter,
-                            const std::string& defaults)
+                            const std::string& defaults, const _S_inertialStates& states)
 {
     static constexpr const char* s_imuModel[] = {"StdDevIniKalman.Gyro.Bias", "StdDevIniKalman.Gyro.Noise",
                                                  "StdDevIniKalman.Acc.Bias", "StdDevIniKalman.Acc.Noise"};
+    std::vector<std::string> acting;
     std::string given;
     for (const char* name : s_imuModel)
     {
+        if (!F_statesMissingFor(name, states).empty())
+            continue;
+        acting.emplace_back(name);
         double value = 0.0;
         if (!filter.F_getAdvancedParameter(name, value))
             continue;
@@ -56,10 +61,13 @@ std::string F_describeModel(const PelkorIns::Business_Processing_Ins::CVornaProc
         std::snprintf(text, sizeof text, "%.6g", value);
         given += std::string(given.empty() ? "" : ", ") + name + " = " + text;
     }
+    std::string names;
+    for (std::size_t n = 0; n < acting.size(); ++n)
+        names += (n == 0 ? "" : n + 1 == acting.size() ? " and " : ", ") + acting[n];
     return "the userSd and minimumSd of its sensor parameters (else the standard deviations of its data) and "
-           "the IMU model, the advanced parameters StdDevIniKalman.Gyro.Bias, StdDevIniKalman.Gyro.Noise, "
-           "StdDevIniKalman.Acc.Bias and StdDevIniKalman.Acc.Noise (" +
-           (given.empty() ? "none given: " + defaults + " are in force" : "given: " + given) + ")";
+           "the IMU model, the advanced parameters " +
+           names + " (" + (given.empty() ? "none given: " + defaults + " are in force" : "given: " + given) +
+           ")";
 }
 
 } // namespace
@@ -75,7 +83,8 @@ void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& paramete
     if (F_getVorna().VORNA_GetInitParameters(&init) == VORNA_STATUS_OK && init.systemModel != 0)
         equipment = "the defaults of the equipment '" +
                     PelkorIns::Business_Inertial::CIns::F_getEquipmentTypeKeyword(init.systemModel) + "'";
-    const std::string model = F_describeModel(parameters.F_getFilterParameters(), equipment);
+    const std::string model =
+        F_describeModel(parameters.F_getFilterParameters(), equipment, m_inertialStates);
     for (CJynAidingSensor* sensor : F_getAidingSensors())
     {
         std::string label;

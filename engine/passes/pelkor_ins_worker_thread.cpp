@@ -174,9 +174,11 @@ int CPelkorInsWorkerThread::Run()
     {
         m_notifier.P_onMessage(E_error, error.what());
     }
-    // The result files are closed: they take their names now, unless the run failed.
+    // The result files are closed: they take their names now, unless the run failed. Then another
+    // run may write them.
     if (!F_commitResults(succeeded || stopped))
         succeeded = false;
+    m_outputLock.P_release();
     run.m_parameters.reset();
     m_settings.reset();
     if (run.m_libraryUsable)
@@ -221,6 +223,9 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         P_sendMessage(E_error, MessageId::parameterCheckFailed);
         return false;
     }
+    // The outputs are this run's alone until it ends.
+    if (!F_reserveOutputs(parameters))
+        return false;
     P_warnUnknownFileOverrides(parameters);
     // An output writes its navigation at its rates' instants and at those of its synchronized
     // outputs: with neither it stays empty.
@@ -291,8 +296,8 @@ bool CPelkorInsWorkerThread::F_runSteps(_S_run& run)
         if (!F_prepareSigilCollector(1.0, 10.0))
             return false;
     }
-    // The processing period.
-    if (!F_setProcessingTimes(run))
+    // The processing period, which every output rate must fit.
+    if (!F_setProcessingTimes(run) || !F_checkRatesWithinPeriod(parameters, run.m_start, run.m_end))
         return false;
     // The GNSS files.
     if (run.m_gnss && !F_prepareGnssFiles(run))

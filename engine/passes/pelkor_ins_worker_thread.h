@@ -11,6 +11,7 @@
 #include "engine/outputs/pass_status_writer.h"
 #include "engine/outputs/result_files.h"
 #include "engine/outputs/smoothing_file_channels.h"
+#include "engine/passes/inertial_states.h"
 #include "engine/passes/jyn_heave_buffer.h"
 #include "engine/passes/jyn_heave_collection.h"
 #include "engine/passes/jyn_imu_fw_bw.h"
@@ -30,6 +31,7 @@
 #include "foundation/thread.h"
 #include "parameters/pelkor_ins_parameters.h"
 #include "platform/event.h"
+#include "platform/file_lock.h"
 #include "platform/output_file_set.h"
 #include "qdf/qdf_file.h"
 
@@ -528,6 +530,14 @@ class CPelkorInsWorkerThread : public Tools::CThread
     void P_warnUnknownFileOverrides(const TParameters& parameters);
     void P_settleUtcOrigin(TParameters& parameters, bool& originDefaulted);
     bool F_setProcessingTimes(_S_run& run);
+    // Refuses, with a message each, the output rates longer than the processing period: their
+    // outputs would hold no navigation packet.
+    bool F_checkRatesWithinPeriod(const TParameters& parameters,
+                                  const Business_Processing::CProcessingTime& start,
+                                  const Business_Processing::CProcessingTime& end);
+    // Takes the lock of the run's output files, beside its output; false, after a message, when
+    // another run holds it.
+    bool F_reserveOutputs(const TParameters& parameters);
     bool F_prepareGnssFiles(_S_run& run);
     bool F_runPasses(_S_run& run);
     // The file of some bound source of the run.
@@ -569,6 +579,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     uint32_t m_processedGnssReaderCount = 0;
     _S_densityProfileState m_densityProfiles;
     CMeasurementTally m_measurementTally{m_notifier};
+    // The inertial errors the filter estimates, as its initialisation set them.
+    _S_inertialStates m_inertialStates;
     // The time of the data's last record when the forward pass completed its last cycle past it.
     Business_Processing::CProcessingTime m_dataEnd = Business_Processing::CProcessingTime::F_invalid();
     std::map<const CJynExternalDataFeeder*, std::size_t> m_tallyIndex;
@@ -591,6 +603,8 @@ class CPelkorInsWorkerThread : public Tools::CThread
     std::unique_ptr<Platform::CTemporaryFile> m_backwardTemporary;
     // The result files, written under temporaries and named at the end of a run that did not fail.
     Platform::COutputFileSet m_resultFiles;
+    // Held from the parameter check until the result files are named: one run at a time writes them.
+    Platform::CFileLock m_outputLock;
     COutputChannelFactory m_channelFactory;
     COutputChannelCreator* m_creator = nullptr;
     std::vector<std::unique_ptr<CJynOutputFwBw>> m_passOutputs;

@@ -51,13 +51,6 @@ bool F_allValid(const TInput& a, const TInput& b, const TInput& c)
     return a.F_isValid() && b.F_isValid() && c.F_isValid();
 }
 
-std::string F_numberText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 bool F_allValid(const Business_Installation::CThreeAxisValues& values)
 {
     return F_allValid(values.F_getValue(0), values.F_getValue(1), values.F_getValue(2));
@@ -537,13 +530,17 @@ bool CPelkorInsWorkerThread::F_startVornaLibrary(TParameters& parameters, VORNA_
     if (status != VORNA_STATUS_OK)
         return F_failVornaStatus(509, status);
     systemType = init.systemType;
-    // A refused parameter is reported and the next one follows.
+    m_inertialStates = F_inertialStatesOf(extended);
+    // A refused parameter is reported and the next one follows; one that tunes an error the filter
+    // does not estimate is taken, and said to change nothing.
     for (const auto& [name, value] : filter.F_getAdvancedParameters())
     {
         const double given = value;
         status = vorna.VORNA_SetAdvancedParameterValue(name.c_str(), &given);
         if (status != VORNA_STATUS_OK)
             P_sendMessage(E_warning, 601, {F_getVornaStatusText(status), name});
+        else if (const std::string missing = F_statesMissingFor(name, m_inertialStates); !missing.empty())
+            P_sendMessage(E_warning, MessageId::advancedParameterWithoutEffect, {name, missing});
     }
     status = vorna.VORNA_PostInitialize();
     if (status != VORNA_STATUS_OK)

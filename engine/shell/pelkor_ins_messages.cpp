@@ -4,6 +4,8 @@
 
 #include "console/message_catalogue.h"
 
+#include <cstdio>
+
 namespace Application_PelkorIns
 {
 namespace
@@ -247,6 +249,17 @@ constexpr Application::_S_messageText s_texts[] = {
     {681, "the output file %1 is a folder; nothing is written."},
     {682, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {683, "failed to write the output file %1: %2."},
+    {690, "the output '%1' has the output rate %2 s: the time between two of its navigation packets must be "
+          "positive, 0.0000001 s at least."},
+    {691,
+     "the output '%1' has the output rate %2 s, longer than the processing period (%3 s): it would hold no "
+     "navigation packet at that rate."},
+    {692, "the output files of %1 are being written by another run%2: this run stops and writes nothing."},
+    {693,
+     "the output files of %1 cannot be reserved for this run (%2): another run on the same outputs would "
+     "not be refused."},
+    {694, "the advanced parameter %1 has no effect in this run: the filter does not estimate the %2 (their "
+          "state group is off)."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };
@@ -283,6 +296,13 @@ std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts)
 {
     std::string text;
     return F_formatMessage(text, id, inserts);
+}
+
+std::string F_numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 const char* F_getVornaStatusText(int32_t status)

@@ -31,6 +31,9 @@ std::string F_formatMessage(uint32_t id, const TMessageInserts& inserts = {});
 // "unknown status" for any other value.
 const char* F_getVornaStatusText(int32_t status);
 
+// A number as a message shows it ("%g": 0.1, -1, 1e+308).
+std::string F_numberText(double value);
+
 // The stored text of an id without its inserts filled; null when the id has none.
 const char* F_findMessageText(uint32_t id);
 
@@ -137,6 +140,11 @@ constexpr uint32_t outputIsInput = 680;
 constexpr uint32_t outputIsFolder = 681;
 constexpr uint32_t staleTemporariesRemoved = 682;
 constexpr uint32_t resultWriteFailed = 683;
+constexpr uint32_t outputRateNotPositive = 690;
+constexpr uint32_t outputRateBeyondPeriod = 691;
+constexpr uint32_t outputsInUse = 692;
+constexpr uint32_t outputsNotReserved = 693;
+constexpr uint32_t advancedParameterWithoutEffect = 694;
 } // namespace MessageId
 
 } // namespace Application_PelkorIns

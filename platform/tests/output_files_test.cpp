@@ -1,5 +1,6 @@
 // Outputs that never replace an input, temporaries that replace an output only when complete, and
 // the removal of the temporaries that a killed run left behind.
+#include "platform/file_lock.h"
 #include "platform/output_file_set.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
@@ -261,6 +262,36 @@ TEST_F(OutputFilesTest, OnlyTheTemporariesOfADeadOwnerAreRemoved)
     EXPECT_EQ(removed.m_bytes, 1230u);
     EXPECT_EQ(F_entries().size(), 3u);
     EXPECT_TRUE(fs::exists(mine.F_getPath()));
+}
+
+TEST_F(OutputFilesTest, AFileLockIsHeldByOneOwnerAndADeadOwnersLockIsTakenOver)
+{
+    const std::string path = F_path(".out.qdf.lock");
+    std::string error;
+    {
+        CFileLock first;
+        ASSERT_EQ(first.F_acquire(path, error), CFileLock::E_result::acquired) << error;
+        // Another owner, this process again through another opening of the file, is refused and
+        // told who holds it.
+        CFileLock second;
+        EXPECT_EQ(second.F_acquire(path, error), CFileLock::E_result::busy);
+        EXPECT_EQ(second.F_getHolder(), ::getpid());
+        EXPECT_FALSE(second.F_isHeld());
+        first.P_release();
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(second.F_acquire(path, error), CFileLock::E_result::acquired) << error;
+    }
+    EXPECT_FALSE(fs::exists(path));
+
+    // The file a killed owner left, its process id in it, holds no lock.
+    F_write(".out.qdf.lock", "999999\n");
+    CFileLock next;
+    EXPECT_EQ(next.F_acquire(path, error), CFileLock::E_result::acquired) << error;
+    EXPECT_EQ(F_read(path), std::to_string(::getpid()) + "\n");
+    // A folder that cannot be written gives the system's reason.
+    CFileLock nowhere;
+    EXPECT_EQ(nowhere.F_acquire(F_path("missing/.out.qdf.lock"), error), CFileLock::E_result::failed);
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace

@@ -309,6 +309,117 @@ TEST(EngineProcess, TacticalMissionSmoothedSolutionHoldsAfterEachOutageAndAtTheS
     EXPECT_LT(rows.at("smoothed").maxIn, 0.5) << table;
 }
 
+std::string F_readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A copy of the sample's job with texts replaced (what, with).
+std::string F_writeJobWith(const Engine_Test::CTemporaryFolder& folder, const std::string& name,
+                           const std::vector<std::pair<std::string, std::string>>& replacements)
+{
+    std::string job = F_readFile(folder.F_path("job.xml"));
+    for (const auto& [what, with] : replacements)
+    {
+        const std::size_t at = job.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        if (at != std::string::npos)
+            job.replace(at, what.size(), with);
+    }
+    const std::string path = folder.F_path(name);
+    std::ofstream(path) << job;
+    return path;
+}
+
+TEST(EngineProcess, AnOutputRateThatGivesNoNavigationPacketIsRefusedBeforeThePasses)
+{
+    // 80 s of data: the output's rate must be positive and fit in that period.
+    Engine_Test::CTemporaryFolder folder;
+    F_runToEnd({MAKE_SAMPLE_MISSION_PROGRAM, "--rest", "20", folder.F_folder(), "1"},
+               std::chrono::minutes(2));
+    struct _S_case
+    {
+        const char* rate;
+        const char* refusal; // empty: accepted
+    };
+    const _S_case cases[] = {
+        {"0", "has the output rate 0 s: the time between two of its navigation packets must be positive"},
+        {"-1", "has the output rate -1 s: the time between two of its navigation packets must be positive"},
+        {"1e-8",
+         "has the output rate 1e-08 s: the time between two of its navigation packets must be positive"},
+        {"1e308", "has the output rate 1e+308 s, longer than the processing period (80 s): it would hold no "
+                  "navigation packet"},
+        {"100", "has the output rate 100 s, longer than the processing period (80 s): it would hold no "
+                "navigation packet"},
+        {"0.5", ""},
+    };
+    int index = 0;
+    for (const _S_case& c : cases)
+    {
+        const std::string result = "rate" + std::to_string(++index);
+        const std::string job =
+            F_writeJobWith(folder, result + ".xml",
+                           {{"<rate value=\"0.1\"/>", std::string("<rate value=\"") + c.rate + "\"/>"},
+                            {"path=\"result.qdf\"", "path=\"" + result + ".qdf\""}});
+
+        CChild engine({PELKOR_INS_PROGRAM, "/remote", job});
+        std::string text, error;
+        const int code = engine.F_finish(text, error, std::chrono::minutes(5));
+        const auto packets = F_packetCounts(folder.F_path(result + ".qdf"));
+        if (*c.refusal == '\0')
+        {
+            EXPECT_EQ(code, 0) << c.rate << "\n" << text;
+            EXPECT_GT(packets.count("demo-nav") ? packets.at("demo-nav") : 0u, 150u) << c.rate;
+            continue;
+        }
+        EXPECT_EQ(code, 2) << c.rate << "\n" << text;
+        EXPECT_NE(text.find("message error \"the output 'demo' " + std::string(c.refusal)), std::string::npos)
+            << c.rate << "\n"
+            << text;
+        EXPECT_EQ(text.find("performing forward pass"), std::string::npos) << c.rate << "\n" << text;
+        for (const char* suffix : {".qdf", "-fw.qdf", "-bw.qdf"})
+            EXPECT_FALSE(std::filesystem::exists(folder.F_path(result + suffix))) << c.rate << suffix;
+    }
+}
+
+TEST(EngineProcess, ASecondRunOnTheSameOutputsIsRefusedAndAKilledRunLeavesThemFree)
+{
+    Engine_Test::CTemporaryFolder folder;
+    F_runToEnd({MAKE_SAMPLE_MISSION_PROGRAM, "--rest", "20", folder.F_folder(), "5"},
+               std::chrono::minutes(2));
+    const std::string job = folder.F_path("job.xml");
+    CChild first({PELKOR_INS_PROGRAM, "/remote", job});
+    ASSERT_TRUE(first.F_waitForOutput("performing forward pass", std::chrono::minutes(2)))
+        << first.F_output();
+    {
+        // The same job, and another job that names the same output through another path.
+        const std::string other =
+            F_writeJobWith(folder, "job-other.xml", {{"path=\"result.qdf\"", "path=\"./result.qdf\""}});
+        for (const std::string& second : {job, other})
+        {
+            CChild refused({PELKOR_INS_PROGRAM, "/remote", second});
+            std::string text, error;
+            EXPECT_EQ(refused.F_finish(text, error, std::chrono::minutes(2)), 2) << text;
+            EXPECT_EQ(text.rfind("message error \"the output files of " + folder.F_path("result.qdf") +
+                                     " are being written by another run (process " +
+                                     std::to_string(first.F_process().F_getProcessId()) +
+                                     "): this run stops and writes nothing.\"\r\n",
+                                 0),
+                      0u)
+                << text;
+        }
+    }
+    EXPECT_TRUE(first.F_process().F_isRunning());
+    // Killed, the first run leaves no lock behind: the next run goes through.
+    ASSERT_EQ(::kill(first.F_process().F_getProcessId(), SIGKILL), 0);
+    first.F_finish();
+    const std::string text = F_runToEnd({PELKOR_INS_PROGRAM, "/remote", job}, std::chrono::minutes(5));
+    EXPECT_NE(text.find("processing completed"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder.F_path(".result.qdf.lock")));
+    EXPECT_GT(F_packetCounts(folder.F_path("result.qdf")).at("demo-nav"), 0u);
+}
+
 TEST(EngineProcess, ImuFileCutShortIsWarnedWithWhatIsLost)
 {
     // The sample mission cut at 40 %, inside a packet: the run warns before its passes, naming the
@@ -414,6 +525,9 @@ TEST(EngineProcess, InteractiveRunToTheEndExitsWithZero)
     std::string output;
     std::string error;
     child.F_finish(output, error);
+    // Its output, a pipe and no terminal, is its log: it starts with the first message, no prompt.
+    EXPECT_TRUE(output.rfind("info : ", 0) == 0 || output.rfind("warning : ", 0) == 0) << output;
+    EXPECT_EQ(output.find("? "), std::string::npos) << output;
     EXPECT_NE(output.find("info : processing completed in 00:00:00\n"), std::string::npos) << output;
     EXPECT_EQ(child.F_process().F_getExitCode(), 0);
 }

@@ -354,9 +354,6 @@ TEST_F(DopplinProcess, BottomTrackOnlyLogDeclaresNoWaterTrackChannel)
     const std::string log = ":SA,1,2,3\n:TS,21011509301550,35.0,12.5,5.0,1480.5\n:BI,-1000,2000,0,0,A\n"
                             ":BD,1,2,3,40.0,0\n";
     ASSERT_EQ(F_run(log, {}), 0) << m_stdout;
-    // The command loop's prompt comes before or after the conversion's messages, as the threads go.
-    for (std::size_t prompt; (prompt = m_stdout.find("\r\n? ")) != std::string::npos;)
-        m_stdout.erase(prompt, 4);
     EXPECT_EQ(m_stdout, "info : process completed. 4 records accepted, 0 records rejected.\n"
                         "info : 1 packets of bottom track data\n"
                         "progress : 100.00   \r");

@@ -227,11 +227,10 @@ TEST_F(TabulonProcess, UntaggedTabSeparatedFileWithImplicitDatesAndNoUtcChannelW
   </record>
 </genericTextDefinition>)";
     ASSERT_EQ(F_run(definition, "21/09/22\t23:59:59\t10\r\n21/09/23\t00:00:01.5\t2\r\n", {}), 0) << m_stdout;
-    EXPECT_EQ(m_stdout,
-              "\r\n? warning : UTC channel is missing, UTC synchronization data will not be included in "
-              "the output file.\n"
-              "info : process completed. 2 records accepted, 0 records rejected.\n"
-              "progress : 100.00   \r");
+    EXPECT_EQ(m_stdout, "warning : UTC channel is missing, UTC synchronization data will not be included in "
+                        "the output file.\n"
+                        "info : process completed. 2 records accepted, 0 records rejected.\n"
+                        "progress : 100.00   \r");
     ASSERT_TRUE(F_openOutput());
     const auto log = F_readChannel<Storage_Qdf_Ins::CQdfEMLogPacketV1>(m_output, "LOG");
     ASSERT_EQ(log.size(), 2u);
