@@ -93,6 +93,8 @@ CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& 
     {
         auto* field = new QLineEdit(QString::fromStdString(m_texts[index]));
         field->setReadOnly(true);
+        // Each text shows whole.
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(field->text()) + 16);
         fields->addRow(QString::fromLatin1(labels[index]), field);
     }
     layout->addLayout(fields);

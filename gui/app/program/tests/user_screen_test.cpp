@@ -482,12 +482,12 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
         EXPECT_GT(free.width(), 200);
         return free.center();
     };
-    // The refusing cursor, seen while a drag runs over the view under test.
+    // Whether the cursor refused the drop where the drag rested last over the view under test.
     Tools::P_initFrameworkResources();
     const QImage refusedCursor = QPixmap(QStringLiteral(":/cursors/6021.png")).toImage();
     ASSERT_FALSE(refusedCursor.isNull());
     QWidget* watched = nullptr;
-    bool refusedCursorSeen = false;
+    bool refusedAtRest = false;
     QTimer cursorWatch;
     cursorWatch.setInterval(20);
     QObject::connect(&cursorWatch, &QTimer::timeout,
@@ -497,10 +497,9 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
                          if (watched != nullptr && cursor != nullptr && !cursor->pixmap().isNull() &&
                              QApplication::widgetAt(QCursor::pos()) != nullptr &&
                              (QApplication::widgetAt(QCursor::pos()) == watched ||
-                              watched->isAncestorOf(QApplication::widgetAt(QCursor::pos()))) &&
-                             cursor->pixmap().toImage().convertToFormat(refusedCursor.format()) ==
-                                 refusedCursor)
-                             refusedCursorSeen = true;
+                              watched->isAncestorOf(QApplication::widgetAt(QCursor::pos()))))
+                             refusedAtRest = cursor->pixmap().toImage().convertToFormat(
+                                                 refusedCursor.format()) == refusedCursor;
                      });
     cursorWatch.start();
 
@@ -512,7 +511,9 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
         auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(planFrame->widget());
         EXPECT_TRUE(F_waitUntil([&] { return plan->isVisible() && plan->F_getSheet() != nullptr; }));
         watched = plan;
+        refusedAtRest = true;
         EXPECT_TRUE(F_drag(itemPoint(item), inView(*plan)));
+        EXPECT_FALSE(refusedAtRest) << "the drop was taken";
         EXPECT_TRUE(F_waitUntil([&] { return plan->F_getSheet()->F_getLayers().size() == 1u; }, 5000));
         EXPECT_TRUE(F_waitUntil(
             [&]
@@ -548,7 +549,6 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
         F_treeItem(*variables, CViewVariables::E_kindLayer, "INS_NAV", ""), "first-use-plan-channel.png");
     ASSERT_NE(gpsPlan, nullptr);
     ASSERT_NE(insPlan, nullptr);
-    EXPECT_FALSE(refusedCursorSeen) << "both drops were taken";
 
     // The GPS channel onto the view that shows its Position group already: refused, and said so.
     QTreeWidgetItem* gpsChannel = F_treeItem(*variables, CViewVariables::E_kindLayer, "GPS_1", "");
@@ -556,9 +556,10 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
     frame.F_getMdiArea()->setActiveSubWindow(frame.F_getPlanFrames().front());
     ASSERT_TRUE(F_waitUntil([&] { return gpsPlan->isVisible(); }));
     watched = gpsPlan;
+    refusedAtRest = false;
     ASSERT_TRUE(F_drag(itemPoint(gpsChannel), inView(*gpsPlan)));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(refusedCursorSeen);
+    EXPECT_TRUE(refusedAtRest);
     EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "The plan view already shows this track");
     EXPECT_EQ(gpsPlan->F_getSheet()->F_getLayers().size(), 1u);
     P_saveScreen(QStringLiteral("first-use-refused-drop.png"));
@@ -597,6 +598,70 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
     }
     std::printf("\n");
     cursorWatch.stop();
+
+    // The IMU data's period shows as whole dates once the recording's UTC origin is known, in a new
+    // project as in one opened again.
+    const auto expectImuPeriodDates = [&frame]
+    {
+        auto* grid = frame.findChild<QTreeWidget*>(QStringLiteral("processingGrid"));
+        ASSERT_NE(grid, nullptr);
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(grid); *it != nullptr; ++it)
+            if ((*it)->text(0) == QStringLiteral("Begin time") ||
+                (*it)->text(0) == QStringLiteral("End time"))
+            {
+                ++shown;
+                const QString value = (*it)->text(1);
+                EXPECT_TRUE(value.startsWith(QStringLiteral("01/06/2026 10:"))) << value.toStdString();
+                EXPECT_LE(grid->fontMetrics().horizontalAdvance(value) + 6, grid->columnWidth(1))
+                    << value.toStdString();
+            }
+        EXPECT_EQ(shown, 2);
+    };
+    expectImuPeriodDates();
+
+    // The dialogs a first-time user opens, as they show on the screen: the About box, the support
+    // request without a mail program, the recording's properties.
+    const auto showDialog = [&](const char* action, const QString& screenshot)
+    {
+        QString seen;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout,
+                         [&]
+                         {
+                             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                             if (dialog == nullptr || !dialog->isVisible() || !seen.isEmpty())
+                                 return;
+                             F_waitUntil([] { return false; }, 300);
+                             seen = dialog->metaObject()->className();
+                             P_saveScreen(screenshot);
+                             dialog->reject();
+                         });
+        closer.start();
+        frame.F_getAction(action)->trigger();
+        closer.stop();
+        EXPECT_FALSE(seen.isEmpty()) << action;
+        return seen;
+    };
+    frame.P_updateCommands();
+    showDialog("aboutAction", QStringLiteral("first-use-about.png"));
+    EXPECT_EQ(showDialog("contactSupportAction", QStringLiteral("first-use-contact-support.png")),
+              QStringLiteral("QMessageBox"));
+    variables->setCurrentItem(variables->F_findDataFileItem(
+        document.F_getCormalInsProject()->F_findDataFile(F_path("mission.qdf"))));
+    frame.P_updateCommands();
+    showDialog("dataPropertiesAction", QStringLiteral("first-use-data-file-properties.png"));
+
+    // The project saved and opened again: its processing grid as a user finds it the next day.
+    ASSERT_TRUE(document.F_saveProject(F_path("mission.tkprjx")));
+    frame.P_setDocument(nullptr);
+    CUserDocument reopened;
+    frame.P_setDocument(&reopened);
+    ASSERT_TRUE(reopened.F_openProject(F_path("mission.tkprjx")));
+    F_waitUntil([] { return false; }, 1500);
+    P_saveScreen(QStringLiteral("first-use-reopened.png"));
+    expectImuPeriodDates();
     frame.P_setDocument(nullptr);
 }
 
