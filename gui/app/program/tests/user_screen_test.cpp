@@ -44,6 +44,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -598,6 +599,33 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
     }
     std::printf("\n");
     cursorWatch.stop();
+
+    // The enabled Start shows in colour; the disabled Stop beside it in grey.
+    QToolButton* start = nullptr;
+    QToolButton* stop = nullptr;
+    for (QToolButton* button : frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
+        if (QAction* action = button->defaultAction(); action != nullptr && button->isVisible())
+        {
+            if (action->data().toInt() == 580)
+                start = button;
+            else if (action->data().toInt() == 581)
+                stop = button;
+        }
+    ASSERT_TRUE(start != nullptr && stop != nullptr);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    const auto colouredPixels = [](QWidget& button)
+    {
+        const QImage image = button.grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).hsvSaturation() > 120 && image.pixelColor(x, y).value() > 80)
+                    ++coloured;
+        return coloured;
+    };
+    EXPECT_GT(colouredPixels(*start), 40);
+    EXPECT_LT(colouredPixels(*stop), 10);
 
     // The IMU data's period shows as whole dates once the recording's UTC origin is known, in a new
     // project as in one opened again.
