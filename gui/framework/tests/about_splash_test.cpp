@@ -1,6 +1,7 @@
 #include "gui/framework/about_box.h"
 #include "gui/framework/desktop_open.h"
 #include "gui/framework/splash_wnd.h"
+#include "gui/framework/tests/desktop_environment.h"
 #include "platform/tests/support/temporary_folder.h"
 
 #include <QApplication>
@@ -56,23 +57,9 @@ TEST(DesktopOpen, AHandlerIsLookedUpByTypeAndScheme)
         GTEST_SKIP() << "no xdg-mime";
     Test_Support::CTemporaryFolder temporary("desktop_open");
     const std::filesystem::path folder = temporary.F_folder();
-    std::filesystem::create_directories(folder / "data" / "applications");
-    std::filesystem::create_directories(folder / "config");
+    const Framework_Test::CDesktopEnvironment desktop(folder);
     const std::string text = (folder / "notes.txt").string();
     std::ofstream(text) << "notes\n";
-    const std::vector<std::pair<const char*, std::string>> environment = {
-        {"XDG_DATA_HOME", (folder / "data").string()},
-        {"XDG_DATA_DIRS", (folder / "none").string()},
-        {"XDG_CONFIG_HOME", (folder / "config").string()},
-        {"XDG_CONFIG_DIRS", (folder / "none").string()},
-        {"XDG_CURRENT_DESKTOP", ""},
-        {"DESKTOP_SESSION", ""}};
-    std::vector<std::pair<const char*, QByteArray>> kept;
-    for (const auto& [name, value] : environment)
-    {
-        kept.emplace_back(name, qgetenv(name));
-        qputenv(name, QByteArray::fromStdString(value));
-    }
     const QUrl mail(QStringLiteral("mailto:support@example.com"));
     const QUrl file = QUrl::fromLocalFile(QString::fromStdString(text));
     EXPECT_FALSE(Tools_Application::F_hasDesktopHandler(mail));
@@ -86,8 +73,6 @@ TEST(DesktopOpen, AHandlerIsLookedUpByTypeAndScheme)
     EXPECT_TRUE(Tools_Application::F_hasDesktopHandler(file));
     EXPECT_FALSE(Tools_Application::F_hasDesktopHandler(
         QUrl::fromLocalFile(QString::fromStdString((folder / "missing.txt").string()))));
-    for (const auto& [name, value] : kept)
-        value.isNull() ? qunsetenv(name) : qputenv(name, value);
 }
 
 TEST(SplashWnd, MagentaRunsLeaveTheWindow)

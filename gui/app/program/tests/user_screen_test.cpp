@@ -680,6 +680,7 @@ TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
         document.F_getCormalInsProject()->F_findDataFile(F_path("mission.qdf"))));
     frame.P_updateCommands();
     showDialog("dataPropertiesAction", QStringLiteral("first-use-data-file-properties.png"));
+    showDialog("waterProfileEditorAction", QStringLiteral("first-use-water-profile-editor.png"));
 
     // The project saved and opened again: its processing grid as a user finds it the next day.
     ASSERT_TRUE(document.F_saveProject(F_path("mission.tkprjx")));
