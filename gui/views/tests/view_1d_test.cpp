@@ -18,6 +18,8 @@
 #include "gui/views/view_1d.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMenu>
@@ -1167,6 +1169,9 @@ TEST_F(View1D, LegendsNameTheFileAndFollowTheirText)
         EXPECT_TRUE(shown.endsWith(".qdf")) << shown.toStdString();
         EXPECT_EQ(frame->F_getTooltipText(curve).substr(0, serie->F_getName().size()), serie->F_getName());
     }
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    view.grab().save(
+        QStringLiteral(SCREENSHOT_DIR "/time-plot-legends-%1.png").arg(QGuiApplication::platformName()));
 
     // Removing the long name narrows the legends again.
     view.resize(1200, 600);
