@@ -856,7 +856,10 @@ void CQorDocument::P_prepareBatchProcessing()
     if (!F_checkProject())
         return;
     const std::string title = F_getTitle();
-    const std::string proposal = title.substr(0, title.find('.')) + "-parameters.xml";
+    std::string proposal = title.substr(0, title.find('.')) + "-parameters.xml";
+    // Beside the project, not in whatever folder a file dialog saw last.
+    if (const std::string folder = F_getProjectFolder(); !folder.empty())
+        proposal = (fs::path(folder) / proposal).string();
     const std::string path = F_chooseSavePath("Prepare batch processing", proposal, c_parametersFilter);
     if (!path.empty())
         F_writeParameters(path);

@@ -48,6 +48,11 @@ class CQorDocument : public Application_Base::CBaseDocument
     void P_setProject(std::unique_ptr<Business_Project::CCormalInsProject> project);
 
     const std::string& F_getPathName() const { return m_pathName; }
+    // The folder of the project's file; empty for a project never saved.
+    std::string F_getProjectFolder() const
+    {
+        return m_pathName.empty() ? std::string() : std::filesystem::path(m_pathName).parent_path().string();
+    }
     // The project file's name without its folder, or "Untitled".
     std::string F_getTitle() const;
 

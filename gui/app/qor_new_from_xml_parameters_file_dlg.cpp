@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* c_textFileNotFound = "File %1 not found";
-constexpr const char* c_textEnterValue = "Please enter a value";
+// The empty field is named: the dialog has several of them.
+constexpr const char* c_textEnterValue = "Please enter a value for %1";
 constexpr const char* c_textInvalidName =
     "Invalid project name. The characters \\/:*?\"<>| are not supported. The "
     "length of the project name and project folder must be less than 260.";
@@ -282,7 +283,7 @@ bool CQorNewFromXmlParametersFileDlg::F_checkInputs()
         return F_fail(Platform::F_formatMessage(c_textFileNotFound, {rover}), m_rover);
     const std::string name = m_name->text().toStdString();
     if (name.empty())
-        return F_fail(c_textEnterValue, m_name);
+        return F_fail(Platform::F_formatMessage(c_textEnterValue, {"the project name"}), m_name);
     if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
         return F_fail(c_textInvalidName, m_name);
     const std::string folder = m_folder->text().toStdString();

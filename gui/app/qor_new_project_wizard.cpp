@@ -36,7 +36,8 @@ using Tools_Controls_EditFileName::CEditFileName;
 
 namespace
 {
-constexpr const char* c_textEnterValue = "Please enter a value";
+// The empty field is named: the form has six of them.
+constexpr const char* c_textEnterValue = "Please enter a value for %1";
 constexpr const char* c_textFileNotFound = "File %1 not found";
 constexpr const char* c_textInvalidName =
     "Invalid project name. The characters \\/:*?\"<>| are not supported. The "
@@ -113,7 +114,7 @@ CQorNewProjectWizard::CQorNewProjectWizard(QWidget* parent)
 {
     setObjectName(QStringLiteral("newProjectWizard"));
     setWindowTitle(QStringLiteral("Create a new project"));
-    m_rover->setPlaceholderText(QStringLiteral("Only sbf files logged by an BREXA are supported"));
+    m_rover->setPlaceholderText(QStringLiteral("Only sbf files logged by a BREXA are supported"));
     m_configuration->setPlaceholderText(
         QStringLiteral("Leave blank first if a RIZEVARCESSING file is provided"));
 
@@ -223,7 +224,7 @@ bool CQorNewProjectWizard::F_checkInputs()
     m_inputs.projectFolder = m_folder->text().toStdString();
 
     if (m_inputs.insFiles.empty())
-        return F_fail(c_textEnterValue, m_insFiles);
+        return F_fail(Platform::F_formatMessage(c_textEnterValue, {"the INS files"}), m_insFiles);
     for (const std::string& path : m_inputs.insFiles)
     {
         if (!F_exists(path))
@@ -238,7 +239,7 @@ bool CQorNewProjectWizard::F_checkInputs()
             return F_fail(Platform::F_formatMessage(c_textFileNotFound, {*path}), edit);
     }
     if (m_inputs.projectName.empty())
-        return F_fail(c_textEnterValue, m_name);
+        return F_fail(Platform::F_formatMessage(c_textEnterValue, {"the project name"}), m_name);
     if (m_inputs.projectName.find_first_of("\\/:*?\"<>|") != std::string::npos)
         return F_fail(c_textInvalidName, m_name);
     std::error_code code;

@@ -88,8 +88,6 @@ QIcon F_commandIcon(int command)
         {35100, "preferences-system"},
         {35085, "help-contents"},
         {35081, "software-update-available"},
-        {580, "media-playback-start"},
-        {581, "media-playback-stop"},
         {582, "document-send"},
         {36019, "network-receive"},
         {36020, "emblem-documents"},
@@ -120,6 +118,8 @@ QIcon F_commandIcon(int command)
         E_symbol symbol;
     };
     static constexpr SDrawn c_drawn[] = {
+        {580, E_symbol::startProcessing},
+        {581, E_symbol::stopProcessing},
         {35031, E_symbol::selectTool},
         {35032, E_symbol::panTool},
         {35033, E_symbol::zoomTool},

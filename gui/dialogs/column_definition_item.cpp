@@ -52,6 +52,9 @@ CImportItmColumnDefinition::CImportItmColumnDefinition(
                 double divisor = 1.0;
                 double offset = 0.0;
                 m_adaptor->F_getUnit(i, label, multiplier, divisor, offset, symbol);
+                // The library keeps its unit's name as its files spell it; the user reads Celsius.
+                if (const std::size_t at = label.find("celcius"); at != std::string::npos)
+                    label.replace(at, 7, "Celsius");
                 list->F_getStrings().push_back(label + " (" + symbol + ")");
             }
             list->F_getStrings().push_back(c_userDefined);

@@ -1,6 +1,7 @@
 #include "gui/dialogs/export_dlg.h"
 
 #include "business/project/qdf_data_file.h"
+#include "gui/framework/desktop_open.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -224,9 +225,14 @@ void CExportDlg::P_onRunEnd(const S_childEnd& end)
         P_warn("The export did not complete. Please check the output panel for more details.");
     else if (!F_fileExists(m_targetPath))
         P_warn("The target file does not exist. Please check the output panel for more details.");
-    else if (m_openAtEnd->isChecked() &&
-             !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(m_targetPath))))
-        P_warn("There is no application associated with this type of extension.");
+    else if (m_openAtEnd->isChecked())
+    {
+        const QUrl target = QUrl::fromLocalFile(QString::fromStdString(m_targetPath));
+        if (!Tools_Application::F_hasDesktopHandler(target))
+            P_warn("There is no application associated with this type of extension.");
+        else if (!QDesktopServices::openUrl(target))
+            P_warn("Failed to open the target file.");
+    }
 }
 
 } // namespace Application_Base_Export

@@ -10,10 +10,13 @@
 #include "storage_xml/files/water_profile_definition_file.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,17 +115,48 @@ void CWaterProfileDefinitionEditorDlg::P_layoutBody()
         return;
     const QMargins margins = layout()->contentsMargins();
     const int spacing = std::max(m_body->spacing(), 0);
-    const int previewWidth = width() - margins.left() - margins.right() - c_gridWidth - spacing;
+    const int gridWidth = F_gridWidth();
+    const int previewWidth = width() - margins.left() - margins.right() - gridWidth - spacing;
     const bool shown = previewWidth >= c_minPreviewWidth;
     m_previewControl->setVisible(shown);
     if (shown)
-        m_grid->setFixedWidth(c_gridWidth);
+        m_grid->setFixedWidth(gridWidth);
     else
     {
         m_grid->setMinimumWidth(0);
         m_grid->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     m_body->setStretchFactor(m_grid, shown ? 0 : 1);
+}
+
+std::pair<int, int> CWaterProfileDefinitionEditorDlg::F_contentWidths() const
+{
+    // The widest name at its depth (titles are bold) and the widest value (a unit's name and symbol).
+    const QFontMetrics metrics(m_grid->font());
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int names = 0;
+    int values = 0;
+    for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it)
+    {
+        int depth = 1;
+        for (const QTreeWidgetItem* parent = (*it)->parent(); parent != nullptr; parent = parent->parent())
+            ++depth;
+        names = std::max(names,
+                         depth * m_grid->indentation() + boldMetrics.horizontalAdvance((*it)->text(0)) + 12);
+        values = std::max(values, metrics.horizontalAdvance((*it)->text(1)) + 16);
+    }
+    return {names, values};
+}
+
+int CWaterProfileDefinitionEditorDlg::F_gridWidth() const
+{
+    if (m_grid == nullptr)
+        return 0;
+    const auto [names, values] = F_contentWidths();
+    const int content = names + values + m_grid->verticalScrollBar()->sizeHint().width() + 4;
+    return std::clamp(content, 260, std::max(260, width() * 3 / 5));
 }
 
 void CWaterProfileDefinitionEditorDlg::P_open()
@@ -194,6 +228,9 @@ void CWaterProfileDefinitionEditorDlg::P_open()
     }
     m_grid->expandAll();
     m_filling = false;
+    // The names' column takes the widest name; the grid, beside the preview, the values too.
+    m_grid->P_setFirstColumnWidth(F_contentWidths().first);
+    P_layoutBody();
 
     if (!m_definitionPath.empty())
     {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QHBoxLayout;
 class QToolButton;
@@ -78,10 +79,13 @@ class CWaterProfileDefinitionEditorDlg : public QDialog
     static int F_separatorChoice(const std::string& separator);
     static const char* F_separatorValue(int choice);
 
-    // The grid's width beside the preview; a preview that would be narrower than c_minPreviewWidth is
-    // hidden and the grid takes the whole width.
-    static constexpr int c_gridWidth = 260;
+    // The grid's width beside the preview: its names and values whole, up to three fifths of the
+    // dialog; a preview that would be narrower than c_minPreviewWidth is hidden and the grid takes
+    // the whole width.
+    int F_gridWidth() const;
     static constexpr int c_minPreviewWidth = 100;
+    // The widths of the widest name and of the widest value of the grid.
+    std::pair<int, int> F_contentWidths() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,8 +1,8 @@
 #include "gui/framework/about_box.h"
 
+#include "gui/framework/desktop_open.h"
 #include "gui/framework/dialogs/message_box_title.h"
 
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +19,13 @@ constexpr const char* c_defaultProductName = "CORMAL INS";
 constexpr const char* c_textMailFailed = "Failed to prepare the e-mail.\n\nCheck that a default mailing "
                                          "software is available on your workstation.";
 
+// The application's name for the product, else the version block's, else the default.
+std::string F_productOf(const std::string& productName, const Application::CVersionInfo& version)
+{
+    std::string product = productName.empty() ? version.F_getProductName() : productName;
+    return product.empty() ? std::string(c_defaultProductName) : product;
+}
+
 std::string F_encode(const std::string& text)
 {
     return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
@@ -29,9 +36,7 @@ std::string F_buildSupportRequestAddress(const std::string& productName,
                                          const Application::CVersionInfo& version,
                                          const std::string& supportAddress)
 {
-    std::string product = productName.empty() ? version.F_getProductName() : productName;
-    if (product.empty())
-        product = c_defaultProductName;
+    const std::string product = F_productOf(productName, version);
     const std::string line = "%0d%0a";
     const std::string body = "Product%20name:%20" + F_encode(product) + line + "Version:%20" +
                              F_encode(version.F_getFileVersion()) + line + "Build%20number:%20" +
@@ -41,14 +46,30 @@ std::string F_buildSupportRequestAddress(const std::string& productName,
     return "mailto:" + supportAddress + "?subject=" + F_encode(product) + "%20support%20request&body=" + body;
 }
 
+std::string F_buildSupportRequestText(const std::string& productName,
+                                      const Application::CVersionInfo& version,
+                                      const std::string& supportAddress)
+{
+    const std::string product = F_productOf(productName, version);
+    return std::string(c_textMailFailed) + "\n\nPlease write to " + supportAddress +
+           " with these details:\n\nProduct name: " + product + "\nVersion: " + version.F_getFileVersion() +
+           "\nBuild number: " + version.F_getBuildNumber();
+}
+
 void P_sendSupportRequest(QWidget* parent, const std::string& productName, const std::string& supportAddress)
 {
     Application::CVersionInfo version;
     version.P_load();
     const std::string address = F_buildSupportRequestAddress(productName, version, supportAddress);
-    if (!QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address))))
-        QMessageBox::warning(parent, QString::fromLatin1(Application_Base::c_messageBoxTitle),
-                             QString::fromLatin1(c_textMailFailed));
+    if (Tools_Application::F_openWithDesktop(QUrl::fromEncoded(QByteArray::fromStdString(address))))
+        return;
+    // Without a mail program the user still gets the address, and the details to copy.
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(Application_Base::c_messageBoxTitle),
+                    QString::fromStdString(F_buildSupportRequestText(productName, version, supportAddress)),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("supportRequestFallback"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& supportAddress,
@@ -72,6 +93,8 @@ CBaseAboutDlg::CBaseAboutDlg(const std::string& productName, const std::string& 
     {
         auto* field = new QLineEdit(QString::fromStdString(m_texts[index]));
         field->setReadOnly(true);
+        // Each text shows whole.
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(field->text()) + 16);
         fields->addRow(QString::fromLatin1(labels[index]), field);
     }
     layout->addLayout(fields);

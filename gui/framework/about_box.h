@@ -14,7 +14,13 @@ namespace Application_Base
 std::string F_buildSupportRequestAddress(const std::string& productName,
                                          const Application::CVersionInfo& version,
                                          const std::string& supportAddress);
-// Hands the request to the desktop's mail program; a failure is shown to the user.
+// What the user is shown when no mail program takes the request: the address to write to and the
+// build's details.
+std::string F_buildSupportRequestText(const std::string& productName,
+                                      const Application::CVersionInfo& version,
+                                      const std::string& supportAddress);
+// Hands the request to the desktop's mail program; without one the user is shown the address and the
+// details (F_buildSupportRequestText).
 void P_sendSupportRequest(QWidget* parent, const std::string& productName, const std::string& supportAddress);
 
 // The About box: product name, version, build number, release date and copyright of this build.

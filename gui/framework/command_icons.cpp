@@ -289,10 +289,33 @@ TDrawing F_windowDrawing(E_symbol symbol)
 }
 
 // Each symbol by the family that draws it.
+// The processing run's commands: in colour, so that an enabled Start does not read as disabled
+// beside a disabled Stop (the disabled form is greyed from it).
+TDrawing F_runDrawing(E_symbol symbol)
+{
+    if (symbol == E_symbol::startProcessing)
+        return [](QPainter& painter)
+        {
+            painter.setPen(F_pen(QColor(0x1E, 0x6E, 0x2E)));
+            painter.setBrush(QColor(0x3C, 0xB0, 0x4A));
+            const QPointF triangle[] = {{0.22, 0.12}, {0.86, 0.5}, {0.22, 0.88}};
+            painter.drawPolygon(triangle, 3);
+        };
+    return [](QPainter& painter)
+    {
+        painter.setPen(F_pen(QColor(0x8C, 0x1E, 0x1E)));
+        painter.setBrush(QColor(0xD0, 0x3C, 0x3C));
+        painter.drawRoundedRect(QRectF(0.18, 0.18, 0.64, 0.64), 0.08, 0.08);
+    };
+}
+
 TDrawing F_drawing(E_symbol symbol)
 {
     switch (symbol)
     {
+    case E_symbol::startProcessing:
+    case E_symbol::stopProcessing:
+        return F_runDrawing(symbol);
     case E_symbol::selectTool:
     case E_symbol::panTool:
     case E_symbol::zoomTool:

@@ -37,7 +37,9 @@ enum class E_symbol
     leftPane,
     bottomPane,
     cascadeWindows,
-    tileWindows
+    tileWindows,
+    startProcessing,
+    stopProcessing
 };
 QIcon F_getSymbolIcon(E_symbol symbol);
 

@@ -42,12 +42,15 @@ std::vector<CPlot2DLegend::SEntry> CPlot2DLegend::F_layout() const
     qreal top = c_firstEntryTop;
     for (const std::unique_ptr<CPlot2DSerie>& serie : m_plot.F_getSeries())
     {
-        // A name wider than the entry loses its middle: both the file it begins with and the field it
-        // ends with stay readable.
-        const QString name = QString::fromStdString(serie->F_getName());
-        const QString label = metrics.elidedText(name, Qt::ElideMiddle, textWidth);
-        QRectF text = metrics.boundingRect(QRectF(c_entryLeft, top, textWidth, 2 * metrics.height()),
-                                           Qt::AlignLeft | Qt::AlignTop, label);
+        // Each line of a name (the field, then its file) wider than the entry loses its middle: the
+        // beginning and the end of both stay readable.
+        QStringList lines = QString::fromStdString(serie->F_getName()).split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = metrics.elidedText(line, Qt::ElideMiddle, textWidth);
+        const QString label = lines.join(QLatin1Char('\n'));
+        QRectF text =
+            metrics.boundingRect(QRectF(c_entryLeft, top, textWidth, (lines.size() + 1) * metrics.height()),
+                                 Qt::AlignLeft | Qt::AlignTop, label);
         entries.push_back({serie.get(), top, text, label});
         top += static_cast<int>(text.height()) + 5;
     }
@@ -59,7 +62,8 @@ qreal CPlot2DLegend::F_getPreferredWidth() const
     const QFontMetricsF metrics(m_font);
     qreal widest = 0.0;
     for (const std::unique_ptr<CPlot2DSerie>& serie : m_plot.F_getSeries())
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(serie->F_getName())));
+        for (const QString& line : QString::fromStdString(serie->F_getName()).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
     return std::ceil(widest) + c_entryLeft + 6;
 }
 

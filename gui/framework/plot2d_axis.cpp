@@ -65,6 +65,18 @@ void CPlot2DAxis::P_draw(QPainter& painter) const
         painter.restore();
         return;
     }
+    if (m_orientation == E_horizontal)
+        for (const S_label& label : F_getHorizontalLabels(metrics))
+        {
+            painter.setPen(m_labelColor);
+            painter.drawText(label.placed, Qt::AlignHCenter | Qt::AlignTop, label.text);
+            if (m_pen)
+            {
+                painter.setPen(m_pen->F_getPen());
+                painter.drawLine(QPointF(label.placed.center().x(), label.placed.top()),
+                                 QPointF(label.placed.center().x(), y + h - 2));
+            }
+        }
     const float length = static_cast<float>(m_orientation == E_horizontal ? w : h);
     const bool hasSeries = !m_plot.F_getSeries().empty();
     P_forEachTick(*m_scale,
@@ -72,25 +84,7 @@ void CPlot2DAxis::P_draw(QPainter& painter) const
                   {
                       const qreal offset = m_scale->F_toPixel(value, length);
                       if (m_orientation == E_horizontal)
-                      {
-                          if (!m_formater)
-                              return;
-                          const QString label = QString::fromStdString(m_formater->F_format(value));
-                          const QPointF anchor(x + offset, y + h + 3);
-                          const QRectF box = metrics.boundingRect(label).translated(0, 0);
-                          const QRectF placed(anchor.x() - box.width() / 2, anchor.y(), box.width(),
-                                              box.height());
-                          if (placed.left() < x || placed.right() > x + w)
-                              return;
-                          painter.setPen(m_labelColor);
-                          painter.drawText(placed, Qt::AlignHCenter | Qt::AlignTop, label);
-                          if (m_pen)
-                          {
-                              painter.setPen(m_pen->F_getPen());
-                              painter.drawLine(anchor, QPointF(anchor.x(), y + h - 2));
-                          }
                           return;
-                      }
                       const QPointF anchor(x - 3, y + h - offset);
                       const bool visible = y <= anchor.y() - fontHeight / 2 && anchor.y() <= y + h;
                       if (!hasSeries || !visible)
@@ -111,6 +105,35 @@ void CPlot2DAxis::P_draw(QPainter& painter) const
                       }
                   });
     painter.restore();
+}
+
+std::vector<CPlot2DAxis::S_label> CPlot2DAxis::F_getHorizontalLabels(const QFontMetricsF& metrics) const
+{
+    std::vector<S_label> labels;
+    if (m_orientation != E_horizontal || !m_scale || !m_formater)
+        return labels;
+    const QRectF area = m_plot.F_getPlottingArea().m_rectangle;
+    P_forEachTick(*m_scale,
+                  [&](double value)
+                  {
+                      const qreal offset = m_scale->F_toPixel(value, static_cast<float>(area.width()));
+                      const QString label = QString::fromStdString(m_formater->F_format(value));
+                      const QRectF box = metrics.boundingRect(label);
+                      const QRectF placed(area.x() + offset - box.width() / 2, area.bottom() + 3, box.width(),
+                                          box.height());
+                      // A label that would stick out of the plotting area is left out.
+                      if (placed.left() >= area.x() && placed.right() <= area.right())
+                          labels.push_back({placed, label});
+                  });
+    return labels;
+}
+
+QStringList CPlot2DAxis::F_getShownLabels() const
+{
+    QStringList texts;
+    for (const S_label& label : F_getHorizontalLabels(QFontMetricsF(m_font)))
+        texts << label.text;
+    return texts;
 }
 
 QSizeF CPlot2DAxis::F_getMaxLabelSize() const

@@ -6,9 +6,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace Tools_Plot2D
@@ -45,6 +49,8 @@ class CPlot2DAxis
     QSizeF F_getMaxLabelSize() const;
     float F_getLabelHeight() const;
     QSizeF F_getFontExtent() const;
+    // The tick labels a horizontal axis shows, left to right (those that fit under the plotting area).
+    QStringList F_getShownLabels() const;
 
     void P_setScale(std::unique_ptr<CPlot2DScale> scale) { m_scale = std::move(scale); }
     void P_setFormater(std::unique_ptr<CPlot2DValueFormater> formater) { m_formater = std::move(formater); }
@@ -59,6 +65,13 @@ class CPlot2DAxis
     const QFont& F_getFont() const { return m_font; }
 
   private:
+    struct S_label
+    {
+        QRectF placed;
+        QString text;
+    };
+    std::vector<S_label> F_getHorizontalLabels(const QFontMetricsF& metrics) const;
+
     CPlot2D& m_plot;
     E_orientation m_orientation;
     std::unique_ptr<CPlot2DScale> m_scale;

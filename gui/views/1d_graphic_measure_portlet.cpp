@@ -232,12 +232,13 @@ void C1DGraphicMeasurePortlet::P_removeCurve(Business_Graphics::C1DCurve* curve)
 
 std::string C1DGraphicMeasurePortlet::F_getLegendName(const Business_Graphics::C1DCurve* curve)
 {
-    // The label names the channel and the field; the file tells the curves of two files apart.
+    // The label names the channel and the field; the file, on a line of its own, tells the curves of
+    // two files apart.
     const std::string file =
         curve->F_getDataFile()
             ? std::filesystem::path(curve->F_getDataFile()->F_getPath()).filename().string()
             : std::string();
-    return file.empty() ? curve->F_getLabel() : file + " - " + curve->F_getLabel();
+    return file.empty() ? curve->F_getLabel() : curve->F_getLabel() + "\n" + file;
 }
 
 std::string C1DGraphicMeasurePortlet::F_getTooltipText(const Business_Graphics::C1DCurve* curve) const

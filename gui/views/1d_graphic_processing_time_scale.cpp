@@ -5,6 +5,7 @@
 #include "business/views/1d_graphic_sheet.h"
 #include "foundation/physical_value_adaptor.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -248,7 +249,8 @@ void C1DGraphicProcessingTimeScale::P_chooseTimeStep(double plottingWidth, doubl
                 return entry;
         return u;
     };
-    double u = F_niceCeil(duration * labelWidth / plottingWidth);
+    const double covered = duration * labelWidth / plottingWidth;
+    double u = F_niceCeil(covered);
     const bool utc = m_formater && m_formater->F_isUtc();
     const Business_Project::CProcessingTimeAdaptor* adaptor =
         m_formater ? m_formater->F_getAdaptor() : nullptr;
@@ -269,7 +271,15 @@ void C1DGraphicProcessingTimeScale::P_chooseTimeStep(double plottingWidth, doubl
     else
     {
         if (u >= 1.0 && u < c_day)
+        {
             u = fromTable(u);
+            // Rounding up twice can leave a narrow plot with one label or none: a finer step of the
+            // table that still gives each label its width is taken then.
+            auto entry = std::find(table.begin(), table.end(), u);
+            while (entry != table.begin() && *(entry - 1) >= covered &&
+                   F_countLabels(*entry, labelWidth / plottingWidth) < 2)
+                u = *--entry;
+        }
         else if (u > c_day)
         {
             if (utc)
@@ -304,6 +314,21 @@ void C1DGraphicProcessingTimeScale::P_chooseTimeStep(double plottingWidth, doubl
     m_tickStep = step;
     if (m_formater)
         m_formater->P_setPrecision(precision);
+}
+
+int C1DGraphicProcessingTimeScale::F_countLabels(double step, double labelShare)
+{
+    const Tools_DateTime::CDateTimeSpan kept = m_tickStep;
+    m_tickStep.P_setSeconds(step);
+    // A label is shown when it lies whole inside the plot: its tick half a label from either end.
+    const double margin = 50.0 * labelShare;
+    int count = 0;
+    double value = 0.0;
+    for (bool more = F_firstTick(value); more && count < 3; more = F_nextTick(value, value))
+        if (value >= margin && value <= 100.0 - margin)
+            ++count;
+    m_tickStep = kept;
+    return count;
 }
 
 C1DGraphicProcessingTimeFormater::C1DGraphicProcessingTimeFormater(

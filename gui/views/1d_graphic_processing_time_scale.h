@@ -53,6 +53,10 @@ class C1DGraphicProcessingTimeScale : public Tools_Plot2D::CPlot2DLinearScale
     C1DGraphicProcessingTimeFormater* F_getFormater() const { return m_formater; }
 
   private:
+    // How many labels of that step in seconds lie whole inside the plot (at most 3), a label taking
+    // the share of the plot's width given.
+    int F_countLabels(double step, double labelShare);
+
     // The period in seconds and, in UTC mode, its start date; false without a usable period.
     bool F_period(double& start, double& end, bool& utc, Tools_DateTime::CDateTime& t0) const;
 

@@ -498,7 +498,7 @@ std::string CViewInstantValues::F_valueText(const S_itemRow& item, const CViewIn
             F_getDocument() ? F_getDocument()->F_getValueAdaptor(
                                   Storage_Qdf::CQdfFieldDef::F_getNatureName(item.nature), multiplier)
                             : nullptr;
-        return F_formatValue(adaptor, multiplier, value);
+        return F_formatSignificant(adaptor, multiplier, value, 4);
     }
     uint32_t raw = 0;
     const auto* enumeration = dynamic_cast<const Business_DataModel::CDataEnumDef*>(F_findField(item));

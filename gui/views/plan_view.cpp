@@ -1295,9 +1295,10 @@ void CBaseViewPlan::contextMenuEvent(QContextMenuEvent* event)
 
 bool CBaseViewPlan::F_findPair(const void* object, int kind, S_pair& pair)
 {
-    // An adjacent latitude then longitude in one list of fields; the dragged field one of them.
-    const auto pairIn = [&](const Business_DataModel::CDataChildren::TChildren& children,
-                            const Business_DataModel::CDataMeasureDef* wanted)
+    // An adjacent latitude then longitude in one list of fields, the first one met depth first; a
+    // dragged field must be one of the two.
+    const auto pairIn = [&](const auto& self, const Business_DataModel::CDataChildren::TChildren& children,
+                            const Business_DataModel::CDataMeasureDef* wanted) -> bool
     {
         const Business_DataModel::CDataMeasureDef* previous = nullptr;
         for (const auto& child : children)
@@ -1312,27 +1313,36 @@ bool CBaseViewPlan::F_findPair(const void* object, int kind, S_pair& pair)
                 return true;
             }
             previous = measure;
+            if (const auto* group = dynamic_cast<const Business_DataModel::CDataGroup*>(child.get());
+                group && !wanted && self(self, group->F_getChildren(), nullptr))
+                return true;
         }
         return false;
     };
     if (!object)
         return false;
     if (kind == E_dropLayer)
-        return pairIn(static_cast<const Business_DataModel::CDataLayer*>(object)->F_getChildren(), nullptr);
+        return pairIn(pairIn, static_cast<const Business_DataModel::CDataLayer*>(object)->F_getChildren(),
+                      nullptr);
+    if (kind == E_dropGroup)
+        return pairIn(pairIn, static_cast<const Business_DataModel::CDataGroup*>(object)->F_getChildren(),
+                      nullptr);
     if (kind == E_dropMeasure)
     {
         const auto* measure = static_cast<const Business_DataModel::CDataMeasureDef*>(object);
         if (const Business_DataModel::CDataGroup* group = measure->F_getParent())
-            return pairIn(group->F_getChildren(), measure);
-        return measure->F_getLayer() && pairIn(measure->F_getLayer()->F_getChildren(), measure);
+            return pairIn(pairIn, group->F_getChildren(), measure);
+        return measure->F_getLayer() && pairIn(pairIn, measure->F_getLayer()->F_getChildren(), measure);
     }
     return false;
 }
 
-bool CBaseViewPlan::F_canDropPair(const S_pair& pair) const
+std::string CBaseViewPlan::F_getPairRefusal(const S_pair& pair) const
 {
-    if (!m_usable || !m_sheet || !pair.latitude || !pair.longitude || !pair.latitude->F_getLayer())
-        return false;
+    if (!m_sheet || !pair.latitude || !pair.longitude || !pair.latitude->F_getLayer())
+        return "The plan view has no sheet to draw on";
+    if (!m_usable)
+        return "The plan view needs a projected spatial reference for the project";
     const Business_DataModel::CDataLayer& layer = *pair.latitude->F_getLayer();
     for (const auto& existing : m_sheet->F_getLayers())
         if (const auto* track = dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(existing.get()))
@@ -1340,14 +1350,23 @@ bool CBaseViewPlan::F_canDropPair(const S_pair& pair) const
                 track->F_getChannel() == layer.F_getName() &&
                 track->F_getLatitudeField() == pair.latitude->F_getPacketFieldName() &&
                 track->F_getLongitudeField() == pair.longitude->F_getPacketFieldName())
-                return false;
-    return true;
+                return "The plan view already shows this track";
+    return {};
 }
 
 bool CBaseViewPlan::F_canDrop(const QPoint&, const void* object, int kind) const
 {
     S_pair pair;
-    return F_findPair(object, kind, pair) && F_canDropPair(pair);
+    return F_findPair(object, kind, pair) && F_getPairRefusal(pair).empty();
+}
+
+std::string CBaseViewPlan::F_getDropRefusal(const QPoint&, const void* object, int kind) const
+{
+    S_pair pair;
+    if (!F_findPair(object, kind, pair))
+        return kind == E_dropMeasure ? "A track needs a latitude field next to a longitude field"
+                                     : "The plan view draws latitude and longitude: this item has neither";
+    return F_getPairRefusal(pair);
 }
 
 void CBaseViewPlan::P_dragOver(const QPoint&, const void*, int)
@@ -1363,12 +1382,19 @@ void CBaseViewPlan::P_dragLeave()
 bool CBaseViewPlan::F_drop(const QPoint&, const void* object, int kind)
 {
     S_pair pair;
-    if (!F_findPair(object, kind, pair) || !F_canDropPair(pair) || !m_document)
+    if (!F_findPair(object, kind, pair) || !F_getPairRefusal(pair).empty() || !m_document)
         return false;
+    // The first track of an empty view is framed whole once it is loaded.
+    const bool empty =
+        std::none_of(m_sheet->F_getLayers().begin(), m_sheet->F_getLayers().end(),
+                     [](const auto& layer)
+                     { return dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(layer.get()); });
     const Business_DataModel::CDataLayer& layer = *pair.latitude->F_getLayer();
     m_document->F_doUserAction(std::make_unique<Application_Base_UserActions::CAddPlanLayerQdfTrack>(
         m_document, m_sheet, layer.F_getDataFile(), layer.F_getName(), pair.latitude->F_getPacketFieldName(),
         pair.longitude->F_getPacketFieldName()));
+    if (empty)
+        m_fitAfterResult = true;
     return true;
 }
 
@@ -1385,6 +1411,8 @@ std::pair<const void*, int> CBaseViewPlan::F_getDropField(const Business::CBusin
 {
     if (const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(object))
         return {measure, E_dropMeasure};
+    if (const auto* group = dynamic_cast<const Business_DataModel::CDataGroup*>(object))
+        return {group, E_dropGroup};
     if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
         return {layer, E_dropLayer};
     return {object, E_dropOther};

@@ -91,6 +91,7 @@ class CBaseViewPlan : public QWidget,
     {
         E_dropOther = c_dropOther,
         E_dropMeasure = 1,
+        E_dropGroup = 2,
         E_dropLayer = 3
     };
     // The message shown when the view cannot draw.
@@ -182,7 +183,8 @@ class CBaseViewPlan : public QWidget,
     // The tool command the main frame's tool button shows (35031 or 35036); 0 for none.
     int F_getCurrentToolCommand() const;
 
-    // Variables dragged from the variables view: a measure field or a data layer.
+    // Variables dragged from the variables view: a measure field, a group or a data layer, whose
+    // latitude and longitude give a track.
     using CFieldDropTarget::F_canDrop;
     using CFieldDropTarget::F_drop;
     using CFieldDropTarget::P_dragOver;
@@ -190,6 +192,7 @@ class CBaseViewPlan : public QWidget,
     void P_dragOver(const QPoint& point, const void* object, int kind) override;
     void P_dragLeave() override;
     bool F_drop(const QPoint& point, const void* object, int kind) override;
+    std::string F_getDropRefusal(const QPoint& point, const void* object, int kind) const override;
     QWidget* F_getWnd() override { return this; }
 
     // Scene drawing and overlays, in the window's context.
@@ -214,7 +217,8 @@ class CBaseViewPlan : public QWidget,
     // The pane's grid of this view when the layer is on its sheet.
     CBaseViewPlanGridControl* F_getLayerGrid(const void* layer) const;
     static bool F_findPair(const void* object, int kind, S_pair& pair);
-    bool F_canDropPair(const S_pair& pair) const;
+    // Empty when the pair can be dropped, else why not.
+    std::string F_getPairRefusal(const S_pair& pair) const;
     const Business_Positioning::CSpatialReference*
     F_getReferenceInUse(Business_Positioning::CSpatialReference& copy) const;
     const Business_Project::CAdaptorLibrary& F_getAdaptors() const;

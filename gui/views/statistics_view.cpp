@@ -4,6 +4,7 @@
 #include "business/project/project.h"
 #include "business/views/statistics.h"
 #include "foundation/numeric_value_adaptor.h"
+#include "foundation/physical_value_adaptor.h"
 #include "foundation/xml_config_value.h"
 #include "gui/framework/base_document.h"
 #include "gui/framework/base_statistics_psheet.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Application_Base_View_Statistics
 {
@@ -147,6 +149,28 @@ std::string CGridPaneView::F_formatValue(const Business_UserInterface_Text::CNum
     if (adaptor && adaptor->F_format(shown, text))
         return text;
     return F_formatWithoutAdaptor(shown);
+}
+
+std::string
+CGridPaneView::F_formatSignificant(const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+                                   double multiplier, double value, int digits) const
+{
+    const double shown = value * multiplier;
+    if (!adaptor || !std::isfinite(shown) || shown == 0.0)
+        return F_formatValue(adaptor, multiplier, value);
+    // The decimals are counted on the number as the unit writes it.
+    double written = shown;
+    if (const auto* physical =
+            dynamic_cast<const Business_UserInterface_Text::CPhysicalValueAdaptor*>(adaptor))
+        written =
+            Business_UserInterface_Text::CPhysicalValueAdaptor::F_toUnit(shown, physical->F_getCurrentUnit());
+    const int magnitude = std::isfinite(written) && written != 0.0
+                              ? static_cast<int>(std::floor(std::log10(std::fabs(written))))
+                              : 0;
+    const int decimals = std::clamp(digits - 1 - magnitude, adaptor->F_getDecimals(), 12);
+    std::string text;
+    adaptor->F_formatWithPrecision(shown, text, decimals);
+    return text;
 }
 
 std::string CGridPaneView::F_getCommandText(int command) const

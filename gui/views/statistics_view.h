@@ -74,6 +74,10 @@ class CGridPaneView : public QWidget
     // The value times the multiplier through the adaptor, or without one as above.
     std::string F_formatValue(const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
                               double multiplier, double value) const;
+    // The same with at least that many significant digits (more decimals than the adaptor's when
+    // the value is small), so that 0.000123 rad does not read 0.0001 rad.
+    std::string F_formatSignificant(const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
+                                    double multiplier, double value, int digits) const;
     const Business_Project::CAdaptorLibrary& F_getLibrary() const { return *m_library; }
 
   protected:

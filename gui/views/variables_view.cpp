@@ -17,11 +17,13 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -161,6 +163,13 @@ bool CFieldDropTarget::F_drop(const QPoint& point, const Business::CBusinessObje
 {
     const auto [field, kind] = F_getDropField(object);
     return kind != c_dropOther && F_drop(point, field, kind);
+}
+
+std::string CFieldDropTarget::F_getDropRefusal(const QPoint& point,
+                                               const Business::CBusinessObject* object) const
+{
+    const auto [field, kind] = F_getDropField(object);
+    return F_getDropRefusal(point, field, kind);
 }
 
 void CViewVariables::P_addDropTarget(IViewVariablesDropTarget* target)
@@ -496,6 +505,7 @@ bool CViewVariables::F_handleDragEvent(IViewVariablesDropTarget* target, QWidget
         if (m_currentTarget && m_currentTarget != target)
             P_leaveCurrentTarget();
         const bool accepted = target->F_canDrop(point, object);
+        P_showDropRefusal(window, accepted ? std::string() : target->F_getDropRefusal(point, object));
         if (type == QEvent::Drop)
         {
             if (m_currentTarget == target)
@@ -555,6 +565,29 @@ bool CViewVariables::F_handleDragEvent(IViewVariablesDropTarget* target, QWidget
                                    m_document->P_addDataFile(path, "");
                        });
     return true;
+}
+
+void CViewVariables::P_showDropRefusal(QWidget* window, const std::string& reason)
+{
+    // The main window's status bar, reached from a docked or a floating pane alike.
+    QMainWindow* frame = nullptr;
+    for (QWidget* widget = window; widget != nullptr && frame == nullptr; widget = widget->parentWidget())
+        frame = qobject_cast<QMainWindow*>(widget);
+    QStatusBar* bar =
+        frame != nullptr ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (bar == nullptr)
+        return;
+    if (reason.empty())
+    {
+        // Only the view's own words go: a prompt of a command stays.
+        if (!m_dropRefusal.isEmpty() && bar->currentMessage() == m_dropRefusal)
+            bar->clearMessage();
+        m_dropRefusal.clear();
+        return;
+    }
+    m_dropRefusal = QString::fromStdString(reason);
+    if (bar->currentMessage() != m_dropRefusal)
+        bar->showMessage(m_dropRefusal, c_dropRefusalMs);
 }
 
 bool CViewVariables::eventFilter(QObject* watched, QEvent* event)

@@ -181,7 +181,11 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     // The widgets a target's drags arrive at: its window, and the viewport of a scrolled window.
     static std::vector<QWidget*> F_dropWidgets(IViewVariablesDropTarget* target);
     void P_leaveCurrentTarget();
+    // The reason a target refused the drag, in the status bar of the main window that holds the
+    // target's window; an empty reason takes the last one away.
+    void P_showDropRefusal(QWidget* window, const std::string& reason);
 
+    static constexpr int c_dropRefusalMs = 10000;
     Application_Base::CBaseDocument* m_document;
     std::vector<IViewVariablesDropTarget*> m_dropTargets;
     // The widgets watched for each target, so that they are let go with it.
@@ -191,6 +195,7 @@ class CViewVariables : public QTreeWidget, public IViewVariablesDropTarget
     QTreeWidgetItem* m_dropHighlight = nullptr;
     QTreeWidgetItem* m_pressedItem = nullptr;
     QPoint m_pressPoint;
+    QString m_dropRefusal;
 };
 
 } // namespace Application_Base_View_Variables

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <string>
 #include <utility>
 
 class QWidget;
@@ -28,6 +29,8 @@ class IViewVariablesDropTarget
     // True when something was done.
     virtual bool F_drop(const QPoint& point, const Business::CBusinessObject* object) = 0;
     virtual QWidget* F_getWnd() = 0;
+    // Why the object cannot land at the point, for the status bar; empty when the view gives none.
+    virtual std::string F_getDropRefusal(const QPoint&, const Business::CBusinessObject*) const { return {}; }
 };
 
 class CViewVariables;
@@ -57,9 +60,12 @@ class CFieldDropTarget : public CRegisteredDropTarget
     bool F_canDrop(const QPoint& point, const Business::CBusinessObject* object) final;
     void P_dragOver(const QPoint& point, const Business::CBusinessObject* object) final;
     bool F_drop(const QPoint& point, const Business::CBusinessObject* object) final;
+    std::string F_getDropRefusal(const QPoint& point, const Business::CBusinessObject* object) const final;
     virtual bool F_canDrop(const QPoint& point, const void* field, int kind) const = 0;
     virtual void P_dragOver(const QPoint& point, const void* field, int kind) = 0;
     virtual bool F_drop(const QPoint& point, const void* field, int kind) = 0;
+    // The refusal of a field of that kind, c_dropOther included (object is then the tree's object).
+    virtual std::string F_getDropRefusal(const QPoint& point, const void* field, int kind) const = 0;
 
   protected:
     // The field and its kind the view's drop operations take; c_dropOther for anything else.

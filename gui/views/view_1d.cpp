@@ -975,9 +975,9 @@ void CView1D::P_alignScaleWidths()
         widest = std::max(widest, portlet->F_getVerticalAxisWidth());
         legend = std::max(legend, portlet->F_getPreferredLegendWidth());
     }
-    // The legend grows with its longest name up to two fifths of the frame; the plot keeps the rest.
-    legend = std::min(legend,
-                      std::max(C1DGraphicPortlet::c_legendWidth, (F_getClientWidth() - 2 * c_gap) * 2 / 5));
+    // The legend grows with its longest line up to a quarter of the frame; the plot keeps the rest.
+    legend =
+        std::min(legend, std::max(C1DGraphicPortlet::c_legendWidth, (F_getClientWidth() - 2 * c_gap) / 4));
     bool legendChanged = false;
     for (auto& portlet : m_portlets)
         if (portlet->F_getAxisWidthSetting() != widest || portlet->F_getLegendWidth() != legend)
@@ -2645,39 +2645,93 @@ CView1D::S_position CView1D::F_positionOf(const QPoint& point) const
     return position;
 }
 
+bool CView1D::F_drawsField(const C1DGraphicMeasurePortlet& frame,
+                           const Business_DataModel::CDataMeasureDef& definition)
+{
+    const Business_DataModel::CDataLayer* layer = definition.F_getLayer();
+    if (!layer)
+        return false;
+    const std::string& field = definition.F_getPacketFieldName();
+    for (const Business_Graphics::C1DCurve* curve : frame.F_getMeasureGraphic()->F_getCurves())
+        if (curve->F_getDataFile() == layer->F_getDataFile() && curve->F_getChannel() == layer->F_getName() &&
+            curve->F_getField() == field)
+            return true;
+    for (const auto& group : frame.F_getMeasureGraphic()->F_getCurveGroups())
+        if (group->F_getDataFile() == layer->F_getDataFile() && group->F_getChannel() == layer->F_getName() &&
+            group->F_getField() == field)
+            return true;
+    return false;
+}
+
+namespace
+{
+// Altitude and immersion count as the same kind.
+bool F_sameNature(uint8_t a, uint8_t b)
+{
+    return a == b || (a == 13 && b == 14) || (a == 14 && b == 13);
+}
+} // namespace
+
 bool CView1D::F_acceptsField(const C1DGraphicPortlet* frame,
                              const Business_DataModel::CDataMeasureDef& definition) const
 {
     const auto* measure = dynamic_cast<const C1DGraphicMeasurePortlet*>(frame);
     if (!m_sheet || !measure || !definition.F_getLayer())
         return false;
-    const uint8_t a = measure->F_getMeasureGraphic()->F_getNature();
-    const uint8_t b = definition.F_getNature();
-    if (a != b && !((a == 13 && b == 14) || (a == 14 && b == 13)))
-        return false;
-    const Business_DataModel::CDataLayer* layer = definition.F_getLayer();
-    const std::string& field = definition.F_getPacketFieldName();
-    for (const Business_Graphics::C1DCurve* curve : measure->F_getMeasureGraphic()->F_getCurves())
-        if (curve->F_getDataFile() == layer->F_getDataFile() && curve->F_getChannel() == layer->F_getName() &&
-            curve->F_getField() == field)
-            return false;
-    for (const auto& group : measure->F_getMeasureGraphic()->F_getCurveGroups())
-        if (group->F_getDataFile() == layer->F_getDataFile() && group->F_getChannel() == layer->F_getName() &&
-            group->F_getField() == field)
-            return false;
-    return true;
+    return F_sameNature(measure->F_getMeasureGraphic()->F_getNature(), definition.F_getNature()) &&
+           !F_drawsField(*measure, definition);
+}
+
+CView1D::S_dropPlace CView1D::F_dropPlace(const QPoint& point, const void* object, int kind) const
+{
+    S_dropPlace place;
+    if (!m_sheet)
+        return place;
+    if (kind != E_dropMeasure && kind != E_dropEnum)
+    {
+        place.refusal = "The time plot takes fields: open the channel and drag one of its fields";
+        return place;
+    }
+    const S_position position = F_positionOf(point);
+    if (!position.over)
+    {
+        place.newGraphic = true;
+        place.after = position.above;
+        place.before = position.below;
+        return place;
+    }
+    if (kind == E_dropMeasure)
+    {
+        const auto& definition = *static_cast<const Business_DataModel::CDataMeasureDef*>(object);
+        const auto* measure = dynamic_cast<const C1DGraphicMeasurePortlet*>(position.over);
+        if (measure && definition.F_getLayer() &&
+            F_sameNature(measure->F_getMeasureGraphic()->F_getNature(), definition.F_getNature()))
+        {
+            if (F_drawsField(*measure, definition))
+            {
+                place.refusal = "This graph already draws " + definition.F_getDisplayLabel();
+                return place;
+            }
+            place.curveOf = position.over;
+            return place;
+        }
+    }
+    // A field the frame under the pointer cannot draw gets a graphic of its own below the last one:
+    // a view filled by one graphic has no gap to drop it in.
+    place.newGraphic = true;
+    place.after = m_portlets.empty() ? nullptr : m_portlets.back().get();
+    return place;
 }
 
 bool CView1D::F_canDrop(const QPoint& point, const void* object, int kind) const
 {
-    if (!m_sheet)
-        return false;
-    const S_position position = F_positionOf(point);
-    if (position.over)
-        return kind == E_dropMeasure &&
-               F_acceptsField(position.over,
-                              *static_cast<const Business_DataModel::CDataMeasureDef*>(object));
-    return kind == E_dropMeasure || kind == E_dropEnum;
+    const S_dropPlace place = F_dropPlace(point, object, kind);
+    return place.curveOf != nullptr || place.newGraphic;
+}
+
+std::string CView1D::F_getDropRefusal(const QPoint& point, const void* object, int kind) const
+{
+    return F_dropPlace(point, object, kind).refusal;
 }
 
 void CView1D::P_setDropTarget(C1DGraphicPortlet* frame)
@@ -2701,28 +2755,25 @@ void CView1D::P_showInsertion(bool shown, C1DGraphicPortlet* above)
 
 void CView1D::P_dragOver(const QPoint& point, const void* object, int kind)
 {
-    const S_position position = F_positionOf(point);
-    if (position.over)
+    const S_dropPlace place = F_dropPlace(point, object, kind);
+    if (place.curveOf)
     {
         P_showInsertion(false, nullptr);
-        const auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(position.over);
+        // Only a field of exactly the graphic's nature lights the frame up.
+        const auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(place.curveOf);
         const auto* definition = static_cast<const Business_DataModel::CDataMeasureDef*>(object);
-        if (measure && kind == E_dropMeasure &&
-            measure->F_getMeasureGraphic()->F_getNature() == definition->F_getNature())
+        if (measure->F_getMeasureGraphic()->F_getNature() == definition->F_getNature())
         {
-            if (m_dropTarget && m_dropTarget != position.over)
+            if (m_dropTarget && m_dropTarget != place.curveOf)
                 P_setDropTarget(nullptr);
             else if (!m_dropTarget)
-                P_setDropTarget(position.over);
+                P_setDropTarget(place.curveOf);
         }
         else
             P_setDropTarget(nullptr);
         return;
     }
-    if (kind == E_dropMeasure || kind == E_dropEnum)
-        P_showInsertion(true, position.above);
-    else
-        P_showInsertion(false, nullptr);
+    P_showInsertion(place.newGraphic, place.after);
     P_setDropTarget(nullptr);
 }
 
@@ -2736,29 +2787,23 @@ bool CView1D::F_drop(const QPoint& point, const void* object, int kind)
 {
     if (!m_sheet || !m_document)
         return false;
-    const S_position position = F_positionOf(point);
+    const S_dropPlace place = F_dropPlace(point, object, kind);
     Tools_Application::CUserAction* action = nullptr;
-    if (position.over)
-    {
-        auto* measure = dynamic_cast<C1DGraphicMeasurePortlet*>(position.over);
-        const auto* definition = static_cast<const Business_DataModel::CDataMeasureDef*>(object);
-        if (!measure || kind != E_dropMeasure || !F_acceptsField(measure, *definition))
-            return false;
-        action = new Application_Base_UserActions::CAdd1DCurve(m_document, measure->F_getMeasureGraphic(),
-                                                               definition);
-    }
+    if (place.curveOf)
+        action = new Application_Base_UserActions::CAdd1DCurve(
+            m_document, static_cast<C1DGraphicMeasurePortlet*>(place.curveOf)->F_getMeasureGraphic(),
+            static_cast<const Business_DataModel::CDataMeasureDef*>(object));
+    else if (!place.newGraphic)
+        return false;
     else
     {
-        const Business_Graphics::C1DGraphic* before =
-            position.below ? position.below->F_getGraphic() : nullptr;
+        const Business_Graphics::C1DGraphic* before = place.before ? place.before->F_getGraphic() : nullptr;
         if (kind == E_dropMeasure)
             action = new Application_Base_UserActions::CAdd1DGraphicMeasure(
                 m_document, m_sheet, static_cast<const Business_DataModel::CDataMeasureDef*>(object), before);
-        else if (kind == E_dropEnum)
+        else
             action = new Application_Base_UserActions::CAdd1DGraphicEnum(
                 m_document, m_sheet, static_cast<const Business_DataModel::CDataEnumDef*>(object), before);
-        else
-            return false;
     }
     P_dragLeave();
     m_document->F_doUserAction(action);

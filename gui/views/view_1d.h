@@ -357,6 +357,7 @@ class CView1D : public Tools_Application::CInteractorView,
     void P_dragOver(const QPoint& point, const void* object, int kind) override;
     void P_dragLeave() override;
     bool F_drop(const QPoint& point, const void* object, int kind) override;
+    std::string F_getDropRefusal(const QPoint& point, const void* object, int kind) const override;
     QWidget* F_getWnd() override { return this; }
     // The command of the current tool (35031 to 35035) that the ribbon's tool button shows; 0 when
     // none of the five tools is current.
@@ -411,6 +412,21 @@ class CView1D : public Tools_Application::CInteractorView,
         Presentation_Graphics::C1DGraphicPortlet* below = nullptr;
     };
     S_position F_positionOf(const QPoint& point) const;
+    // Where a dragged field lands: a curve of a measure frame, or a new graphic before a frame (at
+    // the end of the sheet without one); nowhere, with the reason, when it is refused.
+    struct S_dropPlace
+    {
+        Presentation_Graphics::C1DGraphicPortlet* curveOf = nullptr;
+        bool newGraphic = false;
+        // The frame the insertion mark follows (none: at the top), and the one the graphic goes before.
+        Presentation_Graphics::C1DGraphicPortlet* after = nullptr;
+        Presentation_Graphics::C1DGraphicPortlet* before = nullptr;
+        std::string refusal;
+    };
+    S_dropPlace F_dropPlace(const QPoint& point, const void* object, int kind) const;
+    // Whether a curve or a curve group of the measure frame draws the field already.
+    static bool F_drawsField(const Presentation_Graphics::C1DGraphicMeasurePortlet& frame,
+                             const Business_DataModel::CDataMeasureDef& definition);
     Business_DataModel::CDataModel* F_getDataModel() const;
     std::string F_getLayerFieldName(const Business_Processing::CQdfDataFile* dataFile,
                                     const std::string& channel) const;

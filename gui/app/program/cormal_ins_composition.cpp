@@ -254,8 +254,9 @@ void P_openVariablesDialog(CQorDocument& document, int command, const CViewVaria
     {
     case CViewVariables::E_cmdAddDataFile:
     {
+        // The dialog opens in the project's folder, where its data usually lie.
         const QStringList paths = QFileDialog::getOpenFileNames(
-            parent, QStringLiteral("Add data file"), QString(),
+            parent, QStringLiteral("Add data file"), QString::fromStdString(document.F_getProjectFolder()),
             QStringLiteral("Input data file (*.qdf *.nmea *.txt *.pd6 *.sbf *.??_);;Qdf data file (*.qdf);;"
                            "NMEA file (*.nmea *.txt);;RDI PD6 file (*.pd6);;Septentrio binary file (*.sbf "
                            "*.??_);;All files (*)"));

@@ -378,7 +378,8 @@ TEST_F(QorDocumentTest, BatchParametersFileIsProposedAfterTheTitle)
     P_loadJob();
     m_document->m_savePath = F_path("batch.xml");
     m_document->P_prepareBatchProcessing();
-    EXPECT_EQ(m_document->m_proposals, std::vector<std::string>{"job-parameters.xml"});
+    // In the project's folder, whatever folder the program runs in.
+    EXPECT_EQ(m_document->m_proposals, std::vector<std::string>{F_path("job-parameters.xml")});
     EXPECT_NE(F_read(F_path("batch.xml")).find("<pelkorInsParameters"), std::string::npos);
     EXPECT_TRUE(m_document->m_messages.empty());
 }

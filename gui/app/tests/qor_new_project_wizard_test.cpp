@@ -111,11 +111,11 @@ TEST_F(QorNewProjectWizardTest, RefusedInputsNameTheFieldAtFault)
         std::string message;
         int field; // 0 INS files, 1 name, 2 folder
     } cases[] = {
-        {"no INS file", "", "p", F_path(""), "Please enter a value", 0},
+        {"no INS file", "", "p", F_path(""), "Please enter a value for the INS files", 0},
         {"a missing INS file", F_path("none.qdf"), "p", F_path(""),
          "File " + F_path("none.qdf") + " not found", 0},
         {"an unclosed quote", "\"" + F_path("mission.qdf"), "p", F_path(""), "Invalid path", 0},
-        {"no name", F_path("mission.qdf"), "", F_path(""), "Please enter a value", 1},
+        {"no name", F_path("mission.qdf"), "", F_path(""), "Please enter a value for the project name", 1},
         {"a name with a colon", F_path("mission.qdf"), "a:b", F_path(""),
          "Invalid project name. The characters \\/:*?\"<>| are not supported. The length of the project name "
          "and "

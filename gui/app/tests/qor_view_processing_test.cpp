@@ -162,8 +162,9 @@ TEST_F(QorViewProcessingTest, EditInPlaceChangesTheProjectThroughItsAction)
     EXPECT_EQ(F_project().F_getOutputs()[1]->F_getLabel(), "THIRD");
     EXPECT_TRUE(m_document->F_isModified());
     EXPECT_FALSE(modified);
-    // The hint brought the stored value back to the row.
+    // The hint brought the stored value back to the row, and to the output's title.
     EXPECT_EQ(second->F_getLabelItem()->F_getValueText(), "THIRD");
+    EXPECT_EQ(second->text(0).toStdString(), "Output: THIRD");
 
     // A combo row: the new choice is stored as its code.
     second->F_getAltitudeReferenceItem()->P_setCurSel(0);

@@ -302,8 +302,9 @@ CQorItmVornaProcessingParameters::CQorItmVornaProcessingParameters(
         using TTime = CQorItmProcessingTimeEdit::TInput;
         auto* section = new CHGItmSection("IMU data set");
         F_insertChild(section);
-        auto* begin = new CQorItmProcessingTimeEdit(view, "Begin time", TTime(imu.F_getStart()), true);
-        auto* end = new CQorItmProcessingTimeEdit(view, "End time", TTime(imu.F_getEnd()), true);
+        auto* begin = m_imuBegin =
+            new CQorItmProcessingTimeEdit(view, "Begin time", TTime(imu.F_getStart()), true);
+        auto* end = m_imuEnd = new CQorItmProcessingTimeEdit(view, "End time", TTime(imu.F_getEnd()), true);
         begin->P_setAbsolute(true);
         end->P_setAbsolute(true);
         auto* duration =
@@ -407,6 +408,11 @@ void CQorItmVornaProcessingParameters::P_update()
     m_from->P_showInput(m_parameters->F_getProcessingPeriod().F_getFrom());
     m_to->P_showInput(m_parameters->F_getProcessingPeriod().F_getTo());
     m_system->P_setCurSel(m_parameters->F_getSystem());
+    // A UTC origin found after the rows were made turns the IMU period into dates, as a project opened
+    // with its origin shows it.
+    for (CQorItmProcessingTimeEdit* imu : {m_imuBegin, m_imuEnd})
+        if (imu != nullptr)
+            imu->P_update();
     P_followSensors();
 }
 

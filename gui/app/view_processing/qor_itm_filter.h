@@ -144,6 +144,7 @@ class CQorItmVornaProcessingParameters : public CQorItmSection, public IQorItmCh
     CQorItmCombo* F_getAlgorithmRow() const { return m_algorithm; }
     CQorItmProcessingTimeEdit* F_getFromRow() const { return m_from; }
     CQorItmProcessingTimeEdit* F_getToRow() const { return m_to; }
+    CQorItmProcessingTimeEdit* F_getImuBeginRow() const { return m_imuBegin; }
     CQorItmCombo* F_getSurveyModeRow() const { return m_system; }
     CQorItmInitialConditions* F_getInitialConditions() const { return m_initialConditions; }
     CQorItmCurrentModeling* F_getCurrentModeling() const { return m_currentModeling; }
@@ -173,6 +174,9 @@ class CQorItmVornaProcessingParameters : public CQorItmSection, public IQorItmCh
     CQorItmCombo* m_algorithm = nullptr;
     CQorItmProcessingTimeEdit* m_from = nullptr;
     CQorItmProcessingTimeEdit* m_to = nullptr;
+    // The IMU data's period, shown as dates once the time reference has its UTC origin.
+    CQorItmProcessingTimeEdit* m_imuBegin = nullptr;
+    CQorItmProcessingTimeEdit* m_imuEnd = nullptr;
     CQorItmCombo* m_system = nullptr;
     CQorItmInitialConditions* m_initialConditions = nullptr;
     CQorItmCurrentModeling* m_currentModeling = nullptr;

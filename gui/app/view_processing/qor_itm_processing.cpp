@@ -457,6 +457,7 @@ CQorItmOutputParameters::CQorItmOutputParameters(CQorViewProcessing* view,
       m_altitudeReference(new CQorItmCombo(view, F_getProcessingList(view, "altitudeReference"),
                                            "Altitude reference", output->F_getAltitudeReference()))
 {
+    P_showTitle();
     F_insertChild(m_label);
     if (view != nullptr)
     {
@@ -643,10 +644,18 @@ void CQorItmOutputParameters::P_notifyChildChanged(CHGItem* child)
     F_execute(new Actions::CChangeOutputParametersAttributes(F_document(*this), m_output, attributes));
 }
 
+void CQorItmOutputParameters::P_showTitle()
+{
+    // Each output is told apart by its label, and from the Output pane of the window.
+    const std::string& label = m_output->F_getLabel();
+    P_setTitle(label.empty() ? std::string("Output") : "Output: " + label);
+}
+
 void CQorItmOutputParameters::P_update()
 {
     CQorItmSection::P_update();
     m_label->P_setValueText(m_output->F_getLabel());
+    P_showTitle();
     m_heave->P_setCurSel(ProcessingCodes::F_yesNoIndex(m_output->F_isHeave()));
     m_userSpeed->P_setCurSel(ProcessingCodes::F_yesNoIndex(m_output->F_isUserSpeed()));
     m_altitudeReference->P_setCurSel(m_output->F_getAltitudeReference());

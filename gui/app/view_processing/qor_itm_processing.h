@@ -202,6 +202,7 @@ class CQorItmOutputParameters : public CQorItmSection, public IQorItmChildHost, 
     bool F_wantsIntermediateRow() const;
     bool F_wantsGnssPvtRow() const;
     void P_followProject();
+    void P_showTitle();
     CQorItmOutputRate* P_addRate(Business_Processing_Ins::COutputRate* rate);
     CQorItmSynchronizedOutput* P_addSynchronized(Business_Processing_Ins::CSynchronizedOutput* synchronized);
 

@@ -29,12 +29,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QToolTip>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <filesystem>
 
@@ -73,7 +76,15 @@ CQorViewProcessing::CQorViewProcessing(Application_CormalIns::CQorDocument* docu
     uint32_t width = 170;
     if (auto* settings = F_settings())
         width = settings->viewProcessing->firstColumnWidth->F_getUInt();
-    m_grid->P_setFirstColumnWidth(static_cast<int>(width));
+    m_wantedLabelWidth = static_cast<int>(width);
+    m_grid->P_setFirstColumnWidth(m_wantedLabelWidth);
+    // The user's own split is the one kept.
+    connect(m_grid->header(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size)
+            {
+                if (section == 0 && !m_fitting)
+                    m_wantedLabelWidth = size;
+            });
     // The parameters' names are long: they take more lines rather than lose their ends.
     m_grid->P_setWrapLabels(true);
     if (m_document != nullptr)
@@ -98,8 +109,7 @@ CQorViewProcessing::~CQorViewProcessing()
     // The rows leave the registry while the view still exists.
     P_clear();
     if (auto* settings = F_settings())
-        settings->viewProcessing->firstColumnWidth->F_setUInt(
-            static_cast<uint32_t>(m_grid->F_getFirstColumnWidth()));
+        settings->viewProcessing->firstColumnWidth->F_setUInt(static_cast<uint32_t>(m_wantedLabelWidth));
     if (m_ownLibrary == nullptr)
     {
         // The application's time adaptor no longer shows this project's times.
@@ -199,6 +209,32 @@ void CQorViewProcessing::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_grid->setGeometry(0, 0, event->size().width(), event->size().height());
+    P_fitValues();
+}
+
+void CQorViewProcessing::P_fitValues()
+{
+    // A value wider than its column (the IMU period's dates) takes room from the names, which wrap,
+    // down to two fifths of the grid; a value too long for any split (a long path) is left to scroll.
+    // The grid's own width: its viewport follows only once the pane is laid out.
+    const int room = m_grid->width() - 2 * m_grid->frameWidth() -
+                     (m_grid->verticalScrollBar()->isVisible() ? m_grid->verticalScrollBar()->width() : 0);
+    if (room < 200)
+        return;
+    const QFontMetrics metrics(m_grid->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it)
+    {
+        const int width = metrics.horizontalAdvance((*it)->text(1)) + 12;
+        if (width <= room * 3 / 5)
+            widest = std::max(widest, width);
+    }
+    const int label = std::clamp(room - widest, room * 2 / 5, std::max(room * 2 / 5, m_wantedLabelWidth));
+    if (label == m_grid->F_getFirstColumnWidth())
+        return;
+    m_fitting = true;
+    m_grid->P_setFirstColumnWidth(label);
+    m_fitting = false;
 }
 
 void CQorViewProcessing::OnInitialUpdate()
@@ -243,6 +279,7 @@ void CQorViewProcessing::P_rebuildTree()
     for (const auto& output : project->F_getOutputs())
         P_addOutputItem(output.get(), false);
     P_checkAndShowViolations();
+    P_fitValues();
 }
 
 CQorViewProcessing::E_group CQorViewProcessing::F_getGroupOf(const Business_Inertial::CAidingSensor& sensor)
@@ -505,6 +542,7 @@ void CQorViewProcessing::OnUpdate(int hint, const void* object)
             P_refreshOutputs();
         else
             P_refreshPeriods();
+        P_fitValues();
         break;
     case E_hintInitialConditions:
     case E_hintCurrentModeling:

@@ -205,6 +205,7 @@ class CQorViewProcessing : public QWidget
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void P_fitValues();
     void P_clear();
     // The tree was built on another project than the document's.
     bool F_isStale() const { return m_treeBuilt && F_getProject() != m_shownProject; }
@@ -232,6 +233,9 @@ class CQorViewProcessing : public QWidget
     // The project the rows show (they point into it), once the tree was built.
     const void* m_shownProject = nullptr;
     bool m_treeBuilt = false;
+    // The names' column width the settings ask for; a value that would be cut narrows it.
+    int m_wantedLabelWidth = 170;
+    bool m_fitting = false;
     Tools_Controls_HierarchicalGrid::CHierarchicalGridControl* m_grid;
     std::multimap<const void*, CHGItem*> m_registry;
     CHGItem* m_filterItem = nullptr;

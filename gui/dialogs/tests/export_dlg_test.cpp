@@ -5,6 +5,7 @@
 #include "business/data_model/adaptor_library.h"
 #include "business/project/qdf_data_file.h"
 #include "gui/framework/base_config_file.h"
+#include "gui/framework/tests/desktop_environment.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -155,6 +157,26 @@ TEST_F(ExportDlgTest, SbetDialogRunsTrajexAndLeavesItsFiles)
     EXPECT_EQ(std::filesystem::file_size(F_beside(source, ".out")), 136000u);
     EXPECT_EQ(std::filesystem::file_size(folder.F_path("result-accuracy.out")), 80000u);
     EXPECT_TRUE(std::filesystem::exists(folder.F_path("smrmsg_result.out")));
+}
+
+// "Open the target file at the end of process" on a desktop that names no program for the file: the
+// user is told so.
+TEST_F(ExportDlgTest, OpeningTheTargetWithoutAProgramSaysSo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "no xdg-mime";
+    CScratchFolder folder("open_at_end");
+    const Framework_Test::CDesktopEnvironment desktop(folder.F_path("desktop"));
+    const std::string source = folder.F_path("result.qdf");
+    ASSERT_TRUE(F_writeDemoResult(source, 30));
+    CRecorded<CExportSbetDlg> dialog({{source, {{"demo-nav", "demo nav", {}, 0.0}}, 0.0, ""}}, 0, "demo-nav");
+    dialog.P_prepare(F_folderOf(TRAJEX_PROGRAM));
+    dialog.F_openAtEndItem()->setChecked(true);
+    dialog.F_startButton()->click();
+    ASSERT_TRUE(dialog.F_waitForEnd());
+    ASSERT_TRUE(dialog.F_lastEnd()->F_succeeded());
+    EXPECT_EQ(dialog.warnings,
+              std::vector<QString>{"There is no application associated with this type of extension."});
 }
 
 TEST_F(ExportDlgTest, AFailedRunIsReportedWithTheChildsMessages)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -323,19 +324,38 @@ TEST_F(WaterProfileTest, EditorHidesThePreviewInANarrowWindow)
     editor.show();
     QApplication::processEvents();
     EXPECT_FALSE(editor.F_previewControl()->isHidden());
-    EXPECT_EQ(editor.F_grid()->width(), CWaterProfileDefinitionEditorDlg::c_gridWidth);
+    const int gridWidth = editor.F_gridWidth();
+    EXPECT_EQ(editor.F_grid()->width(), gridWidth);
+    // Every name and every value shows whole beside the preview, "Celsius" spelled as the user reads it.
+    const QTreeWidget& grid = *editor.F_grid();
+    const QFontMetrics metrics(grid.font());
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    bool celsius = false;
+    for (QTreeWidgetItemIterator it(editor.F_grid()); *it != nullptr; ++it)
+    {
+        EXPECT_LE(metrics.horizontalAdvance((*it)->text(1)), grid.columnWidth(1))
+            << (*it)->text(1).toStdString();
+        EXPECT_LE(boldMetrics.horizontalAdvance((*it)->text(0)),
+                  grid.visualRect(grid.indexFromItem(*it, 0)).width())
+            << (*it)->text(0).toStdString();
+        celsius = celsius || (*it)->text(1).startsWith(QStringLiteral("Celsius degree"));
+        EXPECT_FALSE((*it)->text(1).contains(QStringLiteral("celcius")));
+    }
+    EXPECT_TRUE(celsius);
 
-    // Narrower than the grid and the smallest preview: the grid takes the whole width.
+    // Narrower than the grid's least width and the smallest preview: the grid takes the whole width.
     editor.setMinimumSize(0, 0);
-    editor.resize(CWaterProfileDefinitionEditorDlg::c_gridWidth + 60, 400);
+    editor.resize(260 + 60, 400);
     QApplication::processEvents();
     EXPECT_TRUE(editor.F_previewControl()->isHidden());
-    EXPECT_GT(editor.F_grid()->width(), CWaterProfileDefinitionEditorDlg::c_gridWidth);
+    EXPECT_GT(editor.F_grid()->width(), 260);
 
     editor.resize(800, 500);
     QApplication::processEvents();
     EXPECT_FALSE(editor.F_previewControl()->isHidden());
-    EXPECT_EQ(editor.F_grid()->width(), CWaterProfileDefinitionEditorDlg::c_gridWidth);
+    EXPECT_EQ(editor.F_grid()->width(), gridWidth);
     editor.hide();
 }
 

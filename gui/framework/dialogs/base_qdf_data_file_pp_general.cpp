@@ -12,9 +12,14 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 #include <ctime>
@@ -143,11 +148,32 @@ void CBaseQdfDataFilePPGeneral::P_fill()
     {
         m_begin->clear();
         m_end->clear();
-        return;
     }
-    Tools_UserInterface::CDataExchange exchange(this, false);
-    Tools_UserInterface::DDX_ProcessingTime(m_adaptor, m_contents.begin, exchange, *m_begin, true, false);
-    Tools_UserInterface::DDX_ProcessingTime(m_adaptor, m_contents.end, exchange, *m_end, true, false);
+    else
+    {
+        Tools_UserInterface::CDataExchange exchange(this, false);
+        Tools_UserInterface::DDX_ProcessingTime(m_adaptor, m_contents.begin, exchange, *m_begin, true, false);
+        Tools_UserInterface::DDX_ProcessingTime(m_adaptor, m_contents.end, exchange, *m_end, true, false);
+    }
+    P_fitValues();
+}
+
+void CBaseQdfDataFilePPGeneral::P_fitValues()
+{
+    // Every value shows whole: the page, and the sheet with it, grows to the longest one, up to most
+    // of the screen (a longer path still scrolls in its field).
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const int cap = screen != nullptr ? screen->availableGeometry().width() * 2 / 3 : 800;
+    std::vector<QLineEdit*> values(m_fields, m_fields + E_fieldCount);
+    values.push_back(m_begin);
+    values.push_back(m_end);
+    values.push_back(m_labelEdit);
+    for (QLineEdit* value : values)
+    {
+        const QString& text = value->text().isEmpty() ? value->placeholderText() : value->text();
+        const int needed = value->fontMetrics().horizontalAdvance(text) + 16;
+        value->setMinimumWidth(std::min(needed, cap));
+    }
 }
 
 bool CBaseQdfDataFilePPGeneral::OnApply()

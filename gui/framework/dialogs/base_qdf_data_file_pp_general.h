@@ -82,6 +82,7 @@ class CBaseQdfDataFilePPGeneral : public QWidget
     };
 
   private:
+    void P_fitValues();
     const Business_Processing::CQdfDataFile& m_dataFile;
     std::function<std::string()> m_label;
     const Business_Project::CProcessingTimeAdaptor& m_adaptor;

@@ -379,6 +379,12 @@ CHGItmSection::CHGItmSection(std::string title) : m_title(std::move(title))
     P_setBold(true);
 }
 
+void CHGItmSection::P_setTitle(std::string title)
+{
+    m_title = std::move(title);
+    setText(c_labelColumn, F_qt(m_title));
+}
+
 CHGItmStatic::CHGItmStatic(std::string label, std::string value)
     : m_label(std::move(label)), m_value(std::move(value))
 {

@@ -76,6 +76,7 @@ class CHGItmSection : public CHGItem
   public:
     explicit CHGItmSection(std::string title);
     const std::string& F_getTitle() const { return m_title; }
+    void P_setTitle(std::string title);
 
   private:
     std::string m_title;

@@ -1,11 +1,19 @@
 #include "gui/framework/about_box.h"
+#include "gui/framework/desktop_open.h"
 #include "gui/framework/splash_wnd.h"
+#include "gui/framework/tests/desktop_environment.h"
+#include "platform/tests/support/temporary_folder.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -25,6 +33,46 @@ TEST(SupportRequest, AddressCarriesTheBuildDetailsEncoded)
     // A name with URL characters stays inside its field.
     const std::string odd = Application_Base::F_buildSupportRequestAddress("A&B?", version, "s@x");
     EXPECT_NE(odd.find("subject=A%26B%3F%20support"), std::string::npos);
+}
+
+// Without a mail program the user is told where to write, with the details the mail would carry.
+TEST(SupportRequest, TheFallbackTextNamesTheAddressAndTheBuild)
+{
+    Application::CVersionInfo version;
+    const Application::_S_versionBlock block = {"CormalIns", "1.0.0", "1.0.0",   "(c) Morvane",
+                                                "CormalIns", "7",     "May 2026"};
+    ASSERT_TRUE(version.F_loadFrom(&block, "/opt/CormalIns"));
+    const std::string text = Application_Base::F_buildSupportRequestText("", version, "support@example.com");
+    EXPECT_EQ(text.rfind("Failed to prepare the e-mail.", 0), 0u);
+    for (const char* part :
+         {"support@example.com", "Product name: CormalIns", "Version: 1.0.0", "Build number: 7"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// The desktop is asked for a program before anything is started: none for the scheme or the file's
+// type gives false, one named by the user's associations true, and a file that is not there false.
+TEST(DesktopOpen, AHandlerIsLookedUpByTypeAndScheme)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "no xdg-mime";
+    Test_Support::CTemporaryFolder temporary("desktop_open");
+    const std::filesystem::path folder = temporary.F_folder();
+    const Framework_Test::CDesktopEnvironment desktop(folder);
+    const std::string text = (folder / "notes.txt").string();
+    std::ofstream(text) << "notes\n";
+    const QUrl mail(QStringLiteral("mailto:support@example.com"));
+    const QUrl file = QUrl::fromLocalFile(QString::fromStdString(text));
+    EXPECT_FALSE(Tools_Application::F_hasDesktopHandler(mail));
+    EXPECT_FALSE(Tools_Application::F_hasDesktopHandler(file));
+    std::ofstream(folder / "data" / "applications" / "suite-test.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test\nExec=true %u\n";
+    std::ofstream(folder / "config" / "mimeapps.list")
+        << "[Default "
+           "Applications]\nx-scheme-handler/mailto=suite-test.desktop\ntext/plain=suite-test.desktop\n";
+    EXPECT_TRUE(Tools_Application::F_hasDesktopHandler(mail));
+    EXPECT_TRUE(Tools_Application::F_hasDesktopHandler(file));
+    EXPECT_FALSE(Tools_Application::F_hasDesktopHandler(
+        QUrl::fromLocalFile(QString::fromStdString((folder / "missing.txt").string()))));
 }
 
 TEST(SplashWnd, MagentaRunsLeaveTheWindow)

@@ -81,9 +81,15 @@ TEST_F(TimeScale, StepFitsOneLabelBetweenTicks)
     EXPECT_EQ(C1DGraphicProcessingTimeScale::F_niceCeil(1), 2);
     EXPECT_EQ(C1DGraphicProcessingTimeScale::F_niceCeil(2.5), 5);
     EXPECT_EQ(C1DGraphicProcessingTimeScale::F_niceCeil(7), 10);
-    P_setPeriod(0, 3600);
-    m_scale.P_chooseTimeStep(500, 100);
-    EXPECT_EQ(m_scale.F_getTickStep().F_getTicks(), 1800 * c_second);
+    // A label covers 720 s of a one-hour plot: 1800 s would leave one label in the middle, 900 s
+    // still gives each label its room and shows three; the same for ten hours.
+    const std::pair<double, double> cases[] = {{3600, 900}, {36000, 7200}};
+    for (const auto& [duration, step] : cases)
+    {
+        P_setPeriod(0, duration);
+        m_scale.P_chooseTimeStep(500, 100);
+        EXPECT_EQ(m_scale.F_getTickStep().F_getTicks(), static_cast<int64_t>(step) * c_second) << duration;
+    }
     EXPECT_EQ(m_formater.F_getPrecision(), 0);
     P_setPeriod(0, 10);
     m_scale.P_chooseTimeStep(500, 100);

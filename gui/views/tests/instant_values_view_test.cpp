@@ -7,6 +7,8 @@
 #include "business/views/iv_item_measure.h"
 #include "business/views/iv_settings.h"
 #include "gui/views/instant_values_view.h"
+
+#include "foundation/numeric_value_adaptor.h"
 #include "gui/views/tests/view_test_support.h"
 #include "gui/views/variables_view.h"
 
@@ -235,6 +237,23 @@ TEST_F(InstantValuesView, TheTimeRowSetsTheCursorAndRefusesWhatItCannotRead)
     time->P_notifyChanged();
     EXPECT_EQ(time->F_getValueText(), shown);
     EXPECT_EQ(m_document.F_getCurrentTime(), ViewTest::F_time(12));
+}
+
+// Small values keep four significant digits past the adaptor's decimals; larger ones keep the
+// adaptor's own.
+TEST_F(InstantValuesView, SmallValuesKeepTheirSignificantDigits)
+{
+    Business_UserInterface_Text::CNumericValueAdaptor adaptor;
+    adaptor.P_setDecimals(4);
+    const std::pair<double, const char*> cases[] = {{0.000123456, "0.0001235"},
+                                                    {-0.0005, "-0.0005000"},
+                                                    {12.3456789, "12.3457"},
+                                                    {0.0, "0.0000"},
+                                                    {1e-20, "0.000000000000"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(m_view->F_formatSignificant(&adaptor, 1.0, value, 4), text) << value;
+    EXPECT_EQ(m_view->F_formatSignificant(&adaptor, 1000.0, 0.000123456, 4), "0.1235")
+        << "the multiplier first";
 }
 
 TEST_F(InstantValuesView, AChannelOffsetReloadsThatChannelOnly)

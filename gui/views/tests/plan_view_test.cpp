@@ -2,6 +2,7 @@
 #include "gui/views/tests/plan_test_support.h"
 #include "gui/views/tests/view_test_support.h"
 
+#include "business/data_model/data_group.h"
 #include "business/data_model/data_layer.h"
 #include "business/data_model/data_measure_def.h"
 #include "business/project/qdf_data_file.h"
@@ -92,6 +93,19 @@ class PlanView : public ViewTest::CGuiTest
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(m_view->F_getActiveQueries().empty());
         ASSERT_TRUE(m_view->F_getObsoleteQueries().empty());
+    }
+
+    // The sheet's one layer, a track of the latitude and longitude fields; null otherwise.
+    const Business_Plan::CPlanLayerQdfTrack* F_onlyTrack() const
+    {
+        const auto& layers = m_view->F_getSheet()->F_getLayers();
+        const auto* track = layers.size() == 1u
+                                ? dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(layers.front().get())
+                                : nullptr;
+        return track != nullptr && track->F_getLatitudeField() == "latitude" &&
+                       track->F_getLongitudeField() == "longitude"
+                   ? track
+                   : nullptr;
     }
 
     QdfTest::CTempDir m_dir;
@@ -382,16 +396,52 @@ TEST_F(PlanView, DropsTakeAdjacentPositionPairsOnce)
     EXPECT_FALSE(view.F_canDrop({}, &split, CBaseViewPlan::E_dropLayer));
     EXPECT_TRUE(view.F_canDrop({}, longitude, CBaseViewPlan::E_dropMeasure));
     ASSERT_TRUE(view.F_drop({}, latitude, CBaseViewPlan::E_dropMeasure));
-    ASSERT_EQ(view.F_getSheet()->F_getLayers().size(), 1u);
-    const auto* track = dynamic_cast<const Business_Plan::CPlanLayerQdfTrack*>(
-        view.F_getSheet()->F_getLayers().front().get());
+    const Business_Plan::CPlanLayerQdfTrack* track = F_onlyTrack();
     ASSERT_NE(track, nullptr);
-    EXPECT_EQ(track->F_getLatitudeField(), "latitude");
-    EXPECT_EQ(track->F_getLongitudeField(), "longitude");
-    // The same pair again is refused.
+    // The same pair again is refused; each refusal says why.
     EXPECT_FALSE(view.F_canDrop({}, &layer, CBaseViewPlan::E_dropLayer));
     EXPECT_FALSE(view.F_drop({}, &layer, CBaseViewPlan::E_dropLayer));
+    EXPECT_EQ(view.F_getDropRefusal({}, &layer, CBaseViewPlan::E_dropLayer),
+              "The plan view already shows this track");
+    EXPECT_EQ(view.F_getDropRefusal({}, heading, CBaseViewPlan::E_dropMeasure),
+              "A track needs a latitude field next to a longitude field");
+    EXPECT_EQ(view.F_getDropRefusal({}, &split, CBaseViewPlan::E_dropLayer),
+              "The plan view draws latitude and longitude: this item has neither");
+    EXPECT_EQ(view.F_getDropRefusal({}, longitude, CBaseViewPlan::E_dropMeasure),
+              "The plan view already shows this track");
     P_waitForQueries();
+}
+
+// The pair in a group, as the data model files positions: the group and the channel give it, the
+// group's pair first in the channel's order; the first track of an empty view is framed whole.
+TEST_F(PlanView, GroupsAndChannelsGiveThePairTheyHold)
+{
+    Business_Processing::CQdfDataFile* file = F_addTrack(PlanTest::F_line(600, 45.0, 3.0, 2e-5, 3e-5));
+    CTestPlanView& view = F_view();
+    Business_DataModel::CDataLayer layer(file, 1, "POS", "positions", 7, 1);
+    layer.F_addMeasure("heading", 1, "Heading", "", 16);
+    Business_DataModel::CDataGroup* empty = layer.F_addGroup("Attitude", "");
+    empty->F_addMeasure("heading", 1, "Heading", "", 16);
+    Business_DataModel::CDataGroup* position = layer.F_addGroup("Position", "");
+    position->F_addMeasure("latitude", 2, "Latitude", "", 1);
+    position->F_addMeasure("longitude", 3, "Longitude", "", 2);
+    position->F_addMeasure("quality", 4, "Quality", "", 13);
+
+    Application_Base_View_Variables::IViewVariablesDropTarget& target = view;
+    EXPECT_FALSE(target.F_canDrop({}, empty));
+    EXPECT_EQ(target.F_getDropRefusal({}, empty),
+              "The plan view draws latitude and longitude: this item has neither");
+    EXPECT_TRUE(target.F_canDrop({}, &layer));
+    ASSERT_TRUE(target.F_drop({}, position));
+    const Business_Plan::CPlanLayerQdfTrack* track = F_onlyTrack();
+    ASSERT_NE(track, nullptr);
+    EXPECT_FALSE(target.F_canDrop({}, &layer)) << "the channel's pair is the group's";
+    P_waitForQueries();
+    // About 1.3 km north by 1.4 km east: the wider side fills the view, with its margin.
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    ASSERT_TRUE(view.F_getGraphic(track)->F_getExtent(xmin, ymin, xmax, ymax));
+    const double fitted = std::max((xmax - xmin) / view.width(), (ymax - ymin) / view.height()) * 1.05;
+    EXPECT_NEAR(view.F_getSheet()->F_getResolution(), fitted, fitted * 1e-6);
 }
 } // namespace
 

@@ -18,7 +18,9 @@
 #include "gui/views/view_1d.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -711,18 +713,30 @@ TEST_F(View1D, VariablesDrop)
     const QPoint onBottomEdge(100, frame->F_getRect().bottom);
     const QPoint inGap(100, frame->F_getRect().bottom + 1);
 
-    // The field already drawn is refused, also on the frame's bottom edge; a field of another
-    // nature too; an altitude on an immersion graphic is taken.
+    // The field already drawn is refused, also on the frame's bottom edge, and says why; an altitude
+    // on an immersion graphic is taken.
     Business_DataModel::CDataMeasureDef drawn(down->F_getLayer(), nullptr, "sdDown", 4, "down", "", 14);
     EXPECT_FALSE(view.F_canDrop(onBottomEdge, &drawn, CView1D::E_dropMeasure));
-    EXPECT_FALSE(view.F_canDrop(onBottomEdge, down, CView1D::E_dropMeasure));
+    EXPECT_EQ(view.F_getDropRefusal(onBottomEdge, &drawn, CView1D::E_dropMeasure),
+              "This graph already draws down");
+    view.P_dragOver(onBottomEdge, &drawn, CView1D::E_dropMeasure);
+    EXPECT_FALSE(view.F_isInsertionMarkShown());
     Business_DataModel::CDataMeasureDef altitude(down->F_getLayer(), nullptr, "sdNorth", 2, "alt", "", 13);
     EXPECT_TRUE(view.F_canDrop(onBottomEdge, &altitude, CView1D::E_dropMeasure));
+    EXPECT_EQ(view.F_getDropRefusal(onBottomEdge, &altitude, CView1D::E_dropMeasure), "");
     view.P_dragOver(onBottomEdge, &altitude, CView1D::E_dropMeasure);
     EXPECT_EQ(view.F_getDropTarget(), nullptr) << "only the same nature is highlighted";
-    EXPECT_FALSE(view.F_canDrop(onBottomEdge, north, CView1D::E_dropEnum));
-    view.P_dragOver(onBottomEdge, north, CView1D::E_dropEnum);
-    EXPECT_FALSE(view.F_isInsertionMarkShown());
+    // A field the graphic cannot draw, a measure of another nature or an enumeration, lands below the
+    // last graphic: a view that one graphic fills has no gap.
+    for (const auto& [field, kind] : {std::pair<const void*, int>{down, CView1D::E_dropMeasure},
+                                      std::pair<const void*, int>{north, CView1D::E_dropEnum}})
+    {
+        EXPECT_TRUE(view.F_canDrop(QPoint(100, frame->F_getRect().top + 20), field, kind));
+        view.P_dragOver(QPoint(100, frame->F_getRect().top + 20), field, kind);
+        EXPECT_TRUE(view.F_isInsertionMarkShown());
+        EXPECT_EQ(view.F_getInsertionFrame(), frame);
+        EXPECT_EQ(view.F_getDropTarget(), nullptr);
+    }
     ASSERT_TRUE(view.F_drop(onBottomEdge, &altitude, CView1D::E_dropMeasure));
     EXPECT_EQ(immersion->F_getCurves().size(), 2u);
 
@@ -745,6 +759,8 @@ TEST_F(View1D, VariablesDrop)
     ASSERT_EQ(variables.F_getDropTargets().size(), 1u);
     Application_Base_View_Variables::IViewVariablesDropTarget& target = view;
     EXPECT_FALSE(target.F_canDrop(inGap, down->F_getLayer()));
+    EXPECT_EQ(target.F_getDropRefusal(inGap, down->F_getLayer()),
+              "The time plot takes fields: open the channel and drag one of its fields");
     EXPECT_FALSE(target.F_drop(inGap, down->F_getLayer()));
     ASSERT_TRUE(target.F_canDrop(inGap, north));
     ASSERT_TRUE(target.F_drop(inGap, north));
@@ -1131,27 +1147,31 @@ TEST_F(View1D, LegendsNameTheFileAndFollowTheirText)
             << "a name that fits is shown whole";
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"mission.qdf - Heading",
-                                               "second-mission-of-the-day.qdf - INS_NAV - heading"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Heading\nmission.qdf",
+                                               "INS_NAV - heading\nsecond-mission-of-the-day.qdf"}));
     const int32_t legend = frame->F_getLegendWidth();
     EXPECT_GT(legend, 150);
     EXPECT_EQ(legend, frame->F_getPreferredLegendWidth());
     for (const auto& portlet : view.F_getPortlets())
         EXPECT_EQ(portlet->F_getLegendWidth(), legend) << "every frame's plot starts at the same place";
 
-    // A narrow window caps the legend; the name keeps its beginning and its end.
+    // A narrow window caps the legend at a quarter of it; the file's line keeps its beginning and
+    // its end.
     view.resize(500, 600);
-    EXPECT_EQ(frame->F_getLegendWidth(), std::max(150, (view.F_getClientWidth() - 20) * 2 / 5));
+    EXPECT_EQ(frame->F_getLegendWidth(), std::max(150, (view.F_getClientWidth() - 20) / 4));
     for (const auto& [curve, serie] : frame->F_getSerieMap())
     {
-        if (serie->F_getName().rfind("second", 0) != 0)
+        if (serie->F_getName().rfind("INS_NAV", 0) != 0)
             continue;
-        const QString shown = frame->F_getPlot().F_getLegend().F_getShownName(serie);
+        const QString shown = frame->F_getPlot().F_getLegend().F_getShownName(serie).section('\n', 1);
         EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(shown.startsWith("sec")) << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith("ing")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(".qdf")) << shown.toStdString();
         EXPECT_EQ(frame->F_getTooltipText(curve).substr(0, serie->F_getName().size()), serie->F_getName());
     }
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    view.grab().save(
+        QStringLiteral(SCREENSHOT_DIR "/time-plot-legends-%1.png").arg(QGuiApplication::platformName()));
 
     // Removing the long name narrows the legends again.
     view.resize(1200, 600);

@@ -204,11 +204,42 @@ TEST_F(ProgramTest, MenuCommandsOpenTheirDialogs)
         {"printSetupAction", [](QWidget* w) { return dynamic_cast<QPageSetupDialog*>(w); }},
         {"differenceToolAction",
          [](QWidget* w) { return dynamic_cast<Application_Base_Tool::CToolDiffDlg*>(w); }},
-        {"aboutAction", [](QWidget* w) { return dynamic_cast<Application_Base::CBaseAboutDlg*>(w); }},
-        // The Data commands, with a time plot active, act on the Variables pane's selection.
-        {"addDataFileAction", [](QWidget* w) { return dynamic_cast<QFileDialog*>(w); }},
+        // The About box fills its five fields from the build.
+        {"aboutAction",
+         [](QWidget* w)
+         {
+             auto* about = dynamic_cast<Application_Base::CBaseAboutDlg*>(w);
+             for (int field = 0; about != nullptr && field < 5; ++field)
+                 EXPECT_FALSE(about->F_getText(field).empty()) << field;
+             return about != nullptr;
+         }},
+        // The Data commands, with a time plot active, act on the Variables pane's selection. A file
+        // to add is looked for in the project's folder.
+        {"addDataFileAction",
+         [this](QWidget* w)
+         {
+             auto* files = dynamic_cast<QFileDialog*>(w);
+             if (files != nullptr)
+             {
+                 EXPECT_EQ(fs::path(files->directory().absolutePath().toStdString()), m_folder / "data");
+             }
+             return files != nullptr;
+         }},
+        // The file's properties show every value whole.
         {"dataPropertiesAction",
-         [](QWidget* w) { return dynamic_cast<Application_Base::CBaseQdfDataFilePSheet*>(w); }},
+         [](QWidget* w)
+         {
+             auto* sheet = dynamic_cast<Application_Base::CBaseQdfDataFilePSheet*>(w);
+             for (QLineEdit* value :
+                  sheet != nullptr ? sheet->findChildren<QLineEdit*>() : QList<QLineEdit*>())
+                 if (value->isVisible() && value->isReadOnly())
+                 {
+                     EXPECT_GE(value->contentsRect().width(),
+                               value->fontMetrics().horizontalAdvance(value->text()))
+                         << value->text().toStdString();
+                 }
+             return sheet != nullptr;
+         }},
     };
     auto* variables =
         dynamic_cast<Application_Base_View_Variables::CViewVariables*>(frame.F_getVariablesView());

@@ -49,6 +49,18 @@ class CTestWizard : public Application_CormalIns::CQorNewProjectWizard
     void P_appendOutput(const std::string&) override {}
 };
 
+// The wizard's project of that name on the recording, adopted by the document, which saves it in the
+// recording's folder.
+inline void P_adoptWizardProject(QWidget& parent, Application_CormalIns::CQorDocument& document,
+                                 const std::string& recording, const QString& name)
+{
+    CTestWizard wizard(&parent);
+    wizard.P_setChosenInsFiles({recording});
+    wizard.F_getNameEdit().setText(name);
+    ASSERT_TRUE(wizard.F_build()) << ::testing::PrintToString(wizard.m_warnings);
+    ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+}
+
 // The wizard's project "survey" on mission.qdf (10 s of IMU data at 200 Hz) in the folder, adopted
 // by the document, which saves it there as survey.tkprjx.
 inline void P_makeWizardProject(QWidget& parent, Application_CormalIns::CQorDocument& document,
@@ -59,11 +71,7 @@ inline void P_makeWizardProject(QWidget& parent, Application_CormalIns::CQorDocu
         App_Test::CImuFileWriter writer(recording);
         ASSERT_TRUE(writer.F_writeRun(0, 200.0, 2000, 20, 1));
     }
-    CTestWizard wizard(&parent);
-    wizard.P_setChosenInsFiles({recording});
-    wizard.F_getNameEdit().setText(QStringLiteral("survey"));
-    ASSERT_TRUE(wizard.F_build()) << ::testing::PrintToString(wizard.m_warnings);
-    ASSERT_TRUE(document.F_adoptNewProject(wizard.F_takeProject(), wizard.F_getProjectFilePath()));
+    P_adoptWizardProject(parent, document, recording, QStringLiteral("survey"));
 }
 // Each test with its own application and scratch folder (its data in "data"), the hooks set as the
 // program sets them. A test that needs a display (the xcb platform) is skipped without one.

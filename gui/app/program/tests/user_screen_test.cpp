@@ -18,6 +18,7 @@
 #include "gui/framework/base_sheet_child_frame.h"
 #include "gui/framework/dialogs/base_compute_statistics_dlg.h"
 #include "gui/framework/panel_frames.h"
+#include "gui/framework/png_resource.h"
 #include "gui/views/1d_graphic_portlet.h"
 #include "gui/views/plan_view.h"
 #include "gui/views/tests/plan_test_support.h"
@@ -27,6 +28,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -38,8 +41,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -147,18 +152,35 @@ bool F_onScreen(const QPoint& global)
     return QGuiApplication::primaryScreen()->geometry().contains(global);
 }
 
-QTreeWidgetItem* F_fieldItem(CViewVariables& view, const std::string& channel, const std::string& field)
+// The tree's item of that kind: a channel by its name, a group or a field by its own name in the channel.
+QTreeWidgetItem* F_treeItem(CViewVariables& view, int kind, const std::string& channel,
+                            const std::string& name)
 {
     for (QTreeWidgetItemIterator it(&view); *it != nullptr; ++it)
     {
-        if (CViewVariables::F_getKind(*it) != CViewVariables::E_kindMeasure)
+        if (CViewVariables::F_getKind(*it) != kind)
             continue;
-        const auto* measure =
-            static_cast<const Business_DataModel::CDataMeasureDef*>(CViewVariables::F_getObject(*it));
-        if (measure->F_getPacketFieldName() == field && measure->F_getLayer()->F_getName() == channel)
+        const auto* object = static_cast<const Business::CBusinessObject*>(CViewVariables::F_getObject(*it));
+        if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
+        {
+            if (layer->F_getName() == channel)
+                return *it;
+            continue;
+        }
+        const auto* child = dynamic_cast<const Business_DataModel::CDataLayerChild*>(object);
+        if (child == nullptr)
+            continue;
+        const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(child);
+        const std::string& own = measure != nullptr ? measure->F_getPacketFieldName() : child->F_getName();
+        if (own == name && child->F_getLayer()->F_getName() == channel)
             return *it;
     }
     return nullptr;
+}
+
+QTreeWidgetItem* F_fieldItem(CViewVariables& view, const std::string& channel, const std::string& field)
+{
+    return F_treeItem(view, CViewVariables::E_kindMeasure, channel, field);
 }
 
 std::string F_readFile(const std::string& path)
@@ -210,6 +232,28 @@ class UserScreen : public Program_Test::CProgramFixture
                 3000);
         }
         return variables;
+    }
+
+    // The item shown (its channel opened, as a user clicks it open) and where its text is.
+    static QPoint F_itemPoint(CViewVariables& variables, QTreeWidgetItem* item)
+    {
+        for (QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
+            parent->setExpanded(true);
+        variables.scrollToItem(item);
+        F_waitUntil([&] { return variables.viewport()->rect().contains(variables.visualItemRect(item)); },
+                    2000);
+        return variables.viewport()->mapToGlobal(variables.visualItemRect(item).center());
+    }
+
+    // Where the pointer reaches a view: on the screen, and left of the floating Variables pane.
+    static QRect F_freeRect(CQorProjectMainFrame& frame, QWidget& view)
+    {
+        QRect free =
+            QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & QGuiApplication::primaryScreen()->geometry();
+        if (Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
+            pane->isFloating())
+            free.setRight(std::min(free.right(), pane->frameGeometry().left() - 10));
+        return free;
     }
 };
 
@@ -308,26 +352,8 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
         EXPECT_TRUE(F_waitUntil([&] { return tabs->currentIndex() == other; }, 3000))
             << "the ribbon answers the click";
     };
-    // The item shown (its channel opened, as a user clicks it open) and where its text is.
-    const auto itemPoint = [&](QTreeWidgetItem* item)
-    {
-        for (QTreeWidgetItem* parent = item->parent(); parent != nullptr; parent = parent->parent())
-            parent->setExpanded(true);
-        variables->scrollToItem(item);
-        F_waitUntil([&] { return variables->viewport()->rect().contains(variables->visualItemRect(item)); },
-                    2000);
-        return variables->viewport()->mapToGlobal(variables->visualItemRect(item).center());
-    };
-    // Where the pointer reaches a view: on the screen, and left of the floating Variables pane.
-    const auto freeRect = [&](QWidget& view)
-    {
-        QRect free =
-            QRect(view.mapToGlobal(QPoint(0, 0)), view.size()) & QGuiApplication::primaryScreen()->geometry();
-        if (Tools_Application::CPanelWithView* pane = frame.F_getPane(E_paneView::variables);
-            pane->isFloating())
-            free.setRight(std::min(free.right(), pane->frameGeometry().left() - 10));
-        return free;
-    };
+    const auto itemPoint = [&](QTreeWidgetItem* item) { return F_itemPoint(*variables, item); };
+    const auto freeRect = [&](QWidget& view) { return F_freeRect(frame, view); };
 
     // Onto the time plot: one more graphic, with the field's curve.
     const QRect plotFree = freeRect(*plot);
@@ -403,6 +429,268 @@ TEST_F(UserScreen, FieldsAreDraggedWithTheMouseOntoTheViews)
     std::printf("[ measure ] drag and drop onto the plan view: %lld ms\n",
                 static_cast<long long>(clock.elapsed()));
     clickOtherTab();
+    frame.P_setDocument(nullptr);
+}
+
+// The whole screen as the user sees it, in the build tree.
+void P_saveScreen(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_DIR "/") + name)) << name.toStdString();
+}
+
+// The sample mission's 30-minute recording (rest, then a figure of eight some 2 km wide with GNSS
+// fixes) made a project by the wizard, as a first-time user does, on the window the program shows;
+// its channels are then dragged onto the views. The Position group and the channel each give a
+// track framed whole; a second kind of field dropped on a time plot that one graph fills gives a
+// second graph; a refused drop shows the refusing cursor and says why in the status bar; the time
+// axis of the 30-minute plot has labels.
+TEST_F(UserScreen, TheSampleMissionsChannelsDropOntoTheViews)
+{
+    {
+        QProcess maker;
+        maker.start(QStringLiteral(MAKE_SAMPLE_MISSION_PROGRAM),
+                    {QString::fromStdString((m_folder / "data").string()), QStringLiteral("30")});
+        ASSERT_TRUE(maker.waitForFinished(120000));
+        ASSERT_EQ(maker.exitCode(), 0);
+    }
+    CUserDocument document;
+    CQorProjectMainFrame frame;
+    P_showFrame(frame, document);
+    Program_Test::P_adoptWizardProject(frame, document, F_path("mission.qdf"), QStringLiteral("mission"));
+    frame.P_updateCommands();
+    ASSERT_TRUE(F_waitUntil([&] { return frame.F_getAction("newPlanViewAction")->isEnabled(); }));
+    ASSERT_EQ(frame.F_getSheetFrames().size(), 1u);
+    Application_Base::CBaseSheetChildFrame* plotFrame = frame.F_getSheetFrames()[0];
+    auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(plotFrame->widget());
+    ASSERT_NE(plot, nullptr);
+    CViewVariables* variables = F_reachableVariables(frame);
+    ASSERT_NE(variables, nullptr);
+    ASSERT_TRUE(F_waitUntil(
+        [&]
+        {
+            return F_treeItem(*variables, CViewVariables::E_kindGroup, "GPS_1", "position") != nullptr &&
+                   F_treeItem(*variables, CViewVariables::E_kindLayer, "INS_NAV", "") != nullptr;
+        },
+        30000))
+        << "the analysis shows the channels";
+    const auto itemPoint = [&](QTreeWidgetItem* item) { return F_itemPoint(*variables, item); };
+    // The middle of the part of a view that the pointer reaches.
+    const auto inView = [&](QWidget& view)
+    {
+        const QRect free = F_freeRect(frame, view);
+        EXPECT_GT(free.width(), 200);
+        return free.center();
+    };
+    // Whether the cursor refused the drop where the drag rested last over the view under test.
+    Tools::P_initFrameworkResources();
+    const QImage refusedCursor = QPixmap(QStringLiteral(":/cursors/6021.png")).toImage();
+    ASSERT_FALSE(refusedCursor.isNull());
+    QWidget* watched = nullptr;
+    bool refusedAtRest = false;
+    QTimer cursorWatch;
+    cursorWatch.setInterval(20);
+    QObject::connect(&cursorWatch, &QTimer::timeout,
+                     [&]
+                     {
+                         const QCursor* cursor = QGuiApplication::overrideCursor();
+                         if (watched != nullptr && cursor != nullptr && !cursor->pixmap().isNull() &&
+                             QApplication::widgetAt(QCursor::pos()) != nullptr &&
+                             (QApplication::widgetAt(QCursor::pos()) == watched ||
+                              watched->isAncestorOf(QApplication::widgetAt(QCursor::pos()))))
+                             refusedAtRest = cursor->pixmap().toImage().convertToFormat(
+                                                 refusedCursor.format()) == refusedCursor;
+                     });
+    cursorWatch.start();
+
+    // A new plan view and its first track: the dropped item gives it, and it is framed whole.
+    const auto dropTrack = [&](QTreeWidgetItem* item, const QString& screenshot)
+    {
+        frame.F_getAction("newPlanViewAction")->trigger();
+        Application_Base::CBaseSheetChildFrame* planFrame = frame.F_getPlanFrames().back();
+        auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(planFrame->widget());
+        EXPECT_TRUE(F_waitUntil([&] { return plan->isVisible() && plan->F_getSheet() != nullptr; }));
+        watched = plan;
+        refusedAtRest = true;
+        EXPECT_TRUE(F_drag(itemPoint(item), inView(*plan)));
+        EXPECT_FALSE(refusedAtRest) << "the drop was taken";
+        EXPECT_TRUE(F_waitUntil([&] { return plan->F_getSheet()->F_getLayers().size() == 1u; }, 5000));
+        EXPECT_TRUE(F_waitUntil(
+            [&]
+            {
+                return plan->F_getSheet()->F_isCentreSet() && plan->F_getActiveQueries().empty() &&
+                       plan->F_getObsoleteQueries().empty();
+            },
+            30000));
+        F_waitUntil([] { return false; }, 500);
+        double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        if (plan->F_getSheet()->F_getLayers().empty() ||
+            !plan->F_getGraphic(plan->F_getSheet()->F_getLayers().front().get())
+                 ->F_getExtent(xmin, ymin, xmax, ymax))
+        {
+            ADD_FAILURE() << "no track";
+            return plan;
+        }
+        // The wider side of the track fills the view, with a small margin; the other fits inside.
+        const double resolution = plan->F_getSheet()->F_getResolution();
+        const double across = (xmax - xmin) / (resolution * plan->width());
+        const double down = (ymax - ymin) / (resolution * plan->height());
+        std::printf("[ measure ] %s: track of %.0f m x %.0f m fills %.0f %% x %.0f %% of the view\n",
+                    screenshot.toStdString().c_str(), xmax - xmin, ymax - ymin, across * 100, down * 100);
+        EXPECT_GT(std::max(across, down), 0.9);
+        EXPECT_LE(std::max(across, down), 1.0);
+        P_saveScreen(screenshot);
+        return plan;
+    };
+    QTreeWidgetItem* gpsPosition = F_treeItem(*variables, CViewVariables::E_kindGroup, "GPS_1", "position");
+    Application_Base_View_Plan::CBaseViewPlan* gpsPlan =
+        dropTrack(gpsPosition, "first-use-plan-position-group.png");
+    Application_Base_View_Plan::CBaseViewPlan* insPlan = dropTrack(
+        F_treeItem(*variables, CViewVariables::E_kindLayer, "INS_NAV", ""), "first-use-plan-channel.png");
+    ASSERT_NE(gpsPlan, nullptr);
+    ASSERT_NE(insPlan, nullptr);
+
+    // The GPS channel onto the view that shows its Position group already: refused, and said so.
+    QTreeWidgetItem* gpsChannel = F_treeItem(*variables, CViewVariables::E_kindLayer, "GPS_1", "");
+    ASSERT_NE(gpsChannel, nullptr);
+    frame.F_getMdiArea()->setActiveSubWindow(frame.F_getPlanFrames().front());
+    ASSERT_TRUE(F_waitUntil([&] { return gpsPlan->isVisible(); }));
+    watched = gpsPlan;
+    refusedAtRest = false;
+    ASSERT_TRUE(F_drag(itemPoint(gpsChannel), inView(*gpsPlan)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(refusedAtRest);
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "The plan view already shows this track");
+    EXPECT_EQ(gpsPlan->F_getSheet()->F_getLayers().size(), 1u);
+    P_saveScreen(QStringLiteral("first-use-refused-drop.png"));
+
+    // The time plot: a latitude fills it with one graph, a heading then goes below it.
+    frame.F_getMdiArea()->setActiveSubWindow(plotFrame);
+    ASSERT_TRUE(F_waitUntil([&] { return plot->isVisible(); }));
+    Business_Graphics::C1DGraphicSheet* sheet = plot->F_getSheet();
+    ASSERT_NE(sheet, nullptr);
+    const std::size_t graphics = sheet->F_getGraphics().size();
+    ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "GPS_1", "latitude")), inView(*plot)));
+    ASSERT_TRUE(F_waitUntil([&] { return sheet->F_getGraphics().size() == graphics + 1; }, 5000));
+    if (graphics == 0)
+    {
+        ASSERT_EQ(plot->F_getPortlets().size(), 1u);
+        const auto& rect = plot->F_getPortlets().front()->F_getRect();
+        EXPECT_GE(rect.F_height(), plot->height() - 30) << "one graph fills the view";
+    }
+    ASSERT_TRUE(F_drag(itemPoint(F_fieldItem(*variables, "INS_NAV", "heading")), inView(*plot)));
+    ASSERT_TRUE(F_waitUntil([&] { return sheet->F_getGraphics().size() == graphics + 2; }, 5000))
+        << frame.statusBar()->currentMessage().toStdString();
+    F_waitUntil([&] { return plot->F_getPendingQueries().empty(); }, 30000);
+    F_waitUntil([] { return false; }, 300);
+    P_saveScreen(QStringLiteral("first-use-time-plot.png"));
+
+    // The 30-minute plot at the window's own size: its time axis is labelled.
+    const Business_Processing::CProcessingPeriod& period = sheet->F_getPeriod();
+    std::printf("[ measure ] time plot of %.0f s, %d px wide, axis labels:", period.F_getDuration(),
+                plot->width());
+    for (const auto& portlet : plot->F_getPortlets())
+    {
+        const QStringList labels = portlet->F_getPlot().F_getHorizontalAxis().F_getShownLabels();
+        for (const QString& label : labels)
+            std::printf(" [%s]", label.toStdString().c_str());
+        EXPECT_GE(labels.size(), 3) << portlet->F_getGraphic()->F_getTitle();
+    }
+    std::printf("\n");
+    cursorWatch.stop();
+
+    // The enabled Start shows in colour; the disabled Stop beside it in grey.
+    QToolButton* start = nullptr;
+    QToolButton* stop = nullptr;
+    for (QToolButton* button : frame.F_getRibbonBar()->currentWidget()->findChildren<QToolButton*>())
+        if (QAction* action = button->defaultAction(); action != nullptr && button->isVisible())
+        {
+            if (action->data().toInt() == 580)
+                start = button;
+            else if (action->data().toInt() == 581)
+                stop = button;
+        }
+    ASSERT_TRUE(start != nullptr && stop != nullptr);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    const auto colouredPixels = [](QWidget& button)
+    {
+        const QImage image = button.grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).hsvSaturation() > 120 && image.pixelColor(x, y).value() > 80)
+                    ++coloured;
+        return coloured;
+    };
+    EXPECT_GT(colouredPixels(*start), 40);
+    EXPECT_LT(colouredPixels(*stop), 10);
+
+    // The IMU data's period shows as whole dates once the recording's UTC origin is known, in a new
+    // project as in one opened again.
+    const auto expectImuPeriodDates = [&frame]
+    {
+        auto* grid = frame.findChild<QTreeWidget*>(QStringLiteral("processingGrid"));
+        ASSERT_NE(grid, nullptr);
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(grid); *it != nullptr; ++it)
+            if ((*it)->text(0) == QStringLiteral("Begin time") ||
+                (*it)->text(0) == QStringLiteral("End time"))
+            {
+                ++shown;
+                const QString value = (*it)->text(1);
+                EXPECT_TRUE(value.startsWith(QStringLiteral("01/06/2026 10:"))) << value.toStdString();
+                EXPECT_LE(grid->fontMetrics().horizontalAdvance(value) + 6, grid->columnWidth(1))
+                    << value.toStdString();
+            }
+        EXPECT_EQ(shown, 2);
+    };
+    expectImuPeriodDates();
+
+    // The dialogs a first-time user opens, as they show on the screen: the About box, the support
+    // request without a mail program, the recording's properties.
+    const auto showDialog = [&](const char* action, const QString& screenshot)
+    {
+        QString seen;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout,
+                         [&]
+                         {
+                             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                             if (dialog == nullptr || !dialog->isVisible() || !seen.isEmpty())
+                                 return;
+                             F_waitUntil([] { return false; }, 300);
+                             seen = dialog->metaObject()->className();
+                             P_saveScreen(screenshot);
+                             dialog->reject();
+                         });
+        closer.start();
+        frame.F_getAction(action)->trigger();
+        closer.stop();
+        EXPECT_FALSE(seen.isEmpty()) << action;
+        return seen;
+    };
+    frame.P_updateCommands();
+    showDialog("aboutAction", QStringLiteral("first-use-about.png"));
+    EXPECT_EQ(showDialog("contactSupportAction", QStringLiteral("first-use-contact-support.png")),
+              QStringLiteral("QMessageBox"));
+    variables->setCurrentItem(variables->F_findDataFileItem(
+        document.F_getCormalInsProject()->F_findDataFile(F_path("mission.qdf"))));
+    frame.P_updateCommands();
+    showDialog("dataPropertiesAction", QStringLiteral("first-use-data-file-properties.png"));
+    showDialog("waterProfileEditorAction", QStringLiteral("first-use-water-profile-editor.png"));
+
+    // The project saved and opened again: its processing grid as a user finds it the next day.
+    ASSERT_TRUE(document.F_saveProject(F_path("mission.tkprjx")));
+    frame.P_setDocument(nullptr);
+    CUserDocument reopened;
+    frame.P_setDocument(&reopened);
+    ASSERT_TRUE(reopened.F_openProject(F_path("mission.tkprjx")));
+    F_waitUntil([] { return false; }, 1500);
+    P_saveScreen(QStringLiteral("first-use-reopened.png"));
+    expectImuPeriodDates();
     frame.P_setDocument(nullptr);
 }
 
