@@ -82,6 +82,7 @@ void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& paramete
         sensor->P_getLabel(label);
         m_tallyIndex[sensor] =
             m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+        sensor->F_takeSkipped();
     }
     m_measurementTally.P_startPass(passName);
 }
@@ -115,6 +116,24 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
                 found->second, time,
                 CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses(), choosingHeading));
     }
+}
+
+void CPelkorInsWorkerThread::P_finishMeasurementTally(const CProcessingTime& passEnd)
+{
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        const CJynExternalDataFeeder::_S_skipped skipped = sensor->F_takeSkipped();
+        const auto found = m_tallyIndex.find(sensor);
+        if (found == m_tallyIndex.end())
+            continue;
+        m_measurementTally.P_notOffered(found->second, CMeasurementTally::E_notOffered::behindStep,
+                                        skipped.count, skipped.first, skipped.last);
+        const CProcessingTime& left = sensor->F_getCurrentTime();
+        if (left.F_isUsable() && passEnd.F_isUsable() && left == passEnd)
+            m_measurementTally.P_notOffered(found->second, CMeasurementTally::E_notOffered::atPassEnd, 1,
+                                            left, left);
+    }
+    m_measurementTally.P_finishPass();
 }
 
 bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
@@ -277,7 +296,7 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
         if (!adapter.F_feedCurrent(forward ? 0 : 1, lastKalmanTime, userDatum))
             return false;
         if (const auto counted = m_tallyIndex.find(&adapter); counted != m_tallyIndex.end())
-            m_measurementTally.P_offered(counted->second);
+            m_measurementTally.P_offered(counted->second, time);
         const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
         events.push_back(
             {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
@@ -463,7 +482,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
     m_dataEnd = feed.F_getDataEnd();
-    m_measurementTally.P_finishPass();
+    P_finishMeasurementTally(t1);
 
     m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
@@ -591,7 +610,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         return false;
     const double periodSeconds = F_seconds(start, end);
     auto progressTime = std::chrono::steady_clock::now();
-    m_measurementTally.P_startPass("backward pass");
+    m_measurementTally.P_startPass("backward pass", true);
     const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
     P_sendMessage(E_info, c_backwardPass);
     m_notifier.P_onProgress(0.0F);
@@ -679,7 +698,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
                  F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }
-    m_measurementTally.P_finishPass();
+    P_finishMeasurementTally(t0);
     if (m_backwardFile)
         m_backwardFile->P_flush();
     if (!F_endGnssPass(gnss))

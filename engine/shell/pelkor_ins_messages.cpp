@@ -247,6 +247,16 @@ constexpr Application::_S_messageText s_texts[] = {
     {681, "the output file %1 is a folder; nothing is written."},
     {682, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {683, "failed to write the output file %1: %2."},
+    {690, "    %1, %2: %3!u! of the measurements not used lay outside the filter's navigation history, which "
+          "it starts again at each navigation reset and at the start of the pass: it could not weigh them."},
+    {691,
+     "    %1, %2: %3!u! measurements, the first at %4, were offered after the pass's last Kalman cycle: the "
+     "filter never weighed them."},
+    {692, "    %1, %2: %3!u! measurements between %4 and %5 lay %6 the IMU step that read them and were not "
+          "offered: %7."},
+    {693,
+     "    %1, %2: %3!u! measurements at %4, the instant that ends the pass, were not offered: each IMU step "
+     "offers those of its own interval, which leaves that instant to a step after the last."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

@@ -144,7 +144,8 @@ class GpsFixHold : public ::testing::Test
                 const std::int64_t epoch = start->F_getElapsedTime().F_getTicks();
                 if (forward ? t1 >= epoch + c_second : t0 <= epoch - c_second)
                 {
-                    IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CProcessingTime::E_undefined));
+                    IGnssEngine::P_setSigilCalculationStartDate(
+                        CProcessingTime(CProcessingTime::E_undefined));
                     IGnssEngine::P_enablePVTcomputation(true);
                     IGnssEngine::P_signalComputedSigilDataAvailability(false);
                 }

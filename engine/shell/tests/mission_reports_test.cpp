@@ -19,6 +19,8 @@
 
 using namespace Application_PelkorIns;
 using Engine_Test::CRecordingNotifier;
+using Engine_Test::F_readText;
+using Engine_Test::P_replace;
 
 namespace
 {
@@ -38,21 +40,6 @@ class CMissionWorker : public CPelkorInsWorkerThread
   private:
     std::string m_settings;
 };
-
-std::string F_readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void P_replace(std::string& text, const std::string& what, const std::string& with)
-{
-    const std::size_t at = text.find(what);
-    ASSERT_NE(at, std::string::npos) << what;
-    text.replace(at, what.size(), with);
-}
 
 // A water-profile database of one profile of three levels.
 void P_writeProfile(const std::string& path)
