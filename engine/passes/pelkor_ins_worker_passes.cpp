@@ -118,6 +118,14 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
     }
 }
 
+void CPelkorInsWorkerThread::P_armGnssPass()
+{
+    // The feedback window of the pass before, left open at its end, would otherwise start this pass's
+    // first window and let the engine go on before the pass has taken its first epoch, which is lost.
+    IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CProcessingTime::E_undefined));
+    IGnssEngine::P_enablePVTcomputation(true);
+}
+
 void CPelkorInsWorkerThread::P_finishMeasurementTally(const CProcessingTime& passEnd)
 {
     for (CJynAidingSensor* sensor : F_getAidingSensors())
@@ -407,7 +415,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     P_sendMessage(E_info, c_forwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
-        IGnssEngine::P_enablePVTcomputation(true);
+        P_armGnssPass();
 
     std::uint32_t count = 0;
     std::uint16_t counter = 0;
@@ -615,7 +623,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
     P_sendMessage(E_info, c_backwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
-        IGnssEngine::P_enablePVTcomputation(true);
+        P_armGnssPass();
 
     // count holds the forward record with the end flag: count - 1 records were integrated.
     std::uint32_t remaining = count;

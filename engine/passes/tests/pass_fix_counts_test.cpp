@@ -1,9 +1,9 @@
 // A whole run of the engine in process over a short simulated mission with routine resets, its GNSS
 // fixes every second from the first IMU instant to the last: each pass's counts account for every
 // fix, and say why those without a verdict had none.
-#include "engine/shell/pelkor_ins_manager.h"
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
+#include "engine/tests/job_run.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_ins_packets.h"
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 using namespace Application_PelkorIns;
 using Engine_Test::F_readText;
@@ -134,16 +133,13 @@ TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidW
     std::ofstream(folder.F_path("job.xml"), std::ios::trunc) << job;
 
     Engine_Test::CRecordingNotifier notifier;
-    CPelkorInsManager manager(notifier, [](CPelkorInsManager::TNotification& to, CPelkorInsManager* owner)
-                              { return std::make_unique<CMissionWorker>(to, owner); });
-    manager.P_setRunInputs(folder.F_path("job.xml"), {}, {}, "");
-    manager.F_start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!manager.F_getWorker().F_hasRunEnded() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    manager.F_stop();
+    const E_runResult result = Engine_Test::F_runJob(
+        notifier,
+        [](CPelkorInsManager::TNotification& to, CPelkorInsManager* owner)
+        { return std::make_unique<CMissionWorker>(to, owner); },
+        folder.F_path("job.xml"));
     const auto messages = notifier.F_messages();
-    ASSERT_EQ(manager.F_getRunResult(), E_runResult::succeeded) << ::testing::PrintToString(messages);
+    ASSERT_EQ(result, E_runResult::succeeded) << ::testing::PrintToString(messages);
     for (const bool backward : {false, true})
     {
         const _S_passReport pass = F_report(messages, backward ? "backward pass" : "forward pass");

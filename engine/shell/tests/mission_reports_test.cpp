@@ -3,6 +3,7 @@
 // without R&D status packets, the density profile of the job and a refused standard deviation.
 #include "engine/shell/pelkor_ins_manager.h"
 #include "engine/tests/engine_test_support.h"
+#include "engine/tests/job_run.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 using namespace Application_PelkorIns;
 using Engine_Test::CRecordingNotifier;
@@ -108,18 +107,11 @@ class MissionReports : public ::testing::Test
             std::ofstream(settingsPath)
                 << "<configuration><general>" << settings << "</general></configuration>";
         }
-        CPelkorInsManager manager(m_notifier,
-                                  [&](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* owner) {
-                                      return std::make_unique<CMissionWorker>(notifier, owner, settingsPath);
-                                  });
-        manager.P_setRunInputs(m_folder.F_path("job.xml"), {}, {}, "");
-        manager.F_start();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (!manager.F_getWorker().F_hasRunEnded() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_TRUE(manager.F_getWorker().F_hasRunEnded());
-        manager.F_stop();
-        m_result = manager.F_getRunResult();
+        m_result = Engine_Test::F_runJob(
+            m_notifier,
+            [&](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* owner)
+            { return std::make_unique<CMissionWorker>(notifier, owner, settingsPath); },
+            m_folder.F_path("job.xml"));
         return m_notifier.F_messages();
     }
 
