@@ -247,8 +247,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {681, "the output file %1 is a folder; nothing is written."},
     {682, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {683, "failed to write the output file %1: %2."},
-    {690, "    %1, %2: %3!u! of the measurements not used lay outside the filter's navigation history, which "
-          "it starts again at each navigation reset and at the start of the pass: it could not weigh them."},
+    {690,
+     "    %1, %2: %3!u! of the measurements not used lay outside the filter's navigation history, which "
+     "starts afresh with the pass and of which a navigation reset keeps only its own instant: the filter "
+     "could not weigh them."},
     {691,
      "    %1, %2: %3!u! measurements, the first at %4, were offered after the pass's last Kalman cycle: the "
      "filter never weighed them."},

@@ -97,8 +97,9 @@ TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
     const std::vector<std::string> expected = {
         "0     gps 'GNSS', forward pass: 4 measurements offered, 0 taken, 0 rejected, 1 not used.",
         "0     gps 'GNSS', forward pass: 1 of the measurements not used lay outside the filter's navigation "
-        "history, which it starts again at each navigation reset and at the start of the pass: it could not "
-        "weigh them.",
+        "history, which starts afresh with the pass and of which a navigation reset keeps only its own "
+        "instant: "
+        "the filter could not weigh them.",
         "0     gps 'GNSS', forward pass: 2 measurements, the first at 00:00:03.500, were offered after the "
         "pass's last Kalman cycle: the filter never weighed them.",
         "0     gps 'GNSS', forward pass: 2 measurements between 00:00:00.000 and 00:00:00.500 lay before the "

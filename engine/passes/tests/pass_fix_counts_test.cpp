@@ -1,6 +1,6 @@
 // A whole run of the engine in process over a short simulated mission with routine resets, its GNSS
-// fixes every second from the first IMU instant to the last: each pass's counts account for every
-// fix, and say why those without a verdict had none.
+// fixes every second from the first IMU instant to the last: no fix is lost at a reset, and each pass's
+// counts account for every fix and say why those without a verdict had none.
 #include "engine/tests/engine_test_support.h"
 #include "engine/tests/fixtures/qdf_fixture_writer.h"
 #include "engine/tests/job_run.h"
@@ -148,10 +148,11 @@ TEST(PassFixCounts, EveryFixIsOfferedOrSaidWhyNotAndEveryOfferedOneJudgedOrSaidW
         // Every fix is offered or said not to be, every offered one judged or said not to be.
         EXPECT_EQ(pass.offered + pass.behindStep + pass.atPassEnd, static_cast<unsigned>(seconds + 1));
         EXPECT_EQ(pass.offered, pass.taken + pass.rejected + pass.notUsed + pass.unweighed);
-        // The fixes the filter could not weigh are those where its navigation history starts again: at
-        // most one at each reset and one at the start of the pass.
+        // No fix is lost at a reset: the one at its instant is weighed against the navigation the reset
+        // keeps. The backward pass's first fix lies at the instant where the reversal starts the filter's
+        // navigation history afresh: it cannot be weighed, and the counts say so.
+        EXPECT_EQ(pass.notUsed, backward ? 1u : 0u);
         EXPECT_EQ(pass.outsideHistory, pass.notUsed);
-        EXPECT_LE(pass.notUsed, pass.resets + 1);
         // The first fix lies before the forward pass's first Kalman cycle, and at the instant where the
         // backward pass ends; the last fix each pass offers comes after its last Kalman cycle.
         EXPECT_EQ(pass.unweighed, 1u);
