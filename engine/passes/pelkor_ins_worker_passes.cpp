@@ -82,6 +82,7 @@ void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& paramete
         sensor->P_getLabel(label);
         m_tallyIndex[sensor] =
             m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+        // The records left behind are counted per pass, from this one on.
         sensor->F_takeSkipped();
     }
     m_measurementTally.P_startPass(passName);
