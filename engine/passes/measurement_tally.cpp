@@ -43,6 +43,9 @@ CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(std::int32_t reporte
     case 3:
     case 10:
         return E_outcome::rejected;
+    case 8:
+        // The navigation at the measurement's time is no longer, or not yet, in the filter's history.
+        return E_outcome::beforeHistory;
     default:
         return E_outcome::notUsed;
     }
@@ -57,7 +60,9 @@ CMeasurementTally::E_outcome CMeasurementTally::F_outcomeOf(const std::vector<st
         const E_outcome one = F_outcomeOf(status);
         if (one == E_outcome::rejected)
             return choosingHeading ? E_outcome::notUsed : one;
-        if (one == E_outcome::taken || (one == E_outcome::notUsed && outcome == E_outcome::none))
+        // Taken by one code is taken; a code that could not be weighed tells more than one switched off.
+        if (one == E_outcome::taken || (one == E_outcome::beforeHistory && outcome != E_outcome::taken) ||
+            (one == E_outcome::notUsed && outcome == E_outcome::none))
             outcome = one;
     }
     return outcome;
@@ -76,9 +81,10 @@ std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::s
     return m_sensors.size() - 1;
 }
 
-void CMeasurementTally::P_startPass(const std::string& passName)
+void CMeasurementTally::P_startPass(const std::string& passName, bool backward)
 {
     m_passName = passName;
+    m_backward = backward;
     for (_S_sensor& sensor : m_sensors)
     {
         std::string name = std::move(sensor.name);
@@ -89,17 +95,40 @@ void CMeasurementTally::P_startPass(const std::string& passName)
     }
 }
 
-void CMeasurementTally::P_offered(std::size_t sensor)
+void CMeasurementTally::P_offered(std::size_t index, const TTime& time)
 {
-    ++m_sensors.at(sensor).counts.offered;
+    _S_sensor& sensor = m_sensors.at(index);
+    ++sensor.counts.offered;
+    if (sensor.counts.unweighed++ == 0)
+        sensor.firstUnweighed = time;
+}
+
+void CMeasurementTally::P_notOffered(std::size_t index, E_notOffered why, std::uint32_t count,
+                                     const TTime& first, const TTime& last)
+{
+    if (count == 0)
+        return;
+    _S_sensor& sensor = m_sensors.at(index);
+    _S_sensor::_S_notOffered& kept = sensor.notOffered[why == E_notOffered::atPassEnd ? 1 : 0];
+    if (kept.count == 0)
+        kept.first = first;
+    kept.last = last;
+    kept.count += count;
+    sensor.counts.notOffered += count;
 }
 
 void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome outcome)
 {
     _S_sensor& sensor = m_sensors.at(index);
+    // A Kalman cycle weighs what was offered before it, whatever it made of it.
+    sensor.counts.unweighed = 0;
     switch (outcome)
     {
     case E_outcome::none:
+        return;
+    case E_outcome::beforeHistory:
+        ++sensor.counts.beforeHistory;
+        ++sensor.counts.notUsed;
         return;
     case E_outcome::notUsed:
         ++sensor.counts.notUsed;
@@ -180,13 +209,48 @@ void CMeasurementTally::P_finishPass()
             P_closeSpan(sensor);
     for (const _S_sensor& sensor : m_sensors)
     {
-        if (sensor.counts.offered == 0)
+        if (sensor.counts.offered == 0 && sensor.counts.notOffered == 0)
             continue;
         m_notifier.P_onMessage(
             E_info, F_formatMessage(MessageId::measurementCounts,
                                     {sensor.name, m_passName, sensor.counts.offered, sensor.counts.taken,
                                      sensor.counts.rejected, sensor.counts.notUsed}));
+        P_reportWithoutVerdict(sensor);
     }
+}
+
+void CMeasurementTally::P_reportWithoutVerdict(const _S_sensor& sensor)
+{
+    const auto format = [](const TTime& time)
+    { return time.F_isUsable() ? F_formatTicks(time.F_getElapsedTime().F_getTicks()) : std::string("?"); };
+    if (sensor.counts.beforeHistory > 0)
+        m_notifier.P_onMessage(E_info,
+                               F_formatMessage(MessageId::measurementsBeforeHistory,
+                                               {sensor.name, m_passName, sensor.counts.beforeHistory}));
+    if (sensor.counts.unweighed > 0)
+        m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsUnweighed,
+                                                       {sensor.name, m_passName, sensor.counts.unweighed,
+                                                        format(sensor.firstUnweighed)}));
+    const _S_sensor::_S_notOffered& behind = sensor.notOffered[0];
+    if (behind.count > 0)
+    {
+        // Met in pass order: backwards the first is the latest.
+        const TTime& from = m_backward ? behind.last : behind.first;
+        const TTime& to = m_backward ? behind.first : behind.last;
+        m_notifier.P_onMessage(
+            E_info, F_formatMessage(MessageId::measurementsBehindStep,
+                                    {sensor.name, m_passName, behind.count, format(from), format(to),
+                                     std::string(m_backward ? "after" : "before"),
+                                     std::string(m_backward ? "the pass offers them in time order from where "
+                                                              "the forward pass ended"
+                                                            : "the pass offers them in time order from its "
+                                                              "first Kalman cycle on")}));
+    }
+    const _S_sensor::_S_notOffered& atEnd = sensor.notOffered[1];
+    if (atEnd.count > 0)
+        m_notifier.P_onMessage(E_info,
+                               F_formatMessage(MessageId::measurementsAtPassEnd,
+                                               {sensor.name, m_passName, atEnd.count, format(atEnd.first)}));
 }
 
 } // namespace Application_PelkorIns

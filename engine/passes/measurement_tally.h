@@ -1,7 +1,9 @@
 #pragma once
 
 // What the filter made of each aiding sensor's measurements in one pass: how many were offered to
-// it, how many it took and how many it rejected, and the spans in which it rejected most of them.
+// it, how many it took and how many it rejected, and the spans in which it rejected most of them;
+// and, for the measurements that reach no verdict, why: those the filter could not weigh, those
+// offered too late to be weighed and those the pass never offered.
 
 #include "business/time/processing_time.h"
 #include "foundation/process_interfaces.h"
@@ -29,7 +31,10 @@ class CMeasurementTally
         none,     // no measurement of the sensor in the cycle
         taken,    // used, possibly with its noise inflated
         rejected, // refused by the rejection test (or with its pair)
-        notUsed   // switched off, only evaluated, or unavailable
+        notUsed,  // switched off, only evaluated, or unavailable
+        // Not used either: its time lies before the filter's navigation history, which starts again
+        // at each navigation reset and at the start of a pass.
+        beforeHistory
     };
     // A reported status word (the filter's sensor status) as an outcome; a sensor of several codes
     // is rejected when one of them was, taken when one was taken and none rejected. While the filter
@@ -45,7 +50,22 @@ class CMeasurementTally
         std::uint32_t offered = 0;
         std::uint32_t taken = 0;
         std::uint32_t rejected = 0;
-        std::uint32_t notUsed = 0;
+        std::uint32_t notUsed = 0;       // beforeHistory included
+        std::uint32_t beforeHistory = 0; // of the not used
+        // Offered since the last Kalman cycle: at the end of the pass, those the filter never weighed.
+        std::uint32_t unweighed = 0;
+        // Read by the pass but never offered.
+        std::uint32_t notOffered = 0;
+    };
+    // Why a measurement the pass read was not offered.
+    enum class E_notOffered
+    {
+        // It lay behind the IMU step that read it: the pass hands measurements on in time order, from
+        // its first Kalman cycle on.
+        behindStep,
+        // It lay at the instant that ends the pass, which the half-open interval of each step leaves
+        // to the step after it.
+        atPassEnd
     };
 
     explicit CMeasurementTally(TNotification& notifier) : m_notifier(notifier) {}
@@ -57,14 +77,19 @@ class CMeasurementTally
     // A sensor of the run, named as the messages name it, with the job parameters that set its
     // model and the IMU's; answers its number.
     std::size_t F_addSensor(const std::string& name, const std::string& model);
-    // Starts a pass ("forward pass"): the counts and spans of every sensor start again.
-    void P_startPass(const std::string& passName);
-    // One measurement of the sensor handed to the filter.
-    void P_offered(std::size_t sensor);
+    // Starts a pass ("forward pass"), its time running backwards or not: the counts and spans of
+    // every sensor start again.
+    void P_startPass(const std::string& passName, bool backward = false);
+    // One measurement of the sensor handed to the filter, of that time.
+    void P_offered(std::size_t sensor, const TTime& time = TTime::F_invalid());
+    // Measurements of the sensor the pass read and did not offer, from the first time to the last.
+    void P_notOffered(std::size_t sensor, E_notOffered why, std::uint32_t count, const TTime& first,
+                      const TTime& last);
     // What the Kalman cycle at that time made of the sensor's measurements.
     void P_judged(std::size_t sensor, const TTime& time, E_outcome outcome);
     // Ends the pass: a span still open is reported when long enough (warning), then the counts of
-    // every sensor that was offered a measurement (info).
+    // every sensor that was offered a measurement or read one, each followed by why the measurements
+    // without a verdict had none (info).
     void P_finishPass();
 
     std::size_t F_getSensorCount() const { return m_sensors.size(); }
@@ -92,14 +117,28 @@ class CMeasurementTally
         std::uint32_t spanRejected = 0;
         // The measurements taken since the span's last rejection.
         std::uint32_t spanTakenSince = 0;
+        // The first measurement offered since the last verdict.
+        TTime firstUnweighed = TTime::F_invalid();
+        // The measurements not offered, by reason, with their first and last times.
+        struct _S_notOffered
+        {
+            std::uint32_t count = 0;
+            TTime first = TTime::F_invalid();
+            TTime last = TTime::F_invalid();
+        };
+        _S_notOffered notOffered[2];
     };
 
     // A judgement of the span in progress: a rejection extends it to its time.
     static void P_addToSpan(_S_sensor& sensor, const _S_judgement& judgement);
     void P_closeSpan(_S_sensor& sensor);
 
+    // The reasons of the measurements of one sensor without a verdict, one message each.
+    void P_reportWithoutVerdict(const _S_sensor& sensor);
+
     TNotification& m_notifier;
     std::string m_passName;
+    bool m_backward = false;
     std::vector<_S_sensor> m_sensors;
 };
 

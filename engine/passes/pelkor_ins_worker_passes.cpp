@@ -91,6 +91,8 @@ void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& paramete
         sensor->P_getLabel(label);
         m_tallyIndex[sensor] =
             m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+        // The records left behind are counted per pass, from this one on.
+        sensor->F_takeSkipped();
     }
     m_measurementTally.P_startPass(passName);
 }
@@ -124,6 +126,32 @@ void CPelkorInsWorkerThread::P_judgeMeasurements(const CProcessingTime& time)
                 found->second, time,
                 CMeasurementTally::F_outcomeOf(sensor->F_getCycleStatuses(), choosingHeading));
     }
+}
+
+void CPelkorInsWorkerThread::P_armGnssPass()
+{
+    // The feedback window of the pass before, left open at its end, would otherwise start this pass's
+    // first window and let the engine go on before the pass has taken its first epoch, which is lost.
+    IGnssEngine::P_setSigilCalculationStartDate(CProcessingTime(CProcessingTime::E_undefined));
+    IGnssEngine::P_enablePVTcomputation(true);
+}
+
+void CPelkorInsWorkerThread::P_finishMeasurementTally(const CProcessingTime& passEnd)
+{
+    for (CJynAidingSensor* sensor : F_getAidingSensors())
+    {
+        const CJynExternalDataFeeder::_S_skipped skipped = sensor->F_takeSkipped();
+        const auto found = m_tallyIndex.find(sensor);
+        if (found == m_tallyIndex.end())
+            continue;
+        m_measurementTally.P_notOffered(found->second, CMeasurementTally::E_notOffered::behindStep,
+                                        skipped.count, skipped.first, skipped.last);
+        const CProcessingTime& left = sensor->F_getCurrentTime();
+        if (left.F_isUsable() && passEnd.F_isUsable() && left == passEnd)
+            m_measurementTally.P_notOffered(found->second, CMeasurementTally::E_notOffered::atPassEnd, 1,
+                                            left, left);
+    }
+    m_measurementTally.P_finishPass();
 }
 
 bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcessingTime& t0,
@@ -286,7 +314,7 @@ bool CPelkorInsWorkerThread::F_feedAidingSensors(bool forward, const CProcessing
         if (!adapter.F_feedCurrent(forward ? 0 : 1, lastKalmanTime, userDatum))
             return false;
         if (const auto counted = m_tallyIndex.find(&adapter); counted != m_tallyIndex.end())
-            m_measurementTally.P_offered(counted->second);
+            m_measurementTally.P_offered(counted->second, time);
         const Business_Processing::CQdfDataSource* source = adapter.F_getReader().F_getDataSource();
         events.push_back(
             {time, source, source ? CJynOutput::F_makeDataSourceKey(*source) : std::string(), userDatum});
@@ -397,7 +425,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
     P_sendMessage(E_info, c_forwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
-        IGnssEngine::P_enablePVTcomputation(true);
+        P_armGnssPass();
 
     std::uint32_t count = 0;
     std::uint16_t counter = 0;
@@ -472,7 +500,7 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     } while (ok && !endFlag);
     m_dataEnd = feed.F_getDataEnd();
-    m_measurementTally.P_finishPass();
+    P_finishMeasurementTally(t1);
 
     m_sigilCollector.P_reset();
     const bool optimized = filter.F_getAlgorithm() == TFilterParameters::s_algorithmOptimized;
@@ -600,12 +628,12 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
         return false;
     const double periodSeconds = F_seconds(start, end);
     auto progressTime = std::chrono::steady_clock::now();
-    m_measurementTally.P_startPass("backward pass");
+    m_measurementTally.P_startPass("backward pass", true);
     const auto [densityProfiles, profileChoice] = F_getDensityProfileChoice(parameters);
     P_sendMessage(E_info, c_backwardPass);
     m_notifier.P_onProgress(0.0F);
     if (gnss.m_on)
-        IGnssEngine::P_enablePVTcomputation(true);
+        P_armGnssPass();
 
     // count holds the forward record with the end flag: count - 1 records were integrated.
     std::uint32_t remaining = count;
@@ -688,7 +716,7 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
                  F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
     }
-    m_measurementTally.P_finishPass();
+    P_finishMeasurementTally(t0);
     if (m_backwardFile)
         m_backwardFile->P_flush();
     if (!F_endGnssPass(gnss))

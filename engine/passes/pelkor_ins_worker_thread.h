@@ -488,6 +488,11 @@ class CPelkorInsWorkerThread : public Tools::CThread
     void P_startMeasurementTally(const TParameters& parameters, const std::string& passName);
     // What the Kalman cycle that closed at time made of each aiding sensor's measurements.
     void P_judgeMeasurements(const Business_Processing::CProcessingTime& time);
+    // Lets the GNSS engine hand the pass its first epoch.
+    void P_armGnssPass();
+    // Ends the pass's counts: first the measurements the adapters read and the pass did not offer,
+    // those left behind their steps and those at the instant that ends the pass.
+    void P_finishMeasurementTally(const Business_Processing::CProcessingTime& passEnd);
     // Whether the passes apply density profiles (the water method is "density-profile"), and how
     // they choose them.
     static std::pair<bool, _S_densityProfileChoice> F_getDensityProfileChoice(const TParameters& parameters);

@@ -1,5 +1,7 @@
 #include "engine/sensors/jyn_external_data_feeder.h"
 
+#include <utility>
+
 namespace Application_PelkorIns
 {
 
@@ -43,6 +45,9 @@ bool CJynExternalDataFeeder::F_feedUntil(bool forward, const CProcessingTime& ea
             const std::int64_t limit = bound.F_getElapsedTime().F_getTicks();
             if (forward ? ticks >= limit : ticks <= limit)
                 break;
+            if (m_skipped.count++ == 0)
+                m_skipped.first = m_currentTime;
+            m_skipped.last = m_currentTime;
             if (!read())
                 return true;
         }
@@ -50,6 +55,11 @@ bool CJynExternalDataFeeder::F_feedUntil(bool forward, const CProcessingTime& ea
     if (!m_endOfData)
         pending = forward ? !(m_currentTime >= later) : !(m_currentTime <= earlier);
     return true;
+}
+
+CJynExternalDataFeeder::_S_skipped CJynExternalDataFeeder::F_takeSkipped()
+{
+    return std::exchange(m_skipped, _S_skipped{});
 }
 
 bool CJynExternalDataFeeder::F_restartPass()

@@ -35,6 +35,16 @@ class CJynExternalDataFeeder
     const Business_Processing::CProcessingTime& F_getCurrentTime() const { return m_currentTime; }
     bool F_isEndOfData() const { return m_endOfData; }
 
+    // The records read and dropped since the last call because they lay behind the step that read
+    // them (before its interval forwards, after it backwards), with the first and last of their times.
+    struct _S_skipped
+    {
+        std::uint32_t count = 0;
+        Business_Processing::CProcessingTime first = Business_Processing::CProcessingTime::F_invalid();
+        Business_Processing::CProcessingTime last = Business_Processing::CProcessingTime::F_invalid();
+    };
+    _S_skipped F_takeSkipped();
+
   protected:
     // Reads the next record in the direction (0 forward); an exhausted reader leaves the time invalid.
     // An engine-fed reader is not read here: its adapter asks for the next epoch at each feed.
@@ -49,6 +59,7 @@ class CJynExternalDataFeeder
 
     Business_Processing::CProcessingTime m_currentTime = Business_Processing::CProcessingTime::F_invalid();
     bool m_endOfData = false;
+    _S_skipped m_skipped;
 };
 
 } // namespace Application_PelkorIns

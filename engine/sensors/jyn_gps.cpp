@@ -80,22 +80,37 @@ bool CJynGps::F_feedEngineEpoch(bool forward, const Business_Processing::CProces
     auto* engine = dynamic_cast<Application_Readers_Ins::CReaderProcessedGps*>(&m_reader);
     if (!engine)
         return true;
-    Business_Processing::CProcessingTime time = Business_Processing::CProcessingTime::F_invalid();
-    const auto read = [&] { return forward ? engine->F_readNext(time) : engine->F_readPrevious(time); };
-    bool ok = read();
-    // An epoch without a solution: let the engine go on to the next one.
-    while (ok && !engine->F_isPvtAvailable())
+    if (!m_engineFixHeld)
     {
-        IGnssEngine::P_enablePVTcomputation(true);
-        IGnssEngine::P_signalComputedSigilDataAvailability(false);
-        ok = read();
+        Business_Processing::CProcessingTime time = Business_Processing::CProcessingTime::F_invalid();
+        const auto read = [&] { return forward ? engine->F_readNext(time) : engine->F_readPrevious(time); };
+        bool ok = read();
+        // An epoch without a solution: let the engine go on to the next one.
+        while (ok && !engine->F_isPvtAvailable())
+        {
+            IGnssEngine::P_enablePVTcomputation(true);
+            IGnssEngine::P_signalComputedSigilDataAvailability(false);
+            ok = read();
+        }
+        P_setCurrentTime(time);
+        if (!ok || !engine->F_isValid() || !time.F_isUsable())
+            return true;
+        m_engineFixHeld = true;
     }
-    P_setCurrentTime(time);
-    if (!ok || !engine->F_isValid())
-        return true;
-    if (time.F_isValid() && !time.F_isUndefined())
-        pending = forward ? time < later : !(time < earlier);
+    // A fix read after its time is due at once; one read ahead waits for the step that reaches it.
+    const Business_Processing::CProcessingTime& time = F_getCurrentTime();
+    pending = forward ? time < later : !(time < earlier);
     return true;
+}
+
+bool CJynGps::F_restartPass()
+{
+    if (m_reader.F_isEngineFed())
+    {
+        m_engineFixHeld = false;
+        P_setCurrentTime(Business_Processing::CProcessingTime::F_invalid());
+    }
+    return CJyn3dPosAidingSensor::F_restartPass();
 }
 
 bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::CProcessingTime& reference,
@@ -174,6 +189,7 @@ bool CJynGps::F_feedCurrent(std::int32_t direction, const Business_Processing::C
     if (record.geoidalSeparation != c_noGeoid &&
         (status = VORNA_SetGeoidHeight(static_cast<double>(record.geoidalSeparation))) != 0)
         return F_fail("failed to set VORNA geoid height", status);
+    m_engineFixHeld = false;
     return F_advance(direction);
 }
 

@@ -260,6 +260,18 @@ constexpr Application::_S_messageText s_texts[] = {
      "not be refused."},
     {694, "the advanced parameter %1 has no effect in this run: the filter does not estimate the %2 (their "
           "state group is off)."},
+    {695,
+     "    %1, %2: %3!u! of the measurements not used lay outside the filter's navigation history, which "
+     "starts afresh with the pass and of which a navigation reset keeps only its own instant: the filter "
+     "could not weigh them."},
+    {696,
+     "    %1, %2: %3!u! measurements, the first at %4, were offered after the pass's last Kalman cycle: the "
+     "filter never weighed them."},
+    {697, "    %1, %2: %3!u! measurements between %4 and %5 lay %6 the IMU step that read them and were not "
+          "offered: %7."},
+    {698,
+     "    %1, %2: %3!u! measurements at %4, the instant that ends the pass, were not offered: each IMU step "
+     "offers those of its own interval, which leaves that instant to a step after the last."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

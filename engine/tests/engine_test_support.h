@@ -13,7 +13,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,23 @@ inline ::testing::AssertionResult F_startFilterLibrary()
 
 using Console_Test::CCapturedConsole;
 using Test_Support::CTemporaryFolder;
+
+// The whole text of a file; empty when it cannot be read.
+inline std::string F_readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Replaces the first occurrence of what in the text; fails the test when there is none.
+inline void P_replace(std::string& text, const std::string& what, const std::string& with)
+{
+    const std::size_t at = text.find(what);
+    ASSERT_NE(at, std::string::npos) << what;
+    text.replace(at, what.size(), with);
+}
 
 // Every message as "level text" and every progress value, in order.
 class CRecordingNotifier : public Communication_Interface::IRizevarcessorNotification

@@ -156,8 +156,10 @@ class CScriptedEngine : public IGnssEngine
     int m_elevationMaskCalls = 0;
     bool m_elevationMaskSucceeds = true;
 
-  private:
+  protected:
     TAsyncCallback m_callback = nullptr;
+
+  private:
     std::mutex m_mutex;
     std::vector<bool> m_runs;
 };

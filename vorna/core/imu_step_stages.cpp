@@ -13,6 +13,7 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/error_state_conversions.h"
+#include "vorna/core/navigation_history.h"
 #include "vorna/core/navigation_update.h"
 #include "vorna/core/state_packing.h"
 #include "vorna/core/vector3.h"
@@ -305,6 +306,18 @@ void vorna_foldEstimate(VornaState& s) {
   foldInto(st.kalmanAttitudeQuat, e.attitudeError);
   foldInto(st.kalmanPositionQuat, e.positionError);
   st.kalmanAltitude -= e.altitudeError;
+  // The newest history values, which the reset keeps, move with the solution that wrote them (the
+  // rates with the gyro biases that corrected them).
+  NavigationHistoryState& h = s.core.histories;
+  for (int age = 0; age < kFineValuesKeptAtReset; ++age) {
+    if (double* q = vorna_fineHistoryValue(h, attitudeSignal, age)) foldInto(q, e.attitudeError);
+    if (double* q = vorna_fineHistoryValue(h, positionSignal, age)) foldInto(q, e.positionError);
+    if (double* v = vorna_fineHistoryValue(h, velocitySignal, age))
+      for (int i = 0; i < 3; ++i) v[i] -= e.velocityError[i];
+    if (double* a = vorna_fineHistoryValue(h, altitudeSignal, age)) a[0] -= e.altitudeError;
+    if (double* w = vorna_fineHistoryValue(h, angularRateSignal, age))
+      for (int i = 0; i < 3; ++i) w[i] += e.gyroBias[i];
+  }
   for (int i = 0; i < 3; ++i) {
     st.configuredGyroBias[i] -= e.gyroBias[i];
     st.configuredAccelerometerBias[i] -= e.accelerometerBias[i];

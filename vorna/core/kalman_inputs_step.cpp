@@ -46,7 +46,8 @@ void vorna_kalmanInputsStep(VornaState& s, bool kalmanCycleDue, bool frameUpdate
   const ConfigurationState& c = s.configuration;
   const PreparedIncrements& inc = st.increments;
 
-  // Accumulations; a Kalman cycle with a reset empties the histories on the next sample.
+  // Accumulations; a Kalman cycle with a reset empties the histories on the next sample, but for their
+  // newest fine values.
   SampleAccumulationInputs in{};
   in.bodyIncrement = sd.bodyIncrement;
   in.velocityIncrement = inc.correctedVelocity;

@@ -211,7 +211,9 @@ void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycl
                                     const HistorySample& sample, NavigationHistoryState& h) {
   if (resetCounts) {
     for (int r = 0; r < kNavigationHistoryRingCount; ++r) {
-      if (r != integratedCoarse && r != integratedFine) h.count[r] = 0.0;
+      if (r == integratedCoarse || r == integratedFine) continue;
+      const bool fine = r % 2 == 1;
+      h.count[r] = fine ? std::min(h.count[r], static_cast<double>(kFineValuesKeptAtReset)) : 0.0;
     }
   }
   const double altitude[1] = {sample.altitude};
@@ -221,6 +223,13 @@ void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycl
   writeSignal(h, velocitySignal, sampleCounter, kalmanCycleDue, sample.velocity);
   writeSignal(h, altitudeSignal, sampleCounter, kalmanCycleDue, altitude);
   writeSignal(h, integratedSignal, sampleCounter, kalmanCycleDue, sample.integrated);
+}
+
+double* vorna_fineHistoryValue(NavigationHistoryState& h, HistorySignal signal, int age) {
+  const int fine = kFineRingOf[signal];
+  if (h.capacity[fine] == 0 || age < 0 || age >= h.count[fine]) return nullptr;
+  const int slot = wrapSlot(h.newestIndex[fine] + age, h.capacity[fine]);
+  return ringSlots(h, fine) + (std::max(slot, 1) - 1) * kRingWidth[fine];
 }
 
 HistoryView vorna_historyView(const NavigationHistoryState& h, HistorySignal signal) {

@@ -86,10 +86,20 @@ struct HistorySample {
 // Periods (in ticks) and capacities of the twelve rings for the IMU period dt.
 void vorna_initWindowLengths(double imuPeriod, NavigationHistoryState& histories);
 
-// Appends the sample to every history whose period the counter reaches; resetCounts empties all but the
-// integrated-vector history first; on a Kalman cycle the push counters restart at 0.
+// The fine values a reset keeps of each history it empties: the newest one, at the reset's Kalman
+// instant, and the one before, so that a measurement of that instant, weighed a cycle later, still lies
+// between two values. The reset's fold moves them with the solution (vorna_foldEstimate).
+inline constexpr int kFineValuesKeptAtReset = 2;
+
+// Appends the sample to every history whose period the counter reaches; resetCounts first empties all
+// but the integrated-vector history, down to their kFineValuesKeptAtReset newest fine values; on a Kalman
+// cycle the push counters restart at 0.
 void vorna_writeNavigationHistories(std::uint32_t sampleCounter, bool kalmanCycleDue, bool resetCounts,
                                     const HistorySample& sample, NavigationHistoryState& histories);
+
+// The fine value of the signal appended age appends before the newest (0: the newest); none when its
+// ring holds fewer.
+double* vorna_fineHistoryValue(NavigationHistoryState& histories, HistorySignal signal, int age);
 
 // Lookup result codes.
 enum HistoryLookupCode : int {

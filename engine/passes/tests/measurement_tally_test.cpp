@@ -38,11 +38,26 @@ TEST(MeasurementTally, TheFilterStatusesOfACycleMakeOneOutcome)
         E_outcome outcome;
     };
     const _S_case cases[] = {
-        {{0}, E_outcome::none},        {{1}, E_outcome::taken},          {{2}, E_outcome::taken},
-        {{4}, E_outcome::taken},       {{3}, E_outcome::rejected},       {{10}, E_outcome::rejected},
-        {{5}, E_outcome::notUsed},     {{9}, E_outcome::notUsed},        {{0, 1}, E_outcome::taken},
-        {{1, 3}, E_outcome::rejected}, {{6, 0}, E_outcome::notUsed},     {{6, 1}, E_outcome::taken},
-        {{0, 0, 0}, E_outcome::none},  {{3, 1, 1}, E_outcome::rejected},
+        {{0}, E_outcome::none},
+        {{1}, E_outcome::taken},
+        {{2}, E_outcome::taken},
+        {{4}, E_outcome::taken},
+        {{3}, E_outcome::rejected},
+        {{10}, E_outcome::rejected},
+        {{5}, E_outcome::notUsed},
+        {{9}, E_outcome::notUsed},
+        {{0, 1}, E_outcome::taken},
+        {{1, 3}, E_outcome::rejected},
+        {{6, 0}, E_outcome::notUsed},
+        {{6, 1}, E_outcome::taken},
+        {{0, 0, 0}, E_outcome::none},
+        {{3, 1, 1}, E_outcome::rejected},
+        // 8: the measurement's time lies outside the filter's navigation history.
+        {{8}, E_outcome::beforeHistory},
+        {{8, 5}, E_outcome::beforeHistory},
+        {{5, 8}, E_outcome::beforeHistory},
+        {{8, 1}, E_outcome::taken},
+        {{8, 3}, E_outcome::rejected},
     };
     for (const _S_case& c : cases)
     {
@@ -53,6 +68,54 @@ TEST(MeasurementTally, TheFilterStatusesOfACycleMakeOneOutcome)
                   c.outcome == E_outcome::rejected ? E_outcome::notUsed : c.outcome)
             << ::testing::PrintToString(c.statuses);
     }
+}
+
+TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
+{
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    const std::size_t gnss = tally.F_addSensor("gps 'GNSS'", "its model");
+    const std::size_t log = tally.F_addSensor("em log 'LOG'", "its model");
+    using E_notOffered = CMeasurementTally::E_notOffered;
+    tally.P_startPass("forward pass");
+    tally.P_notOffered(gnss, E_notOffered::behindStep, 2, F_at(0.0), F_at(0.5));
+    tally.P_offered(gnss, F_at(1.0));
+    tally.P_judged(gnss, F_at(2.0), E_outcome::beforeHistory);
+    // A cycle that reports nothing of the sensor still closes what was offered before it.
+    tally.P_offered(gnss, F_at(2.0));
+    tally.P_judged(gnss, F_at(3.0), E_outcome::none);
+    tally.P_offered(gnss, F_at(3.5));
+    tally.P_offered(gnss, F_at(3.75));
+    tally.P_notOffered(log, E_notOffered::atPassEnd, 1, F_at(4.0), F_at(4.0));
+    tally.P_finishPass();
+    EXPECT_EQ(tally.F_getCounts(gnss).notUsed, 1u);
+    EXPECT_EQ(tally.F_getCounts(gnss).unweighed, 2u);
+    tally.P_startPass("backward pass", true);
+    // Backwards the records left behind are met latest first.
+    tally.P_notOffered(gnss, E_notOffered::behindStep, 2, F_at(10.0), F_at(9.0));
+    tally.P_finishPass();
+    const std::vector<std::string> expected = {
+        "0     gps 'GNSS', forward pass: 4 measurements offered, 0 taken, 0 rejected, 1 not used.",
+        "0     gps 'GNSS', forward pass: 1 of the measurements not used lay outside the filter's navigation "
+        "history, which starts afresh with the pass and of which a navigation reset keeps only its own "
+        "instant: "
+        "the filter could not weigh them.",
+        "0     gps 'GNSS', forward pass: 2 measurements, the first at 00:00:03.500, were offered after the "
+        "pass's last Kalman cycle: the filter never weighed them.",
+        "0     gps 'GNSS', forward pass: 2 measurements between 00:00:00.000 and 00:00:00.500 lay before the "
+        "IMU step that read them and were not offered: the pass offers them in time order from its first "
+        "Kalman cycle on.",
+        "0     em log 'LOG', forward pass: 0 measurements offered, 0 taken, 0 rejected, 0 not used.",
+        "0     em log 'LOG', forward pass: 1 measurements at 00:00:04.000, the instant that ends the pass, "
+        "were "
+        "not offered: each IMU step offers those of its own interval, which leaves that instant to a step "
+        "after the last.",
+        "0     gps 'GNSS', backward pass: 0 measurements offered, 0 taken, 0 rejected, 0 not used.",
+        "0     gps 'GNSS', backward pass: 2 measurements between 00:00:09.000 and 00:00:10.000 lay after the "
+        "IMU step that read them and were not offered: the pass offers them in time order from where the "
+        "forward pass ended.",
+    };
+    EXPECT_EQ(notifier.F_messages(), expected);
 }
 
 TEST(MeasurementTally, ASpanOfMostlyRejectedMeasurementsIsReportedOnceWithItsBounds)

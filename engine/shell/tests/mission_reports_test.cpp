@@ -3,6 +3,7 @@
 // without R&D status packets, the density profile of the job and a refused standard deviation.
 #include "engine/shell/pelkor_ins_manager.h"
 #include "engine/tests/engine_test_support.h"
+#include "engine/tests/job_run.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "qdf/qdf_channel.h"
 #include "qdf/qdf_file.h"
@@ -14,11 +15,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 using namespace Application_PelkorIns;
 using Engine_Test::CRecordingNotifier;
+using Engine_Test::F_readText;
+using Engine_Test::P_replace;
 
 namespace
 {
@@ -38,21 +39,6 @@ class CMissionWorker : public CPelkorInsWorkerThread
   private:
     std::string m_settings;
 };
-
-std::string F_readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void P_replace(std::string& text, const std::string& what, const std::string& with)
-{
-    const std::size_t at = text.find(what);
-    ASSERT_NE(at, std::string::npos) << what;
-    text.replace(at, what.size(), with);
-}
 
 // A water-profile database of one profile of three levels.
 void P_writeProfile(const std::string& path)
@@ -121,18 +107,11 @@ class MissionReports : public ::testing::Test
             std::ofstream(settingsPath)
                 << "<configuration><general>" << settings << "</general></configuration>";
         }
-        CPelkorInsManager manager(m_notifier,
-                                  [&](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* owner) {
-                                      return std::make_unique<CMissionWorker>(notifier, owner, settingsPath);
-                                  });
-        manager.P_setRunInputs(m_folder.F_path("job.xml"), {}, {}, "");
-        manager.F_start();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (!manager.F_getWorker().F_hasRunEnded() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_TRUE(manager.F_getWorker().F_hasRunEnded());
-        manager.F_stop();
-        m_result = manager.F_getRunResult();
+        m_result = Engine_Test::F_runJob(
+            m_notifier,
+            [&](CPelkorInsManager::TNotification& notifier, CPelkorInsManager* owner)
+            { return std::make_unique<CMissionWorker>(notifier, owner, settingsPath); },
+            m_folder.F_path("job.xml"));
         return m_notifier.F_messages();
     }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+// A whole run of the engine in process, as the program runs a job: through its manager, with the
+// worker the test makes.
+
+#include "engine/shell/pelkor_ins_manager.h"
+#include "engine/tests/engine_test_support.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace Engine_Test
+{
+
+// Runs the job and waits for the end of the run (five minutes at most); answers the run's result.
+inline Application_PelkorIns::E_runResult
+F_runJob(CRecordingNotifier& notifier, const Application_PelkorIns::CPelkorInsManager::TWorkerFactory& make,
+         const std::string& job)
+{
+    Application_PelkorIns::CPelkorInsManager manager(notifier, make);
+    manager.P_setRunInputs(job, {}, {}, "");
+    manager.F_start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!manager.F_getWorker().F_hasRunEnded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(manager.F_getWorker().F_hasRunEnded());
+    manager.F_stop();
+    return manager.F_getRunResult();
+}
+
+} // namespace Engine_Test
