@@ -27,7 +27,7 @@ struct _S_utcCase
     std::function<void(CQdfFixtureWriter&)> write;
     std::uint32_t maxPacketCount;
     bool result;
-    bool found; // the origin 2020-06-15 12:30:05.5 UTC; none otherwise
+    bool found;                 // the origin 2020-06-15 12:30:05.5 UTC; none otherwise
     std::uint64_t cutBytes = 0; // taken off the end of the file once written
 };
 
@@ -71,8 +71,10 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
     using namespace Storage_Qdf_Common;
     const std::vector<_S_utcCase> cases = {
         {"first packet, version 3", [](auto& w) { P_writeV3After(w, 0); }, 800, true, true},
-        {"first packet, version 1", [](auto& w) { P_writeUtcAfter<CQdfUtcPacketV1>(w, 0, 1); }, 800, true, true},
-        {"first packet, version 2", [](auto& w) { P_writeUtcAfter<CQdfUtcPacketV2>(w, 0, 2); }, 800, true, true},
+        {"first packet, version 1", [](auto& w) { P_writeUtcAfter<CQdfUtcPacketV1>(w, 0, 1); }, 800, true,
+         true},
+        {"first packet, version 2", [](auto& w) { P_writeUtcAfter<CQdfUtcPacketV2>(w, 0, 2); }, 800, true,
+         true},
         // The fourth head is the UTC packet: three heads do not reach it, none at all with 0.
         {"after other packets", [](auto& w) { P_writeV3After(w, 3); }, 4, true, true},
         {"beyond the count", [](auto& w) { P_writeV3After(w, 3); }, 3, true, false},
@@ -98,7 +100,11 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
         {"header only", [](auto& w) { w.template F_addChannel<CQdfUtcPacketV3>("UTC"); }, 800, true, false},
         {"version 4", [](auto& w) { P_writeUtcAfter<CQdfUtcPacketV3>(w, 1, 4); }, 800, true, false},
         {"date past the signed ticks",
-         [](auto& w) { ASSERT_TRUE(w.F_writeUtc(w.template F_addChannel<CQdfUtcPacketV3>("UTC"), -1, 2020, 6, 15, 12, 30, 15.5F)); },
+         [](auto& w)
+         {
+             ASSERT_TRUE(w.F_writeUtc(w.template F_addChannel<CQdfUtcPacketV3>("UTC"), -1, 2020, 6, 15, 12,
+                                      30, 15.5F));
+         },
          800, true, false},
         // A packet that runs past the end of the file ends the data.
         {"head size past the end before the UTC packet",
@@ -112,7 +118,8 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
          },
          800, true, false},
         // A head whose size cannot be trusted to reach the next one fails the search.
-        {"head of size 0", [](auto& w)
+        {"head of size 0",
+         [](auto& w)
          {
              const std::uint16_t utc = w.template F_addChannel<CQdfUtcPacketV3>("UTC");
              ASSERT_TRUE(w.F_writeRaw(F_head(0)));
@@ -154,7 +161,8 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
         ASSERT_TRUE(file.F_open(path, 0) && file.F_readHeader()) << utcCase.name;
         const std::uint64_t position = file.F_getPosition();
         CDateTime origin(1);
-        EXPECT_EQ(F_searchUtcOrigin(file, utcCase.maxPacketCount, {}, origin), utcCase.result) << utcCase.name;
+        EXPECT_EQ(F_searchUtcOrigin(file, utcCase.maxPacketCount, {}, origin), utcCase.result)
+            << utcCase.name;
         CDateTime expected;
         if (utcCase.found)
             expected.P_setDateTime(2020, 6, 15, 12, 30, 5, 5'000'000);
@@ -178,7 +186,8 @@ TEST(QdfUtcOrigin, StopRequestEndsTheSearchAsAFailure)
     // Asked before each head: the search fails at the third, before it reaches the UTC packet.
     int asked = 0;
     CDateTime origin;
-    EXPECT_FALSE(F_searchUtcOrigin(file, 800, [&asked] { return ++asked == 3; }, origin));
+    EXPECT_FALSE(F_searchUtcOrigin(
+        file, 800, [&asked] { return ++asked == 3; }, origin));
     EXPECT_EQ(asked, 3);
     EXPECT_FALSE(origin.F_isValid());
 }
