@@ -95,7 +95,7 @@ int CTrackscanApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::exporter>();
     CTrackscanManager manager(*notifier);
@@ -104,7 +104,9 @@ int CTrackscanApp::F_run()
     F_runCommandLoop(manager);
     // "quit" or the end of the input during an analysis stops it; its result is known once it ended.
     manager.P_stopAndWait();
-    return manager.F_hasFailed() ? c_exitFailed : manager.F_isIncomplete() ? c_exitIncomplete : c_exitSuccess;
+    return manager.F_hasFailed()      ? Application::c_exitFailed
+           : manager.F_isIncomplete() ? Application::c_exitIncomplete
+                                      : Application::c_exitSuccess;
 }
 
 } // namespace Application_Trackscan

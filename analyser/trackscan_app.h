@@ -15,12 +15,8 @@ class CTrackscanApp : public Application::CConsoleApp
 {
   public:
     // Exit codes: the report was written (or the analysis was stopped, or never started); the
-    // command line was refused (after the usage); the analysis failed.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    static constexpr int c_exitFailed = 2;
-    // The report was written to its end, but an input ended before its data did (warned).
-    static constexpr int c_exitIncomplete = 4;
+    // command line was refused (after the usage); the analysis failed; the report was written to
+    // its end, but an input ended before its data did (warned).
 
     CTrackscanApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

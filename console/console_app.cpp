@@ -56,7 +56,7 @@ CConsoleApp* CConsoleApp::F_getApp()
 
 int CConsoleApp::F_run()
 {
-    return 0;
+    return c_exitSuccess;
 }
 
 int CConsoleApp::F_findArgument(const std::string& text) const

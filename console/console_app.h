@@ -4,6 +4,7 @@
 #include "console/command_interpreter.h"
 #include "console/console_notifier.h"
 #include "console/console_output.h"
+#include "console/exit_codes.h"
 #include "console/standard_input.h"
 #include "foundation/process_interfaces.h"
 
@@ -37,7 +38,7 @@ class CConsoleApp
     // The program's application object, none outside its lifetime.
     static CConsoleApp* F_getApp();
 
-    // The program's whole run; the result is the exit code. The base answers 0.
+    // The program's whole run; the result is the exit code (console/exit_codes.h). The base answers 0.
     virtual int F_run();
 
     // The arguments, the program path first.

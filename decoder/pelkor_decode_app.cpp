@@ -248,14 +248,14 @@ int CPelkorDecodeApp::F_exitCodeOf(E_decodingResult result)
     switch (result)
     {
     case E_decodingResult::failed:
-        return c_exitDecodingFailed;
+        return Application::c_exitFailed;
     case E_decodingResult::stopped:
-        return c_exitDecodingStopped;
+        return Application::c_exitStopped;
     case E_decodingResult::none:
     case E_decodingResult::succeeded:
         break;
     }
-    return c_exitSuccess;
+    return Application::c_exitSuccess;
 }
 
 int CPelkorDecodeApp::F_run()
@@ -263,18 +263,20 @@ int CPelkorDecodeApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     if (!F_checkInputFiles(*notifier))
-        return c_exitMissingInput;
+        // A missing input fails the run as in every other program of the suite.
+        return Application::c_exitFailed;
     CPelkorDecodeManager manager(*notifier, m_workerFactory);
     manager.P_setRunParameters(m_parameters);
     F_runCommandLoop(manager);
     // "quit" or the end of the input during a run stops it; its result is known once it has ended.
     manager.P_stopAndWait();
     const int code = F_exitCodeOf(manager.F_getRunResult());
-    return code == c_exitSuccess && manager.F_isIncomplete() ? c_exitDecodingIncomplete : code;
+    return code == Application::c_exitSuccess && manager.F_isIncomplete() ? Application::c_exitIncomplete
+                                                                          : code;
 }
 
 } // namespace Application_PelkorDecode

@@ -17,15 +17,8 @@ class CPelkorDecodeApp : public Application::CConsoleApp
 {
   public:
     // Exit codes: the run succeeded or none was started; the command line was refused (after the
-    // usage); an input does not exist; the decoding failed; the decoding was stopped.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    // A missing input fails the run as in every other program of the suite.
-    static constexpr int c_exitMissingInput = 2;
-    static constexpr int c_exitDecodingFailed = 2;
-    static constexpr int c_exitDecodingStopped = 3;
-    // The run ended, but input bytes were passed over or an input was empty (each warned).
-    static constexpr int c_exitDecodingIncomplete = 4;
+    // usage); an input does not exist or the decoding failed; the decoding was stopped; the run
+    // ended, but input bytes were passed over or an input was empty (each warned).
 
     CPelkorDecodeApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

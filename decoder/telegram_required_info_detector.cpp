@@ -3,6 +3,7 @@
 #include "decoder/pelkor_decode_messages.h"
 #include "decoder/pelkor_frame.h"
 #include "decoder/pelkor_records.h"
+#include "parameters/engine_keywords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,55 +30,15 @@ bool F_isPlausibleSeconds(double seconds)
 
 } // namespace
 
-namespace
-{
-
-constexpr int c_equipmentCount = 31;
-
-} // namespace
-
+// The decoder names the equipment types that the GUI names (1 to 31); a later type is unknown to it.
 std::string F_getEquipmentName(int code)
 {
-    static const char* const c_names[] = {"fenwix-90",
-                                          "fenwix-120",
-                                          "ins-neris",
-                                          "quarn-90",
-                                          "quarn-120",
-                                          "durak-bka",
-                                          "selvin",
-                                          "orvik-3io",
-                                          "orvik-7io",
-                                          "ins-wyndals",
-                                          "orvik-subsea",
-                                          "selvin-subsea",
-                                          "vesker",
-                                          "skoval",
-                                          "vesker-ng",
-                                          "talmor",
-                                          "kaspo",
-                                          "brexa",
-                                          "gorlan",
-                                          "durak-export1",
-                                          "mirtel-denk",
-                                          "mirtel-prax",
-                                          "tessel-120-g3",
-                                          "durak-bkb",
-                                          "talmor-nano",
-                                          "selvin-nano",
-                                          "melak",
-                                          "orvik-compact-c3",
-                                          "orvik-compact-c7",
-                                          "mirtel-tolm",
-                                          "orvik-compact-c5"};
-    static_assert(std::size(c_names) == c_equipmentCount);
-    if (F_isKnownEquipment(code))
-        return c_names[code - 1];
-    return "unknown-" + std::to_string(code);
+    return PelkorIns::F_keywordOrUnknown(PelkorIns::CodeSpaces::s_equipment.m_gui, code);
 }
 
 bool F_isKnownEquipment(int code)
 {
-    return code >= 1 && code <= c_equipmentCount;
+    return Business::F_findCode(PelkorIns::CodeSpaces::s_equipment.m_gui, code) != nullptr;
 }
 
 CTelegramRequiredInfoDetector::CTelegramRequiredInfoDetector(TReport report) : m_report(std::move(report)) {}

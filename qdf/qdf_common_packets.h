@@ -10,6 +10,17 @@
 namespace Storage_Qdf_Common
 {
 
+// The UTC date and time of day of a UTC packet, as it stands in the packet.
+struct _S_qdfUtcTime
+{
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    float second = 0.0F;
+};
+
 // The UTC packets (definition 7): the UTC year (word) from field kYearIndex, then month, day, hour
 // and minute (bytes) and second (float).
 template <class TPacket, std::uint32_t kVersion, std::size_t kYearIndex>
@@ -29,6 +40,14 @@ class CQdfUtcPacket : public Storage_Qdf::CQdfLayoutPacket<TPacket, 7, kVersion>
         return this->template F_getValue<kYearIndex + 4>(minute);
     }
     bool F_getUtcSecond(float& second) const { return this->template F_getValue<kYearIndex + 5>(second); }
+    // The packet's date and its UTC date and time; false, as each getter, unless the packet has its
+    // full size.
+    bool F_getUtcTime(Tools_DateTime::CDateTimeSpan& date, _S_qdfUtcTime& time) const
+    {
+        return this->F_getDate(date) && F_getUtcYear(time.year) && F_getUtcMonth(time.month) &&
+               F_getUtcDay(time.day) && F_getUtcHour(time.hour) && F_getUtcMinute(time.minute) &&
+               F_getUtcSecond(time.second);
+    }
 };
 
 // UTC synchronisation, version 1 (23 bytes; the year at offset 13).

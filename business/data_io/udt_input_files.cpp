@@ -2,11 +2,10 @@
 
 #include "business/time/processing_time.h"
 #include "qdf/qdf_channel.h"
-#include "qdf/qdf_common_packets.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_packet_def.h"
+#include "qdf/qdf_utc_origin.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -19,49 +18,7 @@ namespace
 using Tools_DateTime::CDateTime;
 using Tools_DateTime::CDateTimeSpan;
 
-constexpr uint16_t c_utcPacketDefId = 7;
 constexpr uint8_t c_typeDate = 8;
-
-// Restores the file's position on every way out.
-class CPositionKeeper
-{
-  public:
-    explicit CPositionKeeper(Storage_Qdf::CQdfFile& file) : m_file(file), m_position(file.F_getPosition()) {}
-    ~CPositionKeeper() { m_file.F_setPosition(m_position); }
-    CPositionKeeper(const CPositionKeeper&) = delete;
-    CPositionKeeper& operator=(const CPositionKeeper&) = delete;
-
-  private:
-    Storage_Qdf::CQdfFile& m_file;
-    uint64_t m_position;
-};
-
-// The origin one UTC packet of that class gives; false when the payload is not of the class's size.
-template <class TPacket>
-bool F_decodeUtcOrigin(const Storage_Qdf::CQdfPacketDef& packetDef, const std::vector<uint8_t>& payload,
-                       CDateTime& origin)
-{
-    TPacket packet(packetDef);
-    if (payload.size() != TPacket::F_getPayloadSize() || packet.F_getSize() != payload.size())
-        return false;
-    std::copy(payload.begin(), payload.end(), packet.F_getData());
-    CDateTimeSpan date;
-    uint16_t year = 0;
-    uint8_t month = 0;
-    uint8_t day = 0;
-    uint8_t hour = 0;
-    uint8_t minute = 0;
-    float second = 0.0F;
-    if (!packet.F_getDate(date) || !packet.F_getUtcYear(year) || !packet.F_getUtcMonth(month) ||
-        !packet.F_getUtcDay(day) || !packet.F_getUtcHour(hour) || !packet.F_getUtcMinute(minute) ||
-        !packet.F_getUtcSecond(second))
-        return false;
-    CDateTime utc;
-    utc.P_setDateAndSeconds(year, month, day, hour * 3600.0 + minute * 60.0 + static_cast<double>(second));
-    // A date beyond the signed tick range has no origin.
-    origin = utc.F_isValid() && date.F_getTicks() >= 0 ? utc - date : CDateTime();
-    return true;
-}
 
 } // namespace
 
@@ -150,72 +107,6 @@ bool CUdtInputFiles::F_openDataFiles()
     return true;
 }
 
-bool CUdtInputFiles::F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount,
-                                       const TStopTest& stopTest, CDateTime& origin)
-{
-    origin = CDateTime();
-    CPositionKeeper keeper(file);
-    const Storage_Qdf::CQdfChannel* utcChannel = nullptr;
-    for (const Storage_Qdf::CQdfChannel* channel : file.F_getChannels())
-    {
-        if (channel->F_getPacketDefId() == c_utcPacketDefId)
-        {
-            utcChannel = channel;
-            break;
-        }
-    }
-    if (utcChannel == nullptr)
-        return true;
-
-    // Heads only, from the start of the data, payloads skipped by their sizes.
-    const uint64_t end = file.F_getEndPosition();
-    uint64_t position = file.F_getDataStartPosition();
-    bool found = false;
-    for (uint32_t count = 0; count < maxPacketCount; ++count)
-    {
-        if (stopTest && stopTest())
-            return false;
-        Storage_Qdf::_S_qdfPacketHead head;
-        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize ||
-            !file.F_setPosition(position) || !file.F_readPacketHead(head))
-            return true;
-        // A damaged head ends the search: its size cannot be trusted to reach the next one.
-        if (!head.F_isPlausible())
-            return false;
-        if (head.channelId == utcChannel->F_getId())
-        {
-            found = true;
-            break;
-        }
-        if (head.size > end - position)
-            return true;
-        position += head.size;
-    }
-    if (!found)
-        return true;
-
-    const Storage_Qdf::CQdfPacketDef& packetDef = utcChannel->F_getPacketDef();
-    const uint32_t version = packetDef.F_getVersion();
-    if (version < 1 || version > 3)
-        return true;
-    Storage_Qdf::_S_qdfPacketHead head;
-    if (!file.F_readValidPacketAt(position, head))
-        return false;
-    std::vector<uint8_t> payload(head.F_getPayloadSize());
-    if (!file.F_setPosition(position + Storage_Qdf::_S_qdfPacketHead::kSize) ||
-        !file.F_read(payload.data(), payload.size()))
-        return false;
-    switch (version)
-    {
-    case 1:
-        return F_decodeUtcOrigin<Storage_Qdf_Common::CQdfUtcPacketV1>(packetDef, payload, origin);
-    case 2:
-        return F_decodeUtcOrigin<Storage_Qdf_Common::CQdfUtcPacketV2>(packetDef, payload, origin);
-    default:
-        return F_decodeUtcOrigin<Storage_Qdf_Common::CQdfUtcPacketV3>(packetDef, payload, origin);
-    }
-}
-
 bool CUdtInputFiles::F_synchronizeUtc(uint32_t maxPacketCount)
 {
     for (const auto& [identifier, dataFile] : m_dataFiles)
@@ -224,7 +115,8 @@ bool CUdtInputFiles::F_synchronizeUtc(uint32_t maxPacketCount)
             return false;
         Storage_Qdf::CQdfFile* file = F_findOpenFile(identifier);
         CDateTime found;
-        if (file == nullptr || !F_searchUtcOrigin(*file, maxPacketCount, m_stopTest, found))
+        if (file == nullptr ||
+            !Storage_Qdf_Common::F_searchUtcOrigin(*file, maxPacketCount, m_stopTest, found))
         {
             if (m_stopTest && m_stopTest())
                 return false;

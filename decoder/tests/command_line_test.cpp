@@ -64,7 +64,7 @@ TEST_P(RefusedCommandLine, PrintsTheMessageAndTheUsage)
     Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv(test.m_arguments);
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
-    EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitCommandLine);
+    EXPECT_EQ(application.F_run(), Application::c_exitCommandLine);
     EXPECT_EQ(console.m_error.F_text(), test.m_error);
     const std::string output = console.m_output.F_text();
     EXPECT_NE(output.find("Usage : PelkorDecode [/version] [/remote] [/autostart {on|off}]\n"),
@@ -106,7 +106,7 @@ TEST(DecoderCommandLine, VersionAloneShowsTheVersionThenRefusesTheMissingFormat)
     Console_Test::CCapturedConsole console;
     const F_argv argv = F_argv({"/version"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
-    EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitCommandLine);
+    EXPECT_EQ(application.F_run(), Application::c_exitCommandLine);
     EXPECT_EQ(console.m_error.F_text(), c_syntax);
     const std::string output = console.m_output.F_text();
     const std::size_t version = output.find("File version: ");
@@ -245,7 +245,7 @@ TEST(DecoderCommandLine, MissingInputsAreEachReportedAndNothingStarts)
     const F_argv argv = F_argv({"/f", "qdf", "/o", (folder.F_folder() / "out.qdf").string(), present, missing,
                                 folder.F_folder().string(), "/nothing"});
     CPelkorDecodeApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
-    EXPECT_EQ(application.F_run(), CPelkorDecodeApp::c_exitMissingInput);
+    EXPECT_EQ(application.F_run(), Application::c_exitFailed);
     // A folder counts as existing.
     EXPECT_EQ(console.m_output.F_text(),
               "error : file " + missing + " does not exist.\nerror : file /nothing does not exist.\n");

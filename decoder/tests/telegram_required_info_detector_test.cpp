@@ -47,6 +47,13 @@ TEST(EquipmentNames, KnownCodesAndOthers)
     EXPECT_EQ(F_getEquipmentName(31), "orvik-compact-c5");
     EXPECT_EQ(F_getEquipmentName(40), "unknown-40");
     EXPECT_EQ(F_getEquipmentName(0), "unknown-0");
+    // The INS's names, not the second spellings the files may use; the engine's later types are
+    // unknown to the decoder.
+    EXPECT_EQ(F_getEquipmentName(3), "ins-neris");
+    EXPECT_EQ(F_getEquipmentName(10), "ins-wyndals");
+    EXPECT_EQ(F_getEquipmentName(32), "unknown-32");
+    EXPECT_TRUE(Application_PelkorDecode::F_isKnownEquipment(31));
+    EXPECT_FALSE(Application_PelkorDecode::F_isKnownEquipment(32));
 }
 
 TEST_F(RequiredInfoDetector, ImuFramesAndConfigurationCompleteTheInformation)

@@ -150,14 +150,14 @@ int CPelkorInsApp::F_exitCodeOf(E_runResult result)
     switch (result)
     {
     case E_runResult::failed:
-        return c_exitRunFailed;
+        return Application::c_exitFailed;
     case E_runResult::stopped:
-        return c_exitRunStopped;
+        return Application::c_exitStopped;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;
     }
-    return c_exitSuccess;
+    return Application::c_exitSuccess;
 }
 
 int CPelkorInsApp::F_run()
@@ -165,7 +165,7 @@ int CPelkorInsApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     if (m_debug)
         P_waitForDebugger();

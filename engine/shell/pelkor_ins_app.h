@@ -16,11 +16,6 @@ class CPelkorInsApp : public Application::CConsoleApp
   public:
     // Exit codes: the run succeeded or none was started; the command line was refused (after the
     // usage); the run failed; the run was stopped.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    static constexpr int c_exitRunFailed = 2;
-    static constexpr int c_exitRunStopped = 3;
-
     CPelkorInsApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.
     CPelkorInsApp(int argumentCount, const char* const* arguments, int inputFd,

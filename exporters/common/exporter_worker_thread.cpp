@@ -53,14 +53,14 @@ int CExporterWorkerThread::F_exitCodeOf(E_exportResult result)
     switch (result)
     {
     case E_exportResult::failed:
-        return 2;
+        return Application::c_exitFailed;
     case E_exportResult::stopped:
-        return 3;
+        return Application::c_exitStopped;
     case E_exportResult::none:
     case E_exportResult::succeeded:
         break;
     }
-    return 0;
+    return Application::c_exitSuccess;
 }
 
 void CExporterWorkerThread::P_reportProgress(std::uint64_t position, std::uint64_t end)

@@ -106,7 +106,7 @@ int CMapwrightApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::exporter>();
     CMapwrightManager manager(*notifier);

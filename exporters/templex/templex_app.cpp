@@ -225,7 +225,7 @@ int CTemplexApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::exporter>();
     CTemplexManager manager(*notifier);
@@ -234,7 +234,9 @@ int CTemplexApp::F_run()
     F_runCommandLoop(manager);
     // "quit" or the end of the input during an export stops it; its result is known once it ended.
     manager.P_stopAndWait();
-    return manager.F_hasFailed() ? c_exitFailed : manager.F_isIncomplete() ? c_exitIncomplete : c_exitSuccess;
+    return manager.F_hasFailed()      ? Application::c_exitFailed
+           : manager.F_isIncomplete() ? Application::c_exitIncomplete
+                                      : Application::c_exitSuccess;
 }
 
 } // namespace Application_Templex

@@ -15,12 +15,8 @@ class CTemplexApp : public Application::CConsoleApp
 {
   public:
     // Exit codes: the export succeeded (or was stopped, or never started); the command line was
-    // refused (after the usage); the export failed.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    static constexpr int c_exitFailed = 2;
-    // The export ran to its end, but an input ended before its data did (warned).
-    static constexpr int c_exitIncomplete = 4;
+    // refused (after the usage); the export failed; the export ran to its end, but an input ended
+    // before its data did (warned).
 
     CTemplexApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

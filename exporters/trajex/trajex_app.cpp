@@ -130,7 +130,7 @@ int CTrajexApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::exporter>();
     CTrajexManager manager(*notifier);

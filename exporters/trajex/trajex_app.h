@@ -14,8 +14,7 @@ namespace Application_Trajex
 class CTrajexApp : public Application::CConsoleApp
 {
   public:
-    // Exit codes: -1 refused command line; 0 export complete (or none run); 2 export failed; 3 stopped.
-    static constexpr int c_exitCommandLine = -1;
+    // Exit codes: refused command line; export complete (or none run); export failed; stopped.
 
     CTrajexApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

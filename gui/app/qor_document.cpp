@@ -3,6 +3,7 @@
 #include "business/sensors/dvl.h"
 #include "business/views/1d_graphic_sheet.h"
 #include "business/views/plan_sheet.h"
+#include "console/exit_codes.h"
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/imu_settings_detection.h"
 #include "gui/app/load_qkv_report.h"
@@ -618,7 +619,7 @@ void CQorDocument::P_closeRun()
         report = c_runSucceeded;
     else if (m_lastRunEnd.signal != 0)
         report = Platform::F_formatMessage(c_runCrashed, {std::to_string(m_lastRunEnd.signal)});
-    else if (m_lastRunEnd.exitCode == 3)
+    else if (m_lastRunEnd.exitCode == Application::c_exitStopped)
         report = c_runStopped;
     else
         report = Platform::F_formatMessage(c_runFailed, {std::to_string(m_lastRunEnd.exitCode)});

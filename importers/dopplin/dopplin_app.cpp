@@ -51,16 +51,16 @@ int CDopplinApp::F_exitCodeOf(E_runResult result)
     switch (result)
     {
     case E_runResult::failed:
-        return c_exitFailed;
+        return Application::c_exitFailed;
     case E_runResult::stopped:
-        return c_exitStopped;
+        return Application::c_exitStopped;
     case E_runResult::empty:
-        return c_exitNothingImported;
+        return Application::c_exitIncomplete;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;
     }
-    return c_exitSuccess;
+    return Application::c_exitSuccess;
 }
 
 int CDopplinApp::F_run()
@@ -68,7 +68,7 @@ int CDopplinApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     CDopplinManager manager(*notifier);

@@ -15,11 +15,6 @@ class CDopplinApp : public Application::CConsoleApp
   public:
     // Exit codes: the conversion succeeded or none was started; the command line was refused (after
     // the usage); the conversion failed; it was stopped; it read the whole input and wrote no packet.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    static constexpr int c_exitFailed = 2;
-    static constexpr int c_exitStopped = 3;
-    static constexpr int c_exitNothingImported = 4;
 
     using CConsoleApp::CConsoleApp;
 

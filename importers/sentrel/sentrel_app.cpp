@@ -125,16 +125,16 @@ int CSentrelApp::F_exitCodeOf(E_runResult result)
     switch (result)
     {
     case E_runResult::failed:
-        return c_exitFailed;
+        return Application::c_exitFailed;
     case E_runResult::stopped:
-        return c_exitStopped;
+        return Application::c_exitStopped;
     case E_runResult::empty:
-        return c_exitNothingImported;
+        return Application::c_exitIncomplete;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;
     }
-    return c_exitSuccess;
+    return Application::c_exitSuccess;
 }
 
 int CSentrelApp::F_run()
@@ -142,7 +142,7 @@ int CSentrelApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     CSentrelManager manager(*notifier);

@@ -15,11 +15,6 @@ class CSentrelApp : public Application::CConsoleApp
   public:
     // Exit codes: the conversion succeeded or none ran; the command line was refused (after the
     // usage); the conversion failed; it was stopped; it read the whole input and accepted nothing.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    static constexpr int c_exitFailed = 2;
-    static constexpr int c_exitStopped = 3;
-    static constexpr int c_exitNothingImported = 4;
 
     CSentrelApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

@@ -66,7 +66,7 @@ int CTabulonApp::F_run()
     if (!F_parseCommandLine())
     {
         P_printUsage();
-        return c_exitCommandLine;
+        return Application::c_exitCommandLine;
     }
     auto notifier = F_createNotifier<Communication_Interface::E_jobKind::importer>();
     CTabulonManager manager(*notifier);
@@ -76,16 +76,16 @@ int CTabulonApp::F_run()
     switch (manager.F_finish())
     {
     case E_runResult::failed:
-        return c_exitFailed;
+        return Application::c_exitFailed;
     case E_runResult::stopped:
-        return c_exitStopped;
+        return Application::c_exitStopped;
     case E_runResult::empty:
-        return c_exitNothingImported;
+        return Application::c_exitIncomplete;
     case E_runResult::none:
     case E_runResult::succeeded:
         break;
     }
-    return c_exitSuccess;
+    return Application::c_exitSuccess;
 }
 
 } // namespace Application_Tabulon

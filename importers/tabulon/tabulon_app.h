@@ -16,11 +16,6 @@ class CTabulonApp : public Application::CConsoleApp
     // Exit codes: the import succeeded or none was started; the command line was refused (after the
     // usage); a failure stopped the import; it was stopped; it read the whole input and accepted no
     // line.
-    static constexpr int c_exitSuccess = 0;
-    static constexpr int c_exitCommandLine = -1;
-    static constexpr int c_exitFailed = 2;
-    static constexpr int c_exitStopped = 3;
-    static constexpr int c_exitNothingImported = 4;
 
     using CConsoleApp::CConsoleApp;
 

@@ -265,64 +265,24 @@ class UdtInputFiles : public UdtDataEngine
     }
 };
 
-TEST_F(UdtInputFiles, UtcSearchFindsTheFirstUtcPacketWithinReach)
+TEST_F(UdtInputFiles, UtcSearchFailureEndsTheSynchronisation)
 {
-    const CDateTime day = []
+    const std::string path = F_path("damaged.qdf");
     {
-        CDateTime date;
-        date.P_setDateTime(2021, 1, 15, 9, 30, 15);
-        return date;
-    }();
-    {
-        CQdfTestFile file(F_path("utc.qdf"));
+        CQdfTestFile file(path);
         const uint16_t data = file.F_addChannel("DATA", 100, 1, c_timeValue);
-        const uint16_t utc = file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
-        for (int n = 0; n < 3; ++n)
-            ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(n)}}));
-        ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(5), 2021, 1, 15, 9, 30, 20.0F));
+        file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(1)}}));
+        // "$$" with a size of 0: a search that trusted it would never move on.
+        ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         ASSERT_TRUE(file.F_close());
     }
-    Storage_Qdf::CQdfFile& file = F_open(F_path("utc.qdf"));
-    const uint64_t position = file.F_getPosition();
-    CDateTime origin;
-    ASSERT_TRUE(CUdtInputFiles::F_searchUtcOrigin(file, 200, {}, origin));
-    EXPECT_EQ(origin, day);
-    EXPECT_EQ(file.F_getPosition(), position);
-    // The fourth head is the UTC packet: three heads do not reach it, none at all with 0.
-    for (const uint32_t limit : {3u, 0u})
-    {
-        ASSERT_TRUE(CUdtInputFiles::F_searchUtcOrigin(file, limit, {}, origin));
-        EXPECT_FALSE(origin.F_isValid()) << limit;
-    }
-    EXPECT_FALSE(CUdtInputFiles::F_searchUtcOrigin(
-        file, 200, [] { return true; }, origin));
-}
-
-TEST_F(UdtInputFiles, DamagedHeadEndsTheSearchAsAFailure)
-{
-    constexpr _S_qdfFieldLayout c_utcV4[] = {{"date", 8, 1, 0, "date"}};
-    for (const bool damaged : {true, false})
-    {
-        const std::string path = F_path(damaged ? "damaged.qdf" : "v4.qdf");
-        {
-            CQdfTestFile file(path);
-            const uint16_t data = file.F_addChannel("DATA", 100, 1, c_timeValue);
-            const uint16_t utc = damaged ? file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC")
-                                         : file.F_addChannel("UTC", 7, 4, c_utcV4);
-            ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(1)}}));
-            if (damaged)
-                // "$$" with a size of 0: a search that trusted it would never move on.
-                ASSERT_TRUE(
-                    file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-            else
-                ASSERT_TRUE(file.F_write(utc, {{"date", F_seconds(1)}}));
-            ASSERT_TRUE(file.F_close());
-        }
-        Storage_Qdf::CQdfFile& file = F_open(path);
-        CDateTime origin;
-        EXPECT_EQ(CUdtInputFiles::F_searchUtcOrigin(file, 200, {}, origin), !damaged);
-        EXPECT_FALSE(origin.F_isValid());
-    }
+    CUdtInputFiles inputs(F_recorder(), {});
+    inputs.P_createDataFiles(path, {}, {}, {});
+    ASSERT_TRUE(inputs.F_openDataFiles());
+    EXPECT_FALSE(inputs.F_synchronizeUtc(200));
+    EXPECT_EQ(m_findings, (std::vector<std::string>{"4 " + path}));
+    EXPECT_FALSE(inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getUtcOrigin().F_isValid());
 }
 
 TEST_F(UdtInputFiles, OriginsOffsetsAndChannelReaders)

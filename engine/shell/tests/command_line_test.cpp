@@ -42,7 +42,7 @@ TEST_P(CommandLine, FailsWithTheSyntaxErrorAndTheUsage)
     Engine_Test::CCapturedConsole console;
     const std::vector<const char*> argv = F_argv(test.m_arguments);
     CPelkorInsApp application(static_cast<int>(argv.size()), argv.data(), -1, console.m_console);
-    EXPECT_EQ(application.F_run(), CPelkorInsApp::c_exitCommandLine);
+    EXPECT_EQ(application.F_run(), Application::c_exitCommandLine);
     EXPECT_EQ(console.m_error.F_text(), test.m_error);
     const std::string output = console.m_output.F_text();
     EXPECT_NE(output.find("  Usage : PelkorIns [/version] [/remote] [/autostart {on|off}]\n"),
@@ -123,7 +123,7 @@ TEST(CommandLineOptions, VersionWithoutParametersPrintsTheBlockThenFails)
     Engine_Test::CCapturedConsole console;
     const std::vector<const char*> argv{"PelkorIns", "/version"};
     CPelkorInsApp application(2, argv.data(), -1, console.m_console);
-    EXPECT_EQ(application.F_run(), CPelkorInsApp::c_exitCommandLine);
+    EXPECT_EQ(application.F_run(), Application::c_exitCommandLine);
     const std::string output = console.m_output.F_text();
     const std::size_t version = output.find("File description: ");
     const std::size_t usage = output.find("  Usage : ");

@@ -152,7 +152,7 @@ TEST(TemplexLocale, ExportsUnderACommaDecimalLocaleGiveTheGoldenOutputs)
     for (const auto& [arguments, name] : runs)
     {
         CInProcessApp run(arguments);
-        EXPECT_EQ(run.F_app().F_run(), CTemplexApp::c_exitSuccess) << name;
+        EXPECT_EQ(run.F_app().F_run(), Application::c_exitSuccess) << name;
         EXPECT_EQ(F_readFile(folder.F_path(name + ".txt")), F_readFile(c_data + "/" + name + ".golden"))
             << name;
     }
