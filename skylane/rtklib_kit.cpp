@@ -1570,6 +1570,9 @@ std::string CRtklibKit::F_buildOptions(const _S_stream& rover, bool backward) co
     option("pos2-gloarmode", choices.glonassAmbiguities ? "on" : "off");
     option("pos2-arthres", "3");
     option("pos2-maxage", F_formatFixed(m_maxAge, 0, 1));
+    // Three measurement iterations relinearise the troposphere at the fixed position: with one,
+    // RTKLIB keeps it at the single-point solution, a few millimetres low in height.
+    option("pos2-niter", "3");
     option("out-solformat", "llh");
     option("out-outhead", "on");
     option("out-outopt", "off");
