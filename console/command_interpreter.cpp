@@ -5,6 +5,8 @@
 #include "platform/file_stream.h"
 #include <filesystem>
 #include <istream>
+#include <streambuf>
+#include <string>
 #include <utility>
 
 namespace Application
@@ -164,11 +166,30 @@ bool CCommandInterpreter::F_readInteractiveLine(CStandardInput& input, std::stri
 
 bool CCommandInterpreter::F_readLine(std::istream& stream, std::string& line)
 {
-    if (!std::getline(stream, line))
+    // Taken from the stream's buffer a character at a time, keeping no more than a line's bound:
+    // the rest of a longer line is passed over, so that a file's huge line costs no memory.
+    line.clear();
+    std::streambuf* buffer = stream.rdbuf();
+    if (buffer == nullptr || !stream.good())
         return false;
+    bool any = false;
+    while (true)
+    {
+        const int character = buffer->sbumpc();
+        if (character == std::char_traits<char>::eof())
+        {
+            stream.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            if (!any)
+                return false;
+            break;
+        }
+        any = true;
+        if (character == '\n')
+            break;
+        if (line.size() < c_interactiveLineLength)
+            line.push_back(static_cast<char>(character));
+    }
     P_cutAtZero(line);
-    if (line.size() > c_interactiveLineLength)
-        line.resize(c_interactiveLineLength);
     return true;
 }
 

@@ -494,21 +494,31 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
         }
     }
 
-    std::unique_ptr<COutputGenerator> generator;
-    if (m_parameters.m_format == E_formatQdf)
-        generator = std::make_unique<CQdfGenerator>(
-            settings, m_notifier, m_parameters.m_utcDate,
-            m_parameters.m_maxMissed < 0 ? std::uint16_t{65535}
-                                         : static_cast<std::uint16_t>(m_parameters.m_maxMissed),
-            m_parameters.m_clockDriftCompensation, m_parameters.m_syntheticClock,
-            m_parameters.m_imu5msOffset);
-    else
-        generator = F_createReadableGenerator(m_parameters.m_format, settings, m_notifier);
+    const std::unique_ptr<COutputGenerator> generator = F_createGenerator();
     if (!generator)
         return E_decodingResult::failed;
     if (!F_checkOutputs(*generator, fileSet.F_getPaths()))
         return E_decodingResult::failed;
+    return F_decodeInto(fileSet, *generator);
+}
 
+std::unique_ptr<COutputGenerator> CPelkorDecodeWorkerThread::F_createGenerator() const
+{
+    const TSettings& settings = *m_settings;
+    if (m_parameters.m_format == E_formatQdf)
+        return std::make_unique<CQdfGenerator>(settings, m_notifier, m_parameters.m_utcDate,
+                                               m_parameters.m_maxMissed < 0
+                                                   ? std::uint16_t{65535}
+                                                   : static_cast<std::uint16_t>(m_parameters.m_maxMissed),
+                                               m_parameters.m_clockDriftCompensation,
+                                               m_parameters.m_syntheticClock, m_parameters.m_imu5msOffset);
+    return F_createReadableGenerator(m_parameters.m_format, settings, m_notifier);
+}
+
+E_decodingResult CPelkorDecodeWorkerThread::F_decodeInto(CPelkorFileSet& fileSet, COutputGenerator& generator)
+{
+    const TSettings& settings = *m_settings;
+    m_skipped.clear();
     bool succeeded = true;
     std::unique_ptr<CFrameDecoder> frameDecoder;
     if (m_parameters.m_decipher)
@@ -526,18 +536,18 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
         const std::uint64_t threshold = settings.m_general.m_ins.m_keyNeededThreshold.F_getUInt64();
         if (succeeded && method == 1)
             frameDecoder =
-                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, *generator, m_cipher);
+                std::make_unique<CFrameDecoderInternalKey>(m_notifier, threshold, generator, m_cipher);
         else if (succeeded && method == 2)
             frameDecoder =
-                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, *generator, m_cipher);
+                std::make_unique<CFrameDecoderExternalKey>(m_notifier, threshold, generator, m_cipher);
     }
     bool stopped = false;
     if (succeeded)
     {
         Communication_Protocol_Pelkor::CPelkorParser& target =
             frameDecoder ? static_cast<Communication_Protocol_Pelkor::CPelkorParser&>(*frameDecoder)
-                         : *generator;
-        succeeded = generator->F_open(fileSet.F_getPaths(), m_parameters.m_output) &&
+                         : generator;
+        succeeded = generator.F_open(fileSet.F_getPaths(), m_parameters.m_output) &&
                     F_decodeFrames(fileSet, target, stopped);
     }
     // Whatever the frame decoder still holds reaches the generator before it closes.
@@ -547,9 +557,9 @@ E_decodingResult CPelkorDecodeWorkerThread::F_decode()
     E_decodingResult result = !succeeded ? E_decodingResult::failed
                               : stopped  ? E_decodingResult::stopped
                                          : E_decodingResult::succeeded;
-    generator->P_setSkippedSpans(m_skipped);
-    generator->P_close(result);
-    if (generator->F_hasOutputFailed())
+    generator.P_setSkippedSpans(m_skipped);
+    generator.P_close(result);
+    if (generator.F_hasOutputFailed())
         result = E_decodingResult::failed;
     return result;
 }

@@ -118,6 +118,11 @@ class CPelkorDecodeWorkerThread : public Tools::CThread
   protected:
     // The decoding run; its answer is the run's result.
     virtual E_decodingResult F_decode();
+    // The generator of the run's format; none after a reported failure.
+    std::unique_ptr<COutputGenerator> F_createGenerator() const;
+    // The run's decoding of its file set, ordered and checked, into the generator, which it opens
+    // and closes: the scheme search, the decoding pass and the frames still held.
+    E_decodingResult F_decodeInto(CPelkorFileSet& fileSet, COutputGenerator& generator);
     // Refuses outputs (derived names included) that are inputs or folders, then removes what killed
     // runs left beside the outputs and in the temporary folder.
     bool F_checkOutputs(const COutputGenerator& generator, const std::vector<std::string>& rawLogs);

@@ -14,8 +14,9 @@ using Communication_Protocol_Pelkor::c_syncByte;
 using Platform::CFileException;
 
 CPelkorFile::CPelkorFile()
-    : m_buffer(std::make_unique<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0), m_bufferLength(0),
-      m_offset(0), m_frame{}
+    // Only the bytes read into it are ever looked at: it is not cleared first.
+    : m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(c_readAheadSize)), m_bufferStart(0),
+      m_bufferLength(0), m_offset(0), m_frame{}
 {
 }
 

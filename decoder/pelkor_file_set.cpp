@@ -125,8 +125,9 @@ bool CPelkorFileSet::F_getTotalSize(std::uint64_t& size) const
     std::uint64_t total = 0;
     for (const std::string& path : m_paths)
     {
-        CPelkorFile file;
-        if (!file.Open(path, CPelkorFile::modeRead))
+        // Opened only for its length: no frame reader and its read-ahead buffer.
+        Platform::CFile file;
+        if (!file.Open(path, Platform::CFile::modeRead))
             return false;
         total += file.GetLength();
     }

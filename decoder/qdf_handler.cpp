@@ -293,11 +293,12 @@ bool CQdfHandler::F_saveConfigurationLog(std::unique_ptr<Platform::CXmlDocument>
         document.reset();
         return false;
     }
+    // The page's temporary is made only for a sheet that exists: an empty one would be committed
+    // as the page. A failed rendering gives it up.
+    if (!F_hasStyleSheet(styleSheet))
+        return true;
     const std::string htmlPath = F_pathToWrite(confHtml, error);
-    if (!htmlPath.empty())
-        P_resolveStyleSheetPath(htmlPath, xmlPath, styleSheet);
-    // No page rendered (no style sheet, a failed rendering): no page goes with the set.
-    if (m_outputFiles && !F_isOutputWritten(confHtml))
+    if (!htmlPath.empty() && !P_resolveStyleSheetPath(htmlPath, xmlPath, styleSheet) && m_outputFiles)
         m_outputFiles->P_drop(confHtml);
     return true;
 }

@@ -20,16 +20,19 @@ std::string F_styleSheetFile(const std::string& styleSheetPath)
     return sheet.string();
 }
 
-void P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
-                             const std::string& styleSheetPath)
+bool F_hasStyleSheet(const std::string& styleSheetPath)
 {
     const std::filesystem::path sheet(F_styleSheetFile(styleSheetPath));
-    if (sheet.empty())
-        return;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(sheet, error))
-        return;
-    Storage_Xml::F_transformToFile(xmlPath, sheet.string(), htmlPath);
+    return !sheet.empty() && std::filesystem::is_regular_file(sheet, error);
+}
+
+bool P_resolveStyleSheetPath(const std::string& htmlPath, const std::string& xmlPath,
+                             const std::string& styleSheetPath)
+{
+    if (!F_hasStyleSheet(styleSheetPath))
+        return false;
+    return Storage_Xml::F_transformToFile(xmlPath, F_styleSheetFile(styleSheetPath), htmlPath);
 }
 
 } // namespace Application_PelkorDecode

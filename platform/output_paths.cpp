@@ -34,32 +34,104 @@ std::string F_systemErrorText(int error)
     return ::strerror_r(error, buffer, sizeof buffer);
 }
 
+namespace
+{
+
+// What F_isSameFile compares of one path: its device and inode when it exists, else its normalised
+// form, made once however many paths it is compared with.
+class CFileIdentity
+{
+  public:
+    explicit CFileIdentity(const std::string& path) : m_path(path)
+    {
+        struct stat status = {};
+        m_exists = !path.empty() && ::stat(path.c_str(), &status) == 0;
+        m_device = status.st_dev;
+        m_inode = status.st_ino;
+    }
+    const std::string& F_path() const { return m_path; }
+    bool F_isSame(CFileIdentity& other)
+    {
+        if (m_path.empty() || other.m_path.empty())
+            return false;
+        if (m_exists && other.m_exists)
+            return m_device == other.m_device && m_inode == other.m_inode;
+        return F_normalisedPath() == other.F_normalisedPath();
+    }
+
+  private:
+    const fs::path& F_normalisedPath()
+    {
+        if (!m_normalisedMade)
+        {
+            m_normalised = F_normalised(m_path);
+            m_normalisedMade = true;
+        }
+        return m_normalised;
+    }
+
+    std::string m_path;
+    bool m_exists = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    fs::path m_normalised;
+    bool m_normalisedMade = false;
+};
+
+std::vector<CFileIdentity> F_identities(const std::vector<std::string>& paths)
+{
+    return std::vector<CFileIdentity>(paths.begin(), paths.end());
+}
+
+} // namespace
+
 bool F_isSameFile(const std::string& first, const std::string& second)
 {
-    if (first.empty() || second.empty())
-        return false;
-    struct stat a = {};
-    struct stat b = {};
-    const bool firstExists = ::stat(first.c_str(), &a) == 0;
-    const bool secondExists = ::stat(second.c_str(), &b) == 0;
-    if (firstExists && secondExists)
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    return F_normalised(first) == F_normalised(second);
+    CFileIdentity other(second);
+    return CFileIdentity(first).F_isSame(other);
+}
+
+std::vector<std::string> F_getProgramOwnFiles()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error || program.empty())
+        return {};
+    std::vector<std::string> files{program.string()};
+    const std::string prefix = program.filename().string() + ".";
+    for (fs::directory_iterator entry(program.parent_path(), error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        const std::string extension = entry->path().extension().string();
+        if ((name.compare(0, prefix.size(), prefix) == 0 || extension == ".xsd" || extension == ".xsl") &&
+            entry->is_regular_file(error))
+            files.push_back(entry->path().string());
+        error.clear();
+    }
+    return files;
 }
 
 _S_outputPathFault F_checkOutputPaths(const std::vector<std::string>& outputs,
                                       const std::vector<std::string>& inputs)
 {
     _S_outputPathFault fault;
-    for (const std::string& output : outputs)
-        for (const std::string& input : inputs)
-            if (F_isSameFile(output, input))
-            {
-                fault.m_kind = _S_outputPathFault::outputIsInput;
-                fault.m_output = output;
-                fault.m_input = input;
-                return fault;
-            }
+    std::vector<CFileIdentity> written = F_identities(outputs);
+    std::vector<CFileIdentity> read = F_identities(inputs);
+    for (bool own : {false, true})
+    {
+        if (own)
+            read = F_identities(F_getProgramOwnFiles());
+        for (CFileIdentity& output : written)
+            for (CFileIdentity& input : read)
+                if (output.F_isSame(input))
+                {
+                    fault.m_kind = _S_outputPathFault::outputIsInput;
+                    fault.m_output = output.F_path();
+                    fault.m_input = input.F_path();
+                    return fault;
+                }
+    }
     for (const std::string& output : outputs)
     {
         struct stat status = {};

@@ -34,9 +34,16 @@ struct _S_outputPathFault
     explicit operator bool() const { return m_kind != none; }
 };
 
-// Checks every file a run will write (derived names included) against every file it reads, before
-// anything is written: the first output that is one of the inputs, or else the first that is a
-// folder. Empty paths are passed over.
+// The running program's own files, which no output may replace: its executable and the data files
+// installed beside it, which are the files named after the program ("<program>.conf.xml",
+// "<program>.template.html"...) and the schemas and style sheets (".xsd", ".xsl"). Empty when the
+// program's path cannot be found.
+std::vector<std::string> F_getProgramOwnFiles();
+
+// Checks every file a run will write (derived names included) against every file it reads and the
+// program's own files (F_getProgramOwnFiles), before anything is written: the first output that is
+// one of the inputs, or else one of the own files, or else the first that is a folder. Empty paths
+// are passed over.
 _S_outputPathFault F_checkOutputPaths(const std::vector<std::string>& outputs,
                                       const std::vector<std::string>& inputs);
 

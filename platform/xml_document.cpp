@@ -26,6 +26,9 @@ namespace
 // is fetched), no XML_PARSE_HUGE (libxml2's size and amplification limits stay on).
 // Blank text between elements is dropped so that a saved document is indented evenly.
 constexpr int c_parseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// A style sheet keeps its blank text, which a template may output.
+constexpr int c_styleSheetParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 void P_initLibrary()
 {
@@ -209,8 +212,16 @@ bool CXmlDocument::F_checkNoEntityDeclarations(std::string& error) const
     return true;
 }
 
-bool CXmlDocument::F_loadFile(const std::string& path, std::string& error)
+_xmlDoc* CXmlDocument::F_releaseNative()
 {
+    _xmlDoc* document = m_document;
+    m_document = nullptr;
+    return document;
+}
+
+bool CXmlDocument::F_loadFile(const std::string& path, std::string& error, E_content content)
+{
+    const int options = content == E_content::styleSheet ? c_styleSheetParseOptions : c_parseOptions;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
@@ -226,10 +237,9 @@ bool CXmlDocument::F_loadFile(const std::string& path, std::string& error)
         error = path + ": not a regular file";
         return false;
     }
-    xmlDocPtr document =
-        F_parse([&](xmlParserCtxtPtr context)
-                { return xmlCtxtReadFd(context, fd, path.c_str(), nullptr, c_parseOptions); },
-                error);
+    xmlDocPtr document = F_parse([&](xmlParserCtxtPtr context)
+                                 { return xmlCtxtReadFd(context, fd, path.c_str(), nullptr, options); },
+                                 error);
     if (document == nullptr)
         return false;
     P_replace(document);

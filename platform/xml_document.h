@@ -28,9 +28,18 @@ class CXmlDocument
     // Replaces the content by a new document (XML 1.0 declaration, one empty root of that name).
     bool F_createNew(const std::string& rootName);
 
+    // What a file holds: data drops the blank text between elements; a style sheet keeps its
+    // text as written (its CDATA sections merged into text), since blank text in a template can be
+    // output. Both are read under the same rules: no network, no DTD, no entity substitution.
+    enum class E_content
+    {
+        data,
+        styleSheet,
+    };
+
     // Replace the content by the parsed file or text. On failure the content is unchanged and
     // the error says why ("path:line: reason").
-    bool F_loadFile(const std::string& path, std::string& error);
+    bool F_loadFile(const std::string& path, std::string& error, E_content content = E_content::data);
     bool F_loadText(const std::string& text, std::string& error);
 
     // Writes the document indented, converted to the encoding (unrepresentable characters become
@@ -53,6 +62,8 @@ class CXmlDocument
 
     // The libxml2 document, for the layer's own extensions.
     _xmlDoc* F_native() const { return m_document; }
+    // Hands the libxml2 document over to the caller, who frees it; the object holds none after.
+    _xmlDoc* F_releaseNative();
 
   private:
     void P_replace(_xmlDoc* document);

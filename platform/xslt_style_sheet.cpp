@@ -15,19 +15,11 @@
 #include <memory>
 #include <mutex>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace Platform
 {
 
 namespace
 {
-
-// Entities are substituted as XSLT expects; no external DTD is read and nothing comes from the
-// network. Parser messages are collected, not printed.
-constexpr int c_parseOptions =
-    XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // The messages of the call under way on this thread; none outside a call.
 thread_local std::string* s_messages = nullptr;
@@ -47,13 +39,15 @@ void P_collectMessage(void* /*context*/, const char* format, ...)
 
 xsltDocLoaderFunc s_libraryLoader = nullptr;
 
-// Documents that a sheet imports or reads go through libxslt's loader with the network refused
-// and the parser quiet.
+// Documents that a sheet imports or reads go through libxslt's loader under the rules of every
+// other XML input: no network, no DTD, no entity substitution (libxslt asks for all three), the
+// parser quiet.
 xmlDocPtr F_loadDocument(const xmlChar* uri, xmlDictPtr dictionary, int options, void* context,
                          xsltLoadType type)
 {
     options |= XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    options &= ~(XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID);
+    options &=
+        ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_HUGE);
     return s_libraryLoader(uri, dictionary, options, context, type);
 }
 
@@ -126,10 +120,6 @@ struct _S_documentDeleter
 {
     void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
 };
-struct _S_parserDeleter
-{
-    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
-};
 
 } // namespace
 
@@ -150,34 +140,21 @@ bool CXsltStyleSheet::F_loadFile(const std::string& path, std::string& error)
     std::string messages;
     CMessageScope scope(messages);
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        error = path + ": cannot be opened";
+    // Read as every other XML file, its blank text kept; a sheet that declares entities is refused
+    // as the readers of data refuse it, since its references are never expanded here.
+    CXmlDocument document;
+    if (!document.F_loadFile(path, error, CXmlDocument::E_content::styleSheet) ||
+        !document.F_checkNoEntityDeclarations(error))
         return false;
-    }
-    std::unique_ptr<xmlParserCtxt, _S_parserDeleter> parser(xmlNewParserCtxt());
-    // The path is the base of the sheet's relative imports.
-    std::unique_ptr<xmlDoc, _S_documentDeleter> document(
-        parser ? xmlCtxtReadFd(parser.get(), fd, path.c_str(), nullptr, c_parseOptions) : nullptr);
-    ::close(fd);
-    if (!document)
-    {
-        const xmlError* last = parser ? xmlCtxtGetLastError(parser.get()) : nullptr;
-        error =
-            path + ": " +
-            (last != nullptr && last->message != nullptr ? F_trimmed(last->message) : std::string("not XML"));
-        return false;
-    }
     // On success the sheet owns the document; on failure it is still the caller's.
-    m_styleSheet = xsltParseStylesheetDoc(document.get());
+    m_styleSheet = xsltParseStylesheetDoc(document.F_native());
     if (m_styleSheet == nullptr)
     {
         error =
             path + ": " + (messages.empty() ? std::string("not a valid style sheet") : F_trimmed(messages));
         return false;
     }
-    document.release();
+    document.F_releaseNative();
     if (m_styleSheet->errors != 0)
     {
         error =

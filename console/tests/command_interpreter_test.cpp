@@ -238,6 +238,16 @@ TEST_F(CommandFiles, CallRunsAFileAndItsQuitEndsOnlyTheFile)
     EXPECT_EQ(run.m_starts, 1);
 }
 
+TEST_F(CommandFiles, CallCutsALongLineAndRunsTheNextOnes)
+{
+    // A line of megabytes is cut as one of standard input is; its rest is passed over.
+    const std::string path =
+        F_write("long.txt", "echo " + std::string(8 << 20, 'a') + "\necho next\necho last");
+    const _S_run run = F_run("call " + path + "\necho after\n", false);
+    EXPECT_EQ(run.m_output, std::string(1018, 'a') + "\nnext\nlast\nafter\n");
+    EXPECT_EQ(run.m_error, "");
+}
+
 TEST_F(CommandFiles, CallOfAFileThatCallsItselfStopsAtTheDepthLimit)
 {
     const std::string path = (m_folder / "self.txt").string();

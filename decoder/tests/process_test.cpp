@@ -70,7 +70,8 @@ TEST_F(DecoderProcess, RemoteRunDecodesAcrossGarbageAndEndsByItself)
     EXPECT_GE(count, 20u);
 }
 
-TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirReport)
+// A log with telegrams of the three families, their configurations included.
+PelkorTest::T_bytes F_threeFamilyLog()
 {
     PelkorTest::T_bytes log = PelkorTest::F_configurationCycle();
     PelkorTest::P_append(log, PelkorTest::F_imuLog(10, 1000000, 300, 100.0, 2023, 5, 14, 1000000));
@@ -82,7 +83,12 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirRep
         PelkorTest::P_append(log, PelkorTest::F_usblBeaconPosition(1684000001 + 2 * i, 0));
         PelkorTest::P_append(log, PelkorTest::F_haldorDepth(1684000000 + i, 0));
     }
-    const std::string input = m_folder.F_write("mission.log", log);
+    return log;
+}
+
+TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirReport)
+{
+    const std::string input = m_folder.F_write("mission.log", F_threeFamilyLog());
     CChild child(
         {PELKOR_DECODE_PROGRAM, "/remote", "/f", "qdf", "/decipher", "no", "/o", F_outputPath(), input});
     std::string lines;
@@ -114,6 +120,41 @@ TEST_F(DecoderProcess, RemoteQdfRunWritesTheInsUsblAndHaldorDataFilesAndTheirRep
                         "\" from=\"2023-05-13T17:46:40.000\" to=\"2023-05-13T17:46:44.000\"/>"),
               std::string::npos)
         << text;
+    // Each configuration log rendered with the sheet shipped beside the program, its values on the
+    // page.
+    const std::string usblPage = PelkorTest::F_readFile((folder / "out-usbl.conf.html").string());
+    for (const char* expected : {"<title>USBL configuration</title>", "Sound velocity profile", "1500"})
+        EXPECT_NE(usblPage.find(expected), std::string::npos) << expected << "\n" << usblPage;
+    const std::string haldorPage = PelkorTest::F_readFile((folder / "out-haldor.conf.html").string());
+    for (const char* expected : {"<title>Haldor configuration</title>", "Beacons", "yx3x2"})
+        EXPECT_NE(haldorPage.find(expected), std::string::npos) << expected << "\n" << haldorPage;
+}
+
+TEST_F(DecoderProcess, WithoutItsStyleSheetsTheProgramWritesTheLogsAndNoPage)
+{
+    // The program alone in a folder, as installed without its data files.
+    const std::filesystem::path bare = m_folder.F_folder() / "bare";
+    std::filesystem::create_directory(bare);
+    const std::filesystem::path program = bare / "PelkorDecode";
+    std::error_code linked;
+    std::filesystem::create_hard_link(PELKOR_DECODE_PROGRAM, program, linked);
+    if (linked)
+        std::filesystem::copy_file(PELKOR_DECODE_PROGRAM, program);
+    const std::string input = m_folder.F_write("mission.log", F_threeFamilyLog());
+    CChild child({program.string(), "/remote", "/f", "qdf", "/decipher", "no", "/o", F_outputPath(), input});
+    std::string lines;
+    std::string error;
+    EXPECT_EQ(child.F_finish(lines, error), 0) << lines;
+    EXPECT_EQ(lines.find("message error"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("xsl"), std::string::npos) << lines;
+    const std::filesystem::path folder = m_folder.F_folder();
+    for (const char* family : {"usbl", "haldor"})
+    {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / ("out-" + std::string(family) + ".conf.xml")));
+        EXPECT_FALSE(std::filesystem::exists(folder / ("out-" + std::string(family) + ".conf.html")));
+    }
+    EXPECT_EQ(PelkorTest::F_readFile((folder / "out.log.xml").string()).find(".conf.html"),
+              std::string::npos);
 }
 
 TEST_F(DecoderProcess, ProtectedTelegramsWithoutCipherAreLeftOutAndCounted)

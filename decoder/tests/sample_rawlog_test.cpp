@@ -197,6 +197,11 @@ TEST(SampleRawLog, DecodedSampleMissionEqualsTheMission)
                                  "vehicleDynamics=\"maritime\"", "timeSynchro=\"timeOnly\"",
                                  "<roughMisalignment>front-left-top</roughMisalignment>"})
         EXPECT_NE(configuration.find(expected), std::string::npos) << expected << "\n" << configuration;
+    // Its page, rendered with the sheet beside the program, shows the same values.
+    const std::string page = PelkorTest::F_readFile(base + "/decoded-ins.conf.html");
+    for (const char* expected : {"<title>INS configuration</title>", "<td>vesker</td>", "<td>SAMPLE</td>",
+                                 "<td>maritime</td>", "<td>front-left-top</td>", "Aiding sensors"})
+        EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
     const std::string result = base + "/decoded-ins.qdf";
 
     // Both time lines start at the first IMU frame, which is also the first UTC second.

@@ -103,6 +103,40 @@ TEST_F(OutputFilesTest, AnOutputThatIsAnInputIsFoundByIdentityOrNormalisedPath)
     EXPECT_EQ(both.m_output, F_path("hard.qdf"));
 }
 
+TEST_F(OutputFilesTest, TheProgramsOwnFilesAreRefusedAsOutputs)
+{
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const std::string tag = std::to_string(::getpid());
+    // Files beside the program: its own data files and one that is not.
+    const struct
+    {
+        std::string name;
+        bool own;
+    } beside[] = {
+        {program.filename().string() + ".conf-" + tag + ".xml", true},
+        {"schema-" + tag + ".xsd", true},
+        {"sheet-" + tag + ".html.xsl", true},
+        {"result-" + tag + ".qdf", false},
+    };
+    for (const auto& file : beside)
+        std::ofstream(program.parent_path() / file.name) << "x";
+    const _S_outputPathFault self = F_checkOutputPaths({program.string()}, {});
+    EXPECT_EQ(self.m_kind, _S_outputPathFault::outputIsInput);
+    EXPECT_EQ(self.m_input, program.string());
+    for (const auto& file : beside)
+    {
+        const std::string path = (program.parent_path() / file.name).string();
+        const _S_outputPathFault fault = F_checkOutputPaths({F_path("other.qdf"), path}, {});
+        EXPECT_EQ(fault.m_kind, file.own ? _S_outputPathFault::outputIsInput : _S_outputPathFault::none)
+            << file.name;
+        if (file.own)
+        {
+            EXPECT_EQ(fault.m_input, path);
+        }
+        fs::remove(path);
+    }
+}
+
 TEST_F(OutputFilesTest, ATemporaryFileReplacesTheOutputOnlyWhenCommitted)
 {
     const std::string output = F_write("out.sbet", "old");

@@ -171,3 +171,29 @@ TEST_F(XsltStyleSheetTest, SheetCannotReachTheNetwork)
     sheet.F_transform(m_document, output, error);
     EXPECT_FALSE(listener.F_wasReached());
 }
+
+TEST_F(XsltStyleSheetTest, EntitiesOfASheetOrOfItsImportsAreNeverExpanded)
+{
+    P_write(F_path("secret.txt"), "SECRET-CONTENT");
+    const std::string doctype = "<!DOCTYPE xsl:stylesheet [<!ENTITY inner \"INNER-EXPANDED\">"
+                                "<!ENTITY outside SYSTEM \"secret.txt\">]>\n";
+    const std::string templates = "<xsl:template match=\"/\"><out>&inner;&outside;</out></xsl:template>";
+    CXsltStyleSheet sheet;
+    std::string error;
+    P_write(F_path("entities.xsl"), "<?xml version=\"1.0\"?>\n" + doctype +
+                                        std::string(c_sheetHead).substr(22) + ">\n" + templates +
+                                        "\n</xsl:stylesheet>\n");
+    EXPECT_FALSE(sheet.F_loadFile(F_path("entities.xsl"), error));
+    EXPECT_NE(error.find("entity declarations are not accepted"), std::string::npos) << error;
+
+    // Imported, the same sheet is read without its entities: whatever it gives, not their text.
+    P_write(F_path("part.xsl"), "<?xml version=\"1.0\"?>\n" + doctype + std::string(c_sheetHead).substr(22) +
+                                    ">\n" + templates + "\n</xsl:stylesheet>\n");
+    if (F_loadSheet(sheet, "", "<xsl:import href=\"part.xsl\"/>", error))
+    {
+        std::string output;
+        sheet.F_transform(m_document, output, error);
+        EXPECT_EQ(output.find("INNER-EXPANDED"), std::string::npos) << output;
+        EXPECT_EQ(output.find("SECRET-CONTENT"), std::string::npos) << output;
+    }
+}

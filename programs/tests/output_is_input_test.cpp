@@ -1,6 +1,7 @@
 // Every program with an output named like each kind of file it reads (its data, job, template,
-// definition, schema, settings, and the names it derives from its output): refused before anything
-// is written, with both files named, every file as it was.
+// definition, schema, settings, and the names it derives from its output) or like one of its own
+// files (its executable, the data files beside it): refused before anything is written, with both
+// files named, every file as it was.
 #include "programs/tests/program_runs.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,10 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
     const std::string templateSchema = F_besideProgram(templex, "user-defined-template.xsd");
     const std::string page = F_besideProgram(trackscan, "Trackscan.template.html");
 
-    const std::vector<_S_case> cases = {
+    const std::string engineSchema = F_besideProgram(engine, "pelkor-ins-parameters.xsd");
+    const std::string styleSheet = F_besideProgram(decoder, "conf-ins.html.xsl");
+
+    std::vector<_S_case> cases = {
         {"data", {sentrel, "/remote", nmea, nmea}, nmea, nmea},
         {"settings",
          {sentrel, "/remote", nmea, F_settingsOf(sentrel)},
@@ -172,20 +176,55 @@ TEST_F(OutputIsInput, EveryProgramRefusesBeforeWritingAndNamesBothFiles)
          F_path("mission/run-fw.qdf"),
          F_path("mission/run-fw.qdf")},
         {"settings", engineRun(F_settingsOf(engine)), F_settingsOf(engine), F_settingsOf(engine)},
+        // The program's own files: its executable and the data files installed beside it.
+        {"own schema", engineRun(engineSchema), engineSchema, engineSchema},
+        {"own style sheet", decoderRun(styleSheet, "text"), styleSheet, styleSheet},
     };
+    for (const auto& [program, run] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {sentrel, {sentrel, "/remote", nmea, sentrel}},
+             {dopplin, {dopplin, "/remote", pd6, dopplin}},
+             {tabulon, tabulonRun(tabulon)},
+             {templex, templexRun(templex)},
+             {trajex, {trajex, "/remote", "/c", "demo-nav", result, trajex}},
+             {mapwright, {mapwright, "/remote", "/c", "demo-nav", "/f", "GeoJSON", result, mapwright}},
+             {trackscan, {trackscan, "/remote", result, trackscan}},
+             {decoder, decoderRun(decoder, "text")},
+             {engine, engineRun(engine)},
+         })
+        cases.push_back({"own executable", run, program, program});
     for (const _S_case& c : cases)
     {
         const std::string program = fs::path(c.m_arguments.front()).filename().string();
         SCOPED_TRACE(program + ", output over its " + c.m_kind);
         // The program's own files beside it, which it reads, are part of the files kept.
-        const std::vector<std::string> own{F_settingsOf(c.m_arguments.front()), schema, templateSchema, page};
+        const std::vector<std::string> own{F_settingsOf(c.m_arguments.front()),
+                                           schema,
+                                           templateSchema,
+                                           page,
+                                           engineSchema,
+                                           styleSheet,
+                                           c.m_arguments.front()};
         const auto before = F_snapshot(m_folder.F_folder(), own);
+        // A copy of the build tree's file that the run may replace, put back if it did, so that a
+        // failure here leaves the other tests their programs.
+        const std::string kept = F_path("kept-" + program);
+        const bool ownFile = c.m_kind.rfind("own ", 0) == 0;
+        if (ownFile)
+            fs::copy_file(c.m_output, kept, fs::copy_options::overwrite_existing);
         const Exporters_Test::_S_childRun run =
             Exporters_Test::F_runChild(c.m_arguments, std::chrono::seconds(120));
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("the output file " + c.m_output + " is the input file " + c.m_input),
                   std::string::npos)
             << run.output << run.error;
+        if (ownFile && F_fingerprint(c.m_output) != F_fingerprint(kept))
+        {
+            ADD_FAILURE() << c.m_output << " was replaced";
+            fs::copy_file(kept, c.m_output, fs::copy_options::overwrite_existing);
+            fs::permissions(c.m_output, fs::status(kept).permissions());
+        }
+        if (ownFile)
+            fs::remove(kept);
         EXPECT_EQ(F_snapshot(m_folder.F_folder(), own), before);
         EXPECT_TRUE(F_partials(fs::path(c.m_output).parent_path().string()).empty());
     }
