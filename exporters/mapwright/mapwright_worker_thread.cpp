@@ -4,6 +4,7 @@
 #include "exporters/common/exporter_options.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
+#include "exporters/mapwright/checked_gdal_files.h"
 #include "exporters/mapwright/mapwright_messages.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
@@ -345,8 +346,12 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         P_send(c_error, MessageId::outputCreateFailed, {output, error});
         return E_exportResult::failed;
     }
+    const CCheckedGdalFiles checkedFiles(fs::absolute(folder.F_getPath()).lexically_normal().string());
     GDALDataset* dataSource =
-        driver->Create(folder.F_getTemporaryPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+        driver->Create(CCheckedGdalFiles::F_checkedPath(
+                           fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string())
+                           .c_str(),
+                       0, 0, 0, GDT_Unknown, nullptr);
     if (!dataSource)
     {
         P_send(c_error, MessageId::outputCreateFailed,
@@ -384,6 +389,15 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     if (result == E_exportResult::succeeded && gdalErrors.F_hasFailed())
     {
         P_send(c_error, MessageId::outputCloseFailed, {gdalErrors.F_getText()});
+        result = E_exportResult::failed;
+    }
+    // A write that did not reach the file, which the format's writer may not have noticed.
+    std::string failedPath;
+    std::string failure;
+    if (result == E_exportResult::succeeded && checkedFiles.F_getFailure(failedPath, failure))
+    {
+        P_send(c_error, MessageId::outputCommitFailed,
+               {Platform::CTemporaryFile::F_finalPathOf(failedPath), failure});
         result = E_exportResult::failed;
     }
 
