@@ -19,7 +19,7 @@ class CTrackscanApp : public Application::CConsoleApp
     static constexpr int c_exitSuccess = 0;
     static constexpr int c_exitCommandLine = -1;
     static constexpr int c_exitFailed = 2;
-    // The report was written to its end, but an input ended before its data did (warned).
+    // The report was written to its end, but input data were lost on the way (warned).
     static constexpr int c_exitIncomplete = 4;
 
     CTrackscanApp(int argumentCount, const char* const* arguments);

@@ -72,16 +72,15 @@ class CUdtInputFiles
                                                  const std::string& label);
 
     // The UTC date-time at which the file's time tags are zero, from its first UTC packet (definition
-    // id 7, versions 1 to 3) among the first maxPacketCount packet heads; the file's position is kept.
-    // True with an invalid origin when there is none within reach; false when a head is not a packet
-    // head ("$$" and a size of at least 28), a packet cannot be read or the stop test answered true.
+    // id 7, versions 1 to 3) among the first maxPacketCount packets, damaged bytes passed; the file's
+    // position is kept. True with an invalid origin when there is none within reach; false when the
+    // UTC packet cannot be read or the stop test answered true.
     static bool F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, uint32_t maxPacketCount,
                                   const TStopTest& stopTest, Tools_DateTime::CDateTime& origin);
 
-    // The inserts of the warning on each channel of the engine that its file cut short: the file's
-    // path, the channel's name, the time of its last packet read in seconds ("%.3f"; "0" when none
-    // was read) and the file's size in bytes.
-    std::vector<std::vector<std::string>> F_describeCutShortChannels(const CUdtDataEngine& engine) const;
+    // The warnings on what the engine's channel readings lost since its start, file after file in
+    // identifier order (Storage_Qdf::F_describeLosses): files cut short, damage passed.
+    std::vector<Storage_Qdf::_S_qdfLossWarning> F_describeLosses(const CUdtDataEngine& engine) const;
 
     Business_Processing::CQdfDataFile* F_findDataFile(const std::string& identifier) const;
     Storage_Qdf::CQdfFile* F_findOpenFile(const std::string& identifier) const;

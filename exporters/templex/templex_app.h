@@ -19,7 +19,7 @@ class CTemplexApp : public Application::CConsoleApp
     static constexpr int c_exitSuccess = 0;
     static constexpr int c_exitCommandLine = -1;
     static constexpr int c_exitFailed = 2;
-    // The export ran to its end, but an input ended before its data did (warned).
+    // The export ran to its end, but input data were lost on the way (warned).
     static constexpr int c_exitIncomplete = 4;
 
     CTemplexApp(int argumentCount, const char* const* arguments);
