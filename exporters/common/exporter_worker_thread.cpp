@@ -56,6 +56,8 @@ int CExporterWorkerThread::F_exitCodeOf(E_exportResult result)
         return 2;
     case E_exportResult::stopped:
         return 3;
+    case E_exportResult::incomplete:
+        return 4;
     case E_exportResult::none:
     case E_exportResult::succeeded:
         break;

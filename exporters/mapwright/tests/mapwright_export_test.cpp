@@ -306,16 +306,28 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
               1u);
     std::filesystem::remove(m_folder.F_path("track.dbf"));
     EXPECT_EQ(F_readFile(m_folder.F_path("result.qdf")), before);
-
-    // A file cut short: an error, and the earlier output stays.
-    std::ofstream(m_folder.F_path("track.geojson")) << "earlier";
-    std::filesystem::resize_file(m_folder.F_path("result.qdf"), before.size() - 50);
-    parameters = _S_mapwrightParameters();
-    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 failed to read packet data"), 1u);
-    EXPECT_EQ(F_readFile(m_folder.F_path("track.geojson")), "earlier");
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.shp")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 1);
+}
+
+// Damaged or cut inputs: the points the file still holds are exported, none with a wrong date, and
+// what was lost is said, file, bytes and reason; the export ends incomplete (exit code 4).
+TEST_F(MapwrightExportTest, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid)
+{
+    std::ofstream(m_folder.F_path("track.geojson")) << "earlier";
+    for (const _S_damagedResult& damaged : F_writeDamagedResults(m_folder.F_folder().string(), F_origin()))
+    {
+        SCOPED_TRACE(damaged.name);
+        _S_mapwrightParameters parameters;
+        parameters.inputPath = damaged.path;
+        EXPECT_EQ(F_export(parameters), E_exportResult::incomplete);
+        std::vector<std::string> warnings;
+        for (const std::string& message : m_notifier->F_messages())
+            if (message.rfind("1 the input file ", 0) == 0)
+                warnings.push_back(message.substr(2));
+        EXPECT_EQ(warnings, damaged.warnings);
+        EXPECT_EQ(F_pointsDatedIn(F_readFile(m_folder.F_path("track.geojson"))), damaged.kept);
+    }
 }
 
 TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
