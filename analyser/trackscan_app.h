@@ -16,7 +16,7 @@ class CTrackscanApp : public Application::CConsoleApp
   public:
     // Exit codes: the report was written (or the analysis was stopped, or never started); the
     // command line was refused (after the usage); the analysis failed; the report was written to
-    // its end, but an input ended before its data did (warned).
+    // its end, but input data were lost on the way (warned).
 
     CTrackscanApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

@@ -1,6 +1,7 @@
 #include "analyser/trackscan_messages.h"
 
 #include "console/message_catalogue.h"
+#include "qdf/qdf_checked_channel_reader.h"
 
 namespace Application_Trackscan
 {
@@ -59,8 +60,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {43, "the data of the file %1 could not be read: the report holds no record."},
     {50, "the output file %1 is a folder; nothing is written."},
     {51, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
-    {60, "the input file %1 is cut short: its channel %2 goes on beyond the end of the file (%4 bytes), "
-         "so its data after %3 s are lost."},
+    {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
+    {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
+    {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},
+    {63, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutBeforeFirstPacket)},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));
 

@@ -143,20 +143,21 @@ int CTrackscanWorkerThread::Run()
     {
         _S_analysis analysis(*this);
         F_runSteps(analysis);
-        P_reportCutShortInputs(analysis);
+        P_reportInputLosses(analysis);
     }
     m_settings.reset();
     P_finish();
     return 0;
 }
 
-void CTrackscanWorkerThread::P_reportCutShortInputs(_S_analysis& analysis)
+void CTrackscanWorkerThread::P_reportInputLosses(_S_analysis& analysis)
 {
-    // A report that ends where its input file was cut would look complete.
-    for (const std::vector<std::string>& inserts :
-         analysis.m_inputs.F_describeCutShortChannels(analysis.m_engine))
+    // A report that ends where its input file was cut, or passed damaged bytes, would look complete.
+    for (const Storage_Qdf::_S_qdfLossWarning& warning :
+         analysis.m_inputs.F_describeLosses(analysis.m_engine))
     {
-        P_send(E_warning, MessageId::inputCutShort, TMessageInserts(inserts.begin(), inserts.end()));
+        P_send(E_warning, MessageId::inputLosses + static_cast<uint32_t>(warning.kind),
+               TMessageInserts(warning.inserts.begin(), warning.inserts.end()));
         m_incomplete = true;
     }
 }

@@ -95,7 +95,7 @@ class CTrackscanWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_run = parameters; }
     // True when the last analysis ended on an error and wrote no complete report.
     bool F_hasFailed() const { return m_failed.load(); }
-    // True when the last report ends early because an input file was cut short (warned).
+    // True when the last report lost input data: an input file cut short, damage passed (warned).
     bool F_isIncomplete() const { return m_incomplete.load(); }
 
     static std::string F_getProgramPath();
@@ -142,7 +142,7 @@ class CTrackscanWorkerThread : public Tools::CThread
     struct _S_analysis;
 
     bool F_runSteps(_S_analysis& analysis);
-    void P_reportCutShortInputs(_S_analysis& analysis);
+    void P_reportInputLosses(_S_analysis& analysis);
     bool F_checkOutputAgainstInputs(const _S_analysis& analysis);
     bool F_locateTemplate();
     void P_sortChannels(_S_analysis& analysis);

@@ -68,11 +68,12 @@ bool CQdfChannel::F_walkToChannel(std::uint64_t position, std::uint64_t& found, 
             if (!m_file->F_setPosition(position + 1) || !m_file->F_readNextPacket(next))
             {
                 if (!m_file->F_isCutByEnd(position))
-                    m_file->P_setDamaged();
+                    m_file->P_setDamaged(E_qdfDamage::noPacket, position, m_file->F_getKnownEndPosition());
                 return false;
             }
-            m_file->P_setDamaged();
-            position = m_file->F_getPosition();
+            const std::uint64_t nextPosition = m_file->F_getPosition();
+            m_file->P_setDamaged(E_qdfDamage::noPacket, position, nextPosition);
+            position = nextPosition;
             continue;
         }
         if (head.channelId == F_getId())
@@ -125,7 +126,7 @@ bool CQdfChannel::F_stepBackToChannel(std::uint64_t position, std::uint64_t& fou
             if (!F_scanBack(position, start, candidate))
                 return false;
             if (fromPacket)
-                m_file->P_setDamaged();
+                m_file->P_setDamaged(E_qdfDamage::noPacket, start + candidate.size, position);
         }
         fromPacket = true;
         if (candidate.channelId == F_getId())
@@ -151,7 +152,7 @@ bool CQdfChannel::F_findPreviousPacket(std::uint64_t& found, _S_qdfPacketHead& h
             return true;
         }
         // A link that does not lead to the packet of this channel before the cursor.
-        m_file->P_setDamaged();
+        m_file->P_setDamaged(E_qdfDamage::brokenLink, m_cursor, m_previousPacket);
     }
     // Step back from the cursor.
     if (bytes)
@@ -228,7 +229,7 @@ bool CQdfChannel::F_readNextPacketSlow(void* buffer, std::uint32_t bufferSize, s
                 previous.channelId == F_getId() &&
                 F_walkToChannel(m_previousPacket + previous.size, position, packetHead, &bytes);
         if (found || damagedLink)
-            m_file->P_setDamaged();
+            m_file->P_setDamaged(E_qdfDamage::brokenLink, m_previousPacket, m_cursor);
     }
     if (!found || !F_readPayload(position, packetHead, bytes, buffer, bufferSize, countRead))
         return P_restorePosition(false);
@@ -405,7 +406,7 @@ bool CQdfChannel::F_findLastPacket(std::uint64_t& found, _S_qdfPacketHead& head)
     {
         // The bytes after the last valid packet: a packet cut off by the end, or damage.
         if (!m_file->F_isCutByEnd(position + head.size))
-            m_file->P_setDamaged();
+            m_file->P_setDamaged(E_qdfDamage::noPacket, position + head.size, end);
     }
     else
         return false;

@@ -56,7 +56,7 @@ bool CQdfFile::F_open(const std::string& path, int mode)
         return false;
     }
     m_dataStart = 0;
-    m_damaged = false;
+    P_clearDamaged();
     m_writeStates.clear();
     m_writeStateIndexes.clear();
     m_lastWriteState = 0;

@@ -12,12 +12,29 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Storage_Qdf
 {
 
 class CQdfChannel;
+
+// What a channel read passed to go on with the next valid packet.
+enum class E_qdfDamage : std::uint8_t
+{
+    noPacket,   // bytes that form no valid packet, between packets
+    brokenLink, // a link between two packets of a channel that leads to no packet linking back
+};
+
+// One place of damage passed: for noPacket the bytes [from, to); for brokenLink the packet whose link
+// failed (from) and where the link led (to).
+struct _S_qdfDamage
+{
+    E_qdfDamage kind = E_qdfDamage::noPacket;
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+};
 
 // Which build of the library a file object behaves as. Both read and write identical files.
 enum class E_qdfFileAccess
@@ -208,9 +225,25 @@ class CQdfFile
     // (backwards), so the packets returned are sound but some may be missing. A packet cut off by
     // the end of the file (a truncated file, or one still being written) is the end of the data,
     // not damage. Cleared by F_open and P_clearDamaged.
-    bool F_isDamaged() const { return m_damaged; }
-    void P_setDamaged() { m_damaged = true; }
-    void P_clearDamaged() { m_damaged = false; }
+    bool F_isDamaged() const { return m_damageCount != 0; }
+    // Each place of damage passed counts, and waits to be taken (F_takeDamages) by the reader that
+    // wants to say where it lost data; places beyond kMaxPendingDamages are only counted.
+    void P_setDamaged(E_qdfDamage kind, std::uint64_t from, std::uint64_t to)
+    {
+        ++m_damageCount;
+        if (m_pendingDamages.size() < kMaxPendingDamages)
+            m_pendingDamages.push_back({kind, from, to});
+    }
+    std::uint64_t F_getDamageCount() const { return m_damageCount; }
+    // The places passed since the last take, oldest first; they are no longer pending.
+    std::vector<_S_qdfDamage> F_takeDamages() { return std::exchange(m_pendingDamages, {}); }
+    bool F_hasPendingDamages() const { return !m_pendingDamages.empty(); }
+    void P_clearDamaged()
+    {
+        m_damageCount = 0;
+        m_pendingDamages.clear();
+    }
+    static constexpr std::size_t kMaxPendingDamages = 64;
     // True when the bytes at position are the start of a packet cut off by the end known to this
     // object: a head "$$" whose size reaches beyond the end, or the first bytes of such a head.
     // Moves the position.
@@ -315,7 +348,8 @@ class CQdfFile
     std::size_t m_lastWriteState = 0;
     std::chrono::steady_clock::time_point m_lastFlush;
     std::chrono::milliseconds m_flushPeriod;
-    bool m_damaged = false;
+    std::uint64_t m_damageCount = 0;
+    std::vector<_S_qdfDamage> m_pendingDamages;
 };
 
 } // namespace Storage_Qdf

@@ -69,8 +69,9 @@ bool F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, std::uint32_t maxPacketCount
     if (utcChannel == nullptr)
         return true;
 
-    // Heads only, from the start of the data, payloads skipped by their sizes.
-    const std::uint64_t end = file.F_getEndPosition();
+    // Packet by packet from the start of the data, each frame checked, payloads skipped by their
+    // sizes. Damaged bytes are passed to the next sound packet: the channel readings say what they
+    // lose there.
     std::uint64_t position = file.F_getDataStartPosition();
     bool found = false;
     for (std::uint32_t count = 0; count < maxPacketCount; ++count)
@@ -78,20 +79,18 @@ bool F_searchUtcOrigin(Storage_Qdf::CQdfFile& file, std::uint32_t maxPacketCount
         if (stopRequested && stopRequested())
             return false;
         Storage_Qdf::_S_qdfPacketHead head;
-        if (position >= end || end - position < Storage_Qdf::_S_qdfPacketHead::kSize ||
-            !file.F_setPosition(position) || !file.F_readPacketHead(head))
-            return true;
-        // A damaged head ends the search: its size cannot be trusted to reach the next one.
-        if (!head.F_isPlausible())
-            return false;
+        if (!file.F_readValidPacketAt(position, head))
+        {
+            // The end of the data, a packet cut by it, or damage.
+            if (!file.F_setPosition(position + 1) || !file.F_readNextPacket(head))
+                return true;
+            position = file.F_getPosition();
+        }
         if (head.channelId == utcChannel->F_getId())
         {
             found = true;
             break;
         }
-        // A packet that runs past the end is the end of the data.
-        if (head.size > end - position)
-            return true;
         position += head.size;
     }
     if (!found)

@@ -10,7 +10,9 @@
 #include "foundation/process_pipe.h"
 #include "foundation/tests/process_test_support.h"
 #include "qdf/qdf_channel.h"
+#include "qdf/qdf_checked_channel_reader.h"
 #include "qdf/qdf_file.h"
+#include "qdf/tests/support/qdf_fixture_writer.h"
 #include "storage_xml/project/project_storage.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -536,6 +539,52 @@ TEST(TrackscanMission, InputCutShortIsWarnedAndExitsWithFour)
               std::string::npos)
         << result.m_output;
     EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.F_path("report.html")));
+}
+
+// Damaged bytes and a record whose date was damaged: the report is written from the sound records,
+// the losses are said with the file, the bytes and the reason, and the exit code is 4.
+TEST(TrackscanMission, DamagedInputIsWarnedAndExitsWithFour)
+{
+    const std::vector<_S_epoch> epochs = F_simulateMission(300);
+    const struct
+    {
+        const char* name;
+        std::function<std::string(const std::string& path, const std::vector<std::uint64_t>& navigation)>
+            damage;
+    } cases[] = {
+        {"a date late",
+         [&epochs](const std::string& path, const std::vector<std::uint64_t>& navigation)
+         {
+             EXPECT_TRUE(
+                 Qdf_Test::F_overwriteDate(path, navigation[150], epochs[150].m_ticks + 4'200'000'000));
+             return "message warning \"the input file " + path + " is damaged at bytes " +
+                    std::to_string(navigation[150]) + " to " + std::to_string(navigation[150] + 140) +
+                    " (a record dated out of time order): its channel dive-nav loses 1 record between " +
+                    Storage_Qdf::F_fileSecondsText(epochs[149].m_ticks) + " s and " +
+                    Storage_Qdf::F_fileSecondsText(epochs[151].m_ticks) + " s.\"\r\n";
+         }},
+        {"bytes overwritten",
+         [](const std::string& path, const std::vector<std::uint64_t>& navigation)
+         {
+             EXPECT_TRUE(
+                 Qdf_Test::F_overwrite(path, navigation[100] + 10, std::vector<std::uint8_t>(400, 0xAA)));
+             return "message warning \"the input file " + path + " is damaged at bytes " +
+                    std::to_string(navigation[100]) + " to ";
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CSandbox sandbox(c_missionSettings);
+        P_writeMission(sandbox, epochs);
+        const std::string path = sandbox.F_path("dive-ins.qdf").string();
+        const std::string said = c.damage(path, Qdf_Test::F_packetPositions(path, "dive-nav"));
+        const _S_result result = sandbox.F_run({"/remote", "dive-ins.qdf", "report.html"});
+        EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+        EXPECT_NE(result.m_output.find(said), std::string::npos) << result.m_output;
+        EXPECT_NE(result.m_output.find("its channel dive-nav loses "), std::string::npos) << result.m_output;
+        EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.F_path("report.html")));
+    }
 }
 
 // A recording of the INS: IMU, two GPS, one DVL and the INS navigation with its status words.

@@ -1,6 +1,7 @@
 #include "business/data_io/udt_data_engine.h"
 
 #include "qdf/qdf_byte_order.h"
+#include "qdf/qdf_checked_channel_reader.h"
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_packet_def.h"
 
@@ -53,12 +54,14 @@ bool F_firstFieldTicks(const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t& 
 struct CUdtDataEngine::_S_reader
 {
     explicit _S_reader(Storage_Qdf::CQdfChannel& channel, const CDateTimeSpan& shift)
-        : m_channel(&channel), m_shift(shift)
+        : m_channel(&channel), m_shift(shift), m_checked(channel, channel.F_getPacketDef().F_getTotalSize())
     {
     }
 
     Storage_Qdf::CQdfChannel* m_channel;
     CDateTimeSpan m_shift;
+    // The channel's records in time order, damage passed and accounted for.
+    Storage_Qdf::CQdfCheckedChannelReader m_checked;
     // Both buffers are created once and swapped, never reallocated while the export runs.
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_current;
     std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> m_next;
@@ -70,9 +73,6 @@ struct CUdtDataEngine::_S_reader
     CDateTimeSpan m_nextTime = F_invalidTime();
     // A following packet could not be read: the channel holds no more for this pass.
     bool m_ended = false;
-    // The read stopped because the file ends before the channel does; the time of the last packet read.
-    bool m_cutShort = false;
-    CDateTimeSpan m_lastTime = F_invalidTime();
 
     bool F_hasValidCurrent() const { return m_hasCurrent && m_currentTime.F_isValid(); }
     bool F_hasValidNext() const { return m_hasNext && m_nextTime.F_isValid(); }
@@ -257,32 +257,24 @@ bool CUdtDataEngine::F_readPacket(_S_reader& reader, bool intoNext)
     bool& holds = intoNext ? reader.m_hasNext : reader.m_hasCurrent;
     CDateTimeSpan& time = intoNext ? reader.m_nextTime : reader.m_currentTime;
     Storage_Qdf::_S_qdfPacketHead& head = intoNext ? reader.m_nextHead : reader.m_currentHead;
-    uint32_t countRead = 0;
-    const uint32_t size = buffer->F_getSize();
-    if (size == 0 || !reader.m_channel->F_readNextPacket(buffer->F_getData(), size, countRead, &head) ||
-        countRead != size)
+    if (buffer->F_getSize() == 0 || reader.m_checked.F_readNext(buffer->F_getData(), &head) !=
+                                        Storage_Qdf::CQdfCheckedChannelReader::E_read::record)
     {
-        if (countRead == 0 && size != 0 && reader.m_channel->F_isCutShort())
-            reader.m_cutShort = true;
         holds = false;
         time = F_invalidTime();
         return false;
     }
     holds = true;
     time = reader.F_timeOf(*buffer);
-    if (time.F_isValid())
-        reader.m_lastTime = time;
     return true;
 }
 
-std::vector<CUdtDataEngine::_S_cutChannel> CUdtDataEngine::F_getCutShortChannels() const
+std::vector<CUdtDataEngine::_S_channelReading> CUdtDataEngine::F_getChannelReadings() const
 {
-    std::vector<_S_cutChannel> cut;
+    std::vector<_S_channelReading> readings;
     for (const auto& reader : m_readers)
-        if (reader->m_cutShort)
-            cut.push_back({reader->m_channel, reader->m_lastTime,
-                           reader->m_channel->F_getFile().F_getKnownEndPosition()});
-    return cut;
+        readings.push_back({&reader->m_checked, reader->m_shift});
+    return readings;
 }
 
 bool CUdtDataEngine::F_start()
@@ -299,12 +291,7 @@ bool CUdtDataEngine::F_start()
     for (const auto& entry : m_entries)
         entry->m_hasValue = false;
     for (const auto& reader : m_readers)
-    {
         reader->P_drop();
-        // What the end of a channel found stays known after the pass, until the next start.
-        reader->m_cutShort = false;
-        reader->m_lastTime = F_invalidTime();
-    }
     if (m_primary != nullptr)
     {
         Storage_Qdf::_S_qdfPacketHead first;
@@ -315,9 +302,10 @@ bool CUdtDataEngine::F_start()
             m_lastIndex = last.index;
         }
     }
+    // What a reading lost, or found cut short, stays known after the pass, until the next start.
     for (const auto& reader : m_readers)
     {
-        if (!reader->m_channel->F_readFirstPacket())
+        if (!reader->m_checked.F_start())
             continue;
         if (F_readPacket(*reader, false) && !F_readPacket(*reader, true))
             reader->m_ended = true;

@@ -10,6 +10,7 @@
 #include "foundation/business_object.h"
 #include "foundation/date_time_span.h"
 #include "qdf/qdf_channel.h"
+#include "qdf/qdf_checked_channel_reader.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_fixed_size_packet.h"
 
@@ -90,16 +91,14 @@ class CUdtDataEngine : public Business::CBusinessObject, public IUdtLineContext
     bool F_getTransformationInputs(const CUdtCoordinateTransformation& transformation, CValue& x, CValue& y,
                                    CValue& z) const;
 
-    // A channel whose reading stopped because its file ends before the channel does (a file cut
-    // short): the time of its last packet read (invalid when none was) and the size of the file.
-    struct _S_cutChannel
+    // The reading of each channel reader since F_start, in the order of the readers: what it lost to
+    // damage and whether it found its file cut short, with the shift of its times.
+    struct _S_channelReading
     {
-        const Storage_Qdf::CQdfChannel* m_channel = nullptr;
-        Tools_DateTime::CDateTimeSpan m_lastTime;
-        std::uint64_t m_fileSize = 0;
+        const Storage_Qdf::CQdfCheckedChannelReader* m_reading = nullptr;
+        Tools_DateTime::CDateTimeSpan m_shift;
     };
-    // The channels found cut short since F_start, in the order of their readers.
-    std::vector<_S_cutChannel> F_getCutShortChannels() const;
+    std::vector<_S_channelReading> F_getChannelReadings() const;
 
     // The line context of the record's fields: a data-source field's value or a variable field's
     // value; false when the field has none at the current packet.

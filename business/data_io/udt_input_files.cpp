@@ -196,25 +196,24 @@ Storage_Qdf::CQdfFile* CUdtInputFiles::F_findOpenFile(const std::string& identif
     return found == m_openFiles.end() ? nullptr : found->second.get();
 }
 
-std::vector<std::vector<std::string>>
-CUdtInputFiles::F_describeCutShortChannels(const CUdtDataEngine& engine) const
+std::vector<Storage_Qdf::_S_qdfLossWarning>
+CUdtInputFiles::F_describeLosses(const CUdtDataEngine& engine) const
 {
-    std::vector<std::vector<std::string>> described;
-    for (const CUdtDataEngine::_S_cutChannel& cut : engine.F_getCutShortChannels())
+    std::vector<Storage_Qdf::_S_qdfLossWarning> warnings;
+    const std::vector<CUdtDataEngine::_S_channelReading> readings = engine.F_getChannelReadings();
+    for (const auto& [identifier, dataFile] : m_dataFiles)
     {
-        std::string path;
-        for (const auto& [identifier, dataFile] : m_dataFiles)
-            if (F_findOpenFile(identifier) == &cut.m_channel->F_getFile())
-                path = dataFile->F_getPath();
-        char seconds[48];
-        const double value =
-            cut.m_lastTime.F_isValid() ? static_cast<double>(cut.m_lastTime.F_getTicks()) / 1e7 : 0.0;
-        const auto written =
-            std::to_chars(seconds, seconds + sizeof seconds, value, std::chars_format::fixed, 3);
-        described.push_back({path, cut.m_channel->F_getName(), std::string(seconds, written.ptr),
-                             std::to_string(cut.m_fileSize)});
+        const Storage_Qdf::CQdfFile* file = F_findOpenFile(identifier);
+        std::vector<Storage_Qdf::_S_qdfCheckedReading> ofFile;
+        for (const CUdtDataEngine::_S_channelReading& reading : readings)
+            if (&reading.m_reading->F_getChannel().F_getFile() == file)
+                ofFile.push_back(
+                    {reading.m_reading, reading.m_shift.F_isValid() ? reading.m_shift.F_getTicks() : 0});
+        for (Storage_Qdf::_S_qdfLossWarning& warning :
+             Storage_Qdf::F_describeLosses(dataFile->F_getPath(), ofFile))
+            warnings.push_back(std::move(warning));
     }
-    return described;
+    return warnings;
 }
 
 } // namespace Business_DataIO

@@ -71,10 +71,9 @@ class CUdtInputFiles
     Storage_Qdf::CQdfChannel* F_getChannelReader(CUdtDataEngine& engine, const std::string& fileIdentifier,
                                                  const std::string& label);
 
-    // The inserts of the warning on each channel of the engine that its file cut short: the file's
-    // path, the channel's name, the time of its last packet read in seconds ("%.3f"; "0" when none
-    // was read) and the file's size in bytes.
-    std::vector<std::vector<std::string>> F_describeCutShortChannels(const CUdtDataEngine& engine) const;
+    // The warnings on what the engine's channel readings lost since its start, file after file in
+    // identifier order (Storage_Qdf::F_describeLosses): files cut short, damage passed.
+    std::vector<Storage_Qdf::_S_qdfLossWarning> F_describeLosses(const CUdtDataEngine& engine) const;
 
     Business_Processing::CQdfDataFile* F_findDataFile(const std::string& identifier) const;
     Storage_Qdf::CQdfFile* F_findOpenFile(const std::string& identifier) const;

@@ -27,67 +27,57 @@ E_frameResult F_readFrameAt(Storage_Qdf::CQdfFile& file, std::uint64_t position,
     return E_frameResult::packet;
 }
 
-CExporterChannelReader::CExporterChannelReader(Storage_Qdf::CQdfFile& file, Storage_Qdf::CQdfChannel& channel)
-    : m_file(file), m_channel(channel), m_payload(channel.F_getPacketDef().F_getTotalSize())
+CExporterChannelReader::CExporterChannelReader(Storage_Qdf::CQdfChannel& channel)
+    : m_reading(channel, channel.F_getPacketDef().F_getTotalSize()),
+      m_payload(channel.F_getPacketDef().F_getTotalSize())
 {
 }
 
 CExporterChannelReader::E_seekResult
-CExporterChannelReader::F_seekFirstPacket(const std::function<bool()>& stopRequested,
-                                          const std::function<void(std::uint64_t, std::uint64_t)>& progress)
+CExporterChannelReader::F_seekFirstPacket(const std::function<bool()>& stopRequested)
 {
-    std::uint64_t position = m_file.F_getPosition();
-    const std::uint64_t end = m_file.F_getEndPosition();
-    for (;;)
-    {
-        if (stopRequested && stopRequested())
-            return E_seekResult::stopped;
-        _S_qdfPacketHead head;
-        switch (F_readFrameAt(m_file, position, head))
-        {
-        case E_frameResult::endOfFile:
-            m_file.F_setPosition(position);
-            return E_seekResult::none;
-        case E_frameResult::cutShort:
-            return E_seekResult::cutShort;
-        case E_frameResult::badFrame:
-            return E_seekResult::badFrame;
-        case E_frameResult::packet:
-            break;
-        }
-        if (head.channelId == m_channel.F_getId())
-        {
-            m_firstPacket = position;
-            m_file.F_setPosition(position);
-            return E_seekResult::found;
-        }
-        position += head.size;
-        if (progress)
-            progress(position, end);
-    }
-}
-
-void CExporterChannelReader::P_moveToFirstPacket()
-{
-    m_channel.P_setPosition(m_firstPacket);
-    m_file.P_clearDamaged();
+    if (stopRequested && stopRequested())
+        return E_seekResult::stopped;
+    if (m_reading.F_start())
+        return E_seekResult::found;
+    return m_reading.F_isCutShort() ? E_seekResult::cutShort : E_seekResult::none;
 }
 
 CExporterChannelReader::E_readResult CExporterChannelReader::F_readNextPacket()
 {
-    const std::uint32_t size = static_cast<std::uint32_t>(m_payload.size());
-    std::uint32_t countRead = 0;
-    const bool read = m_channel.F_readNextPacket(m_payload.data(), size, countRead, &m_head);
-    // The QDF library passes damaged bytes to reach the next sound packet; an export must not
-    // pass them in silence, since the packets in between are lost.
-    if (m_file.F_isDamaged())
-        return E_readResult::badPacket;
-    if (read)
-        return countRead == size ? E_readResult::packet : E_readResult::badPacket;
-    // The packet read last links to one the file does not hold: the file ends before the channel.
-    // Anything else (a payload larger than the buffer, refused after the buffer was filled) is a
-    // packet that cannot be used.
-    return countRead == 0 && m_channel.F_isCutShort() ? E_readResult::cutShort : E_readResult::badPacket;
+    switch (m_reading.F_readNext(m_payload.data(), &m_head, &m_position))
+    {
+    case Storage_Qdf::CQdfCheckedChannelReader::E_read::record:
+        return E_readResult::packet;
+    case Storage_Qdf::CQdfCheckedChannelReader::E_read::cutShort:
+        return E_readResult::cutShort;
+    case Storage_Qdf::CQdfCheckedChannelReader::E_read::end:
+        break;
+    }
+    return E_readResult::end;
+}
+
+std::vector<Storage_Qdf::_S_qdfLossWarning>
+CExporterChannelReader::F_describeLosses(const std::string& path,
+                                         const Tools_DateTime::CDateTimeSpan& shift) const
+{
+    return Storage_Qdf::F_describeLosses(path, {{&m_reading, shift.F_isValid() ? shift.F_getTicks() : 0}});
+}
+
+bool F_reportLosses(
+    const CExporterChannelReader& reader, const std::string& path, const Tools_DateTime::CDateTimeSpan& shift,
+    std::uint32_t firstId,
+    const std::function<void(int, std::uint32_t, const std::vector<Platform::CMessageArg>&)>& send)
+{
+    constexpr int c_warning = 1;
+    bool sent = false;
+    for (const Storage_Qdf::_S_qdfLossWarning& warning : reader.F_describeLosses(path, shift))
+    {
+        send(c_warning, firstId + static_cast<std::uint32_t>(warning.kind),
+             std::vector<Platform::CMessageArg>(warning.inserts.begin(), warning.inserts.end()));
+        sent = true;
+    }
+    return sent;
 }
 
 } // namespace Application_Exporters

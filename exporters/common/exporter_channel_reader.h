@@ -1,11 +1,15 @@
 #pragma once
 
+#include "foundation/date_time_span.h"
+#include "platform/format_message.h"
 #include "qdf/qdf_channel.h"
+#include "qdf/qdf_checked_channel_reader.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_records.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Application_Exporters
@@ -29,57 +33,59 @@ E_frameResult F_readFrameAt(Storage_Qdf::CQdfFile& file, std::uint64_t position,
 // Reads one channel of a QDF file from its first packet to its last, packet after packet through the
 // forward links of the packet heads, without reading the packets of the other channels.
 //
-// Every packet returned has exactly the payload size of the channel's fixed-size definition. A
-// packet of another size, damaged bytes passed on the way (the QDF library then marks the file
-// damaged), or a packet that the link announces but the file does not hold (a file cut short) end
-// the reading with their own result, so that an export never ends early while looking complete.
+// Every packet returned has exactly the payload size of the channel's fixed-size definition and
+// keeps the channel's time order. Damage is passed as the QDF library's checked reading passes it
+// (Storage_Qdf::CQdfCheckedChannelReader): bytes that form no packet, broken links, packets of
+// another size and records dated out of time order are left out and accounted for, so that the
+// export goes on with what the file still holds and then says what it lost (F_describeLosses); a
+// file that ends before the channel does ends the reading with its own result.
 class CExporterChannelReader
 {
   public:
     enum class E_seekResult
     {
-        found,    // the position of the channel's first packet is known
-        none,     // the end of the file came first: the channel holds no packet
-        badFrame, // a packet frame before it is damaged
-        cutShort, // a packet before it reaches beyond the end of the file
+        found,    // the reading is on the channel's first packet
+        none,     // the channel holds no packet
+        cutShort, // the file ends inside a packet before any packet of the channel
         stopped,  // the stop test answered true
     };
     enum class E_readResult
     {
-        packet,    // F_getPayload holds the packet
-        cutShort,  // the next packet of the channel cannot be read (the file ends too early)
-        badPacket, // a packet of another size, or damaged bytes on the way
+        packet,   // F_getPayload holds the packet
+        end,      // the channel holds no further packet
+        cutShort, // the file ends before the channel does
     };
 
-    // The channel must belong to the file and have a fixed-size definition.
-    CExporterChannelReader(Storage_Qdf::CQdfFile& file, Storage_Qdf::CQdfChannel& channel);
+    // The channel must have a fixed-size definition.
+    explicit CExporterChannelReader(Storage_Qdf::CQdfChannel& channel);
 
-    // From the file's current position (the start of the data after the header), walks the packet
-    // frames of every channel until the first one of this channel; each frame is checked. The stop
-    // test runs once per packet, and so does progress (position, end of the file), which the caller
-    // throttles.
-    E_seekResult F_seekFirstPacket(const std::function<bool()>& stopRequested,
-                                   const std::function<void(std::uint64_t, std::uint64_t)>& progress);
-    std::uint64_t F_getFirstPacketPosition() const { return m_firstPacket; }
-
-    // Puts the reading on the first packet found by F_seekFirstPacket.
-    void P_moveToFirstPacket();
+    // Finds the channel's first packet from the start of the data, after the stop test.
+    E_seekResult F_seekFirstPacket(const std::function<bool()>& stopRequested);
     // Reads the channel's next packet.
     E_readResult F_readNextPacket();
 
     const std::vector<std::uint8_t>& F_getPayload() const { return m_payload; }
     const Storage_Qdf::_S_qdfPacketHead& F_getHead() const { return m_head; }
     // The position of the packet read last.
-    std::uint64_t F_getPacketPosition() const { return m_channel.F_getPreviousPacketPosition(); }
-    // True when the packet read last is the last of its channel (its forward link is 0).
-    bool F_isLastPacket() const { return m_head.distanceForward == 0; }
+    std::uint64_t F_getPacketPosition() const { return m_position; }
+
+    // The warnings on what the reading lost since F_seekFirstPacket (Storage_Qdf::F_describeLosses):
+    // the file's path as they name it, and the shift of the dates they tell.
+    std::vector<Storage_Qdf::_S_qdfLossWarning>
+    F_describeLosses(const std::string& path, const Tools_DateTime::CDateTimeSpan& shift) const;
 
   private:
-    Storage_Qdf::CQdfFile& m_file;
-    Storage_Qdf::CQdfChannel& m_channel;
+    Storage_Qdf::CQdfCheckedChannelReader m_reading;
     std::vector<std::uint8_t> m_payload;
     Storage_Qdf::_S_qdfPacketHead m_head;
-    std::uint64_t m_firstPacket = 0;
+    std::uint64_t m_position = 0;
 };
+
+// Sends the warnings of the reader's F_describeLosses at level 1 through send, each with the id
+// firstId + its kind (the catalogues keep the four texts in that order); true when it sent any.
+bool F_reportLosses(
+    const CExporterChannelReader& reader, const std::string& path, const Tools_DateTime::CDateTimeSpan& shift,
+    std::uint32_t firstId,
+    const std::function<void(int, std::uint32_t, const std::vector<Platform::CMessageArg>&)>& send);
 
 } // namespace Application_Exporters

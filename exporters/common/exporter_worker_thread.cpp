@@ -56,6 +56,8 @@ int CExporterWorkerThread::F_exitCodeOf(E_exportResult result)
         return Application::c_exitFailed;
     case E_exportResult::stopped:
         return Application::c_exitStopped;
+    case E_exportResult::incomplete:
+        return Application::c_exitIncomplete;
     case E_exportResult::none:
     case E_exportResult::succeeded:
         break;

@@ -17,9 +17,18 @@ enum class E_exportResult
 {
     none,      // no export has ended yet
     succeeded, // the output is complete
-    failed,    // an error was reported; no output was written
-    stopped,   // "stop" or Ctrl-C ended it; no output was written
+    // the output holds what the input still had: input data were lost on the way (a file cut
+    // short, damage passed), each loss warned
+    incomplete,
+    failed,  // an error was reported; no output was written
+    stopped, // "stop" or Ctrl-C ended it; no output was written
 };
+
+// True when the export ended with an output to keep.
+inline bool F_hasOutput(E_exportResult result)
+{
+    return result == E_exportResult::succeeded || result == E_exportResult::incomplete;
+}
 
 // The base of the exporters' worker threads: the notifier, the stop event and the end of every job.
 //
@@ -36,7 +45,8 @@ class CExporterWorkerThread : public Tools::CThread
     bool F_stop() override;
 
     E_exportResult F_getResult() const { return m_result.load(); }
-    // The exit code of a program whose job ended so: 0 success or no job, 2 failure, 3 stopped.
+    // The exit code of a program whose job ended so: 0 success or no job, 2 failure, 3 stopped,
+    // 4 incomplete.
     static int F_exitCodeOf(E_exportResult result);
 
   protected:

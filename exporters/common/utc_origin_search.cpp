@@ -42,10 +42,13 @@ CUtcOriginSearch::E_result CUtcOriginSearch::F_search(Storage_Qdf::CQdfFile& fil
         // A packet cut off by the end of the file ends the data like the end itself.
         if (frame == E_frameResult::endOfFile || frame == E_frameResult::cutShort)
             break;
+        // Damaged bytes are passed to the next sound packet; the channel's reading says what it
+        // loses there.
         if (frame == E_frameResult::badFrame)
         {
-            result = E_result::badPacketHead;
-            break;
+            if (!file.F_setPosition(position + 1) || !file.F_readNextPacket(head))
+                break;
+            position = file.F_getPosition();
         }
         if (head.channelId == utcChannel->F_getId())
         {

@@ -1,6 +1,7 @@
 #include "exporters/mapwright/mapwright_messages.h"
 
 #include "console/message_catalogue.h"
+#include "qdf/qdf_checked_channel_reader.h"
 
 namespace Application_Mapwright
 {
@@ -48,6 +49,10 @@ constexpr Application::_S_messageText s_texts[] = {
     {36, "the output file %1 is a folder, it is not replaced."},
     {37, "%1!I64u! temporary files left by interrupted runs were removed, %2!I64u! bytes freed."},
     {38, "failed to write the output file %1: %2."},
+    {60, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutShort)},
+    {61, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damaged)},
+    {62, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::damagedElsewhere)},
+    {63, Storage_Qdf::F_lossWarningText(Storage_Qdf::E_qdfLossWarning::cutBeforeFirstPacket)},
     {100, "Mapwright"},
 };
 static_assert(Application::F_hasDistinctIds(s_texts));

@@ -4,6 +4,7 @@
 #include "exporters/common/exporter_options.h"
 #include "exporters/common/packet_selection.h"
 #include "exporters/common/utc_origin_search.h"
+#include "exporters/mapwright/checked_gdal_files.h"
 #include "exporters/mapwright/mapwright_messages.h"
 #include "platform/output_paths.h"
 #include "platform/temporary_file.h"
@@ -345,8 +346,12 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
         P_send(c_error, MessageId::outputCreateFailed, {output, error});
         return E_exportResult::failed;
     }
+    const CCheckedGdalFiles checkedFiles(fs::absolute(folder.F_getPath()).lexically_normal().string());
     GDALDataset* dataSource =
-        driver->Create(folder.F_getTemporaryPath().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+        driver->Create(CCheckedGdalFiles::F_checkedPath(
+                           fs::absolute(folder.F_getTemporaryPath()).lexically_normal().string())
+                           .c_str(),
+                       0, 0, 0, GDT_Unknown, nullptr);
     if (!dataSource)
     {
         P_send(c_error, MessageId::outputCreateFailed,
@@ -356,38 +361,47 @@ E_exportResult CMapwrightWorkerThread::F_exportFiles()
     OGRLayer* layer = F_createLayer(*dataSource);
     if (layer)
     {
-        CExporterChannelReader reader(file, *m_channel);
-        switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); },
-                                         [this](std::uint64_t position, std::uint64_t end)
-                                         { P_reportProgress(position, end); }))
+        CExporterChannelReader reader(*m_channel);
+        switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); }))
         {
         case CExporterChannelReader::E_seekResult::found:
             result = F_writeFeatures(file, reader, *layer);
             break;
         case CExporterChannelReader::E_seekResult::none:
-            result = E_exportResult::succeeded;
-            break;
-        case CExporterChannelReader::E_seekResult::badFrame:
-            P_send(c_error, MessageId::packetCheckFailed);
-            break;
         case CExporterChannelReader::E_seekResult::cutShort:
-            P_send(c_error, MessageId::packetReadFailed);
+            result = E_exportResult::succeeded;
             break;
         case CExporterChannelReader::E_seekResult::stopped:
             result = E_exportResult::stopped;
             break;
         }
+        // The output holds what the file still had; what was lost on the way is said.
+        if (result == E_exportResult::succeeded &&
+            Application_Exporters::F_reportLosses(
+                reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+                [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+                { P_send(level, id, inserts); }))
+            result = E_exportResult::incomplete;
     }
     // Closing completes the files; what GDAL could not write then is a failure too.
     gdalErrors.P_clear();
     GDALClose(dataSource);
-    if (result == E_exportResult::succeeded && gdalErrors.F_hasFailed())
+    if (Application_Exporters::F_hasOutput(result) && gdalErrors.F_hasFailed())
     {
         P_send(c_error, MessageId::outputCloseFailed, {gdalErrors.F_getText()});
         result = E_exportResult::failed;
     }
+    // A write that did not reach the file, which the format's writer may not have noticed.
+    std::string failedPath;
+    std::string failure;
+    if (Application_Exporters::F_hasOutput(result) && checkedFiles.F_getFailure(failedPath, failure))
+    {
+        P_send(c_error, MessageId::outputCommitFailed,
+               {Platform::CTemporaryFile::F_finalPathOf(failedPath), failure});
+        result = E_exportResult::failed;
+    }
 
-    if (result == E_exportResult::succeeded)
+    if (Application_Exporters::F_hasOutput(result))
     {
         // The new files replace the earlier ones of their names; an earlier file that the new data
         // set does not have goes once the new ones are in place.
@@ -427,23 +441,13 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
     std::uint64_t skipped = 0;
     Tools_DateTime::CDateTimeSpan firstSkipped;
     const int covarianceIndex = m_fields.hasStandardDeviations ? 5 : 2;
-    reader.P_moveToFirstPacket();
     for (;;)
     {
         if (F_isStopSignalled())
             return E_exportResult::stopped;
-        const CExporterChannelReader::E_readResult read = reader.F_readNextPacket();
-        // The rest of the channel cannot be read: an export that ended here would look complete.
-        if (read == CExporterChannelReader::E_readResult::cutShort)
-        {
-            P_send(c_error, MessageId::packetReadFailed);
-            return E_exportResult::failed;
-        }
-        if (read == CExporterChannelReader::E_readResult::badPacket)
-        {
-            P_send(c_error, MessageId::packetCheckFailed);
-            return E_exportResult::failed;
-        }
+        // The end of the channel, or of a file cut short (said with the losses after the export).
+        if (reader.F_readNextPacket() != CExporterChannelReader::E_readResult::packet)
+            break;
         const std::vector<std::uint8_t>& payload = reader.F_getPayload();
         Tools_DateTime::CDateTimeSpan packetDate(
             static_cast<std::int64_t>(Storage_Qdf::F_getLe64(payload.data() + m_fields.date.offset)));
@@ -496,8 +500,6 @@ E_exportResult CMapwrightWorkerThread::F_writeFeatures(Storage_Qdf::CQdfFile& fi
                 ++featureNumber;
             }
         }
-        if (reader.F_isLastPacket())
-            break;
         P_reportProgress(reader.F_getPacketPosition(), end);
     }
     if (selection.F_isFromBeforeFirst())

@@ -15,8 +15,8 @@ class CTemplexApp : public Application::CConsoleApp
 {
   public:
     // Exit codes: the export succeeded (or was stopped, or never started); the command line was
-    // refused (after the usage); the export failed; the export ran to its end, but an input ended
-    // before its data did (warned).
+    // refused (after the usage); the export failed; the export ran to its end, but input data were
+    // lost on the way (warned).
 
     CTemplexApp(int argumentCount, const char* const* arguments);
     // For tests: the standard input and the output streams to use instead of the program's own.

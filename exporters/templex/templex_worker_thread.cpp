@@ -209,19 +209,20 @@ int CTemplexWorkerThread::Run()
         _S_export run(*this);
         const bool succeeded = F_runSteps(run);
         m_failed = !succeeded && !F_isStopRequested();
-        P_reportCutShortInputs(run);
+        P_reportInputLosses(run);
     }
     m_settings.reset();
     P_finish();
     return 0;
 }
 
-void CTemplexWorkerThread::P_reportCutShortInputs(_S_export& run)
+void CTemplexWorkerThread::P_reportInputLosses(_S_export& run)
 {
-    // An export that ends where its input file was cut would look complete.
-    for (const std::vector<std::string>& inserts : run.m_inputs.F_describeCutShortChannels(run.m_engine))
+    // An export that ends where its input file was cut, or passed damaged bytes, would look complete.
+    for (const Storage_Qdf::_S_qdfLossWarning& warning : run.m_inputs.F_describeLosses(run.m_engine))
     {
-        P_send(E_warning, MessageId::inputCutShort, TMessageInserts(inserts.begin(), inserts.end()));
+        P_send(E_warning, MessageId::inputLosses + static_cast<uint32_t>(warning.kind),
+               TMessageInserts(warning.inserts.begin(), warning.inserts.end()));
         m_incomplete = true;
     }
 }

@@ -36,7 +36,7 @@ class CTemplexWorkerThread : public Tools::CThread
     void P_setRunParameters(const _S_runParameters& parameters) { m_run = parameters; }
     // True when the last export ended on a failure (a stopped one has not failed).
     bool F_hasFailed() const { return m_failed.load(); }
-    // True when the last export ended early because an input file was cut short (warned).
+    // True when the last export lost input data: an input file cut short, damage passed (warned).
     bool F_isIncomplete() const { return m_incomplete.load(); }
 
     // The settings file of the running program and the folder of the program.
@@ -79,7 +79,7 @@ class CTemplexWorkerThread : public Tools::CThread
     bool F_bindParameters(_S_export& run);
     bool F_createCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
     bool F_writeOutput(_S_export& run);
-    void P_reportCutShortInputs(_S_export& run);
+    void P_reportInputLosses(_S_export& run);
     bool F_applyFilters(_S_export& run, const Business_DataIO::CUdtRecord& record, bool& skip);
     bool F_applyCoordinateTransformations(_S_export& run, const Business_DataIO::CUdtRecord& record);
 

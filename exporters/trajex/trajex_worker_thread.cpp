@@ -300,31 +300,29 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         }
     }
 
-    CExporterChannelReader reader(file, *m_channel);
-    switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); },
-                                     [this](std::uint64_t position, std::uint64_t end)
-                                     { P_reportProgress(position, end); }))
+    CExporterChannelReader reader(*m_channel);
+    switch (reader.F_seekFirstPacket([this] { return F_isStopSignalled(); }))
     {
     case CExporterChannelReader::E_seekResult::found:
         result = F_writeRecords(file, reader, sbet, m_parameters.accuracyFile ? &accuracy : nullptr);
         break;
     case CExporterChannelReader::E_seekResult::none:
-        result = E_exportResult::succeeded;
-        break;
-    case CExporterChannelReader::E_seekResult::badFrame:
-        P_send(c_error, MessageId::packetCheckFailed);
-        result = E_exportResult::failed;
-        break;
     case CExporterChannelReader::E_seekResult::cutShort:
-        P_send(c_error, MessageId::packetReadFailed);
-        result = E_exportResult::failed;
+        result = E_exportResult::succeeded;
         break;
     case CExporterChannelReader::E_seekResult::stopped:
         result = E_exportResult::stopped;
         break;
     }
+    // The output holds what the file still had; what was lost on the way is said.
+    if (result == E_exportResult::succeeded &&
+        Application_Exporters::F_reportLosses(
+            reader, input, m_parameters.selection.timeOffset, MessageId::inputLosses,
+            [this](int level, std::uint32_t id, const std::vector<Platform::CMessageArg>& inserts)
+            { P_send(level, id, inserts); }))
+        result = E_exportResult::incomplete;
 
-    if (result == E_exportResult::succeeded)
+    if (Application_Exporters::F_hasOutput(result))
     {
         try
         {
@@ -341,7 +339,7 @@ E_exportResult CTrajexWorkerThread::F_exportFiles()
         }
     }
     std::string failedPath;
-    if (result == E_exportResult::succeeded && !outputFiles.F_commit(failedPath, error))
+    if (Application_Exporters::F_hasOutput(result) && !outputFiles.F_commit(failedPath, error))
     {
         P_send(c_error, MessageId::outputWriteFailed, {failedPath, error});
         result = E_exportResult::failed;
@@ -370,23 +368,13 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
     Tools_DateTime::CDateTimeSpan firstSkipped;
     bool utcDateReported = false;
     E_exportResult result = E_exportResult::succeeded;
-    reader.P_moveToFirstPacket();
     for (;;)
     {
         if (F_isStopSignalled())
             return E_exportResult::stopped;
-        const CExporterChannelReader::E_readResult read = reader.F_readNextPacket();
-        // The rest of the channel cannot be read: an export that ended here would look complete.
-        if (read == CExporterChannelReader::E_readResult::cutShort)
-        {
-            P_send(c_error, MessageId::packetReadFailed);
-            return E_exportResult::failed;
-        }
-        if (read == CExporterChannelReader::E_readResult::badPacket)
-        {
-            P_send(c_error, MessageId::packetCheckFailed);
-            return E_exportResult::failed;
-        }
+        // The end of the channel, or of a file cut short (said with the losses after the export).
+        if (reader.F_readNextPacket() != CExporterChannelReader::E_readResult::packet)
+            break;
         const _S_navigation values = F_extractNavigation(reader.F_getPayload());
         const Tools_DateTime::CDateTimeSpan date = selection.F_shift(values.date);
         if (selection.F_select(date))
@@ -436,8 +424,6 @@ E_exportResult CTrajexWorkerThread::F_writeRecords(Storage_Qdf::CQdfFile& file,
                 }
             }
         }
-        if (reader.F_isLastPacket())
-            break;
         P_reportProgress(reader.F_getPacketPosition(), end);
     }
     if (selection.F_isFromBeforeFirst())

@@ -3,6 +3,7 @@
 // last packet and by index, in both builds. Nothing may crash, leak, hang or read past the data.
 
 #include "qdf/qdf_channel.h"
+#include "qdf/qdf_checked_channel_reader.h"
 #include "qdf/qdf_file.h"
 #include "qdf/qdf_fixed_size_packet_channel.h"
 
@@ -99,6 +100,21 @@ void P_readFile(const std::string& path, E_qdfFileAccess access, std::uint32_t s
         if (++channels > 8)
             break;
         P_readChannel(*channel, seekIndex);
+        // The checked reading of a fixed-size channel, with its look-ahead and its account of losses.
+        const CQdfPacketDef& packetDef = channel->F_getPacketDef();
+        if (packetDef.F_isFixedSize() && packetDef.F_getTotalSize() <= 4096)
+        {
+            CQdfCheckedChannelReader reader(*channel, packetDef.F_getTotalSize());
+            std::vector<std::uint8_t> payload(packetDef.F_getTotalSize() + 1);
+            if (reader.F_start())
+                for (int i = 0; i < kMaxSteps &&
+                                reader.F_readNext(payload.data()) == CQdfCheckedChannelReader::E_read::record;
+                     ++i)
+                {
+                }
+            for (const _S_qdfChannelLoss& loss : reader.F_getLosses())
+                F_lostRecordsText(loss, -1);
+        }
     }
 }
 

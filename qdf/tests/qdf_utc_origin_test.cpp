@@ -106,7 +106,7 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
                                       30, 15.5F));
          },
          800, true, false},
-        // A packet that runs past the end of the file ends the data.
+        // Damage before the UTC packet is passed to it.
         {"head size past the end before the UTC packet",
          [](auto& w)
          {
@@ -116,8 +116,7 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
              ASSERT_TRUE(w.F_writeRaw(F_head(1'000'000)));
              ASSERT_TRUE(w.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F));
          },
-         800, true, false},
-        // A head whose size cannot be trusted to reach the next one fails the search.
+         800, true, true},
         {"head of size 0",
          [](auto& w)
          {
@@ -125,7 +124,7 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
              ASSERT_TRUE(w.F_writeRaw(F_head(0)));
              ASSERT_TRUE(w.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F));
          },
-         800, false, false},
+         800, true, true},
         {"damaged bytes before the UTC packet",
          [](auto& w)
          {
@@ -135,7 +134,7 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
              ASSERT_TRUE(w.F_writeRaw(std::vector<std::uint8_t>(40, 'x')));
              ASSERT_TRUE(w.F_writeUtc(utc, 10 * c_second, 2020, 6, 15, 12, 30, 15.5F));
          },
-         800, false, false},
+         800, true, true},
         {"UTC packet too short",
          [](auto& w)
          {
@@ -143,7 +142,8 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
              ASSERT_TRUE(w.F_writePayload(utc, std::vector<std::uint8_t>(10, 0)));
          },
          800, false, false},
-        {"UTC packet cut short", [](auto& w) { P_writeV3After(w, 2); }, 800, false, false, 4},
+        // A UTC packet cut by the end of the file is the end of the data.
+        {"UTC packet cut short", [](auto& w) { P_writeV3After(w, 2); }, 800, true, false, 4},
     };
     QdfTest::CTempDir folder;
     for (const _S_utcCase& utcCase : cases)

@@ -80,8 +80,8 @@ TEST_F(UdtDataEngine, SecondaryChannelsHoldTheirLastPacketNotAfterThePrimaryTime
         CQdfTestFile file(F_path("a.qdf"));
         const uint16_t primary = file.F_addChannel("PRIMARY", 100, 1, c_timeValue);
         const uint16_t secondary = file.F_addChannel("SECOND", 100, 1, c_timeValue);
-        // Primary at 1, 2, 3, 4, 2.5 s (backwards at the end); secondary at 2, 3.5.
-        for (const double t : {1.0, 2.0, 3.0, 4.0, 2.5})
+        // Primary at 1, 2, 3, 4, then 0.5, 0.6, 0.7 s (its time goes back for good); secondary at 2, 3.5.
+        for (const double t : {1.0, 2.0, 3.0, 4.0, 0.5, 0.6, 0.7})
             ASSERT_TRUE(file.F_write(primary, {{"date", F_seconds(t)}, {"value", t * 10}}));
         ASSERT_TRUE(file.F_write(secondary, {{"date", F_seconds(2.0)}, {"value", 200.0}}));
         ASSERT_TRUE(file.F_write(secondary, {{"date", F_seconds(3.5)}, {"value", 350.0}}));
@@ -111,13 +111,49 @@ TEST_F(UdtDataEngine, SecondaryChannelsHoldTheirLastPacketNotAfterThePrimaryTime
                                                "20.000000|200.000000|200.000000", // equal time: that packet
                                                "30.000000|200.000000|200.000000",
                                                "40.000000|350.000000|350.000000", // after its last: kept
-                                               "25.000000||"})); // never back: later than 2.5
+                                               "5.000000||", // never back: later than 0.5
+                                               "6.000000||", "7.000000||"}));
+    // A time that goes back for good is no damage.
+    for (const CUdtDataEngine::_S_channelReading& reading : engine.F_getChannelReadings())
+        EXPECT_EQ(reading.m_reading->F_getLossCount(), 0u);
     // A restart reads the same again.
     ASSERT_TRUE(engine.F_start());
     EXPECT_EQ(F_text(engine, *own), "10.000000");
     EXPECT_FLOAT_EQ(engine.F_getProgress(), 0.0F);
     engine.F_advance();
-    EXPECT_FLOAT_EQ(engine.F_getProgress(), 25.0F);
+    EXPECT_FLOAT_EQ(engine.F_getProgress(), 100.0F / 6);
+}
+
+// A lone record dated before the one before it was damaged: the engine never gives it, and its
+// channel's reading tells the loss.
+TEST_F(UdtDataEngine, ARecordDatedOutOfOrderIsDropped)
+{
+    {
+        CQdfTestFile file(F_path("a.qdf"));
+        const uint16_t primary = file.F_addChannel("PRIMARY", 100, 1, c_timeValue);
+        for (const double t : {1.0, 2.0, 3.0, 0.5, 4.0, 5.0})
+            ASSERT_TRUE(file.F_write(primary, {{"date", F_seconds(t)}, {"value", t * 10}}));
+        ASSERT_TRUE(file.F_close());
+    }
+    Storage_Qdf::CQdfFile& file = F_open(F_path("a.qdf"));
+    CUdtDataEngine engine;
+    Storage_Qdf::CQdfChannel* primary =
+        engine.F_openChannelReader(*file.F_getChannelByName("PRIMARY"), CDateTimeSpan());
+    ASSERT_TRUE(primary);
+    CUdtFieldDataSource* own = F_record().F_addDataSourceField("src", "value");
+    ASSERT_TRUE(engine.F_addDataSourceField(*own, *primary));
+    engine.P_setPrimaryChannel(primary);
+    ASSERT_TRUE(engine.F_start());
+    std::vector<std::string> lines;
+    for (; !engine.F_isAtEnd(); engine.F_advance())
+        lines.push_back(F_text(engine, *own));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"10.000000", "20.000000", "30.000000", "40.000000", "50.000000"}));
+    const std::vector<CUdtDataEngine::_S_channelReading> readings = engine.F_getChannelReadings();
+    ASSERT_EQ(readings.size(), 1u);
+    ASSERT_EQ(readings[0].m_reading->F_getLosses().size(), 1u);
+    EXPECT_EQ(Storage_Qdf::F_lostRecordsText(readings[0].m_reading->F_getLosses()[0]),
+              "1 record between 3.000 s and 4.000 s");
 }
 
 TEST_F(UdtDataEngine, EveryFieldKindGivesItsValue)
@@ -265,24 +301,53 @@ class UdtInputFiles : public UdtDataEngine
     }
 };
 
-TEST_F(UdtInputFiles, UtcSearchFailureEndsTheSynchronisation)
+// A UTC packet that cannot be read ends the synchronisation with its finding; damaged bytes before
+// a sound UTC packet are passed to it.
+TEST_F(UdtInputFiles, UtcSearchFailureEndsTheSynchronisationAndDamageIsPassed)
 {
-    const std::string path = F_path("damaged.qdf");
+    constexpr _S_qdfFieldLayout c_shortUtc[] = {{"date", 8, 1, 0, "date"}};
+    for (const bool damaged : {true, false})
     {
-        CQdfTestFile file(path);
-        const uint16_t data = file.F_addChannel("DATA", 100, 1, c_timeValue);
-        file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
-        ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(1)}}));
-        // "$$" with a size of 0: a search that trusted it would never move on.
-        ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-        ASSERT_TRUE(file.F_close());
+        const std::string path = F_path(damaged ? "damaged.qdf" : "short-utc.qdf");
+        {
+            CQdfTestFile file(path);
+            const uint16_t data = file.F_addChannel("DATA", 100, 1, c_timeValue);
+            // Version 3 of the UTC definition, but packets of another layout's size.
+            const uint16_t utc = damaged ? file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC")
+                                         : file.F_addChannel("UTC", 7, 3, c_shortUtc);
+            ASSERT_TRUE(file.F_write(data, {{"date", F_seconds(1)}}));
+            if (damaged)
+            {
+                // "$$" with a size of 0: a search that trusted it would never move on.
+                ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+                ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(1), 2021, 1, 15, 9, 30, 1.0F));
+            }
+            else
+                ASSERT_TRUE(file.F_write(utc, {{"date", F_seconds(1)}}));
+            ASSERT_TRUE(file.F_close());
+        }
+        m_findings.clear();
+        CUdtInputFiles inputs(F_recorder(), {});
+        inputs.P_createDataFiles(path, {}, {}, {});
+        ASSERT_TRUE(inputs.F_openDataFiles());
+        const CDateTime origin = [&]
+        {
+            const bool synchronised = inputs.F_synchronizeUtc(200);
+            EXPECT_EQ(synchronised, damaged) << path;
+            return inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getUtcOrigin();
+        }();
+        if (damaged)
+        {
+            CDateTime expected;
+            expected.P_setDateTime(2021, 1, 15, 9, 30, 0, 0);
+            EXPECT_EQ(origin, expected);
+        }
+        else
+        {
+            EXPECT_EQ(m_findings, (std::vector<std::string>{"4 " + path}));
+            EXPECT_FALSE(origin.F_isValid());
+        }
     }
-    CUdtInputFiles inputs(F_recorder(), {});
-    inputs.P_createDataFiles(path, {}, {}, {});
-    ASSERT_TRUE(inputs.F_openDataFiles());
-    EXPECT_FALSE(inputs.F_synchronizeUtc(200));
-    EXPECT_EQ(m_findings, (std::vector<std::string>{"4 " + path}));
-    EXPECT_FALSE(inputs.F_findDataFile(CUdtInputFiles::c_mainIdentifier)->F_getUtcOrigin().F_isValid());
 }
 
 TEST_F(UdtInputFiles, OriginsOffsetsAndChannelReaders)

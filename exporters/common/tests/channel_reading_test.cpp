@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using Application_Exporters::CExporterChannelReader;
 using Application_Exporters::CUtcOriginSearch;
@@ -49,28 +48,32 @@ class ChannelReadingTest : public ::testing::Test
         ASSERT_EQ(writer.F_addChannel("UTC", 7), 2);
     }
 
-    // Opens the file and reads the values of channel A until its last packet; the result of the
-    // first read that is no packet, or packet when the last packet was reached.
+    // Opens the file and reads the values of channel A to its end; the result of the first read
+    // that is no packet, and the warnings on what the reading lost, each as its kind's number and
+    // its inserts.
     CExporterChannelReader::E_readResult F_readChannel(std::vector<double>& values,
-                                                       CExporterChannelReader::E_seekResult& seek)
+                                                       CExporterChannelReader::E_seekResult& seek,
+                                                       std::vector<std::string>* warnings = nullptr)
     {
         Storage_Qdf::CQdfFile file;
         EXPECT_TRUE(file.F_open(m_path, 0));
         EXPECT_TRUE(file.F_readHeader());
-        CExporterChannelReader reader(file, *file.F_getChannelByName("A"));
-        seek = reader.F_seekFirstPacket({}, {});
-        if (seek != CExporterChannelReader::E_seekResult::found)
-            return CExporterChannelReader::E_readResult::packet;
-        reader.P_moveToFirstPacket();
-        for (;;)
-        {
-            const auto result = reader.F_readNextPacket();
-            if (result != CExporterChannelReader::E_readResult::packet)
-                return result;
-            values.push_back(Storage_Qdf::F_getLeDouble(reader.F_getPayload().data() + 8));
-            if (reader.F_isLastPacket())
-                return result;
-        }
+        CExporterChannelReader reader(*file.F_getChannelByName("A"));
+        seek = reader.F_seekFirstPacket({});
+        auto result = CExporterChannelReader::E_readResult::end;
+        if (seek == CExporterChannelReader::E_seekResult::found)
+            while ((result = reader.F_readNextPacket()) == CExporterChannelReader::E_readResult::packet)
+                values.push_back(Storage_Qdf::F_getLeDouble(reader.F_getPayload().data() + 8));
+        if (warnings)
+            for (const Storage_Qdf::_S_qdfLossWarning& warning :
+                 reader.F_describeLosses("in.qdf", Tools_DateTime::CDateTimeSpan()))
+            {
+                std::string text = std::to_string(static_cast<int>(warning.kind));
+                for (const std::string& insert : warning.inserts)
+                    text += "|" + insert;
+                warnings->push_back(text);
+            }
+        return result;
     }
 
     Test_Support::CTemporaryFolder m_temporary{"exporters_common"};
@@ -96,7 +99,7 @@ TEST_F(ChannelReadingTest, ReturnsExactlyTheChannelsPacketsInFileOrder)
     }
     std::vector<double> values;
     CExporterChannelReader::E_seekResult seek{};
-    EXPECT_EQ(F_readChannel(values, seek), CExporterChannelReader::E_readResult::packet);
+    EXPECT_EQ(F_readChannel(values, seek), CExporterChannelReader::E_readResult::end);
     EXPECT_EQ(seek, CExporterChannelReader::E_seekResult::found);
     ASSERT_EQ(values.size(), 20u);
     for (int i = 0; i < 20; ++i)
@@ -116,65 +119,93 @@ TEST_F(ChannelReadingTest, AChannelWithoutPacketsIsFoundEmpty)
     EXPECT_EQ(seek, CExporterChannelReader::E_seekResult::none);
 }
 
-// Damage of every kind ends the reading with its own result: a head of size 0 before the first
-// packet (which would never move the walk on), a file cut inside the channel, and damaged bytes
-// that the link leads into.
-TEST_F(ChannelReadingTest, DamageEndsTheReadingWithItsOwnResult)
+// Damage is passed and told: a head of size 0 before the first packet (which would never move a
+// walk on), damaged bytes that a link leads into, a packet of another size; a file cut inside the
+// channel ends the reading with its own result.
+TEST_F(ChannelReadingTest, DamageIsPassedAndToldAndACutEndsTheReading)
 {
+    const auto write = [this](const std::vector<std::uint8_t>& before)
     {
         CResultFileWriter writer(m_path);
         P_declare(writer);
-        ASSERT_TRUE(writer.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-        ASSERT_TRUE(writer.F_writeValues(0, {0, 1}));
+        if (!before.empty())
+        {
+            ASSERT_TRUE(writer.F_writeRaw(before));
+        }
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(writer.F_writeValues(0, {i * 1.0 * c_second, i * 1.0}));
+    };
+    using E = CExporterChannelReader::E_readResult;
+    const std::uint64_t packetSize = 16 + 28;
+    write({});
+    std::uint64_t dataStart = 0;
+    {
+        Storage_Qdf::CQdfFile file;
+        ASSERT_TRUE(file.F_open(m_path, 0) && file.F_readHeader());
+        dataStart = file.F_getDataStartPosition();
     }
     std::vector<double> values;
+    std::vector<std::string> warnings;
     CExporterChannelReader::E_seekResult seek{};
-    F_readChannel(values, seek);
-    EXPECT_EQ(seek, CExporterChannelReader::E_seekResult::badFrame);
 
-    {
-        CResultFileWriter writer(m_path);
-        P_declare(writer);
-        for (int i = 0; i < 5; ++i)
-            ASSERT_TRUE(writer.F_writeValues(0, {i * 1.0 * c_second, i * 1.0}));
-    }
+    // Bytes before the first packet that hold none of the channel's (its first index is 0): passed,
+    // and nothing of it is lost.
+    write({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(F_readChannel(values, seek, &warnings), E::end);
+    EXPECT_EQ(values, (std::vector<double>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(warnings, std::vector<std::string>());
+
+    // The third packet's head overwritten: the second packet's link leads into damage.
+    write({});
+    const std::uint64_t third = dataStart + 2 * packetSize;
+    ASSERT_TRUE(Qdf_Test::F_overwrite(m_path, third, {'X', 'X', 'X', 'X'}));
+    values.clear();
+    warnings.clear();
+    EXPECT_EQ(F_readChannel(values, seek, &warnings), E::end);
+    EXPECT_EQ(values, (std::vector<double>{0, 1, 3, 4}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "1|in.qdf|" + std::to_string(third) + "|" + std::to_string(third + packetSize) +
+                            "|bytes that form no valid packet|A|1 record between 1.000 s "
+                            "and 3.000 s"}));
+
+    write({});
     std::filesystem::resize_file(m_path, std::filesystem::file_size(m_path) - 10);
     values.clear();
-    EXPECT_EQ(F_readChannel(values, seek), CExporterChannelReader::E_readResult::cutShort);
-    EXPECT_EQ(values.size(), 4u);
+    warnings.clear();
+    EXPECT_EQ(F_readChannel(values, seek, &warnings), E::cutShort);
+    EXPECT_EQ(values, (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"0|in.qdf|A|3.000|" +
+                                                  std::to_string(dataStart + 5 * packetSize - 10)}));
 
-    {
-        CResultFileWriter writer(m_path);
-        P_declare(writer);
-        for (int i = 0; i < 5; ++i)
-            ASSERT_TRUE(writer.F_writeValues(0, {i * 1.0 * c_second, i * 1.0}));
-    }
-    // Overwrite the third packet's head: the second packet's link leads into damage.
-    const std::uint64_t packetSize = 16 + 28;
-    const std::uint64_t third = std::filesystem::file_size(m_path) - 3 * packetSize;
-    {
-        std::fstream bytes(m_path, std::ios::in | std::ios::out | std::ios::binary);
-        bytes.seekp(static_cast<std::streamoff>(third));
-        bytes.write("XXXX", 4);
-    }
+    // Cut before the channel's first packet: nothing to read, and the cut is told.
+    std::filesystem::resize_file(m_path, dataStart + 10);
     values.clear();
-    EXPECT_EQ(F_readChannel(values, seek), CExporterChannelReader::E_readResult::badPacket);
-    EXPECT_EQ(values.size(), 2u);
+    warnings.clear();
+    F_readChannel(values, seek, &warnings);
+    EXPECT_EQ(seek, CExporterChannelReader::E_seekResult::cutShort);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"3|in.qdf|" + std::to_string(dataStart + 10) + "|A"}));
 }
 
-TEST_F(ChannelReadingTest, APacketOfAnotherSizeIsABadPacket)
+// A packet of the channel larger than its definition cannot be passed: the reading ends there and
+// says so.
+TEST_F(ChannelReadingTest, APacketOfAnotherSizeEndsTheReadingAndIsTold)
 {
     {
         CResultFileWriter writer(m_path);
         P_declare(writer);
         ASSERT_TRUE(writer.F_writeValues(0, {0, 1}));
         ASSERT_TRUE(writer.F_writePayload(0, std::vector<std::uint8_t>(24, 0)));
-        ASSERT_TRUE(writer.F_writePayload(0, std::vector<std::uint8_t>(8, 0)));
+        ASSERT_TRUE(writer.F_writeValues(0, {1.0 * c_second, 2}));
     }
     std::vector<double> values;
+    std::vector<std::string> warnings;
     CExporterChannelReader::E_seekResult seek{};
-    EXPECT_EQ(F_readChannel(values, seek), CExporterChannelReader::E_readResult::badPacket);
-    EXPECT_EQ(values.size(), 1u);
+    EXPECT_EQ(F_readChannel(values, seek, &warnings), CExporterChannelReader::E_readResult::end);
+    EXPECT_EQ(values, (std::vector<double>{1}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("|a packet of another size than its channel's|A|records after 0.000 s"),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(ChannelReadingTest, UtcOriginIsTheUtcTimeLessThePacketDate)
@@ -203,7 +234,7 @@ TEST_F(ChannelReadingTest, UtcOriginIsTheUtcTimeLessThePacketDate)
     EXPECT_EQ(file.F_getPosition(), start);
 }
 
-TEST_F(ChannelReadingTest, UtcSearchRefusesOtherVersionsAndDamage)
+TEST_F(ChannelReadingTest, UtcSearchRefusesOtherVersionsAndPassesDamage)
 {
     {
         CResultFileWriter writer(m_path);
@@ -228,7 +259,10 @@ TEST_F(ChannelReadingTest, UtcSearchRefusesOtherVersionsAndDamage)
     ASSERT_TRUE(file.F_open(m_path, 0));
     ASSERT_TRUE(file.F_readHeader());
     CUtcOriginSearch search;
-    EXPECT_EQ(search.F_search(file, 200, {}), CUtcOriginSearch::E_result::badPacketHead);
+    EXPECT_EQ(search.F_search(file, 200, {}), CUtcOriginSearch::E_result::found);
+    Tools_DateTime::CDateTime origin;
+    origin.P_setDateTime(2021, 1, 15, 9, 30, 20, 0);
+    EXPECT_EQ(search.F_getOrigin(), origin);
 }
 
 // The engine writes year 65535 and second -1 when it knows no origin.

@@ -29,20 +29,28 @@ Tools_DateTime::CDateTime F_origin()
     return origin;
 }
 
-// ogrinfo from the PATH; a missing one fails the test that needs it.
-std::string F_ogrinfo()
+// A program from the PATH; empty when there is none.
+std::string F_programOnPath(const std::string& name)
 {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':'))
     {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / "ogrinfo";
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
         if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0)
             return candidate.string();
     }
-    ADD_FAILURE() << "ogrinfo (Debian package gdal-bin) is not installed";
-    return "ogrinfo";
+    return {};
+}
+
+// ogrinfo from the PATH; a missing one fails the test that needs it.
+std::string F_ogrinfo()
+{
+    const std::string found = F_programOnPath("ogrinfo");
+    if (found.empty())
+        ADD_FAILURE() << "ogrinfo (Debian package gdal-bin) is not installed";
+    return found.empty() ? "ogrinfo" : found;
 }
 
 // What ogrinfo reads of a file: the feature count and each point's coordinates, in order.
@@ -67,6 +75,44 @@ _S_readBack F_readBack(const std::string& path)
          it != std::sregex_iterator(); ++it)
         back.points.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
     return back;
+}
+
+// Runs the command with the folder on a full disk: a tmpfs of 1 MiB mounted over the folder in a
+// mount namespace of the child's own where the system lets the test mount one, else a file-size
+// limit of 1 MiB for the child (SIGXFSZ ignored, so that a write past it fails with EFBIG). An
+// earlier output of the name given is put in the folder first. After the command the script
+// prints "--- files", the folder's entries, "--- earlier" and the earlier output's content.
+struct _S_fullDiskRun
+{
+    _S_childRun run;
+    bool tmpfs = false;
+};
+
+_S_fullDiskRun F_runOnFullDisk(const std::string& folder, const std::string& earlier,
+                               const std::vector<std::string>& command)
+{
+    static const char* const c_script = R"sh(mode=$1; folder=$2; earlier=$3; shift 3
+if [ "$mode" = tmpfs ]; then mount -t tmpfs -o size=1m tmpfs "$folder" || exit 99
+else trap '' XFSZ; ulimit -f 2048 || exit 99; fi
+printf earlier > "$folder/$earlier"
+"$@"; code=$?
+echo "--- files"; ls -A "$folder"; echo "--- earlier"; cat "$folder/$earlier"; echo
+exit $code)sh";
+    const std::string unshare = F_programOnPath("unshare");
+    static const bool canMount =
+        !unshare.empty() && F_runChild({unshare, "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                        "mount -t tmpfs -o size=1m tmpfs \"$0\"", folder})
+                                    .exitCode == 0;
+    _S_fullDiskRun result;
+    result.tmpfs = canMount;
+    std::vector<std::string> arguments;
+    if (canMount)
+        arguments = {unshare, "--mount", "--propagation", "private"};
+    arguments.insert(arguments.end(),
+                     {"/bin/sh", "-c", c_script, "sh", canMount ? "tmpfs" : "limit", folder, earlier});
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    result.run = F_runChild(arguments);
+    return result;
 }
 
 class MapwrightExportTest : public ::testing::Test
@@ -260,16 +306,28 @@ TEST_F(MapwrightExportTest, RefusedExportsLeaveEarlierFilesAsTheyWere)
               1u);
     std::filesystem::remove(m_folder.F_path("track.dbf"));
     EXPECT_EQ(F_readFile(m_folder.F_path("result.qdf")), before);
-
-    // A file cut short: an error, and the earlier output stays.
-    std::ofstream(m_folder.F_path("track.geojson")) << "earlier";
-    std::filesystem::resize_file(m_folder.F_path("result.qdf"), before.size() - 50);
-    parameters = _S_mapwrightParameters();
-    EXPECT_EQ(F_export(parameters), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 failed to read packet data"), 1u);
-    EXPECT_EQ(F_readFile(m_folder.F_path("track.geojson")), "earlier");
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("track.shp")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 1);
+}
+
+// Damaged or cut inputs: the points the file still holds are exported, none with a wrong date, and
+// what was lost is said, file, bytes and reason; the export ends incomplete (exit code 4).
+TEST_F(MapwrightExportTest, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid)
+{
+    std::ofstream(m_folder.F_path("track.geojson")) << "earlier";
+    for (const _S_damagedResult& damaged : F_writeDamagedResults(m_folder.F_folder().string(), F_origin()))
+    {
+        SCOPED_TRACE(damaged.name);
+        _S_mapwrightParameters parameters;
+        parameters.inputPath = damaged.path;
+        EXPECT_EQ(F_export(parameters), E_exportResult::incomplete);
+        std::vector<std::string> warnings;
+        for (const std::string& message : m_notifier->F_messages())
+            if (message.rfind("1 the input file ", 0) == 0)
+                warnings.push_back(message.substr(2));
+        EXPECT_EQ(warnings, damaged.warnings);
+        EXPECT_EQ(F_pointsDatedIn(F_readFile(m_folder.F_path("track.geojson"))), damaged.kept);
+    }
 }
 
 TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
@@ -298,6 +356,54 @@ TEST_F(MapwrightExportTest, WindowAndDecimationChooseThePoints)
     const _S_childRun noFormat = F_runChild({c_program, "/c", "demo-nav", "in", "out"});
     EXPECT_EQ(noFormat.exitCode, 255);
     EXPECT_EQ(noFormat.output.rfind("Usage : Mapwright [/version] [/remote] [/autostart {on|off}]\n", 0), 0u);
+}
+
+// On a full disk every format's export fails with the system's reason and leaves the earlier output
+// as it was, nothing beside it: the formats whose writers do not check their writes included.
+TEST_F(MapwrightExportTest, AFullDiskFailsTheExportAndKeepsTheEarlierOutput)
+{
+    // About 5 MB of GeoJSON, well beyond the 1 MiB of the disk.
+    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(20000), F_origin()));
+    const std::string disk = m_folder.F_path("disk");
+    const struct
+    {
+        const char* format;
+        const char* file;
+    } formats[] = {
+        {"GeoJSON", "track.geojson"},
+        {"KML", "track.kml"},
+        {"GML", "track.gml"},
+        {"ESRI Shapefile", "track.shp"},
+    };
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE(format.format);
+        std::filesystem::remove_all(disk);
+        std::filesystem::create_directory(disk);
+        const std::string output = disk + "/" + format.file;
+        const _S_fullDiskRun full = F_runOnFullDisk(disk, format.file,
+                                                    {c_program, "/remote", "/c", "demo-nav", "/f",
+                                                     format.format, m_folder.F_path("result.qdf"), output});
+        const std::string reason = full.tmpfs ? "No space left on device" : "File too large";
+        EXPECT_EQ(full.run.exitCode, 2) << full.run.output << full.run.error;
+        // GDAL's shapefile writer reports its own failures (a write, or a seek past the limit); the
+        // other writers' are caught under them.
+        if (std::string(format.format) == "ESRI Shapefile")
+            EXPECT_NE(full.run.output.find("message error \"failed to "), std::string::npos)
+                << full.run.output;
+        else
+            EXPECT_NE(full.run.output.find("message error \"failed to write the output file " + output +
+                                           ": " + reason + ".\""),
+                      std::string::npos)
+                << full.run.output;
+        EXPECT_NE(full.run.output.find("the export did not complete: the output file " + output +
+                                       " was not written."),
+                  std::string::npos)
+            << full.run.output;
+        EXPECT_NE(full.run.output.find(std::string("--- files\n") + format.file + "\n--- earlier\nearlier\n"),
+                  std::string::npos)
+            << full.run.output;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Templex as a real child over real pipes, as the GUI runs it: golden outputs of templates of every
 // field kind, transformation and format, and the ways an export is refused.
+#include "exporters/common/tests/fixtures/result_file_writer.h"
 #include "exporters/templex/tests/templex_test_support.h"
 #include "foundation/process.h"
 #include "foundation/process_pipe.h"
@@ -161,22 +162,29 @@ TEST_F(TemplexProcess, RefusedExportsNameTheirReasonAndFail)
     EXPECT_FALSE(std::filesystem::exists(m_folder.F_path("a.txt")));
 }
 
-TEST_F(TemplexProcess, DamagedPacketHeadEndsTheUtcSearchWithAMessage)
+// Damaged bytes before the UTC packet: the UTC search passes them and finds its origin; the
+// navigation's link jumps over them, so its reading loses nothing.
+TEST_F(TemplexProcess, TheUtcSearchPassesDamagedBytes)
 {
     const std::string damaged = m_folder.F_path("damaged.qdf");
     {
         Exporters_Test::CQdfTestFile file(damaged);
         const uint16_t nav = file.F_addChannel<Storage_Qdf_Ins::CQdfInsNavPacketV4>("INS_NAV");
-        file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
-        ASSERT_TRUE(file.F_write(nav, {{"date", F_seconds(1)}}));
+        const uint16_t utc = file.F_addChannel<Storage_Qdf_Common::CQdfUtcPacketV3>("UTC");
+        file.F_addChannel<Storage_Qdf_Ins::CQdfGpsPacketV3>("GPS_1");
+        ASSERT_TRUE(file.F_write(nav, {{"date", F_seconds(1)}, {"algoStatus1", 1}}));
         ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(0.5), 2021, 1, 15, 9, 30, 0.5F));
+        ASSERT_TRUE(file.F_write(nav, {{"date", F_seconds(2)}, {"algoStatus1", 1}}));
         ASSERT_TRUE(file.F_close());
     }
     const _S_result result = F_run(
         {"/remote", "/t", c_data + "/nav.xml", "/p", "status", "1", damaged, m_folder.F_path("out.txt")});
-    EXPECT_EQ(result.m_output, "message error \"failed to access data during UTC synchro detection in file " +
-                                   damaged + ".\"\r\nprogress 100.000000\r\n");
-    EXPECT_EQ(result.m_exitCode, 2);
+    EXPECT_EQ(result.m_output, "progress 100.000000\r\n");
+    EXPECT_EQ(result.m_exitCode, 0);
+    const std::string text = F_readFile(m_folder.F_path("out.txt"));
+    EXPECT_NE(text.find("$INNAV;2021-01-15T09:30:01.000;"), std::string::npos) << text;
+    EXPECT_NE(text.find("$INNAV;2021-01-15T09:30:02.000;"), std::string::npos) << text;
 }
 
 TEST_F(TemplexProcess, InputCutShortIsWarnedAndExitsWithFour)
@@ -203,6 +211,29 @@ TEST_F(TemplexProcess, InputCutShortIsWarnedAndExitsWithFour)
               std::string::npos)
         << result.m_output;
     EXPECT_NE(F_readFile(m_folder.F_path("cut.txt")).find("$INNAV;"), std::string::npos);
+}
+
+// Damaged or cut inputs: the records the file still holds are exported, none with a wrong date,
+// and what was lost is said, file, bytes and reason; the export exits with 4.
+TEST_F(TemplexProcess, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid)
+{
+    Tools_DateTime::CDateTime origin;
+    origin.P_setDateTime(2021, 1, 15, 9, 30, 15, 5000000);
+    for (const Exporters_Test::_S_damagedResult& damaged :
+         Exporters_Test::F_writeDamagedResults(m_folder.F_folder().string(), origin))
+    {
+        SCOPED_TRACE(damaged.name);
+        const std::string output = m_folder.F_path(damaged.name + ".txt");
+        const _S_result result = F_run({"/remote", "/t", c_data + "/demo.xml", damaged.path, output});
+        EXPECT_EQ(result.m_exitCode, 4) << result.m_output;
+        std::string said;
+        for (const std::string& warning : damaged.warnings)
+            said += "message warning \"" + warning + "\"\r\n";
+        EXPECT_EQ(result.m_output, said + "progress 100.000000\r\n");
+        const std::string text = F_readFile(output);
+        EXPECT_EQ(Exporters_Test::F_pointsDatedIn(text), damaged.kept);
+        EXPECT_EQ(text.substr(text.size() - 6), "\nend\r\n"); // the footer: the export ran to its end
+    }
 }
 
 TEST_F(TemplexProcess, CommandLineErrorsPrintTheUsage)

@@ -293,22 +293,40 @@ TEST_F(TrajexExportTest, TheInputIsNeverReplaced)
     EXPECT_EQ(F_readFile(m_folder.F_path("in.qdf")), before);
 }
 
-// A file cut short, or an output that cannot be written whole, ends the export with an error and
-// leaves no output that looks complete: an earlier output stays as it was.
-TEST_F(TrajexExportTest, AnIncompleteExportLeavesNoOutput)
+// Damaged or cut inputs: the export goes on with what the file still holds, says what it lost,
+// file, bytes and reason, and ends incomplete (exit code 4); the records it writes are exactly the
+// sound ones, none with a wrong date.
+TEST_F(TrajexExportTest, DamagedInputsAreExportedAsFarAsSoundAndTheLossesSaid)
 {
-    ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(500), F_origin()));
-    std::ofstream(m_folder.F_path("run.out")) << "earlier";
-    std::filesystem::resize_file(m_folder.F_path("result.qdf"),
-                                 std::filesystem::file_size(m_folder.F_path("result.qdf")) - 60);
-    EXPECT_EQ(F_export(_S_trajexParameters()), E_exportResult::failed);
-    EXPECT_EQ(F_countOf("2 failed to read packet data"), 1u);
-    EXPECT_EQ(F_countOf("0 the export did not complete: the output file " + m_folder.F_path("run.out") +
-                        " was not written."),
-              1u);
-    EXPECT_EQ(F_readFile(m_folder.F_path("run.out")), "earlier");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.F_folder()), {}), 2);
+    const std::vector<_S_trajectoryPoint> points = F_demoTrajectory(300);
+    for (const _S_damagedResult& damaged : F_writeDamagedResults(m_folder.F_folder().string(), F_origin()))
+    {
+        SCOPED_TRACE(damaged.name);
+        _S_trajexParameters parameters;
+        parameters.inputPath = damaged.path;
+        parameters.timeReference = Storage_Sbet::E_timeReference::daySeconds;
+        EXPECT_EQ(F_export(parameters), E_exportResult::incomplete);
+        std::vector<std::string> warnings;
+        for (const std::string& message : F_messages())
+            if (message.rfind("1 the input file ", 0) == 0)
+                warnings.push_back(message.substr(2));
+        EXPECT_EQ(warnings, damaged.warnings);
+        const auto records = F_readRecords<17>(F_readFile(m_folder.F_path("run.out")));
+        ASSERT_EQ(records.size(), damaged.kept.size());
+        // Day seconds of 09:30:15.5 plus each kept point's date.
+        for (std::size_t i = 0; i < records.size(); ++i)
+            ASSERT_NEAR(records[i][recordTime],
+                        34215.5 + static_cast<double>(points[damaged.kept[i]].ticks) / 1e7, 1e-6)
+                << i;
+    }
+    EXPECT_EQ(CTrajexWorkerThread::F_exitCodeOf(E_exportResult::incomplete), 4);
+}
 
+// An output that cannot be written whole ends the export with an error and leaves no output that
+// looks complete: an earlier output stays as it was.
+TEST_F(TrajexExportTest, AnOutputNotWrittenWholeLeavesTheEarlierOne)
+{
+    std::ofstream(m_folder.F_path("run.out")) << "earlier";
     ASSERT_TRUE(F_writeSmoothedResult(m_folder.F_path("result.qdf"), F_demoTrajectory(2000), F_origin()));
     // Files of this process may not grow beyond 100000 bytes: the SBET file (272000) fails.
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);

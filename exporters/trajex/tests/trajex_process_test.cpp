@@ -31,7 +31,7 @@ TEST(TrajexProcessTest, RemoteExportEndsByItselfWithTheFilesInPlace)
     EXPECT_EQ(std::filesystem::file_size(folder.F_path("run-accuracy.out")), 80000u);
 }
 
-TEST(TrajexProcessTest, AFailedExportEndsWithItsOwnExitCode)
+TEST(TrajexProcessTest, AFailedOrIncompleteExportEndsWithItsOwnExitCode)
 {
     CScratchFolder folder("trajex_process");
     const _S_childRun run = F_runChild(
@@ -40,6 +40,14 @@ TEST(TrajexProcessTest, AFailedExportEndsWithItsOwnExitCode)
     EXPECT_EQ(run.output, "message error \"failed to open input file " + folder.F_path("missing.qdf") +
                               ".\"\r\nmessage info \"the export did not complete: the output file " +
                               folder.F_path("run.out") + " was not written.\"\r\nprogress 100.000000\r\n");
+
+    // Input data lost on the way: the output is written, the loss said, the exit code 4.
+    const _S_damagedResult late = F_writeDamagedResults(folder.F_folder().string(), F_origin())[1];
+    const _S_childRun incomplete =
+        F_runChild({c_program, "/remote", "/c", "demo-nav", late.path, folder.F_path("run.out")});
+    EXPECT_EQ(incomplete.exitCode, 4);
+    EXPECT_EQ(incomplete.output, "message warning \"" + late.warnings[0] + "\"\r\nprogress 100.000000\r\n");
+    EXPECT_EQ(std::filesystem::file_size(folder.F_path("run.out")), 299u * 136u);
 }
 
 TEST(TrajexProcessTest, BadCommandLinesPrintTheUsage)

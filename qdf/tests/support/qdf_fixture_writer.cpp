@@ -168,4 +168,34 @@ bool CQdfFixtureWriter::F_close()
     return m_file.F_close() && header;
 }
 
+std::vector<std::uint64_t> F_packetPositions(const std::string& path, const std::string& channelName)
+{
+    std::vector<std::uint64_t> positions;
+    Storage_Qdf::CQdfFile file;
+    if (!file.F_open(path, 0) || !file.F_readHeader())
+        return positions;
+    Storage_Qdf::CQdfChannel* channel = file.F_getChannelByName(channelName);
+    if (!channel)
+        return positions;
+    std::vector<std::uint8_t> payload(65536);
+    std::uint32_t count = 0;
+    while (channel->F_readNextPacket(payload.data(), static_cast<std::uint32_t>(payload.size()), count))
+        positions.push_back(channel->F_getPreviousPacketPosition());
+    return positions;
+}
+
+bool F_overwrite(const std::string& path, std::uint64_t position, const std::vector<std::uint8_t>& bytes)
+{
+    Storage_Qdf::CQdfFile file;
+    return file.F_openForUpdate(path) && file.F_setPosition(position) &&
+           file.F_write(bytes.data(), bytes.size()) && file.F_close();
+}
+
+bool F_overwriteDate(const std::string& path, std::uint64_t packetPosition, std::int64_t ticks)
+{
+    std::vector<std::uint8_t> date(8);
+    Storage_Qdf::P_putLe64(date.data(), static_cast<std::uint64_t>(ticks));
+    return F_overwrite(path, packetPosition + Storage_Qdf::_S_qdfPacketHead::kSize, date);
+}
+
 } // namespace Qdf_Test

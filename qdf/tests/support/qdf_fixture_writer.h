@@ -93,4 +93,13 @@ class CQdfFixtureWriter
     std::uint16_t m_nextChannelId;
 };
 
+// Damage made by hand, as a test damages a written file:
+// the positions of the packets of the channel of that name, in file order (empty when the file or
+// the channel cannot be read);
+std::vector<std::uint64_t> F_packetPositions(const std::string& path, const std::string& channelName);
+// the bytes written over the file from position on (the file keeps its size at least);
+bool F_overwrite(const std::string& path, std::uint64_t position, const std::vector<std::uint8_t>& bytes);
+// the date (the first 8 bytes of the payload) of the packet at position.
+bool F_overwriteDate(const std::string& path, std::uint64_t packetPosition, std::int64_t ticks);
+
 } // namespace Qdf_Test

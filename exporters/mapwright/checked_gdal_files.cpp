@@ -1,0 +1,224 @@
+#include "exporters/mapwright/checked_gdal_files.h"
+
+#include "platform/output_paths.h"
+
+#include <cpl_conv.h>
+#include <cpl_string.h>
+#include <cpl_vsi.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace Application_Mapwright
+{
+
+namespace
+{
+
+constexpr const char* c_prefix = "/vsichecked/";
+
+// The folders watched and the first failure under each. GDAL's handler table is the process's own,
+// so the handler's record of failures is too.
+struct _S_watchedFolders
+{
+    struct _S_failure
+    {
+        bool failed = false;
+        std::string path;
+        std::string text;
+    };
+
+    std::mutex mutex;
+    std::map<std::string, _S_failure> folders;
+
+    static _S_watchedFolders& F_get()
+    {
+        static _S_watchedFolders watched;
+        return watched;
+    }
+
+    void P_record(const std::string& path, int error)
+    {
+        const std::string text =
+            error != 0 ? Platform::F_systemErrorText(error) : std::string("the data were not written whole");
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& [folder, failure] : folders)
+            if (!failure.failed && path.size() > folder.size() &&
+                path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
+                failure = {true, path, text};
+    }
+};
+
+struct _S_handle
+{
+    VSILFILE* file;
+    std::string path;
+};
+
+_S_handle* F_handleOf(void* file)
+{
+    return static_cast<_S_handle*>(file);
+}
+
+// The callbacks receive the names without the prefix: the real paths.
+void* F_open(void*, const char* path, const char* access)
+{
+    VSILFILE* file = VSIFOpenExL(path, access, FALSE);
+    return file ? new _S_handle{file, path} : nullptr;
+}
+
+vsi_l_offset F_tell(void* file)
+{
+    return VSIFTellL(F_handleOf(file)->file);
+}
+
+int F_seek(void* file, vsi_l_offset offset, int whence)
+{
+    return VSIFSeekL(F_handleOf(file)->file, offset, whence);
+}
+
+size_t F_read(void* file, void* buffer, size_t size, size_t count)
+{
+    return VSIFReadL(buffer, size, count, F_handleOf(file)->file);
+}
+
+int F_eof(void* file)
+{
+    return VSIFEofL(F_handleOf(file)->file);
+}
+
+// Runs one operation of the handle's file and records a failure, which succeeded(result) tells.
+template <class TOperation, class TSucceeded>
+auto F_checked(_S_handle& handle, TOperation operation, TSucceeded succeeded)
+{
+    errno = 0;
+    const auto result = operation(handle.file);
+    if (!succeeded(result))
+        _S_watchedFolders::F_get().P_record(handle.path, errno);
+    return result;
+}
+
+bool F_isZero(int result)
+{
+    return result == 0;
+}
+
+size_t F_write(void* file, const void* buffer, size_t size, size_t count)
+{
+    return F_checked(
+        *F_handleOf(file), [&](VSILFILE* handle) { return VSIFWriteL(buffer, size, count, handle); },
+        [count](size_t written) { return written == count; });
+}
+
+int F_flush(void* file)
+{
+    return F_checked(*F_handleOf(file), &VSIFFlushL, &F_isZero);
+}
+
+int F_truncate(void* file, vsi_l_offset size)
+{
+    return F_checked(
+        *F_handleOf(file), [size](VSILFILE* handle) { return VSIFTruncateL(handle, size); }, &F_isZero);
+}
+
+int F_close(void* file)
+{
+    // Closing writes what the handle still buffers: a full disk may show only here.
+    std::unique_ptr<_S_handle> handle(F_handleOf(file));
+    return F_checked(*handle, &VSIFCloseL, &F_isZero);
+}
+
+int F_stat(void*, const char* path, VSIStatBufL* buffer, int flags)
+{
+    return VSIStatExL(path, buffer, flags);
+}
+
+int F_unlink(void*, const char* path)
+{
+    return VSIUnlink(path);
+}
+
+int F_rename(void*, const char* from, const char* to)
+{
+    return VSIRename(from, to);
+}
+
+int F_mkdir(void*, const char* path, long mode)
+{
+    return VSIMkdir(path, mode);
+}
+
+int F_rmdir(void*, const char* path)
+{
+    return VSIRmdir(path);
+}
+
+char** F_readDirectory(void*, const char* path, int maxFiles)
+{
+    return VSIReadDirEx(path, maxFiles);
+}
+
+void P_install()
+{
+    static std::once_flag installed;
+    std::call_once(installed,
+                   []
+                   {
+                       VSIFilesystemPluginCallbacksStruct* callbacks =
+                           VSIAllocFilesystemPluginCallbacksStruct();
+                       callbacks->open = &F_open;
+                       callbacks->tell = &F_tell;
+                       callbacks->seek = &F_seek;
+                       callbacks->read = &F_read;
+                       callbacks->eof = &F_eof;
+                       callbacks->write = &F_write;
+                       callbacks->flush = &F_flush;
+                       callbacks->truncate = &F_truncate;
+                       callbacks->close = &F_close;
+                       callbacks->stat = &F_stat;
+                       callbacks->unlink = &F_unlink;
+                       callbacks->rename = &F_rename;
+                       callbacks->mkdir = &F_mkdir;
+                       callbacks->rmdir = &F_rmdir;
+                       callbacks->read_dir = &F_readDirectory;
+                       VSIInstallPluginHandler(c_prefix, callbacks);
+                       VSIFreeFilesystemPluginCallbacksStruct(callbacks);
+                   });
+}
+
+} // namespace
+
+CCheckedGdalFiles::CCheckedGdalFiles(std::string folder) : m_folder(std::move(folder))
+{
+    P_install();
+    std::lock_guard<std::mutex> lock(_S_watchedFolders::F_get().mutex);
+    _S_watchedFolders::F_get().folders[m_folder] = {};
+}
+
+CCheckedGdalFiles::~CCheckedGdalFiles()
+{
+    std::lock_guard<std::mutex> lock(_S_watchedFolders::F_get().mutex);
+    _S_watchedFolders::F_get().folders.erase(m_folder);
+}
+
+std::string CCheckedGdalFiles::F_checkedPath(const std::string& path)
+{
+    // The prefix ends with '/' and the path begins with one: GDAL hands the path on as it is.
+    return std::string(c_prefix).append(path);
+}
+
+bool CCheckedGdalFiles::F_getFailure(std::string& path, std::string& text) const
+{
+    std::lock_guard<std::mutex> lock(_S_watchedFolders::F_get().mutex);
+    const auto found = _S_watchedFolders::F_get().folders.find(m_folder);
+    if (found == _S_watchedFolders::F_get().folders.end() || !found->second.failed)
+        return false;
+    path = found->second.path;
+    text = found->second.text;
+    return true;
+}
+
+} // namespace Application_Mapwright
