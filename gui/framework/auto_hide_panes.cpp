@@ -276,7 +276,8 @@ CAutoHidePanes::CAutoHidePanes(QMainWindow& window)
                 if (m_shown != nullptr)
                     P_closePane(m_shown);
             });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { P_onFocusChanged(now); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { P_onFocusChanged(now); });
     m_window.installEventFilter(this);
 }
 
@@ -299,8 +300,8 @@ void CAutoHidePanes::P_addPane(CDockingPane* pane)
 
 CAutoHidePanes::SEntry* CAutoHidePanes::F_find(const QDockWidget* pane)
 {
-    const auto found =
-        std::find_if(m_entries.begin(), m_entries.end(), [pane](const SEntry& entry) { return entry.pane == pane; });
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [pane](const SEntry& entry) { return entry.pane == pane; });
     return found != m_entries.end() ? &*found : nullptr;
 }
 
@@ -366,7 +367,8 @@ void CAutoHidePanes::P_pinOff(CDockingPane* pane, Qt::DockWidgetArea area, int s
                 else
                     P_showPane(pane);
             });
-    m_entries.push_back({pane, area, button, action, size >= c_smallestShownSize ? size : c_defaultShownSize, closed});
+    m_entries.push_back(
+        {pane, area, button, action, size >= c_smallestShownSize ? size : c_defaultShownSize, closed});
     P_updateBars();
 }
 
@@ -424,8 +426,9 @@ void CAutoHidePanes::P_updateBars()
     {
         if (m_bars[i] == nullptr)
             continue;
-        const bool used = std::any_of(m_entries.begin(), m_entries.end(), [i](const SEntry& entry)
-                                      { return F_barIndex(entry.area) == i && !entry.closed; });
+        const bool used =
+            std::any_of(m_entries.begin(), m_entries.end(),
+                        [i](const SEntry& entry) { return F_barIndex(entry.area) == i && !entry.closed; });
         m_bars[i]->setVisible(used);
     }
 }
@@ -618,7 +621,8 @@ void CAutoHidePanes::P_restoreState(const QStringList& state)
             if (candidate && candidate->objectName() == fields[0])
                 pane = candidate;
         // The pane's place is the one the dock layout gave it; a pane that floats there stays so.
-        const Qt::DockWidgetArea area = pane != nullptr ? m_window.dockWidgetArea(pane) : Qt::NoDockWidgetArea;
+        const Qt::DockWidgetArea area =
+            pane != nullptr ? m_window.dockWidgetArea(pane) : Qt::NoDockWidgetArea;
         if (pane == nullptr || F_find(pane) != nullptr || pane->isFloating() || area == Qt::NoDockWidgetArea)
             continue;
         P_pinOff(pane, area, fields[3].toInt(), fields[2] == QLatin1String("1"));
