@@ -74,9 +74,11 @@ class CVersionServer
     CVersionServer(const std::string& date, int delayMs) : m_delay(delayMs)
     {
         const std::string body =
-            "<?xml version=\"1.0\"?><last-version product=\"CormalIns\" version=\"3.0\" date=\"" + date + "\"/>";
-        m_answer = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
-                   "\r\nConnection: close\r\n\r\n" + body;
+            "<?xml version=\"1.0\"?><last-version product=\"CormalIns\" version=\"3.0\" date=\"" + date +
+            "\"/>";
+        m_answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\nConnection: close\r\n\r\n" + body;
         EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
         QObject::connect(&m_server, &QTcpServer::newConnection,
                          [this]
@@ -270,7 +272,8 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
     ASSERT_NE(help, nullptr);
     const auto clickCheck = [&]
     {
-        ASSERT_TRUE(F_click(frame.menuBar()->mapToGlobal(frame.menuBar()->actionGeometry(help->menuAction()).center())));
+        ASSERT_TRUE(F_click(
+            frame.menuBar()->mapToGlobal(frame.menuBar()->actionGeometry(help->menuAction()).center())));
         ASSERT_TRUE(F_waitUntil([&] { return help->isVisible(); }, 3000));
         ASSERT_TRUE(F_click(help->mapToGlobal(help->actionGeometry(check).center())));
     };
@@ -287,7 +290,10 @@ TEST_F(FrameScreen, TheVersionCheckTellsItsOutcome)
         checking.address->F_setText(server.F_address());
         clickCheck();
         EXPECT_TRUE(F_waitUntil(
-            [&] { return frame.statusBar()->currentMessage().startsWith(QStringLiteral("Checking for a new version")); },
+            [&] {
+                return frame.statusBar()->currentMessage().startsWith(
+                    QStringLiteral("Checking for a new version"));
+            },
             1000));
         P_saveScreen("CormalIns-screen-version-check-running.png");
         EXPECT_EQ(waitForMessage(), "You are using the latest version of this software.");

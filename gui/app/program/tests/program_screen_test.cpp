@@ -907,9 +907,12 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
     if (prefix == nullptr || F_run("command -v xdotool").empty())
         GTEST_SKIP() << "needs an installed tree (SUITE_INSTALLED_PREFIX) and xdotool";
     const fs::path installed(prefix);
+    // One data folder for everything the GUI reads.
     for (const char* file :
-         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml"})
+         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml",
+          "share/cormalins/templates/navigation-csv.tkpudt"})
         ASSERT_TRUE(fs::exists(installed / file)) << file;
+    EXPECT_FALSE(fs::exists(installed / "share/cormal-ins"));
     std::string result;
     const std::string projectPath = F_makeMissionProject(result);
     ASSERT_FALSE(projectPath.empty());

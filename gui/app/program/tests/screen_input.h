@@ -99,7 +99,8 @@ inline bool F_onScreen(const QPoint& global)
     return QGuiApplication::primaryScreen()->geometry().contains(global);
 }
 
-inline QTreeWidgetItem* F_fieldItem(CViewVariables& view, const std::string& channel, const std::string& field)
+inline QTreeWidgetItem* F_fieldItem(CViewVariables& view, const std::string& channel,
+                                    const std::string& field)
 {
     for (QTreeWidgetItemIterator it(&view); *it != nullptr; ++it)
     {
