@@ -110,6 +110,13 @@ bool CDockingPane::F_isShownOverWindow() const
     return m_autoHide && m_autoHide->F_getShownPane() == this;
 }
 
+bool CDockingPane::F_isOpen() const
+{
+    if (m_autoHide && m_autoHide->F_isAutoHidden(this))
+        return !m_autoHide->F_isClosed(this);
+    return !isHidden();
+}
+
 void CDockingPane::setVisible(bool visible)
 {
     if (m_autoHide && m_autoHide->F_isAutoHidden(this))
@@ -313,6 +320,12 @@ const CAutoHidePanes::SEntry* CAutoHidePanes::F_find(const QDockWidget* pane) co
 bool CAutoHidePanes::F_isAutoHidden(const QDockWidget* pane) const
 {
     return F_find(pane) != nullptr;
+}
+
+bool CAutoHidePanes::F_isClosed(const QDockWidget* pane) const
+{
+    const SEntry* entry = F_find(pane);
+    return entry != nullptr && entry->closed;
 }
 
 CAutoHideButton* CAutoHidePanes::F_getButton(const QDockWidget* pane) const

@@ -31,6 +31,8 @@ class CDockingPane : public QDockWidget
     QWidget* F_getContent() const { return m_content; }
     // Auto-hidden and shown over the window now.
     bool F_isShownOverWindow() const;
+    // Shown in its place, or hidden at its edge with its button there (not closed).
+    bool F_isOpen() const;
     // An auto-hidden pane stays hidden in its dock area: showing it (its View menu toggle, a
     // caller's show()) slides it out over the window instead.
     void setVisible(bool visible) override;
@@ -109,6 +111,8 @@ class CAutoHidePanes : public QObject
     // added, floating, or already in that state).
     bool F_setAutoHide(CDockingPane* pane, bool autoHide);
     bool F_isAutoHidden(const QDockWidget* pane) const;
+    // Auto-hidden and closed: its button is gone too.
+    bool F_isClosed(const QDockWidget* pane) const;
     // The auto-hidden pane shown over the window (its button shown again if it was closed); the
     // one shown before slides back first.
     void P_showPane(CDockingPane* pane);

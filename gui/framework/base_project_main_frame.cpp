@@ -330,7 +330,7 @@ bool CBaseProjectMainFrame::eventFilter(QObject* watched, QEvent* event)
 bool CBaseProjectMainFrame::F_isFileTimeSynchroVisible() const
 {
     return m_timeSynchroPane != nullptr && m_timeSynchroPane->F_getCurrentView() != nullptr &&
-           (!m_timeSynchroPane->isHidden() || m_timeSynchroPane->F_isShownOverWindow());
+           m_timeSynchroPane->F_isOpen();
 }
 
 Business_Processing::CQdfDataFile*

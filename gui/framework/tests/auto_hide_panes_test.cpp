@@ -123,6 +123,14 @@ TEST_F(AutoHidePanes, APinnedOffPaneShowsOnItsButtonAndHidesWhenTheFocusGoesElse
     EXPECT_TRUE(m_left->F_isRoutable());
     EXPECT_TRUE(m_frame->F_isHostedByPanel(view));
     EXPECT_TRUE(view->hasFocus());
+    // Its inner edge's grip widens it.
+    QWidget* grip = overlay->findChild<QWidget*>(QStringLiteral("autoHideGrip"));
+    ASSERT_NE(grip, nullptr);
+    const int width = overlay->width();
+    QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, QPoint(2, 100));
+    QTest::mouseMove(grip, QPoint(42, 100));
+    QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, QPoint(42, 100));
+    EXPECT_EQ(overlay->width(), width + 40);
 
     // The focus going to the central widget sends the pane back.
     m_central->setFocus();
@@ -181,8 +189,10 @@ TEST_F(AutoHidePanes, ShowingAnAutoHiddenPaneSlidesItOutAndClosingItTakesItsButt
         }
     } watcher(closes);
     m_right->installEventFilter(&watcher);
+    EXPECT_TRUE(m_right->F_isOpen());
     QTest::mouseClick(F_overlayButton("closeButton"), Qt::LeftButton);
     EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(m_right->F_isOpen());
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_FALSE(F_autoHide().F_getButton(m_right)->isVisible());
     EXPECT_FALSE(strip->isVisible());

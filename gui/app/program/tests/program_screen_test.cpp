@@ -293,6 +293,15 @@ class ProgramScreenTest : public ::testing::Test
     bool F_startProgram(Communication_Process::CProcess& child, const std::string& program,
                         const std::string& project, const fs::path& userConfig)
     {
+        // The user's first settings turn the start-up's version check off: no test asks a server
+        // outside this machine.
+        const fs::path settings = userConfig / "Morvane" / "CormalIns" / "CormalIns.conf.xml";
+        if (!fs::exists(settings))
+        {
+            fs::create_directories(settings.parent_path());
+            std::ofstream(settings) << "<configuration><general><newVersionChecking><check>false</check>"
+                                       "</newVersionChecking></general></configuration>\n";
+        }
         const char* previous = std::getenv("XDG_CONFIG_HOME");
         const std::string kept = previous != nullptr ? previous : "";
         ::setenv("XDG_CONFIG_HOME", userConfig.c_str(), 1);
