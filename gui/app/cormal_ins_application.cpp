@@ -1,7 +1,10 @@
 #include "gui/app/cormal_ins_application.h"
 
+#include "foundation/version_info.h"
 #include "gui/app/qor_document.h"
+#include "gui/app/qor_project_main_frame.h"
 #include "gui/app/qor_settings_dlg.h"
+#include "gui/app/splash_picture.h"
 #include "gui/framework/settings_lists.h"
 #include "platform/format_message.h"
 
@@ -132,6 +135,24 @@ void CCormalInsApplication::P_openAtStartUp(CQorDocument& document)
     case E_startAction::E_nothing:
         break;
     }
+}
+
+void CCormalInsApplication::P_startSplash()
+{
+    Application::CVersionInfo version;
+    version.P_load();
+    P_startSplash(F_makeSplashPicture(), version.F_getFileVersion(), version.F_getLegalCopyright());
+}
+
+void CCormalInsApplication::P_startUp(CQorProjectMainFrame& frame, CQorDocument& document)
+{
+    frame.P_setDocument(&document);
+    // Before the window shows, so that it comes at its size; its floating panes follow it.
+    frame.P_restoreLayout();
+    P_openAtStartUp(document);
+    frame.show();
+    P_checkVersionAtStartUp();
+    P_endSplash(&frame);
 }
 
 void CCormalInsApplication::P_addRecentFile(const std::string& path)

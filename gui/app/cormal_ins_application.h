@@ -14,6 +14,7 @@ class QWidget;
 namespace Application_CormalIns
 {
 class CQorDocument;
+class CQorProjectMainFrame;
 
 // The application of CormalIns: its settings file in the user's folder, read at start-up and written
 // whole at exit.
@@ -51,6 +52,13 @@ class CCormalInsApplication : public Application_Base::CBaseApplication
                                           const std::vector<std::string>& recentFiles, std::string& path);
     // Runs the start-up choice on the document.
     void P_openAtStartUp(CQorDocument& document);
+    // The start-up picture with the program's version and copyright, before the settings are read.
+    void P_startSplash();
+    using CBaseApplication::P_startSplash;
+    // The start-up once the settings are read: the frame takes the document and the layout the user
+    // left, the start project opens, the window shows, the automatic version check starts (silent,
+    // when the settings say it is due) and the splash goes 2 s later.
+    void P_startUp(CQorProjectMainFrame& frame, CQorDocument& document);
     // The new-project wizard run at start-up; none is set until the wizard is available.
     void P_setNewProjectRunner(std::function<void(CQorDocument&)> runner)
     {

@@ -133,10 +133,16 @@ CQorDocument::~CQorDocument()
 {
     // What shows the project lets go of it while the document is still whole.
     emit contentsDeleting();
+    P_removeTemporaryParameters();
+    m_engine.P_setNotification(nullptr);
+}
+
+void CQorDocument::P_removeTemporaryParameters()
+{
     std::error_code code;
     for (const std::string& path : m_temporaryParameterFiles)
         fs::remove(path, code);
-    m_engine.P_setNotification(nullptr);
+    m_temporaryParameterFiles.clear();
 }
 
 void CQorDocument::P_setProject(std::unique_ptr<Business_Project::CCormalInsProject> project)
@@ -604,6 +610,8 @@ void CQorDocument::P_closeRun()
 {
     m_runStarted = false;
     m_engine.F_waitForReceivers(std::chrono::milliseconds(1000));
+    // The engine has read its parameters and ended: the run's temporary file goes now.
+    P_removeTemporaryParameters();
     m_lastRunEnd.exitCode = m_engine.F_getExitCode();
     m_lastRunEnd.signal = m_engine.F_getTerminationSignal();
     m_engine.P_close();
@@ -724,11 +732,11 @@ bool CQorDocument::F_makeParametersPath(std::string& path)
     return true;
 }
 
-bool CQorDocument::F_writeParameters(const std::string& path)
+bool CQorDocument::F_writeParameters(const std::string& path, Storage_Xml::E_parametersPaths paths)
 {
     std::unique_ptr<Storage_Xml::CStorageXmlException> error;
     if (Storage_Xml::F_savePelkorInsParameters(*m_project, path, F_getExpertMode(), F_getOutOfStraightness(),
-                                               error))
+                                               error, paths))
         return true;
     P_showMessage(F_errorText(error, c_parametersSaveFailed, c_parametersSaveFailedUnknown));
     return false;
@@ -801,8 +809,13 @@ bool CQorDocument::F_startEngine()
     if (!m_project)
         return false;
     std::string parametersPath;
-    if (!F_makeParametersPath(parametersPath) || !F_writeParameters(parametersPath))
+    // The engine reads the file where it lies, wherever its working folder is: the paths are absolute.
+    if (!F_makeParametersPath(parametersPath) ||
+        !F_writeParameters(parametersPath, Storage_Xml::E_parametersPaths::absolute))
+    {
+        P_removeTemporaryParameters();
         return false;
+    }
     if (m_engine.F_getProcessId() != 0)
     {
         m_engine.F_waitForReceivers(std::chrono::milliseconds(1000));
@@ -815,8 +828,7 @@ bool CQorDocument::F_startEngine()
     {
         if (!runnable)
             P_showMessage(F_cannotStartText(program, 0));
-        std::error_code code;
-        fs::remove(parametersPath, code);
+        P_removeTemporaryParameters();
         return false;
     }
     m_engine.P_setNotification(m_mainFrame);
@@ -825,8 +837,7 @@ bool CQorDocument::F_startEngine()
     {
         P_restoreResults();
         P_showMessage(F_cannotStartText(program, m_engine.F_getStartError()));
-        std::error_code code;
-        fs::remove(parametersPath, code);
+        P_removeTemporaryParameters();
         return false;
     }
     m_engine.F_start();
@@ -863,7 +874,7 @@ void CQorDocument::P_prepareBatchProcessing()
         proposal = (fs::path(folder) / proposal).string();
     const std::string path = F_chooseSavePath("Prepare batch processing", proposal, c_parametersFilter);
     if (!path.empty())
-        F_writeParameters(path);
+        F_writeParameters(path, Storage_Xml::E_parametersPaths::relative);
 }
 
 std::vector<std::string> CQorDocument::F_makeQkvArguments(const std::string& tool,

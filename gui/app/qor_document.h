@@ -4,6 +4,7 @@
 #include "business/time/processing_period.h"
 #include "foundation/process_rizevarcessor.h"
 #include "gui/framework/base_document.h"
+#include "storage_xml/job/pelkor_ins_parameters_writer.h"
 
 #include <chrono>
 #include <filesystem>
@@ -125,6 +126,8 @@ class CQorDocument : public Application_Base::CBaseDocument
 
     void P_setMainFrame(CQorProjectMainFrame* frame) { m_mainFrame = frame; }
     CQorProjectMainFrame* F_getMainFrame() const { return m_mainFrame; }
+    // The temporary parameters files of the runs that have not ended yet (one at most, while a run
+    // goes): each is removed when its run ends, whatever the outcome.
     const std::vector<std::string>& F_getTemporaryParameterFiles() const { return m_temporaryParameterFiles; }
     // The argument vector of a run: the engine in remote mode on the parameters file. No shell reads
     // it, so paths holding blanks or quotes need no quoting.
@@ -243,7 +246,8 @@ class CQorDocument : public Application_Base::CBaseDocument
     // Starts (or stops) the background analysis of every data file of the project.
     void P_watchDataFiles(bool watch);
     bool F_makeParametersPath(std::string& path);
-    bool F_writeParameters(const std::string& path);
+    bool F_writeParameters(const std::string& path, Storage_Xml::E_parametersPaths paths);
+    void P_removeTemporaryParameters();
     void P_renameResultFiles(const std::string& projectPath);
     bool F_setResultsAside();
     void P_restoreResults();
@@ -260,6 +264,7 @@ class CQorDocument : public Application_Base::CBaseDocument
     bool m_runStarted = false;
     uint32_t m_stopPressCount = 0;
     std::chrono::steady_clock::time_point m_firstStopTime;
+    // The temporary parameters files of the runs not closed yet; each goes when its run ends.
     std::vector<std::string> m_temporaryParameterFiles;
     std::map<std::string, bool> m_warnedUtcFiles;
     std::vector<SResultBackup> m_resultBackups;

@@ -52,9 +52,9 @@ inline constexpr const char* c_userGuideFailed =
     "Error while opening the user guide.\n\nPlease check that Adobe reader is installed on your workstation.";
 // The support team's address, shown in the About box and used by the support request.
 inline constexpr const char* c_supportAddress = "support@morvane.example";
-// Where the manual version check asks for the last-version document.
-inline constexpr const char* c_versionInformationAddress =
-    "https://www.morvane.example/cormalins/last-version.xml";
+// While the user's version check runs, and when one runs already.
+inline constexpr const char* c_checkingVersion = "Checking for a new version at %1...";
+inline constexpr const char* c_versionCheckRunning = "A check for a new version is running already.";
 inline constexpr const char* c_newUnitsMerge =
     "This file contains new units, would you like to merge the content of this file with you preferences?";
 inline constexpr const char* c_imuDetectionFailedNew =

@@ -48,6 +48,9 @@ struct SQorProgramHooks
     std::function<void(CQorProjectMainFrame& frame)> connectViews;
     // A frame's view became active or lost the activation.
     std::function<void(QWidget* view, bool active)> viewActivated;
+    // The user closed the time-synchronisation pane: a time-plot view of its document that is in
+    // the time-synchronisation tool goes back to its default tool.
+    std::function<void(QWidget* view)> timeSynchroPaneClosed;
     // A command for the view of a frame or pane: false when it does not handle it; with a state
     // request, the enabled and checked states are set and nothing runs.
     std::function<bool(QWidget* view, int command, bool* enabled, bool* checked)> viewCommand;

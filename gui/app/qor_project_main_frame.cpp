@@ -13,6 +13,7 @@
 #include "gui/framework/panel_frames.h"
 #include "gui/framework/panel_output.h"
 #include "gui/framework/queries/view_async_queries.h"
+#include "platform/format_message.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,6 +229,17 @@ CQorProjectMainFrame::CQorProjectMainFrame(QWidget* parent) : CBaseProjectMainFr
     P_setActionCommands();
     P_buildRibbon();
     P_followActiveView();
+    connect(this, &CBaseProjectMainFrame::timeSynchroPaneClosed, this,
+            [this](Tools_Application::CDocumentEx* document)
+            {
+                const auto& closed = F_getProgramHooks().timeSynchroPaneClosed;
+                if (!closed)
+                    return;
+                for (Application_Base::CBaseSheetChildFrame* frame : F_getSheetFrames())
+                    if (frame->F_getDocument() == document)
+                        closed(frame->widget());
+                P_updateCommands();
+            });
     // Stands in for the idle update: the commands follow the run, and its end is noticed without
     // any user action.
     m_idleTimer = new QTimer(this);
@@ -516,12 +528,27 @@ void CQorProjectMainFrame::P_buildHelpMenu()
             });
     QAction* checkVersion =
         F_addAction(helpMenu, "checkVersionAction", QStringLiteral("Check for new version..."));
+    // The check runs in the background; the status bar says so until its answer shows.
     connect(checkVersion, &QAction::triggered, this,
-            []
+            [this]
             {
-                if (auto* application = Application_Base::CBaseApplication::F_getInstance())
-                    application->P_checkVersion(Application_CormalIns_Text::c_versionInformationAddress, true,
-                                                false);
+                auto* application = Application_Base::CBaseApplication::F_getInstance();
+                if (application == nullptr)
+                    return;
+                if (application->F_checkVersionNow())
+                    P_showStatusText(
+                        Platform::F_formatMessage(Application_CormalIns_Text::c_checkingVersion,
+                                                  {application->F_getVersionInformationAddress()}));
+                else if (application->F_isCheckingVersion())
+                    P_showStatusText(Application_CormalIns_Text::c_versionCheckRunning);
+            });
+    if (auto* application = Application_Base::CBaseApplication::F_getInstance())
+        connect(
+            application, &Application_Base::CBaseApplication::versionCheckEnded, this,
+            [this]
+            {
+                if (statusBar()->currentMessage().startsWith(QStringLiteral("Checking for a new version")))
+                    P_showStatusText({});
             });
 
     helpMenu->addSeparator();
@@ -1575,7 +1602,8 @@ void CQorProjectMainFrame::P_restoreLayout(QSettings& settings)
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     if (!state.isEmpty())
-        restoreState(state, c_layoutVersion);
+        P_restoreDockLayout(state, c_layoutVersion,
+                            settings.value(QStringLiteral("autoHide")).toStringList());
     settings.endGroup();
 }
 
@@ -1590,6 +1618,7 @@ void CQorProjectMainFrame::P_saveLayout(QSettings& settings) const
     settings.beginGroup(QString::fromLatin1(c_layoutGroup));
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState(c_layoutVersion));
+    settings.setValue(QStringLiteral("autoHide"), F_getAutoHidePanes().F_saveState());
     settings.endGroup();
     settings.sync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/framework/queries/update_hints.h"
 #include "gui/framework/user_action.h"
 
 #include <string>
@@ -50,55 +51,61 @@ namespace Application_CormalIns_UserActions
 // the framework's own; the object each one names follows the name.
 enum E_qorHint
 {
-    E_hintVornaAttributes = 46,
-    E_hintInitialConditions = 47,
-    E_hintCurrentModeling = 48,
-    E_hintAtmosphericPressure = 49,
-    E_hintWaterParameters = 50,
-    E_hintAltitudeModeAdded = 51, // the period, for the three
-    E_hintAltitudeModeChanged = 52,
-    E_hintAltitudeModeRemoved = 53,
-    E_hintCalibrationModeAdded = 54,
-    E_hintCalibrationModeChanged = 55,
-    E_hintCalibrationModeRemoved = 56,
-    E_hintZuptAdded = 57,
-    E_hintZuptChanged = 58,
-    E_hintZuptRemoved = 59,
-    E_hintAdvancedParameter = 60, // the parameter's name, a std::string
-    E_hintGnssParameters = 61,    // the GNSS processing parameters
-    E_hintBaseStationAdded = 62,  // the station, for the three
-    E_hintBaseStationChanged = 63,
-    E_hintBaseStationRemoved = 64,
-    E_hintAidingSensorAdded = 65, // the sensor
-    E_hintAidingSensorRemoved = 66,
-    E_hintInsAttributes = 67,
-    E_hintMisalignment = 68, // the misalignment
-    E_hintLeverArm = 69,     // the lever arm
-    E_hintSpeedBias = 70,    // the speed bias
-    E_hintOutputAdded = 71,  // the output, for the three
-    E_hintOutputChanged = 72,
-    E_hintOutputRemoved = 73,
-    E_hintOutputRateAdded = 74, // the period, for every period hint below
-    E_hintOutputRateChanged = 75,
-    E_hintOutputRateRemoved = 76,
-    E_hintSynchronizedOutputAdded = 77,
-    E_hintSynchronizedOutputChanged = 78,
-    E_hintSynchronizedOutputRemoved = 79,
-    E_hintOperatingModeAdded = 80,
-    E_hintOperatingModeChanged = 81,
-    E_hintOperatingModeRemoved = 82,
-    E_hintUserSdAdded = 83,
-    E_hintUserSdChanged = 84,
-    E_hintUserSdRemoved = 85,
-    E_hintMinimumSdAdded = 86,
-    E_hintMinimumSdChanged = 87,
-    E_hintMinimumSdRemoved = 88,
-    E_hintAidingSensorChanged = 89,           // the sensor
-    E_hintAidingSensorParametersChanged = 90, // the sensor's processing parameters
-    E_hintWaterProfileAdded = 91,             // the definition, for the three
-    E_hintWaterProfileChanged = 92,
-    E_hintWaterProfileRemoved = 93
+    E_hintVornaAttributes = Application_Base::E_hintFirstProcessing,
+    E_hintInitialConditions,
+    E_hintCurrentModeling,
+    E_hintAtmosphericPressure,
+    E_hintWaterParameters,
+    E_hintAltitudeModeAdded, // the period, for the three
+    E_hintAltitudeModeChanged,
+    E_hintAltitudeModeRemoved,
+    E_hintCalibrationModeAdded,
+    E_hintCalibrationModeChanged,
+    E_hintCalibrationModeRemoved,
+    E_hintZuptAdded,
+    E_hintZuptChanged,
+    E_hintZuptRemoved,
+    E_hintAdvancedParameter, // the parameter's name, a std::string
+    E_hintGnssParameters,    // the GNSS processing parameters
+    E_hintBaseStationAdded,  // the station, for the three
+    E_hintBaseStationChanged,
+    E_hintBaseStationRemoved,
+    E_hintAidingSensorAdded, // the sensor
+    E_hintAidingSensorRemoved,
+    E_hintInsAttributes,
+    E_hintMisalignment, // the misalignment
+    E_hintLeverArm,     // the lever arm
+    E_hintSpeedBias,    // the speed bias
+    E_hintOutputAdded,  // the output, for the three
+    E_hintOutputChanged,
+    E_hintOutputRemoved,
+    E_hintOutputRateAdded, // the period, for every period hint below
+    E_hintOutputRateChanged,
+    E_hintOutputRateRemoved,
+    E_hintSynchronizedOutputAdded,
+    E_hintSynchronizedOutputChanged,
+    E_hintSynchronizedOutputRemoved,
+    E_hintOperatingModeAdded,
+    E_hintOperatingModeChanged,
+    E_hintOperatingModeRemoved,
+    E_hintUserSdAdded,
+    E_hintUserSdChanged,
+    E_hintUserSdRemoved,
+    E_hintMinimumSdAdded,
+    E_hintMinimumSdChanged,
+    E_hintMinimumSdRemoved,
+    E_hintAidingSensorChanged,           // the sensor
+    E_hintAidingSensorParametersChanged, // the sensor's processing parameters
+    E_hintWaterProfileAdded,             // the definition, for the three
+    E_hintWaterProfileChanged,
+    E_hintWaterProfileRemoved
 };
+// Past every hint of the framework, whichever it adds: the views tell the two lists apart by value.
+static_assert(static_cast<int>(E_hintVornaAttributes) ==
+                      static_cast<int>(Application_Base::E_hintFirstProcessing) &&
+                  static_cast<int>(E_hintVornaAttributes) >
+                      static_cast<int>(Application_Base::E_hintRebuildProcessing),
+              "the processing project's hints follow the framework's");
 
 // The base of every edit of the processing project. The hint object of a removal is the address
 // of an object already destroyed: receivers compare it, never read through it.

@@ -37,7 +37,7 @@ std::string F_sampleTemplateFolder(const std::string& programFolder)
     const fs::path program(programFolder);
     std::error_code error;
     for (const fs::path& candidate :
-         {program / "templates", program / ".." / "share" / "cormal-ins" / "templates"})
+         {program / "templates", program / ".." / "share" / "cormalins" / "templates"})
         if (fs::is_directory(candidate, error))
             return candidate.lexically_normal().string();
     return programFolder;

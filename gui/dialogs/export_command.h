@@ -25,7 +25,7 @@ std::string F_defaultTarget(const std::string& sourcePath, const std::string& ta
                             const std::string& defaultExtension);
 
 // The folder of the sample export templates installed with the program whose folder is given: its
-// "templates" folder in the build tree, "../share/cormal-ins/templates" in an installation; the
+// "templates" folder in the build tree, "../share/cormalins/templates" in an installation; the
 // program's folder itself when neither exists.
 std::string F_sampleTemplateFolder(const std::string& programFolder);
 

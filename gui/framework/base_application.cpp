@@ -53,18 +53,21 @@ constexpr const char* c_textVersionCheckFailed = "Failed to search for new relea
                                                  "check your internet connection.\r\n\r\nYou can also "
                                                  "contact Morvane support team to get this information.";
 
-// An event of the hand-over with its one parameter (the version-check result).
+// An event of the hand-over with its one parameter (the version-check result) and, for a failed
+// version check, what failed.
 class CHandOverEvent : public QEvent
 {
   public:
-    CHandOverEvent(CBaseApplication::E_event type, int parameter)
-        : QEvent(static_cast<QEvent::Type>(type)), m_parameter(parameter)
+    CHandOverEvent(CBaseApplication::E_event type, int parameter, std::string text = {})
+        : QEvent(static_cast<QEvent::Type>(type)), m_parameter(parameter), m_text(std::move(text))
     {
     }
     int F_getParameter() const { return m_parameter; }
+    const std::string& F_getText() const { return m_text; }
 
   private:
     int m_parameter;
+    std::string m_text;
 };
 
 std::string F_findProgramFolder()
@@ -340,9 +343,9 @@ void CBaseApplication::P_postMonitorEvent()
     P_post(E_monitorEvent);
 }
 
-void CBaseApplication::P_postVersionCheckResult(int result)
+void CBaseApplication::P_postVersionCheckResult(int result, const std::string& failure)
 {
-    P_post(E_versionCheckResult, result);
+    QCoreApplication::postEvent(this, new CHandOverEvent(E_versionCheckResult, result, failure));
 }
 
 void CBaseApplication::P_addDocument(IDataFileEventTarget* document)
@@ -428,7 +431,10 @@ bool CBaseApplication::event(QEvent* event)
         return true;
     }
     case E_versionCheckResult:
-        switch (static_cast<CHandOverEvent*>(event)->F_getParameter())
+    {
+        const auto* handOver = static_cast<CHandOverEvent*>(event);
+        emit versionCheckEnded(handOver->F_getParameter());
+        switch (handOver->F_getParameter())
         {
         case 0:
             P_showMessage(E_messageKind::E_information, c_textNewVersion);
@@ -437,12 +443,16 @@ bool CBaseApplication::event(QEvent* event)
             P_showMessage(E_messageKind::E_information, c_textLatestVersion);
             break;
         case 2:
-            P_showMessage(E_messageKind::E_warning, c_textVersionCheckFailed);
+            P_showMessage(E_messageKind::E_warning,
+                          handOver->F_getText().empty()
+                              ? std::string(c_textVersionCheckFailed)
+                              : std::string(c_textVersionCheckFailed) + "\r\n\r\n" + handOver->F_getText());
             break;
         default:
             break;
         }
         return true;
+    }
     default:
         return CGuiApplication::event(event);
     }
@@ -470,7 +480,8 @@ std::unique_ptr<Tools::CThread> CBaseApplication::F_createVersionCheckerThread(c
     auto checker = std::make_unique<CVersionCheckerThread>();
     checker->P_setAddress(address);
     checker->P_setSilent(silent);
-    checker->P_setOwner([this](int result) { P_postVersionCheckResult(result); });
+    checker->P_setOwner([this](int result, const std::string& failure)
+                        { P_postVersionCheckResult(result, failure); });
     return checker;
 }
 
@@ -533,6 +544,9 @@ void CBaseApplication::P_endSplash(QWidget* mainWindow)
     if (!m_splash)
         return;
     m_splash->P_setMainWindow(mainWindow);
+    // In front of the main window just shown; a dialog that start-up opens next comes before both.
+    if (mainWindow != nullptr)
+        m_splash->raise();
     m_splash->P_closeSplash(mainWindow != nullptr ? c_splashDelayMilliseconds : 0);
 }
 
@@ -576,23 +590,46 @@ void CBaseApplication::P_stopDataFileAnalysis(const std::string& path)
     m_analysisThreads.erase(found);
 }
 
-void CBaseApplication::P_checkVersion(const std::string& address, bool manual, bool silent)
+std::string CBaseApplication::F_getVersionInformationAddress() const
+{
+    return m_settings ? m_settings->general->newVersionChecking->address->F_getString() : std::string();
+}
+
+bool CBaseApplication::F_isCheckingVersion() const
+{
+    return m_versionChecker && m_versionChecker->F_isRunning();
+}
+
+bool CBaseApplication::P_checkVersion(const std::string& address, bool manual, bool silent)
 {
     if (!manual && (!m_settings || !Application_Base_Configuration::F_isAutomaticVersionCheckDue(
                                        *m_settings->general->newVersionChecking, F_getCurrentTime())))
     {
-        return;
+        return false;
     }
-    if (m_versionChecker && m_versionChecker->F_isRunning())
-        return;
+    if (F_isCheckingVersion())
+    {
+        // The user asks while the start-up's silent check runs: that one tells its outcome.
+        auto* running = dynamic_cast<CVersionCheckerThread*>(m_versionChecker.get());
+        if (!manual || silent || running == nullptr || m_versionCheckManual)
+            return false;
+        running->P_setSilent(false);
+        m_versionCheckManual = true;
+        emit versionCheckStarted(true);
+        return true;
+    }
     std::unique_ptr<Tools::CThread> checker = F_createVersionCheckerThread(address, silent);
     if (!checker)
-        return;
+        return false;
     if (!manual)
         Application_Base_Configuration::P_recordAutomaticVersionCheck(
             *m_settings->general->newVersionChecking, F_getCurrentTime());
     // The former checker has ended (it is not running), so replacing it joins nothing that runs.
     m_versionChecker = std::move(checker);
-    m_versionChecker->F_start();
+    m_versionCheckManual = manual;
+    if (!m_versionChecker->F_start())
+        return false;
+    emit versionCheckStarted(manual);
+    return true;
 }
 } // namespace Application_Base

@@ -171,8 +171,9 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     void P_postAnalysisEnded(const std::string& path) override;
     // Posted by the monitor after it queued events of its own (read back with the event source).
     void P_postMonitorEvent();
-    // Posted by the version checker: 0 newer release, 1 latest release, 2 failure.
-    void P_postVersionCheckResult(int result);
+    // Posted by the version checker: 0 newer release, 1 latest release, 2 failure (with what failed,
+    // told after the failure's message).
+    void P_postVersionCheckResult(int result, const std::string& failure = {});
     // Where the monitor's queued (path, kind) events are popped from; false when none is left.
     // Without one, they come from the application's own monitor thread.
     void P_setMonitorEventSource(std::function<bool(std::string&, int&)> source)
@@ -189,8 +190,16 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     void P_stopDataFileAnalysis(const std::string& path);
     bool F_hasDataFileAnalysis(const std::string& path) const { return m_analysisThreads.count(path) != 0; }
     // The automatic check (not manual) runs only when the settings say it is due, and records its
-    // date; a check already running is never started twice.
-    void P_checkVersion(const std::string& address, bool manual, bool silent);
+    // date; a check already running is never started twice. True when a check started.
+    bool P_checkVersion(const std::string& address, bool manual, bool silent);
+    // Where the last-version document is read (general/newVersionChecking/address); empty before
+    // the settings are loaded.
+    std::string F_getVersionInformationAddress() const;
+    // Start-up's check: automatic and silent (only a newer release is told), when it is due.
+    bool P_checkVersionAtStartUp() { return P_checkVersion(F_getVersionInformationAddress(), false, true); }
+    // The user's check: every outcome is told. False when a check runs already.
+    bool F_checkVersionNow() { return P_checkVersion(F_getVersionInformationAddress(), true, false); }
+    bool F_isCheckingVersion() const;
 
     void P_addDocument(IDataFileEventTarget* document);
     void P_removeDocument(IDataFileEventTarget* document);
@@ -205,6 +214,12 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
 
     // How long a stop request may take before the thread is ended the hard way (which still joins).
     static constexpr int c_stopWaitMilliseconds = 300;
+
+  signals:
+    // A version check began (manual: asked for by the user), or its result arrived (0 newer
+    // release, 1 latest release, 2 failure), just before its message shows.
+    void versionCheckStarted(bool manual);
+    void versionCheckEnded(int result);
 
   protected:
     bool event(QEvent* event) override;
@@ -285,6 +300,8 @@ class CBaseApplication : public Application::CGuiApplication, public IDataFileAn
     std::function<bool(std::string&, int&)> m_monitorEventSource;
     std::map<std::string, std::unique_ptr<Tools::CThread>> m_analysisThreads;
     std::unique_ptr<Tools::CThread> m_versionChecker;
+    // The running check was asked for by the user.
+    bool m_versionCheckManual = false;
     std::vector<IDataFileEventTarget*> m_documents;
     // Last: destroyed (stopped and joined) first, before the queue its notifications post to.
     std::unique_ptr<CDataFileMonitorThread> m_monitor;

@@ -11,11 +11,19 @@
 
 namespace Application_Base_Configuration
 {
+namespace
+{
+// The publisher's version-information service; an installation may name another in its settings.
+constexpr const char* c_defaultVersionInformationAddress =
+    "https://www.morvane.example/cormalins/last-version.xml";
+} // namespace
+
 CBaseCnfNewVersionChecking::CBaseCnfNewVersionChecking(CXmlConfigFile& file, CXmlConfigItem* parent)
     : CXmlConfigSection(file, parent, "newVersionChecking"),
       check(&P_addItem<CXmlConfigValue>(*this, "check", "true")),
       lastCheckDate(&P_addItem<CXmlConfigValue>(*this, "lastCheckDate", "")),
-      frequency(&P_addItem<CXmlConfigValue>(*this, "frequency", "7"))
+      frequency(&P_addItem<CXmlConfigValue>(*this, "frequency", "7")),
+      address(&P_addItem<CXmlConfigValue>(*this, "address", c_defaultVersionInformationAddress))
 {
 }
 

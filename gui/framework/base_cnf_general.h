@@ -23,6 +23,9 @@ class CBaseCnfNewVersionChecking : public CXmlConfigSection
     CXmlConfigValue* check;
     CXmlConfigValue* lastCheckDate;
     CXmlConfigValue* frequency;
+    // The address of the last-version document: an "http://" or "https://" address, a "file://"
+    // address or a local path.
+    CXmlConfigValue* address;
 };
 
 class CBaseCnfGeneral : public CXmlConfigSection

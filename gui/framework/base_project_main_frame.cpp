@@ -235,6 +235,7 @@ CBaseProjectMainFrame::CBaseProjectMainFrame(Application_Base_Configuration::CBa
     : CPanelMainFrameWnd(parent), m_settings(settings), m_output(new CPanelOutput(this))
 {
     addDockWidget(Qt::BottomDockWidgetArea, m_output);
+    F_getAutoHidePanes().P_addPane(m_output);
     // Tabbed document frames, a close button on the active tab as the settings say.
     auto* area = new QMdiArea(this);
     area->setViewMode(QMdiArea::TabbedView);
@@ -282,7 +283,8 @@ void CBaseProjectMainFrame::P_showFileTimeSynchronization(Business_Processing::C
                      : nullptr;
     if (view == nullptr)
         return;
-    if (!m_timeSynchroPane->isFloating())
+    // A pane hidden at an edge shows over the window there instead.
+    if (!m_timeSynchroPane->isFloating() && !F_getAutoHidePanes().F_isAutoHidden(m_timeSynchroPane))
     {
         m_timeSynchroPane->setFloating(true);
         m_timeSynchroPane->setGeometry(100, 100, 300, 200);
@@ -328,7 +330,7 @@ bool CBaseProjectMainFrame::eventFilter(QObject* watched, QEvent* event)
 bool CBaseProjectMainFrame::F_isFileTimeSynchroVisible() const
 {
     return m_timeSynchroPane != nullptr && m_timeSynchroPane->F_getCurrentView() != nullptr &&
-           !m_timeSynchroPane->isHidden();
+           m_timeSynchroPane->F_isOpen();
 }
 
 Business_Processing::CQdfDataFile*

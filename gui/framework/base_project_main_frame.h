@@ -135,6 +135,7 @@ class CBaseProjectMainFrame : public Tools_Application::CPanelMainFrameWnd
     // The pane's view shows the file (a docked pane floats first) and the pane is shown.
     void P_showFileTimeSynchronization(Business_Processing::CQdfDataFile* dataFile,
                                        const std::string& dataSourceName);
+    // The pane holds its view and is open: shown, or hidden at its edge with its button there.
     bool F_isFileTimeSynchroVisible() const;
     // The file and data source of the shown pane's view; none when the pane is hidden or empty.
     Business_Processing::CQdfDataFile* F_getFileTimeSynchroSelection(std::string& dataSourceName) const;

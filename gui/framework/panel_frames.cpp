@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -27,7 +29,7 @@ CPanelToolBar::CPanelToolBar(QWidget* parent) : QToolBar(parent)
 }
 
 CPanelWithView::CPanelWithView(const QString& title, TViewFactory factory, QWidget* parent)
-    : QDockWidget(title, parent), m_factory(std::move(factory)), m_toolBar(new CPanelToolBar),
+    : CDockingPane(title, parent), m_factory(std::move(factory)), m_toolBar(new CPanelToolBar),
       m_content(new QWidget)
 {
     auto* layout = new QVBoxLayout(m_content);
@@ -42,7 +44,7 @@ CPanelWithView::CPanelWithView(const QString& title, TViewFactory factory, QWidg
     // Without a view the pane shows the button face.
     m_content->setAutoFillBackground(true);
     m_content->setBackgroundRole(QPalette::Button);
-    setWidget(m_content);
+    P_setContent(m_content);
 }
 
 void CPanelWithView::P_attach(CDocumentEx& document)
@@ -73,15 +75,87 @@ void CPanelWithView::P_detach(const CDocumentEx& document)
     update();
 }
 
-CPanelMainFrameWnd::CPanelMainFrameWnd(QWidget* parent) : QMainWindow(parent)
+CPanelMainFrameWnd::CPanelMainFrameWnd(QWidget* parent)
+    : QMainWindow(parent), m_autoHide(std::make_unique<CAutoHidePanes>(*this))
 {
     setDockNestingEnabled(true);
 }
+
+// Before the window's children go: a pane shown over the window takes its content back.
+CPanelMainFrameWnd::~CPanelMainFrameWnd() = default;
 
 void CPanelMainFrameWnd::P_addPanel(CPanelWithView* pane, Qt::DockWidgetArea area)
 {
     addDockWidget(area, pane);
     m_panels.push_back(pane);
+    m_autoHide->P_addPane(pane);
+}
+
+bool CPanelMainFrameWnd::P_restoreDockLayout(const QByteArray& state, int version,
+                                             const QStringList& autoHidden)
+{
+    // The panes hidden at the edges keep their places in the dock layout, which puts them back first.
+    const QStringList before = m_autoHide->F_saveState();
+    m_autoHide->P_reset();
+    const bool restored = restoreState(state, version);
+    m_autoHide->P_restoreState(restored ? autoHidden : before);
+    if (!isVisible())
+    {
+        // A floating pane shown now would be mapped before the window and lie behind it once the
+        // window comes; it waits for the window instead.
+        for (QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        {
+            if (pane->isFloating() && !pane->isHidden())
+            {
+                pane->hide();
+                m_waitingFloatingPanes.emplace_back(pane);
+            }
+        }
+    }
+    return restored;
+}
+
+void CPanelMainFrameWnd::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_waitingFloatingPanes.empty())
+        QTimer::singleShot(0, this, &CPanelMainFrameWnd::P_showWaitingFloatingPanes);
+}
+
+void CPanelMainFrameWnd::P_showWaitingFloatingPanes()
+{
+    std::vector<QPointer<QDockWidget>> panes;
+    panes.swap(m_waitingFloatingPanes);
+    for (const QPointer<QDockWidget>& pane : panes)
+    {
+        if (pane.isNull() || !pane->isFloating())
+            continue;
+        P_keepOnScreen(*pane);
+        pane->show();
+        pane->raise();
+    }
+}
+
+void CPanelMainFrameWnd::P_keepOnScreen(QWidget& window)
+{
+    QRect frame = window.frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect room = screen->availableGeometry();
+    if (room.contains(frame))
+        return;
+    // The frame's own margins stay as they are; the client area shrinks and moves.
+    const QMargins margins(window.geometry().left() - frame.left(), window.geometry().top() - frame.top(),
+                           frame.right() - window.geometry().right(),
+                           frame.bottom() - window.geometry().bottom());
+    frame.setWidth(std::min(frame.width(), room.width()));
+    frame.setHeight(std::min(frame.height(), room.height()));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() - frame.height() + 1));
+    window.setGeometry(frame - margins);
 }
 
 bool CPanelMainFrameWnd::F_attachPanels(CDocumentEx& document)
@@ -102,7 +176,9 @@ bool CPanelMainFrameWnd::F_isHostedByPanel(const QWidget* view) const
 {
     for (const CPanelWithView* pane : m_panels)
     {
-        if (view != nullptr && pane->isAncestorOf(view))
+        // A pane shown over the window holds its content away from itself.
+        if (view != nullptr && (pane->isAncestorOf(view) || (pane->F_getContent() != nullptr &&
+                                                             pane->F_getContent()->isAncestorOf(view))))
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/auto_hide_panes.h"
+
 #include <QDockWidget>
 #include <QFrame>
 #include <QMainWindow>
@@ -43,7 +45,7 @@ class CPanelToolBar : public QToolBar
 };
 
 // A docking pane that shows a view of the open document under an optional tool bar.
-class CPanelWithView : public QDockWidget
+class CPanelWithView : public CDockingPane
 {
     Q_OBJECT
 
@@ -60,8 +62,8 @@ class CPanelWithView : public QDockWidget
     void P_attach(CDocumentEx& document);
     // Destroys the view when it belongs to the document.
     void P_detach(const CDocumentEx& document);
-    // Commands reach the view while the pane is shown and holds one.
-    bool F_isRoutable() const { return m_view != nullptr && !isHidden(); }
+    // Commands reach the view while the pane is shown (in its place or over the window) and holds one.
+    bool F_isRoutable() const { return m_view != nullptr && (!isHidden() || F_isShownOverWindow()); }
 
   private:
     TViewFactory m_factory;
@@ -79,8 +81,10 @@ class CPanelMainFrameWnd : public QMainWindow
 
   public:
     explicit CPanelMainFrameWnd(QWidget* parent = nullptr);
+    ~CPanelMainFrameWnd() override;
 
-    // Panes belong to the frame (as children); the list fixes the order of attaching.
+    // Panes belong to the frame (as children); the list fixes the order of attaching. Each may hide
+    // at the window's edge.
     void P_addPanel(CPanelWithView* pane, Qt::DockWidgetArea area);
     bool F_attachPanels(CDocumentEx& document);
     bool F_detachPanels(const CDocumentEx& document);
@@ -93,7 +97,19 @@ class CPanelMainFrameWnd : public QMainWindow
     bool F_routeCommand(int command);
     bool F_getCommandState(int command, bool& enabled, bool& checked) const;
 
+    // The panes that hide at the window's edges.
+    CAutoHidePanes& F_getAutoHidePanes() const { return *m_autoHide; }
+    // The dock layout (QMainWindow::saveState) and the panes hidden at the edges, restored together.
+    // Before the window is shown, the floating panes wait for it and then come in front of it, each
+    // moved onto the screen if it would lie outside it. False when the dock layout does not read.
+    bool P_restoreDockLayout(const QByteArray& state, int version, const QStringList& autoHidden);
+    // Floating panes restored but not shown yet (they wait for the window).
+    std::size_t F_getWaitingFloatingPaneCount() const { return m_waitingFloatingPanes.size(); }
+    // Moves and shrinks a window so that it lies inside the available area of its screen.
+    static void P_keepOnScreen(QWidget& window);
+
   protected:
+    void showEvent(QShowEvent* event) override;
     // The frame's own commands and those of its active child frame; none in the base.
     virtual bool F_onFrameCommand(int /*command*/) { return false; }
     virtual bool F_getFrameCommandState(int /*command*/, bool& /*enabled*/, bool& /*checked*/) const
@@ -102,7 +118,11 @@ class CPanelMainFrameWnd : public QMainWindow
     }
 
   private:
+    void P_showWaitingFloatingPanes();
+
     std::vector<CPanelWithView*> m_panels;
+    std::unique_ptr<CAutoHidePanes> m_autoHide;
+    std::vector<QPointer<QDockWidget>> m_waitingFloatingPanes;
 };
 
 // A document's child frame: closing the last frame of a document closes the document (the panes'

@@ -21,7 +21,7 @@ constexpr const char* c_textSaveFilter = "Text file (*.txt);;Log file (*.log);;A
 }
 
 CPanelOutput::CPanelOutput(QWidget* parent)
-    : QDockWidget(QStringLiteral("Output"), parent), m_toolBar(new QToolBar),
+    : CDockingPane(QStringLiteral("Output"), parent), m_toolBar(new QToolBar),
       m_text(new Tools_Controls_Scintilla::CScintillaCtrl)
 {
     setObjectName(QStringLiteral("outputPane"));
@@ -41,7 +41,7 @@ CPanelOutput::CPanelOutput(QWidget* parent)
     m_text->addAction(m_copy);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_text);
-    setWidget(content);
+    P_setContent(content);
 
     m_text->P_setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());
     m_text->setReadOnly(true);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDockWidget>
+#include "gui/framework/auto_hide_panes.h"
+
 #include <string>
 
 class QAction;
@@ -15,7 +16,7 @@ namespace Application_Base
 {
 // The docking pane in which the GUI writes the messages of the programs it runs: a read-only text
 // under a tool bar with clear and save.
-class CPanelOutput : public QDockWidget
+class CPanelOutput : public Tools_Application::CDockingPane
 {
     Q_OBJECT
 

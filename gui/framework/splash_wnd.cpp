@@ -9,8 +9,9 @@
 namespace Tools_Application
 {
 CSplashWnd::CSplashWnd(const QImage& picture, std::string version, std::string copyright)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(picture), m_version(std::move(version)), m_copyright(std::move(copyright))
+    // Not kept on top: a dialog of the start-up (the new-project wizard) comes in front of it.
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture),
+      m_version(std::move(version)), m_copyright(std::move(copyright))
 {
     setWindowTitle(QStringLiteral("Welcome"));
     setAttribute(Qt::WA_DeleteOnClose);

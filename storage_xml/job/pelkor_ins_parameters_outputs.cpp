@@ -53,7 +53,7 @@ bool F_saveGnssProcessing(const Business_Project::CCormalInsProject& project,
     F_setBoolAttribute(element, "enabled", true);
     F_setBoolAttribute(element, "outputGnssPvt", parameters.F_isOutputGnssPvt());
     F_setAttribute(F_child(element, "rover"), "path",
-                   F_makeRelativePath(folder, parameters.F_getRoverDataFile()));
+                   F_formatParametersPath(folder, parameters.F_getRoverDataFile()));
     for (const auto& station : parameters.F_getBaseStations())
         if (!F_saveBaseStation(parameters, *station, element, folder, failure))
             return false;
@@ -79,7 +79,7 @@ bool F_saveBaseStation(const Business_Processing_Gnss::CDazovProcessingParameter
 {
     const Platform::CXmlElement element = F_appendChildElement(gnssProcessing, "baseStation");
     F_setAttribute(element, "path",
-                   F_makeRelativePath(folder, parameters.F_getBaseStationDataFile(&station)));
+                   F_formatParametersPath(folder, parameters.F_getBaseStationDataFile(&station)));
     F_setAttribute(element, "label", station.F_getLabel());
     F_setAttribute(element, "id",
                    (station.F_getKind() == Business_Gnss::CBaseStation::s_kindCustom ? "CUSTOM_" : "") +

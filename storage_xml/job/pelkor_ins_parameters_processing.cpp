@@ -320,7 +320,7 @@ bool F_saveWaterProfile(const Business_Processing_Ins::CWaterProfileDefinition& 
     if (!F_requireValidInput(profile.F_getLatitude(), element, "latitude", failure) ||
         !F_requireValidInput(profile.F_getLongitude(), element, "longitude", failure))
         return false;
-    F_setAttribute(element, "path", F_makeRelativePath(folder, profile.F_getPath()));
+    F_setAttribute(element, "path", F_formatParametersPath(folder, profile.F_getPath()));
     F_setAttribute(element, "label", profile.F_getLabel());
     F_setAttribute(element, "dateTime", F_formatIsoDateTime(dateTime.F_getValue(), 3));
     F_setDoubleAttribute(element, "latitude", profile.F_getLatitude().F_getValue(), 11);

@@ -117,6 +117,15 @@ std::string F_formatIsoDateTime(const Tools_DateTime::CDateTime& date, int32_t d
     return text;
 }
 
+std::string F_formatParametersPath(const std::string& folder, const std::string& path)
+{
+    if (!folder.empty() || path.empty())
+        return F_makeRelativePath(folder, path);
+    std::error_code code;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, code);
+    return code ? path : absolute.lexically_normal().string();
+}
+
 std::string F_makeRelativePath(const std::string& folder, const std::string& path)
 {
     if (path.empty())

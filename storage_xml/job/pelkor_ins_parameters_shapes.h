@@ -48,6 +48,9 @@ std::string F_formatIsoDateTime(const Tools_DateTime::CDateTime& date, int32_t d
 // The path relative to the folder ("./name" in the folder itself, "../x/name" beside it); an empty
 // path stays empty.
 std::string F_makeRelativePath(const std::string& folder, const std::string& path);
+// A path as the engine parameters file writes it: relative to the folder, or absolute (and
+// normalised) when the folder is empty; an empty path stays empty.
+std::string F_formatParametersPath(const std::string& folder, const std::string& path);
 
 // A finite value as a number attribute.
 bool F_setNumberAttribute(const Platform::CXmlElement& element, const std::string& name, double value,

@@ -54,12 +54,20 @@ bool F_saveAidingSensor(const Business_Project::CCormalInsProject& project,
 }
 
 bool F_writeDocument(const Business_Project::CCormalInsProject& project, Platform::CXmlDocument& document,
-                     const std::string& path, bool expertMode, bool outOfStraightness, std::string& failure)
+                     const std::string& path, bool expertMode, bool outOfStraightness,
+                     E_parametersPaths paths, std::string& failure)
 {
     if (!document.F_createNew("pelkorInsParameters"))
         throw CDomException(CDomException::s_outOfMemory);
     const Platform::CXmlElement root = document.F_getRoot();
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    // No folder writes the paths absolute; a file named without a folder lies in the current one.
+    std::string folder;
+    if (paths == E_parametersPaths::relative)
+    {
+        folder = std::filesystem::path(path).parent_path().string();
+        if (folder.empty())
+            folder = ".";
+    }
     CDataFileTable files;
     F_saveUtcOrigin(root, project);
     F_saveDataFiles(project, root, folder, files);
@@ -86,14 +94,14 @@ bool F_writeDocument(const Business_Project::CCormalInsProject& project, Platfor
 
 bool F_savePelkorInsParameters(const Business_Project::CCormalInsProject& project, const std::string& path,
                                bool expertMode, bool outOfStraightness,
-                               std::unique_ptr<CStorageXmlException>& exception)
+                               std::unique_ptr<CStorageXmlException>& exception, E_parametersPaths paths)
 {
     exception.reset();
     try
     {
         Platform::CXmlDocument document;
         std::string failure;
-        if (!F_writeDocument(project, document, path, expertMode, outOfStraightness, failure))
+        if (!F_writeDocument(project, document, path, expertMode, outOfStraightness, paths, failure))
         {
             // Nothing is written: the partial document is dropped with its reason.
             exception = std::make_unique<CStorageXmlException>(failure.empty() ? "a value cannot be written"
@@ -140,7 +148,7 @@ bool F_saveDataFiles(const Business_Project::CCormalInsProject& project, const P
     for (const auto& [dataFile, identifier] : files.F_getEntries())
     {
         const Platform::CXmlElement element = F_appendChildElement(root, "inputFile");
-        F_setAttribute(element, "path", F_makeRelativePath(folder, dataFile->F_getPath()));
+        F_setAttribute(element, "path", F_formatParametersPath(folder, dataFile->F_getPath()));
         F_setAttribute(element, "id", identifier);
         F_setAttribute(element, "timeOffset", F_formatDouble(F_toSeconds(dataFile->F_getTimeOffset()), 6));
         if (dataFile->F_isUtcOriginGiven() && dataFile->F_getUtcOrigin().F_isValid())
@@ -159,7 +167,7 @@ bool F_saveDataFiles(const Business_Project::CCormalInsProject& project, const P
         Platform::CXmlElement element;
         F_getOrCreateChildElement(root, "outputFile", element);
         F_setAttribute(element, "id", "output");
-        F_setAttribute(element, "path", F_makeRelativePath(folder, output->F_getPath()));
+        F_setAttribute(element, "path", F_formatParametersPath(folder, output->F_getPath()));
     }
     return true;
 }

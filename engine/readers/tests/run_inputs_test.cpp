@@ -214,7 +214,7 @@ TEST_F(RunInputs, UtcOriginFromEveryPacketVersion)
     }
 }
 
-TEST_F(RunInputs, UtcPacketsOutOfReachOrUnknownGiveNoOriginAndDamageFails)
+TEST_F(RunInputs, UtcPacketsOutOfReachOrUnknownGiveNoOriginAndDamageIsPassed)
 {
     F_addFile("late",
               [](CQdfFixtureWriter& writer)
@@ -251,9 +251,13 @@ TEST_F(RunInputs, UtcPacketsOutOfReachOrUnknownGiveNoOriginAndDamageFails)
             << identifier;
         EXPECT_FALSE(origin.F_isValid()) << identifier;
     }
+    // Damaged bytes before the UTC packet are passed to it.
     CDateTime origin;
-    EXPECT_FALSE(m_worker.F_readUtcOrigin(
+    EXPECT_TRUE(m_worker.F_readUtcOrigin(
         *m_worker.F_findOpenInputFile(m_parameters.F_findInputFile("damaged")), origin));
+    CDateTime expected;
+    expected.P_setDateTime(2020, 6, 15, 12, 30, 5, 5'000'000);
+    EXPECT_EQ(origin, expected);
 }
 
 TEST_F(RunInputs, FileUsedWithoutUtcOriginStopsTheRunUnlessTheJobGivesIt)

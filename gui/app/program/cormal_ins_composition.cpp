@@ -631,6 +631,12 @@ void P_installProgramHooks()
         if (auto* plan = dynamic_cast<Application_Base_View_Plan::CBaseViewPlan*>(view))
             plan->P_onActivateView(active);
     };
+    hooks.timeSynchroPaneClosed = [](QWidget* view)
+    {
+        auto* plot = dynamic_cast<Application_Base_View_1D::CView1D*>(view);
+        if (plot != nullptr && plot->F_getCurrentInteractor() == &plot->F_getTimeSynchroInteractor())
+            plot->P_abortDrag();
+    };
     hooks.printView = [](QWidget* view, QPagedPaintDevice& device)
     {
         auto* timePlot = dynamic_cast<Application_Base_View_1D::CView1D*>(view);

@@ -7,8 +7,12 @@ int main(int argc, char* argv[])
 {
     Application_CormalIns::CCormalInsApplication application(argc, argv);
     application.P_quitOnTerminationSignals();
+    application.P_startSplash();
     if (!application.InitInstance())
+    {
+        application.P_endSplash(nullptr);
         return 1;
+    }
     Application_CormalIns_Program::P_installProgramHooks();
     int code = 0;
     {
@@ -19,12 +23,9 @@ int main(int argc, char* argv[])
         QObject::connect(&frame, &Application_CormalIns::CQorProjectMainFrame::frameClosed, &application,
                          &QCoreApplication::quit, Qt::QueuedConnection);
         Application_CormalIns_Program::P_addDialogCommands(frame);
-        frame.P_setDocument(&document);
         application.P_setNewProjectRunner([](Application_CormalIns::CQorDocument& opened)
                                           { opened.P_beginNewProject(); });
-        frame.P_restoreLayout();
-        application.P_openAtStartUp(document);
-        frame.show();
+        application.P_startUp(frame, document);
         code = Application_CormalIns::CCormalInsApplication::exec();
     }
     const int exitCode = application.ExitInstance();

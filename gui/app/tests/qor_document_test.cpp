@@ -239,7 +239,18 @@ TEST_F(QorDocumentTest, AFailedRunIsShownAsAFailureAndKeepsThePreviousResults)
     P_write(F_resultPath(), "previous result");
     fs::remove(F_path("mission.qdf"));
     ASSERT_TRUE(m_document->F_startEngine());
+    // The run's parameters file in the temporary folder, its paths absolute.
+    ASSERT_EQ(m_document->F_getTemporaryParameterFiles().size(), 1u);
+    const std::string parameters = m_document->F_getTemporaryParameterFiles()[0];
+    EXPECT_EQ(fs::path(parameters).filename().string().rfind("CRM", 0), 0u);
+    const std::string written = F_read(parameters);
+    EXPECT_NE(written.find("<pelkorInsParameters"), std::string::npos);
+    EXPECT_NE(written.find("path=\"" + F_path("mission.qdf") + "\""), std::string::npos) << written;
+    EXPECT_NE(written.find("path=\"" + F_resultPath() + "\""), std::string::npos) << written;
     ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(30)));
+    // It goes with the run's end.
+    EXPECT_FALSE(fs::exists(parameters));
+    EXPECT_TRUE(m_document->F_getTemporaryParameterFiles().empty());
     EXPECT_EQ(m_document->F_getLastRunEnd().exitCode, 2);
     const std::string output = m_frame->F_output();
     EXPECT_NE(output.find("ERROR:   failed to open input file: " + F_path("mission.qdf")), std::string::npos)
@@ -261,13 +272,7 @@ TEST_F(QorDocumentTest, AFailedRunIsShownAsAFailureAndKeepsThePreviousResults)
     EXPECT_EQ(m_frame->statusBar()->currentMessage(), "");
     ASSERT_TRUE(m_document->F_waitForEnd(std::chrono::seconds(30)));
     EXPECT_EQ(m_frame->statusBar()->currentMessage().left(36), "The processing failed (exit code 2).");
-    // The temporary parameters files (one a run) live as long as the document.
-    ASSERT_EQ(m_document->F_getTemporaryParameterFiles().size(), 2u);
-    const std::string parameters = m_document->F_getTemporaryParameterFiles()[0];
-    EXPECT_EQ(fs::path(parameters).filename().string().rfind("CRM", 0), 0u);
-    EXPECT_NE(F_read(parameters).find("<pelkorInsParameters"), std::string::npos);
-    m_document.reset();
-    EXPECT_FALSE(fs::exists(parameters));
+    EXPECT_TRUE(m_document->F_getTemporaryParameterFiles().empty());
 }
 
 TEST_F(QorDocumentTest, AnEngineThatCannotStartLeavesThePreviousResults)
@@ -381,6 +386,8 @@ TEST_F(QorDocumentTest, BatchParametersFileIsProposedAfterTheTitle)
     // In the project's folder, whatever folder the program runs in.
     EXPECT_EQ(m_document->m_proposals, std::vector<std::string>{F_path("job-parameters.xml")});
     EXPECT_NE(F_read(F_path("batch.xml")).find("<pelkorInsParameters"), std::string::npos);
+    // A batch file is kept beside its data: its paths are relative to it.
+    EXPECT_NE(F_read(F_path("batch.xml")).find("path=\"./mission.qdf\""), std::string::npos);
     EXPECT_TRUE(m_document->m_messages.empty());
 }
 

@@ -36,8 +36,15 @@ CVersionCheckerThread::~CVersionCheckerThread()
 }
 
 bool CVersionCheckerThread::F_fetch(const std::string& address, std::chrono::milliseconds timeout,
-                                    std::size_t maximumBytes, std::string& body)
+                                    std::size_t maximumBytes, std::string& body, std::string* error,
+                                    const std::function<bool()>& cancelled)
 {
+    const auto fail = [error](const QString& reason)
+    {
+        if (error != nullptr)
+            *error = reason.toStdString();
+        return false;
+    };
     QNetworkAccessManager network;
     network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkRequest request(QUrl(QString::fromStdString(address)));
@@ -55,16 +62,34 @@ bool CVersionCheckerThread::F_fetch(const std::string& address, std::chrono::mil
                              reply->abort();
                          }
                      });
+    QTimer poll;
+    bool broken = false;
+    if (cancelled)
+    {
+        QObject::connect(&poll, &QTimer::timeout, &loop,
+                         [&]
+                         {
+                             if (!cancelled())
+                                 return;
+                             broken = true;
+                             reply->abort();
+                         });
+        poll.start(50);
+    }
     if (!reply->isFinished())
         loop.exec();
-    if (tooLong || reply->error() != QNetworkReply::NoError)
-        return false;
+    if (broken)
+        return fail(QStringLiteral("the check was broken off"));
+    if (tooLong)
+        return fail(QStringLiteral("the answer is longer than %1 bytes").arg(maximumBytes));
+    if (reply->error() != QNetworkReply::NoError)
+        return fail(reply->errorString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300))
-        return false;
+        return fail(QStringLiteral("the server answered %1").arg(status.toInt()));
     const QByteArray bytes = reply->readAll();
     if (static_cast<std::size_t>(bytes.size()) > maximumBytes)
-        return false;
+        return fail(QStringLiteral("the answer is longer than %1 bytes").arg(maximumBytes));
     body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
 }
@@ -77,11 +102,24 @@ int CVersionCheckerThread::Run()
     std::string product, version;
     Tools_DateTime::CDateTime published;
     bool read = false;
+    std::string failure;
     if (F_isWebAddress(m_address))
     {
         std::string body;
-        read = F_fetch(m_address, m_timeout, c_maximumDocumentBytes, body) &&
-               Storage_Xml::CLastVersionInfoFile::F_loadText(body, exception, product, version, published);
+        std::string error;
+        if (!F_fetch(m_address, m_timeout, c_maximumDocumentBytes, body, &error,
+                     [this] { return F_isStopRequested(); }))
+        {
+            // The program is ending: nobody waits for the answer.
+            if (F_isStopRequested())
+                return 0;
+            failure = m_address + " could not be reached: " + error + ".";
+        }
+        else
+        {
+            read =
+                Storage_Xml::CLastVersionInfoFile::F_loadText(body, exception, product, version, published);
+        }
     }
     else
     {
@@ -90,11 +128,16 @@ int CVersionCheckerThread::Run()
                                      : m_address;
         read = !path.empty() &&
                Storage_Xml::CLastVersionInfoFile::F_load(path, exception, product, version, published);
+        if (path.empty())
+            failure = "No address is set for the version information.";
     }
     if (!read)
     {
+        if (failure.empty())
+            failure = m_address + " did not answer with a last-version document" +
+                      (exception ? ": " + exception->F_getMessage() : std::string()) + ".";
         if (!m_silent)
-            m_owner(checkFailed);
+            m_owner(checkFailed, failure);
         return 0;
     }
     Tools_DateTime::CDateTime release;
@@ -105,9 +148,9 @@ int CVersionCheckerThread::Run()
         release.P_setTicks(ticks - ticks % Tools_DateTime::CDateTime::TICKS_PER_DAY);
     }
     if (published.F_isValid() && release.F_isValid() && published.F_getTicks() > release.F_getTicks())
-        m_owner(newerRelease);
+        m_owner(newerRelease, {});
     else if (!m_silent)
-        m_owner(latestRelease);
+        m_owner(latestRelease, {});
     return 0;
 }
 

@@ -29,10 +29,11 @@ struct WriterValues : testing::Test
     }
 
     // Writes the project and loads the file back.
-    bool P_write(const CCormalInsProject& project, bool expertMode = true)
+    bool P_write(const CCormalInsProject& project, bool expertMode = true,
+                 Storage_Xml::E_parametersPaths paths = Storage_Xml::E_parametersPaths::relative)
     {
         m_error.reset();
-        if (!Storage_Xml::F_savePelkorInsParameters(project, m_path, expertMode, false, m_error))
+        if (!Storage_Xml::F_savePelkorInsParameters(project, m_path, expertMode, false, m_error, paths))
             return false;
         std::string reason;
         EXPECT_TRUE(m_document.F_loadFile(m_path, reason)) << reason;
@@ -213,6 +214,31 @@ TEST_F(WriterValues, FileIdentifiers)
     EXPECT_EQ(P_text("/pelkorInsParameters/inputFile[@path='./f97.qdf']/@id"), "file99");
     EXPECT_EQ(P_count("/pelkorInsParameters/rangeMeter"), 0u);
     EXPECT_EQ(P_text("/pelkorInsParameters/inputFile[@id='file01']/@timeOffset"), "0.000000");
+}
+
+// A file kept beside its data names it relatively; a file written for one run in another folder
+// names it absolutely, normalised.
+TEST_F(WriterValues, PathsAreRelativeToTheFileOrAbsolute)
+{
+    auto project = makeMinimalProject(m_folder.string());
+    std::filesystem::create_directories(m_folder / "data");
+    auto& gps = addSensor<Business_Inertial::CGps>(*project, "G");
+    project->F_setAidingSensorDataSource(
+        &gps, project->F_addDataFile((m_folder / "data" / ".." / "data" / "gps.qdf").string()), "C");
+    addParameters(*project, gps);
+    ASSERT_TRUE(P_write(*project));
+    EXPECT_EQ(P_count("/pelkorInsParameters/inputFile[@path='./data/gps.qdf']"), 1u);
+    ASSERT_TRUE(P_write(*project, true, Storage_Xml::E_parametersPaths::absolute));
+    EXPECT_EQ(
+        P_count("/pelkorInsParameters/inputFile[@path='" + (m_folder / "data" / "gps.qdf").string() + "']"),
+        1u)
+        << P_fileContent();
+    for (const Platform::CXmlElement& input : P_select("/pelkorInsParameters/inputFile"))
+    {
+        std::string path;
+        EXPECT_TRUE(input.F_getAttribute("path", path));
+        EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
+    }
 }
 
 TEST_F(WriterValues, ElevationMaskRoundsHalvesAwayFromZero)

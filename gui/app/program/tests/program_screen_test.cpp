@@ -180,6 +180,41 @@ bool F_saveScreen(const char* name)
     return !shot.isNull() && shot.save(QStringLiteral(SCREENSHOT_DIR "/") + QString::fromLatin1(name));
 }
 
+// A shown window's place on the screen (its client area, as xwininfo tells it); empty when it is
+// not mapped.
+QRect F_windowRect(const std::string& window)
+{
+    const std::string info = F_run("xwininfo -id " + window + " 2>/dev/null");
+    if (info.find("IsViewable") == std::string::npos)
+        return {};
+    const auto number = [&info](const std::string& label)
+    {
+        const std::size_t at = info.find(label);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
+    };
+    return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+            number("Height:")};
+}
+
+// Where a window lies in the window manager's stacking order, bottom first; -1 when it is not there.
+int F_stackingIndex(const std::string& window)
+{
+    const std::string list = F_run("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    const std::size_t hash = list.find('#');
+    if (hash == std::string::npos)
+        return -1;
+    std::istringstream ids(list.substr(hash + 1));
+    const unsigned long wanted = std::stoul(window);
+    int index = 0;
+    for (std::string id; std::getline(ids, id, ',');)
+    {
+        if (std::stoul(id, nullptr, 16) == wanted)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 // What the window manager's decorations take; a dialog's minimum fits the screen less these.
 constexpr int c_decorationWidth = 16;
 constexpr int c_decorationHeight = 48;
@@ -258,6 +293,15 @@ class ProgramScreenTest : public ::testing::Test
     bool F_startProgram(Communication_Process::CProcess& child, const std::string& program,
                         const std::string& project, const fs::path& userConfig)
     {
+        // The user's first settings turn the start-up's version check off: no test asks a server
+        // outside this machine.
+        const fs::path settings = userConfig / "Morvane" / "CormalIns" / "CormalIns.conf.xml";
+        if (!fs::exists(settings))
+        {
+            fs::create_directories(settings.parent_path());
+            std::ofstream(settings) << "<configuration><general><newVersionChecking><check>false</check>"
+                                       "</newVersionChecking></general></configuration>\n";
+        }
         const char* previous = std::getenv("XDG_CONFIG_HOME");
         const std::string kept = previous != nullptr ? previous : "";
         ::setenv("XDG_CONFIG_HOME", userConfig.c_str(), 1);
@@ -735,6 +779,8 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
         ASSERT_NE(pane, nullptr);
         QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, 6));
         ASSERT_TRUE(F_waitFor([&] { return pane->isFloating(); }, 2000));
+        // Left half off the screen's bottom right corner, as on a larger screen.
+        pane->setGeometry(1200, 600, 320, 400);
         QSettings kept(QString::fromStdString((userConfig / "Morvane" / "CormalIns.conf").string()),
                        QSettings::IniFormat);
         frame.P_saveLayout(kept);
@@ -746,6 +792,17 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     ASSERT_FALSE(window.empty()) << "the program showed no window";
     EXPECT_TRUE(F_waitFor([] { return !F_findWindows("^Variables$").empty(); }, 10000))
         << "the floating pane was not restored";
+    // Mapped, whole on the screen and in front of the main window.
+    const std::vector<std::string> floating = F_findWindows("^Variables$");
+    ASSERT_EQ(floating.size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    F_saveScreen("CormalIns-screen-floating-pane-after-restart.png");
+    const QRect paneRect = F_windowRect(floating.front());
+    EXPECT_FALSE(paneRect.isEmpty()) << "the pane is mapped";
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(paneRect))
+        << paneRect.x() << "," << paneRect.y() << " " << paneRect.width() << "x" << paneRect.height();
+    EXPECT_GT(F_stackingIndex(floating.front()), F_stackingIndex(window))
+        << "the pane lies behind the window";
 
     // View > New plan view from the keyboard, then File > Save (the project gained a sheet).
     P_type(window, "alt+v p");
@@ -772,6 +829,50 @@ TEST_F(ProgramScreenTest, ExitEndsTheProgramWithAFloatingPaneAndAPlanView)
     std::ifstream saved(project);
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("<plan"), std::string::npos) << "no plan view was opened";
+}
+
+// The splash window shows at start, in front of the main window once that shows, and goes about
+// 2 s later, leaving the main window active.
+TEST_F(ProgramScreenTest, TheSplashShowsAtStartAndGoesAfterTheMainWindow)
+{
+    if (F_run("command -v xdotool").empty())
+        GTEST_SKIP() << "needs xdotool";
+    std::string result;
+    const std::string project = F_makeMissionProject(result);
+    ASSERT_FALSE(project.empty());
+    Communication_Process::CProcess child;
+    ASSERT_TRUE(F_startProgram(child, CORMAL_INS_PROGRAM, project, m_folder / "user-config"));
+    std::vector<std::string> splash;
+    EXPECT_TRUE(F_waitFor(
+        [&]
+        {
+            splash = F_findWindows("^Welcome$");
+            return !splash.empty() || !child.F_isRunning();
+        },
+        20000))
+        << "no splash window";
+    ASSERT_EQ(splash.size(), 1u);
+    const std::string window = F_waitForMainWindow(child, 60000);
+    ASSERT_FALSE(window.empty()) << "the program showed no window";
+    QElapsedTimer shown;
+    shown.start();
+    if (!F_findWindows("^Welcome$").empty())
+    {
+        F_saveScreen("CormalIns-screen-splash.png");
+        const QRect picture = F_windowRect(splash.front());
+        EXPECT_EQ(picture.size(), QSize(480, 360));
+        EXPECT_NEAR(picture.center().x(), 683, 1) << "centred on the screen";
+        EXPECT_GT(F_stackingIndex(splash.front()), F_stackingIndex(window))
+            << "the splash is behind the window";
+    }
+    EXPECT_TRUE(F_waitFor([] { return F_findWindows("^Welcome$").empty(); }, 6000)) << "the splash stayed";
+    EXPECT_GE(shown.elapsed(), 1000);
+    EXPECT_TRUE(F_waitFor([&] { return F_run("xdotool getactivewindow") == window + "\n"; }, 3000))
+        << "the main window is not active after the splash";
+    F_saveScreen("CormalIns-screen-after-splash.png");
+    P_type(window, "ctrl+q");
+    if (!F_waitFor([&] { return !child.F_isRunning(); }, 10000))
+        child.P_kill();
 }
 
 // A copy of the program alone in a folder, without its tools: Start names the engine it looked for,
@@ -815,9 +916,12 @@ TEST_F(ProgramScreenTest, InstalledProgramRunsAProcessingWithItsOwnEngine)
     if (prefix == nullptr || F_run("command -v xdotool").empty())
         GTEST_SKIP() << "needs an installed tree (SUITE_INSTALLED_PREFIX) and xdotool";
     const fs::path installed(prefix);
+    // One data folder for everything the GUI reads.
     for (const char* file :
-         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml"})
+         {"bin/CormalIns", "bin/PelkorIns", "bin/pelkor-ins-parameters.xsd", "share/cormalins/dataModel.xml",
+          "share/cormalins/templates/navigation-csv.tkpudt"})
         ASSERT_TRUE(fs::exists(installed / file)) << file;
+    EXPECT_FALSE(fs::exists(installed / "share/cormal-ins"));
     std::string result;
     const std::string projectPath = F_makeMissionProject(result);
     ASSERT_FALSE(projectPath.empty());

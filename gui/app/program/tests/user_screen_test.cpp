@@ -10,6 +10,7 @@
 #include "gui/app/cormal_ins_application.h"
 #include "gui/app/program/cormal_ins_composition.h"
 #include "gui/app/program/tests/program_test_support.h"
+#include "gui/app/program/tests/screen_input.h"
 #include "gui/app/qor_new_project_wizard.h"
 #include "gui/app/qor_program_hooks.h"
 #include "gui/app/qor_project_main_frame.h"
@@ -62,6 +63,7 @@
 namespace
 {
 namespace fs = std::filesystem;
+using namespace Program_Test;
 using namespace Application_CormalIns;
 using Application_Base_View_Variables::CViewVariables;
 
@@ -74,114 +76,6 @@ class CUserDocument : public Application_CormalIns_Program::CCormalInsDocument
     void P_showMessage(const std::string& text) override { m_messages.push_back(text); }
     bool F_askOkCancel(const std::string&) override { return true; }
 };
-
-bool F_waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// Plays xdotool commands while the GUI keeps running (a drag runs its own event loop meanwhile).
-bool F_xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(5000))
-        return false;
-    F_waitUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-    return tool.state() == QProcess::NotRunning && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
-}
-
-QStringList F_at(const QPoint& point)
-{
-    return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
-}
-
-// A press at from, moves in steps beyond the drag distance and on to the target, a short rest
-// there, then the release (or Escape before it).
-bool F_drag(const QPoint& from, const QPoint& to, bool escape = false)
-{
-    QStringList script = F_at(from);
-    script << "sleep"
-           << "0.3"
-           << "mousedown"
-           << "1"
-           << "sleep"
-           << "0.2";
-    for (const QPoint& step : {QPoint(3, 1), QPoint(7, 3), QPoint(14, 6), QPoint(24, 8)})
-        script << F_at(from + step) << "sleep"
-               << "0.05";
-    constexpr int steps = 12;
-    for (int i = 1; i <= steps; ++i)
-        script << F_at(from + (to - from) * i / steps) << "sleep"
-               << "0.05";
-    script << F_at(to + QPoint(2, 2)) << "sleep"
-           << "0.1" << F_at(to) << "sleep"
-           << "0.3";
-    if (escape)
-        script << "key"
-               << "Escape"
-               << "sleep"
-               << "0.2";
-    script << "mouseup"
-           << "1"
-           << "sleep"
-           << "0.2";
-    return F_xdotool(script);
-}
-
-bool F_click(const QPoint& point)
-{
-    return F_xdotool(F_at(point) << "sleep"
-                                 << "0.1"
-                                 << "click"
-                                 << "1");
-}
-
-bool F_key(const QString& keys)
-{
-    return F_xdotool({QStringLiteral("key"), keys});
-}
-
-bool F_onScreen(const QPoint& global)
-{
-    return QGuiApplication::primaryScreen()->geometry().contains(global);
-}
-
-// The tree's item of that kind: a channel by its name, a group or a field by its own name in the channel.
-QTreeWidgetItem* F_treeItem(CViewVariables& view, int kind, const std::string& channel,
-                            const std::string& name)
-{
-    for (QTreeWidgetItemIterator it(&view); *it != nullptr; ++it)
-    {
-        if (CViewVariables::F_getKind(*it) != kind)
-            continue;
-        const auto* object = static_cast<const Business::CBusinessObject*>(CViewVariables::F_getObject(*it));
-        if (const auto* layer = dynamic_cast<const Business_DataModel::CDataLayer*>(object))
-        {
-            if (layer->F_getName() == channel)
-                return *it;
-            continue;
-        }
-        const auto* child = dynamic_cast<const Business_DataModel::CDataLayerChild*>(object);
-        if (child == nullptr)
-            continue;
-        const auto* measure = dynamic_cast<const Business_DataModel::CDataMeasureDef*>(child);
-        const std::string& own = measure != nullptr ? measure->F_getPacketFieldName() : child->F_getName();
-        if (own == name && child->F_getLayer()->F_getName() == channel)
-            return *it;
-    }
-    return nullptr;
-}
-
-QTreeWidgetItem* F_fieldItem(CViewVariables& view, const std::string& channel, const std::string& field)
-{
-    return F_treeItem(view, CViewVariables::E_kindMeasure, channel, field);
-}
 
 std::string F_readFile(const std::string& path)
 {

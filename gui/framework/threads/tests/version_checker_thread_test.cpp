@@ -65,15 +65,21 @@ std::string F_document(const std::string& date, const std::string& root = "last-
 class VersionChecker : public ::testing::Test
 {
   protected:
-    // The result of one check, or -1 when none was handed over.
-    int F_check(const std::string& address, bool silent)
+    // The result of one check, or -1 when none was handed over; failure receives what failed.
+    int F_check(const std::string& address, bool silent, std::string* failure = nullptr)
     {
         CVersionCheckerThread thread;
         std::atomic<int> result{-1};
         thread.P_setAddress(address);
         thread.P_setSilent(silent);
         thread.P_setTimeout(5s);
-        thread.P_setOwner([&result](int value) { result = value; });
+        thread.P_setOwner(
+            [&result, failure](int value, const std::string& text)
+            {
+                if (failure != nullptr)
+                    *failure = text;
+                result = value;
+            });
         EXPECT_TRUE(thread.F_start());
         const auto end = std::chrono::steady_clock::now() + 15s;
         while (thread.F_isRunning() && std::chrono::steady_clock::now() < end)
@@ -124,8 +130,38 @@ TEST_F(VersionChecker, FailuresAreResultTwoUnlessSilent)
         CLoopbackServer closed("");
         unreachable = closed.F_address();
     }
-    EXPECT_EQ(F_check(unreachable, false), CVersionCheckerThread::checkFailed);
+    std::string failure;
+    EXPECT_EQ(F_check(unreachable, false, &failure), CVersionCheckerThread::checkFailed);
+    EXPECT_EQ(failure.rfind(unreachable + " could not be reached: ", 0), 0u) << failure;
     EXPECT_EQ(F_check(unreachable, true), -1);
+    EXPECT_EQ(F_check(wrongRoot.F_address(), false, &failure), CVersionCheckerThread::checkFailed);
+    EXPECT_EQ(failure.rfind(wrongRoot.F_address() + " did not answer with a last-version document", 0), 0u)
+        << failure;
+}
+
+// A server that takes the request and never answers: the program's shut-down breaks the fetch off
+// at once instead of waiting for its timeout, and nothing is reported.
+TEST_F(VersionChecker, ShutDownBreaksOffAFetchThatHangs)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    CVersionCheckerThread thread;
+    std::atomic<int> results{0};
+    thread.P_setAddress("http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/last-version.xml");
+    thread.P_setTimeout(60s);
+    thread.P_setOwner([&results](int, const std::string&) { ++results; });
+    ASSERT_TRUE(thread.F_start());
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!silent.hasPendingConnections() && std::chrono::steady_clock::now() < end)
+        silent.waitForNewConnection(50);
+    ASSERT_TRUE(silent.hasPendingConnections());
+    // A plain request only answers; it does not break the check off.
+    EXPECT_FALSE(thread.F_stop());
+    const auto start = std::chrono::steady_clock::now();
+    thread.P_terminate();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_FALSE(thread.F_isRunning());
+    EXPECT_EQ(results, 0);
 }
 
 TEST_F(VersionChecker, NoOwnerNoRun)
