@@ -23,12 +23,20 @@ void vorna_ecefToGeodetic(double* latitude, double* longitude, double* height, d
 }
 
 void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height) {
+  const MeridianPoint p = vorna_meridianPoint(latitude, height);
+  *x = p.axisDistance * std::cos(longitude);
+  *y = p.axisDistance * std::sin(longitude);
+  *z = p.z;
+}
+
+MeridianPoint vorna_meridianPoint(double latitude, double height) {
   const double sinLat = std::sin(latitude);
   const double n = kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
-  const double cosLat = std::cos(latitude);
-  *x = (n + height) * cosLat * std::cos(longitude);
-  *y = (n + height) * cosLat * std::sin(longitude);
-  *z = (n * kAxisRatioSquared + height) * sinLat;
+  return {n, (n + height) * std::cos(latitude), (n * kAxisRatioSquared + height) * sinLat};
+}
+
+double vorna_meridianRadiusSeries(double x) {
+  return kMeridianFactor * (1.0 + 6.0 * x + 30.0 * x * x + 140.0 * x * x * x);
 }
 
 void vorna_anglesToQuat(double* q, double a1, double a2, double a3) {

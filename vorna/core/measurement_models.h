@@ -13,11 +13,7 @@
 
 #include "vorna/core/measurement_prediction.h"
 #include "vorna/core/state_packing.h"
-#include "vorna/geodesy.h"
 
-inline constexpr double kModelEarthRate = 7.292115e-05;  // rad/s
-inline constexpr double kModelWgs84A = vorna_earth::kSemiMajorAxis;
-inline constexpr double kModelWgs84E2 = 0.00669437999014;
 // Window of the odometer and cross-track models: one second in 49 steps.
 inline constexpr int kSpeedWindowSteps = 49;
 inline constexpr double kSpeedWindowStep = 0.02040816326530612;
