@@ -53,9 +53,9 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double sinL = std::sin(latitude);
   const double cosL = std::cos(latitude);
   // Normal gravity in ellipsoidal-harmonic coordinates (u, β).
-  const double rn = kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * sq(sinL));
-  const double x = (rn + h) * cosL;
-  const double z = (rn * kAxisRatioSquared + h) * sinL;
+  const MeridianPoint point = vorna_meridianPoint(latitude, h);
+  const double x = point.axisDistance;
+  const double z = point.z;
   const double d = sq(x) + sq(z) - kLinearEccentricitySquared;
   const double u =
       std::sqrt(0.5 * d * (1.0 + std::sqrt(1.0 + 4.0 * kLinearEccentricitySquared * sq(z) / sq(d))));
