@@ -22,17 +22,18 @@ void vorna_ecefToGeodetic(double* latitude, double* longitude, double* height, d
             kSemiMajorAxis * std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
 }
 
-void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height) {
-  const MeridianPoint p = vorna_meridianPoint(latitude, height);
+void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height,
+                          double polarFactor) {
+  const MeridianPoint p = vorna_meridianPoint(latitude, height, polarFactor);
   *x = p.axisDistance * std::cos(longitude);
   *y = p.axisDistance * std::sin(longitude);
   *z = p.z;
 }
 
-MeridianPoint vorna_meridianPoint(double latitude, double height) {
+MeridianPoint vorna_meridianPoint(double latitude, double height, double polarFactor) {
   const double sinLat = std::sin(latitude);
   const double n = kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
-  return {n, (n + height) * std::cos(latitude), (n * kAxisRatioSquared + height) * sinLat};
+  return {n, (n + height) * std::cos(latitude), (n * polarFactor + height) * sinLat};
 }
 
 double vorna_meridianRadiusSeries(double x) {

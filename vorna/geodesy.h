@@ -36,17 +36,21 @@ inline constexpr double kEccentricity = 0.08181919092890633;
 
 // Earth-centred to geodetic: one step of Bowring's method.
 void vorna_ecefToGeodetic(double* latitude, double* longitude, double* height, double x, double y, double z);
-// Geodetic to earth-centred.
-void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height);
+// Geodetic to earth-centred. polarFactor stands for 1 - e² in the height term: (b/a)² for the exports,
+// the SIGIL outputs and the normal gravity; the range models take 1 - e² itself
+// (kOneMinusEccentricitySquared), which is WGS84 to the rounding, where (b/a)² puts z up to 0.09 mm off.
+void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height,
+                          double polarFactor = vorna_earth::kAxisRatioSquared);
 
 // The same point in its meridian plane: the prime-vertical radius N = a / √(1 - e² sin²L), the distance
-// (N + h) cos L from the polar axis and the height (N (b/a)² + h) sin L above the equator.
+// (N + h) cos L from the polar axis and the height (N·polarFactor + h) sin L above the equator.
 struct MeridianPoint {
   double primeVertical;
   double axisDistance;
   double z;
 };
-MeridianPoint vorna_meridianPoint(double latitude, double height);
+MeridianPoint vorna_meridianPoint(double latitude, double height,
+                                  double polarFactor = vorna_earth::kAxisRatioSquared);
 
 // a(1 - e²)(1 + 6x + 30x² + 140x³), the meridian radius of curvature by its series in x = e² sin²L / 4.
 double vorna_meridianRadiusSeries(double x);

@@ -72,7 +72,8 @@ void ecefOf(const double* positionQuat, double height, const double* offsetV, do
   double latitude = 0.0;
   double longitude = 0.0;
   vorna_positionLatLon(positionQuat, &latitude, &longitude);
-  vorna_modelGeodeticToEcef(latitude, longitude, height, ecef);
+  vorna_geodeticToEcef(&ecef[0], &ecef[1], &ecef[2], latitude, longitude, height,
+                       kOneMinusEccentricitySquared);
   double geo[3];
   vorna_quatRotateVectorDcm(positionQuat, offsetV, geo);
   // Geo axes: x to longitude 90° east, y to the pole, z to longitude 0.
@@ -103,15 +104,6 @@ void vorna_rotateHorizontalInverse(const double* q, const double* uv, double* ou
 
 void vorna_errorRotation(const double* q, const double* v, double* out) {
   rotationMinusIdentity(q[0], q, v, true, out);
-}
-
-void vorna_modelGeodeticToEcef(double latitude, double longitude, double height, double* ecef) {
-  const double s = std::sin(latitude);
-  const double n = kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * s * s);
-  const double r = (n + height) * std::cos(latitude);
-  ecef[0] = r * std::cos(longitude);
-  ecef[1] = r * std::sin(longitude);
-  ecef[2] = (n * kOneMinusEccentricitySquared + height) * s;
 }
 
 void vorna_tiltBackVelocityError(const StateQuantities& s, double ageSeconds, double gravity, double* out) {
@@ -229,7 +221,8 @@ void vorna_beaconRangeModel(const BeaconRange& in, const SigmaPointQuantities& q
   out.rows = 1;
   if (out.validity != kValidityUsable) return;
   double beacon[3];
-  vorna_modelGeodeticToEcef(in.beaconLatitude, in.beaconLongitude, in.beaconHeight, beacon);
+  vorna_geodeticToEcef(&beacon[0], &beacon[1], &beacon[2], in.beaconLatitude, in.beaconLongitude,
+                       in.beaconHeight, kOneMinusEccentricitySquared);
   const double height = in.altitude + in.altitudeCorrection;
   for (int j = 0; j < columns; ++j) {
     const StateQuantities& s = q.columns[j];
@@ -429,11 +422,6 @@ void vorna_externalVelocityModel(const ExternalVelocity& in, const SigmaPointQua
 }
 
 namespace {
-
-using vorna_earth::kEarthRate;
-using vorna_earth::kEccentricitySquared;
-using vorna_earth::kOneMinusEccentricitySquared;
-using vorna_earth::kSemiMajorAxis;
 
 void turnAboutVertical(double angle, double* q) {
   q[0] = std::cos(angle * 0.5);
@@ -688,11 +676,6 @@ double vorna_distanceIncrementDifference(double delta, const SpeedWindow& window
 }
 
 namespace {
-
-using vorna_earth::kEarthRate;
-using vorna_earth::kEccentricitySquared;
-using vorna_earth::kOneMinusEccentricitySquared;
-using vorna_earth::kSemiMajorAxis;
 
 // Mean body rate over the first 49 window samples, the earth rate removed.
 void meanBodyRate(const SpeedWindow& window, double* mean) {
