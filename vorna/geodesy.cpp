@@ -40,6 +40,8 @@ double vorna_meridianRadiusSeries(double x) {
   return kMeridianFactor * (1.0 + 6.0 * x + 30.0 * x * x + 140.0 * x * x * x);
 }
 
+double vorna_primeVerticalRadius(double x) { return kSemiMajorAxis / std::sqrt(1.0 - 4.0 * x); }
+
 void vorna_anglesToQuat(double* q, double a1, double a2, double a3) {
   const double c1 = std::cos(a1 / 2.0), s1 = std::sin(a1 / 2.0);
   const double c2 = std::cos(a2 / 2.0), s2 = std::sin(a2 / 2.0);

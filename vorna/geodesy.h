@@ -52,8 +52,10 @@ struct MeridianPoint {
 MeridianPoint vorna_meridianPoint(double latitude, double height,
                                   double polarFactor = vorna_earth::kAxisRatioSquared);
 
-// a(1 - e²)(1 + 6x + 30x² + 140x³), the meridian radius of curvature by its series in x = e² sin²L / 4.
+// The radii of curvature of x = e² sin²L / 4: in the meridian by its series a(1 - e²)(1 + 6x + 30x² + 140x³),
+// in the prime vertical a / √(1 - 4x).
 double vorna_meridianRadiusSeries(double x);
+double vorna_primeVerticalRadius(double x);
 
 // q = qx(-a2) ⊗ qy(-a3) ⊗ qz(a1); a1 is the angle about the third axis (heading-like), a2 the roll-like
 // and a3 the pitch-like angle of an attitude quaternion q_bv.

@@ -10,7 +10,6 @@ namespace {
 
 using vorna_earth::kEarthRate;
 using vorna_earth::kEccentricitySquared;
-using vorna_earth::kSemiMajorAxis;
 constexpr double kQuadraticFitTime = 10.0;  // s
 
 // out = a·b for column-major 3×3 matrices.
@@ -51,7 +50,7 @@ double meridianRadius(const double* q, double h) {
 
 // The ellipsoid's prime-vertical radius a/√(1 − e² sin²L), plus h.
 double primeVerticalRadius(const double* q, double h) {
-  return kSemiMajorAxis / std::sqrt(1.0 - 4.0 * radiusParameter(q)) + h;
+  return vorna_primeVerticalRadius(radiusParameter(q)) + h;
 }
 
 double wanderTerm(const double* q) {

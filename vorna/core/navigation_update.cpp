@@ -96,8 +96,7 @@ void vorna_normalGravityAndCurvature(const double* q, double height, double* gra
 
   const double d = kEccentricitySquared * t * t;  // e²·sin²L / 4
   const double meridian = vorna_meridianRadiusSeries(d) + height;
-  // Prime-vertical radius of the ellipsoid, a/√(1 − e² sin²L).
-  const double primeVertical = kSemiMajorAxis / std::sqrt(1.0 - 4.0 * d);
+  const double primeVertical = vorna_primeVerticalRadius(d);
   const double eps = (-kEccentricitySquared / (1.0 - 4.0 * d)) / (height / primeVertical + 1.0);
   for (int i = 0; i < 9; ++i) curvature[i] = 0.0;
   curvature[0] = 2.0 * eps * p * c / meridian;
