@@ -43,7 +43,10 @@ VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates,
   in.n = n;
   in.diagonalCovarianceOnly = s.configuration.diagonalCovarianceOnly != 0;
   in.errorModel = s.core.kalman.errorModel == 5 ? 5 : 1;
-  vorna_mergeTimeSlot(in, s.heap.mergeWorkBuffer.get(), mergedStates, mergeCovariance, s.core.merge);
+  // A singular covariance would give infinities or NaN for states and covariance alike.
+  if (!vorna_mergeTimeSlot(in, s.heap.mergeWorkBuffer.get(), mergedStates, mergeCovariance, s.core.merge)) {
+    return VORNA_STATUS_ERROR;
+  }
   return VORNA_STATUS_OK;
 }
 

@@ -22,14 +22,25 @@ void vorna_ecefToGeodetic(double* latitude, double* longitude, double* height, d
             kSemiMajorAxis * std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
 }
 
-void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height) {
+void vorna_geodeticToEcef(double* x, double* y, double* z, double latitude, double longitude, double height,
+                          double polarFactor) {
+  const MeridianPoint p = vorna_meridianPoint(latitude, height, polarFactor);
+  *x = p.axisDistance * std::cos(longitude);
+  *y = p.axisDistance * std::sin(longitude);
+  *z = p.z;
+}
+
+MeridianPoint vorna_meridianPoint(double latitude, double height, double polarFactor) {
   const double sinLat = std::sin(latitude);
   const double n = kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * sinLat * sinLat);
-  const double cosLat = std::cos(latitude);
-  *x = (n + height) * cosLat * std::cos(longitude);
-  *y = (n + height) * cosLat * std::sin(longitude);
-  *z = (n * kAxisRatioSquared + height) * sinLat;
+  return {n, (n + height) * std::cos(latitude), (n * polarFactor + height) * sinLat};
 }
+
+double vorna_meridianRadiusSeries(double x) {
+  return kMeridianFactor * (1.0 + 6.0 * x + 30.0 * x * x + 140.0 * x * x * x);
+}
+
+double vorna_primeVerticalRadius(double x) { return kSemiMajorAxis / std::sqrt(1.0 - 4.0 * x); }
 
 void vorna_anglesToQuat(double* q, double a1, double a2, double a3) {
   const double c1 = std::cos(a1 / 2.0), s1 = std::sin(a1 / 2.0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vorna/attitude.h"
+#include "vorna/core/dense_kernels.h"
 #include "vorna/core/error_state_conversions.h"
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/vector3.h"
@@ -26,50 +27,18 @@ void conjugateMultiply(const double* q, const double* d, double* out) {
   vorna_quatMultiply(conj, d, out);
 }
 
-// LU decomposition with partial pivoting (largest magnitude, first on ties), in place; piv[k] is the row
-// exchanged with row k.
-void luDecompose(double* a, int* piv) {
-  for (int k = 0; k < kN; ++k) {
-    int best = k;
-    double largest = std::fabs(a[k * kN + k]);
-    for (int i = k + 1; i < kN; ++i) {
-      const double m = std::fabs(a[i * kN + k]);
-      if (m > largest) {
-        largest = m;
-        best = i;
-      }
-    }
-    piv[k] = best;
-    if (best != k) {
-      for (int j = 0; j < kN; ++j) {
-        const double t = a[k * kN + j];
-        a[k * kN + j] = a[best * kN + j];
-        a[best * kN + j] = t;
-      }
-    }
-    for (int i = k + 1; i < kN; ++i) {
-      const double f = a[i * kN + k] / a[k * kN + k];
-      a[i * kN + k] = f;
-      for (int j = k + 1; j < kN; ++j) a[i * kN + j] -= f * a[k * kN + j];
-    }
+// The row-major store a as the column-major matrix of the dense kernels (and back: the same swap).
+void transpose10(const double* a, double* out) {
+  for (int i = 0; i < kN; ++i) {
+    for (int j = 0; j < kN; ++j) out[j * kN + i] = a[i * kN + j];
   }
 }
 
-void luSolve(const double* lu, const int* piv, double* x) {
-  for (int k = 0; k < kN; ++k) {
-    if (piv[k] != k) {
-      const double t = x[k];
-      x[k] = x[piv[k]];
-      x[piv[k]] = t;
-    }
+bool allFinite(const double* x, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(x[i])) return false;
   }
-  for (int i = 1; i < kN; ++i) {
-    for (int j = 0; j < i; ++j) x[i] -= lu[i * kN + j] * x[j];
-  }
-  for (int i = kN - 1; i >= 0; --i) {
-    for (int j = i + 1; j < kN; ++j) x[i] -= lu[i * kN + j] * x[j];
-    x[i] /= lu[i * kN + i];
-  }
+  return true;
 }
 
 }  // namespace
@@ -117,26 +86,20 @@ void vorna_stateErrorBetween(const double* s, const double* m, std::int32_t erro
   vorna_encodeErrorState(dqPos, dv, dqAtt, m[4] - s[4], errorModel, e);
 }
 
-void vorna_invert10(const double* a, double* inverse) {
-  double lu[kN * kN];
-  int piv[kN];
-  for (int i = 0; i < kN * kN; ++i) lu[i] = a[i];
-  luDecompose(lu, piv);
-  for (int j = 0; j < kN; ++j) {
-    double column[kN] = {};
-    column[j] = 1.0;
-    luSolve(lu, piv, column);
-    for (int i = 0; i < kN; ++i) inverse[i * kN + j] = column[i];
-  }
+bool vorna_invert10(const double* a, double* inverse) {
+  double columns[kN * kN], identity[kN * kN] = {};
+  transpose10(a, columns);
+  for (int i = 0; i < kN; ++i) identity[i * kN + i] = 1.0;
+  const int status = vorna_luSolve(columns, kN, identity, kN);
+  transpose10(identity, inverse);
+  return status == 0 && allFinite(inverse, kN * kN);
 }
 
-void vorna_solve10(const double* a, const double* b, double* x) {
-  double lu[kN * kN];
-  int piv[kN];
-  for (int i = 0; i < kN * kN; ++i) lu[i] = a[i];
-  luDecompose(lu, piv);
+bool vorna_solve10(const double* a, const double* b, double* x) {
+  double columns[kN * kN];
+  transpose10(a, columns);
   for (int i = 0; i < kN; ++i) x[i] = b[i];
-  luSolve(lu, piv, x);
+  return vorna_luSolve(columns, kN, x, 1) == 0 && allFinite(x, kN);
 }
 
 double vorna_normScaled(const double* x, int n) {
@@ -155,11 +118,11 @@ double vorna_normScaled(const double* x, int n) {
   return scale * std::sqrt(sum);
 }
 
-void vorna_twoFilterCombination(const double* pb, const double* pf, const double* eb, const double* p,
+bool vorna_twoFilterCombination(const double* pb, const double* pf, const double* eb, const double* p,
                                 const double* ef, double* delta, double* logLikelihood) {
   double yf[kN], yb[kN], sum[kN], difference[kN], z[kN];
-  vorna_solve10(pf, ef, yf);
-  vorna_solve10(pb, eb, yb);
+  const bool forwardSolved = vorna_solve10(pf, ef, yf);
+  const bool backwardSolved = vorna_solve10(pb, eb, yb);
   for (int i = 0; i < kN; ++i) {
     sum[i] = yf[i] + yb[i];
     difference[i] = ef[i] - eb[i];
@@ -169,8 +132,9 @@ void vorna_twoFilterCombination(const double* pb, const double* pf, const double
     for (int j = 0; j < kN; ++j) v += p[i * kN + j] * sum[j];
     delta[i] = v;
   }
-  vorna_solve10(p, difference, z);
+  const bool differenceSolved = vorna_solve10(p, difference, z);
   *logLikelihood = -vorna_normScaled(z, kN);
+  return forwardSolved && backwardSolved && differenceSolved;
 }
 
 void vorna_applyMergedCorrection(const double* delta, const double* m, std::int32_t errorModel, double* out) {

@@ -15,8 +15,6 @@
 namespace {
 
 using vorna_earth::kSemiMajorAxis;
-constexpr double kE2 = 0.00669437999014;
-constexpr double kOneMinusE2 = 0.993305619995739;  // (b/a)²
 
 // An earth-frame vector (x to 90° east, y to the pole, z to longitude 0) in ECEF order.
 void toEcef(const double* g, double* out) {
@@ -69,12 +67,7 @@ SigilSample vorna_sigilSample(VornaState& state, const double* leverArm, const d
   double lat = 0.0, lon = 0.0;
   vorna_positionLatLon(q, &lat, &lon);
   SigilSample out{};
-  const double sl = std::sin(lat);
-  const double n = kSemiMajorAxis / std::sqrt(1.0 - kE2 * sl * sl);
-  const double h = raw[4] + leverV[2];
-  out.position[0] = (h + n) * std::cos(lat) * std::cos(lon);
-  out.position[1] = (h + n) * std::cos(lat) * std::sin(lon);
-  out.position[2] = (h + n * kOneMinusE2) * sl;
+  vorna_geodeticToEcef(&out.position[0], &out.position[1], &out.position[2], lat, lon, raw[4] + leverV[2]);
   // Antenna velocity: the IMU point's plus the earth-relative rotation of the lever arm.
   double wl[3], va[3], g[3];
   vorna_cross3(prepared + 15, leverV, wl);

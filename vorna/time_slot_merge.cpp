@@ -130,10 +130,10 @@ bool vorna_solutionConverged(const double* p) {
          at(p, 8, 8) <= angle && at(p, 9, 9) <= angle;
 }
 
-void vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
+bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
                          MergeState& state) {
   const int n = in.n;
-  if (n <= 0) return;
+  if (n <= 0) return true;
   double pf[kN * kN], pb[kN * kN];
   if (in.diagonalCovarianceOnly) {
     keepDiagonal(in.forwardCovariance, pf);
@@ -147,13 +147,13 @@ void vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
 
   // Merged covariance in information form.
   double pfInverse[kN * kN], pbInverse[kN * kN], information[kN * kN], p[kN * kN];
-  vorna_invert10(pf, pfInverse);
-  vorna_invert10(pb, pbInverse);
+  const bool forwardRegular = vorna_invert10(pf, pfInverse);
+  const bool backwardRegular = vorna_invert10(pb, pbInverse);
   for (int i = 0; i < kN * kN; ++i) information[i] = pfInverse[i] + pbInverse[i];
-  vorna_invert10(information, p);
+  bool regular = vorna_invert10(information, p) && forwardRegular && backwardRegular;
 
   // Reference averages and the solutions' errors at the slot ends.
-  double f[kS], b[kS], mFirst[kS], mLast[kS], ef[kN], eb[kN], delta[kN];
+  double f[kS], b[kS], mFirst[kS], mLast[kS], ef[kN], eb[kN], delta[kN], logLikelihood = 0.0;
   vorna_alignQuaternionSigns(in.forward, in.backward, f, b);
   vorna_weightedStateAverage(f, pf, b, pb, mFirst);
   vorna_stateErrorBetween(f, mFirst, in.errorModel, ef);
@@ -161,12 +161,16 @@ void vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
   vorna_alignQuaternionSigns(in.forward + last, in.backward + last, f, b);
   vorna_weightedStateAverage(f, pf, b, pb, mLast);
   vorna_stateErrorBetween(b, mLast, in.errorModel, eb);
-  vorna_twoFilterCombination(pb, pf, eb, p, ef, delta, &state.mergeLogLikelihood);
+  regular = vorna_twoFilterCombination(pb, pf, eb, p, ef, delta, &logLikelihood) && regular;
 
   const bool forwardConverged = vorna_solutionConverged(pf);
   const bool backwardConverged = vorna_solutionConverged(pb);
   const bool onlyForward = forwardConverged && !backwardConverged;
   const bool onlyBackward = backwardConverged && !forwardConverged;
+  // Only the combination of the two solutions needs the inverses: a slot that takes one of them alone is
+  // merged whatever the other's covariance.
+  if (!regular && !onlyForward && !onlyBackward) return false;
+  state.mergeLogLikelihood = logLikelihood;
   for (int k = 0; k < n; ++k) {
     vorna_alignQuaternionSigns(in.forward + kS * k, in.backward + kS * k, f, b);
     double* out = work + kS * k;
@@ -186,4 +190,5 @@ void vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* me
 
   covarianceOutput(p, vorna_azimuthOffset(mLast), mergeCovariance);
   vorna_slotJunctionSmoothing(merged, work, n, state.junction);
+  return true;
 }

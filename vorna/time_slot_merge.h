@@ -42,8 +42,10 @@ void vorna_weightedStateAverage(const double* f, const double* pf, const double*
 // True when the covariance's position, azimuth and attitude variances are all within the threshold.
 bool vorna_solutionConverged(const double* p);
 
-// work: room for n samples; merged: n samples out; mergeCovariance: 28 values out.
-void vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
+// work: room for n samples; merged: n samples out; mergeCovariance: 28 values out. False when Pf, Pb or the
+// information sum is singular and the slot needs their combination (both solutions converged, or
+// neither): merged, mergeCovariance and state are then left as they were.
+bool vorna_mergeTimeSlot(const TimeSlotMergeInputs& in, double* work, double* merged, double* mergeCovariance,
                          MergeState& state);
 
 #endif  // VORNA_TIME_SLOT_MERGE_H

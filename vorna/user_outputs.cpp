@@ -11,7 +11,7 @@ namespace {
 using vorna_constants::kPi;
 using vorna_constants::kTwoPi;
 
-constexpr double kEarthRate = 7.292115e-05;
+using vorna_earth::kEarthRate;
 
 double raisedOnce(double angle) { return angle < 0.0 ? angle + kTwoPi : angle; }
 

@@ -573,8 +573,9 @@ VORNA_API int32_t VORNA_SetAdvancedParameterValue(const char* key, const double*
  * rate (3, rad/s); a time slot is VORNA_GetKalmanImuCount samples in time order (at most 2400).
  * Covariances are the 10 x 10 base-state covariances (100 doubles): the forward one at the slot's first
  * sample, the backward one at its last. The merge writes the slot's smoothed states and 28 covariance
- * values; it returns 4 when its work store cannot be reserved and 2 for a null pointer or a slot
- * length it cannot hold. */
+ * values; it returns 4 when its work store cannot be reserved, 2 for a null pointer or a slot
+ * length it cannot hold, and 1 when the slot combines both solutions and a covariance or their
+ * information sum is singular (the outputs are then not written). */
 VORNA_API VORNA_Status VORNA_FwdBwdMergeOneTimeSlot(const double* forwardStates, const double* backwardStates,
                                                     const double* forwardCovariance,
                                                     const double* backwardCovariance, double* mergedStates,

@@ -13,7 +13,6 @@ using namespace vorna_codes;
 using vorna_earth::kSemiMajorAxis;
 constexpr double kZuptVelocityNoise = 0.00012120342027738399;
 constexpr double kDefaultZuptNoise = 0.0001;
-constexpr double kGravity = 9.7803253359;
 
 // The five configurable kinds in storage order, with their slots.
 constexpr VORNA_SensorCode kZuptCodes[kZuptKindCount] = {kZupt, kTrzu, kRozu, kPozu, kRszu};
@@ -190,7 +189,7 @@ VORNA_Status vorna_setNavigationMode(VornaState& s, std::int32_t mode) {
   }
   if (previous == 2 && mode == 1) s.core.imuStep.endOfStop = 1;
   if (c.systemTypeInternal == 4 && mode != previous && vehicleWithZupt) {
-    c.verticalAccelerationNoiseSd = (mode == 2 || mode == 3 ? 2.5 : 10.0) * kGravity;
+    c.verticalAccelerationNoiseSd = (mode == 2 || mode == 3 ? 2.5 : 10.0) * vorna_earth::kEquatorialGravity;
     c.verticalAccelerationNoiseVariance =
         c.verticalAccelerationNoiseSd * c.verticalAccelerationNoiseSd * c.imuPeriod * c.imuPeriod;
   }

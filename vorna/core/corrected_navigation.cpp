@@ -224,7 +224,7 @@ void deriveRates(const SampleContext& ctx, const GuardedSolution& g, CorrectedNa
   double geoConj[4], bodyToEarth[4];
   vorna_quatConjugate(g.positionQuat, geoConj);
   vorna_quatMultiply(g.attitudeQuat, geoConj, bodyToEarth);
-  const double polar[3] = {0.0, 7.292115e-5, 0.0};
+  const double polar[3] = {0.0, vorna_earth::kEarthRate, 0.0};
   vorna_quatRotateVectorDcm(bodyToEarth, polar, o.earthRateInBody);
   for (int i = 0; i < 3; ++i) {
     o.earthRelativeBodyRate[i] = o.bodyRate[i] - o.earthRateInBody[i];

@@ -23,15 +23,15 @@
 namespace {
 
 using vorna_constants::kRadToDeg;
+using vorna_earth::kEarthRate;
+using vorna_earth::kEquatorialGravity;
 using vorna_earth::kSemiMajorAxis;
-constexpr double kEarthRate = 7.292115e-05;
 constexpr double kStage2HeadingVariance = 0.007615435494667714;   // (5 deg)²
 constexpr double kStage3HeadingVariance = 0.0012184696791468343;  // (2 deg)²
 constexpr double kResetAngleLimit = kRadToDeg * 1.0471870792210858;
 constexpr double kResetSpeedLimit = 10.0;    // m/s
 constexpr double kResetPositionLimit = 5.0;  // m
 constexpr int kIgpsSlot = 9;
-constexpr double kGravityAtEquator = 9.7803253359;
 // Tolerances of the restore-attitude check: roll and pitch, and the two heading terms (rad).
 constexpr double kRestoreLevelTolerance = 0.08726646259971647;
 constexpr double kRestoreHeadingTolerance[2] = {0.0, 1.0471975511965976};
@@ -259,8 +259,8 @@ void vorna_propagateCorrections(VornaState& s) {
   vorna_matVec3(r, sd.specificForceIncrement, turned);
   double dv[3];
   for (int i = 0; i < 3; ++i) dv[i] = c.velocityError[i] - (turned[i] - sd.specificForceIncrement[i]);
-  const double gradient = sd.altitude - c.altitudeError <= 0.0 ? -kGravityAtEquator / kSemiMajorAxis
-                                                               : 2.0 * kGravityAtEquator / kSemiMajorAxis;
+  const double gradient = sd.altitude - c.altitudeError <= 0.0 ? -kEquatorialGravity / kSemiMajorAxis
+                                                               : 2.0 * kEquatorialGravity / kSemiMajorAxis;
   dv[2] += step * gradient * c.altitudeError;
   // Altitude and position errors: the displacement the velocity error makes over the sample, turned into
   // a position increment by the curvature of the strapdown step.

@@ -8,10 +8,8 @@
 
 namespace {
 
-using vorna_earth::kSemiMajorAxis;
-constexpr double kEccentricitySquared = 0.00669437999014;
-constexpr double kMeridianFactor = 6335439.327292829;  // a(1 − e²)
-constexpr double kEarthRate = 7.292115e-5;
+using vorna_earth::kEarthRate;
+using vorna_earth::kEccentricitySquared;
 constexpr double kQuadraticFitTime = 10.0;  // s
 
 // out = a·b for column-major 3×3 matrices.
@@ -47,13 +45,12 @@ double radiusParameter(const double* q) {
 }
 
 double meridianRadius(const double* q, double h) {
-  const double d = radiusParameter(q);
-  return kMeridianFactor * (1.0 + 6.0 * d + 30.0 * d * d + 140.0 * d * d * d) + h;
+  return vorna_meridianRadiusSeries(radiusParameter(q)) + h;
 }
 
 // The ellipsoid's prime-vertical radius a/√(1 − e² sin²L), plus h.
 double primeVerticalRadius(const double* q, double h) {
-  return kSemiMajorAxis / std::sqrt(1.0 - 4.0 * radiusParameter(q)) + h;
+  return vorna_primeVerticalRadius(radiusParameter(q)) + h;
 }
 
 double wanderTerm(const double* q) {

@@ -9,8 +9,8 @@
 
 namespace {
 
+using vorna_earth::kOneMinusEccentricitySquared;
 using vorna_earth::kSemiMajorAxis;
-constexpr double kOneMinusE2 = 0.99330562000986;
 
 // 0-based start of each estimated group, -1 for one that is not estimated.
 void groupStarts(const std::uint8_t* flags, int* starts) {
@@ -144,7 +144,8 @@ void vorna_applyKalmanCorrections(const double* attitudeQuat, const double* x, c
       const double* ref = beacons.reference[j];
       const double sinLat = std::sin(ref[0]);
       const double s = vorna_earth::kEccentricitySquared * sinLat * sinLat;
-      beacons.position[j][0] = ref[0] - x[b + j] / ((1.5 * s + kOneMinusE2) * kSemiMajorAxis);
+      beacons.position[j][0] =
+          ref[0] - x[b + j] / ((1.5 * s + kOneMinusEccentricitySquared) * kSemiMajorAxis);
       beacons.position[j][1] = ref[1] - x[b + 10 + j] / ((0.5 * s + 1.0) * kSemiMajorAxis * std::cos(ref[0]));
       beacons.position[j][2] = ref[2] - x[b + 20 + j];
     }

@@ -13,8 +13,8 @@
 namespace {
 
 using vorna_constants::kRadToDeg;
+using vorna_earth::kEarthRate;
 using vorna_earth::kSemiMajorAxis;
-constexpr double kEarthRate = 7.292115e-05;
 constexpr double kOneDegreeSquared = 0.00030461741978670857;
 constexpr double kCalibrationConverged = 0.005;
 constexpr int kPositionSlots[8] = {1, 3, 5, 7, 9, 34, 36, 38};

@@ -5,8 +5,14 @@
 
 #include "vorna/attitude.h"
 #include "vorna/core/navigation_history.h"
+#include "vorna/geodesy.h"
 
 namespace {
+
+using vorna_earth::kEarthRate;
+using vorna_earth::kEccentricitySquared;
+using vorna_earth::kOneMinusEccentricitySquared;
+using vorna_earth::kSemiMajorAxis;
 
 void cross(const double* a, const double* b, double* out) {
   out[0] = a[1] * b[2] - a[2] * b[1];
@@ -66,7 +72,8 @@ void ecefOf(const double* positionQuat, double height, const double* offsetV, do
   double latitude = 0.0;
   double longitude = 0.0;
   vorna_positionLatLon(positionQuat, &latitude, &longitude);
-  vorna_modelGeodeticToEcef(latitude, longitude, height, ecef);
+  vorna_geodeticToEcef(&ecef[0], &ecef[1], &ecef[2], latitude, longitude, height,
+                       kOneMinusEccentricitySquared);
   double geo[3];
   vorna_quatRotateVectorDcm(positionQuat, offsetV, geo);
   // Geo axes: x to longitude 90° east, y to the pole, z to longitude 0.
@@ -97,15 +104,6 @@ void vorna_rotateHorizontalInverse(const double* q, const double* uv, double* ou
 
 void vorna_errorRotation(const double* q, const double* v, double* out) {
   rotationMinusIdentity(q[0], q, v, true, out);
-}
-
-void vorna_modelGeodeticToEcef(double latitude, double longitude, double height, double* ecef) {
-  const double s = std::sin(latitude);
-  const double n = kModelWgs84A / std::sqrt(1.0 - kModelWgs84E2 * s * s);
-  const double r = (n + height) * std::cos(latitude);
-  ecef[0] = r * std::cos(longitude);
-  ecef[1] = r * std::sin(longitude);
-  ecef[2] = (n * (1.0 - kModelWgs84E2) + height) * s;
 }
 
 void vorna_tiltBackVelocityError(const StateQuantities& s, double ageSeconds, double gravity, double* out) {
@@ -223,7 +221,8 @@ void vorna_beaconRangeModel(const BeaconRange& in, const SigmaPointQuantities& q
   out.rows = 1;
   if (out.validity != kValidityUsable) return;
   double beacon[3];
-  vorna_modelGeodeticToEcef(in.beaconLatitude, in.beaconLongitude, in.beaconHeight, beacon);
+  vorna_geodeticToEcef(&beacon[0], &beacon[1], &beacon[2], in.beaconLatitude, in.beaconLongitude,
+                       in.beaconHeight, kOneMinusEccentricitySquared);
   const double height = in.altitude + in.altitudeCorrection;
   for (int j = 0; j < columns; ++j) {
     const StateQuantities& s = q.columns[j];
@@ -332,7 +331,7 @@ void vorna_rotationZuptModel(const double* attitudeIncrement, const double* posi
     removeError(position, attitude, x);
     vorna_quatRotateVectorDcm(x, r, earth);
     out.predicted[3 * j] = earth[0];
-    out.predicted[3 * j + 1] = earth[1] - kModelEarthRate;
+    out.predicted[3 * j + 1] = earth[1] - kEarthRate;
     out.predicted[3 * j + 2] = earth[2];
   }
 }
@@ -443,11 +442,12 @@ struct DisplacementRotation {
   double y, z, v, w;
   void of(const double* g, double height) {
     const double e = g[2] * g[3] - g[0] * g[1];
-    const double x = kModelWgs84E2 * e * e;
+    const double x = kEccentricitySquared * e * e;
     z = g[1] * g[2] + g[0] * g[3];
     v = g[0] * g[0] - g[1] * g[1] + g[2] * g[2] - g[3] * g[3];
-    y = (1.0 / (height / (kModelWgs84A * (1.0 + 8.0 * x)) + 1.0)) * (-kModelWgs84E2 / (1.0 - 4.0 * x));
-    w = height + kModelWgs84A * (1.0 - kModelWgs84E2) * (1.0 + 6.0 * x + 30.0 * x * x + 140.0 * x * x * x);
+    y = (1.0 / (height / (kSemiMajorAxis * (1.0 + 8.0 * x)) + 1.0)) *
+        (-kEccentricitySquared / (1.0 - 4.0 * x));
+    w = height + vorna_meridianRadiusSeries(x);
   }
   void quat(const double* d, double latitude, double* q) const {
     const double r1 = (2.0 * y * z * v * d[0] - (4.0 * y * z * z + 1.0) * d[1]) / w;
@@ -682,7 +682,7 @@ void meanBodyRate(const SpeedWindow& window, double* mean) {
   mean[0] = mean[1] = mean[2] = 0.0;
   for (int i = 0; i < kSpeedWindowSteps; ++i) {
     double w[3];
-    earthRateInBody(window.attitude[i], window.position[i], kModelEarthRate, w);
+    earthRateInBody(window.attitude[i], window.position[i], kEarthRate, w);
     for (int k = 0; k < 3; ++k) mean[k] += (window.rate[i][k] - w[k]) / 49.0;
   }
 }
@@ -721,7 +721,7 @@ void vorna_distanceModel(const DistanceMeasurement& in, const SigmaPointQuantiti
   double mean = 0.0;
   for (int i = 0; i < kSpeedWindowSteps; ++i) {
     double w[3], u[3], t[3], body[3], n[3];
-    earthRateInBody(win.attitude[i], win.position[i], kModelEarthRate, w);
+    earthRateInBody(win.attitude[i], win.position[i], kEarthRate, w);
     const double omega[3] = {win.rate[i][0] - w[0], win.rate[i][1] - w[1], win.rate[i][2] - w[2]};
     vorna_quatRotateVectorDcm(win.attitude[i], win.velocity[i], body);
     cross(omega, in.leverArm, t);
@@ -739,8 +739,8 @@ void vorna_distanceModel(const DistanceMeasurement& in, const SigmaPointQuantiti
     const StateQuantities& s = q.columns[j];
     if (in.calibrationEstimated) {
       out.predicted[3 * j] = vorna_distanceIncrementDifference(
-          in.timeArgument, win, kModelEarthRate, in.leverArm, in.misalignmentQuat, in.scaleFactor,
-          in.direction, in.gravity, s, s.displacementSensorMisalignmentQuat, s.displacementSensorScaleFactor);
+          in.timeArgument, win, kEarthRate, in.leverArm, in.misalignmentQuat, in.scaleFactor, in.direction,
+          in.gravity, s, s.displacementSensorMisalignmentQuat, s.displacementSensorScaleFactor);
       continue;
     }
     double sum = 0.0;

@@ -13,11 +13,7 @@
 
 #include "vorna/core/measurement_prediction.h"
 #include "vorna/core/state_packing.h"
-#include "vorna/geodesy.h"
 
-inline constexpr double kModelEarthRate = 7.292115e-05;  // rad/s
-inline constexpr double kModelWgs84A = vorna_earth::kSemiMajorAxis;
-inline constexpr double kModelWgs84E2 = 0.00669437999014;
 // Window of the odometer and cross-track models: one second in 49 steps.
 inline constexpr int kSpeedWindowSteps = 49;
 inline constexpr double kSpeedWindowStep = 0.02040816326530612;
@@ -30,8 +26,6 @@ void vorna_rotateHorizontalInverse(const double* q, const double* uv, double* ou
 // E(p)·v = R(p)ᵀ·v − v for p = (1 + q0, q1, q2, q3): q stores the scalar part as its offset from 1, so
 // that the identity cancels exactly.
 void vorna_errorRotation(const double* q, const double* v, double* out);
-// Earth-centred coordinates (x to longitude 0, z to the pole) of a geodetic position on WGS84.
-void vorna_modelGeodeticToEcef(double latitude, double longitude, double height, double* ecef);
 
 // Velocity error of a sigma point carried back by the age τ through its tilt: δv − τ·g·(2δq2, −2δq1, 0).
 void vorna_tiltBackVelocityError(const StateQuantities& s, double age, double gravity, double* out);

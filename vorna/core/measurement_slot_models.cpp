@@ -8,6 +8,7 @@
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/navigation_history.h"
 #include "vorna/core/sigma_unpacking.h"
+#include "vorna/geodesy.h"
 #include "vorna/vorna_state.h"
 
 namespace {
@@ -226,7 +227,7 @@ void vorna_speedSlotModel(std::int32_t, std::int32_t index, const MeasurementCon
   axis.timeArgument = delta;
   axis.direction = c.timeDirection < 0.0 ? -1.0 : 1.0;
   axis.gravity = s.core.imuStep.kalmanCycleSnapshot.navigation.gravity[2];
-  axis.earthRate = kModelEarthRate;
+  axis.earthRate = vorna_earth::kEarthRate;
   in.measuredSpeed = y.speedValue;
   in.sigma = y.speedAux1;
   // The bias table holds the indices 4 (dv1x) to 20 (mspd); the others have no bias.

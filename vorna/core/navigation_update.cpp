@@ -10,12 +10,6 @@ namespace {
 
 using namespace vorna_earth;
 
-constexpr double kMeridianFactor = 6335439.327292829;              // a(1 − e²)
-constexpr double kLinearEccentricitySquared = 272331606681.94534;  // E² = a² − b²
-constexpr double kLinearEccentricity = 521854.0089737218;
-constexpr double kGravitationalConstant = 3.986004418e14;  // GM
-constexpr double kNormalFieldQ0 = 7.334625809818363e-05;
-constexpr double kSomiglianaK = 0.00193185265241;
 constexpr double kUnderwaterGradient = 2.27e-7;  // per metre of depth
 
 double surfaceGravity(double sinLat) {
@@ -25,11 +19,10 @@ double surfaceGravity(double sinLat) {
 
 // Closed formula of the WGS84 normal field in ellipsoidal coordinates (u, β).
 void gravityAboveEllipsoid(double lat, double h, double* g) {
-  const double s = std::sin(lat);
-  const double c = std::cos(lat);
-  const double n = kSemiMajorAxis / std::sqrt(1.0 - kEccentricitySquared * s * s);
-  const double x = (n + h) * c;
-  const double z = (n * kAxisRatioSquared + h) * s;
+  const MeridianPoint point = vorna_meridianPoint(lat, h);
+  const double n = point.primeVertical;
+  const double x = point.axisDistance;
+  const double z = point.z;
   const double e2 = kLinearEccentricitySquared;
   const double d = x * x + z * z - e2;
   const double u = std::sqrt(0.5 * d * (1.0 + std::sqrt(1.0 + 4.0 * e2 * z * z / (d * d))));
@@ -102,9 +95,8 @@ void vorna_normalGravityAndCurvature(const double* q, double height, double* gra
   vorna_quatRotateVectorInverse(q, polar, earthRate);
 
   const double d = kEccentricitySquared * t * t;  // e²·sin²L / 4
-  const double meridian = kMeridianFactor * (1.0 + 6.0 * d + 30.0 * d * d + 140.0 * d * d * d) + height;
-  // Prime-vertical radius of the ellipsoid, a/√(1 − e² sin²L).
-  const double primeVertical = kSemiMajorAxis / std::sqrt(1.0 - 4.0 * d);
+  const double meridian = vorna_meridianRadiusSeries(d) + height;
+  const double primeVertical = vorna_primeVerticalRadius(d);
   const double eps = (-kEccentricitySquared / (1.0 - 4.0 * d)) / (height / primeVertical + 1.0);
   for (int i = 0; i < 9; ++i) curvature[i] = 0.0;
   curvature[0] = 2.0 * eps * p * c / meridian;

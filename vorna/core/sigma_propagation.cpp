@@ -6,10 +6,11 @@
 #include "vorna/attitude.h"
 #include "vorna/core/small_kernels.h"
 #include "vorna/core/vector3.h"
+#include "vorna/geodesy.h"
 
 namespace {
 
-constexpr double kEarthRate = 7.292115e-05;
+using vorna_earth::kEarthRate;
 
 void multiply3(const double* a, const double* b, const double* c, double* out) {
   double t[4];

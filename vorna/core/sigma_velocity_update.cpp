@@ -8,17 +8,7 @@
 
 namespace {
 
-using vorna_earth::kSemiMajorAxis;
-constexpr double kE2 = 0.00669437999014;
-constexpr double kOneMinusE2 = 0.993305619995739;
-constexpr double kEccentricity = 0.08181919092890633;
-constexpr double kB2 = 40408299984087.055;
-constexpr double kLinearE2 = 272331606681.94534;  // E² = a² − b²
-constexpr double kLinearE = 521854.0089737218;
-constexpr double kLinearE3 = 1.4211734071722798e17;
-constexpr double kGm = 3.986004418e14;
-constexpr double kOmega = 7.292115e-05;
-constexpr double kQ0 = 7.334625809818363e-05;
+using namespace vorna_earth;
 using vorna_constants::kPi;
 
 double sq(double x) { return x * x; }
@@ -63,26 +53,30 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   const double sinL = std::sin(latitude);
   const double cosL = std::cos(latitude);
   // Normal gravity in ellipsoidal-harmonic coordinates (u, β).
-  const double rn = kSemiMajorAxis / std::sqrt(1.0 - kE2 * sq(sinL));
-  const double x = (rn + h) * cosL;
-  const double z = (rn * kOneMinusE2 + h) * sinL;
-  const double d = sq(x) + sq(z) - kLinearE2;
-  const double u = std::sqrt(0.5 * d * (1.0 + std::sqrt(1.0 + 4.0 * kLinearE2 * sq(z) / sq(d))));
-  const double bigU = sq(u) + kLinearE2;
+  const MeridianPoint point = vorna_meridianPoint(latitude, h);
+  const double x = point.axisDistance;
+  const double z = point.z;
+  const double d = sq(x) + sq(z) - kLinearEccentricitySquared;
+  const double u =
+      std::sqrt(0.5 * d * (1.0 + std::sqrt(1.0 + 4.0 * kLinearEccentricitySquared * sq(z) / sq(d))));
+  const double bigU = sq(u) + kLinearEccentricitySquared;
   const double rootU = std::sqrt(bigU);
   const double beta = std::atan(rootU * z / (u * x));
   const double sb = std::sin(beta);
   const double cb = std::cos(beta);
-  const double m = std::sqrt((sq(u) + kLinearE2 * sq(sb)) / bigU);
-  const double atanEu = std::atan(kLinearE / u);
-  const double q = 0.5 * ((1.0 + 3.0 * sq(u) / kLinearE2) * atanEu - 3.0 * u / kLinearE);
-  const double qp = 3.0 * (1.0 + sq(u) / kLinearE2) * (1.0 - (u / kLinearE) * atanEu) - 1.0;
-  const double w2 = sq(kOmega);
+  const double m = std::sqrt((sq(u) + kLinearEccentricitySquared * sq(sb)) / bigU);
+  const double atanEu = std::atan(kLinearEccentricity / u);
+  const double q =
+      0.5 * ((1.0 + 3.0 * sq(u) / kLinearEccentricitySquared) * atanEu - 3.0 * u / kLinearEccentricity);
+  const double qp =
+      3.0 * (1.0 + sq(u) / kLinearEccentricitySquared) * (1.0 - (u / kLinearEccentricity) * atanEu) - 1.0;
+  const double w2 = sq(kEarthRate);
   const double a2 = sq(kSemiMajorAxis);
-  const double gammaU =
-      -(1.0 / m) *
-      (kGm / bigU + (w2 * a2 * kLinearE / bigU) * (qp / kQ0) * (0.5 * sq(sb) - 1.0 / 6.0) - w2 * u * sq(cb));
-  const double gammaBeta = (1.0 / m) * ((w2 * a2 * q) / (rootU * kQ0) - w2 * rootU) * sb * cb;
+  const double gammaU = -(1.0 / m) * (kGravitationalConstant / bigU +
+                                      (w2 * a2 * kLinearEccentricity / bigU) * (qp / kNormalFieldQ0) *
+                                          (0.5 * sq(sb) - 1.0 / 6.0) -
+                                      w2 * u * sq(cb));
+  const double gammaBeta = (1.0 / m) * ((w2 * a2 * q) / (rootU * kNormalFieldQ0) - w2 * rootU) * sb * cb;
 
   // Geocentric latitude and the direction of increasing u.
   const double e2p = sq(kEccentricity);
@@ -102,46 +96,57 @@ GravityGradient vorna_normalGravityGradient(double latitude, double h) {
   // Meridian coordinates by latitude and height, then u and β by them.
   const double rp = kSemiMajorAxis * e2p * sinL * cosL / pow15(1.0 - e2p * sq(sinL));
   const double xL = rp * cosL - (h + rnp) * sinL;
-  const double zL = ((kB2 / a2) * rnp + h) * cosL + (kB2 / a2) * rp * sinL;
-  const double zeta = std::sqrt(4.0 * kLinearE2 * sq(z) / sq(d) + 1.0);
+  const double zL =
+      ((kSemiMinorAxisSquared / a2) * rnp + h) * cosL + (kSemiMinorAxisSquared / a2) * rp * sinL;
+  const double zeta = std::sqrt(4.0 * kLinearEccentricitySquared * sq(z) / sq(d) + 1.0);
   const double r2 = sq(x) + sq(z);
-  const double ux = (2.0 * x * (zeta + 1.0) - 8.0 * kLinearE2 * x * sq(z) / (zeta * sq(d))) / (4.0 * u);
-  const double uz = (zeta * (kLinearE2 - r2) - kLinearE2 - r2) * z / (2.0 * u * zeta * (kLinearE2 - r2));
+  const double ux =
+      (2.0 * x * (zeta + 1.0) - 8.0 * kLinearEccentricitySquared * x * sq(z) / (zeta * sq(d))) / (4.0 * u);
+  const double uz = (zeta * (kLinearEccentricitySquared - r2) - kLinearEccentricitySquared - r2) * z /
+                    (2.0 * u * zeta * (kLinearEccentricitySquared - r2));
   const double u3 = vorna_powSafe(u, 3.0);
-  const double j = (r2 * sq(u) + sq(z) * kLinearE2) * rootU;
-  const double bx = -(u3 + u * kLinearE2 + x * kLinearE2 * ux) * z / j;
-  const double bz = x * (u3 + u * kLinearE2 - z * kLinearE2 * uz) / j;
+  const double j = (r2 * sq(u) + sq(z) * kLinearEccentricitySquared) * rootU;
+  const double bx = -(u3 + u * kLinearEccentricitySquared + x * kLinearEccentricitySquared * ux) * z / j;
+  const double bz = x * (u3 + u * kLinearEccentricitySquared - z * kLinearEccentricitySquared * uz) / j;
   const double uL = ux * xL + uz * zL;
   const double uh = ux * cosL + uz * sinL;
   const double bL = bx * xL + bz * zL;
   const double bh = bx * cosL + bz * sinL;
 
   const double s3 = 3.0 * sq(sb) - 1.0;
-  const double mu = (sb - 1.0) * (-u * kLinearE2) * (sb + 1.0) / (sq(bigU) * m);
-  const double mb = kLinearE2 * sb * cb / (m * bigU);
-  const double qu = (3.0 * u * atanEu + kLinearE3 / bigU - 3.0 * kLinearE) / kLinearE2;
-  const double guu = (6.0 * kQ0 * kGm * bigU * mu +
-                      m * (2.0 * a2 * kLinearE * w2 * u * s3 * qp +
-                           3.0 * a2 * kLinearE * w2 * s3 * bigU *
-                               (atanEu * (3.0 * sq(u) + kLinearE2) - 3.0 * u * kLinearE) / kLinearE3 +
-                           6.0 * kQ0 * (w2 * sq(cb) * sq(bigU) + 2.0 * kGm * u))) /
-                     (6.0 * kQ0 * sq(m) * sq(bigU));
-  const double gub = ((6.0 * kQ0 * (kGm - bigU * u * w2 * sq(cb)) + qp * w2 * a2 * kLinearE * s3) * mb -
-                      6.0 * w2 * m * sb * cb * (2.0 * kQ0 * bigU * u + qp * a2 * kLinearE)) /
-                     (6.0 * kQ0 * bigU * sq(m));
+  const double mu = (sb - 1.0) * (-u * kLinearEccentricitySquared) * (sb + 1.0) / (sq(bigU) * m);
+  const double mb = kLinearEccentricitySquared * sb * cb / (m * bigU);
+  const double qu = (3.0 * u * atanEu + kLinearEccentricityCubed / bigU - 3.0 * kLinearEccentricity) /
+                    kLinearEccentricitySquared;
+  const double guu =
+      (6.0 * kNormalFieldQ0 * kGravitationalConstant * bigU * mu +
+       m * (2.0 * a2 * kLinearEccentricity * w2 * u * s3 * qp +
+            3.0 * a2 * kLinearEccentricity * w2 * s3 * bigU *
+                (atanEu * (3.0 * sq(u) + kLinearEccentricitySquared) - 3.0 * u * kLinearEccentricity) /
+                kLinearEccentricityCubed +
+            6.0 * kNormalFieldQ0 * (w2 * sq(cb) * sq(bigU) + 2.0 * kGravitationalConstant * u))) /
+      (6.0 * kNormalFieldQ0 * sq(m) * sq(bigU));
+  const double gub =
+      ((6.0 * kNormalFieldQ0 * (kGravitationalConstant - bigU * u * w2 * sq(cb)) +
+        qp * w2 * a2 * kLinearEccentricity * s3) *
+           mb -
+       6.0 * w2 * m * sb * cb * (2.0 * kNormalFieldQ0 * bigU * u + qp * a2 * kLinearEccentricity)) /
+      (6.0 * kNormalFieldQ0 * bigU * sq(m));
   const double guL = gub * bL + guu * uL;
   const double guh = guu * uh;
-  const double gbu = w2 * std::sin(2.0 * beta) *
-                     (a2 * (u * ((-u * mu - m) * q + m * u * qu) + (m * qu - q * mu) * kLinearE2) +
-                      kQ0 * ((2.0 * u * mu - m) * u * kLinearE2 + (u * mu - m) * u3)) /
-                     (2.0 * kQ0 * sq(m) * pow15(bigU));
+  const double gbu =
+      w2 * std::sin(2.0 * beta) *
+      (a2 * (u * ((-u * mu - m) * q + m * u * qu) + (m * qu - q * mu) * kLinearEccentricitySquared) +
+       kNormalFieldQ0 * ((2.0 * u * mu - m) * u * kLinearEccentricitySquared + (u * mu - m) * u3)) /
+      (2.0 * kNormalFieldQ0 * sq(m) * pow15(bigU));
   const double gbb = -w2 * (2.0 * m * std::cos(2.0 * beta) - mb * std::sin(2.0 * beta)) *
-                     (bigU * kQ0 - q * a2) / (2.0 * kQ0 * sq(m) * rootU);
+                     (bigU * kNormalFieldQ0 - q * a2) / (2.0 * kNormalFieldQ0 * sq(m) * rootU);
   const double gbL = gbu * uL + gbb * bL;
 
   const double exb = -mb * ex / m - std::tan(beta) * ex;
   const double ezb = (m * cb - mb * sb) / sq(m);
-  const double exu = -cb * (mu * u * kLinearE2 - m * kLinearE2 + mu * u3) / (sq(m) * pow15(bigU));
+  const double exu = -cb * (mu * u * kLinearEccentricitySquared - m * kLinearEccentricitySquared + mu * u3) /
+                     (sq(m) * pow15(bigU));
   const double ezu = -mu * ez / m;
   const double exL = exb * bL + exu * uL;
   const double ezL = ezu * uL + ezb * bL;

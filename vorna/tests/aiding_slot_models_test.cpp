@@ -15,6 +15,7 @@
 #include "vorna/core/measurement_slot_models.h"
 #include "vorna/core/sigma_statistics.h"
 #include "vorna/core/velocity_vector_model.h"
+#include "vorna/geodesy.h"
 #include "vorna/tests/strapdown_test_support.h"
 
 namespace {
@@ -156,7 +157,8 @@ TEST_F(MovingVehicle, EarthFixedRange) {
   VornaState& s = vorna_state();
   const vorna_sim::TrueState truth = vorna_sim::trueState(*trajectory_, 2.5);
   double vehicle[3];
-  vorna_modelGeodeticToEcef(truth.latitude, truth.longitude, truth.height, vehicle);
+  vorna_geodeticToEcef(&vehicle[0], &vehicle[1], &vehicle[2], truth.latitude, truth.longitude, truth.height,
+                       vorna_earth::kOneMinusEccentricitySquared);
   EarthFixedRangeInput& r = s.core.kalmanCycle.modelInputs.earthFixedRange[4];
   r.point[0] = vehicle[0] + 600.0;
   r.point[1] = vehicle[1] - 300.0;

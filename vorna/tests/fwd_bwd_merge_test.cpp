@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "vorna/attitude.h"
@@ -92,14 +93,34 @@ TEST(MergeKernels, InverseAndSolveMatchEigen) {
   std::mt19937 rng(7);
   const Matrix10 a = randomSpd(rng, 3.0);
   Matrix10 inverse;
-  vorna_invert10(a.data(), inverse.data());
+  EXPECT_TRUE(vorna_invert10(a.data(), inverse.data()));
   EXPECT_LT((inverse - a.inverse()).norm(), 1e-9 * a.inverse().norm());
   Vector10 b = Vector10::LinSpaced(-2.0, 5.0);
   Vector10 x;
-  vorna_solve10(a.data(), b.data(), x.data());
+  EXPECT_TRUE(vorna_solve10(a.data(), b.data(), x.data()));
   EXPECT_LT((a * x - b).norm(), 1e-10);
   const double big[4] = {3e200, 4e200, 0.0, 0.0};
   EXPECT_DOUBLE_EQ(vorna_normScaled(big, 4), 5e200);
+}
+
+TEST(MergeKernels, SingularMatricesAreReportedNotSolved) {
+  std::mt19937 rng(3);
+  const Matrix10 spd = randomSpd(rng, 1.0);
+  Matrix10 unestimated = Matrix10::Identity();
+  unestimated(3, 3) = 0.0;  // a state held fixed: no variance at all
+  Matrix10 repeatedRow = spd;
+  repeatedRow.row(6) = repeatedRow.row(2);
+  Matrix10 nan = spd;
+  nan(5, 5) = std::nan("");
+  // Regular, but its inverse is beyond the doubles.
+  const Matrix10 tiny = Matrix10::Identity() * 1e-310;
+  const Vector10 b = Vector10::LinSpaced(-2.0, 5.0);
+  for (const Matrix10& a : {Matrix10(Matrix10::Zero()), unestimated, repeatedRow, nan, tiny}) {
+    Matrix10 inverse;
+    Vector10 x;
+    EXPECT_FALSE(vorna_invert10(a.data(), inverse.data())) << a;
+    EXPECT_FALSE(vorna_solve10(a.data(), b.data(), x.data())) << a;
+  }
 }
 
 TEST(TwoFilterCombination, IsTheInformationWeightedEstimate) {
@@ -259,6 +280,41 @@ TEST_F(TimeSlotMerge, DiagonalOnlyIgnoresCrossCovariances) {
   EXPECT_NE(merge(f, b, correlated, wider).states, plain.states);
 }
 
+TEST_F(TimeSlotMerge, ASingularCovarianceFailsAndLeavesOutputsAndMemoryAsTheyWere) {
+  const auto f = repeat(truth, kN);
+  Matrix10 unestimated = converged;
+  unestimated(4, 4) = 0.0;
+  for (bool diagonalOnly : {false, true}) {
+    for (const auto& [pf, pb] : {std::pair{converged, unestimated}, std::pair{unestimated, converged}}) {
+      std::vector<double> work(f.size()), merged(f.size(), -7.0);
+      std::array<double, kMergeCovarianceCount> covariance;
+      covariance.fill(-7.0);
+      MergeState state{};
+      state.mergeLogLikelihood = -3.0;
+      const TimeSlotMergeInputs in{f.data(), f.data(), pf.data(), pb.data(), kN, diagonalOnly, 1};
+      EXPECT_FALSE(vorna_mergeTimeSlot(in, work.data(), merged.data(), covariance.data(), state));
+      EXPECT_EQ(merged, std::vector<double>(f.size(), -7.0));
+      for (double c : covariance) EXPECT_EQ(c, -7.0);
+      EXPECT_EQ(state.mergeLogLikelihood, -3.0);
+      EXPECT_EQ(state.junction.junctionReady, 0);
+    }
+  }
+}
+
+TEST_F(TimeSlotMerge, ASingularCovarianceOfTheSolutionLeftOutDoesNotMatter) {
+  const State fs = makeState(0.7 + 1e-5, 0.2, 0.3, 60.0, {3.0, 1.0, -0.1}, 0.6, 0.02, -0.01);
+  Matrix10 aligning = diagonalCovariance(0.5, 0.3, 0.05, 5.0);
+  aligning(4, 4) = 0.0;
+  const auto f = repeat(fs, kN), b = repeat(truth, kN);
+  std::vector<double> work(f.size()), merged(f.size());
+  std::array<double, kMergeCovarianceCount> covariance{};
+  MergeState state{};
+  const TimeSlotMergeInputs in{f.data(), b.data(), aligning.data(), converged.data(), kN, false, 1};
+  ASSERT_TRUE(vorna_mergeTimeSlot(in, work.data(), merged.data(), covariance.data(), state));
+  EXPECT_EQ(merged, b);
+  EXPECT_DOUBLE_EQ(covariance[10], converged(4, 4));
+}
+
 State advanced(const State& s, int k, double climb) {
   State out = s;
   out[4] += climb * k;
@@ -315,6 +371,13 @@ TEST_F(MergeExport, MergesOneSlotAndRefusesWhatItCannotHold) {
   for (std::size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(out[i], f[i], 1e-12);
   EXPECT_NEAR(covariance[9], p(3, 3) / 2.0, 1e-15);
   EXPECT_EQ(VORNA_FwdBwdMergeOneTimeSlot(f.data(), nullptr, p.data(), p.data(), out.data(), covariance), 2);
+  // A singular covariance is an error, not infinities or NaN handed on as smoothed states.
+  const Matrix10 zero = Matrix10::Zero();
+  std::vector<double> untouched(f.size(), 5.0);
+  EXPECT_EQ(
+      VORNA_FwdBwdMergeOneTimeSlot(f.data(), f.data(), p.data(), zero.data(), untouched.data(), covariance),
+      1);
+  EXPECT_EQ(untouched, std::vector<double>(f.size(), 5.0));
   s.configuration.kalmanImuCount = kMergeSlotCapacity + 1;
   EXPECT_EQ(VORNA_FwdBwdMergeOneTimeSlot(f.data(), f.data(), p.data(), p.data(), out.data(), covariance), 2);
   // A new run starts without the junction memory of the last one.

@@ -417,7 +417,7 @@ TEST(MeasurementModels, ZeroErrorsGiveZeroInnovation) {
   speed.axis.direction = 1.0;
   speed.axis.timeArgument = -0.3;
   speed.axis.gravity = 9.81;
-  speed.axis.earthRate = kModelEarthRate;
+  speed.axis.earthRate = vorna_earth::kEarthRate;
   vorna_eulerZyxToQuat(0.4, 0.05, -0.02, speed.axis.attitudeQuat);
   vorna_positionQuatFromLatLon(0.8, 0.1, 0.0, speed.axis.positionQuat);
   speed.axis.velocity[0] = 2.0;
@@ -469,7 +469,7 @@ TEST(MeasurementModels, ZeroErrorsGiveZeroInnovation) {
   vorna_eulerZyxToQuat(1.1, 0.02, 0.01, attitude);
   vorna_quatConjugate(attitude, conj);
   vorna_quatMultiply(position, conj, x);
-  const double earth[3] = {0.0, kModelEarthRate, 0.0};
+  const double earth[3] = {0.0, vorna_earth::kEarthRate, 0.0};
   vorna_quatRotateVectorInverse(x, earth, body);
   const double increment[4] = {1.0, body[0] / 2.0, body[1] / 2.0, body[2] / 2.0};
   vorna_rotationZuptModel(increment, position, attitude, sigma, *q, columns, out);
@@ -691,7 +691,7 @@ std::unique_ptr<SpeedWindow> straightWindow(double speed) {
     identity(w->attitude[i]);
     w->velocity[i][0] = speed;
     w->velocity[i][1] = w->velocity[i][2] = 0.0;
-    const double polar[3] = {0.0, kModelEarthRate, 0.0};
+    const double polar[3] = {0.0, vorna_earth::kEarthRate, 0.0};
     vorna_quatRotateVectorInverse(w->position[i], polar, w->rate[i]);
   }
   return w;

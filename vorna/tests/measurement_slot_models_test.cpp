@@ -10,6 +10,7 @@
 #include "vorna/core/kalman_cycle.h"
 #include "vorna/core/measurement_models.h"
 #include "vorna/core/sigma_statistics.h"
+#include "vorna/geodesy.h"
 #include "vorna/tests/strapdown_test_support.h"
 
 namespace {
@@ -90,8 +91,10 @@ TEST(MeasurementSlotModels, DepthAndBeaconRangeBindingsAtRest) {
   run(*trajectory, time, 3.0);
   const double bLat = lat + 600.0 / 6.38e6, bLon = lon + 530.0 / (6.39e6 * std::cos(lat));
   double vehicle[3], beacon[3];
-  vorna_modelGeodeticToEcef(lat, lon, height, vehicle);
-  vorna_modelGeodeticToEcef(bLat, bLon, height - 500.0, beacon);
+  vorna_geodeticToEcef(&vehicle[0], &vehicle[1], &vehicle[2], lat, lon, height,
+                       vorna_earth::kOneMinusEccentricitySquared);
+  vorna_geodeticToEcef(&beacon[0], &beacon[1], &beacon[2], bLat, bLon, height - 500.0,
+                       vorna_earth::kOneMinusEccentricitySquared);
   const double range = std::sqrt((vehicle[0] - beacon[0]) * (vehicle[0] - beacon[0]) +
                                  (vehicle[1] - beacon[1]) * (vehicle[1] - beacon[1]) +
                                  (vehicle[2] - beacon[2]) * (vehicle[2] - beacon[2]));

@@ -58,11 +58,8 @@ TEST(NormalGravity, AgreesWithTheWgs84NormalField) {
 
 // Radii of curvature of the ellipsoid plus h: meridian M + h and prime vertical N + h.
 void radii(double latitude, double h, double& meridian, double& prime) {
-  const double a = 6378137.0, e2 = 0.00669437999014;
-  const double s = std::sin(latitude);
-  const double w = std::sqrt(1.0 - e2 * s * s);
-  meridian = a * (1.0 - e2) / (w * w * w) + h;
-  prime = a / w + h;
+  meridian = vorna_sim::meridianRadius(latitude) + h;
+  prime = vorna_sim::primeVerticalRadius(latitude) + h;
 }
 
 TEST(CurvatureMatrix, TransportRateOfTheEllipsoidInAnyWanderFrame) {

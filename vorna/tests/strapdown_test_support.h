@@ -86,11 +86,8 @@ inline void feed(const vorna_sim::ImuSample& sample, bool backward) {
 inline NavigationError errorAgainst(const vorna_sim::TrueState& truth) {
   const SampleOutputs& o = vorna_publishedOutputs(vorna_state().core.correctedNavigation);
   NavigationError e{};
-  const double a = 6378137.0, e2 = 0.00669437999014;
-  const double sl = std::sin(truth.latitude);
-  const double w = std::sqrt(1.0 - e2 * sl * sl);
-  const double meridian = a * (1.0 - e2) / (w * w * w) + truth.height;
-  const double prime = a / w + truth.height;
+  const double meridian = vorna_sim::meridianRadius(truth.latitude) + truth.height;
+  const double prime = vorna_sim::primeVerticalRadius(truth.latitude) + truth.height;
   double dLon = o.longitude - truth.longitude;
   dLon = std::remainder(dLon, 2.0 * 3.141592653589793);
   e.north = (o.latitude - truth.latitude) * meridian;

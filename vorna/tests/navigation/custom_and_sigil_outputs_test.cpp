@@ -132,10 +132,9 @@ TEST(CustomOutput, PolarHeadingItsDeviationAndTheDistanceOnStraightAndTurningRun
     // the filter's own change of altitude (no fix aids the altitude here).
     const vorna_sim::TrueState a = vorna_sim::trueState(truth, firstTime);
     const vorna_sim::TrueState b = vorna_sim::trueState(truth, lastTime);
-    const double e2 = 0.00669437999014, radius = 6378137.0;
-    const double w = std::sqrt(1.0 - e2 * std::sin(latitude) * std::sin(latitude));
-    const double north = (b.latitude - a.latitude) * (radius * (1.0 - e2) / (w * w * w) + 100.0);
-    const double east = (b.longitude - a.longitude) * (radius / w + 100.0) * std::cos(latitude);
+    const double north = (b.latitude - a.latitude) * (vorna_sim::meridianRadius(latitude) + 100.0);
+    const double east =
+        (b.longitude - a.longitude) * (vorna_sim::primeVerticalRadius(latitude) + 100.0) * std::cos(latitude);
     EXPECT_NEAR(last.distance[0] - first.distance[0], north, 0.3);
     EXPECT_NEAR(last.distance[1] - first.distance[1], east, 0.3);
     EXPECT_NEAR(last.distance[2] - first.distance[2], lastAltitude - firstAltitude, 0.3);

@@ -84,11 +84,9 @@ void Mission::feedOne() {
   if (closing && settings_.gnss) {
     // The fix of the epoch that this sample closes.
     const vorna_sim::TrueState truth = vorna_sim::trueState(*trajectory_, t1);
-    const double a = 6378137.0, e2 = 0.00669437999014;
-    const double sl = std::sin(truth.latitude);
-    const double w = std::sqrt(1.0 - e2 * sl * sl);
-    const double meridian = a * (1.0 - e2) / (w * w * w) + truth.height;
-    const double prime = (a / w + truth.height) * std::cos(truth.latitude);
+    const double meridian = vorna_sim::meridianRadius(truth.latitude) + truth.height;
+    const double prime =
+        (vorna_sim::primeVerticalRadius(truth.latitude) + truth.height) * std::cos(truth.latitude);
     VORNA_PositionRecord fix{};
     fix.latitude = truth.latitude + settings_.gnssNoise * normal_(random_) / meridian;
     fix.longitude = truth.longitude + settings_.gnssNoise * normal_(random_) / prime;
@@ -114,14 +112,11 @@ EpochReport Mission::report() const {
   VORNA_GetUserNavData(nullptr, nullptr, 0.0, raw, user);
   VORNA_GetUserStdDevData(nullptr, cov, raw, sd);
   const vorna_sim::TrueState truth = vorna_sim::trueState(*trajectory_, time_);
-  const double a = 6378137.0, e2 = 0.00669437999014;
-  const double sl = std::sin(truth.latitude);
-  const double w = std::sqrt(1.0 - e2 * sl * sl);
   EpochReport r{};
   r.time = time_;
-  r.north = (user[0] - truth.latitude) * (a * (1.0 - e2) / (w * w * w) + truth.height);
-  r.east = std::remainder(user[1] - truth.longitude, 2.0 * 3.141592653589793) * (a / w + truth.height) *
-           std::cos(truth.latitude);
+  r.north = (user[0] - truth.latitude) * (vorna_sim::meridianRadius(truth.latitude) + truth.height);
+  r.east = std::remainder(user[1] - truth.longitude, 2.0 * 3.141592653589793) *
+           (vorna_sim::primeVerticalRadius(truth.latitude) + truth.height) * std::cos(truth.latitude);
   r.sdNorth = sd[0];
   r.sdEast = sd[1];
   r.headingError = std::remainder(user[7] - truth.heading, 2.0 * 3.141592653589793);

@@ -38,11 +38,11 @@ double horizontalError(const State& s, const vorna_sim::TrueState& truth) {
   const double r10 = 2.0 * (q1 * q2 + q0 * q3), r11 = q0 * q0 - q1 * q1 + q2 * q2 - q3 * q3;
   const double latitude = std::atan2(2.0 * (q2 * q3 - q0 * q1), std::sqrt(r10 * r10 + r11 * r11));
   const double longitude = std::atan2(2.0 * (q1 * q3 + q0 * q2), q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3);
-  const double a = 6378137.0, e2 = 0.00669437999014;
-  const double sl = std::sin(truth.latitude), w = std::sqrt(1.0 - e2 * sl * sl);
-  const double north = (latitude - truth.latitude) * (a * (1.0 - e2) / (w * w * w) + truth.height);
+  const double north =
+      (latitude - truth.latitude) * (vorna_sim::meridianRadius(truth.latitude) + truth.height);
   const double east = std::remainder(longitude - truth.longitude, 2.0 * 3.141592653589793) *
-                      (a / w + truth.height) * std::cos(truth.latitude);
+                      (vorna_sim::primeVerticalRadius(truth.latitude) + truth.height) *
+                      std::cos(truth.latitude);
   return std::hypot(north, east);
 }
 
@@ -88,13 +88,12 @@ class SmoothingMission : public ::testing::Test {
     for (int c = 1; c < epochs; ++c) {
       if (c > kOutageStart && c <= kOutageEnd) continue;
       const vorna_sim::TrueState truth = vorna_sim::trueState(*trajectory, c);
-      const double a = 6378137.0, e2 = 0.00669437999014;
-      const double sl = std::sin(truth.latitude), w = std::sqrt(1.0 - e2 * sl * sl);
       VORNA_PositionRecord& fix = fixes[c];
-      fix.latitude =
-          truth.latitude + kGnssNoise * normal(random) / (a * (1.0 - e2) / (w * w * w) + truth.height);
-      fix.longitude =
-          truth.longitude + kGnssNoise * normal(random) / ((a / w + truth.height) * std::cos(truth.latitude));
+      fix.latitude = truth.latitude +
+                     kGnssNoise * normal(random) / (vorna_sim::meridianRadius(truth.latitude) + truth.height);
+      fix.longitude = truth.longitude + kGnssNoise * normal(random) /
+                                            ((vorna_sim::primeVerticalRadius(truth.latitude) + truth.height) *
+                                             std::cos(truth.latitude));
       fix.sdNorth = fix.sdEast = kGnssNoise;
       fix.time = -1.0;
       fix.quality = 4;

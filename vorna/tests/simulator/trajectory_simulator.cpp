@@ -184,8 +184,6 @@ std::vector<ImuSample> imuSamples(const Trajectory& trajectory, double start, do
   return samples;
 }
 
-namespace {
-
 double meridianRadius(double latitude) {
   const double e2 = eccentricitySquared();
   const double s = std::sin(latitude);
@@ -197,6 +195,8 @@ double primeVerticalRadius(double latitude) {
   const double s = std::sin(latitude);
   return semiMajorAxis() / std::sqrt(1.0 - e2 * s * s);
 }
+
+namespace {
 
 // Offsets north and east of a start point (m, as jets) turned into geodetic coordinates with the radii
 // of the start point: exact kinematics, a very nearly flat path.

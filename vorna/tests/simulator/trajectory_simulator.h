@@ -43,6 +43,10 @@ struct ImuSample {
 // Heading (clockwise from north), roll (right side down) and pitch (nose down) as q_nb of NWU and FLU.
 void attitudeQuat(Jet heading, Jet roll, Jet pitch, Jet* q);
 
+// The ellipsoid's radii of curvature at a latitude (m): in the meridian and in the prime vertical.
+double meridianRadius(double latitude);
+double primeVerticalRadius(double latitude);
+
 TrueState trueState(const Trajectory& trajectory, double t);
 
 // Rates of the body at t: inertial angular rate and specific force, body frame.
