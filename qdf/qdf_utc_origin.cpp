@@ -4,6 +4,7 @@
 #include "qdf/qdf_common_packets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Storage_Qdf_Common
@@ -42,6 +43,12 @@ bool F_decodeUtcOrigin(const Storage_Qdf::CQdfPacketDef& packetDef, const std::v
     _S_qdfUtcTime time;
     if (!packet.F_getUtcTime(date, time))
         return false;
+    // A writer without a clock writes 65535, 255 and -1.0: no calendar date, so no origin.
+    if (time.hour > 23 || time.minute > 59 || !std::isfinite(time.second))
+    {
+        origin = CDateTime();
+        return true;
+    }
     CDateTime utc;
     utc.P_setDateAndSeconds(time.year, time.month, time.day,
                             time.hour * 3600.0 + time.minute * 60.0 + static_cast<double>(time.second));

@@ -98,6 +98,14 @@ TEST(QdfUtcOrigin, FirstUtcPacketWithinReach)
          },
          800, true, false},
         {"header only", [](auto& w) { w.template F_addChannel<CQdfUtcPacketV3>("UTC"); }, 800, true, false},
+        // What a writer without a clock writes.
+        {"no calendar date",
+         [](auto& w)
+         {
+             ASSERT_TRUE(w.F_writeUtc(w.template F_addChannel<CQdfUtcPacketV3>("UTC"), 0, 65535, 255, 255,
+                                      255, 255, -1.0F));
+         },
+         800, true, false},
         {"version 4", [](auto& w) { P_writeUtcAfter<CQdfUtcPacketV3>(w, 1, 4); }, 800, true, false},
         {"date past the signed ticks",
          [](auto& w)
