@@ -165,6 +165,8 @@ void CBaseStatisticsPPGeneral::P_load()
     if (m_statistics.F_getNotGivenCount() > 0)
         countText += QStringLiteral(" (%1 not given)").arg(m_statistics.F_getNotGivenCount());
     m_fields[E_count]->setText(countText);
+    // The count first when the text is wider than its field.
+    m_fields[E_count]->setCursorPosition(0);
 
     double multiplier = 1.0;
     const Business_UserInterface_Text::CNumericValueAdaptor* adaptor = m_document.F_getValueAdaptor(

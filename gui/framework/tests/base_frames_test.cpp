@@ -494,6 +494,7 @@ TEST_F(BaseFramesTest, TheStatisticsSheetShowsTheNumbersAndTheHistogram)
     sheet.P_updateTitle();
     EXPECT_EQ(sheet.F_getGeneralPage().F_getField(CBaseStatisticsPPGeneral::E_count)->text(),
               "4 (3 not given)");
+    EXPECT_EQ(sheet.F_getGeneralPage().F_getField(CBaseStatisticsPPGeneral::E_count)->cursorPosition(), 0);
     // A second computation replaces the histogram instead of adding one.
     sheet.P_updateTitle();
     EXPECT_EQ(distribution.F_getPlotControl().F_getPlot().F_getSeries().size(), 1u);
