@@ -34,6 +34,7 @@ CStatistics::CStatistics(const Business_Processing::CProcessingTime& from,
 void CStatistics::P_resetResults()
 {
     m_count = 0;
+    m_notGiven = 0;
     m_min = 0.0;
     m_max = 0.0;
     m_mean = 0.0;

@@ -64,6 +64,10 @@ class CStatistics : public Business::CBusinessObject
     void P_setMean(double value) { m_mean = value; }
     double F_getSd() const { return m_sd; }
     void P_setSd(double value) { m_sd = value; }
+    // How many values of the period were not given (not finite numbers) and so left out of every
+    // figure; known only after a collection (not kept in the project file).
+    uint32_t F_getNotGivenCount() const { return m_notGiven; }
+    void P_setNotGivenCount(uint32_t count) { m_notGiven = count; }
     double F_getMedian() const { return m_median; }
     // A median read back from a file, until the values are queried again.
     void P_setMedian(double value) { m_median = value; }
@@ -106,6 +110,7 @@ class CStatistics : public Business::CBusinessObject
     Business_Processing::CProcessingTime m_from;
     Business_Processing::CProcessingTime m_to;
     uint32_t m_count = 0;
+    uint32_t m_notGiven = 0;
     double m_min = 0.0;
     double m_max = 0.0;
     double m_mean = 0.0;

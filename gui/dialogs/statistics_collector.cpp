@@ -180,11 +180,13 @@ struct CStatisticsCollector::_S_channelSpan
     uint32_t lastIndex = 0;
 };
 
-// The figures of the values taken so far, every value counting in every figure (Welford for mean
-// and deviation).
+// The figures of the values taken so far, every value given counting in every figure (Welford for
+// mean and deviation); a value not given (not a finite number, as a course left empty by a receiver
+// at rest) is only counted apart.
 struct CStatisticsCollector::_S_figures
 {
     std::vector<double> values;
+    uint64_t notGiven = 0;
     double minimum = 0.0;
     double maximum = 0.0;
     double mean = 0.0;
@@ -192,6 +194,11 @@ struct CStatisticsCollector::_S_figures
 
     void P_add(double value)
     {
+        if (!std::isfinite(value))
+        {
+            ++notGiven;
+            return;
+        }
         values.push_back(value);
         const double n = static_cast<double>(values.size());
         if (values.size() == 1)
@@ -349,9 +356,11 @@ void CStatisticsCollector::P_storeFigures(_S_figures& figures, Business_Project:
 {
     std::vector<double>& values = figures.values;
     const auto count = static_cast<uint32_t>(std::min<std::size_t>(values.size(), UINT32_MAX));
+    const auto notGiven = static_cast<uint32_t>(std::min<uint64_t>(figures.notGiven, UINT32_MAX));
     if (count == 0)
     {
         statistics.P_clearValues();
+        statistics.P_setNotGivenCount(notGiven);
         m_median = 0.0;
         return;
     }
@@ -371,6 +380,7 @@ void CStatisticsCollector::P_storeFigures(_S_figures& figures, Business_Project:
     }
     statistics.P_setValues(std::move(array), kept);
     statistics.P_setCount(count);
+    statistics.P_setNotGivenCount(notGiven);
     statistics.P_setMin(figures.minimum);
     statistics.P_setMax(figures.maximum);
     statistics.P_setMean(figures.mean);

@@ -160,7 +160,13 @@ void CBaseStatisticsPPGeneral::P_load()
                                             *m_fields[E_from], false, false);
     Tools_UserInterface::DDX_ProcessingTime(library.F_getProcessingTimeAdaptor(), to, exchange,
                                             *m_fields[E_to], false, false);
-    m_fields[E_count]->setText(QString::number(m_statistics.F_getCount()));
+    // The values not given are left out of every figure; the count says how many there were.
+    QString countText = QString::number(m_statistics.F_getCount());
+    if (m_statistics.F_getNotGivenCount() > 0)
+        countText += QStringLiteral(" (%1 not given)").arg(m_statistics.F_getNotGivenCount());
+    m_fields[E_count]->setText(countText);
+    // The count first when the text is wider than its field.
+    m_fields[E_count]->setCursorPosition(0);
 
     double multiplier = 1.0;
     const Business_UserInterface_Text::CNumericValueAdaptor* adaptor = m_document.F_getValueAdaptor(

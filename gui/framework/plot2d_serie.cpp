@@ -13,19 +13,23 @@ namespace
 bool g_curveSmoothing = true;
 uint8_t g_envelopeOpacity = 200;
 
-// Reduces the points of each pixel column to its first, lowest, highest and last, in the order
-// they come; a column's points are consecutive since x grows along a serie.
-void P_reduceToColumns(const std::vector<QPointF>& points, std::vector<QPointF>& drawn)
+// Appends the points, or, reduced, the first, lowest, highest and last of each pixel column in the
+// order they come; a column's points are consecutive since x grows along a serie.
+void P_reduceToColumns(const QPointF* points, std::size_t count, bool reduce, std::vector<QPointF>& drawn)
 {
-    drawn.clear();
+    if (!reduce)
+    {
+        drawn.insert(drawn.end(), points, points + count);
+        return;
+    }
     std::size_t start = 0;
-    while (start < points.size())
+    while (start < count)
     {
         const double column = std::floor(points[start].x());
         std::size_t end = start + 1;
         std::size_t lowest = start;
         std::size_t highest = start;
-        while (end < points.size() && std::floor(points[end].x()) == column)
+        while (end < count && std::floor(points[end].x()) == column)
         {
             if (points[end].y() < points[lowest].y())
                 lowest = end;
@@ -48,16 +52,16 @@ void P_reduceToColumns(const std::vector<QPointF>& points, std::vector<QPointF>&
 }
 
 // A cardinal spline of tension 0.5 through the points, as cubic Bezier segments.
-QPainterPath F_cardinalSpline(const std::vector<QPointF>& points)
+QPainterPath F_cardinalSpline(const QPointF* points, std::size_t count)
 {
-    QPainterPath path(points.front());
+    QPainterPath path(points[0]);
     const qreal factor = 0.5 / 3.0;
-    for (std::size_t index = 0; index + 1 < points.size(); ++index)
+    for (std::size_t index = 0; index + 1 < count; ++index)
     {
         const QPointF& before = points[index == 0 ? 0 : index - 1];
         const QPointF& from = points[index];
         const QPointF& to = points[index + 1];
-        const QPointF& after = points[index + 2 < points.size() ? index + 2 : index + 1];
+        const QPointF& after = points[index + 2 < count ? index + 2 : index + 1];
         path.cubicTo(from + (to - before) * factor, to - (after - from) * factor, to);
     }
     return path;
@@ -149,6 +153,17 @@ void CPlot2DSerieCurve::P_setMarker(CPlot2DMarker* marker)
         m_marker.reset(marker);
 }
 
+QPointF CPlot2DSerieCurve::F_givenPixel(const QRectF& area, bool read, double x, double y) const
+{
+    if (!read || !std::isfinite(x) || !std::isfinite(y))
+        return {qQNaN(), qQNaN()};
+    const QPointF pixel = F_toPixel(area, x, y);
+    // A value far beyond the scale can overflow the pixel's precision: it cannot be placed either.
+    if (!F_isGivenPixel(pixel))
+        return {qQNaN(), qQNaN()};
+    return pixel;
+}
+
 void CPlot2DSerieCurve::P_draw(QPainter& painter)
 {
     QRectF area;
@@ -169,43 +184,70 @@ void CPlot2DSerieCurve::P_draw(QPainter& painter)
     {
         double x = 0.0;
         double y = 0.0;
-        source.F_getPoint(index, x, y);
-        m_points[index] = F_toPixel(area, x, y);
+        bool read = source.F_getPoint(index, x, y);
+        m_points[index] = F_givenPixel(area, read, x, y);
         if (envelope)
         {
-            source.F_getLow(index, x, y);
-            m_lows[index] = F_toPixel(area, x, y) + QPointF(half, 0);
-            source.F_getHigh(index, x, y);
-            m_highs[index] = F_toPixel(area, x, y) - QPointF(half, 0);
+            read = source.F_getLow(index, x, y);
+            m_lows[index] = F_givenPixel(area, read, x, y) + QPointF(half, 0);
+            read = source.F_getHigh(index, x, y);
+            m_highs[index] = F_givenPixel(area, read, x, y) - QPointF(half, 0);
         }
     }
 
     painter.save();
     painter.setClipRect(area);
-    if (count > 4 * static_cast<uint32_t>(std::max(1.0, area.width())))
-        P_reduceToColumns(m_points, m_drawn);
-    else
-        m_drawn = m_points;
-    if (F_getPen() != nullptr && m_drawn.size() > 1)
+    // The curve is a run of lines between the values not given; a value alone between two of
+    // them is a dot of the pen's width.
+    const bool reduce = count > 4 * static_cast<uint32_t>(std::max(1.0, area.width()));
+    m_drawn.clear();
+    m_runs.clear();
+    for (std::size_t start = 0; start < m_points.size();)
+    {
+        if (!F_isGivenPixel(m_points[start]))
+        {
+            ++start;
+            continue;
+        }
+        std::size_t end = start + 1;
+        while (end < m_points.size() && F_isGivenPixel(m_points[end]))
+            ++end;
+        const std::size_t first = m_drawn.size();
+        P_reduceToColumns(m_points.data() + start, end - start, reduce, m_drawn);
+        m_runs.push_back(m_drawn.size() - first);
+        start = end;
+    }
+    if (F_getPen() != nullptr)
     {
         painter.setPen(F_getPen()->F_getPen());
         painter.setBrush(Qt::NoBrush);
-        if (F_isCurveSmoothing())
-            painter.drawPath(F_cardinalSpline(m_drawn));
-        else
-            painter.drawPolyline(m_drawn.data(), static_cast<int>(m_drawn.size()));
+        const QPointF* run = m_drawn.data();
+        for (const std::size_t size : m_runs)
+        {
+            if (size == 1)
+                painter.drawPoint(run[0]);
+            else if (F_isCurveSmoothing())
+                painter.drawPath(F_cardinalSpline(run, size));
+            else
+                painter.drawPolyline(run, static_cast<int>(size));
+            run += size;
+        }
     }
-    if (m_marker && !m_points.empty())
+    if (m_marker)
     {
         const qreal spacing = m_marker->F_getSize() / 2;
-        QPointF last = m_points.front();
-        m_marker->P_drawMarker(painter, last);
+        bool first = true;
+        QPointF last;
         for (const QPointF& point : m_points)
         {
-            if (std::abs(point.x() - last.x()) >= spacing || std::abs(point.y() - last.y()) >= spacing)
+            if (!F_isGivenPixel(point))
+                continue;
+            if (first || std::abs(point.x() - last.x()) >= spacing ||
+                std::abs(point.y() - last.y()) >= spacing)
             {
                 m_marker->P_drawMarker(painter, point);
                 last = point;
+                first = false;
             }
         }
     }
@@ -213,7 +255,8 @@ void CPlot2DSerieCurve::P_draw(QPainter& painter)
     {
         for (uint32_t index = 0; index < count; ++index)
         {
-            if (m_lows[index].y() == m_highs[index].y())
+            if (!F_isGivenPixel(m_lows[index]) || !F_isGivenPixel(m_highs[index]) ||
+                m_lows[index].y() == m_highs[index].y())
                 continue;
             if (thin && m_envelopePen)
             {

@@ -3,6 +3,7 @@
 #include "gui/framework/plot2d_drawing.h"
 
 #include <QPointF>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,7 +69,8 @@ class CPlot2DSerie
 
 // A polyline (or a smoothed curve) with optional markers and an envelope. A series with far more
 // points than pixel columns is drawn through the first, lowest, highest and last point of each
-// column, which leaves the picture as it was at a fraction of the cost.
+// column, which leaves the picture as it was at a fraction of the cost. A point that cannot be read
+// or is not a finite number is not given: the curve has a gap there, and no marker or envelope.
 class CPlot2DSerieCurve : public CPlot2DSerie
 {
   public:
@@ -81,12 +83,23 @@ class CPlot2DSerieCurve : public CPlot2DSerie
     CPlot2DSolidBrush* F_getEnvelopeBrush() const { return m_envelopeBrush.get(); }
     // The number of points the last draw gave to the polyline (after the per-column reduction).
     std::size_t F_getDrawnPointCount() const { return m_drawn.size(); }
+    // The number of pieces the last draw split the curve into at the points not given.
+    std::size_t F_getDrawnRunCount() const { return m_runs.size(); }
 
   private:
+    static bool F_isGivenPixel(const QPointF& pixel)
+    {
+        return std::isfinite(pixel.x()) && std::isfinite(pixel.y());
+    }
+    // The pixel of a point read, or a pixel not given (NaN).
+    QPointF F_givenPixel(const QRectF& area, bool read, double x, double y) const;
+
     std::vector<QPointF> m_points;
     std::vector<QPointF> m_lows;
     std::vector<QPointF> m_highs;
     std::vector<QPointF> m_drawn;
+    // The sizes of the consecutive pieces of m_drawn.
+    std::vector<std::size_t> m_runs;
     std::unique_ptr<CPlot2DSolidBrush> m_envelopeBrush;
     std::unique_ptr<CPlot2DPen> m_envelopePen;
     std::unique_ptr<CPlot2DMarker> m_marker;

@@ -510,6 +510,18 @@ void C1DGraphicMeasurePortlet::P_setEchoPoint(const std::string& field,
                                               const std::string& channel,
                                               const Tools_DateTime::CDateTimeSpan& time, double value)
 {
+    // A value not given at the cursor has no place on the curve: the mark of the value before goes.
+    if (!std::isfinite(value))
+    {
+        if (F_dropEchoPoints(
+                [&](const Business_Graphics::C1DCurve* curve)
+                {
+                    return curve->F_getDataFile() != dataFile || curve->F_getChannel() != channel ||
+                           curve->F_getField() != field;
+                }))
+            P_requestRepaint();
+        return;
+    }
     for (auto& [curve, echo] : m_echoes)
         if (curve->F_getDataFile() == dataFile && curve->F_getChannel() == channel &&
             curve->F_getField() == field)

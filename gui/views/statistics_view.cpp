@@ -145,6 +145,8 @@ std::string CGridPaneView::F_formatValue(const Business_UserInterface_Text::CNum
                                          double multiplier, double value) const
 {
     const double shown = value * multiplier;
+    if (!std::isfinite(shown))
+        return {};
     std::string text;
     if (adaptor && adaptor->F_format(shown, text))
         return text;

@@ -71,7 +71,8 @@ class CGridPaneView : public QWidget
     // "%f" of a value, its decimal point made the library's separator: the text of a value whose
     // nature has no adaptor.
     std::string F_formatWithoutAdaptor(double value) const;
-    // The value times the multiplier through the adaptor, or without one as above.
+    // The value times the multiplier through the adaptor, or without one as above; empty for a
+    // value not given (not a finite number), which has no digits to show.
     std::string F_formatValue(const Business_UserInterface_Text::CNumericValueAdaptor* adaptor,
                               double multiplier, double value) const;
     // The same with at least that many significant digits (more decimals than the adaptor's when

@@ -2566,7 +2566,10 @@ bool CView1D::F_getCopyDataText(std::string& text) const
         double number = 0.0;
         if (!packet || !Presentation_Graphics::F_getFieldValue(*packet, field, number))
             return false;
-        writer->F_format(number * factor, out);
+        // A value not given leaves its cell empty.
+        out.clear();
+        if (std::isfinite(number * factor))
+            writer->F_format(number * factor, out);
         return true;
     };
     std::string result = "timestamp\tvalue\tcount";

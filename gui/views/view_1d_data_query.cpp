@@ -7,6 +7,8 @@
 #include "qdf/qdf_field_def.h"
 #include "qdf/qdf_file.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Application_Base_View_1D
@@ -46,6 +48,41 @@ bool F_readPacket(Storage_Qdf::CQdfChannel& channel, Storage_Qdf::CQdfFixedSizeP
     if (size == 0 || !channel.F_readNextPacket(packet.F_getData(), size, read, &head) || read != size)
         return false;
     return F_readDate(packet, date);
+}
+
+// A float or double field as a double; false for another type.
+bool F_readReal(const Storage_Qdf::CQdfFixedSizePacket& packet, uint16_t index, double& value)
+{
+    const Storage_Qdf::CQdfFieldDef* field = packet.F_getPacketDef().F_getFieldDef(index);
+    if (field && field->F_getType() == Storage_Qdf::CQdfFieldDef::typeFloat)
+    {
+        float single = 0.0f;
+        if (!packet.F_getFieldFloat(index, single))
+            return false;
+        value = single;
+        return true;
+    }
+    return field && field->F_getType() == Storage_Qdf::CQdfFieldDef::typeDouble &&
+           packet.F_getFieldDouble(index, value);
+}
+
+// Copies the bytes of a float or double field, so that the value is kept exactly.
+void P_copyReal(const Storage_Qdf::CQdfFixedSizePacket& from, Storage_Qdf::CQdfFixedSizePacket& to,
+                uint16_t index)
+{
+    const Storage_Qdf::CQdfFieldDef* field = from.F_getPacketDef().F_getFieldDef(index);
+    if (field && field->F_getType() == Storage_Qdf::CQdfFieldDef::typeFloat)
+    {
+        float single = 0.0f;
+        if (from.F_getFieldFloat(index, single))
+            to.F_setFieldFloat(index, single);
+    }
+    else
+    {
+        double value = 0.0;
+        if (from.F_getFieldDouble(index, value))
+            to.F_setFieldDouble(index, value);
+    }
 }
 
 template <typename T> void P_fold(T low, T high, T value, T& newLow, T& newHigh, bool bitwise)
@@ -160,6 +197,13 @@ CView1DDataQuery::E_read CView1DDataQuery::F_readChannel(Storage_Qdf::CQdfChanne
         layered = field && field->F_getCount() == 1 && field->F_getNature() <= c_lastLayerNature;
     }
 
+    m_realFields.clear();
+    for (uint16_t index = 1; index < definition.F_getFieldCount(); ++index)
+        if (const Storage_Qdf::CQdfFieldDef* field = definition.F_getFieldDef(index))
+            if (field->F_getType() == Storage_Qdf::CQdfFieldDef::typeFloat ||
+                field->F_getType() == Storage_Qdf::CQdfFieldDef::typeDouble)
+                m_realFields.push_back(index);
+
     const std::string& name = F_getChannelName();
     if (!m_fileTimesValid)
         return E_readDone;
@@ -273,6 +317,16 @@ void CView1DDataQuery::P_open(_S_bucketAccumulator& accumulator,
     accumulator.bucketIndex = k;
     accumulator.bucketCentre = k * m_width + m_fileStart;
     accumulator.nearest = std::make_unique<Storage_Qdf::CQdfFixedSizePacket>(packet);
+    int64_t date = 0;
+    F_readDate(packet, date);
+    const int64_t distance = std::llabs(date - accumulator.bucketCentre);
+    accumulator.realDistances.resize(m_realFields.size());
+    for (std::size_t i = 0; i < m_realFields.size(); ++i)
+    {
+        double value = 0.0;
+        accumulator.realDistances[i] =
+            F_readReal(packet, m_realFields[i], value) && std::isfinite(value) ? distance : INT64_MAX;
+    }
     if (m_extrema)
     {
         accumulator.minimum = std::make_unique<Storage_Qdf::CQdfFixedSizePacket>(packet);
@@ -299,16 +353,50 @@ void CView1DDataQuery::P_accumulate(_S_bucketAccumulator*& accumulator,
     if (accumulator->nearest && k == accumulator->bucketIndex)
     {
         ++accumulator->bucketCount;
-        int64_t nearestDate = 0;
-        F_readDate(*accumulator->nearest, nearestDate);
-        if (std::llabs(t - accumulator->bucketCentre) < std::llabs(nearestDate - accumulator->bucketCentre))
-            *accumulator->nearest = packet;
+        P_foldNearest(*accumulator, packet, t);
         if (accumulator->minimum && accumulator->maximum)
             P_updateExtrema(*accumulator->minimum, *accumulator->maximum, packet);
         return;
     }
     P_flush(*accumulator);
     P_open(*accumulator, packet, k);
+}
+
+void CView1DDataQuery::P_foldNearest(_S_bucketAccumulator& accumulator,
+                                     const Storage_Qdf::CQdfFixedSizePacket& packet, int64_t t) const
+{
+    Storage_Qdf::CQdfFixedSizePacket& nearest = *accumulator.nearest;
+    int64_t nearestDate = 0;
+    F_readDate(nearest, nearestDate);
+    const int64_t distance = std::llabs(t - accumulator.bucketCentre);
+    const bool nearer = distance < std::llabs(nearestDate - accumulator.bucketCentre);
+    std::vector<bool>& given = m_given;
+    given.resize(m_realFields.size());
+    bool keep = false;
+    for (std::size_t i = 0; i < m_realFields.size(); ++i)
+    {
+        double value = 0.0;
+        given[i] = F_readReal(packet, m_realFields[i], value) && std::isfinite(value);
+        keep = keep || (!given[i] && accumulator.realDistances[i] != INT64_MAX);
+    }
+    // A nearer packet becomes the nearest one but keeps the values given before where it gives
+    // none; a value given moves into the nearest packet when it lies nearer than the one held.
+    std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> former;
+    if (nearer && keep)
+        former = std::make_unique<Storage_Qdf::CQdfFixedSizePacket>(nearest);
+    if (nearer)
+        nearest = packet;
+    for (std::size_t i = 0; i < m_realFields.size(); ++i)
+    {
+        if (given[i] && distance < accumulator.realDistances[i])
+        {
+            if (!nearer)
+                P_copyReal(packet, nearest, m_realFields[i]);
+            accumulator.realDistances[i] = distance;
+        }
+        else if (former)
+            P_copyReal(*former, nearest, m_realFields[i]);
+    }
 }
 
 void CView1DDataQuery::P_flush(_S_bucketAccumulator& accumulator)
@@ -404,11 +492,11 @@ void CView1DDataQuery::P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum
         {
             float low = 0, high = 0, value = 0;
             if (!minimum.F_getFieldFloat(index, low) || !maximum.F_getFieldFloat(index, high) ||
-                !packet.F_getFieldFloat(index, value))
+                !packet.F_getFieldFloat(index, value) || !std::isfinite(value))
                 break;
-            if (value < low)
+            if (value < low || !std::isfinite(low))
                 minimum.F_setFieldFloat(index, value);
-            if (value > high)
+            if (value > high || !std::isfinite(high))
                 maximum.F_setFieldFloat(index, value);
             break;
         }
@@ -416,11 +504,11 @@ void CView1DDataQuery::P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum
         {
             double low = 0, high = 0, value = 0;
             if (!minimum.F_getFieldDouble(index, low) || !maximum.F_getFieldDouble(index, high) ||
-                !packet.F_getFieldDouble(index, value))
+                !packet.F_getFieldDouble(index, value) || !std::isfinite(value))
                 break;
-            if (value < low)
+            if (value < low || !std::isfinite(low))
                 minimum.F_setFieldDouble(index, value);
-            if (value > high)
+            if (value > high || !std::isfinite(high))
                 maximum.F_setFieldDouble(index, value);
             break;
         }

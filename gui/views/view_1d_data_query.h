@@ -46,6 +46,9 @@ class CView1DDataQuery : public Application_Base::CDataQuery
         int64_t bucketIndex = 0;
         int64_t bucketCentre = 0;
         std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> nearest;
+        // For each real field, how far from the centre the packet lies whose value the nearest
+        // packet holds (INT64_MAX while the bucket has given none).
+        std::vector<int64_t> realDistances;
         std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> minimum;
         std::unique_ptr<Storage_Qdf::CQdfFixedSizePacket> maximum;
         Presentation_Graphics::C1DGraphicDataset::T_packets nearestList;
@@ -83,7 +86,8 @@ class CView1DDataQuery : public Application_Base::CDataQuery
     void P_setClient(IView1DDataQueryClient* client) { m_client = client; }
 
     // Folds a packet into the bucket's minimum and maximum packets, field by field (field 0, the
-    // date, excepted).
+    // date, excepted). A real value that is not given (not finite) is left out: the extremes of a
+    // bucket are those of its values given, and not given only when none is.
     static void P_updateExtrema(Storage_Qdf::CQdfFixedSizePacket& minimum,
                                 Storage_Qdf::CQdfFixedSizePacket& maximum,
                                 const Storage_Qdf::CQdfFixedSizePacket& packet);
@@ -102,6 +106,10 @@ class CView1DDataQuery : public Application_Base::CDataQuery
     void P_open(_S_bucketAccumulator& accumulator, const Storage_Qdf::CQdfFixedSizePacket& packet,
                 int64_t k) const;
     static void P_flush(_S_bucketAccumulator& accumulator);
+    // Folds a packet of the open bucket into its nearest packet: each real field holds the value of
+    // the packet nearest the centre that gives one.
+    void P_foldNearest(_S_bucketAccumulator& accumulator, const Storage_Qdf::CQdfFixedSizePacket& packet,
+                       int64_t t) const;
     std::unique_ptr<Presentation_Graphics::C1DGraphicDataset>
     F_build(_S_bucketAccumulator& accumulator, const std::string* layerField, uint32_t layerValue) const;
 
@@ -112,6 +120,10 @@ class CView1DDataQuery : public Application_Base::CDataQuery
     Tools_DateTime::CDateTimeSpan m_bucketWidth;
     bool m_extrema;
     std::unique_ptr<Storage_Qdf::CQdfFile> m_file;
+    // The float and double fields of the channel, whose values may be not given.
+    std::vector<uint16_t> m_realFields;
+    // Which real fields the packet being folded gives (scratch of P_foldNearest).
+    mutable std::vector<bool> m_given;
     std::unique_ptr<_S_bucketAccumulator> m_all;
     std::map<uint32_t, std::unique_ptr<_S_bucketAccumulator>> m_layers;
     std::unique_ptr<Presentation_Graphics::C1DGraphicDataset> m_dataset;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace Application_Base_UserActions;
 using Business_Processing::CProcessingTime;
@@ -249,6 +250,71 @@ TEST(StatisticsCollector, PeriodsGroupsAndTypes)
     EXPECT_FALSE(document.F_doUserAction(new CUpdateStatistics(&document, item)));
     EXPECT_EQ(item->F_getCount(), 11u);
     EXPECT_EQ(document.messages, std::vector<std::string>{"Failed to collect data."});
+}
+
+// A value not given (a NaN, as a course a receiver at rest leaves empty, or an infinity) counts in
+// no figure: only beside them, in the item's count of values not given.
+TEST(StatisticsCollector, ValuesNotGivenAreLeftOutOfEveryFigure)
+{
+    Dialogs_Test::CScratchFolder folder("statistics_not_given");
+    const std::string path = folder.F_path("nav.qdf");
+    // Values 0 to 39, not given at 0-4, 15-19 and 35-39; packet 25 infinite.
+    P_writeChannel(path, 40,
+                   [](std::size_t i)
+                   {
+                       const bool given = !(i < 5 || (i >= 15 && i < 20) || i >= 35);
+                       const double value =
+                           i == 25 ? std::numeric_limits<double>::infinity() : static_cast<double>(i);
+                       return S_sample{given ? value : std::nan(""), 0};
+                   });
+    CTestDocument document;
+    Business_Processing::CQdfDataFile* file = document.m_project->F_addDataFile(path);
+    ASSERT_NE(file, nullptr);
+    struct SCase
+    {
+        const char* name;
+        int64_t from;
+        int64_t to;
+        uint32_t count;
+        uint32_t notGiven;
+        double minimum;
+        double maximum;
+        double mean;
+        double median;
+    };
+    const SCase cases[] = {
+        {"first not given", 0, 9, 5, 5, 5, 9, 7, 7},
+        {"middle not given", 10, 24, 10, 5, 10, 24, 17, 17},
+        {"an infinity", 24, 27, 3, 1, 24, 27, 25 + 2.0 / 3.0, 26},
+        {"last not given", 30, 39, 5, 5, 30, 34, 32, 32},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Business_Project::CStatistics* item = F_add(document, file, c.from * c_tick, c.to * c_tick);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->F_getCount(), c.count);
+        EXPECT_EQ(item->F_getNotGivenCount(), c.notGiven);
+        EXPECT_EQ(item->F_getStoredValueCount(), c.count);
+        EXPECT_EQ(item->F_getMin(), c.minimum);
+        EXPECT_EQ(item->F_getMax(), c.maximum);
+        EXPECT_NEAR(item->F_getMean(), c.mean, 1e-12);
+        EXPECT_EQ(item->F_getMedian(), c.median);
+        EXPECT_TRUE(std::isfinite(item->F_getSd()));
+    }
+    EXPECT_NEAR(document.m_project->F_getStatistics()[0]->F_getSd(), std::sqrt(2.5), 1e-12);
+
+    // A period of values not given only holds no data: the new item goes; a recomputed one stays
+    // with zero figures and its count of values not given.
+    document.messages.clear();
+    EXPECT_EQ(F_add(document, file, 0, 4 * c_tick), nullptr);
+    EXPECT_EQ(document.messages, std::vector<std::string>{"No data during this period."});
+    Business_Project::CStatistics* item = document.m_project->F_getStatistics()[0].get();
+    item->P_setTo(F_at(4 * c_tick));
+    EXPECT_TRUE(document.F_doUserAction(new CUpdateStatistics(&document, item)));
+    EXPECT_EQ(item->F_getCount(), 0u);
+    EXPECT_EQ(item->F_getNotGivenCount(), 5u);
+    EXPECT_EQ(item->F_getMean(), 0.0);
 }
 
 TEST(StatisticsCollector, APacketThatDoesNotFillItsDefinitionFailsTheCollection)

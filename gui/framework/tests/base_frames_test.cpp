@@ -489,6 +489,12 @@ TEST_F(BaseFramesTest, TheStatisticsSheetShowsTheNumbersAndTheHistogram)
     EXPECT_LT(scale->F_getMinimum(), -1.0);
     EXPECT_GT(scale->F_getMaximum(), 1.0);
     EXPECT_EQ(sheet.F_getGeneralPage().F_getField(CBaseStatisticsPPGeneral::E_count)->text(), "4");
+    // The values not given that the collection left out are counted beside.
+    statistics.P_setNotGivenCount(3);
+    sheet.P_updateTitle();
+    EXPECT_EQ(sheet.F_getGeneralPage().F_getField(CBaseStatisticsPPGeneral::E_count)->text(),
+              "4 (3 not given)");
+    EXPECT_EQ(sheet.F_getGeneralPage().F_getField(CBaseStatisticsPPGeneral::E_count)->cursorPosition(), 0);
     // A second computation replaces the histogram instead of adding one.
     sheet.P_updateTitle();
     EXPECT_EQ(distribution.F_getPlotControl().F_getPlot().F_getSeries().size(), 1u);

@@ -4,21 +4,47 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
 using namespace Tools_Plot2D;
 
-// y = sin over [0, 10], count points, with an optional envelope of +-0.1.
-class CSineSource : public CPlot2DDataSource
+// A source whose lows and highs lie a margin below and above its points.
+class CMarginSource : public CPlot2DDataSource
 {
   public:
-    CSineSource(uint32_t count, bool envelope) : m_count(count), m_envelope(envelope) {}
+    CMarginSource(bool envelope, double margin) : m_envelope(envelope), m_margin(margin) {}
     bool F_hasEnvelope() const override { return m_envelope; }
+    bool F_getLow(uint32_t index, double& x, double& y) const override
+    {
+        F_getPoint(index, x, y);
+        y -= m_margin;
+        return true;
+    }
+    bool F_getHigh(uint32_t index, double& x, double& y) const override
+    {
+        F_getPoint(index, x, y);
+        y += m_margin;
+        return true;
+    }
+
+  private:
+    bool m_envelope;
+    double m_margin;
+};
+
+// y = sin over [0, 10], count points, with an optional envelope of +-0.1.
+class CSineSource : public CMarginSource
+{
+  public:
+    CSineSource(uint32_t count, bool envelope) : CMarginSource(envelope, 0.1), m_count(count) {}
     double F_getSpacing() const override { return 10.0 / m_count; }
     uint32_t F_getCount() const override { return m_count; }
     bool F_getPoint(uint32_t index, double& x, double& y) const override
@@ -27,22 +53,9 @@ class CSineSource : public CPlot2DDataSource
         y = std::sin(x * 7.0);
         return true;
     }
-    bool F_getLow(uint32_t index, double& x, double& y) const override
-    {
-        F_getPoint(index, x, y);
-        y -= 0.1;
-        return true;
-    }
-    bool F_getHigh(uint32_t index, double& x, double& y) const override
-    {
-        F_getPoint(index, x, y);
-        y += 0.1;
-        return true;
-    }
 
   private:
     uint32_t m_count;
-    bool m_envelope;
 };
 
 class Plot2DTest : public ::testing::Test
@@ -145,6 +158,89 @@ TEST_F(Plot2DTest, SeriesLinksAndHits)
     for (int x = 41; x < 340; ++x)
         red += image.pixel(x, 89) == 0xFFFF0000u;
     EXPECT_GT(red, 0);
+}
+
+// Values at x = 0, 1, 2, ... as listed (NaN where not given), with an envelope of +-0.5 around each.
+class CListSource : public CMarginSource
+{
+  public:
+    explicit CListSource(std::vector<double> values) : CMarginSource(true, 0.5), m_values(std::move(values))
+    {
+    }
+    double F_getSpacing() const override { return 1.0; }
+    uint32_t F_getCount() const override { return static_cast<uint32_t>(m_values.size()); }
+    bool F_getPoint(uint32_t index, double& x, double& y) const override
+    {
+        x = index;
+        y = m_values[index];
+        return true;
+    }
+
+  private:
+    std::vector<double> m_values;
+};
+
+TEST_F(Plot2DTest, AValueNotGivenIsAGapInTheCurveWhateverThePen)
+{
+    // x from 0 to 9 over 300 pixels (about 33 per point), y from -1.5 to 1.5 over 160.
+    m_plot->F_getHorizontalAxis().P_setScale(std::make_unique<CPlot2DLinearScale>(0, 9, 1));
+    m_plot->m_legendShown = false;
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct SCase
+    {
+        const char* name;
+        std::vector<double> values;
+        std::size_t runs;
+    };
+    const SCase cases[] = {
+        {"all given", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"all not given", {nan, nan, nan, nan, nan, nan, nan, nan, nan, nan}, 0},
+        {"first not given", {nan, nan, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"middle not given", {0, 0, 0, 0, nan, nan, 0, 0, 0, 0}, 2},
+        {"last not given", {0, 0, 0, 0, 0, 0, 0, 0, nan, nan}, 1},
+        {"infinite values", {0, 0, 0, 0, inf, -inf, 0, 0, 0, 0}, 2},
+        {"one alone", {0, 0, nan, 0, nan, 0, 0, 0, 0, 0}, 3},
+    };
+    const int row = 10 + 80; // y of the value 0
+    const auto blue = [](QRgb pixel)
+    { return qBlue(pixel) > 200 && qRed(pixel) < 100 && qGreen(pixel) < 100; };
+    for (const bool smoothing : {false, true})
+    {
+        P_setCurveSmoothing(smoothing);
+        for (const SCase& entry : cases)
+        {
+            SCOPED_TRACE(std::string(entry.name) + (smoothing ? ", smoothed" : ""));
+            CPlot2DSerieCurve* curve = m_plot->F_addCurve("values");
+            curve->P_setDataSource(new CListSource(entry.values), true);
+            // A wide pen is where a polyline through NaN fills garbage.
+            curve->P_setPen(new CPlot2DPen(0xFF0000FFu, Qt::SolidLine, 9.0f));
+            const QImage image = F_draw();
+            EXPECT_EQ(curve->F_getDrawnRunCount(), entry.runs);
+            for (std::size_t index = 0; index < entry.values.size(); ++index)
+            {
+                const int x = 40 + static_cast<int>(std::lround(index * 300.0 / 9.0));
+                const bool given = std::isfinite(entry.values[index]);
+                // The curve passes through every value given and near none of those not given.
+                if (x > 41 && x < 339)
+                {
+                    EXPECT_EQ(blue(image.pixel(x, row)), given) << "at " << index;
+                }
+                // Nothing is drawn away from the value's row: no filled garbage, no envelope
+                // reaching to the plot's edges.
+                for (int y = 11; y < 170; ++y)
+                {
+                    if (std::abs(y - row) > 30)
+                    {
+                        EXPECT_EQ(image.pixel(std::clamp(x, 41, 339), y), QColor(Qt::white).rgba())
+                            << "at " << index << ", y " << y;
+                    }
+                }
+            }
+            m_plot->P_removeSerie(curve);
+        }
+    }
+    P_setCurveSmoothing(true);
 }
 
 // States at x = 0, 1, 2, ...; a band where low and high are given apart.

@@ -15,13 +15,16 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 using Application_Base_View_InstantValues::CViewInstantValues;
 using ViewTest::c_second;
 
 // Packets every second from 0 to 99 s; the level is the packet's index, the status alternates
-// between 0x75 and 0x85.
+// between 0x75 and 0x85; the heading is half the index, not given (NaN) at 50 s.
 class InstantValuesView : public ViewTest::CGuiTest
 {
   protected:
@@ -34,7 +37,7 @@ class InstantValuesView : public ViewTest::CGuiTest
             ViewTest::S_sample sample;
             sample.ticks = static_cast<int64_t>(i) * c_second;
             sample.level = static_cast<int16_t>(i);
-            sample.heading = i * 0.5;
+            sample.heading = i == 50 ? std::nan("") : i * 0.5;
             sample.status = i % 2 == 0 ? 0x75 : 0x85;
             samples.push_back(sample);
         }
@@ -60,7 +63,7 @@ class InstantValuesView : public ViewTest::CGuiTest
                                 double value)
         {
             m_echoes.push_back(field + "@" + std::to_string(date.F_getTicks() / c_second) + "=" +
-                               std::to_string(static_cast<int>(value)));
+                               (std::isfinite(value) ? std::to_string(static_cast<int>(value)) : "none"));
         };
         m_view->OnInitialUpdate();
     }
@@ -148,6 +151,25 @@ TEST_F(InstantValuesView, ShowsTheValuesAtTheTimeCursorUnderTheirGroupLayerAndFi
     ASSERT_TRUE(F_waitForQueries());
     EXPECT_EQ(F_value(level), "");
     EXPECT_EQ(m_view->F_getLayerRow(m_layer)->F_getValueText(), "");
+}
+
+// A value not given shows no digits, and its packet's date still shows on the layer row; the time
+// plots hear of it, so that they drop the echo of the value before.
+TEST_F(InstantValuesView, AValueNotGivenShowsEmpty)
+{
+    ASSERT_TRUE(m_view->F_drop({}, F_measure("NAV", "heading")));
+    auto* heading = F_settings().F_findMeasureItem(m_file, "NAV", "heading");
+    ASSERT_NE(heading, nullptr);
+    P_moveCursor(49);
+    ASSERT_TRUE(F_waitForQueries());
+    EXPECT_EQ(F_value(heading), "24.500 \xC2\xB0");
+    const std::string date = m_view->F_getLayerRow(m_layer)->F_getValueText();
+    P_moveCursor(50);
+    ASSERT_TRUE(F_waitForQueries());
+    EXPECT_EQ(F_value(heading), "");
+    EXPECT_NE(m_view->F_getLayerRow(m_layer)->F_getValueText(), "");
+    EXPECT_NE(m_view->F_getLayerRow(m_layer)->F_getValueText(), date);
+    EXPECT_EQ(m_echoes, (std::vector<std::string>{"heading@49=24", "heading@50=none"}));
 }
 
 TEST_F(InstantValuesView, ARetiredQueryNeverShowsItsResult)
@@ -252,6 +274,12 @@ TEST_F(InstantValuesView, SmallValuesKeepTheirSignificantDigits)
                                                     {1e-20, "0.000000000000"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(m_view->F_formatSignificant(&adaptor, 1.0, value, 4), text) << value;
+    // A value not given has no digits, with an adaptor or without.
+    for (const double value : {std::nan(""), std::numeric_limits<double>::infinity()})
+    {
+        EXPECT_EQ(m_view->F_formatSignificant(&adaptor, 1.0, value, 4), "") << value;
+        EXPECT_EQ(m_view->F_formatSignificant(nullptr, 1.0, value, 4), "") << value;
+    }
     EXPECT_EQ(m_view->F_formatSignificant(&adaptor, 1000.0, 0.000123456, 4), "0.1235")
         << "the multiplier first";
 }

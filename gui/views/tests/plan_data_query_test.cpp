@@ -257,6 +257,60 @@ TEST_F(PlanDataQuery, ShortTrackIsDrawnPointForPointWithGeodesicDistances)
     EXPECT_DOUBLE_EQ(xmax, chunk.x.back());
 }
 
+// A fix whose latitude or longitude is not given (NaN) is no point of the track: the track goes
+// from the fix before to the fix after, and the extent and the distance hold the fixes given only.
+TEST_F(PlanDataQuery, AFixNotGivenIsNoTrackPoint)
+{
+    const double nan = std::nan("");
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::size_t> notGiven;
+    };
+    const SCase cases[] = {
+        {"first not given", {0, 1}},
+        {"middle not given", {4, 5}},
+        {"last not given", {8, 9}},
+        {"all not given", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const SCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        std::vector<S_fix> fixes = PlanTest::F_line(10, 45.0, 3.0, 1e-4, 2e-4);
+        std::vector<int64_t> given;
+        for (std::size_t i = 0; i < fixes.size(); ++i)
+        {
+            if (std::find(entry.notGiven.begin(), entry.notGiven.end(), i) == entry.notGiven.end())
+                given.push_back(fixes[i].ticks);
+            // The latitude of one, the longitude of the next.
+            else if (i % 2 == 0)
+                fixes[i].latitude = nan;
+            else
+                fixes[i].longitude = nan;
+        }
+        PlanTest::P_writeTrack(m_dataFile.F_getPath(), fixes);
+        bool success = false;
+        bool canceled = false;
+        auto query = F_run(F_request(), success, canceled);
+        ASSERT_TRUE(success);
+        std::vector<int64_t> times;
+        for (const auto& chunk : F_chunks(*query))
+            for (std::size_t i = 0; i < chunk->count; ++i)
+            {
+                times.push_back(chunk->time[i]);
+                EXPECT_TRUE(std::isfinite(chunk->x[i]) && std::isfinite(chunk->y[i]));
+                EXPECT_TRUE(std::isfinite(chunk->distance[i]));
+            }
+        EXPECT_EQ(times, given);
+        double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        if (query->F_getExtent(xmin, ymin, xmax, ymax))
+            EXPECT_TRUE(std::isfinite(xmin) && std::isfinite(ymin) && std::isfinite(xmax) &&
+                        std::isfinite(ymax));
+        else
+            EXPECT_TRUE(given.empty());
+    }
+}
+
 TEST_F(PlanDataQuery, LongTrackIsThinnedKeepingItsEndsAndTheBound)
 {
     // One sample more than a batch: thinned from its first sample on, clipped to its first batch.

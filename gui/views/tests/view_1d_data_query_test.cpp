@@ -147,6 +147,82 @@ TEST_F(DataQuery, BucketsHoldTheDataOfTheirTimeRange)
     EXPECT_GT(known, 0u);
 }
 
+// A bucket stands for the values given in it: its extremes are those of its finite values and each
+// real field of its packet is the value of the packet nearest the centre that gives one; a bucket
+// that gives none is not given (NaN) throughout.
+TEST_F(DataQuery, BucketsLeaveOutTheValuesNotGiven)
+{
+    const double nan = std::nan("");
+    // Ten packets a bucket (bucket k spans [k, k + 1) s, centre k + 0.5 s); which are not given.
+    struct SCase
+    {
+        const char* name;
+        std::vector<int> notGiven;
+    };
+    const SCase cases[] = {
+        {"all given", {}},
+        {"all not given", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"first not given", {0, 1, 2}},
+        {"middle not given", {4, 5, 6}},
+        {"last not given", {7, 8, 9}},
+        {"one given", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"nearest not given", {5}},
+    };
+    std::vector<S_sample> samples;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+    {
+        for (int j = 0; j < 10; ++j)
+        {
+            // One tick past each tenth: packet 5 lies nearest the centre, then 4, then 6.
+            S_sample sample;
+            sample.ticks = static_cast<int64_t>(k) * c_second + j * c_second / 10 + 1;
+            const bool given =
+                std::find(cases[k].notGiven.begin(), cases[k].notGiven.end(), j) == cases[k].notGiven.end();
+            sample.heading = given ? 100.0 * static_cast<double>(k) + j : nan;
+            sample.sd[0] = given ? static_cast<float>(10 * k + j) : std::nanf("");
+            sample.level = static_cast<int16_t>(10 * k + j);
+            samples.push_back(sample);
+        }
+    }
+    ViewTest::P_writeMission(m_dataFile.F_getPath(), samples);
+    bool success = false, canceled = false;
+    auto query = F_run(0.5, static_cast<double>(std::size(cases)) - 0.5, 1.0, success, canceled);
+    ASSERT_TRUE(success && query->F_getDataset());
+    const C1DGraphicDataset& dataset = *query->F_getDataset();
+    ASSERT_GE(dataset.F_getValuePackets().size(), std::size(cases));
+    const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+    {
+        SCOPED_TRACE(cases[k].name);
+        std::vector<int> given;
+        for (int j = 0; j < 10; ++j)
+            if (std::find(cases[k].notGiven.begin(), cases[k].notGiven.end(), j) == cases[k].notGiven.end())
+                given.push_back(j);
+        // The given packet nearest the centre: 5, 4, 6, 3, 7, ... (ties to the earlier).
+        int nearest = -1;
+        for (const int j : {5, 4, 6, 3, 7, 2, 8, 1, 9, 0})
+            if (nearest < 0 && std::find(given.begin(), given.end(), j) != given.end())
+                nearest = j;
+        const double base = 100.0 * static_cast<double>(k);
+        const double expectedNearest = nearest < 0 ? nan : base + nearest;
+        const double expectedLow = given.empty() ? nan : base + given.front();
+        const double expectedHigh = given.empty() ? nan : base + given.back();
+        const auto& value = *dataset.F_getValuePackets()[k];
+        const auto& low = *dataset.F_getMinimumPackets()[k];
+        const auto& high = *dataset.F_getMaximumPackets()[k];
+        EXPECT_EQ(dataset.F_getCounts()[k], 10u);
+        EXPECT_PRED2(same, F_field(value, "heading"), expectedNearest);
+        EXPECT_PRED2(same, F_field(low, "heading"), expectedLow);
+        EXPECT_PRED2(same, F_field(high, "heading"), expectedHigh);
+        // A float field the same way.
+        EXPECT_PRED2(same, F_field(value, "sdNorth"), nearest < 0 ? nan : 10.0 * k + nearest);
+        EXPECT_PRED2(same, F_field(low, "sdNorth"), given.empty() ? nan : 10.0 * k + given.front());
+        // The date and the other fields stay those of the packet nearest the centre.
+        EXPECT_EQ(F_date(value), static_cast<int64_t>(k) * c_second + 5 * c_second / 10 + 1);
+        EXPECT_EQ(F_field(value, "level"), 10.0 * k + 5);
+    }
+}
+
 TEST_F(DataQuery, BucketEdgesRoundingAndTies)
 {
     // Bucket 0 starts half a width before the start; one tick earlier is bucket -1.

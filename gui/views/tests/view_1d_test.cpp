@@ -600,6 +600,10 @@ TEST_F(View1D, PagesAndCopiedData)
     EXPECT_EQ(firsts(CView1D::F_paginate({300, 1200, 300}, 1000, 118)), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(CView1D::F_paginate({400, 400, 400}, 1000, 118).front().last, 1u);
 
+    // The heading is not given from 20 s to 30 s.
+    for (std::size_t i = 200; i < 300; ++i)
+        m_samples[i].heading = std::nan("");
+    ViewTest::P_writeMission(m_path, m_samples);
     F_measure(150);
     m_sheet->P_setPeriod(F_period(0, 100));
     CView1D& view = F_view(true);
@@ -610,6 +614,12 @@ TEST_F(View1D, PagesAndCopiedData)
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "timestamp\tvalue\tcount\tmin\tmax");
     const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     EXPECT_EQ(lines, view.F_getDatasets().front()->F_getValuePackets().size() + 1);
+    // The buckets of values not given have empty cells, never "nan".
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    std::size_t empty = 0;
+    for (std::size_t at = text.find("\t\t"); at != std::string::npos; at = text.find("\t\t", at + 1))
+        ++empty;
+    EXPECT_GT(empty, 50u);
 
     // Printed pages hold every frame, scaled to the paper.
     const std::string pdf = m_dir.F_file("sheet.pdf");
@@ -789,6 +799,11 @@ TEST_F(View1D, TimeCursorFollowsAndRecentresFromOutside)
     view.P_echoInstantValue(m_file, "NAV", "heading", Tools_DateTime::CDateTimeSpan(50 * c_second), 1.0);
     EXPECT_EQ(frame->F_getEchoes().size(), 1u);
     view.repaint();
+    // A value not given at the next cursor takes the mark away rather than leave it at the old value.
+    view.P_echoInstantValue(m_file, "NAV", "heading", Tools_DateTime::CDateTimeSpan(51 * c_second),
+                            std::nan(""));
+    EXPECT_TRUE(frame->F_getEchoes().empty());
+    view.P_echoInstantValue(m_file, "NAV", "heading", Tools_DateTime::CDateTimeSpan(52 * c_second), 2.0);
     view.OnUpdate(Application_Base::E_hintInstantValueRemoved, nullptr);
     EXPECT_TRUE(frame->F_getEchoes().empty());
 }
