@@ -194,6 +194,15 @@ bool CPelkorInsWorkerThread::F_writePassStatus(std::int32_t pass, const CProcess
     return true;
 }
 
+void CPelkorInsWorkerThread::P_writeClosingGnssPvt(std::int32_t pass, const CProcessingTime& time,
+                                                   const std::vector<_S_sensorEvent>& events)
+{
+    Storage_Qdf::CQdfChannel* channel = m_passChannels[pass != 0].m_gnssPvt;
+    if (m_statusWriter && channel)
+        m_statusWriter->F_writeProcessedGnssPvt(time, *channel, events, m_gnssEngineFile, m_gnssPositionCode,
+                                                m_gnssAltitudeCode);
+}
+
 bool CPelkorInsWorkerThread::F_keepStatusForSmoothing(const CProcessingTime& lastKalmanTime, bool statusStep)
 {
     CPassStatusWriter* writer = m_statusWriter.get();
@@ -470,6 +479,9 @@ bool CPelkorInsWorkerThread::F_runForwardPass(TParameters& parameters, int32_t e
         // The record with the end flag closes the pass: no IMU step, nothing stored or written for it.
         if (endFlag)
         {
+            // The epoch this record's feed took closes the GNSS positions, at the pass's last instant.
+            if (gnss.m_on && !(feed.F_getDataEnd().F_isValid() && feed.F_getDataEnd() < t0))
+                P_writeClosingGnssPvt(0, t0, events);
             ++count;
             break;
         }
@@ -715,6 +727,16 @@ bool CPelkorInsWorkerThread::F_runBackwardPass(CJynImuFwBw& feed, TParameters& p
             ok = F_writePassOutputs(false, t0, t1, events) &&
                  F_writePassStatus(1, t0, t1, lastKalman, counter == 0, remaining == 1, events);
         P_reportPassProgress(t1, start, periodSeconds, progressTime);
+    }
+    // The window that the last step completed let the engine hand over the epoch at the pass's end
+    // instant, after that step's feed: it is taken here, as the forward pass takes its last one with
+    // the record that ends it.
+    if (ok && !aborted && gnss.m_on && remaining <= 1)
+    {
+        events.clear();
+        ok = F_feedAidingSensors(false, t0, t1, lastKalman, events);
+        if (ok)
+            P_writeClosingGnssPvt(1, t0, events);
     }
     P_finishMeasurementTally(t0);
     if (m_backwardFile)

@@ -195,7 +195,8 @@ TEST(SampleGnssFiles, EngineRunsTheMissionsGnssJobOnTheReceiverFiles)
     while (std::getline(lines, line))
     {
         EXPECT_EQ(line.find("error :"), std::string::npos) << line;
-        if (line.find("gps 'GNSSPP'") != std::string::npos && line.find(" measurements offered, ") != std::string::npos)
+        if (line.find("gps 'GNSSPP'") != std::string::npos &&
+            line.find(" measurements offered, ") != std::string::npos)
             offered.push_back(line);
     }
     // The files load and merge, rnx2rtkp runs for both passes, and the GNSS engine's sensor is fed.

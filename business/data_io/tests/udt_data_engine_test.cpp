@@ -319,7 +319,8 @@ TEST_F(UdtInputFiles, UtcSearchFailureEndsTheSynchronisationAndDamageIsPassed)
             if (damaged)
             {
                 // "$$" with a size of 0: a search that trusted it would never move on.
-                ASSERT_TRUE(file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+                ASSERT_TRUE(
+                    file.F_writeRaw({'$', '$', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
                 ASSERT_TRUE(file.F_writeUtc(utc, F_seconds(1), 2021, 1, 15, 9, 30, 1.0F));
             }
             else

@@ -6,6 +6,7 @@
 #include "business/gnss_engine/gnss_engine.h"
 #include "engine/passes/vorna_interface.h"
 #include "engine/tests/job_run.h"
+#include "engine/tests/result_packets.h"
 #include "engine/tests/sample/sample_mission.h"
 #include "engine/tests/scripted_gnss_engine.h"
 
@@ -144,5 +145,9 @@ TEST(GnssEngineFixes, EveryEpochReachesTheFilterOnceInEachPassAt1HzAndEvery30s)
         const unsigned epochs = static_cast<unsigned>(300.0 / interval) + 1;
         EXPECT_EQ(F_offered(messages, "forward pass"), epochs);
         EXPECT_EQ(F_offered(messages, "backward pass"), epochs);
+        // Each pass file holds the filter's record of each epoch, the one that closes the pass too.
+        for (const char* pass : {"result-fw.qdf", "result-bw.qdf"})
+            EXPECT_EQ(Engine_Test::F_countPackets(folder.F_path(pass), "GNSS_PVT"), static_cast<int>(epochs))
+                << pass;
     }
 }
