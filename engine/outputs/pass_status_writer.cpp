@@ -496,7 +496,8 @@ bool CPassStatusWriter::F_writeProcessedGnssPvt(const TTime& time, Storage_Qdf::
     packet.F_set<"gpsMode">(static_cast<std::uint8_t>(position.quality));
     packet.F_set<"latitude">(position.latitude / c_radiansPerDegree);
     packet.F_set<"longitude">(position.longitude / c_radiansPerDegree);
-    packet.F_set<"altitude">(static_cast<float>(altitude.altitude));
+    // The filter holds the fix's height above the ellipsoid; the packet gives it above the geoid.
+    packet.F_set<"altitude">(static_cast<float>(altitude.altitude - geoidHeight));
     packet.F_set<"northingSd">(static_cast<float>(position.sdNorth));
     packet.F_set<"eastingSd">(static_cast<float>(position.sdEast));
     packet.F_set<"altitudeSd">(static_cast<float>(altitude.sd));

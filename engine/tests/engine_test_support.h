@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,29 @@ inline void P_replace(std::string& text, const std::string& what, const std::str
     const std::size_t at = text.find(what);
     ASSERT_NE(at, std::string::npos) << what;
     text.replace(at, what.size(), with);
+}
+
+// A sensor's counts of one pass ("forward pass", "backward pass") as a run reports them, from its
+// messages or from a program's output lines; the sensor as the counts name it ("gps 'GNSS'").
+struct _S_measurementCounts
+{
+    unsigned offered = 0, taken = 0, rejected = 0, notUsed = 0;
+};
+
+inline bool F_findMeasurementCounts(const std::vector<std::string>& lines, const std::string& sensor,
+                                    const std::string& pass, _S_measurementCounts& counts)
+{
+    const std::string head = sensor + ", " + pass + ": ";
+    for (const std::string& line : lines)
+    {
+        const std::size_t at = line.find(head);
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at + head.size(),
+                        "%u measurements offered, %u taken, %u rejected, %u not used.", &counts.offered,
+                        &counts.taken, &counts.rejected, &counts.notUsed) == 4)
+            return true;
+    }
+    return false;
 }
 
 // Every message as "level text" and every progress value, in order.

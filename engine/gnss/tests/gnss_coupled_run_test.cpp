@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 using namespace Application_PelkorIns;
@@ -184,15 +183,11 @@ TEST(GnssCoupledRun, EveryFixCompletesItsSigilWindowAndTheKitGoesOnInBothPasses)
         const int windows = Engine_Test::F_countPackets(path, "SIGIL_COV");
         const int records = Engine_Test::F_countPackets(path, "SIGIL");
         // The filter's own count of the fixes it was offered and took.
-        const std::regex tally(std::string("0     gps 'GNSS', ") + (backward ? "backward" : "forward") +
-                               " pass: (\\d+) measurements offered, (\\d+) taken.*");
-        int offered = 0, taken = 0;
-        for (const std::string& message : notifier.F_messages())
-        {
-            std::smatch match;
-            if (std::regex_match(message, match, tally))
-                offered = std::stoi(match[1]), taken = std::stoi(match[2]);
-        }
+        Engine_Test::_S_measurementCounts counts;
+        EXPECT_TRUE(Engine_Test::F_findMeasurementCounts(
+            notifier.F_messages(), "gps 'GNSS'", backward ? "backward pass" : "forward pass", counts));
+        const int offered = static_cast<int>(counts.offered);
+        const int taken = static_cast<int>(counts.taken);
         std::printf("%s pass: %d epochs answered with %d aiding records (%d with the covariance); %d SIGIL "
                     "windows (%d records) written; %d fixes offered to the filter, %d taken\n",
                     backward ? "backward" : "forward", run.m_answered, run.m_records, run.m_withCovariance,

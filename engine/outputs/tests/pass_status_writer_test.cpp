@@ -486,7 +486,8 @@ TEST_F(PassStatusWriter, ProcessedGnssPositionOfTheGnssEngineSourceOnly)
     const Business_Processing::CQdfDataSource otherChannel(&internal, "GPS1");
     const Business_Processing::CQdfDataSource recordedChannel(&recorded, "gnssEngine");
     m_vorna.m_position = {0.5, -0.25, 0.02, 0.03, 0.0004, 0.0, 0.0, 4};
-    m_vorna.m_altitude.altitude = 12.25;
+    // The filter holds the height above the ellipsoid; the packet gives it above its geoid (47.5 m).
+    m_vorna.m_altitude.altitude = 59.75;
     m_vorna.m_altitude.sd = 0.05;
     m_vorna.m_altitude.time = 0.125;
 
