@@ -519,6 +519,10 @@ TEST_F(PassStatusWriter, ProcessedGnssPositionOfTheGnssEngineSourceOnly)
             expected.push_back(F_ticks(time));
         time += 1.0;
     }
+    // A fix read after its epoch, as the forward pass reads its first, is dated at its epoch.
+    EXPECT_TRUE(m_writer.F_writeProcessedGnssPvt(F_at(8), *channel, {{F_at(7.25), &engineChannel, "", 0}},
+                                                 &internal, F_sensorCode("gps1"), F_sensorCode("gpa1")));
+    expected.push_back(F_ticks(7.25));
     // A filter refusal is worded and does not stop the pass.
     m_vorna.m_positionStatus = VORNA_STATUS_ERROR;
     EXPECT_TRUE(m_writer.F_writeProcessedGnssPvt(F_at(9), *channel, {{F_at(9), &engineChannel, "", 0}},
