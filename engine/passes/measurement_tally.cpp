@@ -73,11 +73,12 @@ void CMeasurementTally::P_clear()
     m_sensors.clear();
 }
 
-std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::string& model)
+std::size_t CMeasurementTally::F_addSensor(const std::string& name, const std::string& model, bool holdsOne)
 {
     m_sensors.push_back({});
     m_sensors.back().name = name;
     m_sensors.back().model = model;
+    m_sensors.back().holdsOne = holdsOne;
     return m_sensors.size() - 1;
 }
 
@@ -89,9 +90,11 @@ void CMeasurementTally::P_startPass(const std::string& passName, bool backward)
     {
         std::string name = std::move(sensor.name);
         std::string model = std::move(sensor.model);
+        const bool holdsOne = sensor.holdsOne;
         sensor = _S_sensor{};
         sensor.name = std::move(name);
         sensor.model = std::move(model);
+        sensor.holdsOne = holdsOne;
     }
 }
 
@@ -99,6 +102,13 @@ void CMeasurementTally::P_offered(std::size_t index, const TTime& time)
 {
     _S_sensor& sensor = m_sensors.at(index);
     ++sensor.counts.offered;
+    if (sensor.holdsOne && sensor.counts.unweighed > 0)
+    {
+        // The one offered before it, not weighed yet, is gone from the filter.
+        if (sensor.counts.replaced++ == 0)
+            sensor.firstReplaced = sensor.firstUnweighed;
+        sensor.counts.unweighed = 0;
+    }
     if (sensor.counts.unweighed++ == 0)
         sensor.firstUnweighed = time;
 }
@@ -227,6 +237,10 @@ void CMeasurementTally::P_reportWithoutVerdict(const _S_sensor& sensor)
         m_notifier.P_onMessage(E_info,
                                F_formatMessage(MessageId::measurementsBeforeHistory,
                                                {sensor.name, m_passName, sensor.counts.beforeHistory}));
+    if (sensor.counts.replaced > 0)
+        m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsReplaced,
+                                                       {sensor.name, m_passName, sensor.counts.replaced,
+                                                        format(sensor.firstReplaced)}));
     if (sensor.counts.unweighed > 0)
         m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsUnweighed,
                                                        {sensor.name, m_passName, sensor.counts.unweighed,

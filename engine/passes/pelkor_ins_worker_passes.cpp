@@ -90,7 +90,8 @@ void CPelkorInsWorkerThread::P_startMeasurementTally(const TParameters& paramete
         std::string label;
         sensor->P_getLabel(label);
         m_tallyIndex[sensor] =
-            m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model);
+            m_measurementTally.F_addSensor(sensor->F_getSensor().F_getTypeName() + " '" + label + "'", model,
+                                           sensor->F_holdsOneMeasurement());
         // The records left behind are counted per pass, from this one on.
         sensor->F_takeSkipped();
     }

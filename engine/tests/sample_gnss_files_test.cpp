@@ -335,16 +335,18 @@ TEST(SampleGnssFiles, EngineOffersEveryEpochAtItsGeoidWritesItsSigilAndSmoothsTo
         ASSERT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSSPP'", pass, counts))
             << ::testing::PrintToString(messages);
         const _S_passGnss gnss = F_passGnss(folder.F_path("gnss/result" + suffix + ".qdf"));
-        std::printf("%s: %d rover epochs, %u offered, %u taken; %d GNSS positions, geoid %.4f m; %d SIGIL "
-                    "windows of %d records\n",
-                    pass.c_str(), epochs, counts.offered, counts.taken, gnss.packets,
-                    gnss.positions.empty() ? 0.0 : static_cast<double>(gnss.positions.begin()->second),
-                    gnss.sigilWindows, gnss.sigilRecords);
+        std::printf(
+            "%s: %d rover epochs, %u offered, %u taken, %u replaced; %d GNSS positions, geoid %.4f m; "
+            "%d SIGIL windows of %d records\n",
+            pass.c_str(), epochs, counts.offered, counts.taken, counts.replaced, gnss.packets,
+            gnss.positions.empty() ? 0.0 : static_cast<double>(gnss.positions.begin()->second),
+            gnss.sigilWindows, gnss.sigilRecords);
         // Each solution of RTKLIB reaches the filter once, and the filter takes them.
         EXPECT_EQ(static_cast<int>(counts.offered),
                   F_solutionEpochs(folder.F_path("gnss/result" + suffix + ".sbf")));
         EXPECT_GE(counts.offered, static_cast<unsigned>(epochs) * 95 / 100);
         EXPECT_GE(counts.taken, static_cast<unsigned>(epochs) * 95 / 100);
+        EXPECT_TRUE(counts.F_eachAccountedFor()) << ::testing::PrintToString(messages);
         // One GNSS position per epoch offered, at its epoch, with the geoid separation of RTKLIB's
         // model at the place.
         EXPECT_EQ(gnss.packets, static_cast<int>(counts.offered));
@@ -427,6 +429,7 @@ TEST(SampleGnssFiles, ProgramOffersEveryEpochOfReceiverFilesAtThirtySecondsOnceI
                     counts.taken);
         EXPECT_EQ(F_solutionEpochs(folder.F_path("gnss/result" + suffix + ".sbf")), epochs);
         EXPECT_EQ(static_cast<int>(counts.offered), epochs);
+        EXPECT_TRUE(counts.F_eachAccountedFor()) << output;
         const _S_passGnss gnss = F_passGnss(folder.F_path("gnss/result" + suffix + ".qdf"));
         EXPECT_EQ(gnss.packets, epochs);
         EXPECT_EQ(static_cast<int>(gnss.positions.size()), epochs);

@@ -137,6 +137,7 @@ TEST(GnssEngineFixes, EveryEpochReachesTheFilterOnceInEachPassAt1HzAndEvery30s)
             EXPECT_TRUE(Engine_Test::F_findMeasurementCounts(messages, "gps 'GNSS'", pass, counts))
                 << pass << ": " << ::testing::PrintToString(messages);
             EXPECT_EQ(counts.offered, epochs) << pass;
+            EXPECT_TRUE(counts.F_eachAccountedFor()) << pass << ": " << ::testing::PrintToString(messages);
         }
         // Each pass file holds the filter's record of each epoch, the one that closes the pass too.
         for (const char* pass : {"result-fw.qdf", "result-bw.qdf"})

@@ -118,6 +118,41 @@ TEST(MeasurementTally, MeasurementsWithoutAVerdictAreSaidWhyInEachPass)
     EXPECT_EQ(notifier.F_messages(), expected);
 }
 
+TEST(MeasurementTally, AMeasurementReplacedBeforeItsCycleIsSaidReplacedWhereTheFilterHoldsOne)
+{
+    // Two fixes before the cycle that weighs the second, two more after the pass's last cycle: the
+    // receiver's first and third are replaced; the log's are all weighed or left unweighed.
+    Engine_Test::CRecordingNotifier notifier;
+    CMeasurementTally tally(notifier);
+    const std::size_t gnss = tally.F_addSensor("gps 'GNSS'", "its model", true);
+    const std::size_t log = tally.F_addSensor("em log 'LOG'", "its model");
+    tally.P_startPass("forward pass");
+    for (const std::size_t sensor : {gnss, log})
+    {
+        tally.P_offered(sensor, F_at(0.0));
+        tally.P_offered(sensor, F_at(1.0));
+        tally.P_judged(sensor, F_at(2.0), E_outcome::taken);
+        tally.P_offered(sensor, F_at(3.0));
+        tally.P_offered(sensor, F_at(4.0));
+    }
+    tally.P_finishPass();
+    const CMeasurementTally::_S_counts& counts = tally.F_getCounts(gnss);
+    EXPECT_EQ(counts.offered, counts.taken + counts.replaced + counts.unweighed);
+    EXPECT_EQ(counts.replaced, 2u);
+    EXPECT_EQ(tally.F_getCounts(log).replaced, 0u);
+    const std::vector<std::string> expected = {
+        "0     gps 'GNSS', forward pass: 4 measurements offered, 1 taken, 0 rejected, 0 not used.",
+        "0     gps 'GNSS', forward pass: 2 measurements, the first at 00:00:00.000, were replaced by a later "
+        "one before a Kalman cycle weighed them: the filter holds one measurement of the sensor at a time.",
+        "0     gps 'GNSS', forward pass: 1 measurements, the first at 00:00:04.000, were offered after the "
+        "pass's last Kalman cycle: the filter never weighed them.",
+        "0     em log 'LOG', forward pass: 4 measurements offered, 1 taken, 0 rejected, 0 not used.",
+        "0     em log 'LOG', forward pass: 2 measurements, the first at 00:00:03.000, were offered after the "
+        "pass's last Kalman cycle: the filter never weighed them.",
+    };
+    EXPECT_EQ(notifier.F_messages(), expected);
+}
+
 TEST(MeasurementTally, ASpanOfMostlyRejectedMeasurementsIsReportedOnceWithItsBounds)
 {
     Engine_Test::CRecordingNotifier notifier;
