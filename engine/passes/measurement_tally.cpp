@@ -130,11 +130,20 @@ void CMeasurementTally::P_notOffered(std::size_t index, E_notOffered why, std::u
 void CMeasurementTally::P_judged(std::size_t index, const TTime& time, E_outcome outcome)
 {
     _S_sensor& sensor = m_sensors.at(index);
+    // A status without a measurement offered since the last cycle is the filter's of an earlier one
+    // (a cycle that does not weigh keeps the statuses it had): it judges nothing.
+    if (sensor.counts.unweighed == 0)
+        return;
     // A Kalman cycle weighs what was offered before it, whatever it made of it.
+    const std::uint32_t offered = sensor.counts.unweighed;
     sensor.counts.unweighed = 0;
     switch (outcome)
     {
     case E_outcome::none:
+        // It reported no measurement of the sensor: those offered before it have no verdict.
+        if (sensor.counts.noVerdict == 0)
+            sensor.firstNoVerdict = sensor.firstUnweighed;
+        sensor.counts.noVerdict += offered;
         return;
     case E_outcome::beforeHistory:
         ++sensor.counts.beforeHistory;
@@ -237,6 +246,10 @@ void CMeasurementTally::P_reportWithoutVerdict(const _S_sensor& sensor)
         m_notifier.P_onMessage(E_info,
                                F_formatMessage(MessageId::measurementsBeforeHistory,
                                                {sensor.name, m_passName, sensor.counts.beforeHistory}));
+    if (sensor.counts.noVerdict > 0)
+        m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsWithoutVerdict,
+                                                       {sensor.name, m_passName, sensor.counts.noVerdict,
+                                                        format(sensor.firstNoVerdict)}));
     if (sensor.counts.replaced > 0)
         m_notifier.P_onMessage(E_info, F_formatMessage(MessageId::measurementsReplaced,
                                                        {sensor.name, m_passName, sensor.counts.replaced,

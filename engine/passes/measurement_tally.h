@@ -60,6 +60,8 @@ class CMeasurementTally
         // Offered to a filter that holds one measurement of the sensor, and replaced there by a later
         // one before a Kalman cycle weighed them.
         std::uint32_t replaced = 0;
+        // Offered before a Kalman cycle that reported no measurement of the sensor.
+        std::uint32_t noVerdict = 0;
     };
     // Why a measurement the pass read was not offered.
     enum class E_notOffered
@@ -90,7 +92,8 @@ class CMeasurementTally
     // Measurements of the sensor the pass read and did not offer, from the first time to the last.
     void P_notOffered(std::size_t sensor, E_notOffered why, std::uint32_t count, const TTime& first,
                       const TTime& last);
-    // What the Kalman cycle at that time made of the sensor's measurements.
+    // What the Kalman cycle at that time made of the sensor's measurements offered since the cycle
+    // before; nothing when none was offered.
     void P_judged(std::size_t sensor, const TTime& time, E_outcome outcome);
     // Ends the pass: a span still open is reported when long enough (warning), then the counts of
     // every sensor that was offered a measurement or read one, each followed by why the measurements
@@ -126,6 +129,7 @@ class CMeasurementTally
         TTime firstUnweighed = TTime::F_invalid();
         bool holdsOne = false;
         TTime firstReplaced = TTime::F_invalid();
+        TTime firstNoVerdict = TTime::F_invalid();
         // The measurements not offered, by reason, with their first and last times.
         struct _S_notOffered
         {

@@ -275,6 +275,9 @@ constexpr Application::_S_messageText s_texts[] = {
     {699,
      "    %1, %2: %3!u! measurements, the first at %4, were replaced by a later one before a Kalman cycle "
      "weighed them: the filter holds one measurement of the sensor at a time."},
+    {700,
+     "    %1, %2: %3!u! measurements, the first at %4, had no verdict: the Kalman cycle that followed each "
+     "reported no measurement of the sensor."},
     {8000, "Invalid path"},
     {8001, "Wrong label"},
 };

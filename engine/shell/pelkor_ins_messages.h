@@ -126,6 +126,7 @@ constexpr uint32_t measurementsUnweighed = 696;
 constexpr uint32_t measurementsBehindStep = 697;
 constexpr uint32_t measurementsAtPassEnd = 698;
 constexpr uint32_t measurementsReplaced = 699;
+constexpr uint32_t measurementsWithoutVerdict = 700;
 constexpr uint32_t vornaInitParametersFailed = 585;
 constexpr uint32_t sensorLimitExceeded = 519;
 constexpr uint32_t sensorLeverArmFailed = 520;

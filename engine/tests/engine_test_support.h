@@ -60,14 +60,17 @@ inline void P_replace(std::string& text, const std::string& what, const std::str
 
 // A sensor's counts of one pass ("forward pass", "backward pass") as a run reports them, from its
 // messages or from a program's output lines; the sensor as the counts name it ("gps 'GNSS'"). Of the
-// explanations that follow them: the measurements offered after the pass's last Kalman cycle and
-// those a later one replaced before a cycle weighed them.
+// explanations that follow them: the measurements offered after the pass's last Kalman cycle, those
+// a later one replaced before a cycle weighed them and those the cycle after them said nothing of.
 struct _S_measurementCounts
 {
     unsigned offered = 0, taken = 0, rejected = 0, notUsed = 0;
-    unsigned unweighed = 0, replaced = 0;
+    unsigned unweighed = 0, replaced = 0, noVerdict = 0;
     // Every measurement offered has a verdict or a reason for none.
-    bool F_eachAccountedFor() const { return offered == taken + rejected + notUsed + unweighed + replaced; }
+    bool F_eachAccountedFor() const
+    {
+        return offered == taken + rejected + notUsed + unweighed + replaced + noVerdict;
+    }
 };
 
 inline bool F_findMeasurementCounts(const std::vector<std::string>& lines, const std::string& sensor,
@@ -96,6 +99,8 @@ inline bool F_findMeasurementCounts(const std::vector<std::string>& lines, const
                 counts.unweighed = count;
             else if (line.find(" were replaced by a later one") != std::string::npos)
                 counts.replaced = count;
+            else if (line.find(" had no verdict") != std::string::npos)
+                counts.noVerdict = count;
         }
     }
     return found;
